@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/sql_connection.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+
+// The one local store: a single SQLite file in "databases" under the application-support
+// folder, opened once on first use and kept open for the life of the process.
+class AppDatabase
+{
+public:
+    static constexpr int kSchemaVersion = 30;
+    static inline const QString kFileName = QStringLiteral("korvanta.db");
+    static inline const QString kFolderName = QStringLiteral("databases");
+
+    static AppDatabase& instance();
+
+    // The open connection; the first call opens (and creates, moves or checks) the file.
+    // Throws when the store cannot be opened; nothing is kept then, so the next call tries
+    // the whole opening again.
+    SqlConnection& database();
+    bool isOpen() const { return bool(m_connection); }
+
+    // Every settings row as key -> value.
+    QHash<QString, QString> getSettings();
+    // Writes one settings row, replacing a row with the same key.
+    void saveSetting(const QString& key, const QString& value);
+
+    // The folder the store lives in.
+    QString databaseDirectoryPath() const;
+
+    // Whether the file at `path` holds any of the workshop's data; `fallback` when the file
+    // cannot be examined. Opens the file read-only and never changes it.
+    static bool databaseHasUserData(const QString& path, bool fallback);
+    // A path with its separators and "." / ".." segments normalised and lower-cased, for
+    // comparing folders.
+    static QString normalizeWindowsPath(const QString& path);
+
+    // Tests: closes the store and points the next opening at `directory` (the standard
+    // folder when empty).
+    static void resetForTests(const QString& directory = {});
+
+private:
+    AppDatabase() = default;
+    void init();
+    void migrateLegacyWindowsDatabaseIfNeeded(const QString& currentFolder);
+    static void replaceWithCopyOf(const QString& sourceFile, const QString& currentFolder);
+
+    std::unique_ptr<SqlConnection> m_connection;
+    QString m_directoryOverride;
+    bool m_opening = false;
+};

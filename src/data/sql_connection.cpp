@@ -1,0 +1,436 @@
+#include "data/sql_connection.h"
+
+#include <sqlite3.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QLocale>
+
+#include <cmath>
+
+namespace {
+
+QByteArray utf8(const QString& s)
+{
+    return s.toUtf8();
+}
+
+} // namespace
+
+bool SqlError::isConstraintViolation() const
+{
+    return (m_code & 0xff) == SQLITE_CONSTRAINT;
+}
+
+// ---- SqlValue ---------------------------------------------------------------------------
+
+qint64 SqlValue::toInteger() const
+{
+    switch (kind()) {
+    case Kind::Integer:
+        return integer();
+    case Kind::Real: {
+        const double r = real();
+        if (!std::isfinite(r))
+            return 0;
+        return qint64(std::trunc(r));
+    }
+    case Kind::Text: {
+        bool ok = false;
+        const qint64 v = text().trimmed().toLongLong(&ok);
+        return ok ? v : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+double SqlValue::toReal() const
+{
+    switch (kind()) {
+    case Kind::Integer:
+        return double(integer());
+    case Kind::Real:
+        return real();
+    case Kind::Text: {
+        bool ok = false;
+        const double v = text().trimmed().toDouble(&ok);
+        return ok ? v : 0.0;
+    }
+    default:
+        return 0.0;
+    }
+}
+
+QString SqlValue::toText() const
+{
+    switch (kind()) {
+    case Kind::Integer:
+        return QString::number(integer());
+    case Kind::Real:
+        return QString::number(real(), 'g', QLocale::FloatingPointShortest);
+    case Kind::Text:
+        return text();
+    case Kind::Blob:
+        return QString::fromUtf8(blob());
+    default:
+        return {};
+    }
+}
+
+// ---- SqlRow -----------------------------------------------------------------------------
+
+void SqlRow::append(QString name, SqlValue value)
+{
+    m_names.push_back(std::move(name));
+    m_values.push_back(std::move(value));
+}
+
+const SqlValue& SqlRow::value(QStringView name) const
+{
+    static const SqlValue kNull;
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (m_names[i] == name)
+            return m_values[i];
+    }
+    return kNull;
+}
+
+bool SqlRow::contains(QStringView name) const
+{
+    for (const QString& n : m_names) {
+        if (n == name)
+            return true;
+    }
+    return false;
+}
+
+void SqlRow::set(QStringView name, SqlValue value)
+{
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (m_names[i] == name) {
+            m_values[i] = std::move(value);
+            return;
+        }
+    }
+    append(name.toString(), std::move(value));
+}
+
+// ---- SqlStatement -----------------------------------------------------------------------
+
+SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql)
+    : m_connection(&connection)
+{
+    const QByteArray text = utf8(sql);
+    if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt,
+                           nullptr) != SQLITE_OK) {
+        m_stmt = nullptr;
+        connection.throwError(QStringLiteral("prepare failed for \"%1\"").arg(sql));
+    }
+}
+
+SqlStatement::~SqlStatement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+SqlStatement::SqlStatement(SqlStatement&& other) noexcept
+    : m_connection(other.m_connection), m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+SqlStatement& SqlStatement::bind(int index, const SqlValue& value)
+{
+    int rc = SQLITE_OK;
+    switch (value.kind()) {
+    case SqlValue::Kind::Null:
+        rc = sqlite3_bind_null(m_stmt, index);
+        break;
+    case SqlValue::Kind::Integer:
+        rc = sqlite3_bind_int64(m_stmt, index, value.integer());
+        break;
+    case SqlValue::Kind::Real:
+        rc = sqlite3_bind_double(m_stmt, index, value.real());
+        break;
+    case SqlValue::Kind::Text: {
+        const QByteArray t = utf8(value.text());
+        rc = sqlite3_bind_text(m_stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case SqlValue::Kind::Blob: {
+        const QByteArray& b = value.blob();
+        rc = sqlite3_bind_blob(m_stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        m_connection->throwError(QStringLiteral("bind failed"));
+    return *this;
+}
+
+SqlStatement& SqlStatement::bindAll(const std::vector<SqlValue>& values)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        bind(int(i) + 1, values[i]);
+    return *this;
+}
+
+bool SqlStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
+    sqlite3_reset(m_stmt);
+    m_connection->throwError(QStringLiteral("step failed for \"%1\"").arg(sql));
+}
+
+void SqlStatement::run()
+{
+    while (step()) {
+    }
+}
+
+void SqlStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int SqlStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString SqlStatement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+SqlValue SqlStatement::column(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return SqlValue(qint64(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return SqlValue(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return SqlValue(columnText(i));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(m_stmt, i);
+        const int size = sqlite3_column_bytes(m_stmt, i);
+        return SqlValue(QByteArray(static_cast<const char*>(data), size));
+    }
+    default:
+        return SqlValue();
+    }
+}
+
+qint64 SqlStatement::columnInteger(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+double SqlStatement::columnReal(int i) const
+{
+    return sqlite3_column_double(m_stmt, i);
+}
+
+QString SqlStatement::columnText(int i) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+
+bool SqlStatement::columnIsNull(int i) const
+{
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+SqlRow SqlStatement::row() const
+{
+    SqlRow r;
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        r.append(columnName(i), column(i));
+    return r;
+}
+
+// ---- SqlConnection ----------------------------------------------------------------------
+
+SqlConnection::SqlConnection(const QString& path, Mode mode) : m_path(path)
+{
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    }
+    const QByteArray p = utf8(path);
+    const int rc = sqlite3_open_v2(p.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                     : QString::fromUtf8(sqlite3_errstr(rc));
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw SqlError(QStringLiteral("cannot open %1: %2").arg(path, message).toStdString(), rc);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    // A statement that finds the file locked by another process waits a little before failing.
+    sqlite3_busy_timeout(m_db, 5000);
+}
+
+SqlConnection::~SqlConnection()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+void SqlConnection::throwError(const QString& what) const
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    throw SqlError(QStringLiteral("%1: %2").arg(what, message).toStdString(), code);
+}
+
+void SqlConnection::exec(const QString& sql)
+{
+    const QByteArray text = utf8(sql);
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString();
+        sqlite3_free(error);
+        throw SqlError(QStringLiteral("\"%1\" failed: %2").arg(sql, message).toStdString(),
+                       sqlite3_extended_errcode(m_db));
+    }
+}
+
+int SqlConnection::execute(const QString& sql, const std::vector<SqlValue>& args)
+{
+    SqlStatement st(*this, sql);
+    st.bindAll(args);
+    st.run();
+    return sqlite3_changes(m_db);
+}
+
+std::vector<SqlRow> SqlConnection::query(const QString& sql, const std::vector<SqlValue>& args)
+{
+    SqlStatement st(*this, sql);
+    st.bindAll(args);
+    std::vector<SqlRow> rows;
+    while (st.step())
+        rows.push_back(st.row());
+    return rows;
+}
+
+qint64 SqlConnection::queryCount(const QString& sql, const std::vector<SqlValue>& args)
+{
+    SqlStatement st(*this, sql);
+    st.bindAll(args);
+    if (!st.step() || st.columnCount() == 0)
+        return 0;
+    return st.column(0).toInteger();
+}
+
+bool SqlConnection::tableExists(const QString& name)
+{
+    SqlStatement st(*this, QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    st.bind(1, name);
+    return st.step();
+}
+
+qint64 SqlConnection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int SqlConnection::userVersion()
+{
+    return int(queryCount(QStringLiteral("PRAGMA user_version")));
+}
+
+void SqlConnection::setUserVersion(int version)
+{
+    // PRAGMA takes no bound arguments; the number is ours, never outside input.
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+bool SqlConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void SqlConnection::backupTo(const QString& destination)
+{
+    SqlConnection target(destination, Mode::ReadWriteCreate);
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", m_db, "main");
+    if (!backup)
+        target.throwError(QStringLiteral("backup of %1 could not start").arg(m_path));
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        throw SqlError(QStringLiteral("backup of %1 failed: %2")
+                           .arg(m_path, QString::fromUtf8(sqlite3_errstr(rc)))
+                           .toStdString(),
+                       rc);
+    }
+}
+
+QString SqlConnection::quickCheck()
+{
+    SqlStatement st(*this, QStringLiteral("PRAGMA quick_check"));
+    return st.step() ? st.columnText(0) : QStringLiteral("no answer");
+}
+
+// ---- SqlTransaction ---------------------------------------------------------------------
+
+SqlTransaction::SqlTransaction(SqlConnection& connection, Kind kind) : m_connection(connection)
+{
+    switch (kind) {
+    case Kind::Deferred:
+        m_connection.exec(QStringLiteral("BEGIN DEFERRED"));
+        break;
+    case Kind::Immediate:
+        m_connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        break;
+    case Kind::Exclusive:
+        m_connection.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        break;
+    }
+    m_active = true;
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (m_active) {
+        try {
+            rollback();
+        } catch (const std::exception& e) {
+            qWarning() << "rollback failed:" << e.what();
+        }
+    }
+}
+
+void SqlTransaction::commit()
+{
+    m_connection.exec(QStringLiteral("COMMIT"));
+    m_active = false;
+}
+
+void SqlTransaction::rollback()
+{
+    m_active = false;
+    if (m_connection.inTransaction())
+        m_connection.exec(QStringLiteral("ROLLBACK"));
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <type_traits>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The thin layer over SQLite's C interface. Nothing else in the code base calls sqlite3_*.
+// Every statement binds its arguments; SQL text is only ever composed from fixed names.
+
+// A failure reported by SQLite (or by this layer). `sqliteCode` is SQLite's primary result code.
+class SqlError : public std::runtime_error
+{
+public:
+    SqlError(const std::string& message, int sqliteCode)
+        : std::runtime_error(message), m_code(sqliteCode) {}
+    int sqliteCode() const { return m_code; }
+    bool isConstraintViolation() const;
+
+private:
+    int m_code;
+};
+
+// One value of a column or argument: NULL, integer, real, text or blob.
+class SqlValue
+{
+public:
+    SqlValue() = default;
+    SqlValue(std::nullptr_t) {}
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    SqlValue(T v) : m_v(qint64(v)) {}
+    SqlValue(bool v) : m_v(qint64(v ? 1 : 0)) {}
+    SqlValue(double v) : m_v(v) {}
+    SqlValue(const QString& v) : m_v(v) {}
+    SqlValue(const char* v) : m_v(QString::fromUtf8(v)) {}
+    SqlValue(const QByteArray& v) : m_v(v) {}
+
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind kind() const { return Kind(m_v.index()); }
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isInteger() const { return kind() == Kind::Integer; }
+    bool isReal() const { return kind() == Kind::Real; }
+    bool isText() const { return kind() == Kind::Text; }
+    bool isBlob() const { return kind() == Kind::Blob; }
+    bool isNumber() const { return isInteger() || isReal(); }
+
+    // Exact accessors: only valid for the matching kind.
+    qint64 integer() const { return std::get<qint64>(m_v); }
+    double real() const { return std::get<double>(m_v); }
+    const QString& text() const { return std::get<QString>(m_v); }
+    const QByteArray& blob() const { return std::get<QByteArray>(m_v); }
+
+    // Loose readings: integers and reals convert to each other, text is shown as is,
+    // numbers are shown in their shortest decimal form, NULL reads as 0 or "".
+    qint64 toInteger() const;
+    double toReal() const;
+    QString toText() const;
+
+    friend bool operator==(const SqlValue& a, const SqlValue& b) { return a.m_v == b.m_v; }
+
+private:
+    std::variant<std::monostate, qint64, double, QString, QByteArray> m_v;
+};
+
+// A result row: column names and values in the order the query returned them.
+class SqlRow
+{
+public:
+    void append(QString name, SqlValue value);
+    int size() const { return int(m_values.size()); }
+    const QString& name(int i) const { return m_names[size_t(i)]; }
+    const SqlValue& value(int i) const { return m_values[size_t(i)]; }
+    // The value of a named column; NULL when the row has no such column.
+    const SqlValue& value(QStringView name) const;
+    bool contains(QStringView name) const;
+    // Replaces or appends a named value.
+    void set(QStringView name, SqlValue value);
+
+private:
+    std::vector<QString> m_names;
+    std::vector<SqlValue> m_values;
+};
+
+class SqlConnection;
+
+// A prepared statement. Steps through rows; resets and rebinds for reuse.
+class SqlStatement
+{
+public:
+    SqlStatement(SqlConnection& connection, const QString& sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+    SqlStatement(SqlStatement&& other) noexcept;
+
+    // 1-based, as in SQLite.
+    SqlStatement& bind(int index, const SqlValue& value);
+    SqlStatement& bindAll(const std::vector<SqlValue>& values);
+    // True while a row is available; false once the statement is done.
+    bool step();
+    // Runs the statement to its end, ignoring rows.
+    void run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    SqlValue column(int i) const;
+    qint64 columnInteger(int i) const;
+    double columnReal(int i) const;
+    QString columnText(int i) const;
+    bool columnIsNull(int i) const;
+    SqlRow row() const;
+
+private:
+    SqlConnection* m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// One open database file.
+class SqlConnection
+{
+public:
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
+
+    SqlConnection(const QString& path, Mode mode);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // Runs one or more statements without arguments or results.
+    void exec(const QString& sql);
+    // Runs one statement with arguments; returns the number of rows changed.
+    int execute(const QString& sql, const std::vector<SqlValue>& args = {});
+    // All rows of a query.
+    std::vector<SqlRow> query(const QString& sql, const std::vector<SqlValue>& args = {});
+    // The first value of the first row as an integer: reals truncated, texts parsed as
+    // decimal integers, anything else (and no row at all) 0.
+    qint64 queryCount(const QString& sql, const std::vector<SqlValue>& args = {});
+    bool tableExists(const QString& name);
+
+    qint64 lastInsertRowId() const;
+    int userVersion();
+    void setUserVersion(int version);
+    bool inTransaction() const;
+
+    // Copies this database, WAL content included, into a new file at `destination`
+    // through SQLite's online backup.
+    void backupTo(const QString& destination);
+    // "ok" when PRAGMA quick_check finds nothing wrong; else its first finding.
+    QString quickCheck();
+
+    [[noreturn]] void throwError(const QString& what) const;
+
+private:
+    QString m_path;
+    sqlite3* m_db = nullptr;
+};
+
+// Begins a transaction; rolls it back on destruction unless committed. An exception
+// thrown inside the scope therefore never leaves half a change behind.
+class SqlTransaction
+{
+public:
+    enum class Kind { Deferred, Immediate, Exclusive };
+    explicit SqlTransaction(SqlConnection& connection, Kind kind = Kind::Immediate);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction&) = delete;
+    SqlTransaction& operator=(const SqlTransaction&) = delete;
+
+    void commit();
+    void rollback();
+    bool isActive() const { return m_active; }
+
+private:
+    SqlConnection& m_connection;
+    bool m_active = false;
+};

@@ -1,0 +1,133 @@
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+namespace {
+
+QStringList* g_sink = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_sink && type != QtDebugMsg && type != QtInfoMsg)
+        g_sink->append(message);
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
+
+struct QmlLoader::Impl
+{
+    QStringList warnings;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QObject> root;
+};
+
+QmlLoader::QmlLoader() : d(std::make_unique<Impl>())
+{
+    g_sink = &d->warnings;
+    g_previous = qInstallMessageHandler(recordMessage);
+    d->engine = std::make_unique<QQmlEngine>();
+    QObject::connect(d->engine.get(), &QQmlEngine::warnings, d->engine.get(),
+                     [this](const QList<QQmlError>& errors) {
+                         for (const QQmlError& e : errors)
+                             d->warnings.append(e.toString());
+                     });
+}
+
+QmlLoader::~QmlLoader()
+{
+    d->root.reset();
+    d->window.reset();
+    d->engine.reset();
+    qInstallMessageHandler(g_previous);
+    g_sink = nullptr;
+}
+
+QQmlEngine& QmlLoader::engine()
+{
+    return *d->engine;
+}
+
+static QObject* createInWindow(QQmlComponent& component, const QVariantMap& properties,
+                               QmlLoader::Impl& d, int width, int height)
+{
+    if (component.isError()) {
+        for (const QQmlError& e : component.errors())
+            d.warnings.append(e.toString());
+        return nullptr;
+    }
+    QObject* object = component.createWithInitialProperties(properties);
+    if (!object) {
+        for (const QQmlError& e : component.errors())
+            d.warnings.append(e.toString());
+        return nullptr;
+    }
+    d.root.reset(object);
+    if (auto* window = qobject_cast<QQuickWindow*>(object)) {
+        window->resize(width, height);
+        window->show();
+        return object;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        d.window = std::make_unique<QQuickWindow>();
+        d.window->resize(width, height);
+        item->setParentItem(d.window->contentItem());
+        item->setSize(QSizeF(width, height));
+        d.window->show();
+        if (!QTest::qWaitForWindowExposed(d.window.get()))
+            d.warnings.append(QStringLiteral("the test window was never exposed"));
+    }
+    QCoreApplication::processEvents();
+    return object;
+}
+
+QObject* QmlLoader::load(const QUrl& url, const QVariantMap& properties, int width, int height)
+{
+    QQmlComponent component(d->engine.get(), url);
+    return createInWindow(component, properties, *d, width, height);
+}
+
+QObject* QmlLoader::loadText(const QByteArray& qml, const QVariantMap& properties, int width,
+                             int height)
+{
+    QQmlComponent component(d->engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/test/Fixture.qml")));
+    return createInWindow(component, properties, *d, width, height);
+}
+
+QQuickWindow* QmlLoader::window() const
+{
+    if (d->window)
+        return d->window.get();
+    return qobject_cast<QQuickWindow*>(d->root.get());
+}
+
+const QStringList& QmlLoader::warnings() const
+{
+    return d->warnings;
+}
+
+void QmlLoader::expectNoWarnings() const
+{
+    EXPECT_TRUE(d->warnings.isEmpty()) << d->warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+bool QmlLoader::grabTo(const QString& file)
+{
+    QQuickWindow* w = window();
+    if (!w)
+        return false;
+    const QImage image = w->grabWindow();
+    return !image.isNull() && image.save(file);
+}
