@@ -1,0 +1,15 @@
+#include "core/app_info.h"
+
+namespace AppInfo {
+
+QString productName()
+{
+    return QStringLiteral("Korvanta");
+}
+
+QString version()
+{
+    return QStringLiteral(KORVANTA_VERSION);
+}
+
+} // namespace AppInfo
