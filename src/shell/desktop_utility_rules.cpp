@@ -1,0 +1,26 @@
+#include "shell/desktop_utility_rules.h"
+
+#include <algorithm>
+
+LowStockRowFigures lowStockRowFigures(int quantity, int minQuantity)
+{
+    LowStockRowFigures figures;
+    // A part with no minimum only reaches the list when it has run out: show a full bar so
+    // it reads as "the minimum is met", the red colour says it is empty.
+    figures.fillRatio = minQuantity > 0 ? std::clamp(double(quantity) / minQuantity, 0.0, 1.0) : 1.0;
+    figures.shortage = std::max(0, minQuantity - quantity);
+    figures.isEmpty = quantity <= 0;
+    return figures;
+}
+
+bool paneHeaderActionsBeside(double headerInnerWidth)
+{
+    return headerInnerWidth >= kPaneActionsBesideMinWidth;
+}
+
+QString roadmapTagline(const QString& arabic, const QString& english, bool isArabicLanguage)
+{
+    const QString& first = isArabicLanguage ? arabic : english;
+    const QString& second = isArabicLanguage ? english : arabic;
+    return (first.trimmed().isEmpty() ? second : first).trimmed();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtCore/QString>
+
+// One row of the stock-alerts pane: how full the bar is, how many are missing, and whether
+// the row is in the red (nothing left) or the green (some left, but at or below the minimum).
+struct LowStockRowFigures
+{
+    double fillRatio = 1;
+    int shortage = 0;
+    bool isEmpty = false;
+};
+
+LowStockRowFigures lowStockRowFigures(int quantity, int minQuantity);
+
+// A pane header puts its actions beside the title from this inner width, else under it.
+constexpr double kPaneActionsBesideMinWidth = 720;
+bool paneHeaderActionsBeside(double headerInnerWidth);
+
+// The tracking pane lists this many of the newest tickets.
+constexpr int kTrackingPaneDeviceCount = 8;
+
+// The roadmap pane's subtitle: the tagline of the interface's language, else the other one.
+QString roadmapTagline(const QString& arabic, const QString& english, bool isArabicLanguage);
