@@ -1,0 +1,134 @@
+#include "core/translation.h"
+
+#include "core/sorani_translations.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+QString normalizeLanguage(const QString& value)
+{
+    // tr runs for every text of every view: the stored forms need no work.
+    if (value == u"ar" || value == u"en" || value == u"ckb")
+        return value;
+    QString code = value.trimmed().toLower();
+    code.replace(u'_', u'-');
+    const qsizetype dash = code.indexOf(u'-');
+    if (dash >= 0)
+        code.truncate(dash);
+    if (code == u"ar")
+        return u"ar"_s;
+    if (code == u"ckb" || code == u"ku")
+        return u"ckb"_s;
+    return u"en"_s;
+}
+
+QString deviceLanguageCode()
+{
+    // QLocale already maps retired codes (iw, in, ji ...) to their current form.
+    return normalizeLanguage(QLocale::system().name());
+}
+
+bool isArabicLanguage(const QString& language)
+{
+    return normalizeLanguage(language) != u"en";
+}
+
+bool isKurdishLanguage(const QString& language)
+{
+    return normalizeLanguage(language) == u"ckb";
+}
+
+namespace {
+
+// Compiled patterns, by pattern text, filled as rules are first tried. Translation runs on
+// the GUI thread only, so the cache needs no lock.
+const QRegularExpression& compiledPattern(const QString& pattern)
+{
+    static QHash<QString, QRegularExpression> cache;
+    auto it = cache.constFind(pattern);
+    if (it == cache.constEnd()) {
+        // A bare "$" would also match before a final line break; the rules mean the end.
+        QString source = pattern;
+        if (source.endsWith(u'$') && !source.endsWith(u"\\$"))
+            source = source.chopped(1) + u"\\z"_s;
+        QRegularExpression expression(source);
+        expression.optimize();
+        it = cache.insert(pattern, expression);
+    }
+    return *it;
+}
+
+struct CompiledRule
+{
+    const QRegularExpression* expression;
+    QString templ;
+};
+
+// The rule list with each rule's expression resolved through the cache once, so that a miss
+// in the dictionary does not hash every pattern text again.
+const std::vector<CompiledRule>& compiledRules()
+{
+    static const std::vector<CompiledRule> rules = [] {
+        std::vector<CompiledRule> list;
+        const auto& source = soraniDynamicTranslations();
+        list.reserve(source.size());
+        for (const SoraniDynamicTranslation& rule : source)
+            list.push_back({&compiledPattern(QString::fromUtf16(rule.pattern)),
+                            QString::fromUtf16(rule.templ)});
+        return list;
+    }();
+    return rules;
+}
+
+} // namespace
+
+QString soraniDynamicTranslation(const QString& arabic)
+{
+    for (const CompiledRule& rule : compiledRules()) {
+        const QRegularExpressionMatch match =
+            rule.expression->match(arabic, 0, QRegularExpression::NormalMatch,
+                                   QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch())
+            continue;
+        QString text = rule.templ;
+        const int groups = rule.expression->captureCount();
+        for (int j = 0; j < groups; ++j)
+            text.replace(u"@@"_s + QString::number(j) + u"@@"_s, match.captured(j + 1));
+        return text;
+    }
+    return QString();
+}
+
+QString translate(const QString& language, const QString& ar, const QString& en,
+                  const QString& ckb)
+{
+    const QString lang = normalizeLanguage(language);
+    if (lang == u"en")
+        return en;
+    if (lang != u"ckb")
+        return ar;
+    QString candidate;
+    if (!ckb.isNull()) {
+        candidate = ckb;
+    } else {
+        const QString* entry = soraniLookup(ar);
+        candidate = entry ? *entry : soraniDynamicTranslation(ar);
+    }
+    return candidate.isEmpty() ? ar : candidate;
+}
+
+QString appLanguageLabel(const QString& currentLanguage, const QString& code)
+{
+    const QString lang = normalizeLanguage(code);
+    if (lang == u"en")
+        return translate(currentLanguage, u"الإنجليزية"_s, u"English"_s, u"ئینگلیزی"_s);
+    if (lang == u"ckb")
+        return translate(currentLanguage, u"الكوردية (السورانية)"_s, u"Kurdish (Sorani)"_s,
+                         u"کوردی (سۆرانی)"_s);
+    return translate(currentLanguage, u"العربية"_s, u"Arabic"_s, u"عەرەبی"_s);
+}

@@ -1,0 +1,175 @@
+#include "core/sorani_translations.h"
+#include "core/translation.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+
+#include <optional>
+#include <ostream>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct LanguageCase
+{
+    const char* name;
+    QString input;
+    QString expected;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class NormalizeLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(NormalizeLanguage, GivesOneOfTheThreeLanguages)
+{
+    EXPECT_EQ(normalizeLanguage(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, NormalizeLanguage, ::testing::Values(
+    LanguageCase{"Arabic", u"ar"_s, u"ar"_s},
+    LanguageCase{"UpperCaseArabicWithRegionAndSpaces", u"  AR_iq "_s, u"ar"_s},
+    LanguageCase{"ArabicWithDashRegion", u"ar-EG"_s, u"ar"_s},
+    LanguageCase{"KurdishWithRegion", u"ku-IQ"_s, u"ckb"_s},
+    LanguageCase{"UpperCaseSorani", u"CKB"_s, u"ckb"_s},
+    LanguageCase{"SoraniLocaleName", u"ckb_IQ"_s, u"ckb"_s},
+    LanguageCase{"English", u"en_US"_s, u"en"_s},
+    LanguageCase{"French", u"fr"_s, u"en"_s},
+    LanguageCase{"Empty", QString(), u"en"_s},
+    LanguageCase{"OnlySeparators", u"_-"_s, u"en"_s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TrCase
+{
+    const char* name;
+    QString language;
+    QString ar;
+    QString en;
+    std::optional<QString> ckb;
+    QString expected;
+};
+
+void PrintTo(const TrCase& c, std::ostream* os) { *os << c.name; }
+
+class Translate : public ::testing::TestWithParam<TrCase> {};
+
+TEST_P(Translate, PicksTheTextOfTheLanguage)
+{
+    const TrCase& c = GetParam();
+    const QString result = c.ckb ? translate(c.language, c.ar, c.en, *c.ckb)
+                                 : translate(c.language, c.ar, c.en);
+    EXPECT_EQ(result, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, Translate, ::testing::Values(
+    TrCase{"ArabicGivesArabic", u"ar"_s, u"أجهزة"_s, u"Devices"_s, std::nullopt, u"أجهزة"_s},
+    TrCase{"UnknownLanguageCountsAsEnglish", u"fr"_s, u"أجهزة"_s, u"Devices"_s, std::nullopt,
+           u"Devices"_s},
+    TrCase{"EnglishEvenWhenSoraniGiven", u"en"_s, u"أجهزة"_s, u"Devices"_s, u"ئامێر"_s,
+           u"Devices"_s},
+    TrCase{"EnglishEvenWhenEmpty", u"en"_s, u"أجهزة"_s, QString(), std::nullopt, QString()},
+    TrCase{"SoraniFromDictionary", u"ckb"_s, u"أجهزة"_s, u"Devices"_s, std::nullopt,
+           u"ئامێرەکان"_s},
+    TrCase{"SoraniGivenAtPlaceOfUseWins", u"ckb"_s, u"أجهزة"_s, u"Devices"_s, u"ئامێر"_s,
+           u"ئامێر"_s},
+    TrCase{"ExplicitEmptySoraniShowsArabicDespiteDictionary", u"ckb"_s, u"أجهزة"_s,
+           u"Devices"_s, QString(u""_s), u"أجهزة"_s},
+    TrCase{"SoraniFromOneGroupRule", u"ckb"_s, u"تم اختيار الطابعة: Epson TM-T20"_s,
+           u"Printer selected"_s, std::nullopt, u"چاپکەر هەڵبژێردرا: Epson TM-T20"_s},
+    TrCase{"LongerRuleCatchesSecondPrinter", u"ckb"_s,
+           u"تم اختيار الطابعة الثانية: Zebra"_s, u"Second printer"_s, std::nullopt,
+           u"چاپکەری دووەم هەڵبژێردرا: Zebra"_s},
+    TrCase{"SoraniFromTwoGroupRule", u"ckb"_s, u"تم إيقاف الإرسال. المرسل: 4، الفاشل: 1."_s,
+           u"Stopped"_s, std::nullopt, u"گواستنەوە وەستاوە. نێردراوە: 4، شکستی هێناوە: 1."_s},
+    TrCase{"SoraniFromThreeGroupRule", u"ckb"_s,
+           u"سيتم إرسال تذكير إلى 12 عميل عليهم أقساط مستحقة، رسالة واحدة كل 25-45 ثانية."_s,
+           u"Reminders"_s, std::nullopt,
+           u"بیرخستنەوەیەک دەنێردرێت بۆ کڕیاری 12 بە قیستی نەدراو، یەک نامە لە هەر 25-45 چرکەیەکدا."_s},
+    TrCase{"ThreeGroupsAroundBullets", u"ckb"_s, u"شاشة • المتبقي: 2 • الحد الأدنى: 5"_s,
+           u"Stock"_s, std::nullopt, u"شاشة • پاشماوە: 2 • کەمترین: 5"_s},
+    TrCase{"EscapedPlusAndStar", u"ckb"_s, u"💳 *تذكير أقساط من مركز النور*"_s, u"x"_s,
+           std::nullopt, u"💳 *بیرهێنانەوەی قیستەکان لە مركز النور*"_s},
+    TrCase{"LineBreakOfTheFixedTextMatches", u"ckb"_s,
+           u"تم حفظ البيع بنجاح.\nرقم الوصل: 1042"_s, u"Saved"_s, std::nullopt,
+           u"فرۆشتنەکە بە سەرکەوتوویی پاشەکەوت کراوە.\nژمارەی پسوڵە: 1042"_s},
+    TrCase{"ValueWithLineBreakIsNotCaptured", u"ckb"_s, u"تم اختيار الطابعة: A\nB"_s,
+           u"Printer"_s, std::nullopt, u"تم اختيار الطابعة: A\nB"_s},
+    TrCase{"TrailingLineBreakIsNotTheEnd", u"ckb"_s, u"وفر 5\n"_s, u"Save"_s, std::nullopt,
+           u"وفر 5\n"_s},
+    TrCase{"UncoveredTextShowsArabic", u"ckb"_s, u"نص لا ترجمة له"_s, u"Untranslated"_s,
+           std::nullopt, u"نص لا ترجمة له"_s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LanguageTests, SoraniIsRightToLeftButNotArabicIsNotKurdish)
+{
+    EXPECT_TRUE(isArabicLanguage(u"ckb"_s));
+    EXPECT_TRUE(isArabicLanguage(u"ar"_s));
+    EXPECT_FALSE(isArabicLanguage(u"en"_s));
+    EXPECT_FALSE(isKurdishLanguage(u"ar"_s));
+    EXPECT_TRUE(isKurdishLanguage(u"ckb"_s));
+}
+
+TEST(AppLanguageLabel, NamesEachLanguageInTheCurrentOne)
+{
+    EXPECT_EQ(appLanguageLabel(u"en"_s, u"ckb"_s), u"Kurdish (Sorani)"_s);
+    EXPECT_EQ(appLanguageLabel(u"ar"_s, u"en"_s), u"الإنجليزية"_s);
+    EXPECT_EQ(appLanguageLabel(u"ckb"_s, u"ckb"_s), u"کوردی (سۆرانی)"_s);
+    EXPECT_EQ(appLanguageLabel(u"ckb"_s, u"fr"_s), u"ئینگلیزی"_s);
+    EXPECT_EQ(appLanguageLabel(u"en"_s, u"xx"_s), u"English"_s);
+    EXPECT_EQ(appLanguageLabel(u"en"_s, u"AR"_s), u"Arabic"_s);
+}
+
+TEST(SoraniDictionary, KeysAreUniqueAndNoValueIsEmpty)
+{
+    QSet<QString> keys;
+    for (const SoraniEntry& entry : soraniTranslationEntries()) {
+        const QString key = QString::fromUtf16(entry.arabic);
+        EXPECT_FALSE(keys.contains(key)) << "repeated key: " << key.toStdString();
+        keys.insert(key);
+        EXPECT_FALSE(QString::fromUtf16(entry.sorani).trimmed().isEmpty())
+            << "empty value for: " << key.toStdString();
+    }
+}
+
+// The fixed text of a rule: the pattern without its anchors, groups and escapes.
+QString fixedText(QString pattern)
+{
+    pattern = pattern.mid(1).chopped(1);
+    pattern.remove(u"(.+?)"_s);
+    pattern.remove(QRegularExpression(u"\\\\(?=[.*()+])"_s));
+    return pattern;
+}
+
+TEST(SoraniRules, AreWellFormedAndLongestFirst)
+{
+    qsizetype previousLength = std::numeric_limits<qsizetype>::max();
+    for (const SoraniDynamicTranslation& rule : soraniDynamicTranslations()) {
+        const QString pattern = QString::fromUtf16(rule.pattern);
+        const QString templ = QString::fromUtf16(rule.templ);
+        SCOPED_TRACE(pattern.toStdString());
+        ASSERT_TRUE(pattern.startsWith(u'^') && pattern.endsWith(u'$'));
+        const QRegularExpression expression(pattern);
+        ASSERT_TRUE(expression.isValid()) << expression.errorString().toStdString();
+        const int groups = expression.captureCount();
+        EXPECT_GE(groups, 1);
+        EXPECT_LE(groups, 3);
+        EXPECT_EQ(pattern.count(u"(.+?)"_s), groups) << "only lazy value groups";
+        qsizetype lastAt = -1;
+        for (int j = 0; j < groups; ++j) {
+            const QString placeholder = u"@@%1@@"_s.arg(j);
+            EXPECT_EQ(templ.count(placeholder), 1) << placeholder.toStdString();
+            const qsizetype at = templ.indexOf(placeholder);
+            EXPECT_GT(at, lastAt) << "placeholders in ascending order";
+            lastAt = at;
+        }
+        EXPECT_FALSE(templ.contains(u"@@%1@@"_s.arg(groups)));
+        const qsizetype length = fixedText(pattern).size();
+        EXPECT_LE(length, previousLength) << "a shorter rule would shadow this one";
+        previousLength = length;
+    }
+}
+
+} // namespace
