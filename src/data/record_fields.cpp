@@ -1,0 +1,199 @@
+#include "data/record_fields.h"
+
+#include <QtCore/QLocale>
+
+#include <cmath>
+
+namespace {
+
+QString kindName(const SqlValue& v)
+{
+    switch (v.kind()) {
+    case SqlValue::Kind::Null:
+        return QStringLiteral("null");
+    case SqlValue::Kind::Integer:
+        return QStringLiteral("an integer");
+    case SqlValue::Kind::Real:
+        return QStringLiteral("a real number");
+    case SqlValue::Kind::Text:
+        return QStringLiteral("a text");
+    case SqlValue::Kind::Blob:
+        return QStringLiteral("a blob");
+    }
+    return {};
+}
+
+QString jsonText(const nlohmann::ordered_json& value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
+} // namespace
+
+RecordError::RecordError(const QString& record, const QString& column, const QString& problem)
+    : std::runtime_error(QStringLiteral("%1.%2: %3").arg(record, column, problem).toStdString()),
+      m_record(record), m_column(column)
+{
+}
+
+void RowReader::fail(QStringView column, const QString& problem) const
+{
+    throw RecordError(QString::fromLatin1(m_record), column.toString(), problem);
+}
+
+bool RowReader::has(QStringView column) const
+{
+    return !m_row.value(column).isNull();
+}
+
+qint64 RowReader::toInteger(QStringView column, const SqlValue& v, bool strict) const
+{
+    if (v.isInteger())
+        return v.integer();
+    if (v.isReal() && !strict) {
+        const double r = std::trunc(v.real());
+        // 2^63 as a double; anything at or beyond it has no 64-bit integer.
+        if (std::isfinite(r) && r >= -9223372036854775808.0 && r < 9223372036854775808.0)
+            return qint64(r);
+        fail(column, QStringLiteral("%1 has no integer value").arg(v.real()));
+    }
+    fail(column, QStringLiteral("expected %1, found %2")
+                     .arg(strict ? QStringLiteral("an integer") : QStringLiteral("a number"),
+                          kindName(v)));
+}
+
+std::optional<qint64> RowReader::id(bool strict) const
+{
+    const SqlValue& v = m_row.value(u"id");
+    if (v.isNull())
+        return std::nullopt;
+    return toInteger(u"id", v, strict);
+}
+
+QString RowReader::text(QStringView column, bool strict) const
+{
+    const SqlValue& v = m_row.value(column);
+    if (v.isNull())
+        return {};
+    if (v.isText())
+        return v.text();
+    if (strict)
+        fail(column, QStringLiteral("expected a text, found %1").arg(kindName(v)));
+    return v.toText();
+}
+
+qint64 RowReader::integer(QStringView column, qint64 fallback, bool strict) const
+{
+    const SqlValue& v = m_row.value(column);
+    if (v.isNull())
+        return fallback;
+    return toInteger(column, v, strict);
+}
+
+std::optional<qint64> RowReader::optionalInteger(QStringView column) const
+{
+    const SqlValue& v = m_row.value(column);
+    if (v.isNull())
+        return std::nullopt;
+    return toInteger(column, v, false);
+}
+
+double RowReader::real(QStringView column, double fallback) const
+{
+    const SqlValue& v = m_row.value(column);
+    if (v.isNull())
+        return fallback;
+    if (v.isInteger())
+        return double(v.integer());
+    if (v.isReal())
+        return v.real();
+    fail(column, QStringLiteral("expected a number, found %1").arg(kindName(v)));
+}
+
+std::optional<double> RowReader::optionalReal(QStringView column) const
+{
+    if (!has(column))
+        return std::nullopt;
+    return real(column);
+}
+
+bool RowReader::flag(QStringView column, bool fallback) const
+{
+    const SqlValue& v = m_row.value(column);
+    if (v.isNull())
+        return fallback;
+    return toInteger(column, v, false) == 1;
+}
+
+QStringList parseStringList(const SqlValue& value)
+{
+    if (!value.isText())
+        return {};
+    const QString trimmed = value.text().trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const auto json = nlohmann::ordered_json::parse(trimmed.toStdString(), nullptr, false);
+    if (!json.is_array())
+        return {};
+    QStringList list;
+    for (const auto& element : json) {
+        const QString item = jsonText(element).trimmed();
+        if (!item.isEmpty())
+            list << item;
+    }
+    return list;
+}
+
+QString stringListToJson(const QStringList& list)
+{
+    auto json = nlohmann::ordered_json::array();
+    for (const QString& item : list)
+        json.push_back(item.toStdString());
+    return QString::fromStdString(json.dump());
+}
+
+SqlRow rowFromJsonObject(const nlohmann::ordered_json& object)
+{
+    SqlRow row;
+    for (const auto& [key, value] : object.items()) {
+        const QString name = QString::fromStdString(key);
+        if (value.is_null())
+            row.append(name, SqlValue());
+        else if (value.is_number_integer())
+            row.append(name, SqlValue(value.get<qint64>()));
+        else if (value.is_number_unsigned())
+            row.append(name, SqlValue(double(value.get<std::uint64_t>())));
+        else if (value.is_number_float())
+            row.append(name, SqlValue(value.get<double>()));
+        else
+            row.append(name, SqlValue(jsonText(value)));
+    }
+    return row;
+}
+
+nlohmann::ordered_json jsonFromSqlValue(const SqlValue& value)
+{
+    switch (value.kind()) {
+    case SqlValue::Kind::Null:
+        return nullptr;
+    case SqlValue::Kind::Integer:
+        return value.integer();
+    case SqlValue::Kind::Real:
+        return value.real();
+    case SqlValue::Kind::Text:
+        return value.text().toStdString();
+    case SqlValue::Kind::Blob:
+        return value.toText().toStdString();
+    }
+    return nullptr;
+}
+
+nlohmann::ordered_json jsonObjectFromRow(const SqlRow& row)
+{
+    auto object = nlohmann::ordered_json::object();
+    for (int i = 0; i < row.size(); ++i)
+        object[row.name(i).toStdString()] = jsonFromSqlValue(row.value(i));
+    return object;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "data/sql_connection.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+// A product sold at the cashier (retail_products).
+struct RetailProductModel
+{
+    std::optional<qint64> id;
+    QString name;
+    QString sku;
+    QString category;
+    std::optional<qint64> locationId;
+    qint64 quantity = 0;
+    qint64 minQuantity = 0;
+    double costPrice = 0.0;
+    double sellPrice = 0.0;
+    QString note;
+    qint64 createdAt = 0;
+    qint64 updatedAt = 0;
+
+    static RetailProductModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};
+
+// The header of one cashier sale.
+struct RetailSaleModel
+{
+    std::optional<qint64> id;
+    QString receiptNo;
+    QString customerName;
+    QString customerPhone;
+    qint64 itemsCount = 0;
+    double subtotal = 0.0;
+    double discount = 0.0;
+    double total = 0.0;
+    double paidAmount = 0.0;  // a row without it was paid in full
+    double costTotal = 0.0;
+    double profit = 0.0;
+    QString note;
+    qint64 createdAt = 0;
+
+    static RetailSaleModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};
+
+struct RetailSaleItemModel
+{
+    std::optional<qint64> id;
+    qint64 saleId = 0;
+    qint64 productId = 0;
+    QString productName;
+    QString productSku;
+    qint64 quantity = 0;
+    double costPrice = 0.0;
+    double sellPrice = 0.0;
+    double lineTotal = 0.0;
+    double lineCost = 0.0;
+    double lineProfit = 0.0;
+    qint64 createdAt = 0;
+
+    static RetailSaleItemModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};
+
+struct RetailSaleReturnModel
+{
+    std::optional<qint64> id;
+    qint64 saleId = 0;
+    QString receiptNo;
+    double refundAmount = 0.0;
+    double debtReductionAmount = 0.0;
+    double cashRefundAmount = 0.0;
+    double costAmount = 0.0;
+    double profitImpact = 0.0;
+    QString note;
+    qint64 returnedAt = 0;
+    qint64 createdAt = 0;
+
+    static RetailSaleReturnModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};
+
+struct RetailSaleReturnItemModel
+{
+    std::optional<qint64> id;
+    qint64 returnId = 0;
+    qint64 saleId = 0;
+    qint64 saleItemId = 0;
+    qint64 productId = 0;
+    QString productName;
+    qint64 quantity = 0;
+    double costPrice = 0.0;
+    double sellPrice = 0.0;
+    double lineRefund = 0.0;
+    double lineCost = 0.0;
+    double lineProfitImpact = 0.0;
+    qint64 createdAt = 0;
+
+    static RetailSaleReturnItemModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};
+
+struct RetailSupplierPurchaseModel
+{
+    std::optional<qint64> id;
+    qint64 productId = 0;
+    QString productName;
+    QString supplierName;
+    QString supplierPhone;
+    QString invoiceNo;
+    qint64 quantity = 0;
+    double unitCost = 0.0;
+    QString note;
+    qint64 purchasedAt = 0;
+    qint64 createdAt = 0;
+
+    static RetailSupplierPurchaseModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/sql_connection.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+// Records are plain values: a change is a copy with the new field values, so an optional
+// field can also be cleared. fromMap throws RecordError on a value of the wrong kind.
+
+// The ticket status codes stored in devices.status.
+enum class DeviceStatus : qint64 { Diagnosing = 0, Repairing = 1, Ready = 2, Delivered = 3, NotRepaired = 4 };
+
+// One repair ticket (devices). Its texts, id and status accept only their own kind: a ticket
+// row holding a number where a name belongs is damaged, and is reported rather than shown.
+struct DeviceModel
+{
+    std::optional<qint64> id;
+    QString ticketId;
+    QString customerName;
+    QString customerPhone;
+    QString deviceModel;
+    QString issue;
+    QString partName;
+    bool partFromInventory = false;
+    qint64 status = 0;
+    double estimatedCost = 0.0;
+    double paid = 0.0;
+    std::optional<double> partCost;
+    qint64 createdAt = 0;
+    qint64 updatedAt = 0;
+    QString note;
+    std::optional<qint64> expectedDeliveryAt;
+    QStringList imagePaths;
+    bool hasAttachments = false;
+    QStringList attachments;
+    std::optional<qint64> warrantyUntilAt;
+    QString warrantyNote;
+    QString technicianName;
+    QString technicianPhone;
+    std::optional<qint64> technicianScheduledAt;
+    std::optional<qint64> technicianDurationMin;
+    QString technicianNote;
+    std::optional<qint64> intakePowerState;  // 1 working, 0 not working, else unspecified
+    bool hasDeviceLock = false;
+    std::optional<qint64> deviceLockType;    // 1 pattern, 2 passcode, else unspecified
+    QString deviceLockCode;
+
+    static DeviceModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};
+
+// One payment on a ticket after intake (device_payments).
+struct DevicePaymentModel
+{
+    std::optional<qint64> id;
+    qint64 deviceId = 0;
+    double amount = 0.0;
+    qint64 createdAt = 0;
+    QString receiptNo;           // the collection receipt it came from, else empty
+    QString distributionMethod;  // "equal" or "manual" for a collection receipt, else empty
+
+    static DevicePaymentModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};
+
+// One saved customer (customers); the phone is the customer's identity.
+struct CustomerModel
+{
+    std::optional<qint64> id;
+    QString name;
+    QString phone;
+
+    static CustomerModel fromMap(const SqlRow& row);
+    SqlRow toMap() const;
+};

@@ -1,0 +1,151 @@
+#include "data/app_database.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TableReadersTest : public TempFolderTest
+{
+protected:
+    AppDatabase& store() { return AppDatabase::instance(); }
+    void run(const QString& sql, const std::vector<SqlValue>& args = {})
+    {
+        store().database().execute(sql, args);
+    }
+};
+
+template <typename Record, typename F>
+std::vector<qint64> idsOf(const std::vector<Record>& records, F field)
+{
+    std::vector<qint64> ids;
+    for (const auto& r : records)
+        ids.push_back(field(r));
+    return ids;
+}
+
+std::vector<qint64> ids(const auto& records)
+{
+    return idsOf(records, [](const auto& r) { return r.id.value_or(-1); });
+}
+
+TEST_F(TableReadersTest, EmptyTablesGiveEmptyLists)
+{
+    EXPECT_TRUE(store().getDevices().empty());
+    EXPECT_TRUE(store().getDiscountCoupons().empty());
+    EXPECT_TRUE(store().getSupplierDirectory(QStringLiteral("inventory")).empty());
+}
+
+TEST_F(TableReadersTest, InactiveRowsComeAfterActiveOnesWhateverTheirDates)
+{
+    const QString expense = QStringLiteral(
+        "INSERT INTO expenses (id, categoryId, firstDueAt, isActive, createdAt, updatedAt) "
+        "VALUES (?, 1, ?, ?, 0, 0)");
+    run(expense, {1, 900, 0});
+    run(expense, {2, 100, 1});
+    run(expense, {3, 500, 1});
+    run(expense, {4, 500, 1});
+    EXPECT_EQ(ids(store().getExpenses()), (std::vector<qint64>{4, 3, 2, 1}))
+        << "equal due times come newest row first";
+
+    const QString plan = QStringLiteral(
+        "INSERT INTO installment_plans (id, sourceType, sourceId, firstDueAtMs, createdAtMs, isActive) "
+        "VALUES (?, 'device', 1, ?, ?, ?)");
+    run(plan, {1, 100, 1, 0});
+    run(plan, {2, 300, 1, 1});
+    run(plan, {3, 200, 1, 1});
+    run(plan, {4, 200, 5, 1});
+    EXPECT_EQ(ids(store().getInstallmentPlans()), (std::vector<qint64>{4, 3, 2, 1}))
+        << "nearest due first, then newest";
+
+    const QString location = QStringLiteral(
+        "INSERT INTO product_locations (id, name, code, isActive, createdAt, updatedAt) VALUES (?, ?, ?, ?, 0, 0)");
+    run(location, {1, "A", "2", 0});
+    run(location, {2, "b", "1", 1});
+    run(location, {3, "a", "2", 1});
+    run(location, {4, "A", "1", 1});
+    EXPECT_EQ(ids(store().getProductLocations()), (std::vector<qint64>{4, 3, 2, 1}));
+
+    const QString debt = QStringLiteral(
+        "INSERT INTO external_debts (id, isActive, createdAt, updatedAt) VALUES (?, ?, 0, ?)");
+    run(debt, {1, 0, 99});
+    run(debt, {2, 1, 10});
+    run(debt, {3, 1, 20});
+    EXPECT_EQ(ids(store().getExternalDebts()), (std::vector<qint64>{3, 2, 1}));
+}
+
+TEST_F(TableReadersTest, NamesSortWithoutRegardToCase)
+{
+    const QString customer = QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (?, ?, ?)");
+    run(customer, {1, "Bassam", "1"});
+    run(customer, {2, "ali", "2"});
+    run(customer, {3, "Chra", "3"});
+    EXPECT_EQ(ids(store().getCustomers()), (std::vector<qint64>{2, 1, 3}));
+
+    const QString item = QStringLiteral(
+        "INSERT INTO inventory_items (id, name, createdAt, updatedAt) VALUES (?, ?, 0, ?)");
+    run(item, {1, "Battery", 5});
+    run(item, {2, "adapter", 5});
+    run(item, {3, "Zoom lens", 9});
+    EXPECT_EQ(ids(store().getInventoryItems()), (std::vector<qint64>{3, 2, 1}));
+
+    const QString category = QStringLiteral(
+        "INSERT INTO expense_categories (id, name, createdAt, updatedAt) VALUES (?, ?, 0, 0)");
+    run(category, {1, "Rent"});
+    run(category, {2, "electricity"});
+    EXPECT_EQ(ids(store().getExpenseCategories()), (std::vector<qint64>{2, 1}));
+}
+
+TEST_F(TableReadersTest, TimeOrderedTablesComeNewestFirstWithIdsBreakingTies)
+{
+    const QString sale = QStringLiteral(
+        "INSERT INTO inventory_sales (id, receiptNo, itemId, quantity, soldAt, createdAt) VALUES (?, ?, 1, 1, ?, 0)");
+    run(sale, {1, "r1", 10});
+    run(sale, {2, "r2", 30});
+    run(sale, {3, "r3", 10});
+    EXPECT_EQ(ids(store().getInventorySales()), (std::vector<qint64>{2, 3, 1}));
+
+    const QString coupon = QStringLiteral(
+        "INSERT INTO discount_coupons (id, code, startsAt, expiresAt, createdAt, updatedAt) VALUES (?, ?, 0, ?, 0, ?)");
+    run(coupon, {1, "A", 50, 7});
+    run(coupon, {2, "B", 90, 7});
+    run(coupon, {3, "C", 10, 8});
+    EXPECT_EQ(ids(store().getDiscountCoupons()), (std::vector<qint64>{3, 2, 1}));
+
+    const QString ticket = QStringLiteral(
+        "INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, "
+        "estimatedCost, paid, createdAt, updatedAt, note) VALUES (?, ?, '', '', '', '', 0, 0, 0, ?, 0, '')");
+    run(ticket, {1, "1", 100});
+    run(ticket, {2, "2", 300});
+    run(ticket, {3, "3", 200});
+    EXPECT_EQ(ids(store().getDevices()), (std::vector<qint64>{2, 3, 1}));
+}
+
+TEST_F(TableReadersTest, DirectoryReadersKeepOneScopeAndDropBlankNames)
+{
+    const QString supplier = QStringLiteral(
+        "INSERT INTO supplier_directory (scope, name, phone, createdAt, updatedAt) VALUES (?, ?, ?, 0, 0)");
+    run(supplier, {"inventory", "zain parts", "0770"});
+    run(supplier, {"inventory", "   ", "0771"});
+    run(supplier, {"inventory", " Asia Cell ", ""});
+    run(supplier, {"retail", "Retail only", ""});
+    const auto suppliers = store().getSupplierDirectory(QStringLiteral("inventory"));
+    ASSERT_EQ(suppliers.size(), 2u);
+    EXPECT_EQ(suppliers[0].name, QStringLiteral(" Asia Cell ")) << "kept as stored";
+    EXPECT_EQ(suppliers[0].usageCount, 0);
+    EXPECT_EQ(suppliers[1].phone, QStringLiteral("0770"));
+
+    run(QStringLiteral("INSERT INTO category_directory (scope, name, createdAt, updatedAt) "
+                       "VALUES ('retail', 'Cases', 0, 0)"));
+    EXPECT_TRUE(store().getCategoryDirectory(QStringLiteral("inventory")).empty());
+    ASSERT_EQ(store().getCategoryDirectory(QStringLiteral("retail")).size(), 1u);
+}
+
+TEST_F(TableReadersTest, OneUnreadableRowFailsTheWholeRead)
+{
+    run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('Ali', '1')"));
+    run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('Omar', x'37373032')"));
+    EXPECT_THROW(store().getCustomers(), RecordError) << "a phone stored as bytes is damage";
+}
+
+} // namespace
