@@ -1,0 +1,280 @@
+#include "core/number_date_format.h"
+
+#include "core/translation.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QTimeZone>
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
+#include <unicode/numfmt.h>
+#include <unicode/uloc.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+QString normalizeNumberDateFormatPreference(const QString& value)
+{
+    const QString v = value.trimmed().toLower();
+    if (v == u"ar" || v == u"en" || v == u"auto")
+        return v;
+    return u"auto"_s;
+}
+
+QString resolvedNumberDateLanguage(const QString& preference, const QString& appLanguage)
+{
+    const QString p = normalizeNumberDateFormatPreference(preference);
+    if (p == u"ar" || p == u"en")
+        return p;
+    return isArabicLanguage(appLanguage) ? u"ar"_s : u"en"_s;
+}
+
+QString resolvedNumberDateLanguage(const RegionalSettings& settings)
+{
+    return resolvedNumberDateLanguage(settings.numberDateFormatPreference, settings.appLanguage);
+}
+
+QString currentLocale(const QString& appLanguage)
+{
+    return isArabicLanguage(appLanguage) ? u"ar"_s : u"en"_s;
+}
+
+namespace {
+
+// The Arabic and English locales with number data of their own. Other regions of these two
+// languages (ar_IQ, en_DE ...) use the bare language, so that the whole Arab world shares one
+// form with Western digits, and Egypt keeps its Arabic-Indic digits.
+const QSet<QString>& arabicAndEnglishNumberLocales()
+{
+    static const QSet<QString> locales = {
+        u"ar"_s,    u"ar_DZ"_s, u"ar_EG"_s, u"en"_s,    u"en_AU"_s, u"en_CA"_s, u"en_GB"_s,
+        u"en_IE"_s, u"en_IN"_s, u"en_MY"_s, u"en_NZ"_s, u"en_SG"_s, u"en_US"_s, u"en_ZA"_s,
+    };
+    return locales;
+}
+
+// Other languages: whatever ICU has number data for.
+bool icuHasLocale(const QString& name)
+{
+    static const QSet<QString> available = [] {
+        QSet<QString> set;
+        int32_t count = 0;
+        const icu::Locale* locales = icu::NumberFormat::getAvailableLocales(count);
+        for (int32_t i = 0; i < count; ++i)
+            set.insert(QString::fromLatin1(locales[i].getName()));
+        return set;
+    }();
+    return available.contains(name);
+}
+
+bool hasNumberData(const QString& name)
+{
+    const QString language = name.section(u'_', 0, 0);
+    if (language == u"ar" || language == u"en")
+        return arabicAndEnglishNumberLocales().contains(name);
+    return icuHasLocale(name);
+}
+
+// "EN-gb" to "en_GB": language lower case, region upper case, script title case.
+QString canonicalLocaleName(const QString& name)
+{
+    QStringList parts = QString(name).replace(u'-', u'_').split(u'_');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString& part = parts[i];
+        if (i == 0)
+            part = part.toLower();
+        else if (part.size() == 4)
+            part = part.left(1).toUpper() + part.mid(1).toLower();
+        else
+            part = part.toUpper();
+    }
+    return parts.join(u'_');
+}
+
+// The ICU locale behind a number-format locale. Plain "ar" is pinned to Western digits;
+// ICU's own default for it is Arabic-Indic.
+icu::Locale icuLocale(const QString& resolved)
+{
+    if (resolved == u"ar")
+        return icu::Locale("ar@numbers=latn");
+    return icu::Locale(resolved.toLatin1().constData());
+}
+
+const icu::DecimalFormatSymbols* symbolsFor(const QString& resolved)
+{
+    static QHash<QString, std::shared_ptr<icu::DecimalFormatSymbols>> cache;
+    auto it = cache.constFind(resolved);
+    if (it == cache.constEnd()) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto symbols = std::make_shared<icu::DecimalFormatSymbols>(icuLocale(resolved), status);
+        if (U_FAILURE(status))
+            symbols.reset();
+        it = cache.insert(resolved, symbols);
+    }
+    return it->get();
+}
+
+icu::UnicodeString toIcu(const QString& text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+} // namespace
+
+std::optional<QString> resolveNumberFormatLocale(const QString& name)
+{
+    const QString written = QString(name).trimmed().replace(u'-', u'_');
+    if (written.isEmpty())
+        return std::nullopt;
+    if (hasNumberData(written))
+        return written;
+    const QString canonical = canonicalLocaleName(written);
+    if (hasNumberData(canonical))
+        return canonical;
+    const QString language = canonical.section(u'_', 0, 0);
+    if (!language.isEmpty() && hasNumberData(language))
+        return language;
+    return std::nullopt;
+}
+
+QString localeWithNumberDateLanguage(const QString& localeName, const QString& language)
+{
+    QString name = QString(localeName).trimmed().replace(u'-', u'_');
+    if (name.isEmpty())
+        name = u"en_US"_s;
+    const QStringList parts = name.split(u'_');
+    const QString region = parts.size() >= 2 ? parts.last().trimmed().toUpper() : QString();
+    QStringList candidates;
+    if (!region.isEmpty())
+        candidates << language + u'_' + region;
+    candidates << language << name << u"en_US"_s;
+    for (const QString& candidate : candidates) {
+        if (const auto resolved = resolveNumberFormatLocale(candidate))
+            return *resolved;
+    }
+    return u"en_US"_s;
+}
+
+QString numberFormattingLocale(const RegionalSettings& settings)
+{
+    return localeWithNumberDateLanguage(settings.currencyLocale,
+                                        resolvedNumberDateLanguage(settings));
+}
+
+std::optional<QString> formatNumberPattern(const QString& locale, const QString& pattern,
+                                           double amount, std::optional<int> fractionDigits)
+{
+    const auto resolved = resolveNumberFormatLocale(locale);
+    if (!resolved || !std::isfinite(amount))
+        return std::nullopt;
+    const icu::DecimalFormatSymbols* symbols = symbolsFor(*resolved);
+    if (!symbols)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DecimalFormat format(toIcu(pattern), *symbols, status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    if (fractionDigits) {
+        format.setMinimumFractionDigits(std::max(0, *fractionDigits));
+        format.setMaximumFractionDigits(std::max(0, *fractionDigits));
+    }
+    format.setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    // -0.001 would print as "-0.00": a debt of nothing is not negative.
+    const int digits = format.getMaximumFractionDigits();
+    if (std::abs(amount) * std::pow(10.0, digits) < 0.5)
+        amount = 0.0;
+    icu::UnicodeString out;
+    format.format(amount, out);
+    return fromIcu(out);
+}
+
+std::optional<QString> currencyPatternForLocale(const QString& locale)
+{
+    const auto resolved = resolveNumberFormatLocale(locale);
+    if (!resolved)
+        return std::nullopt;
+    static QHash<QString, QString> cache;
+    auto it = cache.constFind(*resolved);
+    if (it == cache.constEnd()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> format(
+            icu::NumberFormat::createInstance(icuLocale(*resolved), UNUM_CURRENCY, status));
+        auto* decimal = dynamic_cast<icu::DecimalFormat*>(format.get());
+        if (U_FAILURE(status) || !decimal)
+            return std::nullopt;
+        icu::UnicodeString pattern;
+        decimal->toPattern(pattern);
+        it = cache.insert(*resolved, fromIcu(pattern));
+    }
+    return *it;
+}
+
+QString withLocaleDigits(const QString& text, const QString& locale)
+{
+    const auto resolved = resolveNumberFormatLocale(locale);
+    const icu::DecimalFormatSymbols* symbols = resolved ? symbolsFor(*resolved) : nullptr;
+    if (!symbols)
+        return text;
+    const UChar32 zero = symbols->getCodePointZero();
+    if (zero == u'0' || zero < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            const char32_t digit = char32_t(zero) + char32_t(c.unicode() - u'0');
+            out += QString::fromUcs4(&digit, 1);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QString formatLocalMillis(qint64 ms, const QString& pattern, const QString& locale)
+{
+    constexpr qint64 kLimit = 8'640'000'000'000'000LL;
+    if (ms > kLimit || ms < -kLimit)
+        throw std::out_of_range("time stamp outside the supported date range");
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    return withLocaleDigits(local.toString(pattern), locale);
+}
+
+} // namespace
+
+QString formatDateTimeFromMillis(qint64 ms, const QString& locale)
+{
+    return formatLocalMillis(ms, u"yyyy/MM/dd"_s, locale);
+}
+
+QString formatDateTimeWithClockFromMillis(qint64 ms, const QString& locale)
+{
+    return formatLocalMillis(ms, u"yyyy/MM/dd HH:mm"_s, locale);
+}
+
+int daysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+QDateTime addMonths(const QDateTime& date, int months)
+{
+    const QDate d = date.date();
+    const int m = d.month() - 1 + months;
+    const int yearShift = m >= 0 ? m / 12 : -((11 - m) / 12);
+    const int year = d.year() + yearShift;
+    const int month = m - yearShift * 12 + 1;
+    const int day = std::min(d.day(), daysInMonth(year, month));
+    return QDateTime(QDate(year, month, day), date.time(), Qt::LocalTime);
+}

@@ -1,0 +1,159 @@
+#include "core/money_format.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kRlm = u"\u200F"_s;
+const QString kNbsp = u"\u00A0"_s;
+
+struct MoneyCase
+{
+    const char* name;
+    QString currency;
+    QString country;
+    QString locale;
+    double amount;
+    QString expected;
+};
+
+void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.name; }
+
+class FormatMoneyByConfig : public ::testing::TestWithParam<MoneyCase> {};
+
+TEST_P(FormatMoneyByConfig, WritesTheAmountInTheCurrency)
+{
+    const MoneyCase& c = GetParam();
+    EXPECT_EQ(formatMoneyByConfig(c.currency, c.country, c.locale, c.amount), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Countries, FormatMoneyByConfig, ::testing::Values(
+    MoneyCase{"IraqiDinarArabicWholeFigures", u"IQD"_s, u"IQ"_s, u"ar"_s, 1234.6, u"1,235 د.ع"_s},
+    MoneyCase{"IraqiDinarEnglishWholeFigures", u"IQD"_s, u"IQ"_s, u"en"_s, 1234.6,
+              u"1,235 د.ع"_s},
+    MoneyCase{"IraqiDinarInEgyptianDigits", u"IQD"_s, u"iq"_s, u"ar_EG"_s, 1234.6,
+              u"١٬٢٣٥ د.ع"_s},
+    MoneyCase{"DinarOutsideArabCountryUsesCode", u"IQD"_s, u"US"_s, u"en_US"_s, 1234.6,
+              u"IQD1,235"_s},
+    MoneyCase{"SaudiRiyalArabic", u"SAR"_s, u"SA"_s, u"ar"_s, 1234.5,
+              kRlm + u"1,234.50"_s + kNbsp + u"ر.س"_s},
+    MoneyCase{"KuwaitiDinarThreeDecimals", u"KWD"_s, u"KW"_s, u"en"_s, 1234.5,
+              u"د.ك1,234.500"_s},
+    MoneyCase{"EuroInGermanyEnglish", u"EUR"_s, u"DE"_s, u"en"_s, 1234.5, u"EUR1,234.50"_s},
+    MoneyCase{"LowerCaseCurrency", u"eur"_s, u"DE"_s, u"en"_s, 5, u"EUR5.00"_s},
+    MoneyCase{"EmptyCurrencyIsDollar", QString(), u"US"_s, u"en_US"_s, 5, u"USD5.00"_s},
+    MoneyCase{"ShekelInPalestineHasNoAbbreviation", u"ILS"_s, u"PS"_s, u"en"_s, 10,
+              u"ILS10.00"_s},
+    MoneyCase{"NegativeEnglish", u"USD"_s, u"US"_s, u"en_US"_s, -12.5, u"-USD12.50"_s},
+    MoneyCase{"BritishGrouping", u"GBP"_s, u"GB"_s, u"en_GB"_s, 1234567.891, u"GBP1,234,567.89"_s},
+    MoneyCase{"IndianGrouping", u"INR"_s, u"IN"_s, u"en_IN"_s, 1234567, u"INR12,34,567.00"_s},
+    MoneyCase{"NegativeZeroHasNoSign", u"USD"_s, u"US"_s, u"en"_s, -0.001, u"USD0.00"_s},
+    MoneyCase{"UnknownLocaleFallsBack", u"SAR"_s, u"SA"_s, u"zz_ZZ"_s, 1234.5,
+              u"1,234.50 ر.س"_s},
+    MoneyCase{"UnknownLocaleWithoutSymbolKeepsGivenText", u"usd"_s, u"US"_s, u"zz"_s, 2,
+              u"2.00 usd"_s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatMoney, UsesTheNumberLocaleOfTheSettings)
+{
+    RegionalSettings iraq;
+    iraq.appLanguage = u"ckb"_s;
+    iraq.countryCode = u"IQ"_s;
+    iraq.currencyCode = u"IQD"_s;
+    iraq.currencyLocale = u"ar_IQ"_s;
+    EXPECT_EQ(formatMoney(iraq, 250000), u"250,000 د.ع"_s);
+
+    RegionalSettings egypt;
+    egypt.appLanguage = u"ar"_s;
+    egypt.countryCode = u"EG"_s;
+    egypt.currencyCode = u"EGP"_s;
+    egypt.currencyLocale = u"ar_EG"_s;
+    EXPECT_EQ(formatMoney(egypt, 12.5), kRlm + u"١٢٫٥٠"_s + kNbsp + u"ج.م"_s);
+    egypt.numberDateFormatPreference = u"en"_s;
+    EXPECT_EQ(formatMoney(egypt, 12.5), u"ج.م12.50"_s);
+}
+
+TEST(FormatMoney, WithoutSettingsIsDollarsInEnglish)
+{
+    EXPECT_EQ(formatMoneyWithoutSettings(5), u"USD5.00"_s);
+    EXPECT_EQ(formatMoneyWithoutSettings(1234.5), u"USD1,234.50"_s);
+}
+
+TEST(FormatCurrencyWithVisualSymbolOnLeft, WritesFiguresThenSymbol)
+{
+    EXPECT_EQ(formatCurrencyWithVisualSymbolOnLeft(2, u"en"_s, u"$"_s, 1234.5), u"1,234.50 $"_s);
+    EXPECT_EQ(formatCurrencyWithVisualSymbolOnLeft(-3, u" "_s, u"X"_s, 9.6), u"10 X"_s);
+}
+
+struct RoundCase
+{
+    const char* name;
+    double amount;
+    double expected;
+};
+
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+
+class RoundMoney : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundMoney, RoundsTheStoredValueToCents)
+{
+    EXPECT_EQ(roundMoney(GetParam().amount), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, RoundMoney, ::testing::Values(
+    RoundCase{"ExactTieGoesAwayFromZero", 0.125, 0.13},
+    RoundCase{"NegativeExactTie", -0.125, -0.13},
+    RoundCase{"StoredBelowTieGoesDown", 2.675, 2.67},
+    RoundCase{"OnePointZeroZeroFive", 1.005, 1.0},
+    RoundCase{"NegativeHalfCent", -0.005, -0.01},
+    RoundCase{"CarryIntoUnits", 9.999, 10.0},
+    RoundCase{"AlreadyRound", 1234.5, 1234.5},
+    RoundCase{"Zero", 0.0, 0.0},
+    RoundCase{"LargeAmount", 123456789.125, 123456789.13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ParseCase
+{
+    const char* name;
+    QString text;
+    std::optional<double> expected;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+class ParseMoneyText : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseMoneyText, ReadsMixedDigitForms)
+{
+    const ParseCase& c = GetParam();
+    EXPECT_EQ(tryParseMoneyText(c.text), c.expected);
+    EXPECT_EQ(parseMoneyText(c.text), c.expected.value_or(0.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ParseMoneyText, ::testing::Values(
+    ParseCase{"ArabicIndicWithSeparators", u"١٬٢٣٤٫٥"_s, 1234.5},
+    ParseCase{"PersianDigits", u"۱۲۳"_s, 123.0},
+    ParseCase{"MixedDigitForms", u"1٢3٫۴"_s, 123.4},
+    ParseCase{"CommaGrouping", u"1,234.50"_s, 1234.5},
+    ParseCase{"SpaceGrouping", u"12 500"_s, 12500.0},
+    ParseCase{"SurroundingTabs", u"\t7\t"_s, 7.0},
+    ParseCase{"Negative", u"-15"_s, -15.0},
+    ParseCase{"PlusSign", u"+15"_s, 15.0},
+    ParseCase{"Exponent", u"1e3"_s, 1000.0},
+    ParseCase{"LeadingPoint", u".5"_s, 0.5},
+    ParseCase{"LettersOnly", u"abc"_s, std::nullopt},
+    ParseCase{"Empty", QString(), std::nullopt},
+    ParseCase{"OnlySeparators", u" ,٬ "_s, std::nullopt},
+    ParseCase{"TwoPoints", u"1.2.3"_s, std::nullopt},
+    ParseCase{"CurrencyAfter", u"12 د.ع"_s, std::nullopt},
+    ParseCase{"Infinity", u"inf"_s, std::nullopt},
+    ParseCase{"NotANumber", u"nan"_s, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
