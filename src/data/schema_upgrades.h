@@ -4,8 +4,18 @@ class SqlConnection;
 
 namespace SchemaUpgrades {
 
-// Brings a store from `oldVersion` (1..29) to the current schema. Runs inside the
-// opening's exclusive transaction; throws on any failure so that the file keeps its version.
+// Brings a store from `oldVersion` (1..29) to the current schema: every step numbered above
+// the old version runs, in order. Runs inside the opening's exclusive transaction; throws on
+// any failure so that the file keeps its version and its content.
 void upgrade(SqlConnection& db, int oldVersion);
+
+// Older assemblies named a spare part as their product; this makes each such part a retail
+// product (one per part, however many assemblies made it), moves the produced stock over and
+// points the assemblies at it. Runs inside the caller's transaction.
+void migrateLegacyInventoryAssemblyFinalItemsToRetailProducts(SqlConnection& db);
+
+// Adds devices.partFromInventory when an older store still lacks it. Ticket writes call it
+// first, so a store whose upgrade missed the column still saves tickets.
+void ensureDevicePartFromInventoryColumn(SqlConnection& db);
 
 } // namespace SchemaUpgrades

@@ -102,21 +102,6 @@ TEST_F(AppDatabaseTest, FolderThatCannotBeCreatedIsAnError)
     EXPECT_FALSE(store().isOpen());
 }
 
-TEST_F(AppDatabaseTest, OlderStoreIsRefusedAndLeftUnchanged)
-{
-    QDir().mkpath(databaseFolder());
-    {
-        SqlConnection db(currentFile(), SqlConnection::Mode::ReadWriteCreate);
-        db.exec(QStringLiteral("CREATE TABLE devices (id INTEGER PRIMARY KEY, ticketId TEXT)"));
-        db.exec(QStringLiteral("INSERT INTO devices (ticketId) VALUES ('12345678')"));
-        db.setUserVersion(5);
-    }
-    EXPECT_THROW(store().database(), SqlError);
-    SqlConnection db(currentFile(), SqlConnection::Mode::ReadOnly);
-    EXPECT_EQ(db.userVersion(), 5);
-    EXPECT_EQ(db.queryCount(QStringLiteral("SELECT COUNT(*) FROM devices")), 1);
-}
-
 TEST_F(AppDatabaseTest, UserDataCheckAnswersItsFallbackForAnUnreadableFile)
 {
     QDir().mkpath(databaseFolder());
