@@ -64,6 +64,37 @@ public:
     std::vector<InventorySupplierProfile> getSupplierDirectory(const QString& scope);
     std::vector<CategoryUsageProfile> getCategoryDirectory(const QString& scope);
 
+    // Core writes. Row maps come from the records; multi-table operations run in one
+    // transaction, and a refusal throws StoreError with its code, leaving everything as it was.
+    qint64 insertDevice(const DeviceModel& device);
+    int updateDevice(const DeviceModel& device);
+    // Replaces every customer; a later customer with an already inserted phone replaces it.
+    void replaceCustomers(const std::vector<CustomerModel>& customers);
+    int updateRetailProduct(const RetailProductModel& product);
+    int updateInventoryItem(const InventoryItemModel& item);
+    // The customer of `phone` (as given) with its tickets and their payments; answers the
+    // number of tickets deleted.
+    int deleteCustomerWithDevices(const QString& phone);
+    // The customer row with its tickets (by its trimmed phone); 0 when there is no such row.
+    int deleteCustomerWithDevicesById(qint64 customerId);
+    // The payments, then `timeMs` as the update time of every ticket they touch.
+    void insertDevicePaymentsBatch(const std::vector<DevicePaymentModel>& payments, qint64 timeMs);
+    int updateInstallmentPlan(const InstallmentPlanModel& plan);
+    // INSTALLMENT_PLAN_MISSING_ID for a plan not yet stored.
+    qint64 recordInstallmentPayment(const InstallmentPlanModel& plan, double amount, qint64 timeMs);
+    int updateExpense(const ExpenseModel& expense);
+    qint64 insertExpense(const ExpenseModel& expense);
+    int deleteExpenseById(qint64 id);
+    int deleteDiscountCouponById(qint64 id);
+    int deleteRaffleCampaignById(qint64 id);
+    // Deletes an assembly and returns its stock: ASSEMBLY_NOT_FOUND, or a code of
+    // revertInventoryAssemblyInTxn.
+    int deleteInventoryAssemblyAndRevert(qint64 assemblyId);
+    // Takes the produced units off the final product and gives every consumed part back,
+    // inside the caller's transaction: ASSEMBLY_FINAL_PRODUCT_NOT_FOUND,
+    // ASSEMBLY_FINAL_STOCK_INSUFFICIENT (some units were sold), ASSEMBLY_COMPONENT_NOT_FOUND.
+    void revertInventoryAssemblyInTxn(const InventoryAssemblyModel& assembly, qint64 nowMs);
+
     // The folder the store lives in.
     QString databaseDirectoryPath() const;
 

@@ -1,0 +1,266 @@
+#include "data/app_database.h"
+#include "data/store_error.h"
+#include "support/manual_clock.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class CoreWritesTest : public TempFolderTest
+{
+protected:
+    AppDatabase& store() { return AppDatabase::instance(); }
+    qint64 count(const QString& sql) { return store().database().queryCount(sql); }
+    void run(const QString& sql, const std::vector<SqlValue>& args = {}) { store().database().execute(sql, args); }
+
+    static DeviceModel ticket(const QString& ticketId, const QString& phone)
+    {
+        DeviceModel d;
+        d.ticketId = ticketId;
+        d.customerName = QStringLiteral("Dilan");
+        d.customerPhone = phone;
+        d.deviceModel = QStringLiteral("iPhone 12");
+        d.issue = QStringLiteral("battery");
+        d.estimatedCost = 60;
+        d.createdAt = 1000;
+        d.updatedAt = 1000;
+        d.imagePaths = {QStringLiteral("/img/a.jpg")};
+        return d;
+    }
+
+    qint64 addTicketWithPayment(const QString& ticketId, const QString& phone)
+    {
+        const qint64 id = store().insertDevice(ticket(ticketId, phone));
+        run(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (?, 5, 1)"), {id});
+        return id;
+    }
+
+    // The code of the StoreError that `f` throws, or "" when it throws none.
+    template <typename F>
+    static QString codeOf(F f)
+    {
+        try {
+            f();
+        } catch (const StoreError& e) {
+            return e.code();
+        }
+        return {};
+    }
+};
+
+TEST_F(CoreWritesTest, TicketRoundTripsAndAnUpdateWithoutIdChangesNothing)
+{
+    const qint64 id = store().insertDevice(ticket(QStringLiteral("10000001"), QStringLiteral("0750")));
+    auto stored = store().getDevices().at(0);
+    EXPECT_EQ(stored.id, id);
+    EXPECT_EQ(stored.imagePaths, QStringList{QStringLiteral("/img/a.jpg")});
+
+    stored.status = 3;
+    stored.warrantyUntilAt.reset();
+    stored.partCost = 12.5;
+    EXPECT_EQ(store().updateDevice(stored), 1);
+    EXPECT_EQ(store().getDevices().at(0).partCost, 12.5);
+
+    DeviceModel unsaved = stored;
+    unsaved.id.reset();
+    unsaved.note = QStringLiteral("changed");
+    EXPECT_EQ(store().updateDevice(unsaved), 0);
+    EXPECT_TRUE(store().getDevices().at(0).note.isEmpty());
+
+    EXPECT_THROW(store().insertDevice(ticket(QStringLiteral("10000001"), QStringLiteral("0751"))), SqlError)
+        << "a ticket number is unique";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 1);
+}
+
+TEST_F(CoreWritesTest, TicketWriteAddsAMissingPartColumnFirst)
+{
+    run(QStringLiteral("ALTER TABLE devices DROP COLUMN partFromInventory"));
+    DeviceModel d = ticket(QStringLiteral("10000002"), QStringLiteral("0750"));
+    d.partFromInventory = true;
+    store().insertDevice(d);
+    EXPECT_TRUE(store().getDevices().at(0).partFromInventory);
+}
+
+TEST_F(CoreWritesTest, CustomerDeletionTakesTicketsAndTheirPaymentsOnly)
+{
+    addTicketWithPayment(QStringLiteral("1"), QStringLiteral("0750"));
+    addTicketWithPayment(QStringLiteral("2"), QStringLiteral("0750"));
+    addTicketWithPayment(QStringLiteral("3"), QStringLiteral("0770"));
+    run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (1, 'A', ' 0750 '), (2, 'B', '  '), "
+                       "(3, 'C', '0770')"));
+
+    EXPECT_EQ(store().deleteCustomerWithDevicesById(99), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), 3);
+
+    EXPECT_EQ(store().deleteCustomerWithDevicesById(2), 1) << "a blank phone deletes only the customer";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 3);
+
+    EXPECT_EQ(store().deleteCustomerWithDevicesById(1), 1) << "the phone is trimmed";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 1);
+
+    EXPECT_EQ(store().deleteCustomerWithDevices(QStringLiteral("0999")), 0);
+    EXPECT_EQ(store().deleteCustomerWithDevices(QStringLiteral("0770")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 0);
+}
+
+TEST_F(CoreWritesTest, PaymentBatchIsWholeOrNothing)
+{
+    const qint64 a = store().insertDevice(ticket(QStringLiteral("1"), QStringLiteral("0750")));
+    const qint64 b = store().insertDevice(ticket(QStringLiteral("2"), QStringLiteral("0750")));
+    auto payment = [](qint64 deviceId, double amount) {
+        DevicePaymentModel p;
+        p.deviceId = deviceId;
+        p.amount = amount;
+        p.createdAt = 5000;
+        p.receiptNo = QStringLiteral("C-1");
+        p.distributionMethod = QStringLiteral("equal");
+        return p;
+    };
+
+    // No amount at all (NaN is stored as NULL): the second insert breaks NOT NULL.
+    EXPECT_THROW(store().insertDevicePaymentsBatch({payment(a, 10), payment(b, std::nan("")), payment(a, 5)}, 9000),
+                 SqlError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE updatedAt = 9000")), 0);
+
+    store().insertDevicePaymentsBatch({payment(a, 10), payment(b, 20), payment(a, 5)}, 9000);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE updatedAt = 9000")), 2);
+    EXPECT_EQ(store().getDevicePayments().at(0).receiptNo, QStringLiteral("C-1"));
+}
+
+TEST_F(CoreWritesTest, ReplacingCustomersKeepsTheLaterOfTwoEqualPhones)
+{
+    run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('old', '1')"));
+    store().replaceCustomers({{std::nullopt, QStringLiteral("first"), QStringLiteral("0750")},
+                              {std::nullopt, QStringLiteral("second"), QStringLiteral("0750")},
+                              {std::nullopt, QStringLiteral("other"), QStringLiteral("0770")}});
+    const auto customers = store().getCustomers();
+    ASSERT_EQ(customers.size(), 2u);
+    EXPECT_EQ(customers[1].name, QStringLiteral("second"));
+    store().replaceCustomers({});
+    EXPECT_TRUE(store().getCustomers().empty());
+}
+
+TEST_F(CoreWritesTest, InstallmentPaymentNeedsAStoredPlan)
+{
+    InstallmentPlanModel plan;
+    EXPECT_EQ(codeOf([&] { store().recordInstallmentPayment(plan, 50, 1000); }),
+              QStringLiteral("INSTALLMENT_PLAN_MISSING_ID"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM installment_payments")), 0);
+
+    run(QStringLiteral("INSERT INTO installment_plans (id, sourceType, sourceId) VALUES (4, 'device', 1)"));
+    plan = store().getInstallmentPlans().at(0);
+    const qint64 id = store().recordInstallmentPayment(plan, 50, 1000);
+    const auto payment = store().getInstallmentPayments().at(0);
+    EXPECT_EQ(payment.id, id);
+    EXPECT_EQ(payment.planId, 4);
+    EXPECT_EQ(payment.createdAtMs, 1000);
+
+    EXPECT_EQ(store().updateInstallmentPlan(plan.cancelled(2000)), 1);
+    EXPECT_FALSE(store().getInstallmentPlans().at(0).isActive);
+}
+
+TEST_F(CoreWritesTest, ExpenseWritesAndDeletesByIdTouchOneRow)
+{
+    ExpenseModel e;
+    e.categoryId = 1;
+    e.title = QStringLiteral("Rent");
+    e.recurrenceUnit = ExpenseRecurrenceUnit::Month;
+    const qint64 id = store().insertExpense(e);
+    ExpenseModel stored = store().getExpenses().at(0);
+    EXPECT_EQ(stored.recurrenceUnit, ExpenseRecurrenceUnit::Month);
+    stored.amount = 300;
+    EXPECT_EQ(store().updateExpense(stored), 1);
+    store().insertExpense(e);
+    EXPECT_EQ(store().deleteExpenseById(id), 1);
+    EXPECT_EQ(store().deleteExpenseById(id), 0);
+    EXPECT_EQ(store().getExpenses().size(), 1u);
+    EXPECT_EQ(store().deleteDiscountCouponById(1), 0);
+    EXPECT_EQ(store().deleteRaffleCampaignById(1), 0);
+}
+
+class AssemblyRevertTest : public CoreWritesTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreWritesTest::SetUp();
+        run(QStringLiteral("INSERT INTO retail_products (id, name, quantity, createdAt, updatedAt) "
+                           "VALUES (7, 'Charger', 5, 0, 0)"));
+        run(QStringLiteral("INSERT INTO inventory_items (id, name, quantity, createdAt, updatedAt) "
+                           "VALUES (1, 'Board', 0, 0, 0), (2, 'Case', 1, 0, 0)"));
+    }
+
+    void addAssembly(qint64 id, qint64 product, qint64 produced, const QString& components)
+    {
+        run(QStringLiteral("INSERT INTO inventory_assemblies (id, finalItemId, quantityProduced, componentsJson, "
+                           "assembledAt, createdAt) VALUES (?, ?, ?, ?, 0, 0)"),
+            {id, product, produced, components});
+    }
+
+    qint64 quantity(const char* table, qint64 id)
+    {
+        return store().database().queryCount(QStringLiteral("SELECT quantity FROM %1 WHERE id = ?")
+                                                  .arg(QLatin1String(table)), {id});
+    }
+
+    const QString kBoth = QStringLiteral(R"([{"itemId": 1, "totalQuantity": 4}, {"itemId": 2, "totalQuantity": 2}])");
+};
+
+TEST_F(AssemblyRevertTest, ReturnsEveryPartAndTakesTheProducedUnits)
+{
+    ManualClock clock(777);
+    addAssembly(1, 7, 2, kBoth);
+    EXPECT_EQ(store().deleteInventoryAssemblyAndRevert(1), 1);
+    EXPECT_EQ(quantity("retail_products", 7), 3);
+    EXPECT_EQ(quantity("inventory_items", 1), 4);
+    EXPECT_EQ(quantity("inventory_items", 2), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE updatedAt = 777")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inventory_assemblies")), 0);
+}
+
+struct RevertFailure
+{
+    const char* name;
+    qint64 product;
+    qint64 produced;
+    QString components;
+    const char* code;
+};
+
+void PrintTo(const RevertFailure& c, std::ostream* os) { *os << c.name; }
+
+class AssemblyRevertFailure : public AssemblyRevertTest, public ::testing::WithParamInterface<RevertFailure> {};
+
+TEST_P(AssemblyRevertFailure, RefusesWithItsCodeAndChangesNothing)
+{
+    const RevertFailure& c = GetParam();
+    addAssembly(1, c.product, c.produced, c.components);
+    EXPECT_EQ(codeOf([&] { store().deleteInventoryAssemblyAndRevert(1); }), QString::fromLatin1(c.code));
+    EXPECT_EQ(quantity("retail_products", 7), 5);
+    EXPECT_EQ(quantity("inventory_items", 1), 0);
+    EXPECT_EQ(quantity("inventory_items", 2), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inventory_assemblies")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CoreWrites, AssemblyRevertFailure, ::testing::Values(
+    RevertFailure{"ProductGone", 8, 2, QStringLiteral("[]"), "ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"},
+    RevertFailure{"UnitsAlreadySold", 7, 6, QStringLiteral("[]"), "ASSEMBLY_FINAL_STOCK_INSUFFICIENT"},
+    RevertFailure{"PartGoneAfterOthersWereReturned", 7, 2,
+                  QStringLiteral(R"([{"itemId": 1, "totalQuantity": 4}, {"itemId": 9, "totalQuantity": 2}])"),
+                  "ASSEMBLY_COMPONENT_NOT_FOUND"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AssemblyRevertTest, UnknownAssemblyIsNotFound)
+{
+    EXPECT_EQ(codeOf([&] { store().deleteInventoryAssemblyAndRevert(42); }), QStringLiteral("ASSEMBLY_NOT_FOUND"));
+}
+
+} // namespace
