@@ -1,16 +1,18 @@
 #include "assets/assets.h"
-#include "data/app_database.h"
+#include "core/workshop_controller.h"
 
 #include <QtGui/QFont>
 #include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickControls2/QQuickStyle>
 #include <QtWidgets/QApplication>
-#include <QtQml/QQmlExtensionPlugin>
 
+Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)
 
 int main(int argc, char* argv[])
 {
+    // The display layer first: every platform call below needs it.
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvanta"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVANTA_VERSION));
@@ -23,9 +25,21 @@ int main(int argc, char* argv[])
     QGuiApplication::setFont(font);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    // The one controller. Its appearance is read before any window exists so that the
+    // first frame already has the right language, theme and colours; this is also the
+    // store's first (and only) opening.
+    WorkshopController workshop{WorkshopEnvironment{}};
+    workshop.primeStartupAppearance();
+    WorkshopController::setQmlInstance(&workshop);
+    // Starts the start-up load without waiting; the splash gate follows isBootstrapped.
+    workshop.onInit();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });
+
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/qml/Main.qml")));
-    return app.exec();
+    const int result = app.exec();
+    WorkshopController::setQmlInstance(nullptr);
+    return result;
 }

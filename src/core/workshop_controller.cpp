@@ -1,0 +1,600 @@
+#include "core/workshop_controller.h"
+
+#include "core/install_id.h"
+#include "core/settings_values.h"
+#include "core/translation.h"
+#include "data/app_database.h"
+#include "data/sql_connection.h"
+#include "platform/clock.h"
+#include "platform/device_info.h"
+#include "platform/key_store.h"
+#include "platform/timer.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QJSEngine>
+#include <QtQml/QQmlEngine>
+
+#include <algorithm>
+#include <exception>
+
+using namespace SettingsValues;
+
+namespace {
+
+QPointer<WorkshopController> g_qmlInstance;
+
+std::optional<QString> stored(const QHash<QString, QString>& settings, const QString& key)
+{
+    const auto it = settings.constFind(key);
+    if (it == settings.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+QString storedText(const QHash<QString, QString>& settings, const QString& key)
+{
+    return settings.value(key);
+}
+
+QString describe(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+WorkshopController::WorkshopController(Environment environment, QObject* parent)
+    : QObject(parent)
+{
+    if (environment.keyStore) {
+        m_keyStore = environment.keyStore;
+    } else {
+        m_ownedKeyStore = std::make_unique<SystemKeyStore>();
+        m_keyStore = m_ownedKeyStore.get();
+    }
+    m_timers = environment.timers ? environment.timers : &TimerFactory::instance();
+    if (environment.device) {
+        m_device = environment.device;
+    } else {
+        m_ownedDevice = std::make_unique<SystemDeviceInfo>();
+        m_device = m_ownedDevice.get();
+    }
+    m_fileExists = environment.fileExists ? std::move(environment.fileExists)
+                                          : [](const QString& path) { return QFileInfo(path).isFile(); };
+}
+
+WorkshopController::~WorkshopController()
+{
+    onClose();
+    if (g_qmlInstance == this)
+        g_qmlInstance = nullptr;
+}
+
+void WorkshopController::setQmlInstance(WorkshopController* controller)
+{
+    g_qmlInstance = controller;
+    if (controller)
+        QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+}
+
+WorkshopController* WorkshopController::qmlInstance()
+{
+    return g_qmlInstance.data();
+}
+
+WorkshopController* WorkshopController::create(QQmlEngine*, QJSEngine*)
+{
+    WorkshopController* controller = g_qmlInstance.data();
+    if (!controller)
+        qFatal("The Workshop singleton was used before app/ installed the controller");
+    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    return controller;
+}
+
+AppDatabase& WorkshopController::db() const
+{
+    return AppDatabase::instance();
+}
+
+// --- texts -----------------------------------------------------------------------------------
+
+QString WorkshopController::tr(const QString& ar, const QString& en, const QString& ckb) const
+{
+    return translate(m_appLanguage, ar, en, ckb);
+}
+
+bool WorkshopController::isArabicLanguage() const
+{
+    return ::isArabicLanguage(m_appLanguage);
+}
+
+bool WorkshopController::isKurdishLanguage() const
+{
+    return ::isKurdishLanguage(m_appLanguage);
+}
+
+QString WorkshopController::defaultWorkshopName() const
+{
+    return tr(QStringLiteral("كورفانتا"), QStringLiteral("Korvanta"), QStringLiteral("كورفانتا"));
+}
+
+QString WorkshopController::errorTitle() const
+{
+    return tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+}
+
+QString WorkshopController::doneTitle() const
+{
+    return tr(QStringLiteral("تم"), QStringLiteral("Done"));
+}
+
+// --- feedback --------------------------------------------------------------------------------
+
+void WorkshopController::showSnack(const QString& title, const QString& message, bool isError,
+                                   const QString& actionLabel, std::function<void()> onAction)
+{
+    // Until the shell's message host listens there is nothing to show the message on.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&WorkshopController::snackRequested);
+    if (!isSignalConnected(signal)) {
+        qDebug().noquote() << QStringLiteral("[Korvanta][") + title + QStringLiteral("] ") + message;
+        return;
+    }
+    m_snackAction = onAction ? std::move(onAction) : std::function<void()>();
+    Q_EMIT snackRequested(title, message, isError, m_snackAction ? actionLabel : QString());
+}
+
+void WorkshopController::showInfo(const QString& message)
+{
+    showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), message, false);
+}
+
+void WorkshopController::triggerSnackAction()
+{
+    const auto action = std::exchange(m_snackAction, {});
+    if (!action)
+        return;
+    try {
+        action();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Message action error:" << e.what();
+    }
+}
+
+void WorkshopController::reportSaveFailure(const std::exception& error)
+{
+    qWarning().noquote() << "Settings write error:" << error.what();
+    showSnack(errorTitle(), tr(QStringLiteral("تعذر حفظ الإعدادات"), QStringLiteral("Could not save settings"))
+                                + QStringLiteral(": ") + describe(error));
+}
+
+// --- start-up --------------------------------------------------------------------------------
+
+void WorkshopController::applyFallbackAppearance()
+{
+    setAppLanguage(normalizeLanguage(m_device->localeName()));
+    setNumberDateFormatPreference(QStringLiteral("auto"));
+    setThemePreference(m_device->prefersDarkAppearance() ? QStringLiteral("dark") : QStringLiteral("light"));
+    setAppPrimaryColorValue(kBrandColor);
+    setDocumentReceiptPrimaryColorValue(kBrandColor);
+    setTrackingPagePrimaryColorValue(kDefaultTrackingPageColor);
+    setOnlineStorePrimaryColorValue(kDefaultOnlineStorePrimaryColor);
+    setOnlineStoreAccentColorValue(kDefaultOnlineStoreAccentColor);
+    setWorkshopName(defaultWorkshopName());
+    setWorkshopStoreSlug(QString());
+    setOnlineStoreName(QString());
+    setOnlineStoreSlugLocked(false);
+    setOnlineStoreCategories({});
+    setOnlineStoreProducts({});
+    setOnlineStoreBanners({});
+}
+
+void WorkshopController::applyAppearance(const QHash<QString, QString>& settings)
+{
+    const QString language = storedText(settings, QStringLiteral("appLanguage")).trimmed();
+    setAppLanguage(language.isEmpty() ? normalizeLanguage(m_device->localeName()) : normalizeLanguage(language));
+
+    const QString numberDate = storedText(settings, QStringLiteral("numberDateFormatPreference")).trimmed().toLower();
+    setNumberDateFormatPreference(numberDate == QLatin1String("ar") || numberDate == QLatin1String("en")
+                                      ? numberDate
+                                      : QStringLiteral("auto"));
+
+    const QString theme = storedText(settings, QStringLiteral("themePreference")).trimmed();
+    setThemePreference(theme.isEmpty()
+                           ? (m_device->prefersDarkAppearance() ? QStringLiteral("dark") : QStringLiteral("light"))
+                           : normalizeTheme(theme));
+
+    setAppPrimaryColorValue(kBrandColor);
+    setDocumentReceiptPrimaryColorValue(
+        normalizeColorValue(savedDocumentReceiptColorRaw(settings).value_or(QString()), kBrandColor));
+    setTrackingPagePrimaryColorValue(normalizeColorValue(
+        storedText(settings, QStringLiteral("trackingPagePrimaryColorValue")), kDefaultTrackingPageColor));
+    setOnlineStorePrimaryColorValue(normalizeColorValue(
+        storedText(settings, QStringLiteral("onlineStorePrimaryColorValue")), kDefaultOnlineStorePrimaryColor));
+    setOnlineStoreAccentColorValue(normalizeColorValue(
+        storedText(settings, QStringLiteral("onlineStoreAccentColorValue")), kDefaultOnlineStoreAccentColor));
+
+    const QString name = storedText(settings, QStringLiteral("workshopName")).trimmed();
+    setWorkshopName(name.isEmpty() ? defaultWorkshopName() : name);
+    setWorkshopStoreSlug(normalizeWorkshopStoreSlug(storedText(settings, QStringLiteral("workshopStoreSlug"))));
+    setOnlineStoreName(storedText(settings, QStringLiteral("onlineStoreName")).trimmed());
+    setOnlineStoreSlugLocked(readFlag(stored(settings, QStringLiteral("onlineStoreSlugLocked")), false));
+
+    const auto decodeList = [&](const std::function<QVariantList(const QString&)>& decoder, const QString& key) {
+        return decoder ? decoder(storedText(settings, key)) : QVariantList();
+    };
+    setOnlineStoreCategories(decodeList(m_hooks.decodeOnlineStoreCategories, QStringLiteral("onlineStoreCategoriesJson")));
+    setOnlineStoreProducts(decodeList(m_hooks.decodeOnlineStoreProducts, QStringLiteral("onlineStoreProductsJson")));
+    setOnlineStoreBanners(decodeList(m_hooks.decodeOnlineStoreBanners, QStringLiteral("onlineStoreBannersJson")));
+}
+
+void WorkshopController::primeStartupAppearance()
+{
+    try {
+        applyAppearance(db().getSettings());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Start-up appearance fell back to defaults:" << e.what();
+        applyFallbackAppearance();
+    } catch (...) {
+        applyFallbackAppearance();
+    }
+}
+
+void WorkshopController::onInit()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        m_lifecycleConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
+                                        &WorkshopController::onApplicationStateChanged);
+    }
+    bootstrap();
+}
+
+QCoro::Task<void> WorkshopController::bootstrap()
+{
+    QPointer<WorkshopController> self(this);
+    setIsBootstrapped(false);
+    bool loaded = false;
+    QString failure;
+    try {
+        co_await loadSettings();
+        if (!self)
+            co_return;
+        if (m_hooks.migrateExistingDataIfNeeded)
+            m_hooks.migrateExistingDataIfNeeded();
+        loadData();
+        // A store filled before data versions existed gets the version of its newest record,
+        // without a sync pass for it; a change during this start-up has bumped it already.
+        if (m_localDataVersionMs < 1 && hasMeaningfulLocalDataInMemory())
+            touchLocalDataVersion(deriveLocalDataVersionFromMemory(), false);
+        setIsBootstrapped(true);
+        incrementAppLaunchCount();
+        loaded = true;
+    } catch (const std::exception& e) {
+        failure = describe(e);
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (!self)
+        co_return;
+    if (!loaded) {
+        showSnack(errorTitle(), tr(QStringLiteral("تعذر تهيئة التطبيق"), QStringLiteral("App initialization failed"))
+                                    + QStringLiteral(": ") + failure);
+    }
+    if (!m_isBootstrapped)
+        setIsBootstrapped(true);
+    if (loaded)
+        finishDeferredBootstrap();
+}
+
+void WorkshopController::incrementAppLaunchCount()
+{
+    const qint64 next = std::clamp<qint64>(m_appLaunchCount + 1, 0, kMaxLaunchCount);
+    saveSettings({{QStringLiteral("appLaunchCount"), integerText(next)}});
+    setAppLaunchCount(next);
+}
+
+QCoro::Task<void> WorkshopController::finishDeferredBootstrap()
+{
+    QPointer<WorkshopController> self(this);
+    if (m_hooks.restoreDriveSessionSilently) {
+        try {
+            co_await m_hooks.restoreDriveSessionSilently();
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "Silent cloud session restore failed:" << e.what();
+        } catch (...) {
+        }
+        if (!self || m_closed)
+            co_return;
+    }
+    if (m_hooks.syncAllDevicesToTrackingOnce) {
+        try {
+            co_await m_hooks.syncAllDevicesToTrackingOnce();
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "Tracking sync error:" << e.what();
+        } catch (...) {
+        }
+        if (!self || m_closed)
+            co_return;
+    }
+    try {
+        if (m_hooks.checkForDesktopUpdate)
+            m_hooks.checkForDesktopUpdate(false);
+        if (m_hooks.refreshCloudAutoSyncLifecycle)
+            m_hooks.refreshCloudAutoSyncLifecycle(true);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Deferred start-up error:" << e.what();
+    }
+    refreshDebtMonthlyReminderLifecycle();
+    refreshInstallmentMonthlyReminderLifecycle();
+    refreshWhatsappDeviceFollowUpLifecycle();
+}
+
+void WorkshopController::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        didChangeAppLifecycleState(AppLifecycleState::Resumed);
+        break;
+    case Qt::ApplicationInactive:
+        didChangeAppLifecycleState(AppLifecycleState::Inactive);
+        break;
+    case Qt::ApplicationSuspended:
+        didChangeAppLifecycleState(AppLifecycleState::Paused);
+        break;
+    case Qt::ApplicationHidden:
+        didChangeAppLifecycleState(AppLifecycleState::Hidden);
+        break;
+    }
+}
+
+void WorkshopController::didChangeAppLifecycleState(AppLifecycleState state)
+{
+    if (m_closed)
+        return;
+    try {
+        switch (state) {
+        case AppLifecycleState::Resumed:
+            m_plain.isAppInForeground = true;
+            if (m_hooks.refreshCloudAutoSyncLifecycle)
+                m_hooks.refreshCloudAutoSyncLifecycle(true);
+            break;
+        case AppLifecycleState::Paused:
+        case AppLifecycleState::Hidden:
+        case AppLifecycleState::Detached:
+            m_plain.isAppInForeground = false;
+            cancelCloudSync();
+            if (m_hooks.stopCloudHeartbeat)
+                m_hooks.stopCloudHeartbeat();
+            break;
+        case AppLifecycleState::Inactive:
+            break;
+        }
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Lifecycle change error:" << e.what();
+    }
+}
+
+void WorkshopController::onClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    QObject::disconnect(m_lifecycleConnection);
+    const auto run = [](const std::function<void()>& hook, const char* what) {
+        if (!hook)
+            return;
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << what << "error:" << e.what();
+        } catch (...) {
+        }
+    };
+    m_cloudAutoSyncTimer.reset();
+    run(m_hooks.closeCloudWebSocket, "Closing the sync socket");
+    m_workflowOrchestratorTimer.reset();
+    m_debtMonthlyReminderTimer.reset();
+    m_installmentMonthlyReminderTimer.reset();
+    m_whatsappDeviceFollowUpTimer.reset();
+    run(m_hooks.cancelDesktopDriveCredentialSubscription, "Cancelling the credential subscription");
+    run(m_hooks.closeDesktopDriveClient, "Closing the sign-in client");
+    run(m_hooks.disposeScanFeedbackPlayer, "Disposing the scan sound");
+}
+
+// --- timers ------------------------------------------------------------------------------------
+
+bool WorkshopController::hasCloudSession() const
+{
+    return !m_plain.cloudSessionToken.trimmed().isEmpty();
+}
+
+void WorkshopController::scheduleCloudSync(int delayMs)
+{
+    if (m_closed || !m_autoCloudSync || !hasCloudSession() || !m_hooks.runCloudSyncPass)
+        return;
+    if (!m_cloudAutoSyncTimer) {
+        m_cloudAutoSyncTimer = m_timers->create(TimerFactory::Kind::SingleShot, [this] {
+            try {
+                if (m_hooks.runCloudSyncPass)
+                    m_hooks.runCloudSyncPass();
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "Cloud sync pass error:" << e.what();
+            }
+        });
+    }
+    m_cloudAutoSyncTimer->start(delayMs);
+}
+
+void WorkshopController::cancelCloudSync()
+{
+    if (m_cloudAutoSyncTimer)
+        m_cloudAutoSyncTimer->stop();
+}
+
+bool WorkshopController::isCloudSyncScheduled() const
+{
+    return m_cloudAutoSyncTimer && m_cloudAutoSyncTimer->isActive();
+}
+
+void WorkshopController::scheduleWorkflowOrchestrator(int delayMs)
+{
+    if (m_closed || !m_togetherAiEnabled)
+        return;
+    if (!m_workflowOrchestratorTimer) {
+        m_workflowOrchestratorTimer = m_timers->create(TimerFactory::Kind::SingleShot, [this] {
+            try {
+                if (m_hooks.runWorkflowOrchestrator)
+                    m_hooks.runWorkflowOrchestrator();
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "Workflow analysis error:" << e.what();
+            }
+        });
+    }
+    m_workflowOrchestratorTimer->start(delayMs);
+}
+
+void WorkshopController::refreshHourlyTimer(std::unique_ptr<Timer>& timer, bool enabled,
+                                            const std::function<void()>& check)
+{
+    timer.reset();
+    if (m_closed || !enabled)
+        return;
+    const auto runCheck = [check] {
+        if (!check)
+            return;
+        try {
+            check();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Hourly check error:" << e.what();
+        }
+    };
+    timer = m_timers->create(TimerFactory::Kind::Periodic, runCheck);
+    timer->start(kHourlyCheckMs);
+    runCheck();
+}
+
+void WorkshopController::refreshDebtMonthlyReminderLifecycle()
+{
+    refreshHourlyTimer(m_debtMonthlyReminderTimer, m_debtMonthlyRemindersEnabled, m_hooks.runDebtMonthlyReminderCheck);
+}
+
+void WorkshopController::refreshInstallmentMonthlyReminderLifecycle()
+{
+    refreshHourlyTimer(m_installmentMonthlyReminderTimer, m_installmentMonthlyRemindersEnabled,
+                       m_hooks.runInstallmentMonthlyReminderCheck);
+}
+
+void WorkshopController::refreshWhatsappDeviceFollowUpLifecycle()
+{
+    refreshHourlyTimer(m_whatsappDeviceFollowUpTimer, m_whatsappDeviceFollowUpEnabled, m_hooks.runWhatsappDeviceFollowUps);
+}
+
+// --- data version ------------------------------------------------------------------------------
+
+void WorkshopController::touchLocalDataVersion(std::optional<qint64> stampMs, bool scheduleSync)
+{
+    const qint64 stamp = stampMs.value_or(Clock::instance().nowMs());
+    saveSettings({{QStringLiteral("localDataVersionMs"), integerText(stamp)}});
+    setLocalDataVersionMs(stamp);
+    if (scheduleSync)
+        scheduleCloudSync(kCloudSyncAfterChangeMs);
+}
+
+void WorkshopController::saveSettings(const std::vector<std::pair<QString, QString>>& rows)
+{
+    SqlConnection& connection = db().database();
+    SqlTransaction transaction(connection);
+    for (const auto& [key, value] : rows)
+        db().saveSetting(key, value);
+    transaction.commit();
+}
+
+// --- appearance and identity setters ------------------------------------------------------------
+
+bool WorkshopController::saveWorkshopIdentity(const QString& name, const QString& phone, const QString& address,
+                                              const QString& storeSlug, bool showSuccessMessage)
+{
+    try {
+        const QString newName = name.trimmed().isEmpty() ? defaultWorkshopName() : name;
+        const QString newPhone = phone.trimmed();
+        const QString newAddress = address.trimmed();
+        QString slug = normalizeWorkshopStoreSlug(storeSlug);
+        if (slug.isEmpty())
+            slug = defaultWorkshopStoreSlug(m_workshopStoreSlug, newName, m_installId);
+        saveSettings({{QStringLiteral("workshopName"), newName},
+                      {QStringLiteral("workshopPhone"), newPhone},
+                      {QStringLiteral("workshopAddress"), newAddress},
+                      {QStringLiteral("workshopStoreSlug"), slug}});
+        setWorkshopName(newName);
+        setWorkshopPhone(newPhone);
+        setWorkshopAddress(newAddress);
+        setWorkshopStoreSlug(slug);
+        touchLocalDataVersion();
+    } catch (const std::exception& e) {
+        reportSaveFailure(e);
+        return false;
+    }
+    try {
+        if (m_hooks.syncAllDevicesToTrackingNow)
+            m_hooks.syncAllDevicesToTrackingNow();
+        if (m_hooks.syncWorkshopStoreProfile)
+            m_hooks.syncWorkshopStoreProfile(false);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Workshop profile push error:" << e.what();
+    }
+    if (showSuccessMessage)
+        showSnack(doneTitle(), tr(QStringLiteral("تم حفظ بيانات الورشة"), QStringLiteral("Workshop info saved")), false);
+    return true;
+}
+
+bool WorkshopController::updateThemePreference(const QString& value)
+{
+    const QString theme = normalizeTheme(value);
+    const bool changed = theme != m_themePreference;
+    try {
+        saveSettings({{QStringLiteral("themePreference"), theme}});
+        setThemePreference(theme);
+        if (changed)
+            touchLocalDataVersion();
+    } catch (const std::exception& e) {
+        reportSaveFailure(e);
+        return false;
+    }
+    return true;
+}
+
+QColor WorkshopController::trackingPagePrimaryColor() const
+{
+    return QColor::fromRgba(QRgb(quint32(m_trackingPagePrimaryColorValue)));
+}
+
+bool WorkshopController::updateTrackingPagePrimaryColorValue(qint64 argb)
+{
+    const qint64 color = normalizeColorValue(colorText(argb), kDefaultTrackingPageColor);
+    const bool changed = color != m_trackingPagePrimaryColorValue;
+    try {
+        saveSettings({{QStringLiteral("trackingPagePrimaryColorValue"), colorText(color)}});
+        setTrackingPagePrimaryColorValue(color);
+        if (changed)
+            touchLocalDataVersion();
+    } catch (const std::exception& e) {
+        reportSaveFailure(e);
+        return false;
+    }
+    if (!changed)
+        return true;
+    try {
+        if (m_hooks.syncAllDevicesToTrackingNow)
+            m_hooks.syncAllDevicesToTrackingNow();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Tracking push error:" << e.what();
+    }
+    showSnack(doneTitle(), tr(QStringLiteral("تم تحديث لون صفحة التتبع"), QStringLiteral("Tracking page color updated")),
+              false);
+    return true;
+}

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "core/workshop_fields.h"
+#include "core/workshop_hooks.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AppDatabase;
+class DeviceInfo;
+class KeyStore;
+class QJSEngine;
+class QQmlEngine;
+class Timer;
+class TimerFactory;
+
+// Q_PROPERTY and accessor forms of the rows of workshop_fields.h.
+#define KORVANTA_READ_PROPERTY(T, name, Name, init) Q_PROPERTY(T name READ name NOTIFY name##Changed)
+#define KORVANTA_WRITE_PROPERTY(T, name, Name, init)                                             \
+    Q_PROPERTY(T name READ name WRITE set##Name NOTIFY name##Changed)
+#define KORVANTA_ACCESSORS(T, name, Name, init)                                                  \
+    const T& name() const { return m_##name; }                                                   \
+    void set##Name(const T& value)                                                               \
+    {                                                                                            \
+        if (m_##name == value)                                                                   \
+            return;                                                                              \
+        m_##name = value;                                                                        \
+        Q_EMIT name##Changed();                                                                  \
+    }
+#define KORVANTA_SIGNAL(T, name, Name, init) void name##Changed();
+#define KORVANTA_MEMBER(T, name, Name, init) T m_##name = init;
+#define KORVANTA_PLAIN_MEMBER(T, name, init) T name = init;
+
+// What the controller uses of the platform. Null members take the process-wide real ones
+// (system key store, Qt timers, this computer).
+struct WorkshopEnvironment
+{
+    KeyStore* keyStore = nullptr;
+    TimerFactory* timers = nullptr;
+    const DeviceInfo* device = nullptr;
+    // Whether a file exists (the workshop logo check).
+    std::function<bool(const QString&)> fileExists;
+};
+
+// The one controller: every piece of shared state (settings mirrored as observable values,
+// busy flags, the state of the background services, one list per table), the start-up
+// order, the settings load, the table reload, feedback and the data-version bump. Features
+// add their operations in classes of their own that hold a reference to it.
+class WorkshopController : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Workshop)
+    QML_SINGLETON
+
+public:
+    enum class DateFilter { All, Today, Week, Month };
+    Q_ENUM(DateFilter)
+    enum class DeviceSpecialFilter { None, Overdue, ScheduledToday };
+    Q_ENUM(DeviceSpecialFilter)
+    enum class WarrantyFilter { All, Active, ExpiringSoon, Expired };
+    Q_ENUM(WarrantyFilter)
+    enum class AppLifecycleState { Resumed, Inactive, Paused, Hidden, Detached };
+    Q_ENUM(AppLifecycleState)
+
+private:
+    KORVANTA_OBSERVED_FIELDS(KORVANTA_READ_PROPERTY)
+    KORVANTA_PAGE_STATE_FIELDS(KORVANTA_WRITE_PROPERTY)
+    // Right to left in every language but English; also the Arabic-side wording and formats.
+    Q_PROPERTY(bool isArabicLanguage READ isArabicLanguage NOTIFY appLanguageChanged)
+    Q_PROPERTY(bool isKurdishLanguage READ isKurdishLanguage NOTIFY appLanguageChanged)
+    Q_PROPERTY(QColor trackingPagePrimaryColor READ trackingPagePrimaryColor NOTIFY trackingPagePrimaryColorValueChanged)
+    Q_PROPERTY(int snackDurationMs READ snackDurationMs CONSTANT)
+
+public:
+    static constexpr int kSnackDurationMs = 3000;
+    static constexpr int kWorkflowDebounceMs = 420;
+    static constexpr int kCloudSyncAfterChangeMs = 150;
+    static constexpr int kCloudSyncAfterResumeMs = 250;
+    static constexpr qint64 kHourlyCheckMs = 3'600'000;
+    static constexpr qint64 kMaxLaunchCount = 9'999'999;
+
+    using Environment = WorkshopEnvironment;
+
+    // Every field gets its initial value; nothing is read from disk here. Deliberately not
+    // default-constructible: QML would otherwise build a second controller of its own
+    // instead of asking create() for the installed one.
+    explicit WorkshopController(Environment environment, QObject* parent = nullptr);
+    ~WorkshopController() override;
+
+    // QML's `Workshop` singleton is the instance installed here (owned by C++).
+    static void setQmlInstance(WorkshopController* controller);
+    static WorkshopController* qmlInstance();
+    static WorkshopController* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    KORVANTA_OBSERVED_FIELDS(KORVANTA_ACCESSORS)
+    KORVANTA_PAGE_STATE_FIELDS(KORVANTA_ACCESSORS)
+
+    // State that notifies nobody: guards, counters, caches, the backend configuration.
+    struct Plain
+    {
+        KORVANTA_PLAIN_FIELDS(KORVANTA_PLAIN_MEMBER)
+    };
+    Plain& plain() { return m_plain; }
+    const Plain& plain() const { return m_plain; }
+
+    AppDatabase& db() const;
+    WorkshopHooks& hooks() { return m_hooks; }
+    KeyStore& secureStorage() const { return *m_keyStore; }
+    TimerFactory& timers() const { return *m_timers; }
+    const DeviceInfo& device() const { return *m_device; }
+
+    // --- start-up and lifecycle -----------------------------------------------------------
+    // The first store access: the appearance of the first frame. Never fails; falls back to
+    // the built-in appearance when anything goes wrong.
+    void primeStartupAppearance();
+    // Run once when the controller becomes the shared instance: observes the application's
+    // lifecycle and starts the start-up load without waiting for it.
+    void onInit();
+    void didChangeAppLifecycleState(AppLifecycleState state);
+    // Cancels every timer and closes every handle; writes nothing (every change was written
+    // when it was made). Safe to call more than once.
+    void onClose();
+
+    // --- settings and tables --------------------------------------------------------------
+    // Every settings key into its field, normalised, and the normalised values written back
+    // in one transaction. Store errors reach the caller.
+    QCoro::Task<void> loadSettings();
+    // Every table into its list; then the stock-code completion and the workflow debounce.
+    // Store errors reach the caller.
+    void loadData();
+    // Whether any table list other than the four directories holds a record, and the newest
+    // creation, update or event time among those records (0 when there is none).
+    bool hasMeaningfulLocalDataInMemory() const;
+    qint64 deriveLocalDataVersionFromMemory() const;
+
+    // --- changes --------------------------------------------------------------------------
+    // Marks the local data as changed at `stampMs` (now by default) and, unless told not to,
+    // schedules a cloud sync pass.
+    void touchLocalDataVersion(std::optional<qint64> stampMs = std::nullopt, bool scheduleCloudSync = true);
+    // Schedules one sync pass after `delayMs` when automatic sync is on and a session exists.
+    void scheduleCloudSync(int delayMs);
+    void cancelCloudSync();
+    bool isCloudSyncScheduled() const;
+    bool hasCloudSession() const;
+    // Restarts the debounce before the workflow analysis, when the analysis is switched on.
+    void scheduleWorkflowOrchestrator(int delayMs = kWorkflowDebounceMs);
+    // Each cancels its hourly timer and, when its setting is on, starts it again and runs
+    // one check at once.
+    void refreshDebtMonthlyReminderLifecycle();
+    void refreshInstallmentMonthlyReminderLifecycle();
+    void refreshWhatsappDeviceFollowUpLifecycle();
+
+    // --- texts and feedback ---------------------------------------------------------------
+    // The text of the current language. Callers inside QObjects qualify the call
+    // (`workshop.tr(...)`): a bare tr() there is Qt's own.
+    Q_INVOKABLE QString tr(const QString& ar, const QString& en, const QString& ckb = QString()) const;
+    bool isArabicLanguage() const;
+    bool isKurdishLanguage() const;
+    QString defaultWorkshopName() const;
+
+    // The one feedback routine: a titled message that the shell shows for 3 s at the top of
+    // the window (pale red when `isError`). Before anything shows it, one line goes to the
+    // debug log instead. Never throws.
+    void showSnack(const QString& title, const QString& message, bool isError = true,
+                   const QString& actionLabel = QString(), std::function<void()> onAction = {});
+    Q_INVOKABLE void showInfo(const QString& message);
+    // Runs the action of the last message that offered one.
+    Q_INVOKABLE void triggerSnackAction();
+    int snackDurationMs() const { return kSnackDurationMs; }
+
+    // --- appearance and workshop identity -------------------------------------------------
+    // Each writes first and only then shows the new value; a failed write shows "Error",
+    // keeps the old values and returns false.
+    Q_INVOKABLE bool saveWorkshopIdentity(const QString& name, const QString& phone, const QString& address,
+                                          const QString& storeSlug, bool showSuccessMessage = true);
+    Q_INVOKABLE bool updateThemePreference(const QString& value);
+    QColor trackingPagePrimaryColor() const;
+    Q_INVOKABLE bool updateTrackingPagePrimaryColorValue(qint64 argb);
+
+Q_SIGNALS:
+    KORVANTA_OBSERVED_FIELDS(KORVANTA_SIGNAL)
+    KORVANTA_PAGE_STATE_FIELDS(KORVANTA_SIGNAL)
+    // A message for the shell to show (see showSnack).
+    void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel);
+
+private:
+    QCoro::Task<void> bootstrap();
+    QCoro::Task<void> finishDeferredBootstrap();
+    void incrementAppLaunchCount();
+    void applyFallbackAppearance();
+    void applyAppearance(const QHash<QString, QString>& settings);
+    void applyRegionSettings(const QHash<QString, QString>& settings);
+    QString resolveWhatsappCountryCode(const QString& storedCode) const;
+    QString encodedFeatureSetting(const QString& key) const;
+    std::vector<std::pair<QString, QString>> settingsWriteBack() const;
+    void ensureStockCodes();
+    // Writes settings rows in order inside one transaction; throws when the store refuses.
+    void saveSettings(const std::vector<std::pair<QString, QString>>& rows);
+    QString errorTitle() const;
+    QString doneTitle() const;
+    void reportSaveFailure(const std::exception& error);
+    void refreshHourlyTimer(std::unique_ptr<Timer>& timer, bool enabled, const std::function<void()>& check);
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
+    KORVANTA_OBSERVED_FIELDS(KORVANTA_MEMBER)
+    KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)
+    Plain m_plain;
+
+    // Stored texts of the settings whose codecs belong to features not installed (kept as
+    // they are until a codec can read them).
+    QHash<QString, QString> m_rawSettings;
+
+    WorkshopHooks m_hooks;
+    std::unique_ptr<KeyStore> m_ownedKeyStore;
+    std::unique_ptr<DeviceInfo> m_ownedDevice;
+    KeyStore* m_keyStore = nullptr;
+    TimerFactory* m_timers = nullptr;
+    const DeviceInfo* m_device = nullptr;
+    std::function<bool(const QString&)> m_fileExists;
+
+    std::unique_ptr<Timer> m_cloudAutoSyncTimer;
+    std::unique_ptr<Timer> m_workflowOrchestratorTimer;
+    std::unique_ptr<Timer> m_debtMonthlyReminderTimer;
+    std::unique_ptr<Timer> m_installmentMonthlyReminderTimer;
+    std::unique_ptr<Timer> m_whatsappDeviceFollowUpTimer;
+
+    std::function<void()> m_snackAction;
+    QMetaObject::Connection m_lifecycleConnection;
+    bool m_initialized = false;
+    bool m_closed = false;
+};

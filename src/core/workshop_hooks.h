@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <functional>
+
+// The places where the controller's frame hands over to a feature that sits above it
+// (tickets, inventory, cloud, WhatsApp, reminders, online store, settings). The feature
+// installs its routine from app/; a hook left empty does nothing, so the frame runs on its
+// own. Hooks run on the event loop's thread; a hook that fails throws, and the frame treats
+// the failure as the calling step says.
+struct WorkshopHooks
+{
+    // --- start-up -------------------------------------------------------------------------
+    // The one-time ticket migration, run before the tables are loaded; errors stop start-up.
+    std::function<void()> migrateExistingDataIfNeeded;
+    // Sets the backend address and token from the build-time configuration.
+    std::function<void()> loadAiEnvConfig;
+    // Background fetches started by every settings load; their results arrive later.
+    std::function<void()> loadPublicAppConfig;
+    std::function<void()> loadRoadmapContent;
+    // Deferred start-up: the silent session restore (failures are ignored), the tracking
+    // push of every ticket (once per process) and the desktop update check.
+    std::function<QCoro::Task<void>()> restoreDriveSessionSilently;
+    std::function<QCoro::Task<void>()> syncAllDevicesToTrackingOnce;
+    std::function<void(bool showFeedback)> checkForDesktopUpdate;
+
+    // --- cloud sync -----------------------------------------------------------------------
+    // Starts or stops the realtime loop for the current foreground state, automatic sync
+    // switch and session; with `scheduleOnResume`, also schedules a pass.
+    std::function<void(bool scheduleOnResume)> refreshCloudAutoSyncLifecycle;
+    // Asks the realtime loop to stop and drops its socket.
+    std::function<void()> stopCloudHeartbeat;
+    // One sync pass, run when the controller's sync timer fires.
+    std::function<void()> runCloudSyncPass;
+
+    // --- reloads and changes --------------------------------------------------------------
+    // Gives every spare part and retail product without a stock code one; may reload and
+    // bump the data version. Failures are logged by the controller and go no further.
+    std::function<void()> ensureStockCodesForExistingItems;
+    // The workflow analysis, run when its debounce timer fires.
+    std::function<void()> runWorkflowOrchestrator;
+    // Pushes every ticket to the public tracking page and the store profile to the backend
+    // (both started, never awaited, after the workshop's identity changes).
+    std::function<void()> syncAllDevicesToTrackingNow;
+    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
+
+    // --- hourly work ----------------------------------------------------------------------
+    std::function<void()> runDebtMonthlyReminderCheck;
+    std::function<void()> runInstallmentMonthlyReminderCheck;
+    std::function<void()> runWhatsappDeviceFollowUps;
+
+    // --- codecs of settings owned by features ---------------------------------------------
+    // Each decoder never throws and gives its empty value for blank or invalid text; each
+    // encoder gives the stored text of a decoded value. Without a codec the stored text is
+    // kept exactly as it is, so a setting nobody can read yet is never rewritten.
+    std::function<QVariantList(const QString&)> decodeOnlineStoreCategories;
+    std::function<QString(const QVariantList&)> encodeOnlineStoreCategories;
+    std::function<QVariantList(const QString&)> decodeOnlineStoreProducts;
+    std::function<QString(const QVariantList&)> encodeOnlineStoreProducts;
+    std::function<QVariantList(const QString&)> decodeOnlineStoreBanners;
+    std::function<QString(const QVariantList&)> encodeOnlineStoreBanners;
+    std::function<QVariantList(const QString&)> decodeTechnicianDirectory;
+    std::function<QString(const QVariantList&)> encodeTechnicianDirectory;
+    std::function<QVariantMap(const QString&)> decodeWhatsappMessageTemplates;
+    std::function<QString(const QVariantMap&)> encodeWhatsappMessageTemplates;
+    // The label-size preset of a stored text ("auto_38" when none matches).
+    std::function<QString(const QString&)> normalizePrinterLabelSize;
+
+    // --- shut-down ------------------------------------------------------------------------
+    std::function<void()> closeCloudWebSocket;
+    std::function<void()> cancelDesktopDriveCredentialSubscription;
+    std::function<void()> closeDesktopDriveClient;
+    std::function<void()> disposeScanFeedbackPlayer;
+};

@@ -1,0 +1,106 @@
+#include "workshop_fixture.h"
+
+#include "data/sql_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+namespace {
+
+class WorkshopSetters : public WorkshopFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkshopFixture::SetUp();
+        device.locale = QStringLiteral("en_US");
+        startUp();
+        shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        workshop().hooks().syncAllDevicesToTrackingNow = [this] { ++trackingPushes; };
+    }
+    QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
+    // Makes every later settings write fail.
+    void breakSettingsTable() { AppDatabase::instance().database().exec(QStringLiteral("DROP TABLE settings")); }
+
+    std::unique_ptr<QSignalSpy> shown;
+    int trackingPushes = 0;
+};
+
+TEST_F(WorkshopSetters, IdentityKeepsTheNameAsTypedTrimsTheRestAndFillsTheSlug)
+{
+    ASSERT_TRUE(workshop().saveWorkshopIdentity(QStringLiteral("  Al Noor "), QStringLiteral(" 0770 "),
+                                                QStringLiteral(" Erbil "), QString()));
+    EXPECT_EQ(setting("workshopName"), QStringLiteral("  Al Noor "));
+    EXPECT_EQ(setting("workshopPhone"), QStringLiteral("0770"));
+    EXPECT_EQ(setting("workshopAddress"), QStringLiteral("Erbil"));
+    EXPECT_EQ(setting("workshopStoreSlug"), QStringLiteral("al-noor"));
+    EXPECT_EQ(workshop().workshopStoreSlug(), QStringLiteral("al-noor"));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(trackingPushes, 1);
+    ASSERT_EQ(shown->count(), 1);
+    EXPECT_EQ(shown->at(0).at(0).toString(), QStringLiteral("Done"));
+    EXPECT_EQ(shown->at(0).at(1).toString(), QStringLiteral("Workshop info saved"));
+    EXPECT_FALSE(shown->at(0).at(2).toBool());
+
+    // A blank name is the default one; a blank slug keeps the slug the workshop has.
+    ASSERT_TRUE(workshop().saveWorkshopIdentity(QStringLiteral("  "), QString(), QString(), QString(), false));
+    EXPECT_EQ(setting("workshopName"), QStringLiteral("Korvanta"));
+    EXPECT_EQ(setting("workshopStoreSlug"), QStringLiteral("al-noor"));
+    EXPECT_EQ(shown->count(), 1);
+}
+
+TEST_F(WorkshopSetters, FailedIdentityWriteShowsErrorAndKeepsWhatWasShown)
+{
+    const QString before = workshop().workshopName();
+    const qint64 version = workshop().localDataVersionMs();
+    breakSettingsTable();
+    EXPECT_FALSE(workshop().saveWorkshopIdentity(QStringLiteral("New name"), QStringLiteral("1"), QStringLiteral("2"),
+                                                 QStringLiteral("new-slug")));
+    EXPECT_EQ(workshop().workshopName(), before);
+    EXPECT_TRUE(workshop().workshopPhone().isEmpty());
+    EXPECT_TRUE(workshop().workshopStoreSlug().isEmpty());
+    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(trackingPushes, 0);
+    ASSERT_EQ(shown->count(), 1);
+    EXPECT_EQ(shown->at(0).at(0).toString(), QStringLiteral("Error"));
+    EXPECT_TRUE(shown->at(0).at(2).toBool());
+}
+
+TEST_F(WorkshopSetters, ThemeIsNormalisedAndOnlyAChangeBumpsTheVersion)
+{
+    ASSERT_TRUE(workshop().updateThemePreference(QStringLiteral(" Dark ")));
+    EXPECT_EQ(setting("themePreference"), QStringLiteral("dark"));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+
+    clock.advance(1000);
+    ASSERT_TRUE(workshop().updateThemePreference(QStringLiteral("dark")));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs() - 1000);
+
+    ASSERT_TRUE(workshop().updateThemePreference(QStringLiteral("sepia")));
+    EXPECT_EQ(workshop().themePreference(), QStringLiteral("system"));
+    EXPECT_EQ(shown->count(), 0);
+
+    breakSettingsTable();
+    EXPECT_FALSE(workshop().updateThemePreference(QStringLiteral("light")));
+    EXPECT_EQ(workshop().themePreference(), QStringLiteral("system"));
+    EXPECT_EQ(shown->count(), 1);
+}
+
+TEST_F(WorkshopSetters, TrackingColourIsStoredOpaqueAndARepeatPushesNothing)
+{
+    ASSERT_TRUE(workshop().updateTrackingPagePrimaryColorValue(0x8012AB34LL));
+    EXPECT_EQ(setting("trackingPagePrimaryColorValue"), QStringLiteral("ff12ab34"));
+    EXPECT_EQ(workshop().trackingPagePrimaryColor(), QColor(0x12, 0xAB, 0x34));
+    EXPECT_EQ(trackingPushes, 1);
+    ASSERT_EQ(shown->count(), 1);
+    EXPECT_EQ(shown->at(0).at(1).toString(), QStringLiteral("Tracking page color updated"));
+
+    putSetting(QStringLiteral("trackingPagePrimaryColorValue"), QStringLiteral("tampered"));
+    ASSERT_TRUE(workshop().updateTrackingPagePrimaryColorValue(0xFF12AB34LL));
+    EXPECT_EQ(setting("trackingPagePrimaryColorValue"), QStringLiteral("ff12ab34"));
+    EXPECT_EQ(trackingPushes, 1);
+    EXPECT_EQ(shown->count(), 1);
+}
+
+} // namespace

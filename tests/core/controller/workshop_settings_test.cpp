@@ -1,0 +1,97 @@
+#include "workshop_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StoredSettingCase
+{
+    const char* name;
+    std::vector<std::pair<QString, QString>> stored;  // rows in the table before the load
+    QString key;                                      // the row looked at after the load
+    QString expected;                                 // its text after the write-back
+};
+
+void PrintTo(const StoredSettingCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsLoad : public WorkshopFixture, public ::testing::WithParamInterface<StoredSettingCase> {};
+
+TEST_P(SettingsLoad, WritesBackTheNormalisedValue)
+{
+    for (const auto& [key, value] : GetParam().stored)
+        putSetting(key, value);
+    startUp();
+    const auto settings = storedSettings();
+    ASSERT_TRUE(settings.contains(GetParam().key));
+    EXPECT_EQ(settings.value(GetParam().key).toStdString(), GetParam().expected.toStdString());
+}
+
+const QString kDefaultOrderTail = QStringLiteral(
+    "\"storehouse\",\"spareParts\",\"assemblies\",\"productLocations\",\"installments\",\"expenses\","
+    "\"whatsapp\",\"raffles\",\"discounts\",\"trackingPage\",\"tivrano\",\"aiWorkflow\",\"warranties\","
+    "\"onlineStore\",\"toolsStore\",\"compatibility\"]");
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsLoad, ::testing::Values(
+    StoredSettingCase{"DocumentColourFallsBackToTheOldSharedRow", {{"appPrimaryColorValue", "#123456"}},
+                      "documentReceiptPrimaryColorValue", "ff123456"},
+    StoredSettingCase{"SharedColourRowIsRewrittenWithTheBrand", {{"appPrimaryColorValue", "#123456"}},
+                      "appPrimaryColorValue", "ff10b981"},
+    StoredSettingCase{"ColourAlphaIsForcedOpaque", {{"trackingPagePrimaryColorValue", "0x8012AB34"}},
+                      "trackingPagePrimaryColorValue", "ff12ab34"},
+    StoredSettingCase{"UnreadableColourGivesTheDefault", {{"onlineStoreAccentColorValue", "zz"}},
+                      "onlineStoreAccentColorValue", "fff59e0b"},
+    StoredSettingCase{"QuickActionsFromCommaText", {{"dashboardQuickActionOrderV1", "debts, cashier,nothing,debts"}},
+                      "dashboardQuickActionOrderV1", "[\"debts\",\"cashier\"," + kDefaultOrderTail},
+    StoredSettingCase{"FollowUpDaysBelowRange", {{"whatsappDeviceFollowUpDelayDays", "0"}}, "whatsappDeviceFollowUpDelayDays", "1"},
+    StoredSettingCase{"FollowUpDaysAboveRange", {{"whatsappDeviceFollowUpDelayDays", "999"}}, "whatsappDeviceFollowUpDelayDays", "365"},
+    StoredSettingCase{"FollowUpDaysNotANumber", {{"whatsappDeviceFollowUpDelayDays", "soon"}}, "whatsappDeviceFollowUpDelayDays", "7"},
+    StoredSettingCase{"PaperWidthSnapsDown", {{"printerPaperWidthMm", "100"}}, "printerPaperWidthMm", "80"},
+    StoredSettingCase{"PaperWidthSnapsToNearest", {{"printerPaperWidthMm", "115"}}, "printerPaperWidthMm", "148"},
+    StoredSettingCase{"PaperWidthTieKeepsTheSmaller", {{"printerPaperWidthMm", "69"}}, "printerPaperWidthMm", "58"},
+    StoredSettingCase{"SecondPrinterTakesTheMainWidth", {{"printerPaperWidthMm", "80"}}, "secondaryPrinterPaperWidthMm", "80"},
+    StoredSettingCase{"ManualCurrencyWithoutCodeIsOff", {{"manualCurrencyEnabled", "1"}, {"manualCurrencyCode", " "}},
+                      "manualCurrencyEnabled", "0"},
+    StoredSettingCase{"ThemeInCapitals", {{"themePreference", " Dark "}}, "themePreference", "dark"},
+    StoredSettingCase{"UnknownThemeFollowsTheSystem", {{"themePreference", "sepia"}}, "themePreference", "system"},
+    StoredSettingCase{"LanguageWithRegion", {{"appLanguage", " AR_iq "}}, "appLanguage", "ar"},
+    StoredSettingCase{"KurdishLanguageCode", {{"appLanguage", "ku-IQ"}}, "appLanguage", "ckb"},
+    StoredSettingCase{"UnknownLanguageIsEnglish", {{"appLanguage", "fr"}}, "appLanguage", "en"},
+    StoredSettingCase{"FlagOnByDefaultIsOffOnlyForZero", {{"autoCloudSync", "no"}}, "autoCloudSync", "1"},
+    StoredSettingCase{"FlagOffByDefaultIsOnOnlyForOne", {{"togetherAiEnabled", "true"}}, "togetherAiEnabled", "0"},
+    StoredSettingCase{"ScannerModeAlias", {{"desktopBarcodeScannerMode", "BT"}}, "desktopBarcodeScannerMode", "bluetooth_hid"},
+    StoredSettingCase{"RatingStatusUnknown", {{"appRatingPromptStatus", "maybe"}}, "appRatingPromptStatus", ""},
+    StoredSettingCase{"PrinterRoleSingular", {{"secondaryPrinterRole", " Receipt"}}, "secondaryPrinterRole", "receipts"},
+    StoredSettingCase{"ReceiptNoteLineEnds", {{"printReceiptNote", "a\r\nb"}}, "printReceiptNote", "a\nb"},
+    StoredSettingCase{"StoreSlugNormalised", {{"workshopStoreSlug", "  Al Noor__Shop!! "}}, "workshopStoreSlug", "al-noor-shop"},
+    StoredSettingCase{"SentTicketsSortedAndTrimmed", {{"whatsappDeviceFollowUpSentTicketsJsonV1", "[\" 2\",\"1\",\"\",\"2\"]"}},
+                      "whatsappDeviceFollowUpSentTicketsJsonV1", "[\"1\",\"2\"]"},
+    StoredSettingCase{"InstallIdRowIsEmptied", {{"installId", "KVD_LEAKED"}}, "installId", ""},
+    StoredSettingCase{"FeatureJsonWithoutItsCodecIsKeptAsStored", {{"onlineStoreProductsJson", "[{\"id\":\"p1\"}]"}},
+                      "onlineStoreProductsJson", "[{\"id\":\"p1\"}]"},
+    StoredSettingCase{"LogoWhoseFileIsMissingKeepsItsRow", {{"workshopLogoPath", " /media/usb/logo.png "}},
+                      "workshopLogoPath", "/media/usb/logo.png"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorkshopFixture, LogoWhoseFileIsMissingIsNotShownButReturnsWhenTheFileDoes)
+{
+    const QString logo = QStringLiteral("/media/usb/logo.png");
+    putSetting(QStringLiteral("workshopLogoPath"), logo);
+    startUp();
+    EXPECT_TRUE(workshop().workshopLogoPath().isEmpty());
+
+    existingFiles.insert(logo);
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_EQ(workshop().workshopLogoPath(), logo);
+}
+
+TEST_F(WorkshopFixture, SecondLoadWithoutChangesWritesTheSameTexts)
+{
+    putSetting(QStringLiteral("printerPaperWidthMm"), QStringLiteral("100"));
+    putSetting(QStringLiteral("appPrimaryColorValue"), QStringLiteral("#123456"));
+    startUp();
+    const auto first = storedSettings();
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_EQ(storedSettings(), first);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "workshop_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtTest/QSignalSpy>
+
+#include "support/qml_loader.h"
+
+Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
+
+namespace {
+
+QStringList g_log;
+void recordLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_log.append(message);
+}
+
+// Collects the debug log while it lives.
+struct LogCapture
+{
+    LogCapture()
+    {
+        g_log.clear();
+        m_previous = qInstallMessageHandler(recordLog);
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QtMessageHandler m_previous;
+};
+
+using WorkshopStartUp = WorkshopFixture;
+
+TEST_F(WorkshopStartUp, EmptyStoreTakesTheDeviceLanguageAndThemeAndCountsOneLaunch)
+{
+    device.locale = QStringLiteral("ckb_IQ");
+    device.dark = true;
+    startUp();
+    EXPECT_TRUE(workshop().isBootstrapped());
+    EXPECT_EQ(workshop().appLanguage(), QStringLiteral("ckb"));
+    EXPECT_EQ(workshop().themePreference(), QStringLiteral("dark"));
+    EXPECT_EQ(workshop().localDataVersionMs(), 0);
+    EXPECT_EQ(workshop().appLaunchCount(), 1);
+    EXPECT_FALSE(workshop().isCloudSyncScheduled());
+
+    const auto settings = storedSettings();
+    EXPECT_EQ(settings.value(QStringLiteral("appLanguage")), QStringLiteral("ckb"));
+    EXPECT_EQ(settings.value(QStringLiteral("themePreference")), QStringLiteral("dark"));
+    EXPECT_EQ(settings.value(QStringLiteral("appLaunchCount")), QStringLiteral("1"));
+    EXPECT_EQ(settings.value(QStringLiteral("localDataVersionMs")), QStringLiteral("0"));
+    EXPECT_EQ(settings.value(QStringLiteral("installId")), QString());
+
+    // The id is in the key store only.
+    EXPECT_TRUE(workshop().installId().startsWith(QLatin1String("KVD_")));
+    EXPECT_EQ(keyStore.entries().value(QStringLiteral("sec_install_id_v1")), workshop().installId());
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        EXPECT_FALSE(it.value().contains(workshop().installId())) << it.key().toStdString();
+
+    // A later change of the computer's language or brightness changes neither.
+    device.locale = QStringLiteral("en_US");
+    device.dark = false;
+    controller.reset();
+    startUp();
+    EXPECT_EQ(workshop().appLanguage(), QStringLiteral("ckb"));
+    EXPECT_EQ(workshop().themePreference(), QStringLiteral("dark"));
+    EXPECT_EQ(workshop().appLaunchCount(), 2);
+}
+
+TEST_F(WorkshopStartUp, StoreThatCannotBeOpenedFallsBackReportsAndStillProceeds)
+{
+    // A file where the database folder should be: the store cannot be created.
+    QDir().mkpath(path(QStringLiteral("app")));
+    QFile blocker(databaseFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    device.locale = QStringLiteral("en_GB");
+
+    LogCapture log;
+    startUp();
+    EXPECT_EQ(workshop().appLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(workshop().themePreference(), QStringLiteral("light"));
+    EXPECT_EQ(workshop().workshopName(), QStringLiteral("Korvanta"));
+    EXPECT_EQ(workshop().trackingPagePrimaryColorValue(), 0xFF059669LL);
+    EXPECT_TRUE(workshop().isBootstrapped());
+    EXPECT_EQ(workshop().appLaunchCount(), 0);
+    const QString prefix = QStringLiteral("[Korvanta][Error] App initialization failed: ");
+    EXPECT_EQ(std::count_if(g_log.cbegin(), g_log.cend(), [&](const QString& line) { return line.startsWith(prefix); }), 1)
+        << g_log.join(QLatin1Char('\n')).toStdString();
+    // Nothing deferred runs after a failed start-up.
+    EXPECT_EQ(timers.activeCount(), 0);
+}
+
+TEST_F(WorkshopStartUp, FailureIsShownOnScreenOnceSomethingListens)
+{
+    QDir().mkpath(path(QStringLiteral("app")));
+    QFile blocker(databaseFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    device.locale = QStringLiteral("en_US");
+    QSignalSpy shown(&workshop(), &WorkshopController::snackRequested);
+    startUp();
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("Error"));
+    EXPECT_TRUE(shown.at(0).at(1).toString().startsWith(QLatin1String("App initialization failed: ")));
+    EXPECT_TRUE(shown.at(0).at(2).toBool());
+}
+
+struct LifecycleHooks
+{
+    int syncPasses = 0;
+    int debtChecks = 0;
+    int installmentChecks = 0;
+    int followUps = 0;
+    int socketsClosed = 0;
+};
+
+class WorkshopLifecycle : public WorkshopFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkshopFixture::SetUp();
+        putSetting(QStringLiteral("debtMonthlyRemindersEnabled"), QStringLiteral("1"));
+        putSetting(QStringLiteral("installmentMonthlyRemindersEnabled"), QStringLiteral("1"));
+        putSetting(QStringLiteral("whatsappDeviceFollowUpEnabled"), QStringLiteral("1"));
+        WorkshopHooks& h = workshop().hooks();
+        h.runCloudSyncPass = [this] { ++counts.syncPasses; };
+        h.refreshCloudAutoSyncLifecycle = [this](bool scheduleOnResume) {
+            if (workshop().plain().isAppInForeground && scheduleOnResume)
+                workshop().scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
+        };
+        h.runDebtMonthlyReminderCheck = [this] { ++counts.debtChecks; };
+        h.runInstallmentMonthlyReminderCheck = [this] { ++counts.installmentChecks; };
+        h.runWhatsappDeviceFollowUps = [this] { ++counts.followUps; };
+        h.closeCloudWebSocket = [this] { ++counts.socketsClosed; };
+        workshop().plain().cloudSessionToken = QStringLiteral("session");
+        startUp();
+    }
+    LifecycleHooks counts;
+};
+
+TEST_F(WorkshopLifecycle, PauseCancelsTheScheduledPassAndResumeSchedulesANewOne)
+{
+    EXPECT_TRUE(workshop().isCloudSyncScheduled());
+    workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Paused);
+    timers.advance(10'000);
+    EXPECT_EQ(counts.syncPasses, 0);
+
+    workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Inactive);
+    EXPECT_FALSE(workshop().isCloudSyncScheduled());
+
+    workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Resumed);
+    timers.advance(249);
+    EXPECT_EQ(counts.syncPasses, 0);
+    timers.advance(1);
+    EXPECT_EQ(counts.syncPasses, 1);
+}
+
+TEST_F(WorkshopLifecycle, HourlyChecksRunAtOnceThenEveryHourAndPauseLeavesThem)
+{
+    EXPECT_EQ(counts.debtChecks, 1);
+    workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Hidden);
+    timers.advance(2 * WorkshopController::kHourlyCheckMs);
+    EXPECT_EQ(counts.debtChecks, 3);
+    EXPECT_EQ(counts.installmentChecks, 3);
+    EXPECT_EQ(counts.followUps, 3);
+}
+
+TEST_F(WorkshopLifecycle, NoTimerFiresAfterClose)
+{
+    workshop().setTogetherAiEnabled(true);
+    workshop().scheduleWorkflowOrchestrator();
+    workshop().onClose();
+    EXPECT_EQ(counts.socketsClosed, 1);
+    EXPECT_EQ(timers.activeCount(), 0);
+    timers.advance(3 * WorkshopController::kHourlyCheckMs);
+    EXPECT_EQ(counts.syncPasses, 0);
+    EXPECT_EQ(counts.debtChecks, 1);
+    workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Resumed);
+    EXPECT_EQ(timers.activeCount(), 0);
+}
+
+TEST_F(WorkshopStartUp, QmlBindingsFollowTheControllerThroughTheSingleton)
+{
+    WorkshopController::setQmlInstance(&workshop());
+    QmlLoader qml;
+    QObject* item = qml.loadText(QByteArrayLiteral(
+        "import QtQuick\nimport Korvanta.Core\n"
+        "Item { property string language: Workshop.appLanguage; property bool rtl: Workshop.isArabicLanguage;"
+        " property string saveText: Workshop.appLanguage, Workshop.tr(\"حفظ\", \"Save\");"
+        " property int tab: Workshop.shellIndex; property QtObject controller: Workshop }"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->property("controller").value<QObject*>(), &workshop());
+    startUp();
+    workshop().setAppLanguage(QStringLiteral("en"));
+    EXPECT_EQ(item->property("language").toString(), QStringLiteral("en"));
+    EXPECT_FALSE(item->property("rtl").toBool());
+    EXPECT_EQ(item->property("saveText").toString(), QStringLiteral("Save"));
+    workshop().setAppLanguage(QStringLiteral("ar"));
+    EXPECT_EQ(item->property("saveText").toString(), QStringLiteral("حفظ"));
+    workshop().setShellIndex(4);
+    EXPECT_EQ(item->property("tab").toInt(), 4);
+    qml.expectNoWarnings();
+    WorkshopController::setQmlInstance(nullptr);
+}
+
+} // namespace
