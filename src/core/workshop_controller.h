@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/record_list_model.h"
+#include "core/table_change_tracker.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
+#include "data/records.h"
 
 #include <QCoro/QCoroTask>
 
@@ -44,6 +47,11 @@ class TimerFactory;
 #define KORVANTA_SIGNAL(T, name, Name, init) void name##Changed();
 #define KORVANTA_MEMBER(T, name, Name, init) T m_##name = init;
 #define KORVANTA_PLAIN_MEMBER(T, name, init) T name = init;
+#define KORVANTA_TABLE_PROPERTY(T, name, table, reader) Q_PROPERTY(RecordListModel* name READ name##Model CONSTANT)
+#define KORVANTA_TABLE_ACCESSORS(T, name, table, reader)                                         \
+    const std::vector<T>& name() const { return m_##name.records(); }                            \
+    RecordListModel* name##Model() { return &m_##name; }
+#define KORVANTA_TABLE_MEMBER(T, name, table, reader) RecordList<T> m_##name{this};
 
 // What the controller uses of the platform. Null members take the process-wide real ones
 // (system key store, Qt timers, this computer).
@@ -79,6 +87,7 @@ public:
 private:
     KORVANTA_OBSERVED_FIELDS(KORVANTA_READ_PROPERTY)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_WRITE_PROPERTY)
+    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_PROPERTY)
     // Right to left in every language but English; also the Arabic-side wording and formats.
     Q_PROPERTY(bool isArabicLanguage READ isArabicLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(bool isKurdishLanguage READ isKurdishLanguage NOTIFY appLanguageChanged)
@@ -108,6 +117,7 @@ public:
 
     KORVANTA_OBSERVED_FIELDS(KORVANTA_ACCESSORS)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_ACCESSORS)
+    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_ACCESSORS)
 
     // State that notifies nobody: guards, counters, caches, the backend configuration.
     struct Plain
@@ -198,6 +208,7 @@ Q_SIGNALS:
     void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel);
 
 private:
+    static QStringList trackedTables();
     QCoro::Task<void> bootstrap();
     QCoro::Task<void> finishDeferredBootstrap();
     void incrementAppLaunchCount();
@@ -218,7 +229,9 @@ private:
 
     KORVANTA_OBSERVED_FIELDS(KORVANTA_MEMBER)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)
+    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)
     Plain m_plain;
+    TableChangeTracker m_tableChanges{trackedTables()};
 
     // Stored texts of the settings whose codecs belong to features not installed (kept as
     // they are until a codec can read them).

@@ -208,3 +208,37 @@
     X(qint64, tivranoQuotesFetchedAtMs, 0)                                                       \
     X(QVariantMap, compatibilityResultCache, QVariantMap())                                      \
     X(QVariantMap, compatibilityCacheTimes, QVariantMap())
+
+// One observable list per table, in the order of a full reload. Rows are
+//   X(record type, list name, table, reader call on AppDatabase)
+// and become the C++ getter `name()` (the records), the QML property `name` (a list model
+// over them) and the reload step of that table.
+#define KORVANTA_TABLE_LISTS(X)                                                                  \
+    X(DeviceModel, devices, "devices", getDevices())                                             \
+    X(CustomerModel, customers, "customers", getCustomers())                                     \
+    X(DevicePaymentModel, devicePayments, "device_payments", getDevicePayments())                \
+    X(ProductLocationModel, productLocations, "product_locations", getProductLocations())        \
+    X(InventoryItemModel, inventoryItems, "inventory_items", getInventoryItems())                \
+    X(InventoryPurchaseModel, inventoryPurchases, "inventory_purchases", getInventoryPurchases()) \
+    X(InventorySaleModel, inventorySales, "inventory_sales", getInventorySales())                \
+    X(InventorySaleReturnModel, inventorySaleReturns, "inventory_sale_returns", getInventorySaleReturns()) \
+    X(InventoryDamageModel, inventoryDamages, "inventory_damages", getInventoryDamages())         \
+    X(InventoryAssemblyModel, inventoryAssemblies, "inventory_assemblies", getInventoryAssemblies()) \
+    X(RetailProductModel, retailProducts, "retail_products", getRetailProducts())                \
+    X(RetailSaleModel, retailSales, "retail_sales", getRetailSales())                            \
+    X(RetailSaleItemModel, retailSaleItems, "retail_sale_items", getRetailSaleItems())           \
+    X(RetailSaleReturnModel, retailSaleReturns, "retail_sale_returns", getRetailSaleReturns())   \
+    X(RetailSaleReturnItemModel, retailSaleReturnItems, "retail_sale_return_items", getRetailSaleReturnItems()) \
+    X(RetailSupplierPurchaseModel, retailSupplierPurchases, "retail_supplier_purchases", getRetailSupplierPurchases()) \
+    X(InventorySupplierProfile, inventorySupplierDirectory, "supplier_directory", getSupplierDirectory(QStringLiteral("inventory"))) \
+    X(InventorySupplierProfile, retailSupplierDirectory, "supplier_directory", getSupplierDirectory(QStringLiteral("retail"))) \
+    X(CategoryUsageProfile, inventoryCategoryDirectory, "category_directory", getCategoryDirectory(QStringLiteral("inventory"))) \
+    X(CategoryUsageProfile, retailCategoryDirectory, "category_directory", getCategoryDirectory(QStringLiteral("retail"))) \
+    X(ExpenseCategoryModel, expenseCategories, "expense_categories", getExpenseCategories())     \
+    X(ExpenseModel, expenses, "expenses", getExpenses())                                         \
+    X(ExternalDebtModel, externalDebts, "external_debts", getExternalDebts())                    \
+    X(ExternalDebtPaymentModel, externalDebtPayments, "external_debt_payments", getExternalDebtPayments()) \
+    X(InstallmentPlanModel, installmentPlans, "installment_plans", getInstallmentPlans())        \
+    X(InstallmentPaymentModel, installmentPayments, "installment_payments", getInstallmentPayments()) \
+    X(RaffleCampaignModel, raffleCampaigns, "raffle_campaigns", getRaffleCampaigns())            \
+    X(DiscountCouponModel, discountCoupons, "discount_coupons", getDiscountCoupons())

@@ -1,10 +1,95 @@
 // The table reload: every table of the store into its list.
 #include "core/workshop_controller.h"
 
+#include "data/app_database.h"
+
 #include <QtCore/QDebug>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+qint64 newest(std::initializer_list<qint64> times)
+{
+    return std::max(times);
+}
+
+qint64 orZero(const std::optional<qint64>& value)
+{
+    return value.value_or(0);
+}
+
+// The creation, update and event times of a record: when it came to be or last changed.
+// Due dates, validity windows and schedules lie ahead and say nothing about a change.
+qint64 eventTime(const DeviceModel& r) { return newest({r.createdAt, r.updatedAt}); }
+qint64 eventTime(const DevicePaymentModel& r) { return r.createdAt; }
+qint64 eventTime(const InventoryItemModel& r) { return newest({r.createdAt, r.updatedAt}); }
+qint64 eventTime(const InventoryPurchaseModel& r) { return newest({r.purchasedAt, r.createdAt}); }
+qint64 eventTime(const InventorySaleModel& r) { return newest({r.soldAt, r.createdAt}); }
+qint64 eventTime(const InventorySaleReturnModel& r) { return newest({r.returnedAt, r.createdAt}); }
+qint64 eventTime(const InventoryDamageModel& r) { return newest({r.damagedAt, r.createdAt}); }
+qint64 eventTime(const InventoryAssemblyModel& r) { return newest({r.assembledAt, r.createdAt}); }
+qint64 eventTime(const RetailProductModel& r) { return newest({r.createdAt, r.updatedAt}); }
+qint64 eventTime(const RetailSaleModel& r) { return r.createdAt; }
+qint64 eventTime(const RetailSaleItemModel& r) { return r.createdAt; }
+qint64 eventTime(const RetailSaleReturnModel& r) { return newest({r.returnedAt, r.createdAt}); }
+qint64 eventTime(const RetailSaleReturnItemModel& r) { return r.createdAt; }
+qint64 eventTime(const RetailSupplierPurchaseModel& r) { return newest({r.purchasedAt, r.createdAt}); }
+qint64 eventTime(const ExpenseCategoryModel& r) { return newest({r.createdAt, r.updatedAt}); }
+qint64 eventTime(const ExpenseModel& r) { return newest({r.createdAt, r.updatedAt}); }
+qint64 eventTime(const ExternalDebtModel& r) { return newest({r.createdAt, r.updatedAt}); }
+qint64 eventTime(const ExternalDebtPaymentModel& r) { return r.createdAt; }
+qint64 eventTime(const InstallmentPlanModel& r) { return newest({r.createdAtMs, r.updatedAtMs}); }
+qint64 eventTime(const InstallmentPaymentModel& r) { return r.createdAtMs; }
+qint64 eventTime(const RaffleCampaignModel& r) { return newest({r.createdAt, r.updatedAt, orZero(r.drawnAt)}); }
+qint64 eventTime(const DiscountCouponModel& r) { return newest({r.createdAt, r.updatedAt}); }
+// Customers and product locations carry no history of their own; the directories are lists
+// of names.
+qint64 eventTime(const CustomerModel&) { return 0; }
+qint64 eventTime(const ProductLocationModel&) { return 0; }
+
+template <typename T>
+qint64 newestIn(const std::vector<T>& records)
+{
+    qint64 result = 0;
+    for (const T& record : records)
+        result = std::max(result, eventTime(record));
+    return result;
+}
+
+template <typename T>
+constexpr bool isDirectory = std::is_same_v<T, InventorySupplierProfile> || std::is_same_v<T, CategoryUsageProfile>;
+
+} // namespace
+
+QStringList WorkshopController::trackedTables()
+{
+    QStringList tables;
+#define KORVANTA_TABLE_NAME(T, name, table, reader)                                              \
+    if (!tables.contains(QLatin1String(table)))                                                  \
+        tables.append(QStringLiteral(table));
+    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_NAME)
+#undef KORVANTA_TABLE_NAME
+    return tables;
+}
 
 void WorkshopController::loadData()
 {
+    // Only the tables written since the last reload are read again; every list still equals
+    // its table afterwards, since an unwritten table cannot differ from its last read.
+    const auto changes = m_tableChanges.takeChanges(db().database());
+    const auto wanted = [&changes](const char* table) { return !changes || changes->contains(QLatin1String(table)); };
+    try {
+#define KORVANTA_RELOAD(T, name, table, reader)                                                  \
+    if (wanted(table))                                                                           \
+        m_##name.replace(db().reader);
+        KORVANTA_TABLE_LISTS(KORVANTA_RELOAD)
+#undef KORVANTA_RELOAD
+    } catch (...) {
+        m_tableChanges.invalidate();
+        throw;
+    }
     ensureStockCodes();
     scheduleWorkflowOrchestrator();
 }
@@ -24,10 +109,22 @@ void WorkshopController::ensureStockCodes()
 
 bool WorkshopController::hasMeaningfulLocalDataInMemory() const
 {
-    return false;
+    bool any = false;
+#define KORVANTA_ANY_RECORD(T, name, table, reader)                                              \
+    if constexpr (!isDirectory<T>)                                                               \
+        any = any || !m_##name.records().empty();
+    KORVANTA_TABLE_LISTS(KORVANTA_ANY_RECORD)
+#undef KORVANTA_ANY_RECORD
+    return any;
 }
 
 qint64 WorkshopController::deriveLocalDataVersionFromMemory() const
 {
-    return 0;
+    qint64 result = 0;
+#define KORVANTA_NEWEST(T, name, table, reader)                                                  \
+    if constexpr (!isDirectory<T>)                                                               \
+        result = std::max(result, newestIn(m_##name.records()));
+    KORVANTA_TABLE_LISTS(KORVANTA_NEWEST)
+#undef KORVANTA_NEWEST
+    return result;
 }

@@ -1,0 +1,74 @@
+#include "core/record_list_model.h"
+
+#include "data/inventory_records.h"
+
+SqlRow recordColumns(const CategoryUsageProfile& profile)
+{
+    SqlRow row;
+    row.append(QStringLiteral("name"), profile.name);
+    row.append(QStringLiteral("usageCount"), profile.usageCount);
+    return row;
+}
+
+SqlRow recordColumns(const InventorySupplierProfile& profile)
+{
+    SqlRow row;
+    row.append(QStringLiteral("name"), profile.name);
+    row.append(QStringLiteral("phone"), profile.phone);
+    row.append(QStringLiteral("usageCount"), profile.usageCount);
+    return row;
+}
+
+QVariant toVariant(const SqlValue& value)
+{
+    switch (value.kind()) {
+    case SqlValue::Kind::Null:
+        return QVariant();
+    case SqlValue::Kind::Integer:
+        return QVariant::fromValue(value.integer());
+    case SqlValue::Kind::Real:
+        return value.real();
+    case SqlValue::Kind::Text:
+        return value.text();
+    case SqlValue::Kind::Blob:
+        return value.blob();
+    }
+    return QVariant();
+}
+
+int RecordListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : size();
+}
+
+QVariant RecordListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= size())
+        return QVariant();
+    const int column = role - Qt::UserRole;
+    const SqlRow row = columnsAt(index.row());
+    if (column < 0 || column >= row.size())
+        return QVariant();
+    return toVariant(row.value(column));
+}
+
+QHash<int, QByteArray> RecordListModel::roleNames() const
+{
+    if (m_roles.isEmpty()) {
+        const SqlRow columns = emptyColumns();
+        for (int i = 0; i < columns.size(); ++i)
+            m_roles.insert(Qt::UserRole + i, columns.name(i).toUtf8());
+    }
+    return m_roles;
+}
+
+QVariantMap RecordListModel::get(int row) const
+{
+    QVariantMap map;
+    if (row < 0 || row >= size())
+        return map;
+    const SqlRow columns = columnsAt(row);
+    for (int i = 0; i < columns.size(); ++i)
+        map.insert(columns.name(i), toVariant(columns.value(i)));
+    return map;
+}

@@ -1,0 +1,154 @@
+#include "workshop_fixture.h"
+
+#include "data/sql_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+namespace {
+
+DeviceModel ticket(const QString& id, qint64 createdAt, qint64 updatedAt)
+{
+    DeviceModel d;
+    d.ticketId = id;
+    d.customerName = QStringLiteral("Sara");
+    d.customerPhone = QStringLiteral("07701234567");
+    d.deviceModel = QStringLiteral("Galaxy A54");
+    d.issue = QStringLiteral("Screen");
+    d.createdAt = createdAt;
+    d.updatedAt = updatedAt;
+    return d;
+}
+
+class WorkshopTables : public WorkshopFixture
+{
+protected:
+    AppDatabase& store() { return AppDatabase::instance(); }
+    std::vector<QString> ticketIds()
+    {
+        std::vector<QString> ids;
+        for (const DeviceModel& d : workshop().devices())
+            ids.push_back(d.ticketId);
+        return ids;
+    }
+    std::vector<QString> storedTicketIds()
+    {
+        std::vector<QString> ids;
+        for (const DeviceModel& d : store().getDevices())
+            ids.push_back(d.ticketId);
+        return ids;
+    }
+};
+
+TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
+{
+    store().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'500'000));
+    store().insertDevice(ticket(QStringLiteral("10000002"), 1'700'000'100'000, 1'700'000'200'000));
+    putSetting(QStringLiteral("dataMigration_ticket8_localPhone_v1"), QStringLiteral("1"));
+    int passes = 0;
+    workshop().hooks().runCloudSyncPass = [&] { ++passes; };
+    workshop().plain().cloudSessionToken = QStringLiteral("session");
+
+    startUp();
+    EXPECT_EQ(workshop().devices().size(), 2u);
+    EXPECT_EQ(workshop().localDataVersionMs(), 1'700'000'500'000);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QStringLiteral("1700000500000"));
+    EXPECT_FALSE(workshop().isCloudSyncScheduled());
+    timers.advance(60'000);
+    EXPECT_EQ(passes, 0);
+}
+
+TEST_F(WorkshopTables, StoredVersionIsKeptAndAnEmptyStoreStaysAtZero)
+{
+    putSetting(QStringLiteral("localDataVersionMs"), QStringLiteral("5"));
+    store().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'000'000));
+    startUp();
+    EXPECT_EQ(workshop().localDataVersionMs(), 5);
+}
+
+TEST_F(WorkshopTables, ReloadReadsOnlyTheTablesAChangeTouchedAndListsMatchTheStore)
+{
+    store().insertDevice(ticket(QStringLiteral("10000001"), 1000, 1000));
+    startUp();
+    QSignalSpy devicesReplaced(workshop().devicesModel(), &RecordListModel::contentChanged);
+    QSignalSpy customersReplaced(workshop().customersModel(), &RecordListModel::contentChanged);
+
+    store().insertDevice(ticket(QStringLiteral("10000002"), 2000, 2000));
+    workshop().loadData();
+    EXPECT_EQ(devicesReplaced.count(), 1);
+    EXPECT_EQ(customersReplaced.count(), 0);
+    EXPECT_EQ(ticketIds(), storedTicketIds());
+
+    // A write that was rolled back changed nothing, so nothing is read again.
+    {
+        SqlTransaction transaction(store().database());
+        store().insertDevice(ticket(QStringLiteral("10000003"), 3000, 3000));
+        transaction.rollback();
+    }
+    workshop().loadData();
+    EXPECT_EQ(devicesReplaced.count(), 1);
+
+    // A write through another connection to the same file is not seen by the triggers:
+    // everything is read again.
+    {
+        SqlConnection other(store().database().path(), SqlConnection::Mode::ReadWrite);
+        other.execute(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('Omar', '07709999999')"));
+    }
+    workshop().loadData();
+    EXPECT_EQ(customersReplaced.count(), 1);
+    EXPECT_EQ(workshop().customers().size(), store().getCustomers().size());
+    EXPECT_EQ(ticketIds(), storedTicketIds());
+}
+
+TEST_F(WorkshopTables, ReaderFailingHalfWayMakesTheNextReloadReadEverything)
+{
+    startUp();
+    store().insertDevice(ticket(QStringLiteral("10000001"), 1000, 1000));
+    store().database().exec(QStringLiteral("ALTER TABLE customers RENAME TO customers_away"));
+    EXPECT_ANY_THROW(workshop().loadData());
+    store().database().exec(QStringLiteral("ALTER TABLE customers_away RENAME TO customers"));
+    workshop().loadData();
+    EXPECT_EQ(ticketIds(), storedTicketIds());
+}
+
+TEST_F(WorkshopTables, BurstOfReloadsRunsTheAnalysisOnce420MsAfterTheLast)
+{
+    putSetting(QStringLiteral("togetherAiEnabled"), QStringLiteral("1"));
+    int analyses = 0;
+    workshop().hooks().runWorkflowOrchestrator = [&] { ++analyses; };
+    startUp();
+    timers.advance(300);
+    workshop().loadData();
+    timers.advance(300);
+    workshop().loadData();
+    timers.advance(419);
+    EXPECT_EQ(analyses, 0);
+    timers.advance(1);
+    EXPECT_EQ(analyses, 1);
+}
+
+TEST_F(WorkshopTables, AnalysisSwitchedOffStartsNoTimer)
+{
+    int analyses = 0;
+    workshop().hooks().runWorkflowOrchestrator = [&] { ++analyses; };
+    startUp();
+    workshop().loadData();
+    timers.advance(10'000);
+    EXPECT_EQ(analyses, 0);
+}
+
+TEST_F(WorkshopTables, FailedStockCodeCompletionDoesNotFailTheReload)
+{
+    int runs = 0;
+    workshop().hooks().ensureStockCodesForExistingItems = [&] {
+        ++runs;
+        throw std::runtime_error("no codes today");
+    };
+    startUp();
+    EXPECT_EQ(runs, 1);
+    EXPECT_NO_THROW(workshop().loadData());
+    EXPECT_EQ(runs, 2);
+}
+
+} // namespace
