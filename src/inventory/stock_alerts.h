@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/inventory_records.h"
+#include "data/retail_records.h"
+
+#include <QtCore/QString>
+
+#include <vector>
+
+// A spare part or retail product at or below its minimum quantity; derived, never stored.
+struct LowStockAlertModel
+{
+    QString name;
+    QString sku;
+    qint64 quantity = 0;
+    qint64 minQuantity = 0;
+    bool isRetailProduct = false;
+};
+
+// Retail products at or below their minimum, lowest quantity first, then by name ignoring case.
+std::vector<RetailProductModel> lowRetailStockItems(const std::vector<RetailProductModel>& products);
+
+// Both kinds together, the worst shortage first, then the lower quantity, then the name.
+std::vector<LowStockAlertModel> lowStockAlerts(const std::vector<InventoryItemModel>& items,
+                                               const std::vector<RetailProductModel>& products);
+
+qint64 lowStockShortage(const LowStockAlertModel& alert);

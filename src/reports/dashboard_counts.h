@@ -1,0 +1,23 @@
+#pragma once
+
+#include "data/inventory_records.h"
+#include "data/ticket_records.h"
+
+#include <optional>
+#include <vector>
+
+// The dashboard counters that are plain walks of the in-memory lists; computed at each read.
+int inRepairCount(const std::vector<DeviceModel>& devices);
+int readyCount(const std::vector<DeviceModel>& devices);
+int overdueCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
+int warrantyActiveCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
+int scheduledTodayCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
+
+// Spare parts at or below their minimum, lowest quantity first, then by name ignoring case.
+std::vector<InventoryItemModel> lowStockItems(const std::vector<InventoryItemModel>& items);
+double inventoryStockValue(const std::vector<InventoryItemModel>& items);
+
+// The technician slot's end: start plus the planned minutes (0..1440); none without a slot.
+std::optional<qint64> technicianScheduledEndAt(const DeviceModel& device);
+// Diagnosing or Repairing tickets whose slot has ended; a Ready ticket is never late.
+bool isTechnicianTaskOverdue(const DeviceModel& device, qint64 nowMs);

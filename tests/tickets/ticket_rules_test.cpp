@@ -1,0 +1,148 @@
+#include "tickets/ticket_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+
+#include <ostream>
+
+namespace {
+
+const qint64 kNow = QDateTime(QDate(2026, 3, 14), QTime(10, 30)).toMSecsSinceEpoch();
+
+DeviceModel ticket(qint64 id, qint64 status)
+{
+    DeviceModel d;
+    d.id = id;
+    d.status = status;
+    return d;
+}
+
+DeviceModel scheduled(qint64 id, qint64 status, qint64 slot)
+{
+    DeviceModel d = ticket(id, status);
+    d.technicianScheduledAt = slot;
+    return d;
+}
+
+std::vector<qint64> ids(const std::vector<DeviceModel>& devices)
+{
+    std::vector<qint64> out;
+    for (const auto& d : devices)
+        out.push_back(*d.id);
+    return out;
+}
+
+TEST(TechnicianAgenda, KeepsSlotsFromExactlyFortyEightHoursAgo)
+{
+    const std::vector<DeviceModel> devices = {
+        scheduled(1, 1, kNow + 3'600'000),
+        scheduled(2, 0, kNow - kTechnicianAgendaLookBackMs),      // exactly 48 h ago
+        scheduled(3, 0, kNow - kTechnicianAgendaLookBackMs - 1),  // 48 h and 1 ms ago
+        scheduled(4, 3, kNow + 1),                                // delivered
+        scheduled(5, 4, kNow + 1),                                // not repaired
+        ticket(6, 1),                                             // no slot
+        scheduled(7, 2, kNow - 1000),
+    };
+    EXPECT_EQ(ids(upcomingTechnicianTasks(devices, kNow)), (std::vector<qint64>{2, 7, 1}));
+}
+
+TEST(TicketBalance, RemainingCountsDepositAndPaymentsAndNeverGoesNegative)
+{
+    DeviceModel d = ticket(10, 1);
+    d.estimatedCost = 100;
+    d.paid = 30;
+    const std::vector<DevicePaymentModel> payments = {
+        {1, 10, 25, 0, {}, {}}, {2, 11, 500, 0, {}, {}}, {3, 10, 5.5, 0, {}, {}}};
+    EXPECT_DOUBLE_EQ(remainingForDevice(d, payments), 39.5);
+
+    d.paid = 90;
+    EXPECT_DOUBLE_EQ(remainingForDevice(d, payments), 0);
+    EXPECT_DOUBLE_EQ(totalPaidForDevice(d, payments), 120.5);
+
+    DeviceModel unsaved = d;
+    unsaved.id.reset();
+    EXPECT_DOUBLE_EQ(totalPaidForDevice(unsaved, payments), 90);
+}
+
+TEST(TicketOverdue, AfterSixFullDaysAndOnlyWhileOpen)
+{
+    DeviceModel d = ticket(1, 1);
+    d.createdAt = kNow - 6 * kMsPerDay + 3'600'000;  // 5 days 23 hours
+    EXPECT_FALSE(isDeviceOverdue(d, kNow));
+    d.createdAt = kNow - 6 * kMsPerDay;
+    EXPECT_TRUE(isDeviceOverdue(d, kNow));
+    d.status = 3;
+    EXPECT_FALSE(isDeviceOverdue(d, kNow));
+    d.status = 7;  // unknown codes count as open
+    EXPECT_TRUE(isDeviceOverdue(d, kNow));
+}
+
+TEST(TicketSchedule, TodayIsTheLocalCalendarDay)
+{
+    const qint64 midnight = QDateTime(QDate(2026, 3, 14), QTime(0, 0)).toMSecsSinceEpoch();
+    EXPECT_TRUE(isDeviceScheduledToday(scheduled(1, 0, midnight), kNow));
+    EXPECT_FALSE(isDeviceScheduledToday(scheduled(1, 0, midnight - 60'000), kNow));
+    EXPECT_FALSE(isDeviceScheduledToday(scheduled(1, 3, midnight), kNow));
+}
+
+struct WarrantyCase
+{
+    const char* name;
+    qint64 status;
+    std::optional<qint64> until;
+    bool active;
+    bool expiringSoon;
+    bool expired;
+    qint64 daysLeft;
+};
+
+void PrintTo(const WarrantyCase& c, std::ostream* os) { *os << c.name; }
+
+class WarrantyState : public ::testing::TestWithParam<WarrantyCase> {};
+
+TEST_P(WarrantyState, CountsOnlyDeliveredTickets)
+{
+    const auto& c = GetParam();
+    DeviceModel d = ticket(1, c.status);
+    d.warrantyUntilAt = c.until;
+    EXPECT_EQ(isWarrantyActive(d, kNow), c.active);
+    EXPECT_EQ(isWarrantyExpiringSoon(d, kNow), c.expiringSoon);
+    EXPECT_EQ(isWarrantyExpired(d, kNow), c.expired);
+    EXPECT_EQ(warrantyDaysLeft(d, kNow), c.daysLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Warranty, WarrantyState, ::testing::Values(
+    WarrantyCase{"StillRepairing", 1, kNow + 5 * kMsPerDay, false, false, false, 5},
+    WarrantyCase{"SevenDaysOneHourLeft", 3, kNow + 7 * kMsPerDay + 3'600'000, true, false, false, 8},
+    WarrantyCase{"SixDaysTwentyThreeHoursLeft", 3, kNow + 7 * kMsPerDay - 3'600'000, true, true, false, 7},
+    WarrantyCase{"EndsExactlyNow", 3, kNow, true, true, false, 0},
+    WarrantyCase{"EndedAMinuteAgo", 3, kNow - 60'000, false, false, true, 0},
+    WarrantyCase{"NotRepairedWithDate", 4, kNow - 60'000, false, false, false, 0},
+    WarrantyCase{"NoWarranty", 3, std::nullopt, false, false, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WarrantyCounts, ExpiredAndExpiringSoonAreSeparate)
+{
+    std::vector<DeviceModel> devices;
+    for (const qint64 until : {kNow - 1, kNow - kMsPerDay, kNow + kMsPerDay, kNow + 30 * kMsPerDay}) {
+        DeviceModel d = ticket(qint64(devices.size()), 3);
+        d.warrantyUntilAt = until;
+        devices.push_back(d);
+    }
+    DeviceModel registered = ticket(9, 1);
+    registered.warrantyUntilAt = kNow - 1;
+    devices.push_back(registered);
+    EXPECT_EQ(warrantyExpiredCount(devices, kNow), 2);
+    EXPECT_EQ(warrantyExpiringSoonCount(devices, kNow), 1);
+    EXPECT_EQ(warrantyTotalCount(devices), 5);
+}
+
+TEST(TicketStatus, UnknownCodeIsGreyAndLabelledUnknown)
+{
+    EXPECT_EQ(deviceStatusColor(7), 0xFF9E9E9Eu);
+    EXPECT_EQ(deviceStatusLabel(7).en, QStringLiteral("Unknown"));
+    EXPECT_EQ(deviceStatusLabel(2).ar, QStringLiteral("جاهز"));
+}
+
+} // namespace
