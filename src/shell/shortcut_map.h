@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/QMetaType>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -10,7 +9,6 @@
 // What the main shell's keyboard shortcuts can do. The order is that of the help dialog's
 // data, not of its rows.
 namespace ShellKeyboard {
-Q_NAMESPACE
 
 enum class Action {
     Help,
@@ -30,7 +28,6 @@ enum class Action {
     LowStock,
     Back,
 };
-Q_ENUM_NS(Action)
 
 } // namespace ShellKeyboard
 

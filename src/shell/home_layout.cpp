@@ -1,0 +1,44 @@
+#include "shell/home_layout.h"
+
+#include "shell/home_rules.h"
+
+HomeLayout::HomeLayout(QObject* parent) : QObject(parent) {}
+
+bool HomeLayout::bodyTwoColumns(double bodyWidth) const
+{
+    return homeBodyTwoColumns(bodyWidth);
+}
+
+bool HomeLayout::heroSignalBeside(double heroInnerWidth) const
+{
+    return ::heroSignalBeside(heroInnerWidth);
+}
+
+int HomeLayout::quickActionColumns(double innerWidth) const
+{
+    return ::quickActionColumns(innerWidth);
+}
+
+double HomeLayout::cellWidth(double innerWidth, int columns, double gap) const
+{
+    return gridCellWidth(innerWidth, columns, gap);
+}
+
+QVariantMap HomeLayout::statsGrid(double availableWidth, double widthFactor) const
+{
+    const StatsGridLayout layout = statsGridLayout(availableWidth, widthFactor);
+    return {{QStringLiteral("leastTileWidth"), layout.leastTileWidth},
+            {QStringLiteral("columns"), layout.columns},
+            {QStringLiteral("spacing"), layout.spacing},
+            {QStringLiteral("tileWidth"), layout.tileWidth}};
+}
+
+double HomeLayout::inventoryFillRatio(int quantity, int minQuantity) const
+{
+    return ::inventoryFillRatio(quantity, minQuantity);
+}
+
+bool HomeLayout::inventoryRowHealthy(double fillRatio) const
+{
+    return ::inventoryRowHealthy(fillRatio);
+}
