@@ -1,0 +1,330 @@
+#include "shell/home_dashboard_state.h"
+
+#include "core/money_format.h"
+#include "core/number_date_format.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "inventory/stock_alerts.h"
+#include "platform/clock.h"
+#include "reports/dashboard_counts.h"
+#include "shell/desktop_utility_rules.h"
+#include "shell/home_rules.h"
+#include "tickets/ticket_rules.h"
+
+#include <QtGui/QColor>
+#include <QtCore/QDebug>
+#include <QtCore/QMetaProperty>
+#include <QtCore/QVariantMap>
+
+namespace {
+
+constexpr int kLatestDeviceCount = 6;
+constexpr int kAgendaCount = 5;
+const QString kMaskedAmount = QStringLiteral("*****");
+const QString kUnavailable = QStringLiteral("—");
+
+// Figures owned by subsystems that fill controller properties of these names.
+constexpr const char* kTodayProfit = "todayProfit";
+constexpr const char* kMonthProfit = "monthProfit";
+constexpr const char* kDebtEntries = "debtEntries";
+constexpr const char* kTotalDebtAmount = "totalDebtAmount";
+
+enum class TileTap { DebtsPane, Status, Special, Warranties, LowStockPane };
+
+struct TileSpec
+{
+    const char* labelAr;
+    const char* labelEn;
+    const char* icon;
+    QRgb color;
+    TileTap tap;
+    int argument;  // a status code or a special-filter value
+};
+
+const TileSpec kTiles[8] = {
+    {"الديون المفتوحة", "Open Debts", "hand-coins", 0xFFF97316, TileTap::DebtsPane, 0},
+    {"إجمالي الديون", "Total Debts", "wallet", 0xFFEF4444, TileTap::DebtsPane, 0},
+    {"قيد التصليح", "In Repair", "wrench", 0xFFFF9F43, TileTap::Status, 1},
+    {"جاهز", "Ready", "badge-check", 0xFF2ED573, TileTap::Status, 2},
+    {"متأخر", "Overdue", "clock", 0xFFFF6B6B, TileTap::Special,
+     int(WorkshopController::DeviceSpecialFilter::Overdue)},
+    {"ضمان فعّال", "Active Warranty", "shield", 0xFF4C8BF5, TileTap::Warranties, 0},
+    {"جدول اليوم", "Today Schedule", "users", 0xFF10B981, TileTap::Special,
+     int(WorkshopController::DeviceSpecialFilter::ScheduledToday)},
+    {"تنبيهات المخزون", "Stock Alerts", "package", 0xFF16A34A, TileTap::LowStockPane, 0},
+};
+
+RegionalSettings regionalSettingsOf(const WorkshopController& w)
+{
+    RegionalSettings s;
+    s.appLanguage = w.appLanguage();
+    s.numberDateFormatPreference = w.numberDateFormatPreference();
+    s.countryCode = w.countryCode();
+    s.defaultDialCode = w.defaultDialCode();
+    s.currencyCode = w.currencyCode();
+    s.currencyLocale = w.currencyLocale();
+    s.manualCurrencyEnabled = w.manualCurrencyEnabled();
+    s.manualCurrencyCode = w.manualCurrencyCode();
+    s.whatsappCountryCode = w.whatsappCountryCode();
+    return s;
+}
+
+QString colorName(QRgb rgb)
+{
+    return QColor::fromRgba(rgb).name(QColor::HexArgb);
+}
+
+} // namespace
+
+HomeDashboardState::HomeDashboardState(QObject* parent) : QObject(parent) {}
+
+void HomeDashboardState::setWorkshop(WorkshopController* workshop)
+{
+    if (workshop == m_workshop)
+        return;
+    for (const auto& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_workshop = workshop;
+    if (m_workshop) {
+        WorkshopController* w = m_workshop;
+        for (RecordListModel* list : {w->devicesModel(), w->devicePaymentsModel(), w->inventoryItemsModel(),
+                                      w->retailProductsModel()})
+            m_connections << connect(list, &RecordListModel::contentChanged, this, &HomeDashboardState::recompute);
+        for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::workshopNameChanged,
+                            &WorkshopController::homeProfitHiddenChanged, &WorkshopController::currencyCodeChanged,
+                            &WorkshopController::currencyLocaleChanged,
+                            &WorkshopController::numberDateFormatPreferenceChanged})
+            m_connections << connect(w, signal, this, &HomeDashboardState::recompute);
+        for (const char* name : {kTodayProfit, kMonthProfit, kDebtEntries, kTotalDebtAmount})
+            connectLaterFigure(name);
+    }
+    Q_EMIT workshopChanged();
+    recompute();
+}
+
+void HomeDashboardState::connectLaterFigure(const char* name)
+{
+    const QMetaObject* meta = m_workshop->metaObject();
+    const int index = meta->indexOfProperty(name);
+    if (index < 0)
+        return;
+    const QMetaProperty property = meta->property(index);
+    if (!property.hasNotifySignal())
+        return;
+    const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("recompute()"));
+    m_connections << connect(m_workshop, property.notifySignal(), this, slot);
+}
+
+QVariant HomeDashboardState::laterFigure(const char* name) const
+{
+    if (!m_workshop || m_workshop->metaObject()->indexOfProperty(name) < 0)
+        return {};
+    return m_workshop->property(name);
+}
+
+QString HomeDashboardState::money(double amount) const
+{
+    return m_workshop ? formatMoney(regionalSettingsOf(*m_workshop), amount) : formatMoneyWithoutSettings(amount);
+}
+
+QString HomeDashboardState::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop ? m_workshop->tr(ar, en) : en;
+}
+
+bool HomeDashboardState::profitHidden() const
+{
+    return m_workshop && m_workshop->homeProfitHidden();
+}
+
+int HomeDashboardState::readyPercent() const
+{
+    return ::readyPercent(m_readyRatio);
+}
+
+void HomeDashboardState::refresh()
+{
+    recompute();
+}
+
+void HomeDashboardState::recompute()
+{
+    const qint64 now = Clock::instance().nowMs();
+    m_isMorning = isMorningHour(QDateTime::fromMSecsSinceEpoch(now).time().hour());
+    m_statTiles.clear();
+    m_latestDevices.clear();
+    m_agenda.clear();
+    m_lowStockAlerts.clear();
+    m_inventorySnapshot.clear();
+    m_trackingDevices.clear();
+    if (!m_workshop) {
+        Q_EMIT figuresChanged();
+        return;
+    }
+    try {
+        const WorkshopController& w = *m_workshop;
+        const auto& devices = w.devices();
+        const auto& payments = w.devicePayments();
+        const QString dateLocale = dateFormattingLocale(regionalSettingsOf(w));
+
+        const QString name = w.workshopName().trimmed();
+        m_workshopDisplayName = name.isEmpty() ? tr(QStringLiteral("ورشتك"), QStringLiteral("Your workshop")) : name;
+
+        auto profitText = [&](const char* figure) {
+            if (w.homeProfitHidden())
+                return kMaskedAmount;
+            const QVariant value = laterFigure(figure);
+            return value.isValid() ? money(value.toDouble()) : kUnavailable;
+        };
+        m_todayProfitText = profitText(kTodayProfit);
+        m_monthProfitText = profitText(kMonthProfit);
+
+        m_inRepair = ::inRepairCount(devices);
+        m_ready = ::readyCount(devices);
+        m_overdue = ::overdueCount(devices, now);
+        m_readyRatio = ::readyRatio(m_ready, int(devices.size()));
+
+        auto deviceRow = [&](const DeviceModel& d) {
+            const TextPair status = deviceStatusLabel(d.status);
+            return QVariantMap{{QStringLiteral("deviceId"), double(d.id.value_or(0))},
+                               {QStringLiteral("ticketId"), d.ticketId},
+                               {QStringLiteral("customerName"), d.customerName},
+                               {QStringLiteral("deviceModel"), d.deviceModel},
+                               {QStringLiteral("statusLabel"), tr(status.ar, status.en)},
+                               {QStringLiteral("statusColor"), colorName(deviceStatusColor(d.status))},
+                               {QStringLiteral("remainingText"), money(remainingForDevice(d, payments))}};
+        };
+        for (size_t i = 0; i < devices.size() && i < size_t(kLatestDeviceCount); ++i)
+            m_latestDevices.append(deviceRow(devices[i]));
+        for (size_t i = 0; i < devices.size() && i < size_t(kTrackingPaneDeviceCount); ++i)
+            m_trackingDevices.append(deviceRow(devices[i]));
+
+        const auto tasks = upcomingTechnicianTasks(devices, now);
+        for (size_t i = 0; i < tasks.size() && i < size_t(kAgendaCount); ++i) {
+            const DeviceModel& d = tasks[i];
+            const QString technician = d.technicianName.trimmed();
+            const bool late = isTechnicianTaskOverdue(d, now);
+            m_agenda.append(QVariantMap{
+                {QStringLiteral("deviceId"), double(d.id.value_or(0))},
+                {QStringLiteral("technicianName"),
+                 technician.isEmpty() ? tr(QStringLiteral("غير محدد"), QStringLiteral("Unassigned")) : technician},
+                {QStringLiteral("deviceModel"), d.deviceModel},
+                {QStringLiteral("customerName"), d.customerName},
+                {QStringLiteral("scheduleText"), formatDateTimeFromMillis(*d.technicianScheduledAt, dateLocale)},
+                {QStringLiteral("isOverdue"), late},
+                {QStringLiteral("chipText"), late ? tr(QStringLiteral("متأخر"), QStringLiteral("Overdue"))
+                                                  : tr(QStringLiteral("مجدول"), QStringLiteral("Scheduled"))}});
+        }
+
+        const auto alerts = ::lowStockAlerts(w.inventoryItems(), w.retailProducts());
+        for (const LowStockAlertModel& a : alerts) {
+            const LowStockRowFigures figures = lowStockRowFigures(int(a.quantity), int(a.minQuantity));
+            m_lowStockAlerts.append(QVariantMap{{QStringLiteral("name"), a.name},
+                                                {QStringLiteral("sku"), a.sku.trimmed()},
+                                                {QStringLiteral("quantity"), a.quantity},
+                                                {QStringLiteral("minQuantity"), a.minQuantity},
+                                                {QStringLiteral("isRetailProduct"), a.isRetailProduct},
+                                                {QStringLiteral("fillRatio"), figures.fillRatio},
+                                                {QStringLiteral("shortage"), figures.shortage},
+                                                {QStringLiteral("isEmpty"), figures.isEmpty}});
+        }
+
+        const auto low = ::lowStockItems(w.inventoryItems());
+        for (size_t i = 0; i < low.size() && i < size_t(kInventorySnapshotRows); ++i) {
+            const double ratio = inventoryFillRatio(int(low[i].quantity), int(low[i].minQuantity));
+            m_inventorySnapshot.append(QVariantMap{{QStringLiteral("name"), low[i].name},
+                                                   {QStringLiteral("quantity"), low[i].quantity},
+                                                   {QStringLiteral("minQuantity"), low[i].minQuantity},
+                                                   {QStringLiteral("fillRatio"), ratio},
+                                                   {QStringLiteral("isHealthy"), inventoryRowHealthy(ratio)}});
+        }
+        m_totalSpareQuantity = 0;
+        for (const InventoryItemModel& item : w.inventoryItems())
+            m_totalSpareQuantity += item.quantity;
+        m_inventoryValueText = money(::inventoryStockValue(w.inventoryItems()));
+
+        const QString zero = money(0);
+        const QVariant debtEntries = laterFigure(kDebtEntries);
+        const QVariant totalDebt = laterFigure(kTotalDebtAmount);
+        const QString figures[8] = {
+            debtEntries.isValid() ? QString::number(debtEntries.toList().size()) : kUnavailable,
+            totalDebt.isValid() ? money(totalDebt.toDouble()) : kUnavailable,
+            QString::number(m_inRepair),
+            QString::number(m_ready),
+            QString::number(m_overdue),
+            QString::number(::warrantyActiveCount(devices, now)),
+            QString::number(::scheduledTodayCount(devices, now)),
+            QString::number(alerts.size()),
+        };
+        for (int i = 0; i < 8; ++i) {
+            const TileSpec& spec = kTiles[i];
+            QRgb color = spec.color;
+            if (spec.tap == TileTap::LowStockPane && !alerts.empty())
+                color = 0xFFEF4444;
+            m_statTiles.append(QVariantMap{
+                {QStringLiteral("label"), tr(QString::fromUtf8(spec.labelAr), QString::fromUtf8(spec.labelEn))},
+                {QStringLiteral("value"), figures[i]},
+                {QStringLiteral("icon"), QString::fromLatin1(spec.icon)},
+                {QStringLiteral("color"), colorName(color)},
+                {QStringLiteral("hasValue"), figures[i] != kUnavailable && statsTileHasValue(figures[i], zero)}});
+        }
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Home figures could not be computed:" << e.what();
+    }
+    Q_EMIT figuresChanged();
+}
+
+void HomeDashboardState::activateTile(int index)
+{
+    if (!m_workshop || index < 0 || index >= 8)
+        return;
+    WorkshopController& w = *m_workshop;
+    const TileSpec& spec = kTiles[index];
+    switch (spec.tap) {
+    case TileTap::DebtsPane:
+        Q_EMIT openPaneRequested(QStringLiteral("debts"));
+        return;
+    case TileTap::LowStockPane:
+        Q_EMIT openPaneRequested(QStringLiteral("lowStock"));
+        return;
+    case TileTap::Warranties:
+        w.setWarrantySearchQuery(QString());
+        w.setWarrantyFilter(WorkshopController::WarrantyFilter::Active);
+        Q_EMIT openPaneRequested(QStringLiteral("warranties"));
+        return;
+    case TileTap::Status:
+        w.setDeviceSearchQuery(QString());
+        w.setDeviceStatusFilter(spec.argument);
+        w.setDeviceDateFilter(WorkshopController::DateFilter::All);
+        w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter::None);
+        Q_EMIT selectIndexRequested(1);
+        return;
+    case TileTap::Special:
+        w.setDeviceSearchQuery(QString());
+        w.setDeviceStatusFilter(-1);
+        w.setDeviceDateFilter(WorkshopController::DateFilter::All);
+        w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter(spec.argument));
+        Q_EMIT selectIndexRequested(1);
+        return;
+    }
+}
+
+bool HomeDashboardState::setProfitHidden(bool hidden)
+{
+    if (!m_workshop)
+        return false;
+    WorkshopController& w = *m_workshop;
+    if (w.homeProfitHidden() == hidden)
+        return true;
+    try {
+        w.db().saveSetting(QStringLiteral("homeProfitHidden"), hidden ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Profit mask write error:" << e.what();
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("تعذر حفظ الإعدادات"), QStringLiteral("Could not save settings")));
+        return false;
+    }
+    w.setHomeProfitHidden(hidden);
+    return true;
+}

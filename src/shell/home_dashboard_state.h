@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "core/workshop_controller.h"
+
+// Everything the desktop home canvas shows, computed from the controller's lists: the
+// hero's greeting and figures, the pulse ring, the summary tiles and what their taps set,
+// the newest tickets, the technician agenda and the inventory snapshot. Figures whose rules
+// belong to subsystems not built yet (profits, debts) are read from the controller property
+// of that name once it exists; until then the tile shows a dash, never an invented number.
+class HomeDashboardState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    Q_PROPERTY(bool isMorning READ isMorning NOTIFY figuresChanged)
+    Q_PROPERTY(QString workshopDisplayName READ workshopDisplayName NOTIFY figuresChanged)
+    Q_PROPERTY(bool profitHidden READ profitHidden NOTIFY figuresChanged)
+    Q_PROPERTY(QString todayProfitText READ todayProfitText NOTIFY figuresChanged)
+    Q_PROPERTY(QString monthProfitText READ monthProfitText NOTIFY figuresChanged)
+    Q_PROPERTY(int activeNowCount READ activeNowCount NOTIFY figuresChanged)
+    Q_PROPERTY(int inRepairCount READ inRepairCount NOTIFY figuresChanged)
+    Q_PROPERTY(int readyCount READ readyCount NOTIFY figuresChanged)
+    Q_PROPERTY(int overdueCount READ overdueCount NOTIFY figuresChanged)
+    Q_PROPERTY(double readyRatio READ readyRatio NOTIFY figuresChanged)
+    Q_PROPERTY(int readyPercent READ readyPercent NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList statTiles READ statTiles NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList latestDevices READ latestDevices NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList agenda READ agenda NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList lowStockAlerts READ lowStockAlerts NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList inventorySnapshot READ inventorySnapshot NOTIFY figuresChanged)
+    Q_PROPERTY(qint64 totalSpareQuantity READ totalSpareQuantity NOTIFY figuresChanged)
+    Q_PROPERTY(QString inventoryValueText READ inventoryValueText NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList trackingDevices READ trackingDevices NOTIFY figuresChanged)
+public:
+    explicit HomeDashboardState(QObject* parent = nullptr);
+
+    WorkshopController* workshop() const { return m_workshop; }
+    void setWorkshop(WorkshopController* workshop);
+
+    bool isMorning() const { return m_isMorning; }
+    QString workshopDisplayName() const { return m_workshopDisplayName; }
+    bool profitHidden() const;
+    QString todayProfitText() const { return m_todayProfitText; }
+    QString monthProfitText() const { return m_monthProfitText; }
+    int activeNowCount() const { return m_inRepair + m_ready; }
+    int inRepairCount() const { return m_inRepair; }
+    int readyCount() const { return m_ready; }
+    int overdueCount() const { return m_overdue; }
+    double readyRatio() const { return m_readyRatio; }
+    int readyPercent() const;
+    QVariantList statTiles() const { return m_statTiles; }
+    QVariantList latestDevices() const { return m_latestDevices; }
+    QVariantList agenda() const { return m_agenda; }
+    QVariantList lowStockAlerts() const { return m_lowStockAlerts; }
+    QVariantList inventorySnapshot() const { return m_inventorySnapshot; }
+    qint64 totalSpareQuantity() const { return m_totalSpareQuantity; }
+    QString inventoryValueText() const { return m_inventoryValueText; }
+    QVariantList trackingDevices() const { return m_trackingDevices; }
+
+    // A tap on summary tile `index` (0..7): sets the list filters it stands for, then asks
+    // the shell for the Devices section or a utility pane.
+    Q_INVOKABLE void activateTile(int index);
+    // Masks or shows the home profits. The setting is written first: a refused write shows
+    // "Error" and keeps the old state, so the screen never claims a choice that a restart
+    // would lose. Returns whether the value now is `hidden`.
+    Q_INVOKABLE bool setProfitHidden(bool hidden);
+    // Reads the clock and every list again (the greeting and the agenda depend on the time).
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void workshopChanged();
+    void figuresChanged();
+    void selectIndexRequested(int index);
+    void openPaneRequested(const QString& pane);
+
+private:
+    Q_SLOT void recompute();
+    void connectLaterFigure(const char* name);
+    QVariant laterFigure(const char* name) const;
+    QString money(double amount) const;
+    QString tr(const QString& ar, const QString& en) const;
+
+    QPointer<WorkshopController> m_workshop;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_isMorning = true;
+    QString m_workshopDisplayName;
+    QString m_todayProfitText;
+    QString m_monthProfitText;
+    int m_inRepair = 0;
+    int m_ready = 0;
+    int m_overdue = 0;
+    double m_readyRatio = 0;
+    QVariantList m_statTiles;
+    QVariantList m_latestDevices;
+    QVariantList m_agenda;
+    QVariantList m_lowStockAlerts;
+    QVariantList m_inventorySnapshot;
+    qint64 m_totalSpareQuantity = 0;
+    QString m_inventoryValueText;
+    QVariantList m_trackingDevices;
+};

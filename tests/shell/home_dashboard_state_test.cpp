@@ -1,0 +1,198 @@
+#include "core/controller/workshop_fixture.h"
+#include "shell/home_dashboard_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+#include <ostream>
+
+namespace {
+
+const qint64 kHour = 3'600'000;
+
+class HomeDashboard : public WorkshopFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkshopFixture::SetUp();
+        putSetting(QStringLiteral("dataMigration_ticket8_localPhone_v1"), QStringLiteral("1"));
+        putSetting(QStringLiteral("appLanguage"), QStringLiteral("en"));
+    }
+
+    AppDatabase& store() { return AppDatabase::instance(); }
+
+    qint64 addTicket(const QString& ticketId, qint64 status, std::optional<qint64> slot = std::nullopt)
+    {
+        DeviceModel d;
+        d.ticketId = ticketId;
+        d.customerName = QStringLiteral("Sara");
+        d.customerPhone = QStringLiteral("07701234567");
+        d.deviceModel = QStringLiteral("Galaxy A54");
+        d.status = status;
+        d.createdAt = clock.nowMs() - kHour;
+        d.updatedAt = d.createdAt;
+        d.technicianScheduledAt = slot;
+        return store().insertDevice(d);
+    }
+
+    void start()
+    {
+        startUp();
+        state.setWorkshop(&workshop());
+    }
+
+    HomeDashboardState state;
+};
+
+TEST_F(HomeDashboard, ThreeReadyOfEightReadsThirtyEightPercent)
+{
+    for (int i = 0; i < 8; ++i)
+        addTicket(QStringLiteral("1000000%1").arg(i), i < 3 ? 2 : 1);
+    start();
+    EXPECT_EQ(state.readyPercent(), 38);
+    EXPECT_EQ(state.activeNowCount(), 8);
+    EXPECT_EQ(state.latestDevices().size(), 6);
+}
+
+TEST_F(HomeDashboard, AgendaKeepsExactlyFortyEightHoursBackToTheMillisecond)
+{
+    const qint64 now = clock.nowMs();
+    addTicket(QStringLiteral("10000001"), 0, now - 172'800'000);
+    addTicket(QStringLiteral("10000002"), 0, now - 172'800'001);
+    addTicket(QStringLiteral("10000003"), 2, now + kHour);
+    start();
+    const QVariantList agenda = state.agenda();
+    ASSERT_EQ(agenda.size(), 2);
+    EXPECT_EQ(agenda[0].toMap().value(QStringLiteral("isOverdue")).toBool(), true);
+    EXPECT_EQ(agenda[0].toMap().value(QStringLiteral("technicianName")).toString(), QStringLiteral("Unassigned"));
+    EXPECT_EQ(agenda[1].toMap().value(QStringLiteral("chipText")).toString(), QStringLiteral("Scheduled"));
+}
+
+struct HourCase
+{
+    const char* name;
+    int hour;
+    bool morning;
+};
+
+void PrintTo(const HourCase& c, std::ostream* os) { *os << c.name; }
+
+class HomeGreeting : public HomeDashboard, public ::testing::WithParamInterface<HourCase> {};
+
+TEST_P(HomeGreeting, FollowsTheFixedClock)
+{
+    start();
+    clock.set(QDateTime(QDate(2026, 3, 14), QTime(GetParam().hour, 0)));
+    state.refresh();
+    EXPECT_EQ(state.isMorning(), GetParam().morning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hours, HomeGreeting, ::testing::Values(
+    HourCase{"FourIsEvening", 4, false},
+    HourCase{"FiveIsMorning", 5, true},
+    HourCase{"ElevenIsMorning", 11, true},
+    HourCase{"NoonIsEvening", 12, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TileCase
+{
+    const char* name;
+    int tile;
+    int statusFilter;
+    WorkshopController::DeviceSpecialFilter special;
+    const char* pane;  // nullptr: the Devices section is selected
+};
+
+void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
+
+class HomeTileTap : public HomeDashboard, public ::testing::WithParamInterface<TileCase> {};
+
+TEST_P(HomeTileTap, SetsTheListFiltersItStandsFor)
+{
+    start();
+    WorkshopController& w = workshop();
+    w.setDeviceSearchQuery(QStringLiteral("galaxy"));
+    w.setDeviceStatusFilter(3);
+    w.setDeviceDateFilter(WorkshopController::DateFilter::Week);
+    w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter::ScheduledToday);
+    w.setWarrantySearchQuery(QStringLiteral("screen"));
+    QSignalSpy sections(&state, &HomeDashboardState::selectIndexRequested);
+    QSignalSpy panes(&state, &HomeDashboardState::openPaneRequested);
+
+    state.activateTile(GetParam().tile);
+
+    if (GetParam().pane) {
+        ASSERT_EQ(panes.count(), 1);
+        EXPECT_EQ(panes.at(0).at(0).toString(), QString::fromLatin1(GetParam().pane));
+        EXPECT_EQ(sections.count(), 0);
+        EXPECT_EQ(w.deviceSearchQuery(), QStringLiteral("galaxy"));  // device filters untouched
+        return;
+    }
+    ASSERT_EQ(sections.count(), 1);
+    EXPECT_EQ(sections.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(w.deviceSearchQuery(), QString());
+    EXPECT_EQ(w.deviceStatusFilter(), GetParam().statusFilter);
+    EXPECT_EQ(w.deviceDateFilter(), WorkshopController::DateFilter::All);
+    EXPECT_EQ(w.deviceSpecialFilter(), GetParam().special);
+}
+
+using Special = WorkshopController::DeviceSpecialFilter;
+
+INSTANTIATE_TEST_SUITE_P(Tiles, HomeTileTap, ::testing::Values(
+    TileCase{"OpenDebtsPane", 0, 0, Special::None, "debts"},
+    TileCase{"TotalDebtsPane", 1, 0, Special::None, "debts"},
+    TileCase{"InRepairStatus", 2, 1, Special::None, nullptr},
+    TileCase{"ReadyClearsSearchAndDates", 3, 2, Special::None, nullptr},
+    TileCase{"OverdueResetsStatusToAll", 4, -1, Special::Overdue, nullptr},
+    TileCase{"ActiveWarrantyPane", 5, 0, Special::None, "warranties"},
+    TileCase{"TodayScheduleSpecial", 6, -1, Special::ScheduledToday, nullptr},
+    TileCase{"StockAlertsPane", 7, 0, Special::None, "lowStock"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeDashboard, WarrantyTileSetsTheActiveFilterAndClearsItsSearch)
+{
+    start();
+    workshop().setWarrantySearchQuery(QStringLiteral("screen"));
+    state.activateTile(5);
+    EXPECT_EQ(workshop().warrantySearchQuery(), QString());
+    EXPECT_EQ(workshop().warrantyFilter(), WorkshopController::WarrantyFilter::Active);
+}
+
+TEST_F(HomeDashboard, StockTileTurnsRedWithOneAlert)
+{
+    store().database().execute(QStringLiteral(
+        "INSERT INTO inventory_items (name, quantity, minQuantity, createdAt, updatedAt) VALUES ('Screen', 1, 3, 1, 1)"));
+    start();
+    const QVariantMap tile = state.statTiles().at(7).toMap();
+    EXPECT_EQ(tile.value(QStringLiteral("value")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(tile.value(QStringLiteral("color")).toString(), QStringLiteral("#ffef4444"));
+    EXPECT_EQ(state.inventorySnapshot().size(), 1);
+}
+
+TEST_F(HomeDashboard, ProfitMaskIsStoredAndMasksTheProfits)
+{
+    start();
+    ASSERT_TRUE(state.setProfitHidden(true));
+    EXPECT_TRUE(workshop().homeProfitHidden());
+    EXPECT_EQ(storedSettings().value(QStringLiteral("homeProfitHidden")), QStringLiteral("1"));
+    EXPECT_EQ(state.todayProfitText(), QStringLiteral("*****"));
+    EXPECT_EQ(state.activeNowCount(), 0);
+}
+
+TEST_F(HomeDashboard, RefusedProfitMaskWriteShowsErrorAndKeepsTheOldState)
+{
+    start();
+    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    store().database().execute(QStringLiteral("DROP TABLE settings"));
+
+    EXPECT_FALSE(state.setProfitHidden(true));
+    EXPECT_FALSE(workshop().homeProfitHidden());
+    EXPECT_FALSE(state.profitHidden());
+    ASSERT_EQ(snacks.count(), 1);
+    EXPECT_EQ(snacks.at(0).at(0).toString(), QStringLiteral("Error"));
+    EXPECT_TRUE(snacks.at(0).at(2).toBool());
+}
+
+} // namespace
