@@ -88,8 +88,10 @@ WorkshopController* WorkshopController::qmlInstance()
 WorkshopController* WorkshopController::create(QQmlEngine*, QJSEngine*)
 {
     WorkshopController* controller = g_qmlInstance.data();
-    if (!controller)
-        qFatal("The Workshop singleton was used before app/ installed the controller");
+    if (!controller) {
+        qWarning("The Workshop singleton was used before the controller was installed");
+        return nullptr;
+    }
     QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
     return controller;
 }
@@ -508,10 +510,14 @@ void WorkshopController::touchLocalDataVersion(std::optional<qint64> stampMs, bo
 void WorkshopController::saveSettings(const std::vector<std::pair<QString, QString>>& rows)
 {
     SqlConnection& connection = db().database();
-    SqlTransaction transaction(connection);
+    // Inside a caller's transaction the rows become part of it (SQLite does not nest them).
+    std::optional<SqlTransaction> transaction;
+    if (!connection.inTransaction())
+        transaction.emplace(connection);
     for (const auto& [key, value] : rows)
         db().saveSetting(key, value);
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
 }
 
 // --- appearance and identity setters ------------------------------------------------------------

@@ -104,3 +104,20 @@ TEST_F(WorkshopSetters, TrackingColourIsStoredOpaqueAndARepeatPushesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorkshopSetters, DataVersionBumpInsideAnOperationsTransactionIsPartOfIt)
+{
+    const QString before = setting("localDataVersionMs");
+    {
+        SqlTransaction transaction(AppDatabase::instance().database());
+        workshop().touchLocalDataVersion(42, false);
+        transaction.rollback();
+    }
+    EXPECT_EQ(setting("localDataVersionMs"), before);
+    workshop().touchLocalDataVersion(43, false);
+    EXPECT_EQ(setting("localDataVersionMs"), QStringLiteral("43"));
+}
+
+} // namespace
