@@ -1,0 +1,60 @@
+#include "core/money_input_formatter.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A typing sequence: each step is what the field holds after one edit, before formatting.
+struct TypingCase
+{
+    const char* name;
+    std::vector<QString> edits;
+    QString shown;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
+class MoneyInputTyping : public ::testing::TestWithParam<TypingCase> {};
+
+// Each edit starts from what the formatter showed after the previous one, the new character
+// typed at the end, as a field does.
+TEST_P(MoneyInputTyping, ShowsAGroupedAmountWithTheCaretAtTheEnd)
+{
+    const MoneyInputFormatter formatter;
+    MoneyInputValue shown;
+    for (const QString& edit : GetParam().edits) {
+        const MoneyInputValue typed{edit.startsWith(u'=') ? edit.mid(1) : shown.text + edit,
+                                    0};
+        shown = formatter.formatEditUpdate(shown, typed);
+        EXPECT_EQ(shown.caret, shown.text.size());
+    }
+    EXPECT_EQ(shown.text, GetParam().shown);
+}
+
+// An edit starting with "=" replaces the whole text (a paste, a deletion, a mid-text change).
+INSTANTIATE_TEST_SUITE_P(Sequences, MoneyInputTyping, ::testing::Values(
+    TypingCase{"DigitByDigit", {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s},
+               u"1,234,567"_s},
+    TypingCase{"ArabicIndicDigits", {u"١"_s, u"٢"_s, u"٣"_s, u"٤"_s}, u"1,234"_s},
+    TypingCase{"TrailingPointKept", {u"=1234"_s, u"."_s}, u"1,234."_s},
+    TypingCase{"DecimalsAfterPoint", {u"=1234"_s, u"."_s, u"5"_s}, u"1,234.5"_s},
+    TypingCase{"SecondPointDropped", {u"=1234.5"_s, u"."_s}, u"1,234.5"_s},
+    TypingCase{"ArabicDecimalSeparator", {u"=12"_s, u"٫"_s, u"5"_s}, u"12.5"_s},
+    TypingCase{"LeadingPoint", {u"."_s, u"5"_s}, u"0.5"_s},
+    TypingCase{"Zeros", {u"0"_s, u"0"_s, u"0"_s}, u"0"_s},
+    TypingCase{"LeadingZerosStripped", {u"=0012.30"_s}, u"12.30"_s},
+    TypingCase{"MinusDropped", {u"-"_s, u"5"_s, u"0"_s}, u"50"_s},
+    TypingCase{"PastedWithLettersAndSign", {u"=USD 1,250.75 د.ع"_s}, u"1,250.75"_s},
+    TypingCase{"PastedGroupingRebuilt", {u"=12,345.678"_s}, u"12,345.678"_s},
+    TypingCase{"EditInTheMiddleRegroups", {u"=1234"_s, u"=1,2934"_s}, u"12,934"_s},
+    TypingCase{"DeletingAGroupDigit", {u"=1234"_s, u"=1,24"_s}, u"124"_s},
+    TypingCase{"Cleared", {u"=1234"_s, u"="_s}, QString()},
+    TypingCase{"OnlyDroppedCharacters", {u"a"_s, u"-"_s, u" "_s}, QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
