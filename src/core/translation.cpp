@@ -67,7 +67,37 @@ struct CompiledRule
 {
     const QRegularExpression* expression;
     QString templ;
+    // The fixed text before the first group and after the last one: a text that does not
+    // start and end with them cannot match, and the expression is not run.
+    QString prefix;
+    QString suffix;
 };
+
+QString unescaped(QStringView fixed)
+{
+    QString out;
+    for (qsizetype i = 0; i < fixed.size(); ++i) {
+        if (fixed[i] == u'\\' && i + 1 < fixed.size())
+            ++i;
+        out += fixed[i];
+    }
+    return out;
+}
+
+CompiledRule compileRule(const SoraniDynamicTranslation& rule)
+{
+    const QString pattern = QString::fromUtf16(rule.pattern);
+    const QStringView body = QStringView(pattern).mid(1).chopped(1);
+    const QString group = u"(.+?)"_s;
+    const qsizetype first = body.indexOf(group);
+    const qsizetype last = body.lastIndexOf(group);
+    CompiledRule compiled{&compiledPattern(pattern), QString::fromUtf16(rule.templ), {}, {}};
+    if (first >= 0) {
+        compiled.prefix = unescaped(body.left(first));
+        compiled.suffix = unescaped(body.mid(last + group.size()));
+    }
+    return compiled;
+}
 
 // The rule list with each rule's expression resolved through the cache once, so that a miss
 // in the dictionary does not hash every pattern text again.
@@ -78,8 +108,7 @@ const std::vector<CompiledRule>& compiledRules()
         const auto& source = soraniDynamicTranslations();
         list.reserve(source.size());
         for (const SoraniDynamicTranslation& rule : source)
-            list.push_back({&compiledPattern(QString::fromUtf16(rule.pattern)),
-                            QString::fromUtf16(rule.templ)});
+            list.push_back(compileRule(rule));
         return list;
     }();
     return rules;
@@ -90,6 +119,8 @@ const std::vector<CompiledRule>& compiledRules()
 QString soraniDynamicTranslation(const QString& arabic)
 {
     for (const CompiledRule& rule : compiledRules()) {
+        if (!arabic.startsWith(rule.prefix) || !arabic.endsWith(rule.suffix))
+            continue;
         const QRegularExpressionMatch match =
             rule.expression->match(arabic, 0, QRegularExpression::NormalMatch,
                                    QRegularExpression::AnchorAtOffsetMatchOption);

@@ -116,14 +116,65 @@ std::vector<TrText> arabicTextsPassedToTr()
     return texts;
 }
 
+// Pairs kept in tables and passed to tr later: an Arabic literal directly followed by a
+// comma and a literal without Arabic letters, its English text.
+std::vector<TrText> arabicTextsOfPairs()
+{
+    static const QRegularExpression literal(
+        u"(?:QStringLiteral\\(\\s*|u8?)?\"((?:[^\"\\\\\\n]|\\\\.)*)\"(?:_s|_L1)?"_s);
+    static const QRegularExpression arabicLetter(u"[\\x{0600}-\\x{06FF}]"_s);
+    static const QRegularExpression latinLetter(u"[A-Za-z]"_s);
+    static const QRegularExpression separator(u"^\\)?\\s*,\\s*$"_s);
+    std::vector<TrText> texts;
+    QDirIterator it(QStringLiteral(KORVANTA_SOURCE_DIR), {u"*.cpp"_s, u"*.h"_s, u"*.qml"_s},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(u"/sorani_translations.cpp"_s))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        std::vector<QRegularExpressionMatch> literals;
+        auto matches = literal.globalMatch(source);
+        while (matches.hasNext())
+            literals.push_back(matches.next());
+        for (size_t i = 0; i + 1 < literals.size(); ++i) {
+            const QRegularExpressionMatch& first = literals[i];
+            const QRegularExpressionMatch& second = literals[i + 1];
+            if (!first.captured(1).contains(arabicLetter)
+                || second.captured(1).contains(arabicLetter)
+                || !second.captured(1).contains(latinLetter))
+                continue;
+            const QString between = source.mid(first.capturedEnd(),
+                                               second.capturedStart() - first.capturedEnd());
+            if (!separator.match(between).hasMatch())
+                continue;
+            qsizetype pos = first.capturedStart();
+            const std::optional<QString> text = readLiteral(source, pos);
+            if (!text)
+                continue;
+            const int line = int(source.left(first.capturedStart()).count(u'\n')) + 1;
+            texts.push_back({path.mid(qsizetype(std::strlen(KORVANTA_SOURCE_DIR)) + 1), line,
+                             *text});
+        }
+    }
+    return texts;
+}
+
 TEST(SoraniCoverage, EveryArabicTextPassedToTrHasSorani)
 {
     QStringList gaps;
-    for (const TrText& text : arabicTextsPassedToTr()) {
+    std::vector<TrText> texts = arabicTextsPassedToTr();
+    for (TrText& text : arabicTextsOfPairs())
+        texts.push_back(std::move(text));
+    for (const TrText& text : texts) {
         if (soraniLookup(text.arabic) || !soraniDynamicTranslation(text.arabic).isNull())
             continue;
         gaps << u"%1:%2: %3"_s.arg(text.file).arg(text.line).arg(text.arabic);
     }
+    gaps.removeDuplicates();
     EXPECT_TRUE(gaps.isEmpty())
         << "Arabic texts without a Sorani dictionary entry or rule "
            "(add them to src/core/sorani_translations.cpp):\n"
