@@ -62,6 +62,9 @@ WorkshopController::WorkshopController(Environment environment, QObject* parent)
         m_ownedDevice = std::make_unique<SystemDeviceInfo>();
         m_device = m_ownedDevice.get();
     }
+    for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::numberDateFormatPreferenceChanged,
+                        &WorkshopController::currencyLocaleChanged})
+        connect(this, signal, this, &WorkshopController::numberDateLocaleChanged);
     m_fileExists = environment.fileExists ? std::move(environment.fileExists)
                                           : [](const QString& path) { return QFileInfo(path).isFile(); };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record_list_model.h"
+#include "core/regional_settings.h"
 #include "core/table_change_tracker.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 class AppDatabase;
+struct RegionalChange;
 class DeviceInfo;
 class KeyStore;
 class QJSEngine;
@@ -93,6 +95,12 @@ private:
     Q_PROPERTY(bool isKurdishLanguage READ isKurdishLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(QColor trackingPagePrimaryColor READ trackingPagePrimaryColor NOTIFY trackingPagePrimaryColorValueChanged)
     Q_PROPERTY(int snackDurationMs READ snackDurationMs CONSTANT)
+    // Number and date conventions: they follow the language, the preference and the locale.
+    Q_PROPERTY(QString resolvedNumberDateLanguage READ resolvedNumberDateLanguage NOTIFY numberDateLocaleChanged)
+    Q_PROPERTY(bool isArabicNumberDateStyle READ isArabicNumberDateStyle NOTIFY numberDateLocaleChanged)
+    Q_PROPERTY(QString currentLocale READ currentLocale NOTIFY appLanguageChanged)
+    Q_PROPERTY(QString numberFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
+    Q_PROPERTY(QString dateFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
 
 public:
     static constexpr int kSnackDurationMs = 3000;
@@ -201,11 +209,29 @@ public:
     QColor trackingPagePrimaryColor() const;
     Q_INVOKABLE bool updateTrackingPagePrimaryColorValue(qint64 argb);
 
+    // --- language, number-and-date format, country and currency ----------------------------
+    // Each stores every key it may have changed, in one transaction, before the new values
+    // show; a failed write shows "Error" and changes nothing.
+    Q_INVOKABLE bool updateAppLanguage(const QString& code);
+    Q_INVOKABLE bool updateNumberDateFormatPreference(const QString& value);
+    Q_INVOKABLE bool updateCountrySelection(const QString& code);
+    Q_INVOKABLE bool updateManualCurrencyEnabled(bool enabled);
+    // False (with "Invalid currency code") for a code the system does not know.
+    Q_INVOKABLE bool updateManualCurrencyCode(const QString& code);
+
+    RegionalSettings regionalSettings() const;
+    QString resolvedNumberDateLanguage() const;
+    bool isArabicNumberDateStyle() const;
+    QString currentLocale() const;
+    QString numberFormattingLocale() const;
+
 Q_SIGNALS:
     KORVANTA_OBSERVED_FIELDS(KORVANTA_SIGNAL)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_SIGNAL)
     // A message for the shell to show (see showSnack).
     void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel);
+    // The language, the number-and-date preference or the currency locale changed.
+    void numberDateLocaleChanged();
 
 private:
     static QStringList trackedTables();
@@ -215,6 +241,9 @@ private:
     void applyFallbackAppearance();
     void applyAppearance(const QHash<QString, QString>& settings);
     void applyRegionSettings(const QHash<QString, QString>& settings);
+    void setRegionalSettings(const RegionalSettings& settings);
+    bool commitRegionalChange(const RegionalChange& change,
+                              std::vector<std::pair<QString, QString>> leadingWrites = {});
     QString resolveWhatsappCountryCode(const QString& storedCode) const;
     QString encodedFeatureSetting(const QString& key) const;
     std::vector<std::pair<QString, QString>> settingsWriteBack() const;

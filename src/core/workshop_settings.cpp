@@ -247,36 +247,3 @@ std::vector<std::pair<QString, QString>> WorkshopController::settingsWriteBack()
         s("installId", QString()),
     };
 }
-
-void WorkshopController::applyRegionSettings(const QHash<QString, QString>& settings)
-{
-    // Manual currency: on only with a valid code.
-    const QString manualCode = settings.value(QStringLiteral("manualCurrencyCode")).trimmed().toUpper();
-    const bool manualOn = readFlag(stored(settings, QStringLiteral("manualCurrencyEnabled")), false) && !manualCode.isEmpty();
-    setManualCurrencyEnabled(manualOn);
-    setManualCurrencyCode(manualOn ? manualCode : QString());
-
-    QString locale = settings.value(QStringLiteral("currencyLocale")).trimmed();
-    locale.replace(QLatin1Char('-'), QLatin1Char('_'));
-    QString country = settings.value(QStringLiteral("countryCode")).trimmed().toUpper();
-    if (country.isEmpty())
-        country = m_device->localeName().section(QLatin1Char('_'), 1, 1).trimmed().toUpper();
-    if (!country.isEmpty())
-        setCountryCode(country);
-    if (!locale.isEmpty())
-        setCurrencyLocale(locale);
-    const QString currency = settings.value(QStringLiteral("currencyCode")).trimmed().toUpper();
-    if (!currency.isEmpty())
-        setCurrencyCode(currency);
-    const QString dial = settings.value(QStringLiteral("defaultDialCode")).trimmed();
-    if (!dial.isEmpty())
-        setDefaultDialCode(dial);
-    if (m_manualCurrencyEnabled)
-        setCurrencyCode(m_manualCurrencyCode);
-}
-
-QString WorkshopController::resolveWhatsappCountryCode(const QString& storedCode) const
-{
-    const QString code = storedCode.trimmed().toUpper();
-    return code.isEmpty() ? m_countryCode : code;
-}

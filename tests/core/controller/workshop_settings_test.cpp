@@ -68,9 +68,31 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsLoad, ::testing::Values(
     StoredSettingCase{"InstallIdRowIsEmptied", {{"installId", "KVD_LEAKED"}}, "installId", ""},
     StoredSettingCase{"FeatureJsonWithoutItsCodecIsKeptAsStored", {{"onlineStoreProductsJson", "[{\"id\":\"p1\"}]"}},
                       "onlineStoreProductsJson", "[{\"id\":\"p1\"}]"},
+    StoredSettingCase{"CountryFromDialCodeWhenNoneIsStored", {{"defaultDialCode", "+964"}}, "countryCode", "IQ"},
+    StoredSettingCase{"CurrencyFollowsTheCountry", {{"countryCode", " iq "}}, "currencyCode", "IQD"},
+    StoredSettingCase{"DialCodeFollowsTheCountry", {{"countryCode", "DO"}}, "defaultDialCode", "1809"},
+    StoredSettingCase{"StoredLocaleIsKept", {{"countryCode", "IQ"}, {"currencyLocale", "en-GB"}}, "currencyLocale", "en_GB"},
+    StoredSettingCase{"UnknownCountryIsTheUnitedStates", {{"countryCode", "XX"}}, "countryCode", "US"},
+    StoredSettingCase{"ManualCurrencyWins", {{"countryCode", "IQ"}, {"manualCurrencyEnabled", "1"}, {"manualCurrencyCode", "usd"}},
+                      "currencyCode", "USD"},
+    StoredSettingCase{"UnknownManualCurrencyIsSwitchedOff", {{"manualCurrencyEnabled", "1"}, {"manualCurrencyCode", "ZWL"}},
+                      "manualCurrencyCode", ""},
+    StoredSettingCase{"WhatsappCountryFollowsTheWorkshop", {{"countryCode", "IQ"}}, "whatsappCountryCode", "IQ"},
+    StoredSettingCase{"UnknownWhatsappCountryIsTheUnitedStates", {{"countryCode", "IQ"}, {"whatsappCountryCode", "xx"}},
+                      "whatsappCountryCode", "US"},
     StoredSettingCase{"LogoWhoseFileIsMissingKeepsItsRow", {{"workshopLogoPath", " /media/usb/logo.png "}},
                       "workshopLogoPath", "/media/usb/logo.png"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorkshopFixture, BlankCountryTakesTheDeviceRegion)
+{
+    device.locale = QStringLiteral("ar_IQ");
+    startUp();
+    EXPECT_EQ(workshop().countryCode(), QStringLiteral("IQ"));
+    EXPECT_EQ(workshop().defaultDialCode(), QStringLiteral("964"));
+    EXPECT_EQ(workshop().currencyCode(), QStringLiteral("IQD"));
+    EXPECT_EQ(workshop().currencyLocale(), QStringLiteral("ar"));
+}
 
 TEST_F(WorkshopFixture, LogoWhoseFileIsMissingIsNotShownButReturnsWhenTheFileDoes)
 {

@@ -1,0 +1,182 @@
+// Language, number-and-date format, country and currency: the settings load of the regional
+// values and the setters the settings page calls.
+#include "core/workshop_controller.h"
+
+#include "core/countries.h"
+#include "core/number_date_format.h"
+#include "core/settings_values.h"
+#include "core/translation.h"
+#include "platform/device_info.h"
+
+#include <QtCore/QDebug>
+
+using namespace SettingsValues;
+
+RegionalSettings WorkshopController::regionalSettings() const
+{
+    RegionalSettings s;
+    s.appLanguage = m_appLanguage;
+    s.numberDateFormatPreference = m_numberDateFormatPreference;
+    s.countryCode = m_countryCode;
+    s.defaultDialCode = m_defaultDialCode;
+    s.currencyCode = m_currencyCode;
+    s.currencyLocale = m_currencyLocale;
+    s.manualCurrencyEnabled = m_manualCurrencyEnabled;
+    s.manualCurrencyCode = m_manualCurrencyCode;
+    s.whatsappCountryCode = m_whatsappCountryCode;
+    return s;
+}
+
+void WorkshopController::setRegionalSettings(const RegionalSettings& s)
+{
+    setAppLanguage(s.appLanguage);
+    setNumberDateFormatPreference(s.numberDateFormatPreference);
+    setCountryCode(s.countryCode);
+    setDefaultDialCode(s.defaultDialCode);
+    setCurrencyCode(s.currencyCode);
+    setCurrencyLocale(s.currencyLocale);
+    setManualCurrencyEnabled(s.manualCurrencyEnabled);
+    setManualCurrencyCode(s.manualCurrencyCode);
+    setWhatsappCountryCode(s.whatsappCountryCode);
+}
+
+QString WorkshopController::resolvedNumberDateLanguage() const
+{
+    return ::resolvedNumberDateLanguage(m_numberDateFormatPreference, m_appLanguage);
+}
+
+bool WorkshopController::isArabicNumberDateStyle() const
+{
+    return resolvedNumberDateLanguage() == QLatin1String("ar");
+}
+
+QString WorkshopController::currentLocale() const
+{
+    return ::currentLocale(m_appLanguage);
+}
+
+QString WorkshopController::numberFormattingLocale() const
+{
+    return ::numberFormattingLocale(regionalSettings());
+}
+
+void WorkshopController::applyRegionSettings(const QHash<QString, QString>& settings)
+{
+    RegionalSettings s = regionalSettings();
+
+    // Manual currency: on only with a currency the system knows.
+    const QString manualCode = normalizeCurrencyCode(settings.value(QStringLiteral("manualCurrencyCode")));
+    s.manualCurrencyEnabled =
+        settings.value(QStringLiteral("manualCurrencyEnabled")).trimmed() == QLatin1String("1") && !manualCode.isEmpty();
+    s.manualCurrencyCode = s.manualCurrencyEnabled ? manualCode : QString();
+
+    // A stored locale is kept as it is; a blank one lets the country choose.
+    QString forcedLocale = settings.value(QStringLiteral("currencyLocale")).trimmed();
+    forcedLocale.replace(QLatin1Char('-'), QLatin1Char('_'));
+
+    const QString storedCountry = settings.value(QStringLiteral("countryCode")).trimmed().toUpper();
+    if (!storedCountry.isEmpty()) {
+        applyCountryInMemory(s, countryFromCode(storedCountry), forcedLocale);
+    } else {
+        const QString region = m_device->localeName().section(QLatin1Char('_'), 1, 1).section(QLatin1Char('.'), 0, 0);
+        const CountryRecord* country = &countryFromCode(countryCodeForRegion(region));
+        QString dialDigits;
+        for (const QChar c : settings.value(QStringLiteral("defaultDialCode")))
+            if (c.isDigit())
+                dialDigits.append(c);
+        if (!dialDigits.isEmpty()) {
+            const auto byDialCode = countriesWithCallingCode(dialDigits);
+            if (!byDialCode.empty())
+                country = byDialCode.front();
+        }
+        applyCountryInMemory(s, *country, forcedLocale);
+    }
+    applyManualCurrencyIfNeeded(s);
+    setRegionalSettings(s);
+}
+
+QString WorkshopController::resolveWhatsappCountryCode(const QString& storedCode) const
+{
+    const QString code = storedCode.trimmed().toUpper();
+    return code.isEmpty() ? m_countryCode : countryFromCode(code).code;
+}
+
+bool WorkshopController::commitRegionalChange(const RegionalChange& change,
+                                              std::vector<std::pair<QString, QString>> leadingWrites)
+{
+    std::vector<std::pair<QString, QString>> rows = std::move(leadingWrites);
+    for (const auto& [key, value] : change.writes)
+        rows.emplace_back(key, value);
+    try {
+        if (!rows.empty())
+            saveSettings(rows);
+        setRegionalSettings(change.settings);
+        if (change.touchesData)
+            touchLocalDataVersion();
+    } catch (const std::exception& e) {
+        reportSaveFailure(e);
+        return false;
+    }
+    if (change.pushesTracking && m_hooks.syncAllDevicesToTrackingNow) {
+        try {
+            m_hooks.syncAllDevicesToTrackingNow();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Tracking push error:" << e.what();
+        }
+    }
+    if (change.feedback) {
+        const RegionalFeedback& f = *change.feedback;
+        showSnack(tr(f.titleAr, f.titleEn), tr(f.messageAr, f.messageEn), f.isError);
+        if (f.isError)
+            return false;
+    }
+    return true;
+}
+
+bool WorkshopController::updateAppLanguage(const QString& code)
+{
+    const RegionalChange change = changeAppLanguage(regionalSettings(), code);
+    // A workshop without a name shows the default name, which is said in the new language.
+    std::vector<std::pair<QString, QString>> nameWrite;
+    QString name = m_workshopName;
+    if (name.trimmed().isEmpty()) {
+        name = translate(change.settings.appLanguage, QStringLiteral("كورفانتا"), QStringLiteral("Korvanta"),
+                         QStringLiteral("كورفانتا"));
+        nameWrite.emplace_back(QStringLiteral("workshopName"), name);
+    }
+    if (!commitRegionalChange(change, nameWrite))
+        return false;
+    setWorkshopName(name);
+    return true;
+}
+
+bool WorkshopController::updateNumberDateFormatPreference(const QString& value)
+{
+    const QString preference = normalizeNumberDateFormatPreference(value);
+    const bool changed = preference != m_numberDateFormatPreference;
+    try {
+        saveSettings({{QStringLiteral("numberDateFormatPreference"), preference}});
+        setNumberDateFormatPreference(preference);
+        if (changed)
+            touchLocalDataVersion();
+    } catch (const std::exception& e) {
+        reportSaveFailure(e);
+        return false;
+    }
+    return true;
+}
+
+bool WorkshopController::updateCountrySelection(const QString& code)
+{
+    return commitRegionalChange(changeCountrySelection(regionalSettings(), code));
+}
+
+bool WorkshopController::updateManualCurrencyEnabled(bool enabled)
+{
+    return commitRegionalChange(changeManualCurrencyEnabled(regionalSettings(), enabled));
+}
+
+bool WorkshopController::updateManualCurrencyCode(const QString& code)
+{
+    return commitRegionalChange(changeManualCurrencyCode(regionalSettings(), code));
+}

@@ -1,0 +1,111 @@
+#include "workshop_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+namespace {
+
+class WorkshopRegion : public WorkshopFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkshopFixture::SetUp();
+        device.locale = QStringLiteral("ar_SA");
+        startUp();
+        shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        workshop().hooks().syncAllDevicesToTrackingNow = [this] { ++trackingPushes; };
+        clock.advance(60'000);
+    }
+    QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
+    QString lastMessage() const { return shown->isEmpty() ? QString() : shown->last().at(1).toString(); }
+
+    std::unique_ptr<QSignalSpy> shown;
+    int trackingPushes = 0;
+};
+
+TEST_F(WorkshopRegion, ChoosingIraqSetsAndStoresEveryRegionalValue)
+{
+    ASSERT_TRUE(workshop().updateCountrySelection(QStringLiteral("IQ")));
+    EXPECT_EQ(workshop().countryCode(), QStringLiteral("IQ"));
+    EXPECT_EQ(workshop().defaultDialCode(), QStringLiteral("964"));
+    EXPECT_EQ(workshop().currencyCode(), QStringLiteral("IQD"));
+    EXPECT_EQ(workshop().currencyLocale(), QStringLiteral("ar"));
+    EXPECT_EQ(workshop().whatsappCountryCode(), QStringLiteral("IQ"));
+    EXPECT_EQ(setting("countryCode"), QStringLiteral("IQ"));
+    EXPECT_EQ(setting("currencyCode"), QStringLiteral("IQD"));
+    EXPECT_EQ(setting("whatsappCountryCode"), QStringLiteral("IQ"));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(trackingPushes, 1);
+    EXPECT_EQ(shown->count(), 0);
+}
+
+TEST_F(WorkshopRegion, ManualCurrencySurvivesACountryChangeUntilSwitchedOff)
+{
+    ASSERT_TRUE(workshop().updateManualCurrencyCode(QStringLiteral("usd")));
+    EXPECT_EQ(setting("manualCurrencyCode"), QStringLiteral("USD"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("تم تحديث العملة يدويًا"));
+
+    ASSERT_TRUE(workshop().updateCountrySelection(QStringLiteral("IQ")));
+    EXPECT_EQ(workshop().currencyCode(), QStringLiteral("USD"));
+
+    ASSERT_TRUE(workshop().updateManualCurrencyEnabled(false));
+    EXPECT_EQ(workshop().currencyCode(), QStringLiteral("IQD"));
+    EXPECT_EQ(setting("manualCurrencyEnabled"), QStringLiteral("0"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("تم الرجوع لعملة الدولة"));
+}
+
+TEST_F(WorkshopRegion, UnknownCurrencyIsRefusedAndNothingIsStored)
+{
+    const auto before = storedSettings();
+    EXPECT_FALSE(workshop().updateManualCurrencyCode(QStringLiteral("XYZ")));
+    EXPECT_EQ(storedSettings(), before);
+    EXPECT_FALSE(workshop().manualCurrencyEnabled());
+    ASSERT_EQ(shown->count(), 1);
+    EXPECT_EQ(shown->last().at(0).toString(), QStringLiteral("خطأ"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("رمز العملة غير صالح"));
+    EXPECT_TRUE(shown->last().at(2).toBool());
+}
+
+TEST_F(WorkshopRegion, LanguageChangeRecomputesTheLocaleAndOnlyAChangeBumpsTheVersion)
+{
+    ASSERT_TRUE(workshop().updateCountrySelection(QStringLiteral("GB")));
+    const qint64 version = workshop().localDataVersionMs();
+    clock.advance(1000);
+    ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar")));
+    EXPECT_EQ(workshop().localDataVersionMs(), version);
+
+    QSignalSpy locale(&workshop(), &WorkshopController::numberDateLocaleChanged);
+    ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("EN")));
+    EXPECT_EQ(workshop().appLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(workshop().currencyLocale(), QStringLiteral("en_GB"));
+    EXPECT_EQ(setting("currencyLocale"), QStringLiteral("en_GB"));
+    EXPECT_EQ(workshop().resolvedNumberDateLanguage(), QStringLiteral("en"));
+    EXPECT_GE(locale.count(), 1);
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+}
+
+TEST_F(WorkshopRegion, NumberDatePreferenceIsNormalised)
+{
+    ASSERT_TRUE(workshop().updateNumberDateFormatPreference(QStringLiteral(" EN ")));
+    EXPECT_EQ(setting("numberDateFormatPreference"), QStringLiteral("en"));
+    EXPECT_EQ(workshop().resolvedNumberDateLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(workshop().currentLocale(), QStringLiteral("ar"));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    ASSERT_TRUE(workshop().updateNumberDateFormatPreference(QStringLiteral("klingon")));
+    EXPECT_EQ(workshop().numberDateFormatPreference(), QStringLiteral("auto"));
+}
+
+TEST_F(WorkshopRegion, FailedWriteLeavesEveryRegionalValueAsItWas)
+{
+    const RegionalSettings before = workshop().regionalSettings();
+    AppDatabase::instance().database().exec(QStringLiteral("DROP TABLE settings"));
+    EXPECT_FALSE(workshop().updateCountrySelection(QStringLiteral("IQ")));
+    EXPECT_FALSE(workshop().updateAppLanguage(QStringLiteral("en")));
+    EXPECT_TRUE(workshop().regionalSettings() == before);
+    EXPECT_EQ(trackingPushes, 0);
+    EXPECT_EQ(shown->count(), 2);
+}
+
+} // namespace
