@@ -219,6 +219,17 @@ public:
     // False (with "Invalid currency code") for a code the system does not know.
     Q_INVOKABLE bool updateManualCurrencyCode(const QString& code);
 
+    // Texts and values in the workshop's language, currency, number locale and dial code.
+    Q_INVOKABLE QString appLanguageLabel(const QString& code) const;
+    Q_INVOKABLE QString formatMoney(double amount) const;
+    Q_INVOKABLE double roundMoney(double amount) const;
+    // Empty for a time stamp outside the platform's date range (QML cannot catch).
+    Q_INVOKABLE QString formatDateTimeFromMillis(qint64 ms) const;
+    Q_INVOKABLE QString formatDateTimeWithClockFromMillis(qint64 ms) const;
+    Q_INVOKABLE QString normalizePhoneNumber(const QString& phone) const;
+    Q_INVOKABLE QString phoneForReceipt(const QString& phone) const { return normalizePhoneNumber(phone); }
+    Q_INVOKABLE QString phoneForInternational(const QString& phone) const;
+
     RegionalSettings regionalSettings() const;
     QString resolvedNumberDateLanguage() const;
     bool isArabicNumberDateStyle() const;

@@ -1,0 +1,165 @@
+#include "workshop_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class WorkshopRegional : public WorkshopFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkshopFixture::SetUp();
+        device.locale = u"ar_US"_s;
+        startUp();
+        shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        workshop().hooks().syncAllDevicesToTrackingNow = [this] { ++trackingPushes; };
+    }
+    QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
+    QString lastMessage() { return shown->isEmpty() ? QString() : shown->last().at(1).toString(); }
+
+    std::unique_ptr<QSignalSpy> shown;
+    int trackingPushes = 0;
+};
+
+TEST_F(WorkshopRegional, ChoosingIraqSetsAndStoresEveryRegionalValue)
+{
+    ASSERT_EQ(workshop().appLanguage(), u"ar"_s);
+    clock.advance(1000);
+    ASSERT_TRUE(workshop().updateCountrySelection(u" iq"_s));
+    EXPECT_EQ(workshop().countryCode(), u"IQ"_s);
+    EXPECT_EQ(workshop().defaultDialCode(), u"964"_s);
+    EXPECT_EQ(workshop().currencyCode(), u"IQD"_s);
+    EXPECT_EQ(workshop().currencyLocale(), u"ar"_s);
+    EXPECT_EQ(workshop().whatsappCountryCode(), u"IQ"_s);
+    EXPECT_EQ(setting("currencyCode"), u"IQD"_s);
+    EXPECT_EQ(setting("defaultDialCode"), u"964"_s);
+    EXPECT_EQ(setting("whatsappCountryCode"), u"IQ"_s);
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(trackingPushes, 1);
+    EXPECT_TRUE(shown->isEmpty());
+    EXPECT_EQ(workshop().formatMoney(1234.6), u"1,235 د.ع"_s);
+    EXPECT_EQ(workshop().normalizePhoneNumber(u"+964 770 123 4567"_s), u"07701234567"_s);
+    EXPECT_EQ(workshop().phoneForInternational(u"0770 123 4567"_s), u"+9647701234567"_s);
+}
+
+TEST_F(WorkshopRegional, ManualCurrencySurvivesACountryChangeUntilSwitchedOff)
+{
+    ASSERT_TRUE(workshop().updateManualCurrencyCode(u"usd"_s));
+    EXPECT_EQ(lastMessage(), u"تم تحديث العملة يدويًا"_s);
+    ASSERT_TRUE(workshop().updateCountrySelection(u"IQ"_s));
+    EXPECT_EQ(workshop().currencyCode(), u"USD"_s);
+    EXPECT_EQ(setting("manualCurrencyEnabled"), u"1"_s);
+    ASSERT_TRUE(workshop().updateManualCurrencyEnabled(false));
+    EXPECT_EQ(workshop().currencyCode(), u"IQD"_s);
+    EXPECT_EQ(setting("manualCurrencyCode"), QString());
+    EXPECT_EQ(lastMessage(), u"تم الرجوع لعملة الدولة"_s);
+}
+
+TEST_F(WorkshopRegional, UnknownManualCurrencyIsRefusedAndNothingIsStored)
+{
+    const QString before = setting("currencyCode");
+    const qint64 version = workshop().localDataVersionMs();
+    clock.advance(1000);
+    EXPECT_FALSE(workshop().updateManualCurrencyCode(u"ZWL"_s));
+    ASSERT_EQ(shown->count(), 1);
+    EXPECT_EQ(shown->at(0).at(1).toString(), u"رمز العملة غير صالح"_s);
+    EXPECT_TRUE(shown->at(0).at(2).toBool());
+    EXPECT_EQ(setting("currencyCode"), before);
+    EXPECT_FALSE(workshop().manualCurrencyEnabled());
+    EXPECT_EQ(workshop().localDataVersionMs(), version);
+}
+
+TEST_F(WorkshopRegional, LanguageChangeRecomputesTheLocaleAndSameLanguageTouchesNothing)
+{
+    ASSERT_TRUE(workshop().updateCountrySelection(u"GB"_s));
+    EXPECT_EQ(workshop().currencyLocale(), u"ar"_s);
+    clock.advance(1000);
+    QSignalSpy formats(&workshop(), &WorkshopController::numberDateLocaleChanged);
+    ASSERT_TRUE(workshop().updateAppLanguage(u"EN_gb"_s));
+    EXPECT_EQ(workshop().appLanguage(), u"en"_s);
+    EXPECT_EQ(workshop().currencyLocale(), u"en_GB"_s);
+    EXPECT_EQ(setting("currencyLocale"), u"en_GB"_s);
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_GE(formats.count(), 1);
+    EXPECT_EQ(workshop().formatMoney(5), u"GBP5.00"_s);
+
+    const qint64 version = workshop().localDataVersionMs();
+    clock.advance(1000);
+    putSetting(u"appLanguage"_s, u"stale"_s);
+    ASSERT_TRUE(workshop().updateAppLanguage(u"en"_s));
+    EXPECT_EQ(setting("appLanguage"), u"en"_s);
+    EXPECT_EQ(workshop().localDataVersionMs(), version);
+}
+
+TEST_F(WorkshopRegional, NumberDateStyleFollowsItsOwnPreference)
+{
+    ASSERT_TRUE(workshop().updateCountrySelection(u"EG"_s));
+    EXPECT_EQ(workshop().numberFormattingLocale(), u"ar_EG"_s);
+    ASSERT_TRUE(workshop().updateNumberDateFormatPreference(u" EN "_s));
+    EXPECT_EQ(setting("numberDateFormatPreference"), u"en"_s);
+    EXPECT_EQ(workshop().resolvedNumberDateLanguage(), u"en"_s);
+    EXPECT_EQ(workshop().currentLocale(), u"ar"_s);
+    EXPECT_EQ(workshop().formatDateTimeFromMillis(1719791940000LL), u"2024/06/30"_s);
+}
+
+TEST_F(WorkshopRegional, FailedWriteKeepsTheShownCountry)
+{
+    const QString before = workshop().countryCode();
+    AppDatabase::instance().database().exec(u"DROP TABLE settings"_s);
+    EXPECT_FALSE(workshop().updateCountrySelection(u"SA"_s));
+    EXPECT_EQ(workshop().countryCode(), before);
+    EXPECT_EQ(trackingPushes, 0);
+    ASSERT_EQ(shown->count(), 1);
+    EXPECT_TRUE(shown->at(0).at(2).toBool());
+}
+
+struct StoredRegionCase
+{
+    const char* name;
+    QHash<QString, QString> stored;
+    QString country;
+    QString currency;
+    QString locale;
+};
+
+void PrintTo(const StoredRegionCase& c, std::ostream* os) { *os << c.name; }
+
+class RegionLoad : public WorkshopFixture, public ::testing::WithParamInterface<StoredRegionCase> {};
+
+TEST_P(RegionLoad, ReadsTheCountryWithItsFallbacks)
+{
+    device.locale = u"ar_DE"_s;
+    for (const auto& [key, value] : GetParam().stored.asKeyValueRange())
+        putSetting(key, value);
+    startUp();
+    EXPECT_EQ(workshop().countryCode(), GetParam().country);
+    EXPECT_EQ(workshop().currencyCode(), GetParam().currency);
+    EXPECT_EQ(workshop().currencyLocale(), GetParam().locale);
+    EXPECT_EQ(storedSettings().value(u"countryCode"_s), GetParam().country);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, RegionLoad, ::testing::Values(
+    StoredRegionCase{"CountryByCode", {{u"appLanguage"_s, u"ar"_s}, {u"countryCode"_s, u" iq "_s}},
+                     u"IQ"_s, u"IQD"_s, u"ar"_s},
+    StoredRegionCase{"BlankCountryTakesTheDialCode",
+                     {{u"appLanguage"_s, u"ar"_s}, {u"defaultDialCode"_s, u"+964"_s}}, u"IQ"_s,
+                     u"IQD"_s, u"ar"_s},
+    StoredRegionCase{"BlankCountryAndDialTakesTheDevice", {{u"appLanguage"_s, u"en"_s}},
+                     u"DE"_s, u"EUR"_s, u"en"_s},
+    StoredRegionCase{"ForcedLocaleIsKept",
+                     {{u"countryCode"_s, u"IQ"_s}, {u"currencyLocale"_s, u"en-GB"_s}}, u"IQ"_s,
+                     u"IQD"_s, u"en_GB"_s},
+    StoredRegionCase{"UnknownCountryIsTheUnitedStates", {{u"countryCode"_s, u"XX"_s}}, u"US"_s,
+                     u"USD"_s, u"ar"_s},
+    StoredRegionCase{"ManualCurrencyWins",
+                     {{u"countryCode"_s, u"IQ"_s}, {u"manualCurrencyEnabled"_s, u"1"_s},
+                      {u"manualCurrencyCode"_s, u"usd"_s}},
+                     u"IQ"_s, u"USD"_s, u"ar"_s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
