@@ -95,6 +95,16 @@ public:
     // ASSEMBLY_FINAL_STOCK_INSUFFICIENT (some units were sold), ASSEMBLY_COMPONENT_NOT_FOUND.
     void revertInventoryAssemblyInTxn(const InventoryAssemblyModel& assembly, qint64 nowMs);
 
+    // The whole store as one JSON document (format version 22): the 24 data tables in id
+    // order and the settings, read in one transaction so the document shows one moment.
+    // Installation secrets (DatabaseJson::isInstallationSecretSetting) are left out.
+    nlohmann::ordered_json exportJson();
+    // Replaces the 24 tables and the settings by a document of that form (older versions
+    // included), in one transaction. Every value is checked first: a bad document throws
+    // ImportError naming the table, row and column, and nothing changes. Installation
+    // secrets in the document are ignored and the stored ones kept.
+    void importJson(const nlohmann::ordered_json& document);
+
     // The folder the store lives in.
     QString databaseDirectoryPath() const;
 

@@ -176,6 +176,13 @@ SqlStatement& SqlStatement::bindAll(const std::vector<SqlValue>& values)
     return *this;
 }
 
+SqlStatement& SqlStatement::bindUtf8(int index, std::string_view text)
+{
+    if (sqlite3_bind_text(m_stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        m_connection->throwError(QStringLiteral("bind failed"));
+    return *this;
+}
+
 bool SqlStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
@@ -243,6 +250,28 @@ QString SqlStatement::columnText(int i) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+
+std::string_view SqlStatement::columnUtf8(int i) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, i))) : std::string_view();
+}
+
+SqlValue::Kind SqlStatement::columnKind(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return SqlValue::Kind::Integer;
+    case SQLITE_FLOAT:
+        return SqlValue::Kind::Real;
+    case SQLITE_TEXT:
+        return SqlValue::Kind::Text;
+    case SQLITE_BLOB:
+        return SqlValue::Kind::Blob;
+    default:
+        return SqlValue::Kind::Null;
+    }
 }
 
 bool SqlStatement::columnIsNull(int i) const

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -106,6 +107,8 @@ public:
     // 1-based, as in SQLite.
     SqlStatement& bind(int index, const SqlValue& value);
     SqlStatement& bindAll(const std::vector<SqlValue>& values);
+    // Binds UTF-8 text as it is, without a round trip through QString (bulk imports).
+    SqlStatement& bindUtf8(int index, std::string_view text);
     // True while a row is available; false once the statement is done.
     bool step();
     // Runs the statement to its end, ignoring rows.
@@ -118,6 +121,10 @@ public:
     qint64 columnInteger(int i) const;
     double columnReal(int i) const;
     QString columnText(int i) const;
+    // The column's text as SQLite holds it, in UTF-8 (bulk exports).
+    std::string_view columnUtf8(int i) const;
+    // SQLite's storage class of the column in the current row.
+    SqlValue::Kind columnKind(int i) const;
     bool columnIsNull(int i) const;
     SqlRow row() const;
 
