@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtCore/QString>
+
+class SqlConnection;
+
+// A large, busy workshop for benchmarks: customers, their tickets with payments, spare parts
+// with purchases, retail products, and cashier sales with their lines. Deterministic: the same
+// sizes give the same rows.
+struct LargeWorkshopSize
+{
+    int customers = 20000;
+    int tickets = 100000;
+    int parts = 10000;
+    int sales = 200000;
+    int retailProducts = 2000;
+};
+
+// Writes the workshop into an open, empty current-version store, in one transaction.
+void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size = {});
+
+// The store folder of a large workshop generated once per process (in a temporary folder
+// that lives until the process ends).
+const QString& sharedLargeWorkshopFolder();
