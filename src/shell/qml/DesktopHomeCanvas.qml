@@ -1,0 +1,309 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.Core
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// The Home section of the desktop shell: the hero with the greeting and today's figures,
+// the pulse ring, and the home cards in one or two columns.
+Flickable {
+    id: root
+    required property HomeDashboardState dashboard
+    // The shell's home quick actions: {title, subtitle, icon, color, badge}.
+    property var quickActions: []
+    property real windowWidth: width
+    signal quickActionRequested(int index)
+    signal selectIndexRequested(int index)
+    signal openPaneRequested(string pane)
+    signal deviceRequested(double deviceId)
+
+    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
+    readonly property real sidePadding: s(24, 12, 34)
+    readonly property real cardGap: s(14, 10, 18)
+    readonly property bool twoColumns: HomeLayout.bodyTwoColumns(body.width)
+    property bool refreshing: false
+
+    contentWidth: width
+    contentHeight: page.implicitHeight + s(20, 12, 28) + s(28, 18, 36)
+    boundsBehavior: Flickable.DragOverBounds
+    clip: true
+    onDragEnded: {
+        if (contentY < -70 && !refreshing) {
+            refreshing = true
+            Workshop.loadData()
+            dashboard.refresh()
+            refreshing = false
+        }
+    }
+
+    Connections {
+        target: root.dashboard
+        function onSelectIndexRequested(index) { root.selectIndexRequested(index) }
+        function onOpenPaneRequested(pane) { root.openPaneRequested(pane) }
+    }
+
+    Column {
+        id: page
+        x: root.sidePadding
+        y: root.s(20, 12, 28)
+        width: root.width - 2 * root.sidePadding
+        spacing: root.s(14, 10, 18)
+
+        // --- hero -------------------------------------------------------------------------
+        Rectangle {
+            id: hero
+            objectName: "homeHero"
+            width: parent.width
+            readonly property real pad: root.s(22, 16, 30)
+            readonly property bool beside: HomeLayout.heroSignalBeside(width - 2 * pad)
+            implicitHeight: heroGrid.implicitHeight + 2 * pad
+            radius: root.s(24, 18, 30)
+            color: Theme.accent
+            border.width: 1
+            border.color: Theme.alpha(Theme.onAccent, 0.18)
+
+            Grid {
+                id: heroGrid
+                x: hero.pad
+                y: hero.pad
+                width: hero.width - 2 * hero.pad
+                columns: hero.beside ? 2 : 1
+                columnSpacing: root.s(18, 12, 26)
+                rowSpacing: root.s(18, 14, 24)
+
+                Column {
+                    id: greeting
+                    width: hero.beside ? (heroGrid.width - heroGrid.columnSpacing) * 0.6 : heroGrid.width
+                    spacing: root.s(20, 14, 26)
+                    Row {
+                        width: parent.width
+                        spacing: root.s(12, 9, 16)
+                        Rectangle {
+                            id: logoTile
+                            width: root.s(54, 46, 64)
+                            height: width
+                            radius: 16
+                            color: Theme.alpha(Theme.onAccent, 0.18)
+                            KorvantaLogoMark {
+                                anchors.centerIn: parent
+                                width: root.s(44, 38, 52)
+                                height: width
+                            }
+                        }
+                        Column {
+                            width: parent.width - logoTile.width - profitButton.width - 2 * parent.spacing
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                objectName: "greetingText"
+                                text: root.dashboard.isMorning ? Tr.t("صباح الخير 👋", "Good morning 👋")
+                                                               : Tr.t("مساء الخير 👋", "Good evening 👋")
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(root.s(13, 11.5, 15))
+                                font.weight: Font.ExtraBold
+                                color: Theme.alpha(Theme.onAccent, 0.8)
+                            }
+                            Text {
+                                width: parent.width
+                                text: root.dashboard.workshopDisplayName
+                                elide: Text.ElideRight
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(root.s(28, 22, 36))
+                                font.weight: Font.Black
+                                color: Theme.onAccent
+                            }
+                        }
+                        AbstractButton {
+                            id: profitButton
+                            objectName: "profitVisibilityButton"
+                            readonly property bool hidden: root.dashboard.profitHidden
+                            readonly property real side: root.s(38, 34, 42)
+                            width: side
+                            height: side
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.name: hidden ? Tr.t("إظهار الأرباح", "Show profits") : Tr.t("إخفاء الأرباح", "Hide profits")
+                            ToolTip.visible: hovered
+                            ToolTip.text: Accessible.name
+                            background: Rectangle {
+                                radius: Math.max(12, 0.36 * profitButton.side)
+                                color: Theme.alpha(Theme.onAccent, profitButton.hidden ? 0.24 : 0.17)
+                                border.width: 1
+                                border.color: Theme.alpha(Theme.onAccent, 0.24)
+                                Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                            }
+                            contentItem: AppIcon {
+                                name: profitButton.hidden ? "lock" : "shield"
+                                size: Math.max(16, 0.48 * profitButton.side)
+                                color: Theme.onAccent
+                            }
+                            onClicked: root.dashboard.setProfitHidden(!hidden)
+                        }
+                    }
+                    Flow {
+                        width: parent.width
+                        spacing: root.s(10, 7, 12)
+                        Repeater {
+                            model: [
+                                { icon: "dollar-coin", label: Tr.t("ربح اليوم", "Today profit"), value: root.dashboard.todayProfitText },
+                                { icon: "bar-chart", label: Tr.t("ربح الشهر", "Month profit"), value: root.dashboard.monthProfitText },
+                                { icon: "smartphone", label: Tr.t("نشط الآن", "Active now"), value: String(root.dashboard.activeNowCount) }
+                            ]
+                            delegate: Rectangle {
+                                required property var modelData
+                                width: Math.max(170, metricRow.implicitWidth + 24)
+                                height: metricRow.implicitHeight + 20
+                                radius: 16
+                                color: Theme.alpha(Theme.onAccent, 0.16)
+                                Row {
+                                    id: metricRow
+                                    x: 12; y: 10
+                                    spacing: 10
+                                    AppIcon { name: parent.parent.modelData.icon; size: 20; color: Theme.onAccent; anchors.verticalCenter: parent.verticalCenter }
+                                    Column {
+                                        Text {
+                                            text: metricRow.parent.modelData.label
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: Theme.sp(11.5)
+                                            font.weight: Font.Bold
+                                            color: Theme.alpha(Theme.onAccent, 0.74)
+                                        }
+                                        Text {
+                                            text: metricRow.parent.modelData.value
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: Theme.sp(16)
+                                            font.weight: Font.Black
+                                            color: Theme.onAccent
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // The pulse ring and today's three counts.
+                Rectangle {
+                    id: signalPanel
+                    width: hero.beside ? (heroGrid.width - heroGrid.columnSpacing) * 0.4 : heroGrid.width
+                    implicitHeight: Math.max(82, pulse.implicitHeight) + 28
+                    radius: 20
+                    color: Theme.alpha(Theme.onAccent, 0.14)
+                    Row {
+                        x: 14; y: 14
+                        width: parent.width - 28
+                        spacing: 14
+                        Item {
+                            width: 82; height: 82
+                            Canvas {
+                                id: ring
+                                anchors.fill: parent
+                                readonly property real ratio: root.dashboard.readyRatio
+                                onRatioChanged: requestPaint()
+                                onPaint: {
+                                    const ctx = getContext("2d")
+                                    ctx.reset()
+                                    ctx.lineWidth = 8
+                                    ctx.strokeStyle = Qt.rgba(1, 1, 1, 0.22)
+                                    ctx.beginPath(); ctx.arc(41, 41, 37, 0, 2 * Math.PI); ctx.stroke()
+                                    ctx.strokeStyle = Qt.rgba(1, 1, 1, 1)
+                                    ctx.beginPath(); ctx.arc(41, 41, 37, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * ratio); ctx.stroke()
+                                }
+                            }
+                            Text {
+                                objectName: "readyPercentText"
+                                anchors.centerIn: parent
+                                text: root.dashboard.readyPercent + "%"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(18)
+                                font.weight: Font.Black
+                                color: Theme.onAccent
+                            }
+                        }
+                        Column {
+                            id: pulse
+                            width: parent.width - 82 - 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 5
+                            Text {
+                                text: Tr.t("نبض الورشة اليوم", "Workshop pulse today")
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(15.5)
+                                font.weight: Font.Black
+                                color: Theme.onAccent
+                            }
+                            Repeater {
+                                model: [
+                                    { label: Tr.t("قيد التصليح", "In repair"), value: root.dashboard.inRepairCount },
+                                    { label: Tr.t("جاهز للتسليم", "Ready"), value: root.dashboard.readyCount },
+                                    { label: Tr.t("متأخر", "Overdue"), value: root.dashboard.overdueCount }
+                                ]
+                                delegate: Item {
+                                    required property var modelData
+                                    width: pulse.width
+                                    height: pulseLabel.implicitHeight
+                                    Text {
+                                        id: pulseLabel
+                                        width: parent.width - pulseValue.width - 8
+                                        text: parent.modelData.label
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.sp(12)
+                                        font.weight: Font.Bold
+                                        color: Theme.alpha(Theme.onAccent, 0.76)
+                                    }
+                                    Text {
+                                        id: pulseValue
+                                        anchors.right: parent.right
+                                        text: parent.modelData.value
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.sp(13)
+                                        font.weight: Font.Black
+                                        color: Theme.onAccent
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // --- body -------------------------------------------------------------------------
+        Item {
+            id: body
+            width: parent.width
+            implicitHeight: root.twoColumns ? Math.max(wide.implicitHeight, narrow.implicitHeight)
+                                            : wide.implicitHeight + root.cardGap + narrow.implicitHeight
+            readonly property real columnGap: root.s(16, 10, 22)
+            Column {
+                id: wide
+                width: root.twoColumns ? (body.width - body.columnGap) * 5 / 9 : body.width
+                spacing: root.cardGap
+                HomeStatsGrid { width: parent.width; dashboard: root.dashboard; windowWidth: root.windowWidth }
+                HomeAgendaCard {
+                    width: parent.width
+                    dashboard: root.dashboard
+                    onDeviceRequested: (id) => root.deviceRequested(id)
+                }
+            }
+            Column {
+                id: narrow
+                width: root.twoColumns ? (body.width - body.columnGap) * 4 / 9 : body.width
+                x: root.twoColumns ? wide.width + body.columnGap : 0
+                y: root.twoColumns ? 0 : wide.implicitHeight + root.cardGap
+                spacing: root.cardGap
+                HomeQuickActionsCard {
+                    width: parent.width
+                    windowWidth: root.windowWidth
+                    quickActions: root.quickActions
+                    onQuickActionRequested: (index) => root.quickActionRequested(index)
+                }
+                HomeLatestDevicesCard {
+                    width: parent.width
+                    dashboard: root.dashboard
+                    onDeviceRequested: (id) => root.deviceRequested(id)
+                }
+                HomeInventoryCard { width: parent.width; dashboard: root.dashboard; windowWidth: root.windowWidth }
+            }
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// The strip of up to four figure cards under the top header. `metrics` is a list of
+// {label, value, icon, color}, computed by the shell for the selected section.
+Item {
+    id: root
+    property var metrics: []
+    property bool compact: false
+    property real windowWidth: width
+
+    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
+    readonly property var layout: DesktopPanelLayout.metrics(width, Metrics.desktopFactor(windowWidth), compact)
+    readonly property bool narrow: windowWidth < 1300
+
+    implicitHeight: metrics.length === 0 ? 0 : flow.implicitHeight
+    visible: metrics.length > 0
+
+    Flow {
+        id: flow
+        width: root.width
+        spacing: root.layout.gap
+        Repeater {
+            model: root.metrics
+            delegate: Rectangle {
+                id: card
+                required property var modelData
+                width: root.layout.cardWidth
+                implicitHeight: cardRow.implicitHeight + 2 * padV
+                readonly property real padH: root.s(root.narrow ? 12 : 14, 10, 17)
+                readonly property real padV: root.s(root.narrow ? 10 : 12, 8, 14)
+                readonly property real tile: root.s(root.narrow ? 34 : 38, 28, 42)
+                radius: root.s(12, 10, 14)
+                color: Theme.card
+                border.width: 1
+                border.color: Theme.cardBorder
+                Row {
+                    id: cardRow
+                    x: card.padH
+                    y: card.padV
+                    width: card.width - 2 * card.padH
+                    spacing: root.s(root.narrow ? 9 : 11, 7, 12)
+                    Rectangle {
+                        width: card.tile
+                        height: card.tile
+                        radius: 10
+                        color: Theme.alpha(card.modelData.color, 0.14)
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: card.modelData.icon
+                            size: root.s(root.narrow ? 17 : 19, 14, 21)
+                            color: card.modelData.color
+                        }
+                    }
+                    Column {
+                        width: cardRow.width - card.tile - cardRow.spacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: root.s(root.narrow ? 2 : 3, 2, 4)
+                        Text {
+                            width: parent.width
+                            text: card.modelData.label
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(root.s(root.narrow ? 11 : 11.5, 9.8, 12.8))
+                            font.weight: Font.Medium
+                            color: Theme.muted
+                        }
+                        Text {
+                            width: parent.width
+                            text: card.modelData.value
+                            wrapMode: Text.WrapAnywhere
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(root.s(root.narrow ? 15.2 : 17, 13.4, 19.4))
+                            font.weight: Font.ExtraBold
+                            color: Theme.text
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

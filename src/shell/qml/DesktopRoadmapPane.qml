@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.Core
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// "Roadmap": what is new in this version and what is being worked on, from the
+// controller's roadmap content (filled by the settings-and-support side).
+DesktopUtilityFrame {
+    id: root
+    signal refreshRoadmapRequested()
+
+    readonly property var content: Workshop.roadmapContent
+    readonly property bool arabic: Workshop.isArabicLanguage
+    function listFor(ar, en) {
+        const first = root.arabic ? ar : en
+        const second = root.arabic ? en : ar
+        return (first && first.length > 0) ? first : (second || [])
+    }
+    readonly property var latest: content ? listFor(content.latestFeaturesAr, content.latestFeaturesEn) : []
+    readonly property var groups: content && content.activeGroups ? content.activeGroups : []
+
+    iconName: "map"
+    accent: Theme.accent
+    title: Tr.t("خارطة الطريق", "Roadmap")
+    subtitle: content ? DesktopPanelLayout.roadmapTagline(content.taglineAr || "", content.taglineEn || "", arabic) : ""
+    onRefreshRequested: root.refreshRoadmapRequested()
+    actions: [
+        DesktopUtilityHeaderAction {
+            objectName: "roadmapRefreshAction"
+            label: Tr.t("تحديث", "Refresh")
+            iconName: "trending-up"
+            color: Theme.accent
+            onClicked: root.refreshRoadmapRequested()
+        }
+    ]
+
+    Rectangle {
+        width: parent.width
+        implicitHeight: latestColumn.implicitHeight + 24
+        radius: 16
+        color: Theme.surface
+        border.width: 1
+        border.color: Theme.surfaceBorder
+        Column {
+            id: latestColumn
+            x: 12; y: 12
+            width: parent.width - 24
+            spacing: 6
+            Row {
+                spacing: 8
+                AppIcon { name: "sparkles"; size: 18; color: Theme.accent }
+                Text {
+                    text: Tr.t("المزايا الجديدة في هذه النسخة", "New in this version")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.sp(14.6)
+                    font.weight: Font.Black
+                    color: Theme.text
+                }
+            }
+            EmptyState {
+                visible: root.latest.length === 0
+                width: parent.width
+                icon: "map"
+                message: Tr.t("لا توجد تفاصيل حالياً", "No details available yet")
+            }
+            Repeater {
+                model: root.latest
+                delegate: Row {
+                    required property var modelData
+                    width: latestColumn.width
+                    spacing: 8
+                    AppIcon { name: "badge-check"; size: 14; color: Theme.accent; y: 4 }
+                    Text {
+                        width: parent.width - 22
+                        text: parent.modelData
+                        wrapMode: Text.WordWrap
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.sp(12.8)
+                        font.weight: Font.DemiBold
+                        color: Theme.text
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        width: parent.width
+        implicitHeight: activeColumn.implicitHeight + 24
+        radius: 16
+        color: Theme.surface
+        border.width: 1
+        border.color: Theme.surfaceBorder
+        Column {
+            id: activeColumn
+            x: 12; y: 12
+            width: parent.width - 24
+            spacing: 10
+            Row {
+                spacing: 8
+                AppIcon { name: "clock"; size: 18; color: Theme.accent }
+                Text {
+                    text: Tr.t("نعمل عليها الآن", "In progress")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.sp(14.6)
+                    font.weight: Font.Black
+                    color: Theme.text
+                }
+            }
+            Text {
+                visible: root.groups.length === 0
+                text: Tr.t("لا توجد عناصر قيد العمل حالياً.", "No in-progress items right now.")
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.sp(12.7)
+                color: Theme.muted
+            }
+            Repeater {
+                model: root.groups
+                delegate: Rectangle {
+                    id: groupCard
+                    required property var modelData
+                    required property int index
+                    width: activeColumn.width
+                    implicitHeight: groupColumn.implicitHeight + 20
+                    radius: 16
+                    color: Theme.card
+                    border.width: 1
+                    border.color: Theme.cardBorder
+                    Column {
+                        id: groupColumn
+                        x: 12; y: 10
+                        width: parent.width - 24
+                        spacing: 6
+                        Row {
+                            spacing: 8
+                            Rectangle {
+                                width: Math.max(22, number.implicitWidth + 12); height: 22; radius: 11
+                                color: Theme.alpha(Theme.accent, 0.15)
+                                Text {
+                                    id: number
+                                    anchors.centerIn: parent
+                                    text: groupCard.index + 1
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.sp(11)
+                                    font.weight: Font.Black
+                                    color: Theme.accent
+                                }
+                            }
+                            Text {
+                                text: root.arabic ? (groupCard.modelData.titleAr || groupCard.modelData.titleEn || "")
+                                                  : (groupCard.modelData.titleEn || groupCard.modelData.titleAr || "")
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(14.6)
+                                font.weight: Font.Black
+                                color: Theme.text
+                            }
+                        }
+                        Repeater {
+                            model: root.listFor(groupCard.modelData.itemsAr, groupCard.modelData.itemsEn)
+                            delegate: Text {
+                                required property var modelData
+                                width: groupColumn.width
+                                text: "•  " + modelData
+                                wrapMode: Text.WordWrap
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(12.7)
+                                font.weight: Font.DemiBold
+                                color: Theme.muted
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.Core
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// The band at the top of the desktop content column: what is on screen and today's date at
+// the start; the section's actions, or on Home the indicator chips, at the end.
+Rectangle {
+    id: root
+    property string title
+    property string dateText
+    property bool isHome: false
+    property bool compact: false
+    property real windowWidth: width
+    property list<Item> headerActions
+    property int lowStockAlertCount: 0
+    property string updateStatusLabel
+    signal openKeyboardShortcutsRequested()
+    signal openLowStockAlertsRequested()
+    signal openDesktopUpdateSettingsRequested()
+    // The 2 s confirmation of the install-id copy, shown by the shell's overlay.
+    signal installIdCopied()
+
+    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
+    readonly property real padH: compact ? s(12, 10, 16) : s(18, 14, 22)
+    readonly property real padV: s(12, 10, 16)
+    readonly property bool oneRow: DesktopPanelLayout.headerUsesOneRow(width)
+
+    DesktopHeaderState {
+        id: header
+        installId: Workshop.installId
+        onInstallIdCopied: root.installIdCopied()
+    }
+
+    implicitHeight: grid.implicitHeight + 2 * padV
+    radius: s(18, 14, 22)
+    color: Theme.card
+    border.width: 1
+    border.color: Theme.cardBorder
+
+    Grid {
+        id: grid
+        x: root.padH
+        y: root.padV
+        width: root.width - 2 * root.padH
+        columns: root.oneRow ? 2 : 1
+        columnSpacing: root.s(10, 8, 12)
+        rowSpacing: root.s(10, 8, 12)
+        verticalItemAlignment: Grid.AlignVCenter
+
+        Column {
+            id: titleBlock
+            width: root.oneRow ? Math.max(120, grid.width - endBlock.width - grid.columnSpacing) : grid.width
+            spacing: 2
+            Text {
+                objectName: "headerTitle"
+                width: parent.width
+                text: root.title
+                elide: Text.ElideRight
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.sp(root.compact ? root.s(20, 16.5, 24) : root.s(22, 18.5, 27))
+                font.weight: Font.ExtraBold
+                font.letterSpacing: -0.3
+                color: Theme.titleText
+            }
+            Text {
+                objectName: "headerDate"
+                text: root.dateText
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.sp(root.s(root.compact ? 11.5 : 12, 10.2, 13.6))
+                font.weight: Font.Medium
+                color: Theme.muted
+            }
+        }
+
+        Flow {
+            id: endBlock
+            readonly property real natural: {
+                const items = root.isHome ? chips.children : root.headerActions
+                let w = 0
+                for (let i = 0; i < items.length; ++i)
+                    if (items[i].visible && items[i].implicitWidth > 0)
+                        w += items[i].implicitWidth + (w > 0 ? spacing : 0)
+                return w
+            }
+            width: root.oneRow ? Math.min(natural, grid.width * 0.62) : grid.width
+            layoutDirection: Qt.LeftToRight
+            spacing: root.isHome ? 8 : root.s(6, 4, 8)
+            data: root.isHome ? [] : root.headerActions
+            Flow {
+                id: chips
+                visible: root.isHome
+                width: endBlock.width
+                spacing: 8
+                HeaderIndicatorChip {
+                    objectName: "alertsChip"
+                    windowWidth: root.windowWidth
+                    iconName: root.lowStockAlertCount > 0 ? "bell-filled" : "bell"
+                    tone: root.lowStockAlertCount > 0 ? Theme.alert : Theme.accent
+                    label: Tr.t("التنبيهات", "Alerts") + ": " + root.lowStockAlertCount
+                    onClicked: root.openLowStockAlertsRequested()
+                }
+                HeaderIndicatorChip {
+                    objectName: "updateChip"
+                    windowWidth: root.windowWidth
+                    readonly property var info: Workshop.desktopUpdateInfo
+                    readonly property bool available: info !== undefined && info !== null && info.version !== undefined
+                    iconName: Workshop.isCheckingDesktopUpdate ? "trending-up" : "external-link"
+                    tone: available ? "#F59E0B" : Theme.accent
+                    label: available ? Tr.t("تحديث متوفر", "Update available") + ": " + info.version + "+" + info.build
+                                     : root.updateStatusLabel
+                    visible: label.length > 0
+                    onClicked: root.openDesktopUpdateSettingsRequested()
+                }
+                HeaderIndicatorChip {
+                    objectName: "installIdChip"
+                    windowWidth: root.windowWidth
+                    visible: header.hasInstallIdChip
+                    iconName: "layers"
+                    tone: Theme.accent
+                    label: Tr.t("معرّف التثبيت", "Install ID") + ": " + header.installIdChipText
+                    onClicked: header.copyInstallId()
+                }
+                HeaderIndicatorChip {
+                    objectName: "shortcutsChip"
+                    windowWidth: root.windowWidth
+                    iconName: "keyboard"
+                    tone: Theme.sky
+                    label: Tr.t("الاختصارات", "Shortcuts")
+                    onClicked: root.openKeyboardShortcutsRequested()
+                }
+            }
+        }
+    }
+}

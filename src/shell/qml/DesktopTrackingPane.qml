@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// "Tracking Page": copy the public tracking link of the 8 newest tickets.
+DesktopUtilityFrame {
+    id: root
+    required property HomeDashboardState dashboard
+    // Carried out by the cloud side, which builds the link and confirms it.
+    signal copyTrackingLinkRequested(double deviceId)
+
+    iconName: "link"
+    accent: "#0891B2"
+    title: Tr.t("صفحة تتبع العميل", "Customer Tracking Page")
+    subtitle: Tr.t("انسخ رابط تتبع جاهز لكل جهاز حتى يعرف العميل حالة الصيانة بدون اتصالات متكررة.",
+                   "Copy a live tracking link for each device so customers can follow repair status.")
+
+    DesktopPaneCard {
+        width: parent.width
+        EmptyState {
+            visible: root.dashboard.trackingDevices.length === 0
+            width: parent.width
+            icon: "smartphone"
+            message: Tr.t("لا توجد أجهزة بعد", "No devices yet")
+        }
+        Repeater {
+            model: root.dashboard.trackingDevices
+            delegate: Row {
+                id: trackRow
+                required property var modelData
+                width: parent ? parent.width : 0
+                spacing: 12
+                Rectangle {
+                    width: 40; height: 40; radius: 20
+                    color: Theme.alpha(trackRow.modelData.statusColor, 0.13)
+                    AppIcon { anchors.centerIn: parent; name: "smartphone"; size: 18; color: trackRow.modelData.statusColor }
+                }
+                Column {
+                    width: trackRow.width - 40 - copyButton.width - 24
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: trackRow.modelData.customerName + " • " + trackRow.modelData.deviceModel
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.sp(14)
+                        font.weight: Font.ExtraBold
+                        color: Theme.text
+                    }
+                    Text {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        text: trackRow.modelData.ticketId + " • " + trackRow.modelData.statusLabel
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.sp(12)
+                        color: Theme.muted
+                    }
+                }
+                AppButton {
+                    id: copyButton
+                    anchors.verticalCenter: parent.verticalCenter
+                    iconName: "link"
+                    text: Tr.t("نسخ الرابط", "Copy link")
+                    tint: "#0891B2"
+                    onClicked: root.copyTrackingLinkRequested(trackRow.modelData.deviceId)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// The scrolling page of a utility pane: a header card tinted with the pane's accent (icon,
+// title, subtitle, actions), then the pane's body.
+Flickable {
+    id: root
+    property real windowWidth: width
+    property string iconName
+    property color accent: Theme.accent
+    property string title
+    property string subtitle
+    property list<Item> actions
+    default property alias children_: body.data
+    // Pull-to-refresh: emitted when the list is pulled down past the threshold.
+    property bool refreshing: false
+    signal refreshRequested()
+
+    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
+
+    readonly property real sidePadding: s(22, 14, 30)
+    contentWidth: width
+    contentHeight: column.implicitHeight + s(18, 12, 24) + s(22, 14, 30)
+    boundsBehavior: Flickable.DragOverBounds
+    clip: true
+    onDragEnded: if (contentY < -70 && !refreshing) refreshRequested()
+
+    Spinner {
+        visible: root.refreshing
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 6
+        strokeWidth: 2.5
+    }
+
+    Column {
+        id: column
+        x: root.sidePadding
+        y: root.s(18, 12, 24)
+        width: root.width - 2 * root.sidePadding
+        spacing: root.s(14, 10, 18)
+
+        Rectangle {
+            id: headerCard
+            objectName: "paneHeaderCard"
+            width: parent.width
+            readonly property real inner: width - 2 * pad
+            readonly property real pad: root.s(16, 12, 20)
+            readonly property bool beside: DesktopPanelLayout.paneActionsBeside(inner)
+            implicitHeight: headerLayout.implicitHeight + 2 * pad
+            radius: root.s(20, 16, 24)
+            color: Theme.alpha(root.accent, Theme.isDark ? 0.14 : 0.07)
+            border.width: 1
+            border.color: Theme.alpha(root.accent, 0.3)
+
+            Grid {
+                id: headerLayout
+                x: headerCard.pad
+                y: headerCard.pad
+                width: headerCard.inner
+                columns: headerCard.beside && root.actions.length > 0 ? 2 : 1
+                columnSpacing: root.s(14, 10, 20)
+                rowSpacing: root.s(14, 10, 18)
+                verticalItemAlignment: Grid.AlignVCenter
+
+                Row {
+                    id: titleRow
+                    spacing: 12
+                    width: headerLayout.columns === 2 ? headerCard.inner - actionFlow.width - headerLayout.columnSpacing
+                                                      : headerCard.inner
+                    Rectangle {
+                        width: root.s(48, 42, 56)
+                        height: width
+                        radius: 14
+                        color: Theme.alpha(root.accent, 0.16)
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: root.iconName
+                            size: root.s(25, 21, 30)
+                            color: root.accent
+                        }
+                    }
+                    Column {
+                        width: titleRow.width - root.s(48, 42, 56) - 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            width: parent.width
+                            text: root.title
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(root.s(20, 17, 24))
+                            font.weight: Font.Black
+                            color: Theme.titleText
+                        }
+                        Text {
+                            width: parent.width
+                            text: root.subtitle
+                            visible: text.length > 0
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                            lineHeight: 1.35
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(root.s(12.8, 11, 14.2))
+                            font.weight: Font.DemiBold
+                            color: Theme.muted
+                        }
+                    }
+                }
+                Flow {
+                    id: actionFlow
+                    visible: root.actions.length > 0
+                    spacing: 8
+                    width: headerLayout.columns === 2 ? Math.min(implicitWidthOfActions, headerCard.inner / 2)
+                                                      : headerCard.inner
+                    readonly property real implicitWidthOfActions: {
+                        let w = 0
+                        for (let i = 0; i < root.actions.length; ++i)
+                            w += root.actions[i].implicitWidth + (i > 0 ? 8 : 0)
+                        return w
+                    }
+                    data: root.actions
+                }
+            }
+        }
+
+        Column {
+            id: body
+            width: parent.width
+            spacing: root.s(14, 10, 18)
+        }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+
+// A rounded statistic tile: icon, figure and label, in a regular and a compact size.
+AbstractButton {
+    id: root
+    property string iconName
+    property string label
+    property string value
+    property color tone: Theme.accent
+    property bool compact: false
+    property bool tappable: true
+    property string tooltip
+
+    enabled: tappable
+    padding: compact ? 10 : 14
+    Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: tooltip.length > 0 ? tooltip : label
+    ToolTip.visible: hovered && tooltip.length > 0
+    ToolTip.text: tooltip
+
+    background: Rectangle {
+        radius: root.compact ? 18 : 22
+        color: root.pressed ? Theme.alpha(root.tone, 0.1) : root.hovered ? Theme.alpha(root.tone, 0.06) : Theme.card
+        border.width: 0.6
+        border.color: Theme.cardBorder
+    }
+    contentItem: Column {
+        spacing: 0
+        Rectangle {
+            width: root.compact ? 30 : 36
+            height: width
+            radius: root.compact ? 10 : 12
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.alpha(root.tone, 0.2) }
+                GradientStop { position: 1; color: Theme.alpha(root.tone, 0.08) }
+            }
+            AppIcon { anchors.centerIn: parent; name: root.iconName; size: root.compact ? 15.5 : 18; color: root.tone }
+        }
+        Item { width: 1; height: root.compact ? 8 : 12 }
+        Text {
+            width: parent.width
+            text: root.value
+            elide: Text.ElideRight
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.sp(root.compact ? 18 : 22)
+            font.weight: Font.ExtraBold
+            color: Theme.text
+        }
+        Item { width: 1; height: 2 }
+        Text {
+            width: parent.width
+            text: root.label
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            lineHeight: 1.14
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.sp(root.compact ? 10.6 : 11.5)
+            color: Theme.muted
+        }
+    }
+}

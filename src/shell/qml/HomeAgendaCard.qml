@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// "Technician Schedule": the next five technician slots of open tickets.
+SoftCard {
+    id: root
+    required property HomeDashboardState dashboard
+    signal deviceRequested(double deviceId)
+
+    contentItem: Column {
+        spacing: 10
+        SectionHeader { width: parent.width; title: Tr.t("جدولة الفنيين", "Technician Schedule") }
+        EmptyState {
+            visible: root.dashboard.agenda.length === 0
+            width: parent.width
+            icon: "calendar"
+            message: Tr.t("لا توجد مهام فنيين مجدولة", "No technician tasks scheduled")
+        }
+        Repeater {
+            model: root.dashboard.agenda
+            delegate: AbstractButton {
+                id: task
+                required property var modelData
+                readonly property color tone: modelData.isOverdue ? "#FF6B6B" : Theme.accent
+                width: parent ? parent.width : 0
+                height: 52
+                onClicked: root.deviceRequested(modelData.deviceId)
+                background: Rectangle { radius: 12; color: task.hovered ? Theme.hover : "transparent" }
+                contentItem: Row {
+                    spacing: 12
+                    Rectangle {
+                        width: 40; height: 40; radius: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: Theme.alpha(task.tone, 0.14)
+                        AppIcon { anchors.centerIn: parent; name: "user-cog"; size: 18; color: task.tone }
+                    }
+                    Column {
+                        width: task.width - 40 - chip.width - 24
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            width: parent.width
+                            elide: Text.ElideRight
+                            text: task.modelData.technicianName + " • " + task.modelData.deviceModel
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(13.5)
+                            font.weight: Font.Bold
+                            color: Theme.text
+                        }
+                        Text {
+                            width: parent.width
+                            elide: Text.ElideRight
+                            text: task.modelData.customerName + " • " + task.modelData.scheduleText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(11.5)
+                            color: Theme.muted
+                        }
+                    }
+                    Rectangle {
+                        id: chip
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: chipText.implicitWidth + 16; height: 24; radius: 12
+                        color: Theme.alpha(task.tone, 0.14)
+                        Text {
+                            id: chipText
+                            anchors.centerIn: parent
+                            text: task.modelData.chipText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(11)
+                            font.weight: Font.Bold
+                            color: task.tone
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

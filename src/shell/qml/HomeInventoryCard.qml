@@ -1,0 +1,132 @@
+import QtQuick
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// "Inventory Snapshot": the four lowest spare parts, the stock on hand and its value.
+SoftCard {
+    id: root
+    required property HomeDashboardState dashboard
+    property real windowWidth: width
+    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
+
+    contentItem: Column {
+        spacing: root.s(14, 10, 18)
+        Row {
+            width: parent.width
+            spacing: root.s(10, 7, 12)
+            Rectangle {
+                width: root.s(34, 28, 40); height: width; radius: 10
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Theme.alpha(Theme.accent, 0.22) }
+                    GradientStop { position: 1; color: Theme.alpha(Theme.accent, 0.08) }
+                }
+                AppIcon { anchors.centerIn: parent; name: "package"; size: root.s(16, 13, 18.5); color: Theme.accent }
+            }
+            Column {
+                width: parent.width - root.s(34, 28, 40) - valuePill.width - 2 * parent.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    text: Tr.t("نظرة المخزون", "Inventory Snapshot")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.sp(root.s(14, 12, 15.5))
+                    font.weight: Font.Bold
+                    color: Theme.titleText
+                }
+                Text {
+                    text: Tr.t("%1 قطعة متوفرة", "%1 parts available").arg(root.dashboard.totalSpareQuantity)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.sp(root.s(11, 9.8, 12.2))
+                    font.weight: Font.Medium
+                    color: Theme.muted
+                }
+            }
+            Rectangle {
+                id: valuePill
+                anchors.verticalCenter: parent.verticalCenter
+                width: valueText.implicitWidth + 16; height: valueText.implicitHeight + 8; radius: height / 2
+                color: Theme.alpha(Theme.accent, 0.14)
+                Text {
+                    id: valueText
+                    anchors.centerIn: parent
+                    text: root.dashboard.inventoryValueText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.sp(root.s(11.5, 10, 12.8))
+                    font.weight: Font.ExtraBold
+                    color: Theme.accentDeep
+                }
+            }
+        }
+        Rectangle {
+            visible: root.dashboard.inventorySnapshot.length === 0
+            width: parent.width
+            height: goodColumn.implicitHeight + 36
+            radius: 14
+            color: Theme.alpha(Theme.accent, 0.08)
+            Column {
+                id: goodColumn
+                anchors.centerIn: parent
+                spacing: 6
+                AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "shield-check"; size: root.s(28, 22, 34); color: Theme.alpha(Theme.accent, 0.5) }
+                Text {
+                    text: Tr.t("المخزون بحالة جيدة", "Inventory is in good shape")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.sp(12.5)
+                    color: Theme.muted
+                }
+            }
+        }
+        Repeater {
+            model: root.dashboard.inventorySnapshot
+            delegate: Rectangle {
+                id: part
+                required property var modelData
+                readonly property color tone: modelData.isHealthy ? Theme.accentDeep : Theme.alert
+                width: parent ? parent.width : 0
+                height: partColumn.implicitHeight + 20
+                radius: 12
+                color: Theme.alpha(tone, 0.07)
+                border.width: 1
+                border.color: Theme.alpha(tone, 0.25)
+                Column {
+                    id: partColumn
+                    x: 10; y: 10
+                    width: parent.width - 20
+                    spacing: 6
+                    Row {
+                        width: parent.width
+                        spacing: 8
+                        AppIcon { name: "warning"; size: 15; color: part.tone; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            width: parent.width - 15 - qtyPill.width - 16
+                            elide: Text.ElideRight
+                            text: part.modelData.name
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(12.5)
+                            font.weight: Font.Bold
+                            color: Theme.text
+                        }
+                        Rectangle {
+                            id: qtyPill
+                            width: qty.implicitWidth + 12; height: qty.implicitHeight + 4; radius: height / 2
+                            color: Theme.alpha(part.tone, 0.14)
+                            Text {
+                                id: qty
+                                anchors.centerIn: parent
+                                text: part.modelData.quantity + "/" + part.modelData.minQuantity
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(11)
+                                font.weight: Font.Bold
+                                color: part.tone
+                            }
+                        }
+                    }
+                    Rectangle {
+                        width: parent.width; height: root.s(4, 3.5, 5.5); radius: height / 2
+                        color: Theme.alpha(part.tone, 0.15)
+                        Rectangle { width: parent.width * part.modelData.fillRatio; height: parent.height; radius: parent.radius; color: part.tone }
+                    }
+                }
+            }
+        }
+    }
+}

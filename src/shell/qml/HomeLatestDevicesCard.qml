@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// "Latest Devices": the six newest tickets with what is still owed on each.
+SoftCard {
+    id: root
+    required property HomeDashboardState dashboard
+    signal deviceRequested(double deviceId)
+
+    contentItem: Column {
+        spacing: 6
+        SectionHeader { width: parent.width; title: Tr.t("آخر الأجهزة", "Latest Devices") }
+        EmptyState {
+            visible: root.dashboard.latestDevices.length === 0
+            width: parent.width
+            icon: "smartphone"
+            message: Tr.t("لا توجد أجهزة بعد", "No devices yet")
+        }
+        Repeater {
+            id: rows
+            model: root.dashboard.latestDevices
+            delegate: Column {
+                id: entry
+                required property var modelData
+                required property int index
+                width: parent ? parent.width : 0
+                AbstractButton {
+                    width: parent.width
+                    height: 58
+                    onClicked: root.deviceRequested(entry.modelData.deviceId)
+                    contentItem: Row {
+                        spacing: 12
+                        Rectangle {
+                            width: 44; height: 44; radius: 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: Theme.alpha(entry.modelData.statusColor, 0.18) }
+                                GradientStop { position: 1; color: Theme.alpha(entry.modelData.statusColor, 0.06) }
+                            }
+                            AppIcon { anchors.centerIn: parent; name: "smartphone"; size: 20; color: entry.modelData.statusColor }
+                        }
+                        Column {
+                            width: entry.width - 44 - owed.width - 14 - 36
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                width: parent.width
+                                elide: Text.ElideRight
+                                text: entry.modelData.customerName + " • " + entry.modelData.deviceModel
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(13.5)
+                                font.weight: Font.Bold
+                                color: Theme.text
+                            }
+                            Row {
+                                spacing: 6
+                                Rectangle { width: 6; height: 6; radius: 3; color: entry.modelData.statusColor; anchors.verticalCenter: parent.verticalCenter }
+                                Text {
+                                    text: entry.modelData.statusLabel
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.sp(11.5)
+                                    color: entry.modelData.statusColor
+                                }
+                            }
+                        }
+                        Text {
+                            id: owed
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entry.modelData.remainingText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(13)
+                            font.weight: Font.Bold
+                            color: Theme.text
+                        }
+                        AppIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: LayoutMirroring.enabled ? "chevron-left" : "chevron-right"
+                            size: 16
+                            color: Theme.muted
+                        }
+                    }
+                }
+                Rectangle {
+                    visible: entry.index < rows.count - 1
+                    width: parent.width
+                    height: 1
+                    color: Theme.isDark ? "#2C313D" : "#F3F4F9"
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+// "Summary Reports": the eight tiles whose taps set the list filters or open a pane.
+Rectangle {
+    id: root
+    required property HomeDashboardState dashboard
+    property real windowWidth: width
+    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
+    readonly property real pad: s(14, 11, 18)
+    readonly property var grid: HomeLayout.statsGrid(width - 2 * pad, Metrics.desktopFactor(windowWidth))
+
+    implicitHeight: content.implicitHeight + 2 * pad
+    radius: 16
+    color: Theme.card
+    border.width: 1
+    border.color: Theme.isDark ? Theme.alpha(Theme.cardBorder, 0.6) : Theme.cardBorder
+
+    Column {
+        id: content
+        x: root.pad
+        y: root.pad
+        width: root.width - 2 * root.pad
+        spacing: root.s(14, 10, 18)
+        Row {
+            spacing: root.s(8, 6, 10)
+            Rectangle {
+                width: root.s(4, 3, 5); height: root.s(16, 12, 20); radius: root.s(2, 2, 3)
+                color: Theme.accent
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: Tr.t("ملخص التقارير", "Summary Reports")
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.sp(root.s(13, 11.4, 14.4))
+                font.weight: Font.Bold
+                color: Theme.titleText
+            }
+        }
+        Flow {
+            width: parent.width
+            spacing: root.grid.spacing
+            Repeater {
+                model: root.dashboard.statTiles
+                delegate: AbstractButton {
+                    id: tile
+                    required property var modelData
+                    required property int index
+                    objectName: "statTile" + index
+                    width: root.grid.tileWidth
+                    padding: root.s(10, 8, 13)
+                    Accessible.name: modelData.label
+                    hoverEnabled: true
+                    onClicked: root.dashboard.activateTile(index)
+                    background: Rectangle {
+                        radius: root.s(12, 10, 14)
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop {
+                                position: 0
+                                color: tile.modelData.hasValue ? Theme.alpha(tile.modelData.color, Theme.isDark ? 0.12 : 0.06)
+                                                               : Theme.alpha(Theme.card, 1)
+                            }
+                            GradientStop {
+                                position: 1
+                                color: tile.modelData.hasValue ? Theme.alpha(tile.modelData.color, Theme.isDark ? 0.04 : 0.02)
+                                                               : Theme.raised
+                            }
+                        }
+                        border.width: 1
+                        border.color: tile.modelData.hasValue ? Theme.alpha(tile.modelData.color, Theme.isDark ? 0.25 : 0.15)
+                                                              : Theme.cardBorder
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: parent.radius
+                            color: Theme.alpha(tile.modelData.color, tile.pressed ? 0.1 : Theme.isDark ? 0.1 : 0.05)
+                            visible: tile.hovered || tile.pressed
+                        }
+                    }
+                    contentItem: Column {
+                        spacing: root.s(6, 4, 8)
+                        Item {
+                            width: parent.width
+                            height: Math.max(iconTile.height, figure.implicitHeight)
+                            Rectangle {
+                                id: iconTile
+                                width: root.s(26, 22, 30); height: width; radius: root.s(7, 6, 8.5)
+                                color: Theme.alpha(tile.modelData.color, Theme.isDark ? 0.2 : 0.12)
+                                anchors.verticalCenter: parent.verticalCenter
+                                AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: root.s(13, 11, 15); color: tile.modelData.color }
+                            }
+                            Text {
+                                id: figure
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, parent.width - iconTile.width - 6)
+                                elide: Text.ElideRight
+                                text: tile.modelData.value
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.sp(root.s(18, 15.5, 21))
+                                font.weight: Font.ExtraBold
+                                color: tile.modelData.hasValue ? Theme.titleText : Theme.muted
+                            }
+                        }
+                        Text {
+                            width: parent.width
+                            text: tile.modelData.label
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(root.s(11, 9.8, 12.4))
+                            font.weight: Font.DemiBold
+                            color: Theme.textSecondary
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
