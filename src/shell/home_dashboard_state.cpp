@@ -69,9 +69,10 @@ RegionalSettings regionalSettingsOf(const WorkshopController& w)
     return s;
 }
 
-QString colorName(QRgb rgb)
+// Colours go to QML as colour values, so views can tint them (alpha, lighter) directly.
+QColor colorOf(QRgb rgb)
 {
-    return QColor::fromRgba(rgb).name(QColor::HexArgb);
+    return QColor::fromRgba(rgb);
 }
 
 } // namespace
@@ -192,7 +193,7 @@ void HomeDashboardState::recompute()
                                {QStringLiteral("customerName"), d.customerName},
                                {QStringLiteral("deviceModel"), d.deviceModel},
                                {QStringLiteral("statusLabel"), tr(status.ar, status.en)},
-                               {QStringLiteral("statusColor"), colorName(deviceStatusColor(d.status))},
+                               {QStringLiteral("statusColor"), colorOf(deviceStatusColor(d.status))},
                                {QStringLiteral("remainingText"), money(remainingForDevice(d, payments))}};
         };
         for (size_t i = 0; i < devices.size() && i < size_t(kLatestDeviceCount); ++i)
@@ -266,7 +267,7 @@ void HomeDashboardState::recompute()
                 {QStringLiteral("label"), tr(QString::fromUtf8(spec.labelAr), QString::fromUtf8(spec.labelEn))},
                 {QStringLiteral("value"), figures[i]},
                 {QStringLiteral("icon"), QString::fromLatin1(spec.icon)},
-                {QStringLiteral("color"), colorName(color)},
+                {QStringLiteral("color"), colorOf(color)},
                 {QStringLiteral("hasValue"), figures[i] != kUnavailable && statsTileHasValue(figures[i], zero)}});
         }
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QColor>
 #include <QtTest/QSignalSpy>
 
 #include <ostream>
@@ -167,7 +168,7 @@ TEST_F(HomeDashboard, StockTileTurnsRedWithOneAlert)
     start();
     const QVariantMap tile = state.statTiles().at(7).toMap();
     EXPECT_EQ(tile.value(QStringLiteral("value")).toString(), QStringLiteral("1"));
-    EXPECT_EQ(tile.value(QStringLiteral("color")).toString(), QStringLiteral("#ffef4444"));
+    EXPECT_EQ(tile.value(QStringLiteral("color")).value<QColor>().rgba(), 0xFFEF4444u);
     EXPECT_EQ(state.inventorySnapshot().size(), 1);
 }
 

@@ -60,7 +60,7 @@ Flickable {
             radius: root.s(24, 18, 30)
             color: Theme.accent
             border.width: 1
-            border.color: Theme.alpha(Theme.onAccent, 0.18)
+            border.color: Theme.alpha(Theme.textOnAccent, 0.18)
 
             Grid {
                 id: heroGrid
@@ -83,7 +83,7 @@ Flickable {
                             width: root.s(54, 46, 64)
                             height: width
                             radius: 16
-                            color: Theme.alpha(Theme.onAccent, 0.18)
+                            color: Theme.alpha(Theme.textOnAccent, 0.18)
                             KorvantaLogoMark {
                                 anchors.centerIn: parent
                                 width: root.s(44, 38, 52)
@@ -100,7 +100,7 @@ Flickable {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(root.s(13, 11.5, 15))
                                 font.weight: Font.ExtraBold
-                                color: Theme.alpha(Theme.onAccent, 0.8)
+                                color: Theme.alpha(Theme.textOnAccent, 0.8)
                             }
                             Text {
                                 width: parent.width
@@ -109,7 +109,7 @@ Flickable {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(root.s(28, 22, 36))
                                 font.weight: Font.Black
-                                color: Theme.onAccent
+                                color: Theme.textOnAccent
                             }
                         }
                         AbstractButton {
@@ -125,15 +125,18 @@ Flickable {
                             ToolTip.text: Accessible.name
                             background: Rectangle {
                                 radius: Math.max(12, 0.36 * profitButton.side)
-                                color: Theme.alpha(Theme.onAccent, profitButton.hidden ? 0.24 : 0.17)
+                                color: Theme.alpha(Theme.textOnAccent, profitButton.hidden ? 0.24 : 0.17)
                                 border.width: 1
-                                border.color: Theme.alpha(Theme.onAccent, 0.24)
+                                border.color: Theme.alpha(Theme.textOnAccent, 0.24)
                                 Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
                             }
-                            contentItem: AppIcon {
-                                name: profitButton.hidden ? "lock" : "shield"
-                                size: Math.max(16, 0.48 * profitButton.side)
-                                color: Theme.onAccent
+                            contentItem: Item {
+                                AppIcon {
+                                    anchors.centerIn: parent
+                                    name: profitButton.hidden ? "lock" : "shield"
+                                    size: Math.max(16, 0.48 * profitButton.side)
+                                    color: Theme.textOnAccent
+                                }
                             }
                             onClicked: root.dashboard.setProfitHidden(!hidden)
                         }
@@ -152,26 +155,26 @@ Flickable {
                                 width: Math.max(170, metricRow.implicitWidth + 24)
                                 height: metricRow.implicitHeight + 20
                                 radius: 16
-                                color: Theme.alpha(Theme.onAccent, 0.16)
+                                color: Theme.alpha(Theme.textOnAccent, 0.16)
                                 Row {
                                     id: metricRow
                                     x: 12; y: 10
                                     spacing: 10
-                                    AppIcon { name: parent.parent.modelData.icon; size: 20; color: Theme.onAccent; anchors.verticalCenter: parent.verticalCenter }
+                                    AppIcon { name: parent.parent.modelData.icon; size: 20; color: Theme.textOnAccent; anchors.verticalCenter: parent.verticalCenter }
                                     Column {
                                         Text {
                                             text: metricRow.parent.modelData.label
                                             font.family: Theme.fontFamily
                                             font.pixelSize: Theme.sp(11.5)
                                             font.weight: Font.Bold
-                                            color: Theme.alpha(Theme.onAccent, 0.74)
+                                            color: Theme.alpha(Theme.textOnAccent, 0.74)
                                         }
                                         Text {
                                             text: metricRow.parent.modelData.value
                                             font.family: Theme.fontFamily
                                             font.pixelSize: Theme.sp(16)
                                             font.weight: Font.Black
-                                            color: Theme.onAccent
+                                            color: Theme.textOnAccent
                                         }
                                     }
                                 }
@@ -186,7 +189,7 @@ Flickable {
                     width: hero.beside ? (heroGrid.width - heroGrid.columnSpacing) * 0.4 : heroGrid.width
                     implicitHeight: Math.max(82, pulse.implicitHeight) + 28
                     radius: 20
-                    color: Theme.alpha(Theme.onAccent, 0.14)
+                    color: Theme.alpha(Theme.textOnAccent, 0.14)
                     Row {
                         x: 14; y: 14
                         width: parent.width - 28
@@ -215,7 +218,7 @@ Flickable {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(18)
                                 font.weight: Font.Black
-                                color: Theme.onAccent
+                                color: Theme.textOnAccent
                             }
                         }
                         Column {
@@ -228,7 +231,7 @@ Flickable {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(15.5)
                                 font.weight: Font.Black
-                                color: Theme.onAccent
+                                color: Theme.textOnAccent
                             }
                             Repeater {
                                 model: [
@@ -248,7 +251,7 @@ Flickable {
                                         font.family: Theme.fontFamily
                                         font.pixelSize: Theme.sp(12)
                                         font.weight: Font.Bold
-                                        color: Theme.alpha(Theme.onAccent, 0.76)
+                                        color: Theme.alpha(Theme.textOnAccent, 0.76)
                                     }
                                     Text {
                                         id: pulseValue
@@ -257,7 +260,7 @@ Flickable {
                                         font.family: Theme.fontFamily
                                         font.pixelSize: Theme.sp(13)
                                         font.weight: Font.Black
-                                        color: Theme.onAccent
+                                        color: Theme.textOnAccent
                                     }
                                 }
                             }

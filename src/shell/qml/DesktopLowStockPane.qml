@@ -108,7 +108,7 @@ DesktopUtilityFrame {
                     ToolTip.text: stockRow.modelData.isRetailProduct ? Tr.t("فتح المخزن", "Open Storehouse")
                                                                      : Tr.t("فتح قطع الغيار", "Open Spare Parts")
                     background: Rectangle { radius: 10; color: stockRow.tone }
-                    contentItem: AppIcon { name: stockRow.kindIcon; size: 17; color: Theme.onAccent }
+                    contentItem: Item { AppIcon { anchors.centerIn: parent; name: stockRow.kindIcon; size: 17; color: Theme.textOnAccent } }
                     onClicked: stockRow.modelData.isRetailProduct ? root.openStorehouseRequested()
                                                                   : root.openSparePartsRequested()
                 }

@@ -77,7 +77,7 @@ Rectangle {
         Flow {
             id: endBlock
             readonly property real natural: {
-                const items = root.isHome ? chips.children : root.headerActions
+                const items = root.isHome ? chips.children : actionsRow.children
                 let w = 0
                 for (let i = 0; i < items.length; ++i)
                     if (items[i].visible && items[i].implicitWidth > 0)
@@ -86,8 +86,13 @@ Rectangle {
             }
             width: root.oneRow ? Math.min(natural, grid.width * 0.62) : grid.width
             layoutDirection: Qt.LeftToRight
-            spacing: root.isHome ? 8 : root.s(6, 4, 8)
-            data: root.isHome ? [] : root.headerActions
+            Flow {
+                id: actionsRow
+                visible: !root.isHome
+                width: endBlock.width
+                spacing: root.s(6, 4, 8)
+                data: root.headerActions
+            }
             Flow {
                 id: chips
                 visible: root.isHome

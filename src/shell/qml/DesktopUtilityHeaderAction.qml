@@ -29,7 +29,7 @@ AbstractButton {
             AppIcon {
                 name: root.iconName
                 size: 17
-                color: root.primary ? Theme.onAccent : root.color
+                color: root.primary ? Theme.textOnAccent : root.color
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
@@ -37,7 +37,7 @@ AbstractButton {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(12.4)
                 font.weight: Font.Black
-                color: root.primary ? Theme.onAccent : root.color
+                color: root.primary ? Theme.textOnAccent : root.color
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
