@@ -235,6 +235,8 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"الأكثر استخداماً", u"زۆرترین بەکارهاتوو"},
     {u"نظرة المخزون", u"تێڕوانینی کۆگا"},
     {u"المخزون بحالة جيدة", u"کۆگا لە باری باشدایە"},
+    {u"%1 قطعة متوفرة", u"%1 پارچە بەردەستە"},
+    {u"ناقص %1", u"%1 کەمە"},
 };
 
 // Longest fixed text first (the pattern without "^", "$", its groups and escapes).
