@@ -9,6 +9,9 @@
 
 Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -36,6 +39,8 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });
 
     QQmlApplicationEngine engine;
+    // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/qml/Main.qml")));

@@ -1,10 +1,17 @@
 // Renders registered pages offscreen to PNG files, for people to look at what the pages show.
 //   korvanta_shots [--out DIR] [--width W --height H] [PAGE...]
+// Every page is rendered in Arabic, English and Kurdish, light and dark, through the
+// controller's own language and theme, over a fresh store in a temporary folder.
 #include "assets/assets.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "platform/key_store.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtQml/QQmlComponent>
@@ -16,8 +23,13 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
+#include <functional>
 
+Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
 
 namespace {
 
@@ -25,20 +37,57 @@ struct ShotPage
 {
     const char* name;
     const char* url;
-    bool themed;  // rendered in light and dark
+    // Puts the controller into the state the page shows.
+    std::function<void(WorkshopController&)> prepare;
+    // Widths rendered when none is asked for on the command line.
+    QList<int> widths;
+    // How long the page runs before the picture (timed prompts, animations).
+    int settleMs = 150;
 };
 
-// Every page that can be looked at. Pages read the language and theme from the shot
-// environment they are given.
-const ShotPage kPages[] = {
-    {"Main", "qrc:/Korvanta/App/qml/Main.qml", false},
-};
+const char* const kRoot = "qrc:/Korvanta/Shell/KorvantaApp.qml";
 
-bool render(QQmlEngine& engine, const ShotPage& page, const QString& lang, const QString& theme,
-            const QSize& size, const QString& outDir)
+void ready(WorkshopController& w)
 {
+    w.setIsBootstrapped(true);
+}
+void answered(WorkshopController& w)
+{
+    ready(w);
+    w.setPrivacyPolicyAcceptedAtMs(1);
+    w.setStartupHintShownAtMs(1);
+    w.setOfficialPagePromptShownAtMs(1);
+}
+
+const ShotPage kPages[] = {
+    {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
+    {"Consent", kRoot, ready, {1366}},
+    {"Hint", kRoot, [](WorkshopController& w) { ready(w); w.setPrivacyPolicyAcceptedAtMs(1); }, {1366}},
+    {"Shell", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(0); }, {1000, 1366, 1920}},
+    {"ShellSpareParts", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}},
+    {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}},
+    {"OfficialPagePrompt", kRoot,
+     [](WorkshopController& w) { answered(w); w.setOfficialPagePromptShownAtMs(0); w.setShellIndex(0); }, {1366}, 900},
+};
+
+void pump(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (timer.elapsed() < ms);
+}
+
+bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& page, const QString& lang,
+            const QString& theme, const QSize& size, const QString& outDir)
+{
+    workshop.setAppLanguage(lang);
+    workshop.setThemePreference(theme);
+    workshop.setShellIndex(0);
+    page.prepare(workshop);
+
     engine.clearComponentCache();
-    engine.rootContext();
     QQmlComponent component(&engine, QUrl(QString::fromLatin1(page.url)));
     std::unique_ptr<QObject> object(component.create());
     if (!object) {
@@ -58,8 +107,7 @@ bool render(QQmlEngine& engine, const ShotPage& page, const QString& lang, const
     }
     window->resize(size);
     window->show();
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
+    pump(page.settleMs);
     const QImage image = window->grabWindow();
     const QString file = QDir(outDir).filePath(
         QStringLiteral("%1-%2-%3-%4.png").arg(QLatin1String(page.name), lang, theme).arg(size.width()));
@@ -88,8 +136,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"),
                       QStringLiteral("build/shots")});
-    parser.addOption({QStringLiteral("width"), QStringLiteral("Window width."), QStringLiteral("px"),
-                      QStringLiteral("1366")});
+    parser.addOption({QStringLiteral("width"), QStringLiteral("Window width (else each page's own widths)."),
+                      QStringLiteral("px")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"),
                       QStringLiteral("820")});
     parser.addPositionalArgument(QStringLiteral("page"), QStringLiteral("Pages to render (all when none)."));
@@ -97,26 +145,40 @@ int main(int argc, char* argv[])
 
     const QString outDir = parser.value(QStringLiteral("out"));
     QDir().mkpath(outDir);
-    const QSize size(parser.value(QStringLiteral("width")).toInt(), parser.value(QStringLiteral("height")).toInt());
+    const int height = parser.value(QStringLiteral("height")).toInt();
     const QStringList wanted = parser.positionalArguments();
 
+    // A fresh store, so that what is shown never depends on this computer's data.
+    QTemporaryDir storeDir;
+    AppDatabase::resetForTests(storeDir.path());
+    InMemoryKeyStore keyStore;
+    WorkshopEnvironment environment;
+    environment.keyStore = &keyStore;
+    WorkshopController workshop(environment);
+    WorkshopController::setQmlInstance(&workshop);
+
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
     int failures = 0;
     int rendered = 0;
     for (const ShotPage& page : kPages) {
         if (!wanted.isEmpty() && !wanted.contains(QLatin1String(page.name)))
             continue;
-        const QStringList themes = page.themed ? QStringList{QStringLiteral("light"), QStringLiteral("dark")}
-                                               : QStringList{QStringLiteral("light")};
-        for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")}) {
-            for (const QString& theme : themes) {
-                if (render(engine, page, lang, theme, size, outDir))
-                    ++rendered;
-                else
-                    ++failures;
+        QList<int> widths = page.widths;
+        if (parser.isSet(QStringLiteral("width")))
+            widths = {parser.value(QStringLiteral("width")).toInt()};
+        for (int width : widths) {
+            for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")}) {
+                for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+                    if (render(engine, workshop, page, lang, theme, QSize(width, height), outDir))
+                        ++rendered;
+                    else
+                        ++failures;
+                }
             }
         }
     }
+    WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {
         fprintf(stderr, "shots: no page named %s\n", qPrintable(wanted.join(QLatin1Char(' '))));
         return 2;

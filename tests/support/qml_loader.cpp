@@ -38,6 +38,8 @@ QmlLoader::QmlLoader() : d(std::make_unique<Impl>())
     g_sink = &d->warnings;
     g_previous = qInstallMessageHandler(recordMessage);
     d->engine = std::make_unique<QQmlEngine>();
+    // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
+    d->engine->addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(d->engine.get(), &QQmlEngine::warnings, d->engine.get(),
                      [this](const QList<QQmlError>& errors) {
                          for (const QQmlError& e : errors)

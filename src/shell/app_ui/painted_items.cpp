@@ -1,0 +1,271 @@
+#include "shell/app_ui/painted_items.h"
+
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QString localPath(const QUrl& url)
+{
+    if (url.scheme() == QLatin1String("qrc"))
+        return QLatin1Char(':') + url.path();
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    return url.toString();
+}
+
+// One pass of a box blur over the alpha channel (colour is uniform in a shadow), rows or
+// columns; three passes approximate a Gaussian.
+void boxBlurAlpha(std::vector<float>& a, int w, int h, int radius, bool horizontal)
+{
+    if (radius < 1)
+        return;
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    std::vector<float> line(length);
+    const float norm = 1.0f / float(2 * radius + 1);
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> float& { return horizontal ? a[l * w + i] : a[i * w + l]; };
+        for (int i = 0; i < length; ++i)
+            line[i] = at(i);
+        float sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? line[i] : 0.0f;
+        for (int i = 0; i < length; ++i) {
+            at(i) = sum * norm;
+            const int out = i - radius;
+            const int in = i + radius + 1;
+            if (out >= 0)
+                sum -= line[out];
+            if (in < length)
+                sum += line[in];
+        }
+    }
+}
+
+} // namespace
+
+TintedImage::TintedImage(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void TintedImage::setSource(const QUrl& source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    m_cache = QImage();
+    QImageReader reader(localPath(m_source));
+    m_valid = reader.canRead();
+    Q_EMIT sourceChanged();
+    update();
+}
+
+void TintedImage::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    m_cache = QImage();
+    Q_EMIT colorChanged();
+    update();
+}
+
+void TintedImage::setMirror(bool mirror)
+{
+    if (mirror == m_mirror)
+        return;
+    m_mirror = mirror;
+    Q_EMIT mirrorChanged();
+    update();
+}
+
+QImage TintedImage::renderTinted(const QSize& pixels) const
+{
+    QImageReader reader(localPath(m_source));
+    const QSize natural = reader.size();
+    QSize target = pixels;
+    if (natural.isValid() && !natural.isEmpty())
+        target = natural.scaled(pixels, Qt::KeepAspectRatio);
+    reader.setScaledSize(target);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.size() != target)
+        image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), m_color);
+    p.end();
+    return image;
+}
+
+void TintedImage::paint(QPainter* painter)
+{
+    if (m_source.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
+    if (m_cache.isNull() || m_cacheSize != pixels) {
+        m_cache = renderTinted(pixels);
+        m_cacheSize = pixels;
+    }
+    if (m_cache.isNull())
+        return;
+    const QSizeF logical(m_cache.width() / dpr, m_cache.height() / dpr);
+    const QRectF target((width() - logical.width()) / 2, (height() - logical.height()) / 2,
+                        logical.width(), logical.height());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_mirror) {
+        painter->translate(width(), 0);
+        painter->scale(-1, 1);
+    }
+    painter->drawImage(target, m_cache);
+}
+
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void SoftShadow::setColor(const QColor& c)
+{
+    if (c == m_color)
+        return;
+    m_color = c;
+    Q_EMIT changed();
+    update();
+}
+
+void SoftShadow::setRadius(qreal r)
+{
+    if (qFuzzyCompare(r, m_radius))
+        return;
+    m_radius = r;
+    Q_EMIT changed();
+    update();
+}
+
+void SoftShadow::setBlur(qreal b)
+{
+    if (qFuzzyCompare(b, m_blur))
+        return;
+    m_blur = b;
+    Q_EMIT changed();
+    update();
+}
+
+void SoftShadow::setOffsetY(qreal y)
+{
+    if (qFuzzyCompare(y, m_offsetY))
+        return;
+    m_offsetY = y;
+    Q_EMIT changed();
+    update();
+}
+
+void SoftShadow::paint(QPainter* painter)
+{
+    if (width() <= 0 || height() <= 0 || m_color.alpha() == 0)
+        return;
+    const QRectF extent(0, 0, width(), height());
+    const QRectF box(m_blur, m_blur + m_offsetY, width() - 2 * m_blur, height() - 2 * m_blur - m_offsetY);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    // The blur runs on a reduced copy: a shadow has no detail to lose, and a full-size
+    // pass on a page-wide card would cost more than the frame.
+    const qreal reduce = m_blur > 8 ? 0.25 : 1.0;
+    const int w = std::max(1, int(std::ceil(extent.width() * reduce)));
+    const int h = std::max(1, int(std::ceil(extent.height() * reduce)));
+    const QString key = QStringLiteral("%1x%2-%3-%4-%5").arg(w).arg(h).arg(m_radius).arg(m_blur).arg(m_offsetY);
+    if (m_cache.isNull() || key != m_cacheKey) {
+        QImage mask(w, h, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        {
+            QPainter p(&mask);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(reduce, reduce);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawRoundedRect(box, m_radius, m_radius);
+        }
+        std::vector<float> alpha(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                alpha[size_t(y) * w + x] = float(qAlpha(row[x])) / 255.0f;
+        }
+        // Blur radius to sigma as the usual drop-shadow convention; three box passes.
+        const double sigma = m_blur * 0.57735 + 0.5;
+        const int box = std::max(1, int(std::lround(sigma * reduce * 0.9)));
+        for (int pass = 0; pass < 3; ++pass) {
+            boxBlurAlpha(alpha, w, h, box, true);
+            boxBlurAlpha(alpha, w, h, box, false);
+        }
+        m_cache = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < h; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(m_cache.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const float a = std::clamp(alpha[size_t(y) * w + x], 0.0f, 1.0f);
+                row[x] = qPremultiply(qRgba(0, 0, 0, int(a * 255.0f + 0.5f)));
+            }
+        }
+        m_cacheKey = key;
+    }
+    QImage tinted = m_cache;
+    {
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), m_color);
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(0, 0, extent.width(), extent.height()), tinted);
+}
+
+GradientBox::GradientBox(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+#define KORVANTA_SETTER(name, member, type)                                                         \
+    void GradientBox::name(type value)                                                             \
+    {                                                                                              \
+        if (member == value)                                                                       \
+            return;                                                                                \
+        member = value;                                                                            \
+        Q_EMIT changed();                                                                          \
+        update();                                                                                  \
+    }
+KORVANTA_SETTER(setStartColor, m_start, const QColor&)
+KORVANTA_SETTER(setEndColor, m_end, const QColor&)
+KORVANTA_SETTER(setBorderColor, m_border, const QColor&)
+KORVANTA_SETTER(setBorderWidth, m_borderWidth, qreal)
+KORVANTA_SETTER(setRadius, m_radius, qreal)
+KORVANTA_SETTER(setStartPoint, m_startPoint, const QPointF&)
+KORVANTA_SETTER(setEndPoint, m_endPoint, const QPointF&)
+#undef KORVANTA_SETTER
+
+void GradientBox::paint(QPainter* painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal inset = m_borderWidth / 2;
+    const QRectF box = QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset);
+    QLinearGradient gradient(QPointF(m_startPoint.x() * width(), m_startPoint.y() * height()),
+                             QPointF(m_endPoint.x() * width(), m_endPoint.y() * height()));
+    gradient.setColorAt(0, m_start);
+    gradient.setColorAt(1, m_end);
+    painter->setBrush(gradient);
+    if (m_borderWidth > 0 && m_border.alpha() > 0)
+        painter->setPen(QPen(m_border, m_borderWidth));
+    else
+        painter->setPen(Qt::NoPen);
+    painter->drawRoundedRect(box, std::max<qreal>(0, m_radius - inset), std::max<qreal>(0, m_radius - inset));
+}

@@ -1,0 +1,49 @@
+pragma Singleton
+import QtQuick
+import QtQuick.Controls
+
+// Pushes and pops the pages above the root view. The root view hands over its stack.
+QtObject {
+    property Item stack: null
+    property Item snackBar: null
+
+    // Feedback on screen; before the root view exists it goes to the debug log.
+    function showSnack(title, message, isError) {
+        if (snackBar)
+            snackBar.show(title, message, isError);
+        else
+            console.log("[Korvanta][" + title + "] " + message);
+    }
+
+    // Pushes `component` with `properties`; slides in from the side, or from the bottom when
+    // options.fromBottom is set, over options.duration milliseconds. Returns the page.
+    function push(component, properties, options) {
+        if (!stack) {
+            console.warn("No page stack to push on");
+            return null;
+        }
+        const o = options || {};
+        stack.enterFromBottom = !!o.fromBottom;
+        stack.enterDuration = o.duration !== undefined ? o.duration : 300;
+        return stack.push(component, properties || {});
+    }
+
+    // A form as a page of its own; `onResult` receives what the form closes with (undefined
+    // when it is closed without a value).
+    function openStableFormPage(component, properties, onResult) {
+        const page = push(component, properties, {});
+        if (page && onResult)
+            page.resultHandler = onResult;
+        return page;
+    }
+
+    // Closes `page` (the top page) and hands `result` to whoever opened it.
+    function close(page, result) {
+        if (!stack || !page || stack.currentItem !== page)
+            return;
+        const handler = page.resultHandler;
+        stack.pop();
+        if (handler)
+            handler(result);
+    }
+}

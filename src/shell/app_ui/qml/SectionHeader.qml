@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A section's title after a short coloured bar; `trailing` sits at the end of the row.
+RowLayout {
+    id: root
+    property string title
+    property color color: Theme.accent
+    property Component trailing: null
+
+    spacing: 10
+
+    Rectangle {
+        objectName: "sectionBar"
+        Layout.preferredWidth: 4
+        Layout.preferredHeight: 22
+        radius: 2
+        color: root.color
+    }
+    Label {
+        objectName: "sectionTitle"
+        Layout.fillWidth: root.trailing !== null
+        text: root.title
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.sp(17)
+        font.weight: Font.ExtraBold
+        color: Theme.text
+        elide: Text.ElideRight
+    }
+    Loader {
+        objectName: "sectionTrailing"
+        active: root.trailing !== null
+        visible: active
+        sourceComponent: root.trailing
+    }
+}

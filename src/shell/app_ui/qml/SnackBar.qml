@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The feedback line at the bottom of the window: a title, a message, red for errors.
+Rectangle {
+    id: root
+    property string title
+    property string message
+    property bool isError: false
+    property int duration: 3000
+
+    function show(t, m, error) {
+        title = t;
+        message = m;
+        isError = error;
+        visible = true;
+        hideTimer.restart();
+    }
+
+    visible: false
+    z: 100
+    width: Math.min(560, (parent ? parent.width : 600) - 48)
+    height: row.implicitHeight + 24
+    radius: 16
+    color: root.isError ? "#3A1518" : (Theme.isDark ? "#1F2A27" : "#1A1D2E")
+    border.width: 1
+    border.color: root.isError ? Theme.alpha(Theme.alert, 0.6) : Theme.alpha(Theme.accent, 0.5)
+
+    Timer {
+        id: hideTimer
+        interval: root.duration
+        onTriggered: root.visible = false
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 12
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 12
+        AppIcon {
+            name: root.isError ? "warning" : "badge-check"
+            size: 20
+            color: root.isError ? Theme.alert : Theme.accent
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                visible: root.title.length > 0
+                text: root.title
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.sp(13.5)
+                font.weight: Font.Bold
+                color: "#FFFFFF"
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.message
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.sp(12.5)
+                color: Qt.rgba(1, 1, 1, 0.85)
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

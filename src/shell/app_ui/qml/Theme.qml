@@ -1,0 +1,88 @@
+pragma Singleton
+import QtQuick
+import Korvanta.AppUi.Items
+import Korvanta.Core
+
+// The one theme: palette of both brightnesses, sizes and scaled type. Pages take every
+// colour and font size from here.
+QtObject {
+    id: theme
+
+    // The window the application runs in; the root view keeps these current.
+    property real viewportWidth: 1366
+    property real viewportHeight: 820
+    // The operating system's text factor; the desktop platforms report none, so 1.
+    property real systemTextFactor: 1.0
+
+    readonly property string mode: Workshop.themePreference === "dark" ? "dark"
+                                 : Workshop.themePreference === "light" ? "light" : "system"
+    readonly property bool isDark: mode === "dark" || (mode === "system" && SystemAppearance.isDark)
+
+    readonly property real uiScale: Metrics.uiScaleForViewport(viewportWidth)
+    readonly property real scale: Metrics.themeScale(uiScale)
+    readonly property real textScale: Metrics.textScale(systemTextFactor, uiScale)
+    readonly property var controls: Metrics.controlMetrics(uiScale)
+
+    // Brand and signal colours, the same in both themes.
+    readonly property color accent: "#10B981"
+    readonly property color accentDeep: "#059669"
+    readonly property color muted: "#8B92A5"
+    readonly property color alert: "#EF4444"
+    readonly property color sky: "#0EA5E9"
+    readonly property color standardGrey: "#9E9E9E"
+    readonly property color textOnAccent: "#FFFFFF"
+    readonly property color shadowTint: "#6C63FF"
+
+    // Surfaces.
+    readonly property color background: isDark ? "#090A0C" : "#F4F5F8"
+    readonly property color backgroundTop: isDark ? "#0E1116" : "#F8FAFC"
+    readonly property color backgroundBottom: isDark ? "#07080A" : "#EEF1F6"
+    readonly property color card: isDark ? "#1A1D24" : "#FFFFFF"
+    readonly property color cardBorder: isDark ? "#2C313D" : "#F0F1F8"
+    readonly property color cardShadow: isDark ? Qt.rgba(0, 0, 0, 0.22) : Qt.rgba(0x6C / 255, 0x63 / 255, 1, 0.05)
+    readonly property color surface: isDark ? Qt.rgba(1, 1, 1, 0.03) : Qt.rgba(1, 1, 1, 0.72)
+    readonly property color surfaceBorder: isDark ? "#232833" : "#E4E7EE"
+    readonly property color raised: isDark ? "#20242D" : "#F7F8FB"
+    readonly property color fieldFill: isDark ? "#111827" : "#F0F2F8"
+    readonly property color divider: isDark ? Qt.rgba(1, 1, 1, 0.07) : Qt.rgba(0x1A / 255, 0x1D / 255, 0x2E / 255, 0.08)
+    readonly property color hover: isDark ? Qt.rgba(1, 1, 1, 0.05) : Qt.rgba(0, 0, 0, 0.04)
+
+    // Text.
+    readonly property color text: isDark ? "#F3F4F7" : "#1A1D2E"
+    readonly property color textSecondary: isDark ? "#B4BAC8" : "#4B5064"
+    readonly property color titleText: isDark ? "#FFFFFF" : "#1A1D2E"
+
+    // Shapes and spacing.
+    readonly property real cardRadius: 24
+    readonly property real pillRadius: 14
+    readonly property real fieldRadius: controls.fieldRadius
+    readonly property real gap: 8
+    readonly property real gapLarge: 16
+
+    readonly property string fontFamily: "IBM Plex Sans Arabic"
+
+    // An explicit text size as the page names it, under the application's text scale.
+    function sp(size) {
+        return size * textScale;
+    }
+    // A size of the theme's type scale: scaled with the theme, then by the text scale.
+    function typeSize(base) {
+        return Metrics.scaleThemeTextSize(base, scale) * textScale;
+    }
+    function alpha(c, a) {
+        return Qt.rgba(c.r, c.g, c.b, a);
+    }
+
+    readonly property real displayLarge: typeSize(57)
+    readonly property real headlineSmall: typeSize(24)
+    readonly property real titleLarge: typeSize(22)
+    readonly property real titleMedium: typeSize(16)
+    readonly property real titleSmall: typeSize(14)
+    readonly property real bodyLarge: typeSize(16)
+    readonly property real bodyMedium: typeSize(14)
+    readonly property real bodySmall: typeSize(12)
+    readonly property real labelLarge: typeSize(14)
+    readonly property real labelMedium: typeSize(12)
+    readonly property real labelSmall: typeSize(11)
+    readonly property real iconSize: controls.iconSize
+}

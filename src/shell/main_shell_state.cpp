@@ -1,0 +1,158 @@
+#include "shell/main_shell_state.h"
+
+#include "core/workshop_controller.h"
+
+#include <algorithm>
+
+namespace ShellSections {
+
+int clampIndex(int index)
+{
+    return std::clamp(index, 0, kCount - 1);
+}
+
+} // namespace ShellSections
+
+std::vector<HeaderAction> headerActionsFor(int index, qint64 lowStockAlertCount,
+                                           const std::function<QString(const QString&, const QString&)>& tr)
+{
+    using namespace ShellSections;
+    std::vector<HeaderAction> actions;
+    actions.push_back({QStringLiteral("keyboardShortcuts"), QStringLiteral("help-circle"), false, {},
+                       tr(QStringLiteral("اختصارات الكيبورد"), QStringLiteral("Keyboard shortcuts")), 0});
+    actions.push_back({QStringLiteral("lowStockAlerts"),
+                       lowStockAlertCount > 0 ? QStringLiteral("bell-filled") : QStringLiteral("bell"), false,
+                       {}, {}, std::max<qint64>(0, lowStockAlertCount)});
+    switch (index) {
+    case kDevices:
+        actions.push_back({QStringLiteral("printAllDevices"), QStringLiteral("printer"), false, {}, {}, 0});
+        break;
+    case kCustomers:
+        actions.push_back({QStringLiteral("printAllCustomers"), QStringLiteral("printer"), false, {}, {}, 0});
+        break;
+    case kReports:
+        actions.push_back({QStringLiteral("printStatistics"), QStringLiteral("printer"), false, {}, {}, 0});
+        break;
+    case kSpareParts:
+        actions.push_back({QStringLiteral("recordPurchase"), QStringLiteral("cart-plus"), true, {},
+                           tr(QStringLiteral("تسجيل شراء"), QStringLiteral("Record purchase")), 0});
+        actions.push_back({QStringLiteral("sellPart"), QStringLiteral("dollar-coin"), true, QStringLiteral("#0EA5E9"),
+                           tr(QStringLiteral("بيع قطعة"), QStringLiteral("Sell part")), 0});
+        actions.push_back({QStringLiteral("recordDamage"), QStringLiteral("warning"), false, QStringLiteral("#EF4444"),
+                           tr(QStringLiteral("تسجيل تلف"), QStringLiteral("Record damage")), 0});
+        actions.push_back({QStringLiteral("inventoryMore"), QStringLiteral("more-vertical"), false, {},
+                           tr(QStringLiteral("المزيد"), QStringLiteral("More")), 0});
+        break;
+    default:
+        break;
+    }
+    // Reports and Cashier have no primary action of their own.
+    if (index == kDevices || index == kCustomers || index == kSpareParts)
+        actions.push_back({QStringLiteral("primaryAdd"), QStringLiteral("plus"), true, {}, {}, 0});
+    return actions;
+}
+
+MainShellState::MainShellState(QObject* parent) : QObject(parent)
+{
+    rebuildTitles();
+    rebuildHeaderActions();
+}
+
+void MainShellState::setWorkshop(WorkshopController* workshop)
+{
+    if (workshop == m_workshop)
+        return;
+    if (m_workshop)
+        disconnect(m_workshop, nullptr, this, nullptr);
+    m_workshop = workshop;
+    if (m_workshop) {
+        connect(m_workshop, &WorkshopController::shellIndexChanged, this, &MainShellState::readIndex);
+        connect(m_workshop, &WorkshopController::appLanguageChanged, this, [this] {
+            rebuildTitles();
+            rebuildHeaderActions();
+        });
+    }
+    Q_EMIT workshopChanged();
+    rebuildTitles();
+    readIndex();
+    rebuildHeaderActions();
+}
+
+void MainShellState::setLowStockAlertCount(qint64 count)
+{
+    if (count == m_lowStockAlertCount)
+        return;
+    m_lowStockAlertCount = count;
+    rebuildHeaderActions();
+}
+
+void MainShellState::selectIndex(int index)
+{
+    if (m_workshop)
+        m_workshop->setShellIndex(index);
+}
+
+void MainShellState::readIndex()
+{
+    const int stored = m_workshop ? m_workshop->shellIndex() : 0;
+    const int clamped = ShellSections::clampIndex(stored);
+    if (clamped != m_index) {
+        m_index = clamped;
+        Q_EMIT indexChanged();
+        Q_EMIT titlesChanged();
+        rebuildHeaderActions();
+    }
+    // The view already shows the clamped section; the stored value is corrected after this
+    // frame, and only if no other writer changed it meanwhile.
+    if (clamped != stored && !m_correctionQueued) {
+        m_correctionQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_correctionQueued = false;
+            if (!m_workshop)
+                return;
+            const int now = m_workshop->shellIndex();
+            const int fixed = ShellSections::clampIndex(now);
+            if (now != fixed)
+                m_workshop->setShellIndex(fixed);
+        }, Qt::QueuedConnection);
+    }
+}
+
+QString MainShellState::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop ? m_workshop->tr(ar, en) : en;
+}
+
+void MainShellState::rebuildTitles()
+{
+    QStringList titles{
+        tr(QStringLiteral("الرئيسية"), QStringLiteral("Home")),
+        tr(QStringLiteral("الأجهزة"), QStringLiteral("Devices")),
+        tr(QStringLiteral("العملاء"), QStringLiteral("Customers")),
+        tr(QStringLiteral("التقارير"), QStringLiteral("Reports")),
+        tr(QStringLiteral("قطع الغيار"), QStringLiteral("Spare Parts")),
+        tr(QStringLiteral("الكاشير"), QStringLiteral("Cashier")),
+    };
+    if (titles == m_titles)
+        return;
+    m_titles = titles;
+    Q_EMIT titlesChanged();
+}
+
+void MainShellState::rebuildHeaderActions()
+{
+    QVariantList list;
+    const auto translate = [this](const QString& ar, const QString& en) { return tr(ar, en); };
+    for (const HeaderAction& a : headerActionsFor(m_index, m_lowStockAlertCount, translate)) {
+        list.append(QVariantMap{
+            {QStringLiteral("action"), a.action},
+            {QStringLiteral("icon"), a.icon},
+            {QStringLiteral("active"), a.active},
+            {QStringLiteral("color"), a.color},
+            {QStringLiteral("tooltip"), a.tooltip},
+            {QStringLiteral("badgeCount"), a.badgeCount},
+        });
+    }
+    m_headerActions = list;
+    Q_EMIT headerActionsChanged();
+}

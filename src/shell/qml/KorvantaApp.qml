@@ -1,0 +1,74 @@
+import QtQuick
+import Korvanta.Shell
+import QtQuick.Controls
+import QtQuick.Window
+import Korvanta.Core
+import Korvanta.AppUi
+
+// The root view: title, locale, direction, theme and text scale of the whole application,
+// with the splash gate at the bottom of the page stack.
+ApplicationWindow {
+    id: root
+    width: 1366
+    height: 820
+    minimumWidth: 800
+    minimumHeight: 560
+    visible: true
+    title: Tr.t("كورفانتا", "Korvanta")
+    color: Theme.background
+    locale: Qt.locale(Tr.isRightToLeft ? "ar" : "en")
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.bodyMedium
+
+    palette.window: Theme.background
+    palette.windowText: Theme.text
+    palette.base: Theme.fieldFill
+    palette.alternateBase: Theme.raised
+    palette.text: Theme.text
+    palette.button: Theme.raised
+    palette.buttonText: Theme.text
+    palette.highlight: Theme.accent
+    palette.highlightedText: Theme.textOnAccent
+    palette.placeholderText: Theme.muted
+    palette.toolTipBase: Theme.isDark ? "#2A2F3A" : "#1A1D2E"
+    palette.toolTipText: "#FFFFFF"
+    palette.mid: Theme.surfaceBorder
+    palette.dark: Theme.divider
+    palette.light: Theme.card
+
+    Binding { target: Theme; property: "viewportWidth"; value: root.width }
+    Binding { target: Theme; property: "viewportHeight"; value: root.height }
+
+    Item {
+        id: frame
+        objectName: "rootFrame"
+        readonly property bool isMirrored: LayoutMirroring.enabled
+        anchors.fill: parent
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        AppStackView {
+            id: stack
+            objectName: "pageStack"
+            anchors.fill: parent
+            initialItem: SplashGatePage {}
+            Component.onCompleted: Navigator.stack = stack
+        }
+
+        SnackBar {
+            id: snack
+            anchors.top: parent.top
+            anchors.topMargin: 18
+            anchors.horizontalCenter: parent.horizontalCenter
+            duration: Workshop.snackDurationMs
+            Component.onCompleted: Navigator.snackBar = snack
+        }
+    }
+
+    Connections {
+        target: Workshop
+        function onSnackRequested(title, message, isError, actionLabel) {
+            snack.show(title, message, isError);
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#include "shell/main_shell_state.h"
+
+#include "shell_fixture.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <ostream>
+
+namespace {
+
+class MainShell : public ShellFixture {};
+
+TEST_F(MainShell, AnIndexOutOfRangeShowsTheNearestSectionAndIsCorrectedAfterTheFrame)
+{
+    MainShellState shell;
+    shell.setWorkshop(&workshop());
+
+    workshop().setShellIndex(9);
+    EXPECT_EQ(shell.index(), 5) << "shown at once";
+    EXPECT_EQ(workshop().shellIndex(), 9) << "written only after the frame";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workshop().shellIndex(), 5);
+
+    workshop().setShellIndex(-1);
+    EXPECT_EQ(shell.index(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workshop().shellIndex(), 0);
+}
+
+TEST_F(MainShell, ACorrectionDoesNotOverwriteANewerChoice)
+{
+    MainShellState shell;
+    shell.setWorkshop(&workshop());
+    workshop().setShellIndex(12);
+    workshop().setShellIndex(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workshop().shellIndex(), 3);
+    EXPECT_EQ(shell.index(), 3);
+}
+
+TEST_F(MainShell, TitlesFollowTheLanguage)
+{
+    MainShellState shell;
+    shell.setWorkshop(&workshop());
+    workshop().setAppLanguage(QStringLiteral("en"));
+    EXPECT_EQ(shell.titles(), (QStringList{"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"}));
+    workshop().setAppLanguage(QStringLiteral("ar"));
+    EXPECT_EQ(shell.titles().value(4), QStringLiteral("قطع الغيار"));
+}
+
+struct HeaderCase
+{
+    const char* name;
+    int index;
+    QStringList actions;
+};
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeaderActions : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderActions, ComeInTheSectionsOrder)
+{
+    QStringList keys;
+    for (const HeaderAction& a : headerActionsFor(GetParam().index, 0, [](const QString&, const QString& en) { return en; }))
+        keys << a.action;
+    EXPECT_EQ(keys, GetParam().actions);
+}
+
+const QString kShortcuts = QStringLiteral("keyboardShortcuts");
+const QString kBell = QStringLiteral("lowStockAlerts");
+
+INSTANTIATE_TEST_SUITE_P(Sections, HeaderActions, ::testing::Values(
+    HeaderCase{"Home", 0, {kShortcuts, kBell}},
+    HeaderCase{"Devices", 1, {kShortcuts, kBell, "printAllDevices", "primaryAdd"}},
+    HeaderCase{"Customers", 2, {kShortcuts, kBell, "printAllCustomers", "primaryAdd"}},
+    HeaderCase{"ReportsHasNoPrimaryAction", 3, {kShortcuts, kBell, "printStatistics"}},
+    HeaderCase{"SpareParts", 4, {kShortcuts, kBell, "recordPurchase", "sellPart", "recordDamage", "inventoryMore", "primaryAdd"}},
+    HeaderCase{"CashierKeepsOnlyTheCommonTwo", 5, {kShortcuts, kBell}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeaderBell, FillsAndCountsWhenThereAreAlerts)
+{
+    const auto en = [](const QString&, const QString& english) { return english; };
+    const HeaderAction quiet = headerActionsFor(1, 0, en).at(1);
+    EXPECT_EQ(quiet.icon, QStringLiteral("bell"));
+    EXPECT_EQ(quiet.badgeCount, 0);
+    const HeaderAction alerting = headerActionsFor(1, 3, en).at(1);
+    EXPECT_EQ(alerting.icon, QStringLiteral("bell-filled"));
+    EXPECT_EQ(alerting.badgeCount, 3);
+}
+
+TEST(HeaderSpareParts, SellsInSkyBlueAndRecordsDamageInRed)
+{
+    const auto actions = headerActionsFor(4, 0, [](const QString&, const QString& en) { return en; });
+    EXPECT_TRUE(actions.at(2).active);
+    EXPECT_EQ(actions.at(3).color, QStringLiteral("#0EA5E9"));
+    EXPECT_TRUE(actions.at(3).active);
+    EXPECT_EQ(actions.at(4).color, QStringLiteral("#EF4444"));
+    EXPECT_FALSE(actions.at(4).active);
+    EXPECT_EQ(actions.at(4).tooltip, QStringLiteral("Record damage"));
+}
+
+} // namespace
