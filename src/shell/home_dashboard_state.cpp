@@ -259,14 +259,14 @@ void HomeDashboardState::recompute()
             QString::number(alerts.size()),
         };
         for (int i = 0; i < 8; ++i) {
-            const TileSpec& spec = kTiles[i];
-            QRgb color = spec.color;
-            if (spec.tap == TileTap::LowStockPane && !alerts.empty())
+            const TileSpec& tile = kTiles[i];
+            QRgb color = tile.color;
+            if (tile.tap == TileTap::LowStockPane && !alerts.empty())
                 color = 0xFFEF4444;
             m_statTiles.append(QVariantMap{
-                {QStringLiteral("label"), tr(QString::fromUtf8(spec.labelAr), QString::fromUtf8(spec.labelEn))},
+                {QStringLiteral("label"), tr(QString::fromUtf8(tile.labelAr), QString::fromUtf8(tile.labelEn))},
                 {QStringLiteral("value"), figures[i]},
-                {QStringLiteral("icon"), QString::fromLatin1(spec.icon)},
+                {QStringLiteral("icon"), QString::fromLatin1(tile.icon)},
                 {QStringLiteral("color"), colorOf(color)},
                 {QStringLiteral("hasValue"), figures[i] != kUnavailable && statsTileHasValue(figures[i], zero)}});
         }
@@ -281,8 +281,8 @@ void HomeDashboardState::activateTile(int index)
     if (!m_workshop || index < 0 || index >= 8)
         return;
     WorkshopController& w = *m_workshop;
-    const TileSpec& spec = kTiles[index];
-    switch (spec.tap) {
+    const TileSpec& tile = kTiles[index];
+    switch (tile.tap) {
     case TileTap::DebtsPane:
         Q_EMIT openPaneRequested(QStringLiteral("debts"));
         return;
@@ -296,7 +296,7 @@ void HomeDashboardState::activateTile(int index)
         return;
     case TileTap::Status:
         w.setDeviceSearchQuery(QString());
-        w.setDeviceStatusFilter(spec.argument);
+        w.setDeviceStatusFilter(tile.argument);
         w.setDeviceDateFilter(WorkshopController::DateFilter::All);
         w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter::None);
         Q_EMIT selectIndexRequested(1);
@@ -305,7 +305,7 @@ void HomeDashboardState::activateTile(int index)
         w.setDeviceSearchQuery(QString());
         w.setDeviceStatusFilter(-1);
         w.setDeviceDateFilter(WorkshopController::DateFilter::All);
-        w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter(spec.argument));
+        w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter(tile.argument));
         Q_EMIT selectIndexRequested(1);
         return;
     }
