@@ -2,6 +2,7 @@
 //   korvanta_shots [--out DIR] [--width W --height H] [PAGE...]
 // Every page is rendered in Arabic, English and Kurdish, light and dark, through the
 // controller's own language and theme, over a fresh store in a temporary folder.
+#include "app/sample_workshop.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -11,7 +12,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
+#include <QCoro/QCoroTask>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtQml/QQmlComponent>
@@ -30,6 +33,7 @@ Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_DesktopPlugin)
 
 namespace {
 
@@ -43,6 +47,11 @@ struct ShotPage
     QList<int> widths;
     // How long the page runs before the picture (timed prompts, animations).
     int settleMs = 150;
+    // Shown over the sample workshop (seedSampleWorkshop) instead of an empty store.
+    bool sample = false;
+    // A view of the desktop shell shown on its own: the QML of one item, placed in a page
+    // that gives it `dashboard` (the home figures of the sample workshop). `url` is unused.
+    const char* view = nullptr;
 };
 
 const char* const kRoot = "qrc:/Korvanta/Shell/KorvantaApp.qml";
@@ -59,6 +68,31 @@ void answered(WorkshopController& w)
     w.setOfficialPagePromptShownAtMs(1);
 }
 
+// The desktop shell's own views on their own, each in a frame of the page background.
+const char* const kHeaderView =
+    "Column { width: parent.width; spacing: 16\n"
+    "  DesktopTopHeader { width: parent.width; title: Tr.t('الرئيسية', 'Home'); dateText: page.dateText;"
+    " isHome: true; windowWidth: page.width; lowStockAlertCount: page.dashboard.lowStockAlerts.length;"
+    " updateStatusLabel: Tr.t('محدث', 'Up to date') }\n"
+    "  DesktopTopHeader { width: parent.width; title: Tr.t('التقارير', 'Reports'); dateText: page.dateText;"
+    " windowWidth: page.width; compact: true }\n"
+    "  DesktopTopHeader { width: 900; title: Tr.t('الرئيسية', 'Home'); dateText: page.dateText; isHome: true;"
+    " windowWidth: page.width; lowStockAlertCount: 0; updateStatusLabel: Tr.t('محدث', 'Up to date') }\n"
+    "}";
+const char* const kMetricsView =
+    "Column { width: parent.width; spacing: 16\n"
+    "  DesktopMetricsPanel { width: parent.width; windowWidth: page.width; metrics: page.metrics }\n"
+    "  DesktopMetricsPanel { width: 620; windowWidth: page.width; compact: true; metrics: page.metrics }\n"
+    "}";
+const char* const kLowStockView = "DesktopLowStockPane { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard }";
+const char* const kTrackingView = "DesktopTrackingPane { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard }";
+const char* const kRoadmapView = "DesktopRoadmapPane { anchors.fill: parent; windowWidth: page.width }";
+const char* const kHomeView =
+    "DesktopHomeCanvas { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard;"
+    " quickActions: page.quickActions }";
+const char* const kShortcutsView =
+    "KeyboardShortcutsDialog { id: dialog; parent: page; Component.onCompleted: open() }";
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -68,7 +102,52 @@ const ShotPage kPages[] = {
     {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}},
     {"OfficialPagePrompt", kRoot,
      [](WorkshopController& w) { answered(w); w.setOfficialPagePromptShownAtMs(0); w.setShellIndex(0); }, {1366}, 900},
+    {"HomeCanvas", nullptr, answered, {1000, 1366, 1920}, 300, true, kHomeView},
+    {"TopHeader", nullptr, answered, {1366}, 150, true, kHeaderView},
+    {"MetricsPanel", nullptr, answered, {1366}, 150, true, kMetricsView},
+    {"LowStockPane", nullptr, answered, {1366}, 150, true, kLowStockView},
+    {"TrackingPane", nullptr, answered, {1366}, 150, true, kTrackingView},
+    {"RoadmapPane", nullptr, answered, {1366}, 150, true, kRoadmapView},
+    {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
 };
+
+// The page around a view: the theme's background, the reading direction of the language,
+// the home figures of the workshop and what the shell would give the views.
+QByteArray viewPage(const char* view)
+{
+    return QByteArray(R"(
+import QtQuick
+import Korvanta.Core
+import Korvanta.AppUi
+import Korvanta.Desktop
+
+Rectangle {
+    id: page
+    color: Theme.background
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    property HomeDashboardState dashboard: HomeDashboardState { workshop: Workshop }
+    readonly property string dateText: Workshop.isArabicLanguage ? "2026/03/14" : "Mar 14, 2026"
+    readonly property var metrics: [
+        { label: Tr.t("كل الأجهزة", "All devices"), value: String(Workshop.devices.count), icon: "smartphone", color: "#3B82F6" },
+        { label: Tr.t("قيد التصليح", "In repair"), value: String(dashboard.inRepairCount), icon: "wrench", color: "#F59E0B" },
+        { label: Tr.t("جاهز", "Ready"), value: String(dashboard.readyCount), icon: "badge-check", color: "#10B981" },
+        { label: Tr.t("متأخر", "Overdue"), value: String(dashboard.overdueCount), icon: "clock", color: "#EF4444" }
+    ]
+    readonly property var quickActions: [
+        { title: Tr.t("إضافة جهاز", "Add device"), subtitle: Tr.t("فتح إدخال جهاز جديد", "Create repair order"), icon: "plus", color: "#10B981", badge: "" },
+        { title: Tr.t("إضافة عميل", "Add customer"), subtitle: Tr.t("فتح نموذج عميل جديد", "Create customer"), icon: "users", color: "#3B82F6", badge: "" },
+        { title: Tr.t("الكاشير", "Cashier"), subtitle: Tr.t("فتح شاشة البيع", "Open cashier"), icon: "register", color: "#8B5CF6", badge: "" },
+        { title: Tr.t("تنبيهات النقص", "Low stock alerts"), subtitle: Tr.t("فتح تنبيهات المخزون", "Open stock alerts"), icon: "package-alert", color: "#EF4444", badge: String(dashboard.lowStockAlerts.length) },
+        { title: Tr.t("المصاريف", "Expenses"), subtitle: Tr.t("فتح إدارة المصاريف", "Open expenses"), icon: "wallet", color: "#F97316", badge: "  " },
+        { title: Tr.t("الإعدادات", "Settings"), subtitle: Tr.t("فتح إعدادات التطبيق", "Open settings"), icon: "settings", color: "#64748B", badge: "" }
+    ]
+    Component.onCompleted: { Theme.viewportWidth = width; Theme.viewportHeight = height }
+    Item {
+        anchors.fill: parent
+        anchors.margins: 24
+)") + view + "\n    }\n}\n";
+}
 
 void pump(int ms)
 {
@@ -88,7 +167,11 @@ bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& pa
     page.prepare(workshop);
 
     engine.clearComponentCache();
-    QQmlComponent component(&engine, QUrl(QString::fromLatin1(page.url)));
+    QQmlComponent component(&engine);
+    if (page.view)
+        component.setData(viewPage(page.view), QUrl(QStringLiteral("qrc:/shots/%1.qml").arg(QLatin1String(page.name))));
+    else
+        component.loadUrl(QUrl(QString::fromLatin1(page.url)));
     std::unique_ptr<QObject> object(component.create());
     if (!object) {
         fprintf(stderr, "shots: %s: %s\n", page.name, qPrintable(component.errorString()));
@@ -148,14 +231,30 @@ int main(int argc, char* argv[])
     const int height = parser.value(QStringLiteral("height")).toInt();
     const QStringList wanted = parser.positionalArguments();
 
-    // A fresh store, so that what is shown never depends on this computer's data.
+    // A fresh store, so that what is shown never depends on this computer's data; pages that
+    // ask for it get a second store holding the sample workshop.
     QTemporaryDir storeDir;
+    QTemporaryDir sampleDir;
     AppDatabase::resetForTests(storeDir.path());
     InMemoryKeyStore keyStore;
     WorkshopEnvironment environment;
     environment.keyStore = &keyStore;
     WorkshopController workshop(environment);
     WorkshopController::setQmlInstance(&workshop);
+    bool sampleShown = false;
+    bool sampleSeeded = false;
+    auto useStore = [&](bool sample) {
+        if (sample == sampleShown)
+            return;
+        AppDatabase::resetForTests(sample ? sampleDir.path() : storeDir.path());
+        if (sample && !sampleSeeded) {
+            seedSampleWorkshop(AppDatabase::instance(), QDateTime::currentMSecsSinceEpoch());
+            sampleSeeded = true;
+        }
+        QCoro::waitFor(workshop.loadSettings());
+        workshop.loadData();
+        sampleShown = sample;
+    };
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -167,6 +266,13 @@ int main(int argc, char* argv[])
         QList<int> widths = page.widths;
         if (parser.isSet(QStringLiteral("width")))
             widths = {parser.value(QStringLiteral("width")).toInt()};
+        try {
+            useStore(page.sample);
+        } catch (const std::exception& e) {
+            fprintf(stderr, "shots: %s: the store could not be prepared: %s\n", page.name, e.what());
+            ++failures;
+            continue;
+        }
         for (int width : widths) {
             for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")}) {
                 for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {

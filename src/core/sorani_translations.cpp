@@ -252,6 +252,8 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"بياناتك محفوظة محلياً على جهازك", u"زانیارییەکانت لەسەر کۆمپیوتەرەکەی خۆت هەڵگیراون"},
     {u"لا نشارك بياناتك مع أي جهة", u"زانیارییەکانت لەگەڵ هیچ لایەنێک بەش ناکەین"},
     {u"موافقة ومتابعة", u"پەسەندکردن و بەردەوامبوون"},
+    // Desktop shell views: header, metrics, panes, home canvas (and their pictures)
+    {u"محدث", u"نوێیە"},
 };
 
 // Longest fixed text first (the pattern without "^", "$", its groups and escapes).

@@ -70,8 +70,12 @@ protected:
 
 TEST_P(DesktopViews, LoadsWithoutQmlWarnings)
 {
-    const QByteArray qml = QByteArray("import QtQuick\nimport Korvanta.Desktop\nItem {\n"
-                                      "    id: root\n    required property HomeDashboardState dashboard\n")
+    // Laid out as the shell lays out its content: right to left except in English.
+    const QByteArray qml = QByteArray("import QtQuick\nimport Korvanta.AppUi\nimport Korvanta.Desktop\nRectangle {\n"
+                                      "    id: root\n    required property HomeDashboardState dashboard\n"
+                                      "    color: Theme.background\n"
+                                      "    LayoutMirroring.enabled: Tr.isRightToLeft\n"
+                                      "    LayoutMirroring.childrenInherit: true\n")
                            + GetParam().qml + "\n}\n";
     QObject* root = loader.loadText(qml, {{QStringLiteral("dashboard"), QVariant::fromValue(&state)}}, 1440, 900);
     ASSERT_NE(root, nullptr) << loader.warnings().join(QLatin1Char('\n')).toStdString();
