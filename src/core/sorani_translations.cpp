@@ -254,6 +254,8 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"موافقة ومتابعة", u"پەسەندکردن و بەردەوامبوون"},
     // Desktop shell views: header, metrics, panes, home canvas (and their pictures)
     {u"محدث", u"نوێیە"},
+    // Desktop shell layout: sidebar, command deck and utility panes
+    {u"بيانات المحل والطباعة", u"زانیاریی دوکان و چاپکردن"},
 };
 
 // Longest fixed text first (the pattern without "^", "$", its groups and escapes).

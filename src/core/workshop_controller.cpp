@@ -65,6 +65,7 @@ WorkshopController::WorkshopController(Environment environment, QObject* parent)
     for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::numberDateFormatPreferenceChanged,
                         &WorkshopController::currencyLocaleChanged})
         connect(this, signal, this, &WorkshopController::numberDateLocaleChanged);
+    connectBadgeFigures();
     m_fileExists = environment.fileExists ? std::move(environment.fileExists)
                                           : [](const QString& path) { return QFileInfo(path).isFile(); };
 }

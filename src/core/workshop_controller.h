@@ -101,6 +101,15 @@ private:
     Q_PROPERTY(QString currentLocale READ currentLocale NOTIFY appLanguageChanged)
     Q_PROPERTY(QString numberFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
     Q_PROPERTY(QString dateFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
+    // Badge figures of the features around the shell, read from the loaded lists; each
+    // notifies when a list it reads is loaded again (time-bound ones are evaluated at the read).
+    Q_PROPERTY(bool isWhatsappConnected READ isWhatsappConnected NOTIFY whatsappConnectionStatusChanged)
+    Q_PROPERTY(bool canShowTivranoSection READ canShowTivranoSection NOTIFY canShowTivranoSectionChanged)
+    Q_PROPERTY(int activeExpenseCount READ activeExpenseCount NOTIFY receivablesFiguresChanged)
+    Q_PROPERTY(int activeInstallmentPlanCount READ activeInstallmentPlanCount NOTIFY receivablesFiguresChanged)
+    Q_PROPERTY(int endedRaffleCampaignCount READ endedRaffleCampaignCount NOTIFY promotionFiguresChanged)
+    Q_PROPERTY(int activeDiscountCouponCount READ activeDiscountCouponCount NOTIFY promotionFiguresChanged)
+    Q_PROPERTY(int productsWithoutLocationCount READ productsWithoutLocationCount NOTIFY inventoryFiguresChanged)
 
 public:
     static constexpr int kSnackDurationMs = 3000;
@@ -230,6 +239,17 @@ public:
     Q_INVOKABLE QString phoneForReceipt(const QString& phone) const { return normalizePhoneNumber(phone); }
     Q_INVOKABLE QString phoneForInternational(const QString& phone) const;
 
+    // --- badge figures ---------------------------------------------------------------------
+    // The WhatsApp link is up when its state, trimmed and in lower case, is "open".
+    bool isWhatsappConnected() const;
+    // The exchange-rate quotes are offered while the remote switch is on and the country is Iraq.
+    bool canShowTivranoSection() const;
+    int activeExpenseCount() const;
+    int activeInstallmentPlanCount() const;
+    int endedRaffleCampaignCount() const;
+    int activeDiscountCouponCount() const;
+    int productsWithoutLocationCount() const;
+
     RegionalSettings regionalSettings() const;
     QString resolvedNumberDateLanguage() const;
     bool isArabicNumberDateStyle() const;
@@ -243,6 +263,11 @@ Q_SIGNALS:
     void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel);
     // The language, the number-and-date preference or the currency locale changed.
     void numberDateLocaleChanged();
+    // A list behind a badge figure was loaded again, or a setting behind a gate changed.
+    void receivablesFiguresChanged();
+    void promotionFiguresChanged();
+    void inventoryFiguresChanged();
+    void canShowTivranoSectionChanged();
 
 private:
     static QStringList trackedTables();
@@ -266,6 +291,7 @@ private:
     void reportSaveFailure(const std::exception& error);
     void refreshHourlyTimer(std::unique_ptr<Timer>& timer, bool enabled, const std::function<void()>& check);
     void onApplicationStateChanged(Qt::ApplicationState state);
+    void connectBadgeFigures();
 
     KORVANTA_OBSERVED_FIELDS(KORVANTA_MEMBER)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)

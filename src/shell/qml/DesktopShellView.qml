@@ -6,136 +6,107 @@ import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
 
-// The frame of every section: navigation, the top header with the section's actions, and
-// the content area. The home canvas, the devices list and the section pages are slots that
-// their features fill; until then each shows an honest placeholder.
+// The frame of every section: the sidebar on a wide window or the command deck on a narrow
+// one, the top header, the section's figures and the content area, which shows the open
+// utility pane, the home canvas, the devices list or the section's page. Every decision
+// and size comes from the layout state; the slots are filled by the features.
 Item {
     id: root
-    property int index: 0
-    property var titles: []
+    required property DesktopShellLayout layout
     property var headerActions: []
     property Component homeCanvas: null
     property Component devicesList: null
     property list<Component> sectionPages
+    // Pane contents by pane value; a pane without one shows that it is not built yet.
+    property var paneComponents: ({})
 
-    signal selectIndex(int index)
     signal headerActionTriggered(string action)
-
-    readonly property real windowWidth: width
-    readonly property real outerMargin: windowWidth >= 1800 ? 18 : windowWidth >= 1300 ? 14 : windowWidth >= 1000 ? 10 : 8
-    readonly property real blockGap: windowWidth < 1700 ? 10 : 14
-    readonly property real contentRadius: Metrics.desktopScale(windowWidth, 16, 12, 20)
-    readonly property var navIcons: ["home", "smartphone", "users", "bar-chart", "chip", "register"]
 
     Rectangle {
         anchors.fill: parent
         color: Theme.background
     }
 
-    RowLayout {
+    Item {
+        id: frame
         anchors.fill: parent
-        anchors.leftMargin: root.outerMargin
-        anchors.rightMargin: root.outerMargin
-        anchors.bottomMargin: root.outerMargin
-        anchors.topMargin: Metrics.desktopScale(root.windowWidth, 12, 8, 16)
-        spacing: root.windowWidth < 1700 ? 12 : 18
+        anchors.leftMargin: root.layout.outerMargin
+        anchors.rightMargin: root.layout.outerMargin
+        anchors.bottomMargin: root.layout.outerMargin
+        anchors.topMargin: root.layout.topMargin
 
-        SoftCard {
-            id: nav
-            objectName: "shellNavigation"
-            Layout.fillHeight: true
-            Layout.preferredWidth: 240
-            padding: 14
-
-            ColumnLayout {
-                anchors.fill: parent
-                spacing: 6
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: 10
-                    spacing: 12
-                    KorvantaLogoMark { size: 44; framed: true }
-                    Label {
-                        Layout.fillWidth: true
-                        text: Workshop.workshopName.length > 0 ? Workshop.workshopName : Tr.t("كورفانتا rez", "Korvanta Ruzo")
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(16)
-                        font.weight: Font.ExtraBold
-                        color: Theme.text
-                        elide: Text.ElideRight
-                    }
-                }
-                Repeater {
-                    model: root.titles
-                    delegate: ItemDelegate {
-                        id: tile
-                        required property int index
-                        required property string modelData
-                        readonly property bool selected: index === root.index
-                        objectName: "navTile" + index
-                        Layout.fillWidth: true
-                        implicitHeight: 46
-                        hoverEnabled: true
-                        onClicked: root.selectIndex(index)
-                        background: Rectangle {
-                            radius: 14
-                            color: tile.selected ? Theme.alpha(Theme.accent, Theme.isDark ? 0.16 : 0.10)
-                                 : tile.hovered ? Theme.hover : "transparent"
-                            border.width: tile.selected ? 1 : 0
-                            border.color: Theme.alpha(Theme.accent, 0.45)
-                        }
-                        contentItem: RowLayout {
-                            spacing: 12
-                            AppIcon {
-                                name: root.navIcons[tile.index]
-                                size: 20
-                                color: tile.selected ? Theme.accent : Theme.muted
-                            }
-                            Label {
-                                Layout.fillWidth: true
-                                text: tile.modelData
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(14.5)
-                                font.weight: tile.selected ? Font.Bold : Font.Medium
-                                color: tile.selected ? Theme.accent : Theme.text
-                                elide: Text.ElideRight
-                            }
-                        }
-                    }
-                }
-                Item { Layout.fillHeight: true }
+        Loader {
+            id: sidebar
+            objectName: "sidebarSlot"
+            active: root.layout.usesSidebar
+            visible: active
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            sourceComponent: DesktopSidebar {
+                objectName: "desktopSidebar"
+                layout: root.layout
             }
         }
 
         ColumnLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            spacing: root.blockGap
+            id: main
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            anchors.left: sidebar.active ? sidebar.right : parent.left
+            anchors.leftMargin: sidebar.active ? root.layout.columnGap : 0
+            spacing: root.layout.blockGap
+
+            Loader {
+                id: deck
+                objectName: "deckSlot"
+                active: !root.layout.usesSidebar
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: DesktopCommandDeck {
+                    objectName: "desktopCommandDeck"
+                    layout: root.layout
+                }
+            }
 
             SoftCard {
+                id: header
                 objectName: "shellHeader"
                 Layout.fillWidth: true
-                topPadding: 12
-                bottomPadding: 12
-                leftPadding: 20
+                topPadding: root.layout.headerCompact ? 10 : 12
+                bottomPadding: root.layout.headerCompact ? 10 : 12
+                leftPadding: root.layout.headerCompact ? 14 : 20
                 rightPadding: 16
 
                 RowLayout {
                     width: parent.width
                     spacing: 6
-                    Label {
-                        objectName: "headerTitle"
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        text: root.titles[root.index] || ""
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(22)
-                        font.weight: Font.ExtraBold
-                        color: Theme.titleText
-                        elide: Text.ElideRight
+                        spacing: 0
+                        Label {
+                            objectName: "headerTitle"
+                            Layout.fillWidth: true
+                            text: root.layout.headerTitle
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(root.layout.headerCompact ? 19 : 22)
+                            font.weight: Font.ExtraBold
+                            color: Theme.titleText
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            objectName: "headerDate"
+                            Layout.fillWidth: true
+                            text: root.layout.dateText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.sp(12)
+                            color: Theme.muted
+                            elide: Text.ElideRight
+                        }
                     }
                     Repeater {
-                        model: root.index === 0 ? [] : root.headerActions
+                        model: root.layout.showsHeaderActions ? root.headerActions : []
                         delegate: PillIconButton {
                             required property var modelData
                             objectName: "headerAction_" + modelData.action
@@ -155,38 +126,54 @@ Item {
                 objectName: "shellContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                radius: root.contentRadius
+                radius: root.layout.contentRadius
                 color: Theme.surface
                 border.width: 1
                 border.color: Theme.surfaceBorder
                 clip: true
 
                 Loader {
+                    id: pane
+                    objectName: "paneSlot"
                     anchors.fill: parent
-                    visible: root.index === 0
-                    active: visible
+                    anchors.margins: 1
+                    active: root.layout.hasPane
+                    visible: active
+                    sourceComponent: root.paneComponents[root.layout.effectivePane] || panePlaceholder
+                }
+                Loader {
+                    objectName: "homeSlot"
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    active: !root.layout.hasPane && root.layout.index === 0
+                    visible: active
                     sourceComponent: root.homeCanvas ? root.homeCanvas : homePlaceholder
                 }
                 Loader {
+                    objectName: "devicesSlot"
                     anchors.fill: parent
-                    visible: root.index === 1
-                    active: visible
+                    anchors.margins: 1
+                    active: !root.layout.hasPane && root.layout.index === 1
+                    visible: active
                     sourceComponent: root.devicesList ? root.devicesList : devicesPlaceholder
                 }
-                // Sections 2 to 5 stay alive once shown, so their scroll and filters survive.
+                // Sections 2 to 5 stay alive once shown (behind a pane too), so their scroll
+                // and filters survive.
                 Repeater {
                     model: 4
                     delegate: Loader {
                         required property int index
                         readonly property int section: index + 2
+                        objectName: "sectionSlot" + section
                         anchors.fill: parent
+                        anchors.margins: 1
                         property bool shown: false
-                        visible: root.index === section
+                        visible: !root.layout.hasPane && root.layout.index === section
                         onVisibleChanged: if (visible) shown = true
                         active: visible || shown
                         sourceComponent: root.sectionPages.length > index ? root.sectionPages[index] : sectionPlaceholder
-                        property string placeholderTitle: root.titles[section] || ""
-                        property string placeholderIcon: root.navIcons[section]
+                        property string placeholderTitle: root.layout.titles[section] || ""
+                        property string placeholderIcon: root.layout.navItems[section] ? root.layout.navItems[section].icon : "layers"
                     }
                 }
             }
@@ -194,12 +181,20 @@ Item {
     }
 
     Component {
+        id: panePlaceholder
+        SectionPlaceholder {
+            objectName: "panePlaceholder"
+            sectionTitle: root.layout.paneTitle
+            icon: root.layout.paneIcon
+        }
+    }
+    Component {
         id: homePlaceholder
-        SectionPlaceholder { sectionTitle: root.titles[0] || ""; icon: "home" }
+        SectionPlaceholder { sectionTitle: root.layout.titles[0] || ""; icon: "home" }
     }
     Component {
         id: devicesPlaceholder
-        SectionPlaceholder { sectionTitle: root.titles[1] || ""; icon: "smartphone" }
+        SectionPlaceholder { sectionTitle: root.layout.titles[1] || ""; icon: "smartphone" }
     }
     Component {
         id: sectionPlaceholder

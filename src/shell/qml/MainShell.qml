@@ -38,14 +38,24 @@ AppPage {
                             false);
     }
 
+    DesktopShellLayout {
+        id: layout
+        objectName: "shellLayout"
+        workshop: Workshop
+        index: shell.index
+        titles: shell.titles
+        windowWidth: view.width
+        windowHeight: view.height
+        onSectionSelected: (i) => shell.selectIndex(i)
+        onActionRequested: (action) => root.runHeaderAction(action)
+    }
+
     DesktopShellView {
         id: view
         objectName: "desktopShellView"
         anchors.fill: parent
-        index: shell.index
-        titles: shell.titles
+        layout: layout
         headerActions: shell.headerActions
-        onSelectIndex: (i) => shell.selectIndex(i)
         onHeaderActionTriggered: (action) => root.runHeaderAction(action)
     }
 

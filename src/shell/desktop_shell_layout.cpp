@@ -1,0 +1,681 @@
+#include "shell/desktop_shell_layout.h"
+
+#include "core/number_date_format.h"
+#include "core/workshop_controller.h"
+#include "inventory/stock_alerts.h"
+#include "platform/clock.h"
+#include "shell/app_ui/badges.h"
+#include "tickets/ticket_rules.h"
+
+#include <QtCore/QLocale>
+
+#include <algorithm>
+
+const std::vector<UtilityPane>& utilityPanes()
+{
+    static const std::vector<UtilityPane> panes{
+        {QStringLiteral("debts"), QStringLiteral("الديون"), QStringLiteral("Debts"), QStringLiteral("hand-coins")},
+        {QStringLiteral("installments"), QStringLiteral("التقسيط"), QStringLiteral("Installments"), QStringLiteral("calendar")},
+        {QStringLiteral("expenses"), QStringLiteral("المصاريف"), QStringLiteral("Expenses"), QStringLiteral("wallet")},
+        {QStringLiteral("warranties"), QStringLiteral("الضمانات"), QStringLiteral("Warranties"), QStringLiteral("shield-check")},
+        {QStringLiteral("lowStock"), QStringLiteral("تنبيهات المخزون"), QStringLiteral("Stock Alerts"), QStringLiteral("package")},
+        {QStringLiteral("assemblies"), QStringLiteral("التجميع"), QStringLiteral("Assembly"), QStringLiteral("layers")},
+        {QStringLiteral("whatsapp"), QStringLiteral("واتساب"), QStringLiteral("WhatsApp"), QStringLiteral("message-circle")},
+        {QStringLiteral("raffles"), QStringLiteral("الجوائز"), QStringLiteral("Prizes"), QStringLiteral("gift")},
+        {QStringLiteral("discounts"), QStringLiteral("الخصومات"), QStringLiteral("Discounts"), QStringLiteral("ticket-percent")},
+        {QStringLiteral("tracking"), QStringLiteral("صفحة التتبع"), QStringLiteral("Tracking Page"), QStringLiteral("link")},
+        {ShellPanes::kTivrano, QStringLiteral("تيفرانو"), QStringLiteral("Tivrano"), QStringLiteral("trending-up")},
+        {QStringLiteral("toolsStore"), QStringLiteral("متجر الأدوات"), QStringLiteral("Tools Store"), QStringLiteral("wrench")},
+        {QStringLiteral("onlineStore"), QStringLiteral("المتجر الإلكتروني"), QStringLiteral("Online Store"), QStringLiteral("store")},
+        {QStringLiteral("compatibility"), QStringLiteral("التوافقات"), QStringLiteral("Compatibility"), QStringLiteral("puzzle")},
+        {QStringLiteral("deviceCheck"), QStringLiteral("فحص الجهاز"), QStringLiteral("Device check"), QStringLiteral("search-check")},
+        {QStringLiteral("technicians"), QStringLiteral("إدارة الفنيين"), QStringLiteral("Manage technicians"), QStringLiteral("user-cog")},
+        {QStringLiteral("settings"), QStringLiteral("الإعدادات"), QStringLiteral("Settings"), QStringLiteral("settings")},
+        {QStringLiteral("roadmap"), QStringLiteral("خارطة الطريق"), QStringLiteral("Roadmap"), QStringLiteral("map")},
+        {QStringLiteral("feedback"), QStringLiteral("الشكاوى والاقتراحات"), QStringLiteral("Feedback & Requests"), QStringLiteral("message-square")},
+    };
+    return panes;
+}
+
+const UtilityPane* findUtilityPane(const QString& value)
+{
+    const auto& panes = utilityPanes();
+    const auto it = std::find_if(panes.begin(), panes.end(), [&value](const UtilityPane& p) { return p.value == value; });
+    return it == panes.end() ? nullptr : &*it;
+}
+
+namespace {
+
+QColor hex(const char* rgb)
+{
+    return QColor(QLatin1String(rgb));
+}
+
+QString paneIconOf(const QString& value)
+{
+    const UtilityPane* pane = findUtilityPane(value);
+    return pane ? pane->icon : QString();
+}
+
+QuickActionItem paneItem(const QString& pane, QString title, QString subtitle, const char* accent, QString badge)
+{
+    return {pane, std::move(title), std::move(subtitle), paneIconOf(pane), hex(accent), std::move(badge), pane, {}};
+}
+
+QuickActionItem actionItem(const QString& key, const QString& action, QString title, QString subtitle, const char* icon,
+                           const char* accent, QString badge)
+{
+    return {key, std::move(title), std::move(subtitle), QString::fromLatin1(icon), hex(accent), std::move(badge), {}, action};
+}
+
+QuickActionItem stockAlertsItem(const BadgeFigures& f, const ShellTranslate& tr)
+{
+    const bool alerting = f.lowStockAlertCount > 0;
+    QuickActionItem item = paneItem(QStringLiteral("lowStock"), tr(QStringLiteral("تنبيهات المخزون"), QStringLiteral("Stock Alerts")),
+                                    tr(QStringLiteral("نواقص قطع الغيار والكاشير"), QStringLiteral("Low stock for parts and cashier")),
+                                    alerting ? "#059669" : "#10B981", Badges::countBadge(f.lowStockAlertCount));
+    if (alerting)
+        item.icon = QStringLiteral("package-alert");
+    return item;
+}
+
+QuickActionItem tivranoItem(const ShellTranslate& tr)
+{
+    return paneItem(ShellPanes::kTivrano, tr(QStringLiteral("تيفرانو"), QStringLiteral("Tivrano")),
+                    tr(QStringLiteral("أسعار البورصة في العراق"), QStringLiteral("Iraq borsa prices")), "#0EA5E9",
+                    tr(QStringLiteral("مباشر"), QStringLiteral("Live")));
+}
+
+QuickActionItem toolsStoreItem(const ShellTranslate& tr)
+{
+    return paneItem(QStringLiteral("toolsStore"), tr(QStringLiteral("متجر الأدوات"), QStringLiteral("Tools Store")),
+                    tr(QStringLiteral("أدوات وخدمات الصيانة"), QStringLiteral("Repair tools and services")), "#2563EB",
+                    tr(QStringLiteral("متجر"), QStringLiteral("Store")));
+}
+
+QVariantMap toVariant(const QuickActionItem& item)
+{
+    return {
+        {QStringLiteral("key"), item.key},
+        {QStringLiteral("title"), item.title},
+        {QStringLiteral("subtitle"), item.subtitle},
+        {QStringLiteral("icon"), item.icon},
+        {QStringLiteral("color"), item.accent},
+        {QStringLiteral("badge"), item.badge},
+        {QStringLiteral("numericBadge"), Badges::isNumericBadge(item.badge)},
+        {QStringLiteral("pane"), item.pane},
+        {QStringLiteral("action"), item.action},
+    };
+}
+
+} // namespace
+
+std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& f, const ShellTranslate& tr)
+{
+    using Badges::countBadge;
+    std::vector<ActionGroup> groups;
+
+    ActionGroup operations{QStringLiteral("operations"), tr(QStringLiteral("التشغيل"), QStringLiteral("Operations")), {}};
+    operations.items = {
+        paneItem(QStringLiteral("debts"), tr(QStringLiteral("الديون"), QStringLiteral("Debts")),
+                 tr(QStringLiteral("بيع آجل ومتأخرات العملاء"), QStringLiteral("Credit sales and balances")), "#EF4444",
+                 f.debtEntryCount ? countBadge(*f.debtEntryCount) : QString()),
+        paneItem(QStringLiteral("installments"), tr(QStringLiteral("التقسيط"), QStringLiteral("Installments")),
+                 tr(QStringLiteral("خطط دفع شهرية مستقلة"), QStringLiteral("Separate monthly payment plans")), "#059669",
+                 countBadge(f.activeInstallmentPlanCount)),
+        paneItem(QStringLiteral("expenses"), tr(QStringLiteral("المصاريف"), QStringLiteral("Expenses")),
+                 tr(QStringLiteral("أقسام وتكاليف تخصم من الربح"), QStringLiteral("Categories and costs deducted from profit")),
+                 "#F59E0B", countBadge(f.activeExpenseCount)),
+        paneItem(QStringLiteral("warranties"), tr(QStringLiteral("الضمانات"), QStringLiteral("Warranties")),
+                 tr(QStringLiteral("متابعة انتهاء ضمان الأجهزة"), QStringLiteral("Track device warranty expiry")), "#4C8BF5",
+                 Badges::uncappedCountBadge(f.warrantyAttentionCount)),
+        stockAlertsItem(f, tr),
+        paneItem(QStringLiteral("assemblies"), tr(QStringLiteral("التجميع"), QStringLiteral("Assembly")),
+                 tr(QStringLiteral("تحويل قطع الغيار إلى منتج كامل"), QStringLiteral("Build complete products from parts")),
+                 "#0E7490", countBadge(f.assemblyCount)),
+        paneItem(QStringLiteral("raffles"), tr(QStringLiteral("الجوائز"), QStringLiteral("Prizes")),
+                 tr(QStringLiteral("جوائز وسحب للفائزين من العملاء"), QStringLiteral("Customer prizes and winner draws")),
+                 "#E11D48", countBadge(f.endedRaffleCampaignCount)),
+        paneItem(QStringLiteral("discounts"), tr(QStringLiteral("الخصومات"), QStringLiteral("Discounts")),
+                 tr(QStringLiteral("كوبونات للصيانة أو المشتريات القادمة"), QStringLiteral("Coupons for next repairs or purchases")),
+                 "#6D28D9", countBadge(f.activeDiscountCouponCount)),
+        actionItem(QStringLiteral("productLocations"), ShellActions::kOpenProductLocations,
+                   tr(QStringLiteral("مواقع المنتجات"), QStringLiteral("Product locations")),
+                   tr(QStringLiteral("رفوف وأدراج المنتجات والقطع"), QStringLiteral("Shelves and drawers for stock")), "map-pin",
+                   "#059669", countBadge(f.productsWithoutLocationCount)),
+    };
+    groups.push_back(std::move(operations));
+
+    ActionGroup communication{QStringLiteral("communication"), tr(QStringLiteral("التواصل"), QStringLiteral("Communication")), {}};
+    communication.items = {
+        paneItem(QStringLiteral("whatsapp"), tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
+                 tr(QStringLiteral("ربط وإرسال إشعارات العملاء"), QStringLiteral("Link and notify customers")), "#16A34A",
+                 f.isWhatsappConnected ? tr(QStringLiteral("متصل"), QStringLiteral("On")) : tr(QStringLiteral("ربط"), QStringLiteral("Link"))),
+        paneItem(QStringLiteral("tracking"), tr(QStringLiteral("صفحة التتبع"), QStringLiteral("Tracking Page")),
+                 tr(QStringLiteral("رابط متابعة حالة الجهاز"), QStringLiteral("Customer repair tracking link")), "#0891B2",
+                 tr(QStringLiteral("جديد"), QStringLiteral("New"))),
+    };
+    if (f.canShowTivranoSection)
+        communication.items.push_back(tivranoItem(tr));
+    groups.push_back(std::move(communication));
+
+    ActionGroup growth{QStringLiteral("growth"), tr(QStringLiteral("النمو"), QStringLiteral("Growth")), {}};
+    growth.items = {
+        toolsStoreItem(tr),
+        paneItem(QStringLiteral("onlineStore"), tr(QStringLiteral("المتجر الإلكتروني"), QStringLiteral("Online Store")),
+                 tr(QStringLiteral("رابط وكتالوج للطلبات"), QStringLiteral("Store link and catalog")), "#0F766E",
+                 tr(QStringLiteral("إدارة"), QStringLiteral("Manage"))),
+        paneItem(QStringLiteral("compatibility"), tr(QStringLiteral("التوافقات"), QStringLiteral("Compatibility")),
+                 tr(QStringLiteral("بحث توافق القطع"), QStringLiteral("Parts fitment search")), "#0891B2",
+                 tr(QStringLiteral("بحث"), QStringLiteral("Search"))),
+    };
+    groups.push_back(std::move(growth));
+
+    ActionGroup administration{QStringLiteral("administration"), tr(QStringLiteral("الإدارة"), QStringLiteral("Administration")), {}};
+    administration.items = {
+        paneItem(QStringLiteral("technicians"), tr(QStringLiteral("إدارة الفنيين"), QStringLiteral("Manage technicians")),
+                 tr(QStringLiteral("الأسماء، الأرقام، والتكليفات"), QStringLiteral("Names, phones, and assignments")), "#0EA5E9", {}),
+        paneItem(QStringLiteral("settings"), tr(QStringLiteral("الإعدادات"), QStringLiteral("Settings")),
+                 tr(QStringLiteral("بيانات المحل والطباعة"), QStringLiteral("Workshop details and printing")), "#3B82F6", {}),
+        paneItem(QStringLiteral("roadmap"), tr(QStringLiteral("خارطة الطريق"), QStringLiteral("Roadmap")),
+                 tr(QStringLiteral("التحديثات والميزات القادمة"), QStringLiteral("Updates and upcoming features")), "#14B8A6", {}),
+        paneItem(QStringLiteral("feedback"), tr(QStringLiteral("الشكاوى والاقتراحات"), QStringLiteral("Feedback & Requests")),
+                 tr(QStringLiteral("شكاوى، مزايا، وتعديلات"), QStringLiteral("Complaints, features, and changes")), "#059669", {}),
+    };
+    groups.push_back(std::move(administration));
+    return groups;
+}
+
+std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& f, const ShellTranslate& tr)
+{
+    using Badges::uncappedCountBadge;
+    std::vector<QuickActionItem> items{
+        actionItem(QStringLiteral("newDevice"), ShellActions::kAddDevice, tr(QStringLiteral("جهاز جديد"), QStringLiteral("New Device")),
+                   tr(QStringLiteral("تسجيل صيانة"), QStringLiteral("Create repair")), "smartphone", "#10B981", {}),
+        actionItem(QStringLiteral("newCustomer"), ShellActions::kAddCustomer, tr(QStringLiteral("عميل جديد"), QStringLiteral("New Customer")),
+                   tr(QStringLiteral("إضافة بيانات عميل"), QStringLiteral("Add customer")), "users", "#0891B2", {}),
+        actionItem(QStringLiteral("storehouse"), ShellActions::kOpenStorehouse, tr(QStringLiteral("المخزن"), QStringLiteral("Storehouse")),
+                   tr(QStringLiteral("المنتجات والمبيعات"), QStringLiteral("Products & sales")), "shopping-bag", "#0F766E",
+                   uncappedCountBadge(f.lowRetailStockCount)),
+        toolsStoreItem(tr),
+        actionItem(QStringLiteral("productLocations"), ShellActions::kOpenProductLocations,
+                   tr(QStringLiteral("مواقع المنتجات"), QStringLiteral("Product locations")),
+                   tr(QStringLiteral("رتّب أماكن المنتجات"), QStringLiteral("Organize item places")), "map-pin", "#059669",
+                   uncappedCountBadge(f.productsWithoutLocationCount)),
+    };
+    if (f.canShowTivranoSection)
+        items.push_back(tivranoItem(tr));
+    items.push_back(paneItem(QStringLiteral("assemblies"), tr(QStringLiteral("التجميع"), QStringLiteral("Assembly")),
+                             tr(QStringLiteral("منتج كامل من قطع"), QStringLiteral("Product from parts")), "#0E7490",
+                             uncappedCountBadge(f.assemblyCount)));
+    items.push_back(paneItem(QStringLiteral("installments"), tr(QStringLiteral("التقسيط"), QStringLiteral("Installments")),
+                             tr(QStringLiteral("دفعات شهرية"), QStringLiteral("Monthly plans")), "#059669",
+                             uncappedCountBadge(f.activeInstallmentPlanCount)));
+    items.push_back(paneItem(QStringLiteral("expenses"), tr(QStringLiteral("المصاريف"), QStringLiteral("Expenses")),
+                             tr(QStringLiteral("خصم الأرباح"), QStringLiteral("Profit deductions")), "#F59E0B",
+                             uncappedCountBadge(f.activeExpenseCount)));
+    items.push_back(paneItem(QStringLiteral("raffles"), tr(QStringLiteral("الجوائز"), QStringLiteral("Prizes")),
+                             tr(QStringLiteral("جوائز العملاء"), QStringLiteral("Customer prizes")), "#E11D48",
+                             uncappedCountBadge(f.endedRaffleCampaignCount)));
+    items.push_back(paneItem(QStringLiteral("discounts"), tr(QStringLiteral("الخصومات"), QStringLiteral("Discounts")),
+                             tr(QStringLiteral("كوبونات العملاء"), QStringLiteral("Customer coupons")), "#6D28D9",
+                             uncappedCountBadge(f.activeDiscountCouponCount)));
+    return items;
+}
+
+ShellFrame desktopShellFrame(double w, double h)
+{
+    const DesktopScaleProfile profile(w);
+    ShellFrame f;
+    f.usesSidebar = w >= 1220;
+    f.deckCompact = !f.usesSidebar && w < 980;
+    f.outerMargin = w >= 1800 ? 18 : w >= 1300 ? 14 : w >= 1000 ? 10 : 8;
+    f.topMargin = profile.scale(12, 8, 16);
+    f.blockGap = w < 1700 ? 10 : 14;
+    f.columnGap = w < 1700 ? 12 : 18;
+    f.contentRadius = profile.scale(16, 12, 20);
+    f.sidebarExpandedWidth = w >= 2000 ? 332 : w >= 1700 ? 306 : w >= 1450 ? 286 : 268;
+    f.sidebarCompact = w < 1450;
+    f.headerCompact = !f.usesSidebar || w < 1380;
+    f.metricsCompact = !f.usesSidebar;
+    f.isShort = h < 700;
+    f.dense = f.sidebarCompact || h < 820;
+    return f;
+}
+
+QVariantMap sidebarSizes(const DesktopScaleProfile& p, double expandedWidth, bool compact, bool dense, bool isShort,
+                         bool collapsed)
+{
+    const auto S = [&p](double base, double min, double max) { return p.scale(base, min, max); };
+    const auto D = [&S, dense](double normal, double denseBase, double min, double max) {
+        return S(dense ? denseBase : normal, min, max);
+    };
+    const double logoMax = compact ? 50 : 56;
+    const double logoBase = isShort ? 34 : dense ? 38 : 46;
+    const double logoMin = isShort ? 30 : dense ? 32 : 38;
+
+    const QVariantMap brand{
+        {QStringLiteral("logo"), S(logoBase, logoMin, logoMax)},
+        {QStringLiteral("nameFont"), S(compact ? 15 : 16.3, 13.5, 18.5)},
+        {QStringLiteral("statusFont"), S(compact ? 11.2 : 11.8, 10, 13.2)},
+        {QStringLiteral("logoGap"), D(12, 9, 7, 14)},
+        {QStringLiteral("insetSide"), collapsed ? S(10, 8, 12) : S(compact ? 14 : 18, 11, 24)},
+        {QStringLiteral("insetTop"), S(isShort ? 12 : dense ? 14 : 20, 10, 24)},
+        {QStringLiteral("insetBottom"), S(isShort ? 10 : dense ? 12 : 16, 8, 20)},
+        {QStringLiteral("nameGap"), S(4, 3, 5)},
+        {QStringLiteral("statusDot"), S(7, 5.5, 8)},
+        {QStringLiteral("statusDotGap"), S(6, 4.5, 7)},
+        {QStringLiteral("buttonGap"), S(8, 6, 10)},
+        {QStringLiteral("collapsedGap"), S(10, 8, 12)},
+        {QStringLiteral("ringStroke"), S(1.7, 1.2, 2)},
+        {QStringLiteral("ringInset"), S(2, 1.5, 2.6)},
+        {QStringLiteral("button"), S(32, 28, 36)},
+        {QStringLiteral("buttonRadius"), 12.0},
+        {QStringLiteral("buttonIcon"), S(16, 14, 18)},
+    };
+    const QVariantMap list{
+        {QStringLiteral("insetSide"), collapsed ? S(8, 6, 10) : S(compact ? 10 : 12, 8, 18)},
+        {QStringLiteral("insetTop"), D(14, 8, 6, 18)},
+        {QStringLiteral("insetBottom"), D(16, 10, 8, 20)},
+        {QStringLiteral("navLabelGap"), D(10, 6, 5, 12)},
+        {QStringLiteral("navGap"), D(6, 3, 2, 8)},
+        {QStringLiteral("dividerSpace"), D(12, 8, 6, 14)},
+        {QStringLiteral("groupLabelGap"), D(7, 5, 4, 9)},
+        {QStringLiteral("ruleWidth"), S(24, 18, 28)},
+        {QStringLiteral("ruleSpace"), D(5, 4, 3, 7)},
+        {QStringLiteral("tileGap"), D(6, 4, 3, 8)},
+        {QStringLiteral("groupGap"), D(13, 8, 6, 15)},
+    };
+    const QVariantMap label{
+        {QStringLiteral("indent"), dense ? S(2, 0, 12) : S(10, 7, 12)},
+        {QStringLiteral("font"), D(10.8, 10.4, 9.2, 12.2)},
+    };
+    const QVariantMap nav{
+        {QStringLiteral("cellHeight"), D(48, 42, 38, 54)},
+        {QStringLiteral("square"), D(42, 36, 34, 48)},
+        {QStringLiteral("collapsedIcon"), D(23, 20, 18, 26)},
+        {QStringLiteral("insetVertical"), dense ? S(8, 6.5, 14.5) : S(12, 9, 14.5)},
+        {QStringLiteral("insetSide"), D(14, 12, 10, 16.5)},
+        {QStringLiteral("icon"), D(21, 18, 16, 24)},
+        {QStringLiteral("font"), D(14.8, 13, 11.8, 16.4)},
+        {QStringLiteral("leadingDot"), D(7, 6, 5, 8)},
+        {QStringLiteral("rowGap"), D(12, 10, 8, 14)},
+        {QStringLiteral("trailingDot"), D(8, 7, 6, 9)},
+        {QStringLiteral("radius"), S(14, 11, 16)},
+        {QStringLiteral("labelLines"), dense ? 2 : 4},
+    };
+    const double iconRadius = D(12, 10, 8, 14);
+    const QVariantMap quick{
+        {QStringLiteral("cellHeight"), D(48, 42, 38, 54)},
+        {QStringLiteral("square"), D(42, 36, 34, 48)},
+        {QStringLiteral("collapsedIcon"), D(22, 19, 17, 25)},
+        {QStringLiteral("badgeDot"), S(17, 15, 19)},
+        {QStringLiteral("badgeDotRing"), S(2, 1.5, 2.5)},
+        {QStringLiteral("insetVertical"), dense ? S(7, 5.5, 14) : S(11, 8, 14)},
+        {QStringLiteral("insetSide"), D(13, 12, 10, 15)},
+        {QStringLiteral("iconSquare"), dense ? S(30, 26, 42) : S(36, 28, 42)},
+        {QStringLiteral("icon"), D(17, 15, 13, 20)},
+        {QStringLiteral("iconGap"), D(12, 10, 8, 13)},
+        {QStringLiteral("titleFont"), D(14.4, 12.6, 11.4, 16.2)},
+        {QStringLiteral("subtitleFont"), S(11.5, 9.6, 12.4)},
+        {QStringLiteral("subtitleGap"), S(2, 1, 3)},
+        {QStringLiteral("showsSubtitle"), !dense},
+        {QStringLiteral("badgeGap"), S(8, 6, 10)},
+        {QStringLiteral("badgeFont"), S(10.5, 9, 12)},
+        {QStringLiteral("badgeInsetSide"), S(7, 5.5, 9)},
+        {QStringLiteral("badgeInsetVertical"), S(3, 2, 4)},
+        {QStringLiteral("chevron"), D(14, 13, 11.5, 15.5)},
+        {QStringLiteral("iconRadius"), iconRadius},
+        {QStringLiteral("collapsedSquareRadius"), iconRadius + 4},
+        {QStringLiteral("radius"), S(14, 11, 16)},
+    };
+    const double collapsedWidth = S(80, 72, 88);
+    return {
+        {QStringLiteral("width"), collapsed ? collapsedWidth : expandedWidth},
+        {QStringLiteral("collapsedWidth"), collapsedWidth},
+        {QStringLiteral("radius"), S(22, 18, 26)},
+        {QStringLiteral("brand"), brand},
+        {QStringLiteral("list"), list},
+        {QStringLiteral("label"), label},
+        {QStringLiteral("nav"), nav},
+        {QStringLiteral("quick"), quick},
+    };
+}
+
+QVariantMap commandDeckSizes(const DesktopScaleProfile& p, bool compact)
+{
+    const auto S = [&p](double base, double min, double max) { return p.scale(base, min, max); };
+    const auto C = [&S, compact](double normal, double compactBase, double min, double max) {
+        return S(compact ? compactBase : normal, min, max);
+    };
+    const QVariantMap navChip{
+        {QStringLiteral("icon"), S(15, 12.5, 17)},
+        {QStringLiteral("gap"), S(6, 4, 7)},
+        {QStringLiteral("font"), S(12.2, 10.6, 13.4)},
+        {QStringLiteral("insetSide"), S(11, 8, 13)},
+        {QStringLiteral("insetVertical"), S(8, 6, 9.5)},
+        {QStringLiteral("radius"), S(11, 9, 13)},
+    };
+    const QVariantMap actionChip{
+        {QStringLiteral("icon"), C(15, 14, 12, 17)},
+        {QStringLiteral("gap"), S(6, 4, 8)},
+        {QStringLiteral("font"), C(12.4, 11.8, 10.4, 13.8)},
+        {QStringLiteral("insetSide"), C(12, 10, 8, 14)},
+        {QStringLiteral("insetVertical"), C(8, 7, 6, 10)},
+        {QStringLiteral("radius"), S(11, 9, 13)},
+        {QStringLiteral("badgeGap"), S(6, 4, 8)},
+        {QStringLiteral("badgeFont"), S(10.2, 9, 11.5)},
+        {QStringLiteral("badgeInsetSide"), S(6, 5, 8)},
+        {QStringLiteral("badgeInsetVertical"), S(2, 1.5, 3)},
+    };
+    const QVariantMap label{
+        {QStringLiteral("indent"), S(2, 0, 12)},
+        {QStringLiteral("font"), S(10.4, 9.2, 12.2)},
+    };
+    return {
+        {QStringLiteral("insetSide"), S(14, 10, 18)},
+        {QStringLiteral("insetVertical"), C(14, 12, 9, 18)},
+        {QStringLiteral("radius"), S(16, 12, 20)},
+        {QStringLiteral("logo"), C(38, 34, 28, 46)},
+        {QStringLiteral("logoGap"), S(10, 7, 12)},
+        {QStringLiteral("nameFont"), C(16.5, 15, 12.5, 18.5)},
+        {QStringLiteral("brandGap"), S(12, 8, 14)},
+        {QStringLiteral("chipSpacing"), S(8, 6, 10)},
+        {QStringLiteral("groupsGap"), S(12, 8, 14)},
+        {QStringLiteral("labelGap"), S(6, 4, 8)},
+        {QStringLiteral("groupGap"), S(10, 7, 12)},
+        {QStringLiteral("label"), label},
+        {QStringLiteral("navChip"), navChip},
+        {QStringLiteral("actionChip"), actionChip},
+    };
+}
+
+DesktopShellLayout::DesktopShellLayout(QObject* parent) : QObject(parent)
+{
+    rebuildFrame();
+    rebuildTexts();
+    rebuildActions();
+    refreshDate();
+}
+
+void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
+{
+    if (workshop == m_workshop)
+        return;
+    if (m_workshop)
+        disconnect(m_workshop, nullptr, this, nullptr);
+    m_workshop = workshop;
+    if (m_workshop) {
+        const auto texts = [this] {
+            rebuildTexts();
+            rebuildActions();
+            Q_EMIT paneChanged();
+        };
+        connect(m_workshop, &WorkshopController::appLanguageChanged, this, texts);
+        connect(m_workshop, &WorkshopController::workshopNameChanged, this, &DesktopShellLayout::textsChanged);
+        connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this, &DesktopShellLayout::refreshDate);
+        const auto actions = [this] { rebuildActions(); };
+        for (auto signal : {&WorkshopController::receivablesFiguresChanged, &WorkshopController::promotionFiguresChanged,
+                            &WorkshopController::inventoryFiguresChanged, &WorkshopController::whatsappConnectionStatusChanged})
+            connect(m_workshop, signal, this, actions);
+        for (RecordListModel* list : {m_workshop->devicesModel(), m_workshop->inventoryAssembliesModel()})
+            connect(list, &RecordListModel::contentChanged, this, actions);
+        connect(m_workshop, &WorkshopController::canShowTivranoSectionChanged, this, [this] {
+            rebuildActions();
+            const bool gate = m_workshop && m_workshop->canShowTivranoSection();
+            if (gate != m_lastTivranoGate) {
+                m_lastTivranoGate = gate;
+                if (m_activePane == ShellPanes::kTivrano)
+                    Q_EMIT paneChanged();
+            }
+        });
+    }
+    m_lastTivranoGate = m_workshop && m_workshop->canShowTivranoSection();
+    Q_EMIT workshopChanged();
+    rebuildTexts();
+    rebuildActions();
+    refreshDate();
+    Q_EMIT paneChanged();
+}
+
+void DesktopShellLayout::setIndex(int index)
+{
+    if (index == m_index)
+        return;
+    m_index = index;
+    Q_EMIT indexChanged();
+    Q_EMIT paneChanged();
+}
+
+void DesktopShellLayout::setTitles(const QStringList& titles)
+{
+    if (titles == m_titles)
+        return;
+    m_titles = titles;
+    Q_EMIT titlesChanged();
+    Q_EMIT paneChanged();
+}
+
+void DesktopShellLayout::setWindowWidth(double width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    rebuildFrame();
+}
+
+void DesktopShellLayout::setWindowHeight(double height)
+{
+    if (height == m_height)
+        return;
+    m_height = height;
+    rebuildFrame();
+}
+
+void DesktopShellLayout::setSidebarCollapsed(bool collapsed)
+{
+    if (collapsed == m_sidebarCollapsed)
+        return;
+    m_sidebarCollapsed = collapsed;
+    Q_EMIT sidebarCollapsedChanged();
+    rebuildSizes();
+}
+
+QString DesktopShellLayout::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop ? m_workshop->tr(ar, en) : en;
+}
+
+BadgeFigures DesktopShellLayout::badgeFigures() const
+{
+    BadgeFigures f;
+    if (!m_workshop)
+        return f;
+    const WorkshopController& w = *m_workshop;
+    const qint64 now = Clock::instance().nowMs();
+    // The debts figure belongs to the receivables subsystem; until it publishes the list the
+    // badge stays off rather than claiming zero.
+    const QVariant debts = w.property("debtEntries");
+    if (debts.isValid() && debts.canConvert<QVariantList>())
+        f.debtEntryCount = debts.toList().size();
+    f.activeInstallmentPlanCount = w.activeInstallmentPlanCount();
+    f.activeExpenseCount = w.activeExpenseCount();
+    f.warrantyAttentionCount = warrantyExpiringSoonCount(w.devices(), now) + warrantyExpiredCount(w.devices(), now);
+    f.lowStockAlertCount = qint64(lowStockAlerts(w.inventoryItems(), w.retailProducts()).size());
+    f.assemblyCount = qint64(w.inventoryAssemblies().size());
+    f.endedRaffleCampaignCount = w.endedRaffleCampaignCount();
+    f.activeDiscountCouponCount = w.activeDiscountCouponCount();
+    f.productsWithoutLocationCount = w.productsWithoutLocationCount();
+    f.lowRetailStockCount = qint64(lowRetailStockItems(w.retailProducts()).size());
+    f.isWhatsappConnected = w.isWhatsappConnected();
+    f.canShowTivranoSection = w.canShowTivranoSection();
+    return f;
+}
+
+QString DesktopShellLayout::effectivePane() const
+{
+    if (m_activePane == ShellPanes::kTivrano && !(m_workshop && m_workshop->canShowTivranoSection()))
+        return {};
+    return m_activePane;
+}
+
+QString DesktopShellLayout::paneTitle() const
+{
+    const UtilityPane* pane = findUtilityPane(effectivePane());
+    return pane ? tr(pane->titleAr, pane->titleEn) : QString();
+}
+
+QString DesktopShellLayout::paneIcon() const
+{
+    return paneIconOf(effectivePane());
+}
+
+QString DesktopShellLayout::headerTitle() const
+{
+    return hasPane() ? paneTitle() : m_titles.value(m_index);
+}
+
+QString DesktopShellLayout::workshopDisplayName() const
+{
+    const QString name = m_workshop ? m_workshop->workshopName().trimmed() : QString();
+    return name.isEmpty() ? tr(QStringLiteral("كورفانتا rez"), QStringLiteral("Korvanta Ruzo")) : name;
+}
+
+double DesktopShellLayout::sidebarWidth() const
+{
+    return m_sidebarSizes.value(QStringLiteral("width")).toDouble();
+}
+
+void DesktopShellLayout::selectIndex(int index)
+{
+    setActivePane({});
+    Q_EMIT sectionSelected(index);
+}
+
+void DesktopShellLayout::openUtilityPane(const QString& pane)
+{
+    if (!findUtilityPane(pane))
+        return;
+    if (pane == ShellPanes::kTivrano && !(m_workshop && m_workshop->canShowTivranoSection()))
+        return;
+    setActivePane(pane);
+}
+
+void DesktopShellLayout::runItem(const QuickActionItem& item)
+{
+    if (!item.pane.isEmpty())
+        openUtilityPane(item.pane);
+    else if (!item.action.isEmpty())
+        Q_EMIT actionRequested(item.action);
+}
+
+void DesktopShellLayout::openQuickAction(const QString& key)
+{
+    for (const ActionGroup& group : m_groups) {
+        for (const QuickActionItem& item : group.items) {
+            if (item.key == key) {
+                runItem(item);
+                return;
+            }
+        }
+    }
+}
+
+void DesktopShellLayout::openHomeQuickAction(int position)
+{
+    if (position >= 0 && position < int(m_homeItems.size()))
+        runItem(m_homeItems[std::size_t(position)]);
+}
+
+void DesktopShellLayout::refreshDate()
+{
+    QString text;
+    const QDate today = Clock::instance().nowLocal().date();
+    if (m_workshop) {
+        const QString locale = m_workshop->numberFormattingLocale();
+        // The numeric form is written in the locale's digits, as every other date of the
+        // application; the worded form takes the locale's month names.
+        text = m_workshop->isArabicNumberDateStyle()
+                   ? withLocaleDigits(QLocale::c().toString(today, QStringLiteral("yyyy/MM/dd")), locale)
+                   : QLocale(locale).toString(today, QStringLiteral("MMM d, yyyy"));
+    } else {
+        text = QLocale::c().toString(today, QStringLiteral("MMM d, yyyy"));
+    }
+    if (text == m_dateText)
+        return;
+    m_dateText = text;
+    Q_EMIT dateTextChanged();
+}
+
+void DesktopShellLayout::setActivePane(const QString& pane)
+{
+    if (pane == m_activePane)
+        return;
+    m_activePane = pane;
+    Q_EMIT paneChanged();
+}
+
+void DesktopShellLayout::rebuildTexts()
+{
+    static const char* const icons[] = {"home", "smartphone", "users", "bar-chart", "chip", "register"};
+    const QStringList labels{
+        tr(QStringLiteral("الرئيسية"), QStringLiteral("Home")),
+        tr(QStringLiteral("الأجهزة"), QStringLiteral("Devices")),
+        tr(QStringLiteral("العملاء"), QStringLiteral("Customers")),
+        tr(QStringLiteral("التقارير"), QStringLiteral("Reports")),
+        tr(QStringLiteral("قطع الغيار"), QStringLiteral("Spare Parts")),
+        tr(QStringLiteral("الكاشير"), QStringLiteral("Cashier")),
+    };
+    QVariantList nav;
+    for (int i = 0; i < labels.size(); ++i)
+        nav.append(QVariantMap{{QStringLiteral("index"), i},
+                               {QStringLiteral("label"), labels[i]},
+                               {QStringLiteral("icon"), QString::fromLatin1(icons[i])}});
+    QVariantList panes;
+    for (const UtilityPane& p : utilityPanes())
+        panes.append(QVariantMap{{QStringLiteral("value"), p.value},
+                                 {QStringLiteral("title"), tr(p.titleAr, p.titleEn)},
+                                 {QStringLiteral("icon"), p.icon}});
+    m_navItems = nav;
+    m_panes = panes;
+    Q_EMIT textsChanged();
+}
+
+void DesktopShellLayout::rebuildActions()
+{
+    const BadgeFigures figures = badgeFigures();
+    const auto translate = [this](const QString& ar, const QString& en) { return tr(ar, en); };
+    m_groups = desktopActionGroups(figures, translate);
+    m_homeItems = homeQuickActions(figures, translate);
+    QVariantList groups;
+    for (const ActionGroup& g : m_groups) {
+        QVariantList items;
+        for (const QuickActionItem& item : g.items)
+            items.append(toVariant(item));
+        groups.append(QVariantMap{{QStringLiteral("key"), g.key},
+                                  {QStringLiteral("title"), g.title},
+                                  {QStringLiteral("items"), items}});
+    }
+    QVariantList home;
+    for (const QuickActionItem& item : m_homeItems)
+        home.append(toVariant(item));
+    m_actionGroups = groups;
+    m_homeQuickActionList = home;
+    Q_EMIT actionsChanged();
+}
+
+void DesktopShellLayout::rebuildFrame()
+{
+    m_frame = desktopShellFrame(m_width, m_height);
+    Q_EMIT frameChanged();
+    rebuildSizes();
+}
+
+void DesktopShellLayout::rebuildSizes()
+{
+    const DesktopScaleProfile profile(m_width);
+    m_sidebarSizes = sidebarSizes(profile, m_frame.sidebarExpandedWidth, m_frame.sidebarCompact, m_frame.dense,
+                                  m_frame.isShort, m_sidebarCollapsed);
+    m_deckSizes = commandDeckSizes(profile, m_frame.deckCompact);
+    Q_EMIT sizesChanged();
+}

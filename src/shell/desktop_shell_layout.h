@@ -1,0 +1,276 @@
+#pragma once
+
+#include "core/workshop_controller.h"
+#include "shell/app_ui/desktop_scale_profile.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+
+using ShellTranslate = std::function<QString(const QString& ar, const QString& en)>;
+
+// A view that can take over the shell's content area, in the fixed order of the panes.
+struct UtilityPane
+{
+    QString value;
+    QString titleAr;
+    QString titleEn;
+    QString icon;
+};
+const std::vector<UtilityPane>& utilityPanes();
+// Null for a value that names no pane.
+const UtilityPane* findUtilityPane(const QString& value);
+
+namespace ShellPanes {
+inline const QString kTivrano = QStringLiteral("tivrano");
+} // namespace ShellPanes
+
+// What a quick action does: opens `pane` in place when it names one, else asks the shell
+// to run `action` (a page of its own: new ticket, new customer, storehouse, locations).
+struct QuickActionItem
+{
+    QString key;
+    QString title;
+    QString subtitle;
+    QString icon;
+    QColor accent;
+    QString badge;
+    QString pane;
+    QString action;
+};
+
+struct ActionGroup
+{
+    QString key;
+    QString title;
+    std::vector<QuickActionItem> items;
+};
+
+// The figures behind the badges. A figure whose subsystem is not there yet is none and
+// shows no badge.
+struct BadgeFigures
+{
+    std::optional<qint64> debtEntryCount;
+    qint64 activeInstallmentPlanCount = 0;
+    qint64 activeExpenseCount = 0;
+    qint64 warrantyAttentionCount = 0;  // expiring soon plus expired
+    qint64 lowStockAlertCount = 0;
+    qint64 assemblyCount = 0;
+    qint64 endedRaffleCampaignCount = 0;
+    qint64 activeDiscountCouponCount = 0;
+    qint64 productsWithoutLocationCount = 0;
+    qint64 lowRetailStockCount = 0;
+    bool isWhatsappConnected = false;
+    bool canShowTivranoSection = false;
+};
+
+namespace ShellActions {
+inline const QString kAddDevice = QStringLiteral("addDevice");
+inline const QString kAddCustomer = QStringLiteral("addCustomer");
+inline const QString kOpenStorehouse = QStringLiteral("openStorehouse");
+inline const QString kOpenProductLocations = QStringLiteral("openProductLocations");
+} // namespace ShellActions
+
+// The four groups of the sidebar and the command deck, and the home canvas's list, with
+// their badges; Tivrano appears only while its section may be shown.
+std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& figures, const ShellTranslate& tr);
+std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& figures, const ShellTranslate& tr);
+
+// How the shell arranges itself in a window of this size.
+struct ShellFrame
+{
+    bool usesSidebar = true;     // from 1220 wide, else the command deck
+    bool deckCompact = false;    // the deck below 980
+    double outerMargin = 0;      // left, right and bottom
+    double topMargin = 0;
+    double blockGap = 0;         // between the blocks of the main column
+    double columnGap = 0;        // between the sidebar and the main column
+    double contentRadius = 0;
+    double sidebarExpandedWidth = 0;
+    bool sidebarCompact = false; // below 1450
+    bool headerCompact = false;  // below 1380 beside the sidebar; always under the deck
+    bool metricsCompact = false; // under the deck
+    bool dense = false;          // compact sidebar, or a window lower than 820
+    bool isShort = false;        // a window lower than 700
+};
+ShellFrame desktopShellFrame(double width, double height);
+
+// Every size of the sidebar and of the command deck, by element, for the QML to place.
+QVariantMap sidebarSizes(const DesktopScaleProfile& profile, double expandedWidth, bool compact, bool dense,
+                         bool isShort, bool collapsed);
+QVariantMap commandDeckSizes(const DesktopScaleProfile& profile, bool compact);
+
+// The state behind the desktop shell view: the navigation entries, the quick actions and
+// their badges, the open utility pane, the header's title and the frame's arithmetic for
+// the window's size. `index` is the shell's selected section; choices go out as signals.
+class DesktopShellLayout : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
+    Q_PROPERTY(QStringList titles READ titles WRITE setTitles NOTIFY titlesChanged)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY frameChanged)
+    Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY frameChanged)
+
+    Q_PROPERTY(QVariantList navItems READ navItems NOTIFY textsChanged)
+    Q_PROPERTY(QVariantList panes READ panes NOTIFY textsChanged)
+    Q_PROPERTY(QVariantList actionGroups READ actionGroups NOTIFY actionsChanged)
+    Q_PROPERTY(QVariantList homeQuickActions READ homeQuickActionList NOTIFY actionsChanged)
+
+    Q_PROPERTY(QString activePane READ activePane NOTIFY paneChanged)
+    Q_PROPERTY(QString effectivePane READ effectivePane NOTIFY paneChanged)
+    Q_PROPERTY(bool hasPane READ hasPane NOTIFY paneChanged)
+    Q_PROPERTY(QString paneTitle READ paneTitle NOTIFY paneChanged)
+    Q_PROPERTY(QString paneIcon READ paneIcon NOTIFY paneChanged)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY paneChanged)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY paneChanged)
+    Q_PROPERTY(bool isHome READ isHome NOTIFY indexChanged)
+    Q_PROPERTY(bool showsHeaderActions READ showsHeaderActions NOTIFY paneChanged)
+    Q_PROPERTY(bool showsMetrics READ showsMetrics NOTIFY paneChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY dateTextChanged)
+    Q_PROPERTY(QString workshopDisplayName READ workshopDisplayName NOTIFY textsChanged)
+    Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY sidebarCollapsedChanged)
+
+    Q_PROPERTY(double widthFactor READ widthFactor NOTIFY frameChanged)
+    Q_PROPERTY(bool usesSidebar READ usesSidebar NOTIFY frameChanged)
+    Q_PROPERTY(bool deckCompact READ deckCompact NOTIFY frameChanged)
+    Q_PROPERTY(double outerMargin READ outerMargin NOTIFY frameChanged)
+    Q_PROPERTY(double topMargin READ topMargin NOTIFY frameChanged)
+    Q_PROPERTY(double blockGap READ blockGap NOTIFY frameChanged)
+    Q_PROPERTY(double columnGap READ columnGap NOTIFY frameChanged)
+    Q_PROPERTY(double contentRadius READ contentRadius NOTIFY frameChanged)
+    Q_PROPERTY(double sidebarExpandedWidth READ sidebarExpandedWidth NOTIFY frameChanged)
+    Q_PROPERTY(double sidebarWidth READ sidebarWidth NOTIFY sizesChanged)
+    Q_PROPERTY(bool sidebarCompact READ sidebarCompact NOTIFY frameChanged)
+    Q_PROPERTY(bool headerCompact READ headerCompact NOTIFY frameChanged)
+    Q_PROPERTY(bool metricsCompact READ metricsCompact NOTIFY frameChanged)
+    Q_PROPERTY(bool dense READ dense NOTIFY frameChanged)
+    Q_PROPERTY(bool isShort READ isShort NOTIFY frameChanged)
+    Q_PROPERTY(QVariantMap sidebarSizes READ sidebarSizeMap NOTIFY sizesChanged)
+    Q_PROPERTY(QVariantMap deckSizes READ deckSizeMap NOTIFY sizesChanged)
+
+public:
+    explicit DesktopShellLayout(QObject* parent = nullptr);
+
+    WorkshopController* workshop() const { return m_workshop; }
+    void setWorkshop(WorkshopController* workshop);
+    int index() const { return m_index; }
+    void setIndex(int index);
+    QStringList titles() const { return m_titles; }
+    void setTitles(const QStringList& titles);
+    double windowWidth() const { return m_width; }
+    void setWindowWidth(double width);
+    double windowHeight() const { return m_height; }
+    void setWindowHeight(double height);
+
+    QVariantList navItems() const { return m_navItems; }
+    QVariantList panes() const { return m_panes; }
+    QVariantList actionGroups() const { return m_actionGroups; }
+    QVariantList homeQuickActionList() const { return m_homeQuickActionList; }
+    const std::vector<ActionGroup>& groups() const { return m_groups; }
+    const std::vector<QuickActionItem>& homeItems() const { return m_homeItems; }
+    BadgeFigures badgeFigures() const;
+
+    QString activePane() const { return m_activePane; }
+    // The open pane as shown: Tivrano counts as closed while its section may not be shown,
+    // and shows again if it may before anything else is chosen.
+    QString effectivePane() const;
+    bool hasPane() const { return !effectivePane().isEmpty(); }
+    QString paneTitle() const;
+    QString paneIcon() const;
+    int selectedIndex() const { return hasPane() ? -1 : m_index; }
+    QString headerTitle() const;
+    bool isHome() const { return m_index == 0; }
+    bool showsHeaderActions() const { return !hasPane() && m_index != 0; }
+    bool showsMetrics() const { return !hasPane() && m_index != 0 && m_index != 1; }
+    QString dateText() const { return m_dateText; }
+    QString workshopDisplayName() const;
+    bool sidebarCollapsed() const { return m_sidebarCollapsed; }
+    void setSidebarCollapsed(bool collapsed);
+
+    double widthFactor() const { return DesktopScaleProfile::factorForWidth(m_width); }
+    bool usesSidebar() const { return m_frame.usesSidebar; }
+    bool deckCompact() const { return m_frame.deckCompact; }
+    double outerMargin() const { return m_frame.outerMargin; }
+    double topMargin() const { return m_frame.topMargin; }
+    double blockGap() const { return m_frame.blockGap; }
+    double columnGap() const { return m_frame.columnGap; }
+    double contentRadius() const { return m_frame.contentRadius; }
+    double sidebarExpandedWidth() const { return m_frame.sidebarExpandedWidth; }
+    double sidebarWidth() const;
+    bool sidebarCompact() const { return m_frame.sidebarCompact; }
+    bool headerCompact() const { return m_frame.headerCompact; }
+    bool metricsCompact() const { return m_frame.metricsCompact; }
+    bool dense() const { return m_frame.dense; }
+    bool isShort() const { return m_frame.isShort; }
+    QVariantMap sidebarSizeMap() const { return m_sidebarSizes; }
+    QVariantMap deckSizeMap() const { return m_deckSizes; }
+
+    // Closes any open pane, then asks the shell for the section (the same section again
+    // still closes the pane).
+    Q_INVOKABLE void selectIndex(int index);
+    // Opens the pane in place of the content, replacing any open one; Tivrano only while its
+    // section may be shown; an unknown value changes nothing.
+    Q_INVOKABLE void openUtilityPane(const QString& pane);
+    // The quick action of the sidebar or deck named `key`: its pane, else its action.
+    Q_INVOKABLE void openQuickAction(const QString& key);
+    // The home canvas's quick action at `position` of its list.
+    Q_INVOKABLE void openHomeQuickAction(int position);
+    Q_INVOKABLE void toggleSidebar() { setSidebarCollapsed(!m_sidebarCollapsed); }
+    // Takes today's date again (the shell does when it is shown; nothing redraws at midnight).
+    Q_INVOKABLE void refreshDate();
+
+Q_SIGNALS:
+    void workshopChanged();
+    void indexChanged();
+    void titlesChanged();
+    void frameChanged();
+    void sizesChanged();
+    void textsChanged();
+    void actionsChanged();
+    void paneChanged();
+    void dateTextChanged();
+    void sidebarCollapsedChanged();
+    // The shell writes the section; the layout only closed its pane.
+    void sectionSelected(int index);
+    // A quick action without a pane: one of ShellActions.
+    void actionRequested(const QString& action);
+
+private:
+    QString tr(const QString& ar, const QString& en) const;
+    void runItem(const QuickActionItem& item);
+    void rebuildTexts();
+    void rebuildActions();
+    void rebuildFrame();
+    void rebuildSizes();
+    void setActivePane(const QString& pane);
+
+    QPointer<WorkshopController> m_workshop;
+    int m_index = 0;
+    QStringList m_titles;
+    double m_width = 1366;
+    double m_height = 860;
+    ShellFrame m_frame;
+    QString m_activePane;
+    bool m_lastTivranoGate = false;
+    bool m_sidebarCollapsed = false;
+    QString m_dateText;
+    QVariantList m_navItems;
+    QVariantList m_panes;
+    std::vector<ActionGroup> m_groups;
+    std::vector<QuickActionItem> m_homeItems;
+    QVariantList m_actionGroups;
+    QVariantList m_homeQuickActionList;
+    QVariantMap m_sidebarSizes;
+    QVariantMap m_deckSizes;
+};

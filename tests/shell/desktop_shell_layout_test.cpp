@@ -1,0 +1,403 @@
+#include "shell/desktop_shell_layout.h"
+
+#include "shell_fixture.h"
+
+#include <QtTest/QSignalSpy>
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+
+QString english(const QString&, const QString& en)
+{
+    return en;
+}
+
+// --- the frame by window size ---------------------------------------------------------------
+
+struct FrameCase
+{
+    const char* name;
+    double width;
+    double height;
+    bool usesSidebar;
+    double sidebarWidth;  // expanded; 0 under the deck
+    bool headerCompact;
+    bool sidebarCompact;
+    bool dense;
+    bool isShort;
+    bool deckCompact;
+};
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShellFrameBySize : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(ShellFrameBySize, ChoosesTheFrameAndItsDensity)
+{
+    const FrameCase& c = GetParam();
+    const ShellFrame f = desktopShellFrame(c.width, c.height);
+    EXPECT_EQ(f.usesSidebar, c.usesSidebar);
+    if (c.usesSidebar) {
+        EXPECT_EQ(f.sidebarExpandedWidth, c.sidebarWidth);
+    }
+    EXPECT_EQ(f.headerCompact, c.headerCompact);
+    EXPECT_EQ(f.metricsCompact, !c.usesSidebar);
+    if (c.usesSidebar) {
+        EXPECT_EQ(f.sidebarCompact, c.sidebarCompact);
+        EXPECT_EQ(f.dense, c.dense);
+        EXPECT_EQ(f.isShort, c.isShort);
+    }
+    EXPECT_EQ(f.deckCompact, c.deckCompact);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ShellFrameBySize, ::testing::Values(
+    FrameCase{"Deck979IsCompact", 979, 900, false, 0, true, false, false, false, true},
+    FrameCase{"Deck980", 980, 900, false, 0, true, false, false, false, false},
+    FrameCase{"Deck1219", 1219, 900, false, 0, true, false, false, false, false},
+    FrameCase{"Sidebar1220", 1220, 900, true, 268, true, true, true, false, false},
+    FrameCase{"HeaderCompact1379", 1379, 900, true, 268, true, true, true, false, false},
+    FrameCase{"HeaderRoomy1380", 1380, 900, true, 268, false, true, true, false, false},
+    FrameCase{"SidebarCompact1449", 1449, 900, true, 268, false, true, true, false, false},
+    FrameCase{"Sidebar1450", 1450, 900, true, 286, false, false, false, false, false},
+    FrameCase{"LowWindowIsDense", 1500, 760, true, 286, false, false, true, false, false},
+    FrameCase{"ShortWindow", 1500, 680, true, 286, false, false, true, true, false},
+    FrameCase{"Sidebar1999", 1999, 900, true, 306, false, false, false, false, false},
+    FrameCase{"Sidebar2000", 2000, 900, true, 332, false, false, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShellFrame, OuterMarginsAndGapsFollowTheWidth)
+{
+    EXPECT_EQ(desktopShellFrame(999, 900).outerMargin, 8);
+    EXPECT_EQ(desktopShellFrame(1000, 900).outerMargin, 10);
+    EXPECT_EQ(desktopShellFrame(1300, 900).outerMargin, 14);
+    EXPECT_EQ(desktopShellFrame(1800, 900).outerMargin, 18);
+    EXPECT_EQ(desktopShellFrame(1699, 900).blockGap, 10);
+    EXPECT_EQ(desktopShellFrame(1700, 900).blockGap, 14);
+    EXPECT_EQ(desktopShellFrame(1700, 900).columnGap, 18);
+    EXPECT_NEAR(desktopShellFrame(800, 900).topMargin, 10.56, 1e-9);
+    EXPECT_NEAR(desktopShellFrame(2560, 900).topMargin, 13.92, 1e-9);
+}
+
+TEST(SidebarSizes, ShortWindowTakesTheSmallestHeaderBases)
+{
+    const DesktopScaleProfile profile(1500);  // factor 1.05
+    const QVariantMap brand = sidebarSizes(profile, 286, false, true, true, false).value("brand").toMap();
+    EXPECT_NEAR(brand.value("logo").toDouble(), 34 * 1.05, 1e-9);
+    EXPECT_NEAR(brand.value("insetTop").toDouble(), 12 * 1.05, 1e-9);
+    EXPECT_NEAR(brand.value("insetBottom").toDouble(), 10 * 1.05, 1e-9);
+    const QVariantMap roomy = sidebarSizes(profile, 286, false, false, false, false);
+    EXPECT_TRUE(roomy.value("quick").toMap().value("showsSubtitle").toBool());
+    EXPECT_EQ(roomy.value("nav").toMap().value("labelLines").toInt(), 4);
+    const QVariantMap dense = sidebarSizes(profile, 286, false, true, false, false);
+    EXPECT_FALSE(dense.value("quick").toMap().value("showsSubtitle").toBool());
+    EXPECT_EQ(dense.value("nav").toMap().value("labelLines").toInt(), 2);
+    // Collapsed: S(80, 72, 88), raised to the minimum at 800 and lowered to the maximum at 2560.
+    EXPECT_EQ(sidebarSizes(DesktopScaleProfile(800), 268, true, true, false, true).value("width").toDouble(), 72);
+    EXPECT_EQ(sidebarSizes(DesktopScaleProfile(2560), 332, false, false, false, true).value("width").toDouble(), 88);
+}
+
+// --- badges -----------------------------------------------------------------------------------
+
+struct BadgeCase
+{
+    const char* name;
+    void (*set)(BadgeFigures&);
+    bool home;  // the home list instead of the groups
+    const char* key;
+    QString badge;
+};
+void PrintTo(const BadgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QuickActionBadges : public ::testing::TestWithParam<BadgeCase> {};
+
+TEST_P(QuickActionBadges, ShowTheRuleOfTheirCounter)
+{
+    BadgeFigures figures;
+    GetParam().set(figures);
+    std::vector<QuickActionItem> items;
+    if (GetParam().home) {
+        items = homeQuickActions(figures, english);
+    } else {
+        for (const ActionGroup& g : desktopActionGroups(figures, english))
+            items.insert(items.end(), g.items.begin(), g.items.end());
+    }
+    const auto it = std::find_if(items.begin(), items.end(), [](const QuickActionItem& i) { return i.key == GetParam().key; });
+    ASSERT_NE(it, items.end());
+    EXPECT_EQ(it->badge, GetParam().badge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Badges, QuickActionBadges, ::testing::Values(
+    BadgeCase{"Debts99", [](BadgeFigures& f) { f.debtEntryCount = 99; }, false, "debts", "99"},
+    BadgeCase{"Debts100IsCapped", [](BadgeFigures& f) { f.debtEntryCount = 100; }, false, "debts", "99+"},
+    BadgeCase{"DebtsWithoutTheirSubsystemShowNothing", [](BadgeFigures&) {}, false, "debts", ""},
+    BadgeCase{"WarrantiesAreUncapped", [](BadgeFigures& f) { f.warrantyAttentionCount = 150; }, false, "warranties", "150"},
+    BadgeCase{"ZeroShowsNoBadge", [](BadgeFigures& f) { f.activeExpenseCount = 0; }, false, "expenses", ""},
+    BadgeCase{"Installments150InTheGroupIsCapped", [](BadgeFigures& f) { f.activeInstallmentPlanCount = 150; }, false, "installments", "99+"},
+    BadgeCase{"Installments150AtHomeIsNot", [](BadgeFigures& f) { f.activeInstallmentPlanCount = 150; }, true, "installments", "150"},
+    BadgeCase{"StorehouseCountsLowRetailStock", [](BadgeFigures& f) { f.lowRetailStockCount = 4; }, true, "storehouse", "4"},
+    BadgeCase{"WhatsappLinked", [](BadgeFigures& f) { f.isWhatsappConnected = true; }, false, "whatsapp", "On"},
+    BadgeCase{"WhatsappNotLinked", [](BadgeFigures&) {}, false, "whatsapp", "Link"},
+    BadgeCase{"TechniciansCarryNone", [](BadgeFigures&) {}, false, "technicians", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuickActions, StockAlertsTurnToTheirAlertLookWhileThereAreAlerts)
+{
+    BadgeFigures figures;
+    const auto find = [&figures] {
+        return desktopActionGroups(figures, english).front().items.at(4);
+    };
+    EXPECT_EQ(find().accent, QColor("#10B981"));
+    figures.lowStockAlertCount = 3;
+    EXPECT_EQ(find().accent, QColor("#059669"));
+    EXPECT_EQ(find().icon, QStringLiteral("package-alert"));
+    EXPECT_EQ(find().badge, QStringLiteral("3"));
+}
+
+TEST(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
+{
+    BadgeFigures figures;
+    figures.canShowTivranoSection = true;
+    QStringList keys;
+    for (const ActionGroup& g : desktopActionGroups(figures, english)) {
+        keys << g.key + ":";
+        for (const QuickActionItem& i : g.items)
+            keys << i.key;
+    }
+    EXPECT_EQ(keys, (QStringList{"operations:", "debts", "installments", "expenses", "warranties", "lowStock", "assemblies",
+                                 "raffles", "discounts", "productLocations", "communication:", "whatsapp", "tracking", "tivrano",
+                                 "growth:", "toolsStore", "onlineStore", "compatibility", "administration:", "technicians",
+                                 "settings", "roadmap", "feedback"}));
+    QStringList home;
+    for (const QuickActionItem& i : homeQuickActions(figures, english))
+        home << i.key;
+    EXPECT_EQ(home, (QStringList{"newDevice", "newCustomer", "storehouse", "toolsStore", "productLocations", "tivrano",
+                                 "assemblies", "installments", "expenses", "raffles", "discounts"}));
+    EXPECT_EQ(utilityPanes().size(), 19u);
+}
+
+// --- the layout state over a real controller ------------------------------------------------
+
+class ShellLayout : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        workshop().setAppLanguage(QStringLiteral("en"));
+        layout.setWorkshop(&workshop());
+        layout.setTitles({"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"});
+    }
+    void allowTivrano(bool allowed)
+    {
+        workshop().setTivranoSectionEnabledRemote(true);
+        workshop().setCountryCode(allowed ? QStringLiteral(" iq ") : QStringLiteral("TR"));
+    }
+    QStringList communicationKeys() const
+    {
+        QStringList keys;
+        for (const QuickActionItem& i : layout.groups().at(1).items)
+            keys << i.key;
+        return keys;
+    }
+    bool homeHasTivrano() const
+    {
+        return std::any_of(layout.homeItems().begin(), layout.homeItems().end(),
+                           [](const QuickActionItem& i) { return i.key == ShellPanes::kTivrano; });
+    }
+    QString badgeOf(const QString& key) const
+    {
+        for (const ActionGroup& g : layout.groups())
+            for (const QuickActionItem& i : g.items)
+                if (i.key == key)
+                    return i.badge;
+        return QStringLiteral("<missing>");
+    }
+
+    DesktopShellLayout layout;
+};
+
+TEST_F(ShellLayout, TivranoIsOfferedOnlyWhileItsSectionMayShow)
+{
+    allowTivrano(false);
+    EXPECT_EQ(communicationKeys(), (QStringList{"whatsapp", "tracking"}));
+    EXPECT_FALSE(homeHasTivrano());
+    layout.openUtilityPane(ShellPanes::kTivrano);
+    EXPECT_FALSE(layout.hasPane());
+
+    allowTivrano(true);
+    EXPECT_EQ(communicationKeys(), (QStringList{"whatsapp", "tracking", "tivrano"}));
+    EXPECT_TRUE(homeHasTivrano());
+}
+
+TEST_F(ShellLayout, OpenTivranoPaneStepsAsideWhileTheCountryIsElsewhereAndReturnsWithIt)
+{
+    allowTivrano(true);
+    layout.setIndex(3);
+    layout.openUtilityPane(ShellPanes::kTivrano);
+    EXPECT_EQ(layout.headerTitle(), QStringLiteral("Tivrano"));
+    EXPECT_FALSE(layout.showsMetrics());
+
+    QSignalSpy paneChanges(&layout, &DesktopShellLayout::paneChanged);
+    allowTivrano(false);
+    EXPECT_GE(paneChanges.count(), 1);
+    EXPECT_FALSE(layout.hasPane());
+    EXPECT_EQ(layout.selectedIndex(), 3);
+    EXPECT_EQ(layout.headerTitle(), QStringLiteral("Reports"));
+    EXPECT_TRUE(layout.showsHeaderActions());
+    EXPECT_TRUE(layout.showsMetrics());
+
+    allowTivrano(true);
+    EXPECT_EQ(layout.effectivePane(), ShellPanes::kTivrano);
+    EXPECT_EQ(layout.selectedIndex(), -1);
+}
+
+TEST_F(ShellLayout, ChoosingTheSelectedSectionAgainClosesTheOpenPane)
+{
+    layout.setIndex(2);
+    QSignalSpy selected(&layout, &DesktopShellLayout::sectionSelected);
+    layout.openUtilityPane(QStringLiteral("debts"));
+    EXPECT_EQ(layout.selectedIndex(), -1);
+    EXPECT_EQ(layout.headerTitle(), QStringLiteral("Debts"));
+    EXPECT_FALSE(layout.showsHeaderActions());
+
+    layout.openUtilityPane(QStringLiteral("expenses"));
+    EXPECT_EQ(layout.effectivePane(), QStringLiteral("expenses")) << "replaces, no toggle";
+    layout.openUtilityPane(QStringLiteral("expenses"));
+    EXPECT_EQ(layout.effectivePane(), QStringLiteral("expenses"));
+
+    layout.selectIndex(2);
+    EXPECT_FALSE(layout.hasPane());
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(layout.headerTitle(), QStringLiteral("Customers"));
+}
+
+TEST_F(ShellLayout, ASectionChangedElsewhereLeavesThePaneOpen)
+{
+    layout.openUtilityPane(QStringLiteral("roadmap"));
+    layout.setIndex(4);
+    EXPECT_EQ(layout.effectivePane(), QStringLiteral("roadmap"));
+    EXPECT_EQ(layout.headerTitle(), QStringLiteral("Roadmap"));
+    EXPECT_EQ(layout.selectedIndex(), -1);
+}
+
+TEST_F(ShellLayout, HomeAndDevicesShowNoMetricsAndHomeNoHeaderActions)
+{
+    layout.setIndex(0);
+    EXPECT_FALSE(layout.showsHeaderActions());
+    EXPECT_FALSE(layout.showsMetrics());
+    layout.setIndex(1);
+    EXPECT_TRUE(layout.showsHeaderActions());
+    EXPECT_FALSE(layout.showsMetrics());
+    layout.setIndex(5);
+    EXPECT_TRUE(layout.showsMetrics());
+}
+
+struct QuickActionCase
+{
+    const char* name;
+    bool home;
+    QString key;  // or the home position as text
+    QString pane;
+    QString action;
+};
+void PrintTo(const QuickActionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShellQuickActions : public ShellLayout, public ::testing::WithParamInterface<QuickActionCase> {};
+
+TEST_P(ShellQuickActions, OpenTheirPaneInPlaceOrRunTheirAction)
+{
+    const QuickActionCase& c = GetParam();
+    QSignalSpy actions(&layout, &DesktopShellLayout::actionRequested);
+    QSignalSpy sections(&layout, &DesktopShellLayout::sectionSelected);
+    if (c.home)
+        layout.openHomeQuickAction(c.key.toInt());
+    else
+        layout.openQuickAction(c.key);
+    EXPECT_EQ(layout.effectivePane(), c.pane);
+    EXPECT_EQ(actions.count(), c.action.isEmpty() ? 0 : 1);
+    if (!c.action.isEmpty() && !actions.isEmpty()) {
+        EXPECT_EQ(actions.at(0).at(0).toString(), c.action);
+    }
+    EXPECT_EQ(sections.count(), 0) << "no navigation";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ShellQuickActions, ::testing::Values(
+    QuickActionCase{"DebtsPane", false, "debts", "debts", ""},
+    QuickActionCase{"WarrantiesPane", false, "warranties", "warranties", ""},
+    QuickActionCase{"ProductLocationsRunsItsPage", false, "productLocations", "", "openProductLocations"},
+    QuickActionCase{"FeedbackPane", false, "feedback", "feedback", ""},
+    QuickActionCase{"HomeNewDevice", true, "0", "", "addDevice"},
+    QuickActionCase{"HomeNewCustomer", true, "1", "", "addCustomer"},
+    QuickActionCase{"HomeStorehouse", true, "2", "", "openStorehouse"},
+    QuickActionCase{"HomeToolsStorePane", true, "3", "toolsStore", ""},
+    QuickActionCase{"HomeProductLocations", true, "4", "", "openProductLocations"},
+    // Without Tivrano the list closes up: position 5 is Assembly.
+    QuickActionCase{"HomeAssemblyPane", true, "5", "assemblies", ""},
+    QuickActionCase{"HomeDiscountsPane", true, "9", "discounts", ""},
+    QuickActionCase{"UnknownKeyDoesNothing", false, "nothing", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
+{
+    EXPECT_EQ(badgeOf("expenses"), QString());
+    ExpenseModel rent;
+    rent.title = QStringLiteral("Rent");
+    rent.amount = 250;
+    AppDatabase::instance().insertExpense(rent);
+    ExpenseModel old = rent;
+    old.isActive = false;
+    AppDatabase::instance().insertExpense(old);
+    workshop().loadData();
+    EXPECT_EQ(workshop().activeExpenseCount(), 1);
+    EXPECT_EQ(badgeOf("expenses"), QStringLiteral("1"));
+
+    workshop().setWhatsappConnectionStatus(QStringLiteral(" OPEN "));
+    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_EQ(badgeOf("whatsapp"), QStringLiteral("On"));
+}
+
+TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)
+{
+    layout.setWindowWidth(1500);
+    layout.toggleSidebar();
+    const double collapsed = layout.sidebarWidth();
+    EXPECT_LT(collapsed, 100);
+    layout.setWindowWidth(1100);
+    EXPECT_FALSE(layout.usesSidebar());
+    layout.setWindowWidth(1500);
+    EXPECT_TRUE(layout.sidebarCollapsed());
+    EXPECT_EQ(layout.sidebarWidth(), collapsed);
+    layout.toggleSidebar();
+    EXPECT_EQ(layout.sidebarWidth(), 286);
+}
+
+TEST_F(ShellLayout, DateFollowsTheNumberAndDateStyle)
+{
+    workshop().setNumberDateFormatPreference(QStringLiteral("ar"));
+    EXPECT_EQ(layout.dateText(), QStringLiteral("2026/03/14"));
+    workshop().setNumberDateFormatPreference(QStringLiteral("en"));
+    EXPECT_EQ(layout.dateText(), QStringLiteral("Mar 14, 2026"));
+}
+
+TEST_F(ShellLayout, BlankWorkshopNameShowsTheProductName)
+{
+    workshop().setWorkshopName(QStringLiteral("  "));
+    EXPECT_EQ(layout.workshopDisplayName(), QStringLiteral("Korvanta Ruzo"));
+    workshop().setAppLanguage(QStringLiteral("ar"));
+    EXPECT_EQ(layout.workshopDisplayName(), QStringLiteral("كورفانتا rez"));
+    workshop().setWorkshopName(QStringLiteral("Bright Fix"));
+    EXPECT_EQ(layout.workshopDisplayName(), QStringLiteral("Bright Fix"));
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "shell/desktop_shell_layout.h"
+
+#include "shell_fixture.h"
+#include "support/qml_loader.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+#include <ostream>
+
+namespace {
+
+// Searches the visual tree, where Repeater and Loader items live whoever owns them.
+QQuickItem* findItem(QObject* root, const QString& objectName)
+{
+    auto* item = qobject_cast<QQuickItem*>(root);
+    if (!item)
+        return nullptr;
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+void settle(QmlLoader& loader)
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        // Loaders that switched off leave their items for deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QQuickWindow* w = loader.window())
+            w->grabWindow();
+    }
+}
+
+void clickCentre(QQuickWindow* window, QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+class ShellViewBase : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        static const bool styled = [] {
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+            return true;
+        }();
+        (void)styled;
+        ShellFixture::SetUp();
+        workshop().setPrivacyPolicyAcceptedAtMs(1);
+        workshop().setStartupHintShownAtMs(1);
+        workshop().setOfficialPagePromptShownAtMs(1);
+    }
+    QObject* loadShell(QmlLoader& loader, int width, int height)
+    {
+        QObject* shell = loader.load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, width, height);
+        settle(loader);
+        return shell;
+    }
+    void resize(QmlLoader& loader, QObject* shell, int width, int height)
+    {
+        loader.window()->resize(width, height);
+        qobject_cast<QQuickItem*>(shell)->setSize(QSizeF(width, height));
+        settle(loader);
+    }
+    DesktopShellLayout* layoutOf(QObject* shell) { return shell->findChild<DesktopShellLayout*>(QStringLiteral("shellLayout")); }
+};
+
+// --- the frame as the window is resized ------------------------------------------------------
+
+struct WidthCase
+{
+    const char* name;
+    int width;
+    bool sidebar;
+    double sidebarWidth;
+};
+void PrintTo(const WidthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShellViewWidths : public ShellViewBase, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(ShellViewWidths, ShowTheSidebarOrTheDeck)
+{
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, 1600, 900);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    resize(loader, shell, GetParam().width, 900);
+    QQuickItem* sidebar = findItem(shell, QStringLiteral("desktopSidebar"));
+    QQuickItem* deck = findItem(shell, QStringLiteral("desktopCommandDeck"));
+    EXPECT_EQ(sidebar != nullptr, GetParam().sidebar);
+    EXPECT_EQ(deck != nullptr, !GetParam().sidebar);
+    if (sidebar) {
+        // The width animates towards its target.
+        EXPECT_EQ(sidebar->property("sizes").toMap().value("width").toDouble(), GetParam().sidebarWidth);
+        EXPECT_EQ(layoutOf(shell)->sidebarWidth(), GetParam().sidebarWidth);
+    }
+    loader.expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ShellViewWidths, ::testing::Values(
+    WidthCase{"Deck1219", 1219, false, 0},
+    WidthCase{"Sidebar1220", 1220, true, 268},
+    WidthCase{"Sidebar1379", 1379, true, 268},
+    WidthCase{"Sidebar1380", 1380, true, 268},
+    WidthCase{"Sidebar1449", 1449, true, 268},
+    WidthCase{"Sidebar1450", 1450, true, 286},
+    WidthCase{"Sidebar1999", 1999, true, 306},
+    WidthCase{"Sidebar2000", 2000, true, 332}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
+{
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, 1500, 900);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    workshop().setShellIndex(2);
+    settle(loader);
+
+    QQuickItem* debts = findItem(shell, QStringLiteral("quickAction_debts"));
+    ASSERT_TRUE(debts);
+    clickCentre(loader.window(), debts);
+    settle(loader);
+    EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("debts"));
+    ASSERT_TRUE(findItem(shell, QStringLiteral("panePlaceholder")));
+    EXPECT_EQ(findItem(shell, QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->paneTitle());
+    EXPECT_FALSE(findItem(shell, QStringLiteral("navTile2"))->property("selected").toBool());
+
+    clickCentre(loader.window(), findItem(shell, QStringLiteral("navTile2")));
+    settle(loader);
+    EXPECT_FALSE(findItem(shell, QStringLiteral("panePlaceholder")));
+    EXPECT_TRUE(findItem(shell, QStringLiteral("navTile2"))->property("selected").toBool());
+    EXPECT_EQ(workshop().shellIndex(), 2);
+    loader.expectNoWarnings();
+}
+
+TEST_F(ShellViewBase, DeckChipsOpenPanesAndSections)
+{
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, 1100, 860);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    clickCentre(loader.window(), findItem(shell, QStringLiteral("deckAction_warranties")));
+    settle(loader);
+    EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("warranties"));
+    clickCentre(loader.window(), findItem(shell, QStringLiteral("deckNavChip3")));
+    settle(loader);
+    EXPECT_FALSE(layoutOf(shell)->hasPane());
+    EXPECT_EQ(workshop().shellIndex(), 3);
+    loader.expectNoWarnings();
+}
+
+// --- every look, every pane, both sidebar forms ----------------------------------------------
+
+struct Look
+{
+    const char* language;
+    const char* theme;
+};
+void PrintTo(const Look& l, std::ostream* os)
+{
+    *os << l.language << "-" << l.theme;
+}
+
+class ShellViewLooks : public ShellViewBase, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        ShellViewBase::SetUp();
+        workshop().setAppLanguage(QString::fromLatin1(GetParam().language));
+        workshop().setThemePreference(QString::fromLatin1(GetParam().theme));
+        workshop().setCountryCode(QStringLiteral("IQ"));
+        workshop().setTivranoSectionEnabledRemote(true);
+    }
+};
+
+TEST_P(ShellViewLooks, EveryPaneAndBothFramesLoadWithoutWarnings)
+{
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, 1500, 760);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    DesktopShellLayout* layout = layoutOf(shell);
+    ASSERT_TRUE(layout);
+    for (const UtilityPane& pane : utilityPanes()) {
+        layout->openUtilityPane(pane.value);
+        settle(loader);
+        EXPECT_EQ(layout->effectivePane(), pane.value);
+        EXPECT_TRUE(findItem(shell, QStringLiteral("paneSlot"))->isVisible()) << pane.value.toStdString();
+    }
+    layout->toggleSidebar();
+    settle(loader);
+    EXPECT_TRUE(findItem(shell, QStringLiteral("sidebarBrandCollapsed"))->isVisible());
+    resize(loader, shell, 960, 700);
+    EXPECT_TRUE(findItem(shell, QStringLiteral("desktopCommandDeck")));
+    resize(loader, shell, 1920, 1080);
+    EXPECT_TRUE(layout->sidebarCollapsed());
+    layout->selectIndex(5);
+    settle(loader);
+    loader.expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ShellViewLooks,
+                         ::testing::Values(Look{"ar", "light"}, Look{"ar", "dark"}, Look{"en", "light"},
+                                           Look{"en", "dark"}, Look{"ckb", "light"}),
+                         [](const auto& info) { return std::string(info.param.language) + "_" + info.param.theme; });
+
+} // namespace
