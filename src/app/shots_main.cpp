@@ -91,7 +91,40 @@ const char* const kHomeView =
     "DesktopHomeCanvas { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard;"
     " quickActions: page.quickActions }";
 const char* const kShortcutsView =
-    "KeyboardShortcutsDialog { id: dialog; parent: page; Component.onCompleted: open() }";
+    "KeyboardShortcutsDialog { id: dialog; parent: page; Component.onCompleted: Qt.callLater(dialog.open) }";
+
+// What the roadmap service would have delivered, for the roadmap pane's picture.
+void withRoadmap(WorkshopController& w)
+{
+    answered(w);
+    auto list = [](std::initializer_list<const char*> items) {
+        QStringList out;
+        for (const char* item : items)
+            out << QString::fromUtf8(item);
+        return out;
+    };
+    QVariantMap content;
+    content[QStringLiteral("taglineAr")] = QString::fromUtf8("ما الجديد في كورفانتا وما الذي نعمل عليه الآن.");
+    content[QStringLiteral("taglineEn")] = QStringLiteral("What is new in Korvanta and what we are working on now.");
+    content[QStringLiteral("latestFeaturesAr")] = list({"لوحة رئيسية جديدة للدسكتوب مع نبض الورشة اليوم.",
+                                                        "نسخ رابط التتبع لكل جهاز بضغطة واحدة.",
+                                                        "تنبيهات نقص المخزون لقطع الغيار ومنتجات المخزن معاً."});
+    content[QStringLiteral("latestFeaturesEn")] = list({"A new desktop home with today's workshop pulse.",
+                                                        "Copy each device's tracking link in one click.",
+                                                        "Low-stock alerts for spare parts and storehouse products together."});
+    QVariantMap sync;
+    sync[QStringLiteral("titleAr")] = QString::fromUtf8("المزامنة السحابية");
+    sync[QStringLiteral("titleEn")] = QStringLiteral("Cloud sync");
+    sync[QStringLiteral("itemsAr")] = list({"مزامنة فورية بين أكثر من جهاز.", "نسخ احتياطي تلقائي كل ساعة."});
+    sync[QStringLiteral("itemsEn")] = list({"Live sync between several computers.", "Automatic hourly backups."});
+    QVariantMap printing;
+    printing[QStringLiteral("titleAr")] = QString::fromUtf8("طباعة الملصقات");
+    printing[QStringLiteral("titleEn")] = QStringLiteral("Label printing");
+    printing[QStringLiteral("itemsAr")] = list({"ملصقات باركود لقطع الغيار."});
+    printing[QStringLiteral("itemsEn")] = list({"Barcode labels for spare parts."});
+    content[QStringLiteral("activeGroups")] = QVariantList{sync, printing};
+    w.setRoadmapContent(content);
+}
 
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
@@ -107,7 +140,7 @@ const ShotPage kPages[] = {
     {"MetricsPanel", nullptr, answered, {1366}, 150, true, kMetricsView},
     {"LowStockPane", nullptr, answered, {1366}, 150, true, kLowStockView},
     {"TrackingPane", nullptr, answered, {1366}, 150, true, kTrackingView},
-    {"RoadmapPane", nullptr, answered, {1366}, 150, true, kRoadmapView},
+    {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
     {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
 };
 

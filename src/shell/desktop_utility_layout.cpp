@@ -38,3 +38,8 @@ QString DesktopPanelLayout::roadmapTagline(const QString& arabic, const QString&
 {
     return ::roadmapTagline(arabic, english, isArabicLanguage);
 }
+
+QString DesktopPanelLayout::line(const QStringList& parts, bool rightToLeft) const
+{
+    return joinedDisplayLine(parts, rightToLeft);
+}

@@ -23,4 +23,6 @@ public:
     Q_INVOKABLE QVariantMap lowStockRow(int quantity, int minQuantity) const;
     Q_INVOKABLE QString roadmapTagline(const QString& arabic, const QString& english,
                                        bool isArabicLanguage) const;
+    // " • " between the parts, each kept in its own direction (see joinedDisplayLine).
+    Q_INVOKABLE QString line(const QStringList& parts, bool rightToLeft) const;
 };

@@ -24,3 +24,17 @@ QString roadmapTagline(const QString& arabic, const QString& english, bool isAra
     const QString& second = isArabicLanguage ? english : arabic;
     return (first.trimmed().isEmpty() ? second : first).trimmed();
 }
+
+QString joinedDisplayLine(const QStringList& parts, bool rightToLeft)
+{
+    static const QChar kFirstStrongIsolate(0x2068);
+    static const QChar kPopIsolate(0x2069);
+    QStringList isolated;
+    for (const QString& part : parts) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            isolated << kFirstStrongIsolate + trimmed + kPopIsolate;
+    }
+    const QChar directionMark(rightToLeft ? 0x200F : 0x200E);
+    return directionMark + isolated.join(QStringLiteral(" • "));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // One row of the stock-alerts pane: how full the bar is, how many are missing, and whether
 // the row is in the red (nothing left) or the green (some left, but at or below the minimum).
@@ -22,3 +23,9 @@ constexpr int kTrackingPaneDeviceCount = 8;
 
 // The roadmap pane's subtitle: the tagline of the interface's language, else the other one.
 QString roadmapTagline(const QString& arabic, const QString& english, bool isArabicLanguage);
+
+// Parts of one list line joined with " • " (a customer's name and a device model, a ticket
+// and its status...). Each part is isolated and the line starts with a mark of the page's
+// direction, so that an Arabic name beside Latin text keeps its place in either reading
+// direction. Blank parts are left out.
+QString joinedDisplayLine(const QStringList& parts, bool rightToLeft);

@@ -52,3 +52,35 @@ TEST(RoadmapTagline, FallsBackToTheOtherLanguageAndTrims)
 }
 
 } // namespace
+
+namespace {
+
+struct LineCase
+{
+    const char* name;
+    QStringList parts;
+    bool rightToLeft;
+    QString expected;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class DisplayLine : public ::testing::TestWithParam<LineCase> {};
+
+// An Arabic name before a Latin model keeps its place only when each part is isolated and the
+// line opens with the page's direction mark; blank parts leave no dangling separator.
+TEST_P(DisplayLine, IsolatesEachPartAndSkipsBlanks)
+{
+    EXPECT_EQ(joinedDisplayLine(GetParam().parts, GetParam().rightToLeft), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DisplayLine, ::testing::Values(
+    LineCase{"ArabicNameInEnglishPage", {QStringLiteral("سارة محمود"), QStringLiteral("Galaxy A54")}, false,
+             QStringLiteral("\u200E\u2068سارة محمود\u2069 • \u2068Galaxy A54\u2069")},
+    LineCase{"LatinNameInArabicPage", {QStringLiteral("Karwan"), QStringLiteral("Pixel 7")}, true,
+             QStringLiteral("\u200F\u2068Karwan\u2069 • \u2068Pixel 7\u2069")},
+    LineCase{"BlankPartsLeftOut", {QStringLiteral("  "), QStringLiteral(" CSE-1 "), QString()}, false,
+             QStringLiteral("\u200E\u2068CSE-1\u2069")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

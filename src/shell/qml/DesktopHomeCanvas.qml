@@ -86,8 +86,8 @@ Flickable {
                             color: Theme.alpha(Theme.textOnAccent, 0.18)
                             KorvantaLogoMark {
                                 anchors.centerIn: parent
-                                width: root.s(44, 38, 52)
-                                height: width
+                                size: root.s(44, 38, 52)
+                                onDark: true
                             }
                         }
                         Column {
@@ -95,6 +95,8 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
                                 objectName: "greetingText"
+                                width: parent.width
+                                horizontalAlignment: Text.AlignLeft
                                 text: root.dashboard.isMorning ? Tr.t("صباح الخير 👋", "Good morning 👋")
                                                                : Tr.t("مساء الخير 👋", "Good evening 👋")
                                 font.family: Theme.fontFamily
@@ -106,6 +108,7 @@ Flickable {
                                 width: parent.width
                                 text: root.dashboard.workshopDisplayName
                                 elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(root.s(28, 22, 36))
                                 font.weight: Font.Black
@@ -133,7 +136,7 @@ Flickable {
                             contentItem: Item {
                                 AppIcon {
                                     anchors.centerIn: parent
-                                    name: profitButton.hidden ? "lock" : "shield"
+                                    name: profitButton.hidden ? "eye" : "eye-off"
                                     size: Math.max(16, 0.48 * profitButton.side)
                                     color: Theme.textOnAccent
                                 }
@@ -151,31 +154,51 @@ Flickable {
                                 { icon: "smartphone", label: Tr.t("نشط الآن", "Active now"), value: String(root.dashboard.activeNowCount) }
                             ]
                             delegate: Rectangle {
+                                id: heroMetric
                                 required property var modelData
-                                width: Math.max(170, metricRow.implicitWidth + 24)
-                                height: metricRow.implicitHeight + 20
+                                // At least 170 wide; never wider than the row, where the texts end with an ellipsis.
+                                width: Math.min(greeting.width,
+                                                Math.max(170, Math.max(metricLabel.implicitWidth, metricValue.implicitWidth) + 54))
+                                height: metricColumn.implicitHeight + 20
                                 radius: 16
                                 color: Theme.alpha(Theme.textOnAccent, 0.16)
-                                Row {
-                                    id: metricRow
-                                    x: 12; y: 10
-                                    spacing: 10
-                                    AppIcon { name: parent.parent.modelData.icon; size: 20; color: Theme.textOnAccent; anchors.verticalCenter: parent.verticalCenter }
-                                    Column {
-                                        Text {
-                                            text: metricRow.parent.modelData.label
-                                            font.family: Theme.fontFamily
-                                            font.pixelSize: Theme.sp(11.5)
-                                            font.weight: Font.Bold
-                                            color: Theme.alpha(Theme.textOnAccent, 0.74)
-                                        }
-                                        Text {
-                                            text: metricRow.parent.modelData.value
-                                            font.family: Theme.fontFamily
-                                            font.pixelSize: Theme.sp(16)
-                                            font.weight: Font.Black
-                                            color: Theme.textOnAccent
-                                        }
+                                AppIcon {
+                                    id: metricIcon
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 12
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: heroMetric.modelData.icon
+                                    size: 20
+                                    color: Theme.textOnAccent
+                                }
+                                Column {
+                                    id: metricColumn
+                                    anchors.left: metricIcon.right
+                                    anchors.leftMargin: 10
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 12
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    Text {
+                                        id: metricLabel
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignLeft
+                                        elide: Text.ElideRight
+                                        text: heroMetric.modelData.label
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.sp(11.5)
+                                        font.weight: Font.Bold
+                                        color: Theme.alpha(Theme.textOnAccent, 0.74)
+                                    }
+                                    Text {
+                                        id: metricValue
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignLeft
+                                        elide: Text.ElideRight
+                                        text: heroMetric.modelData.value
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.sp(16)
+                                        font.weight: Font.Black
+                                        color: Theme.textOnAccent
                                     }
                                 }
                             }
@@ -223,10 +246,15 @@ Flickable {
                         }
                         Column {
                             id: pulse
-                            width: parent.width - 82 - 14
+                            // Beside the ring the column takes what is left; under the greeting it stays
+                            // narrow enough that each figure reads with its label.
+                            width: Math.min(parent.width - 82 - 14, hero.beside ? Infinity : 420)
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 5
                             Text {
+                                width: parent.width
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
                                 text: Tr.t("نبض الورشة اليوم", "Workshop pulse today")
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(15.5)
@@ -245,6 +273,8 @@ Flickable {
                                     height: pulseLabel.implicitHeight
                                     Text {
                                         id: pulseLabel
+                                        anchors.left: parent.left
+                                        horizontalAlignment: Text.AlignLeft
                                         width: parent.width - pulseValue.width - 8
                                         text: parent.modelData.label
                                         elide: Text.ElideRight

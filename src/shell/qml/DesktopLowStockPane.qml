@@ -70,6 +70,7 @@ DesktopUtilityFrame {
                         width: parent.width
                         text: stockRow.modelData.name
                         elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.sp(14)
                         font.weight: Font.Black
@@ -78,6 +79,7 @@ DesktopUtilityFrame {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.sp(12)
                         color: Theme.muted
@@ -87,7 +89,7 @@ DesktopUtilityFrame {
                             if (stockRow.modelData.sku.length > 0)
                                 parts.push(stockRow.modelData.sku)
                             parts.push(Tr.t("ناقص %1", "%1 missing").arg(stockRow.modelData.shortage))
-                            return parts.join(" • ")
+                            return DesktopPanelLayout.line(parts, Tr.isRightToLeft)
                         }
                     }
                     Rectangle {

@@ -26,6 +26,8 @@ Item {
             delegate: Rectangle {
                 id: card
                 required property var modelData
+                // The shell may give the colour as a name; a colour property reads both.
+                readonly property color tone: modelData.color
                 width: root.layout.cardWidth
                 implicitHeight: cardRow.implicitHeight + 2 * padV
                 readonly property real padH: root.s(root.narrow ? 12 : 14, 10, 17)
@@ -45,12 +47,12 @@ Item {
                         width: card.tile
                         height: card.tile
                         radius: 10
-                        color: Theme.alpha(card.modelData.color, 0.14)
+                        color: Theme.alpha(card.tone, 0.14)
                         AppIcon {
                             anchors.centerIn: parent
                             name: card.modelData.icon
                             size: root.s(root.narrow ? 17 : 19, 14, 21)
-                            color: card.modelData.color
+                            color: card.tone
                         }
                     }
                     Column {
@@ -60,6 +62,7 @@ Item {
                         Text {
                             width: parent.width
                             text: card.modelData.label
+                            horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.WordWrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
@@ -71,6 +74,7 @@ Item {
                         Text {
                             width: parent.width
                             text: card.modelData.value
+                            horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.WrapAnywhere
                             maximumLineCount: 2
                             elide: Text.ElideRight

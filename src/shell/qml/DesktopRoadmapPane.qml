@@ -29,12 +29,13 @@ DesktopUtilityFrame {
         DesktopUtilityHeaderAction {
             objectName: "roadmapRefreshAction"
             label: Tr.t("تحديث", "Refresh")
-            iconName: "trending-up"
+            iconName: "refresh"
             color: Theme.accent
             onClicked: root.refreshRoadmapRequested()
         }
     ]
 
+    // "New in this version".
     Rectangle {
         width: parent.width
         implicitHeight: latestColumn.implicitHeight + 24
@@ -46,11 +47,16 @@ DesktopUtilityFrame {
             id: latestColumn
             x: 12; y: 12
             width: parent.width - 24
-            spacing: 6
+            spacing: 0
             Row {
+                width: parent.width
                 spacing: 8
-                AppIcon { name: "sparkles"; size: 18; color: Theme.accent }
+                AppIcon { name: "sparkles"; size: 18; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    width: parent.width - 26
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    anchors.verticalCenter: parent.verticalCenter
                     text: Tr.t("المزايا الجديدة في هذه النسخة", "New in this version")
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(14.6)
@@ -58,6 +64,7 @@ DesktopUtilityFrame {
                     color: Theme.text
                 }
             }
+            Item { width: 1; height: 9 }
             EmptyState {
                 visible: root.latest.length === 0
                 width: parent.width
@@ -66,14 +73,26 @@ DesktopUtilityFrame {
             }
             Repeater {
                 model: root.latest
-                delegate: Row {
+                delegate: Item {
+                    id: latestLine
                     required property var modelData
                     width: latestColumn.width
-                    spacing: 8
-                    AppIcon { name: "badge-check"; size: 14; color: Theme.accent; y: 4 }
+                    implicitHeight: latestText.implicitHeight + 6
+                    AppIcon {
+                        id: tick
+                        anchors.left: parent.left
+                        y: 4
+                        name: "badge-check"
+                        size: 14
+                        color: Theme.accent
+                    }
                     Text {
-                        width: parent.width - 22
-                        text: parent.modelData
+                        id: latestText
+                        anchors.left: tick.right
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        text: latestLine.modelData
+                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.WordWrap
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.sp(12.8)
@@ -85,6 +104,7 @@ DesktopUtilityFrame {
         }
     }
 
+    // "In progress": one numbered card per group.
     Rectangle {
         width: parent.width
         implicitHeight: activeColumn.implicitHeight + 24
@@ -98,9 +118,14 @@ DesktopUtilityFrame {
             width: parent.width - 24
             spacing: 10
             Row {
+                width: parent.width
                 spacing: 8
-                AppIcon { name: "clock"; size: 18; color: Theme.accent }
+                AppIcon { name: "clock"; size: 18; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
                 Text {
+                    width: parent.width - 26
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                    anchors.verticalCenter: parent.verticalCenter
                     text: Tr.t("نعمل عليها الآن", "In progress")
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(14.6)
@@ -110,6 +135,9 @@ DesktopUtilityFrame {
             }
             Text {
                 visible: root.groups.length === 0
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.WordWrap
                 text: Tr.t("لا توجد عناصر قيد العمل حالياً.", "No in-progress items right now.")
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(12.7)
@@ -133,9 +161,13 @@ DesktopUtilityFrame {
                         width: parent.width - 24
                         spacing: 6
                         Row {
+                            id: groupHeading
+                            width: parent.width
                             spacing: 8
                             Rectangle {
-                                width: Math.max(22, number.implicitWidth + 12); height: 22; radius: 11
+                                id: numberBadge
+                                width: Math.max(24, number.implicitWidth + 14); height: 24; radius: 12
+                                anchors.verticalCenter: parent.verticalCenter
                                 color: Theme.alpha(Theme.accent, 0.15)
                                 Text {
                                     id: number
@@ -148,6 +180,10 @@ DesktopUtilityFrame {
                                 }
                             }
                             Text {
+                                width: groupHeading.width - numberBadge.width - groupIcon.width - 2 * groupHeading.spacing
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
+                                anchors.verticalCenter: parent.verticalCenter
                                 text: root.arabic ? (groupCard.modelData.titleAr || groupCard.modelData.titleEn || "")
                                                   : (groupCard.modelData.titleEn || groupCard.modelData.titleAr || "")
                                 font.family: Theme.fontFamily
@@ -155,18 +191,41 @@ DesktopUtilityFrame {
                                 font.weight: Font.Black
                                 color: Theme.text
                             }
+                            AppIcon {
+                                id: groupIcon
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "layers"
+                                size: 16
+                                color: Theme.muted
+                            }
                         }
                         Repeater {
                             model: root.listFor(groupCard.modelData.itemsAr, groupCard.modelData.itemsEn)
-                            delegate: Text {
+                            delegate: Item {
+                                id: itemLine
                                 required property var modelData
                                 width: groupColumn.width
-                                text: "•  " + modelData
-                                wrapMode: Text.WordWrap
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(12.7)
-                                font.weight: Font.DemiBold
-                                color: Theme.muted
+                                implicitHeight: itemText.implicitHeight + 4
+                                Rectangle {
+                                    id: dot
+                                    anchors.left: parent.left
+                                    y: (Theme.sp(12.7) * 1.4 - height) / 2
+                                    width: 8; height: 8; radius: 4
+                                    color: Theme.alpha(Theme.accent, 0.7)
+                                }
+                                Text {
+                                    id: itemText
+                                    anchors.left: dot.right
+                                    anchors.leftMargin: 8
+                                    anchors.right: parent.right
+                                    text: itemLine.modelData
+                                    horizontalAlignment: Text.AlignLeft
+                                    wrapMode: Text.WordWrap
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.sp(12.7)
+                                    font.weight: Font.DemiBold
+                                    color: Theme.muted
+                                }
                             }
                         }
                     }

@@ -58,6 +58,7 @@ Rectangle {
                 width: parent.width
                 text: root.title
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(root.compact ? root.s(20, 16.5, 24) : root.s(22, 18.5, 27))
                 font.weight: Font.ExtraBold
@@ -66,6 +67,8 @@ Rectangle {
             }
             Text {
                 objectName: "headerDate"
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: root.dateText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(root.s(root.compact ? 11.5 : 12, 10.2, 13.6))
@@ -77,12 +80,13 @@ Rectangle {
         Flow {
             id: endBlock
             readonly property real natural: {
-                const items = root.isHome ? chips.children : actionsRow.children
+                const row = root.isHome ? chips : actionsRow
+                const items = row.children
                 let w = 0
                 for (let i = 0; i < items.length; ++i)
                     if (items[i].visible && items[i].implicitWidth > 0)
-                        w += items[i].implicitWidth + (w > 0 ? spacing : 0)
-                return w
+                        w += items[i].implicitWidth + (w > 0 ? row.spacing : 0)
+                return Math.ceil(w) + 1
             }
             width: root.oneRow ? Math.min(natural, grid.width * 0.62) : grid.width
             layoutDirection: Qt.LeftToRight
@@ -111,7 +115,7 @@ Rectangle {
                     windowWidth: root.windowWidth
                     readonly property var info: Workshop.desktopUpdateInfo
                     readonly property bool available: info !== undefined && info !== null && info.version !== undefined
-                    iconName: Workshop.isCheckingDesktopUpdate ? "trending-up" : "external-link"
+                    iconName: Workshop.isCheckingDesktopUpdate ? "refresh" : "download-circle"
                     tone: available ? "#F59E0B" : Theme.accent
                     label: available ? Tr.t("تحديث متوفر", "Update available") + ": " + info.version + "+" + info.build
                                      : root.updateStatusLabel
@@ -122,7 +126,7 @@ Rectangle {
                     objectName: "installIdChip"
                     windowWidth: root.windowWidth
                     visible: header.hasInstallIdChip
-                    iconName: "layers"
+                    iconName: "copy"
                     tone: Theme.accent
                     label: Tr.t("معرّف التثبيت", "Install ID") + ": " + header.installIdChipText
                     onClicked: header.copyInstallId()

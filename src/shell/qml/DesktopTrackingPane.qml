@@ -42,7 +42,8 @@ DesktopUtilityFrame {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
-                        text: trackRow.modelData.customerName + " • " + trackRow.modelData.deviceModel
+                        horizontalAlignment: Text.AlignLeft
+                        text: DesktopPanelLayout.line([trackRow.modelData.customerName, trackRow.modelData.deviceModel], Tr.isRightToLeft)
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.sp(14)
                         font.weight: Font.ExtraBold
@@ -51,7 +52,8 @@ DesktopUtilityFrame {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
-                        text: trackRow.modelData.ticketId + " • " + trackRow.modelData.statusLabel
+                        horizontalAlignment: Text.AlignLeft
+                        text: DesktopPanelLayout.line([trackRow.modelData.ticketId, trackRow.modelData.statusLabel], Tr.isRightToLeft)
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.sp(12)
                         color: Theme.muted

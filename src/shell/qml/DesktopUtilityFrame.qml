@@ -88,6 +88,7 @@ Flickable {
                             width: parent.width
                             text: root.title
                             elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.sp(root.s(20, 17, 24))
                             font.weight: Font.Black
@@ -97,6 +98,7 @@ Flickable {
                             width: parent.width
                             text: root.subtitle
                             visible: text.length > 0
+                            horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.WordWrap
                             maximumLineCount: 3
                             elide: Text.ElideRight

@@ -29,6 +29,7 @@ AbstractButton {
     contentItem: Column {
         spacing: 0
         Rectangle {
+            anchors.left: parent.left
             width: root.compact ? 30 : 36
             height: width
             radius: root.compact ? 10 : 12
@@ -43,6 +44,7 @@ AbstractButton {
             width: parent.width
             text: root.value
             elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
             font.family: Theme.fontFamily
             font.pixelSize: Theme.sp(root.compact ? 18 : 22)
             font.weight: Font.ExtraBold
@@ -52,6 +54,7 @@ AbstractButton {
         Text {
             width: parent.width
             text: root.label
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -42,7 +42,8 @@ SoftCard {
                         Text {
                             width: parent.width
                             elide: Text.ElideRight
-                            text: task.modelData.technicianName + " • " + task.modelData.deviceModel
+                            horizontalAlignment: Text.AlignLeft
+                            text: DesktopPanelLayout.line([task.modelData.technicianName, task.modelData.deviceModel], Tr.isRightToLeft)
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.sp(13.5)
                             font.weight: Font.Bold
@@ -51,7 +52,8 @@ SoftCard {
                         Text {
                             width: parent.width
                             elide: Text.ElideRight
-                            text: task.modelData.customerName + " • " + task.modelData.scheduleText
+                            horizontalAlignment: Text.AlignLeft
+                            text: DesktopPanelLayout.line([task.modelData.customerName, task.modelData.scheduleText], Tr.isRightToLeft)
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.sp(11.5)
                             color: Theme.muted

@@ -26,6 +26,9 @@ SoftCard {
                 width: parent.width - root.s(34, 28, 40) - valuePill.width - 2 * parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
                     text: Tr.t("نظرة المخزون", "Inventory Snapshot")
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(root.s(14, 12, 15.5))
@@ -33,6 +36,9 @@ SoftCard {
                     color: Theme.titleText
                 }
                 Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
                     text: Tr.t("%1 قطعة متوفرة", "%1 parts available").arg(root.dashboard.totalSpareQuantity)
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(root.s(11, 9.8, 12.2))
@@ -99,6 +105,8 @@ SoftCard {
                         Text {
                             width: parent.width - 15 - qtyPill.width - 16
                             elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            anchors.verticalCenter: parent.verticalCenter
                             text: part.modelData.name
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.sp(12.5)

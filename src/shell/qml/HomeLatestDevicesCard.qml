@@ -47,16 +47,21 @@ SoftCard {
                             Text {
                                 width: parent.width
                                 elide: Text.ElideRight
-                                text: entry.modelData.customerName + " • " + entry.modelData.deviceModel
+                                horizontalAlignment: Text.AlignLeft
+                                text: DesktopPanelLayout.line([entry.modelData.customerName, entry.modelData.deviceModel], Tr.isRightToLeft)
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(13.5)
                                 font.weight: Font.Bold
                                 color: Theme.text
                             }
                             Row {
+                                width: parent.width
                                 spacing: 6
                                 Rectangle { width: 6; height: 6; radius: 3; color: entry.modelData.statusColor; anchors.verticalCenter: parent.verticalCenter }
                                 Text {
+                                    width: parent.width - 12
+                                    horizontalAlignment: Text.AlignLeft
+                                    elide: Text.ElideRight
                                     text: entry.modelData.statusLabel
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.sp(11.5)

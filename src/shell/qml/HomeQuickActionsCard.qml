@@ -27,6 +27,7 @@ SoftCard {
             }
             Text {
                 width: parent.width - mostUsed.implicitWidth - 2 * parent.spacing - root.s(4, 3, 5)
+                horizontalAlignment: Text.AlignLeft
                 text: Tr.t("إدارة سريعة", "Quick Management")
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
@@ -58,9 +59,11 @@ SoftCard {
                     hoverEnabled: true
                     onClicked: root.quickActionRequested(index)
                     readonly property string badge: (modelData.badge || "").trim()
+                    // The shell gives the colour as a name; a colour property reads it.
+                    readonly property color tone: modelData.color
                     background: Rectangle {
                         radius: root.s(13, 11, 15)
-                        color: action.hovered ? Theme.alpha(action.modelData.color, Theme.isDark ? 0.12 : 0.06) : Theme.surface
+                        color: action.hovered ? Theme.alpha(action.tone, Theme.isDark ? 0.12 : 0.06) : Theme.surface
                         border.width: 1
                         border.color: Theme.surfaceBorder
                         Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
@@ -73,8 +76,8 @@ SoftCard {
                         Rectangle {
                             width: root.s(34, 30, 38); height: width; radius: 10
                             anchors.verticalCenter: parent.verticalCenter
-                            color: Theme.alpha(action.modelData.color, 0.14)
-                            AppIcon { anchors.centerIn: parent; name: action.modelData.icon; size: root.s(17, 14, 19); color: action.modelData.color }
+                            color: Theme.alpha(action.tone, 0.14)
+                            AppIcon { anchors.centerIn: parent; name: action.modelData.icon; size: root.s(17, 14, 19); color: action.tone }
                         }
                         Column {
                             width: action.width - root.s(34, 30, 38) - (badgePill.visible ? badgePill.width + actionRow.spacing : 0)
@@ -83,6 +86,7 @@ SoftCard {
                             Text {
                                 width: parent.width
                                 elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
                                 text: action.modelData.title
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(root.s(12.3, 10.8, 13.6))
@@ -92,6 +96,7 @@ SoftCard {
                             Text {
                                 width: parent.width
                                 elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
                                 text: action.modelData.subtitle
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(root.s(10.4, 9.2, 11.6))
@@ -104,9 +109,9 @@ SoftCard {
                             visible: action.badge.length > 0
                             anchors.verticalCenter: parent.verticalCenter
                             width: badgeText.implicitWidth + 12; height: badgeText.implicitHeight + 6; radius: height / 2
-                            color: Theme.alpha(action.modelData.color, 0.12)
+                            color: Theme.alpha(action.tone, 0.12)
                             border.width: 1
-                            border.color: Theme.alpha(action.modelData.color, 0.3)
+                            border.color: Theme.alpha(action.tone, 0.3)
                             Text {
                                 id: badgeText
                                 anchors.centerIn: parent
@@ -115,7 +120,7 @@ SoftCard {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(root.s(9.8, 8.6, 11))
                                 font.weight: Font.Black
-                                color: action.modelData.color
+                                color: action.tone
                             }
                         }
                         AppIcon {

@@ -25,6 +25,7 @@ Rectangle {
         width: root.width - 2 * root.pad
         spacing: root.s(14, 10, 18)
         Row {
+            width: parent.width
             spacing: root.s(8, 6, 10)
             Rectangle {
                 width: root.s(4, 3, 5); height: root.s(16, 12, 20); radius: root.s(2, 2, 3)
@@ -32,6 +33,9 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                width: parent.width - root.s(4, 3, 5) - parent.spacing
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
                 text: Tr.t("ملخص التقارير", "Summary Reports")
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(root.s(13, 11.4, 14.4))
@@ -53,30 +57,29 @@ Rectangle {
                     padding: root.s(10, 8, 13)
                     Accessible.name: modelData.label
                     hoverEnabled: true
+                    Accessible.role: Accessible.Button
                     onClicked: root.dashboard.activateTile(index)
-                    background: Rectangle {
-                        radius: root.s(12, 10, 14)
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop {
-                                position: 0
-                                color: tile.modelData.hasValue ? Theme.alpha(tile.modelData.color, Theme.isDark ? 0.12 : 0.06)
-                                                               : Theme.alpha(Theme.card, 1)
-                            }
-                            GradientStop {
-                                position: 1
-                                color: tile.modelData.hasValue ? Theme.alpha(tile.modelData.color, Theme.isDark ? 0.04 : 0.02)
-                                                               : Theme.raised
-                            }
+                    readonly property bool dark: Theme.isDark
+                    readonly property color tone: modelData.color
+                    background: Item {
+                        // With a figure: a diagonal tint of the tile's colour; without: a quiet surface.
+                        GradientBox {
+                            anchors.fill: parent
+                            radius: root.s(12, 10, 14)
+                            borderWidth: 1
+                            startColor: tile.modelData.hasValue ? Theme.alpha(tile.tone, tile.dark ? 0.12 : 0.06)
+                                                                : (tile.dark ? Qt.rgba(1, 1, 1, 0.02) : "#FAFBFC")
+                            endColor: tile.modelData.hasValue ? Theme.alpha(tile.tone, tile.dark ? 0.04 : 0.02)
+                                                              : (tile.dark ? Qt.rgba(1, 1, 1, 0.01) : "#F8F9FB")
+                            borderColor: tile.modelData.hasValue ? Theme.alpha(tile.tone, tile.dark ? 0.25 : 0.15)
+                                                                 : (tile.dark ? Theme.alpha("#2C313D", 0.4) : "#EEF1F6")
                         }
-                        border.width: 1
-                        border.color: tile.modelData.hasValue ? Theme.alpha(tile.modelData.color, Theme.isDark ? 0.25 : 0.15)
-                                                              : Theme.cardBorder
                         Rectangle {
                             anchors.fill: parent
-                            radius: parent.radius
-                            color: Theme.alpha(tile.modelData.color, tile.pressed ? 0.1 : Theme.isDark ? 0.1 : 0.05)
+                            radius: root.s(12, 10, 14)
+                            color: Theme.alpha(tile.tone, tile.pressed ? 0.1 : tile.dark ? 0.1 : 0.05)
                             visible: tile.hovered || tile.pressed
+                            Behavior on opacity { NumberAnimation { duration: 200 } }
                         }
                     }
                     contentItem: Column {
@@ -86,13 +89,15 @@ Rectangle {
                             height: Math.max(iconTile.height, figure.implicitHeight)
                             Rectangle {
                                 id: iconTile
-                                width: root.s(26, 22, 30); height: width; radius: root.s(7, 6, 8.5)
-                                color: Theme.alpha(tile.modelData.color, Theme.isDark ? 0.2 : 0.12)
+                                anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
-                                AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: root.s(13, 11, 15); color: tile.modelData.color }
+                                width: root.s(26, 22, 30); height: width; radius: root.s(7, 6, 8.5)
+                                color: Theme.alpha(tile.tone, tile.dark ? 0.2 : 0.12)
+                                AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: root.s(13, 11, 15); color: tile.tone }
                             }
                             Text {
                                 id: figure
+                                objectName: "statFigure"
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, parent.width - iconTile.width - 6)
@@ -101,11 +106,13 @@ Rectangle {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(root.s(18, 15.5, 21))
                                 font.weight: Font.ExtraBold
-                                color: tile.modelData.hasValue ? Theme.titleText : Theme.muted
+                                color: tile.modelData.hasValue ? (tile.dark ? "#FFFFFF" : "#111827")
+                                                               : (tile.dark ? "#6B7280" : "#9CA3AF")
                             }
                         }
                         Text {
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: tile.modelData.label
                             wrapMode: Text.WordWrap
                             maximumLineCount: 2
@@ -113,7 +120,7 @@ Rectangle {
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.sp(root.s(11, 9.8, 12.4))
                             font.weight: Font.DemiBold
-                            color: Theme.textSecondary
+                            color: tile.dark ? "#9CA3B8" : "#6B7280"
                         }
                     }
                 }

@@ -15,6 +15,15 @@ Dialog {
     anchors.centerIn: parent
     padding: 0
 
+    // The glyph of the app's icon set for each row's icon.
+    readonly property var glyphs: ({
+        help: "help-circle", addCircle: "plus-circle", personAdd: "user-plus", box: "package",
+        dollar: "dollar-coin", gear: "settings", home: "home", phone: "smartphone", people: "users",
+        barChart: "bar-chart", archive: "inbox", cart: "cart-plus", map: "map", creditCard: "credit-card",
+        bell: "bell", undo: "undo"
+    })
+    function iconFor(name) { return glyphs[name] || "keyboard" }
+
     background: Rectangle {
         radius: 24
         color: Theme.card
@@ -22,7 +31,10 @@ Dialog {
         border.color: Theme.cardBorder
     }
 
+    // The popup is drawn in the window's overlay, outside the shell's mirrored layout.
     contentItem: Column {
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
         spacing: 0
         Row {
             id: header
@@ -38,6 +50,9 @@ Dialog {
                 width: header.width - 40 - 40 - 2 * header.spacing - 2 * header.padding
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
                     text: Tr.t("اختصارات الكيبورد", "Keyboard shortcuts")
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(16)
@@ -47,6 +62,7 @@ Dialog {
                 Text {
                     width: parent.width
                     elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
                     text: Tr.t("الأرقام للتنقل، والحروف للأوامر اليومية مع Ctrl",
                                "Numbers navigate; letters run daily actions with Ctrl")
                     font.family: Theme.fontFamily
@@ -56,8 +72,9 @@ Dialog {
             }
             PillIconButton {
                 objectName: "closeShortcutsButton"
-                iconName: "plus"
-                rotation: 45
+                iconName: "x"
+                tint: Theme.muted
+                anchors.verticalCenter: parent.verticalCenter
                 tooltip: Tr.t("إغلاق", "Close")
                 onClicked: root.close()
             }
@@ -90,7 +107,7 @@ Dialog {
                     Rectangle {
                         width: 36; height: 36; radius: 10
                         color: Theme.alpha(Theme.accent, 0.14)
-                        AppIcon { anchors.centerIn: parent; name: "keyboard"; size: 18; color: Theme.accent }
+                        AppIcon { anchors.centerIn: parent; name: root.iconFor(shortcutRow.modelData.icon); size: 18; color: Theme.accent }
                     }
                     Column {
                         width: parent.width - 36 - chip.width - 24
@@ -98,6 +115,7 @@ Dialog {
                         Text {
                             width: parent.width
                             elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
                             text: Tr.t(shortcutRow.modelData.titleAr, shortcutRow.modelData.titleEn)
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.sp(13.4)
@@ -107,6 +125,7 @@ Dialog {
                         Text {
                             width: parent.width
                             elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
                             text: Tr.t(shortcutRow.modelData.descriptionAr, shortcutRow.modelData.descriptionEn)
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.sp(11.7)
