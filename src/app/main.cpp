@@ -12,6 +12,7 @@ Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_DesktopPlugin)
 
 int main(int argc, char* argv[])
 {

@@ -52,6 +52,10 @@ struct ShotPage
     // A view of the desktop shell shown on its own: the QML of one item, placed in a page
     // that gives it `dashboard` (the home figures of the sample workshop). `url` is unused.
     const char* view = nullptr;
+    // The window height of the picture (0: the command line's height).
+    int height = 0;
+    // Runs on the shown root before the picture: opens a pane, folds the sidebar...
+    std::function<void(QObject&)> afterShow = nullptr;
 };
 
 const char* const kRoot = "qrc:/Korvanta/Shell/KorvantaApp.qml";
@@ -126,6 +130,41 @@ void withRoadmap(WorkshopController& w)
     w.setRoadmapContent(content);
 }
 
+// The shell's layout state anywhere under the root (pushed pages and loaders included).
+QObject* findShellLayout(QObject* root)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == u"shellLayout")
+        return root;
+    QList<QObject*> next = root->children();
+    if (auto* window = qobject_cast<QQuickWindow*>(root))
+        next.append(window->contentItem());
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        for (QQuickItem* child : item->childItems())
+            next.append(child);
+    }
+    for (QObject* child : next) {
+        if (QObject* found = findShellLayout(child))
+            return found;
+    }
+    return nullptr;
+}
+
+std::function<void(QObject&)> openPane(const char* pane)
+{
+    return [pane](QObject& root) {
+        if (QObject* layout = findShellLayout(&root))
+            QMetaObject::invokeMethod(layout, "openUtilityPane", Q_ARG(QString, QString::fromLatin1(pane)));
+    };
+}
+
+void foldSidebar(QObject& root)
+{
+    if (QObject* layout = findShellLayout(&root))
+        layout->setProperty("sidebarCollapsed", true);
+}
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -142,6 +181,17 @@ const ShotPage kPages[] = {
     {"TrackingPane", nullptr, answered, {1366}, 150, true, kTrackingView},
     {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
     {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
+    // The desktop shell over the sample workshop: sidebar or command deck, panes, density.
+    {"DesktopShell", kRoot, [](WorkshopController& w) { answered(w); }, {1000, 1366, 1920}, 400, true},
+    {"DesktopShellReports", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366, 1920}, 300, true},
+    {"DesktopShellStockPane", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1366}, 300, true,
+     nullptr, 0, openPane("lowStock")},
+    {"DesktopShellPendingPane", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1100, 1920}, 300,
+     true, nullptr, 0, openPane("debts")},
+    {"DesktopShellCollapsed", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1920}, 300, true,
+     nullptr, 1080, foldSidebar},
+    {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
+     nullptr, 760},
 };
 
 // The page around a view: the theme's background, the reading direction of the language,
@@ -192,8 +242,9 @@ void pump(int ms)
 }
 
 bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& page, const QString& lang,
-            const QString& theme, const QSize& size, const QString& outDir)
+            const QString& theme, const QSize& requestedSize, const QString& outDir)
 {
+    const QSize size = page.height > 0 ? QSize(requestedSize.width(), page.height) : requestedSize;
     workshop.setAppLanguage(lang);
     workshop.setThemePreference(theme);
     workshop.setShellIndex(0);
@@ -224,6 +275,10 @@ bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& pa
     window->resize(size);
     window->show();
     pump(page.settleMs);
+    if (page.afterShow) {
+        page.afterShow(*object);
+        pump(page.settleMs + 250);
+    }
     const QImage image = window->grabWindow();
     const QString file = QDir(outDir).filePath(
         QStringLiteral("%1-%2-%3-%4.png").arg(QLatin1String(page.name), lang, theme).arg(size.width()));

@@ -4,6 +4,8 @@
 #include "core/workshop_controller.h"
 #include "inventory/stock_alerts.h"
 #include "platform/clock.h"
+#include "reports/dashboard_counts.h"
+#include "reports/desktop_metrics.h"
 #include "shell/app_ui/badges.h"
 #include "tickets/ticket_rules.h"
 
@@ -243,6 +245,24 @@ ShellFrame desktopShellFrame(double w, double h)
     return f;
 }
 
+QString desktopUpdateStatusLabel(const QString& status, const ShellTranslate& tr)
+{
+    const QString s = status.trimmed();
+    if (s == u"available")
+        return tr(QStringLiteral("يتوفر تحديث جديد"), QStringLiteral("A new update is available"));
+    if (s == u"upToDate")
+        return tr(QStringLiteral("أنت على آخر إصدار"), QStringLiteral("You are on the latest version"));
+    if (s == u"checking")
+        return tr(QStringLiteral("جارٍ فحص التحديثات..."), QStringLiteral("Checking for updates..."));
+    if (s == u"downloading")
+        return tr(QStringLiteral("جارٍ تحميل التحديث..."), QStringLiteral("Downloading update..."));
+    if (s == u"downloaded")
+        return tr(QStringLiteral("تم تحميل التحديث"), QStringLiteral("Update downloaded"));
+    if (s == u"failed")
+        return tr(QStringLiteral("تعذر فحص أو تحميل التحديث"), QStringLiteral("Could not check or download"));
+    return tr(QStringLiteral("لم يتم فحص التحديثات بعد"), QStringLiteral("Not checked yet"));
+}
+
 QVariantMap sidebarSizes(const DesktopScaleProfile& p, double expandedWidth, bool compact, bool dense, bool isShort,
                          bool collapsed)
 {
@@ -409,17 +429,27 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         const auto texts = [this] {
             rebuildTexts();
             rebuildActions();
+            rebuildMetrics();
             Q_EMIT paneChanged();
+            Q_EMIT updateStatusLabelChanged();
         };
         connect(m_workshop, &WorkshopController::appLanguageChanged, this, texts);
         connect(m_workshop, &WorkshopController::workshopNameChanged, this, &DesktopShellLayout::textsChanged);
         connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this, &DesktopShellLayout::refreshDate);
-        const auto actions = [this] { rebuildActions(); };
+        const auto actions = [this] {
+            rebuildActions();
+            rebuildMetrics();
+        };
         for (auto signal : {&WorkshopController::receivablesFiguresChanged, &WorkshopController::promotionFiguresChanged,
                             &WorkshopController::inventoryFiguresChanged, &WorkshopController::whatsappConnectionStatusChanged})
             connect(m_workshop, signal, this, actions);
-        for (RecordListModel* list : {m_workshop->devicesModel(), m_workshop->inventoryAssembliesModel()})
+        for (RecordListModel* list : {m_workshop->devicesModel(), m_workshop->inventoryAssembliesModel(),
+                                      m_workshop->devicePaymentsModel(), m_workshop->customersModel()})
             connect(list, &RecordListModel::contentChanged, this, actions);
+        for (auto signal : {&WorkshopController::currencyCodeChanged, &WorkshopController::numberDateLocaleChanged})
+            connect(m_workshop, signal, this, &DesktopShellLayout::rebuildMetrics);
+        connect(m_workshop, &WorkshopController::desktopUpdateStatusChanged, this,
+                &DesktopShellLayout::updateStatusLabelChanged);
         connect(m_workshop, &WorkshopController::canShowTivranoSectionChanged, this, [this] {
             rebuildActions();
             const bool gate = m_workshop && m_workshop->canShowTivranoSection();
@@ -434,8 +464,10 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
     Q_EMIT workshopChanged();
     rebuildTexts();
     rebuildActions();
+    rebuildMetrics();
     refreshDate();
     Q_EMIT paneChanged();
+    Q_EMIT updateStatusLabelChanged();
 }
 
 void DesktopShellLayout::setIndex(int index)
@@ -445,6 +477,7 @@ void DesktopShellLayout::setIndex(int index)
     m_index = index;
     Q_EMIT indexChanged();
     Q_EMIT paneChanged();
+    rebuildMetrics();
 }
 
 void DesktopShellLayout::setTitles(const QStringList& titles)
@@ -528,6 +561,38 @@ QString DesktopShellLayout::paneTitle() const
 QString DesktopShellLayout::paneIcon() const
 {
     return paneIconOf(effectivePane());
+}
+
+const QuickActionItem* DesktopShellLayout::itemOfPane() const
+{
+    const QString pane = effectivePane();
+    if (pane.isEmpty())
+        return nullptr;
+    for (const ActionGroup& group : m_groups) {
+        for (const QuickActionItem& item : group.items) {
+            if (item.pane == pane)
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+QColor DesktopShellLayout::paneAccent() const
+{
+    const QuickActionItem* item = itemOfPane();
+    return item ? item->accent : QColor(QStringLiteral("#10B981"));
+}
+
+QString DesktopShellLayout::paneSubtitle() const
+{
+    const QuickActionItem* item = itemOfPane();
+    return item ? item->subtitle : QString();
+}
+
+QString DesktopShellLayout::updateStatusLabel() const
+{
+    return desktopUpdateStatusLabel(m_workshop ? m_workshop->desktopUpdateStatus() : QString(),
+                                    [this](const QString& ar, const QString& en) { return tr(ar, en); });
 }
 
 QString DesktopShellLayout::headerTitle() const
@@ -661,7 +726,41 @@ void DesktopShellLayout::rebuildActions()
         home.append(toVariant(item));
     m_actionGroups = groups;
     m_homeQuickActionList = home;
+    m_lowStockItemCount = m_workshop ? int(lowStockItems(m_workshop->inventoryItems()).size()) : 0;
     Q_EMIT actionsChanged();
+    // The pane's accent and subtitle come from its item.
+    Q_EMIT paneChanged();
+}
+
+void DesktopShellLayout::rebuildMetrics()
+{
+    QVariantList list;
+    if (m_workshop) {
+        const WorkshopController& w = *m_workshop;
+        const DesktopMetricsInput input{
+            w.devices(),
+            w.devicePayments(),
+            w.customers(),
+            w.inventoryItems(),
+            w.retailProducts(),
+            [&w](double amount) { return w.formatMoney(amount); },
+            [this](const QString& ar, const QString& en) { return tr(ar, en); },
+            std::nullopt,
+            std::nullopt,
+            std::nullopt,
+            std::nullopt,
+            Clock::instance().nowMs(),
+        };
+        for (const DesktopMetric& m : desktopMetricsForIndex(m_index, input))
+            list.append(QVariantMap{{QStringLiteral("label"), m.label},
+                                    {QStringLiteral("value"), m.value},
+                                    {QStringLiteral("icon"), m.icon},
+                                    {QStringLiteral("color"), QColor::fromRgba(m.color)}});
+    }
+    if (list == m_metrics)
+        return;
+    m_metrics = list;
+    Q_EMIT metricsChanged();
 }
 
 void DesktopShellLayout::rebuildFrame()

@@ -104,6 +104,10 @@ struct ShellFrame
 };
 ShellFrame desktopShellFrame(double width, double height);
 
+// The words of a desktop update state ("available", "upToDate", "checking", "downloading",
+// "downloaded", "failed"); anything else, a blank state included, has not been checked yet.
+QString desktopUpdateStatusLabel(const QString& status, const ShellTranslate& tr);
+
 // Every size of the sidebar and of the command deck, by element, for the QML to place.
 QVariantMap sidebarSizes(const DesktopScaleProfile& profile, double expandedWidth, bool compact, bool dense,
                          bool isShort, bool collapsed);
@@ -132,6 +136,11 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(bool hasPane READ hasPane NOTIFY paneChanged)
     Q_PROPERTY(QString paneTitle READ paneTitle NOTIFY paneChanged)
     Q_PROPERTY(QString paneIcon READ paneIcon NOTIFY paneChanged)
+    Q_PROPERTY(QColor paneAccent READ paneAccent NOTIFY paneChanged)
+    Q_PROPERTY(QString paneSubtitle READ paneSubtitle NOTIFY paneChanged)
+    Q_PROPERTY(QVariantList metrics READ metrics NOTIFY metricsChanged)
+    Q_PROPERTY(int lowStockItemCount READ lowStockItemCount NOTIFY actionsChanged)
+    Q_PROPERTY(QString updateStatusLabel READ updateStatusLabel NOTIFY updateStatusLabelChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY paneChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY paneChanged)
     Q_PROPERTY(bool isHome READ isHome NOTIFY indexChanged)
@@ -188,6 +197,14 @@ public:
     bool hasPane() const { return !effectivePane().isEmpty(); }
     QString paneTitle() const;
     QString paneIcon() const;
+    // The accent and subtitle of the quick action that opens the pane (the device check has none).
+    QColor paneAccent() const;
+    QString paneSubtitle() const;
+    // The section's four figures: {label, value, icon, color}.
+    QVariantList metrics() const { return m_metrics; }
+    int lowStockItemCount() const { return m_lowStockItemCount; }
+    // The desktop update state in words, for the header's update chip.
+    QString updateStatusLabel() const;
     int selectedIndex() const { return hasPane() ? -1 : m_index; }
     QString headerTitle() const;
     bool isHome() const { return m_index == 0; }
@@ -240,6 +257,8 @@ Q_SIGNALS:
     void actionsChanged();
     void paneChanged();
     void dateTextChanged();
+    void metricsChanged();
+    void updateStatusLabelChanged();
     void sidebarCollapsedChanged();
     // The shell writes the section; the layout only closed its pane.
     void sectionSelected(int index);
@@ -251,6 +270,8 @@ private:
     void runItem(const QuickActionItem& item);
     void rebuildTexts();
     void rebuildActions();
+    void rebuildMetrics();
+    const QuickActionItem* itemOfPane() const;
     void rebuildFrame();
     void rebuildSizes();
     void setActivePane(const QString& pane);
@@ -271,6 +292,8 @@ private:
     std::vector<QuickActionItem> m_homeItems;
     QVariantList m_actionGroups;
     QVariantList m_homeQuickActionList;
+    QVariantList m_metrics;
+    int m_lowStockItemCount = 0;
     QVariantMap m_sidebarSizes;
     QVariantMap m_deckSizes;
 };

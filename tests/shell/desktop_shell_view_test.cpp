@@ -9,7 +9,12 @@
 #include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
+#include <QtQml/QQmlExtensionPlugin>
+
 #include <ostream>
+
+// The shell's views come from the desktop module.
+Q_IMPORT_QML_PLUGIN(Korvanta_DesktopPlugin)
 
 namespace {
 
@@ -128,6 +133,7 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     workshop().setShellIndex(2);
     settle(loader);
 
+    EXPECT_TRUE(findItem(shell, QStringLiteral("headerAction_printAllCustomers")));
     QQuickItem* debts = findItem(shell, QStringLiteral("quickAction_debts"));
     ASSERT_TRUE(debts);
     clickCentre(loader.window(), debts);
@@ -136,12 +142,37 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     ASSERT_TRUE(findItem(shell, QStringLiteral("panePlaceholder")));
     EXPECT_EQ(findItem(shell, QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->paneTitle());
     EXPECT_FALSE(findItem(shell, QStringLiteral("navTile2"))->property("selected").toBool());
+    for (const char* pill : {"headerAction_keyboardShortcuts", "headerAction_lowStockAlerts",
+                             "headerAction_printAllCustomers", "headerAction_primaryAdd"})
+        EXPECT_FALSE(findItem(shell, QString::fromLatin1(pill))) << pill << " shows beside a pane";
 
     clickCentre(loader.window(), findItem(shell, QStringLiteral("navTile2")));
     settle(loader);
     EXPECT_FALSE(findItem(shell, QStringLiteral("panePlaceholder")));
     EXPECT_TRUE(findItem(shell, QStringLiteral("navTile2"))->property("selected").toBool());
     EXPECT_EQ(workshop().shellIndex(), 2);
+    EXPECT_TRUE(findItem(shell, QStringLiteral("headerAction_printAllCustomers")));
+    loader.expectNoWarnings();
+}
+
+TEST_F(ShellViewBase, AShortcutChangesTheSectionBehindAnOpenPane)
+{
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, 1500, 900);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    layoutOf(shell)->openUtilityPane(QStringLiteral("roadmap"));
+    settle(loader);
+    QTest::keyClick(loader.window(), Qt::Key_3, Qt::ControlModifier);
+    settle(loader);
+    EXPECT_EQ(workshop().shellIndex(), 2);
+    EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("roadmap"));
+    EXPECT_TRUE(findItem(shell, QStringLiteral("roadmapPane")));
+    QTest::keyClick(loader.window(), Qt::Key_Slash, Qt::ControlModifier);
+    settle(loader);
+    // The dialog is a popup, outside the item tree.
+    QObject* dialog = shell->findChild<QObject*>(QStringLiteral("keyboardShortcutsDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->property("visible").toBool());
     loader.expectNoWarnings();
 }
 

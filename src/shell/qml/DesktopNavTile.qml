@@ -29,28 +29,33 @@ AbstractButton {
     implicitHeight: collapsed ? sizes.cellHeight : Math.max(sizes.icon, text.implicitHeight) + 2 * sizes.insetVertical
     Behavior on implicitHeight { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
-    background: Item {
-        Rectangle {
-            id: plate
-            anchors.centerIn: parent
-            width: root.collapsed ? root.sizes.square : parent.width
-            height: root.collapsed ? root.sizes.square : parent.height
-            radius: root.sizes.radius
-            color: root.fill
-            border.width: root.selected ? 1 : 0
-            border.color: Theme.alpha(Theme.accent, root.collapsed ? 0.6 : 0.42)
-            Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
-            Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-        }
+    background: Rectangle {
+        visible: !root.collapsed
+        radius: root.sizes.radius
+        color: root.fill
+        border.width: root.selected ? 1 : 0
+        border.color: Theme.alpha(Theme.accent, 0.42)
+        Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
     }
 
     contentItem: Item {
-        AppIcon {
+        Rectangle {
+            objectName: "navSquare"
             visible: root.collapsed
             anchors.centerIn: parent
-            name: root.iconName
-            size: root.sizes.collapsedIcon
-            color: root.tone
+            width: root.sizes.square
+            height: width
+            radius: root.sizes.radius
+            color: root.fill
+            border.width: root.selected ? 1 : 0
+            border.color: Theme.alpha(Theme.accent, 0.6)
+            Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            AppIcon {
+                anchors.centerIn: parent
+                name: root.iconName
+                size: root.sizes.collapsedIcon
+                color: root.tone
+            }
         }
         Row {
             id: row

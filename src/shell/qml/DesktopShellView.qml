@@ -1,10 +1,12 @@
 import QtQuick
+import QtQml.Models
 import Korvanta.AppUi.Items
 import Korvanta.Shell
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
+import Korvanta.Desktop
 
 // The frame of every section: the sidebar on a wide window or the command deck on a narrow
 // one, the top header, the section's figures and the content area, which shows the open
@@ -13,14 +15,50 @@ import Korvanta.AppUi
 Item {
     id: root
     required property DesktopShellLayout layout
+    required property HomeDashboardState dashboard
     property var headerActions: []
-    property Component homeCanvas: null
     property Component devicesList: null
     property list<Component> sectionPages
-    // Pane contents by pane value; a pane without one shows that it is not built yet.
+    // Pane contents of features by pane value; a pane without one says it is not built yet.
     property var paneComponents: ({})
 
-    signal headerActionTriggered(string action)
+    // A header pill, a quick action without a pane, or a request of a view (opening a page
+    // or a sheet of a feature): the shell carries it out.
+    signal actionRequested(string action)
+    signal keyboardShortcutsRequested()
+    signal installIdCopied()
+
+    // The header pills of the section, made from the shell's list; the header places them.
+    Instantiator {
+        id: headerPills
+        model: root.layout.showsHeaderActions ? root.headerActions : []
+        property var items: []
+        delegate: PillIconButton {
+            required property var modelData
+            objectName: "headerAction_" + modelData.action
+            iconName: modelData.icon
+            active: modelData.active
+            tint: modelData.color.length > 0 ? modelData.color : Theme.accent
+            tooltip: modelData.tooltip
+            badgeCount: modelData.badgeCount
+            onClicked: {
+                if (modelData.action === "keyboardShortcuts")
+                    root.keyboardShortcutsRequested()
+                else
+                    root.actionRequested(modelData.action)
+            }
+        }
+        onObjectAdded: (index, object) => {
+            const list = items.slice()
+            list.splice(index, 0, object)
+            items = list
+        }
+        // By identity: a reset removes every object, and the indices it reports do not
+        // follow the removals already made.
+        onObjectRemoved: (index, object) => {
+            items = items.filter((item) => item !== object)
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -70,55 +108,31 @@ Item {
                 }
             }
 
-            SoftCard {
+            DesktopTopHeader {
                 id: header
                 objectName: "shellHeader"
                 Layout.fillWidth: true
-                topPadding: root.layout.headerCompact ? 10 : 12
-                bottomPadding: root.layout.headerCompact ? 10 : 12
-                leftPadding: root.layout.headerCompact ? 14 : 20
-                rightPadding: 16
+                windowWidth: root.width
+                title: root.layout.headerTitle
+                dateText: root.layout.dateText
+                isHome: root.layout.isHome
+                compact: root.layout.headerCompact
+                headerActions: headerPills.items
+                lowStockAlertCount: root.layout.lowStockItemCount
+                updateStatusLabel: root.layout.updateStatusLabel
+                onOpenKeyboardShortcutsRequested: root.keyboardShortcutsRequested()
+                onOpenLowStockAlertsRequested: root.actionRequested("lowStockAlerts")
+                onOpenDesktopUpdateSettingsRequested: root.actionRequested("openDesktopUpdateSettings")
+                onInstallIdCopied: root.installIdCopied()
+            }
 
-                RowLayout {
-                    width: parent.width
-                    spacing: 6
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 0
-                        Label {
-                            objectName: "headerTitle"
-                            Layout.fillWidth: true
-                            text: root.layout.headerTitle
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(root.layout.headerCompact ? 19 : 22)
-                            font.weight: Font.ExtraBold
-                            color: Theme.titleText
-                            elide: Text.ElideRight
-                        }
-                        Label {
-                            objectName: "headerDate"
-                            Layout.fillWidth: true
-                            text: root.layout.dateText
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(12)
-                            color: Theme.muted
-                            elide: Text.ElideRight
-                        }
-                    }
-                    Repeater {
-                        model: root.layout.showsHeaderActions ? root.headerActions : []
-                        delegate: PillIconButton {
-                            required property var modelData
-                            objectName: "headerAction_" + modelData.action
-                            iconName: modelData.icon
-                            active: modelData.active
-                            tint: modelData.color.length > 0 ? modelData.color : Theme.accent
-                            tooltip: modelData.tooltip
-                            badgeCount: modelData.badgeCount
-                            onClicked: root.headerActionTriggered(modelData.action)
-                        }
-                    }
-                }
+            DesktopMetricsPanel {
+                objectName: "shellMetrics"
+                Layout.fillWidth: true
+                visible: root.layout.showsMetrics
+                windowWidth: root.width
+                compact: root.layout.metricsCompact
+                metrics: root.layout.showsMetrics ? root.layout.metrics : []
             }
 
             Rectangle {
@@ -139,7 +153,8 @@ Item {
                     anchors.margins: 1
                     active: root.layout.hasPane
                     visible: active
-                    sourceComponent: root.paneComponents[root.layout.effectivePane] || panePlaceholder
+                    sourceComponent: root.paneComponents[root.layout.effectivePane]
+                                     || ownPanes[root.layout.effectivePane] || panePlaceholder
                 }
                 Loader {
                     objectName: "homeSlot"
@@ -147,7 +162,7 @@ Item {
                     anchors.margins: 1
                     active: !root.layout.hasPane && root.layout.index === 0
                     visible: active
-                    sourceComponent: root.homeCanvas ? root.homeCanvas : homePlaceholder
+                    sourceComponent: homeCanvas
                 }
                 Loader {
                     objectName: "devicesSlot"
@@ -180,17 +195,66 @@ Item {
         }
     }
 
+    // The panes the shell draws itself.
+    readonly property var ownPanes: ({ lowStock: lowStockPane, tracking: trackingPane, roadmap: roadmapPane })
+
     Component {
-        id: panePlaceholder
-        SectionPlaceholder {
-            objectName: "panePlaceholder"
-            sectionTitle: root.layout.paneTitle
-            icon: root.layout.paneIcon
+        id: lowStockPane
+        DesktopLowStockPane {
+            objectName: "lowStockPane"
+            windowWidth: root.width
+            dashboard: root.dashboard
+            onOpenSparePartsRequested: root.layout.selectIndex(4)
+            onOpenStorehouseRequested: root.actionRequested("openStorehouse")
         }
     }
     Component {
-        id: homePlaceholder
-        SectionPlaceholder { sectionTitle: root.layout.titles[0] || ""; icon: "home" }
+        id: trackingPane
+        DesktopTrackingPane {
+            objectName: "trackingPane"
+            windowWidth: root.width
+            dashboard: root.dashboard
+            onCopyTrackingLinkRequested: (deviceId) => root.actionRequested("copyTrackingLink")
+        }
+    }
+    Component {
+        id: roadmapPane
+        DesktopRoadmapPane {
+            objectName: "roadmapPane"
+            windowWidth: root.width
+            onRefreshRoadmapRequested: root.actionRequested("refreshRoadmap")
+        }
+    }
+    // A pane whose feature is not built yet says so under its own header.
+    Component {
+        id: panePlaceholder
+        DesktopUtilityFrame {
+            objectName: "panePlaceholder"
+            windowWidth: root.width
+            iconName: root.layout.paneIcon
+            accent: root.layout.paneAccent
+            title: root.layout.paneTitle
+            subtitle: root.layout.paneSubtitle
+            EmptyState {
+                width: parent ? parent.width : 0
+                icon: root.layout.paneIcon
+                message: Tr.t("قسم %1 غير متوفر في هذه النسخة بعد", "%1 is not available in this version yet")
+                         .arg(root.layout.paneTitle)
+            }
+        }
+    }
+    Component {
+        id: homeCanvas
+        DesktopHomeCanvas {
+            objectName: "homeCanvas"
+            windowWidth: root.width
+            dashboard: root.dashboard
+            quickActions: root.layout.homeQuickActions
+            onQuickActionRequested: (index) => root.layout.openHomeQuickAction(index)
+            onSelectIndexRequested: (index) => root.layout.selectIndex(index)
+            onOpenPaneRequested: (pane) => root.layout.openUtilityPane(pane)
+            onDeviceRequested: (deviceId) => root.actionRequested("openDevice")
+        }
     }
     Component {
         id: devicesPlaceholder

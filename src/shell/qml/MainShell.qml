@@ -3,15 +3,35 @@ import QtQuick.Controls
 import Korvanta.Core
 import Korvanta.Shell
 import Korvanta.AppUi
+import Korvanta.Desktop
 
 // The page behind the gate: six sections, their header actions and the add actions, laid
-// out by the desktop shell view.
+// out by the desktop shell view inside the shell's keyboard shortcuts.
 AppPage {
     id: root
 
     MainShellState {
         id: shell
         objectName: "shellState"
+        workshop: Workshop
+        lowStockAlertCount: dashboard.lowStockAlerts.length
+    }
+
+    DesktopShellLayout {
+        id: layout
+        objectName: "shellLayout"
+        workshop: Workshop
+        index: shell.index
+        titles: shell.titles
+        windowWidth: view.width
+        windowHeight: view.height
+        onSectionSelected: (i) => shell.selectIndex(i)
+        onActionRequested: (action) => root.runAction(action)
+    }
+
+    HomeDashboardState {
+        id: dashboard
+        objectName: "homeDashboard"
         workshop: Workshop
     }
 
@@ -32,31 +52,45 @@ AppPage {
         }
     }
 
-    function runHeaderAction(action) {
+    // The pages and sheets these actions open belong to features that are not part of this
+    // version yet; the shell says so instead of pretending.
+    function runAction(action) {
         Navigator.showSnack(Tr.t("قريباً", "Coming soon"),
                             Tr.t("هذه الميزة غير متوفرة في هذه النسخة بعد", "This feature is not available in this version yet"),
                             false);
     }
 
-    DesktopShellLayout {
-        id: layout
-        objectName: "shellLayout"
-        workshop: Workshop
-        index: shell.index
-        titles: shell.titles
-        windowWidth: view.width
-        windowHeight: view.height
-        onSectionSelected: (i) => shell.selectIndex(i)
-        onActionRequested: (action) => root.runHeaderAction(action)
+    KeyboardShortcutScope {
+        id: shortcuts
+        objectName: "keyboardShortcuts"
+        anchors.fill: parent
+        canPop: Navigator.stack ? Navigator.stack.depth > 1 : false
+        onSelectIndexRequested: (index) => shell.selectIndex(index)
+        onPopRequested: Navigator.stack.pop()
+        onActionRequested: (action) => {
+            if (action === ShellShortcuts.helpAction)
+                shortcutsDialog.open()
+            else
+                root.runAction(String(action))
+        }
+
+        DesktopShellView {
+            id: view
+            objectName: "desktopShellView"
+            anchors.fill: parent
+            layout: layout
+            dashboard: dashboard
+            headerActions: shell.headerActions
+            onActionRequested: (action) => root.runAction(action)
+            onKeyboardShortcutsRequested: shortcutsDialog.open()
+            onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
+                                                   Tr.t("تم نسخ معرّف التثبيت", "Install ID copied"), false)
+        }
     }
 
-    DesktopShellView {
-        id: view
-        objectName: "desktopShellView"
-        anchors.fill: parent
-        layout: layout
-        headerActions: shell.headerActions
-        onHeaderActionTriggered: (action) => root.runHeaderAction(action)
+    KeyboardShortcutsDialog {
+        id: shortcutsDialog
+        objectName: "keyboardShortcutsDialog"
     }
 
     OfficialPagePromptDialog {
