@@ -27,6 +27,7 @@ SoftCard {
                 required property int index
                 width: parent ? parent.width : 0
                 AbstractButton {
+                    objectName: "latestDeviceRow"
                     width: parent.width
                     height: 58
                     onClicked: root.deviceRequested(entry.modelData.deviceId)
@@ -87,6 +88,7 @@ SoftCard {
                     }
                 }
                 Rectangle {
+                    objectName: "latestDeviceDivider"
                     visible: entry.index < rows.count - 1
                     width: parent.width
                     height: 1

@@ -106,6 +106,7 @@ SoftCard {
                         }
                         Rectangle {
                             id: badgePill
+                            objectName: "quickActionBadge"
                             visible: action.badge.length > 0
                             anchors.verticalCenter: parent.verticalCenter
                             width: badgeText.implicitWidth + 12; height: badgeText.implicitHeight + 6; radius: height / 2

@@ -18,9 +18,12 @@ RowLayout {
         radius: 2
         color: root.color
     }
+    // The title takes the rest of the row: a row layout spreads leftover width between
+    // items that do not fill, which would push the title away from its bar.
     Label {
         objectName: "sectionTitle"
-        Layout.fillWidth: root.trailing !== null
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignLeft
         text: root.title
         font.family: Theme.fontFamily
         font.pixelSize: Theme.sp(17)

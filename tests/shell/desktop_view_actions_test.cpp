@@ -1,0 +1,184 @@
+#include "core/controller/workshop_fixture.h"
+#include "shell/home_dashboard_state.h"
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <ostream>
+
+namespace {
+
+// What the views do when they are pressed: the rendered items, clicked with the mouse, over a
+// real controller and store.
+class DesktopViewActions : public WorkshopFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkshopFixture::SetUp();
+        putSetting(QStringLiteral("dataMigration_ticket8_localPhone_v1"), QStringLiteral("1"));
+        putSetting(QStringLiteral("appLanguage"), QStringLiteral("en"));
+    }
+    void TearDown() override
+    {
+        loader.expectNoWarnings();
+        WorkshopController::setQmlInstance(nullptr);
+        WorkshopFixture::TearDown();
+    }
+
+    void addTickets(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            DeviceModel d;
+            d.ticketId = QStringLiteral("3000000%1").arg(i);
+            d.customerName = QStringLiteral("Sara");
+            d.customerPhone = QStringLiteral("0770123456%1").arg(i);
+            d.deviceModel = QStringLiteral("Galaxy A54");
+            d.status = 1;
+            d.createdAt = clock.nowMs() - (i + 1) * 3'600'000LL;
+            d.updatedAt = d.createdAt;
+            AppDatabase::instance().insertDevice(d);
+        }
+    }
+
+    // Starts the controller and shows `view` (one item of Korvanta.Desktop) in a page that
+    // records what the view asks of the shell.
+    void show(const QByteArray& view)
+    {
+        startUp();
+        WorkshopController::setQmlInstance(&workshop());
+        state.setWorkshop(&workshop());
+        const QByteArray qml = QByteArray("import QtQuick\nimport Korvanta.Desktop\nItem {\n"
+                                          "    id: root\n    required property HomeDashboardState dashboard\n"
+                                          "    property int selectedIndex: -1\n    property string openedPane\n"
+                                          "    property int copies: 0\n")
+                               + view + "\n}\n";
+        root = loader.loadText(qml, {{QStringLiteral("dashboard"), QVariant::fromValue(&state)}}, 1440, 2000);
+        ASSERT_NE(root, nullptr) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+        QCoreApplication::processEvents();
+    }
+
+    QList<QQuickItem*> items(const QString& objectName) const
+    {
+        QList<QQuickItem*> found;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == objectName)
+                found << item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(loader.window()->contentItem());
+        return found;
+    }
+    QQuickItem* item(const QString& objectName) const
+    {
+        const QList<QQuickItem*> found = items(objectName);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static int visibleCount(const QList<QQuickItem*>& list)
+    {
+        return int(std::count_if(list.begin(), list.end(), [](QQuickItem* i) { return i->isVisible(); }));
+    }
+    void click(QQuickItem* target)
+    {
+        ASSERT_NE(target, nullptr);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QCoreApplication::processEvents();
+    }
+
+    HomeDashboardState state;
+    QmlLoader loader;
+    QObject* root = nullptr;
+};
+
+const char* const kCanvas =
+    "DesktopHomeCanvas { anchors.fill: parent; dashboard: root.dashboard;"
+    " quickActions: [{title: 'New Device', subtitle: 'Create repair', icon: 'plus', color: '#10B981', badge: '   '},"
+    "                {title: 'Storehouse', subtitle: 'Products', icon: 'store', color: '#0F766E', badge: '2'}];"
+    " onSelectIndexRequested: (index) => root.selectedIndex = index;"
+    " onOpenPaneRequested: (pane) => root.openedPane = pane }";
+
+struct TileTapCase
+{
+    const char* name;
+    int tile;
+    int selectedIndex;  // -1: no section selected
+    const char* pane;   // empty: no pane opened
+};
+
+void PrintTo(const TileTapCase& c, std::ostream* os) { *os << c.name; }
+
+class HomeCanvasTileTap : public DesktopViewActions, public ::testing::WithParamInterface<TileTapCase> {};
+
+// A tap reaches the shell as the canvas's own request, whichever way the tile goes.
+TEST_P(HomeCanvasTileTap, ReachesTheShell)
+{
+    show(kCanvas);
+    click(item(QStringLiteral("statTile%1").arg(GetParam().tile)));
+    EXPECT_EQ(root->property("selectedIndex").toInt(), GetParam().selectedIndex);
+    EXPECT_EQ(root->property("openedPane").toString(), QString::fromLatin1(GetParam().pane));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, HomeCanvasTileTap, ::testing::Values(
+    TileTapCase{"ReadyOpensDevices", 3, 1, ""},
+    TileTapCase{"OpenDebtsOpensDebtsPane", 0, -1, "debts"},
+    TileTapCase{"WarrantyOpensWarrantiesPane", 5, -1, "warranties"},
+    TileTapCase{"StockOpensLowStockPane", 7, -1, "lowStock"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopViewActions, ReadyTileClearsTheDeviceSearchBeforeOpeningDevices)
+{
+    show(kCanvas);
+    workshop().setDeviceSearchQuery(QStringLiteral("screen"));
+    click(item(QStringLiteral("statTile3")));
+    EXPECT_EQ(workshop().deviceSearchQuery(), QString());
+    EXPECT_EQ(workshop().deviceStatusFilter(), 2);
+}
+
+TEST_F(DesktopViewActions, ProfitButtonMasksTheHeroFiguresAndStoresTheChoice)
+{
+    show(kCanvas);
+    ASSERT_FALSE(state.profitHidden());
+    click(item(QStringLiteral("profitVisibilityButton")));
+    EXPECT_TRUE(state.profitHidden());
+    EXPECT_EQ(state.todayProfitText(), QStringLiteral("*****"));
+    EXPECT_EQ(storedSettings().value(QStringLiteral("homeProfitHidden")), QStringLiteral("1"));
+}
+
+TEST_F(DesktopViewActions, QuickActionBadgeOfOnlySpacesIsNotShown)
+{
+    show(kCanvas);
+    const QList<QQuickItem*> badges = items(QStringLiteral("quickActionBadge"));
+    ASSERT_EQ(badges.size(), 2);
+    EXPECT_FALSE(badges[0]->isVisible());
+    EXPECT_TRUE(badges[1]->isVisible());
+}
+
+TEST_F(DesktopViewActions, ThreeTicketsShowThreeRowsAndTwoDividers)
+{
+    addTickets(3);
+    show(kCanvas);
+    EXPECT_EQ(visibleCount(items(QStringLiteral("latestDeviceRow"))), 3);
+    EXPECT_EQ(visibleCount(items(QStringLiteral("latestDeviceDivider"))), 2);
+}
+
+TEST_F(DesktopViewActions, InstallIdChipCopiesTheWholeIdAndConfirms)
+{
+    show("DesktopTopHeader { width: 1200; title: 'Home'; dateText: 'Mar 14, 2026'; isHome: true;"
+         " onInstallIdCopied: root.copies += 1 }");
+    const QString id = workshop().installId().trimmed();
+    ASSERT_GT(id.size(), 8);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    click(item(QStringLiteral("installIdChip")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), id);
+    EXPECT_EQ(root->property("copies").toInt(), 1);
+}
+
+} // namespace
