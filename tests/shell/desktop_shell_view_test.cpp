@@ -243,7 +243,7 @@ TEST_P(ShellViewLooks, EveryPaneAndBothFramesLoadWithoutWarnings)
 
 INSTANTIATE_TEST_SUITE_P(Looks, ShellViewLooks,
                          ::testing::Values(Look{"ar", "light"}, Look{"ar", "dark"}, Look{"en", "light"},
-                                           Look{"en", "dark"}, Look{"ckb", "light"}),
+                                           Look{"en", "dark"}, Look{"ckb", "light"}, Look{"ckb", "dark"}),
                          [](const auto& info) { return std::string(info.param.language) + "_" + info.param.theme; });
 
 } // namespace

@@ -12,6 +12,8 @@ AbstractButton {
     property var sizes
 
     readonly property color accent: item.color || Theme.accent
+    // Deep accents (teal, cyan) lose contrast on the dark card; their ink is lifted there.
+    readonly property color ink: Theme.isDark ? Qt.lighter(accent, 1.6) : accent
     readonly property string badge: (item.badge || "").trim()
 
     hoverEnabled: true
@@ -36,7 +38,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 name: root.item.icon || ""
                 size: root.sizes.icon
-                color: root.accent
+                color: root.ink
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -44,7 +46,7 @@ AbstractButton {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(root.sizes.font)
                 font.weight: Font.Bold
-                color: root.accent
+                color: root.ink
             }
             Item {
                 visible: pill.visible
@@ -69,7 +71,7 @@ AbstractButton {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(root.sizes.badgeFont)
                     font.weight: Font.Black
-                    color: root.accent
+                    color: root.ink
                 }
             }
         }

@@ -13,6 +13,8 @@ AbstractButton {
     property var sizes
 
     readonly property color accent: item.color || Theme.accent
+    // Deep accents (teal, cyan) lose contrast on the dark card; their ink is lifted there.
+    readonly property color ink: Theme.isDark ? Qt.lighter(accent, 1.6) : accent
     readonly property string badge: (item.badge || "").trim()
     readonly property bool showsSubtitle: sizes.showsSubtitle && (item.subtitle || "").length > 0
 
@@ -51,7 +53,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 name: root.item.icon || ""
                 size: root.sizes.collapsedIcon
-                color: root.accent
+                color: root.ink
             }
             Rectangle {
                 objectName: "badgeDot"
@@ -63,7 +65,7 @@ AbstractButton {
                 width: root.sizes.badgeDot
                 height: width
                 radius: width / 2
-                color: root.accent
+                color: root.ink
                 border.width: root.sizes.badgeDotRing
                 border.color: Theme.card
             }
@@ -88,7 +90,7 @@ AbstractButton {
                     anchors.centerIn: parent
                     name: root.item.icon || ""
                     size: root.sizes.icon
-                    color: root.accent
+                    color: root.ink
                 }
             }
             Item { width: root.sizes.iconGap; height: 1 }
@@ -142,7 +144,7 @@ AbstractButton {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(root.sizes.badgeFont)
                     font.weight: Font.Black
-                    color: root.accent
+                    color: root.ink
                 }
             }
             Item { width: 4; height: 1 }
