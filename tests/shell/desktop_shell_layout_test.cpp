@@ -182,6 +182,35 @@ TEST(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
     EXPECT_EQ(utilityPanes().size(), 19u);
 }
 
+struct UpdateCase
+{
+    const char* name;
+    QString status;
+    QString label;
+};
+void PrintTo(const UpdateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateStatusLabel : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(UpdateStatusLabel, NamesTheUpdateState)
+{
+    EXPECT_EQ(desktopUpdateStatusLabel(GetParam().status, english), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, UpdateStatusLabel, ::testing::Values(
+    UpdateCase{"Available", "available", "A new update is available"},
+    UpdateCase{"UpToDate", "upToDate", "You are on the latest version"},
+    UpdateCase{"Checking", "checking", "Checking for updates..."},
+    UpdateCase{"Downloading", "downloading", "Downloading update..."},
+    UpdateCase{"Downloaded", "downloaded", "Update downloaded"},
+    UpdateCase{"Failed", "failed", "Could not check or download"},
+    UpdateCase{"BlankIsNotChecked", "", "Not checked yet"},
+    UpdateCase{"UnknownIsNotChecked", "paused", "Not checked yet"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the layout state over a real controller ------------------------------------------------
 
 class ShellLayout : public ShellFixture
@@ -365,6 +394,21 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
     workshop().setWhatsappConnectionStatus(QStringLiteral(" OPEN "));
     EXPECT_TRUE(workshop().isWhatsappConnected());
     EXPECT_EQ(badgeOf("whatsapp"), QStringLiteral("On"));
+}
+
+TEST_F(ShellLayout, MetricsFollowTheSelectedSection)
+{
+    CustomerModel omar;
+    omar.name = QStringLiteral("Omar");
+    omar.phone = QStringLiteral("07701234567");
+    AppDatabase::instance().replaceCustomers({omar});
+    workshop().loadData();
+    layout.setIndex(2);
+    ASSERT_EQ(layout.metrics().size(), 4);
+    EXPECT_EQ(layout.metrics().at(0).toMap().value("label").toString(), QStringLiteral("All customers"));
+    EXPECT_EQ(layout.metrics().at(0).toMap().value("value").toString(), QStringLiteral("1"));
+    layout.setIndex(4);
+    EXPECT_EQ(layout.metrics().at(0).toMap().value("label").toString(), QStringLiteral("Inventory value"));
 }
 
 TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)

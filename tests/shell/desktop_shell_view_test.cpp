@@ -146,9 +146,12 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
                              "headerAction_printAllCustomers", "headerAction_primaryAdd"})
         EXPECT_FALSE(findItem(shell, QString::fromLatin1(pill))) << pill << " shows beside a pane";
 
+    EXPECT_FALSE(findItem(shell, QStringLiteral("shellMetrics"))->isVisible()) << "no figures beside a pane";
+
     clickCentre(loader.window(), findItem(shell, QStringLiteral("navTile2")));
     settle(loader);
     EXPECT_FALSE(findItem(shell, QStringLiteral("panePlaceholder")));
+    EXPECT_TRUE(findItem(shell, QStringLiteral("shellMetrics"))->isVisible());
     EXPECT_TRUE(findItem(shell, QStringLiteral("navTile2"))->property("selected").toBool());
     EXPECT_EQ(workshop().shellIndex(), 2);
     EXPECT_TRUE(findItem(shell, QStringLiteral("headerAction_printAllCustomers")));
