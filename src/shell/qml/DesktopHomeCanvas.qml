@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
@@ -219,19 +220,23 @@ Flickable {
                         spacing: 14
                         Item {
                             width: 82; height: 82
-                            Canvas {
+                            // The ready share as a ring filled clockwise from the top over a faint track.
+                            Shape {
                                 id: ring
                                 anchors.fill: parent
                                 readonly property real ratio: root.dashboard.readyRatio
-                                onRatioChanged: requestPaint()
-                                onPaint: {
-                                    const ctx = getContext("2d")
-                                    ctx.reset()
-                                    ctx.lineWidth = 8
-                                    ctx.strokeStyle = Qt.rgba(1, 1, 1, 0.22)
-                                    ctx.beginPath(); ctx.arc(41, 41, 37, 0, 2 * Math.PI); ctx.stroke()
-                                    ctx.strokeStyle = Qt.rgba(1, 1, 1, 1)
-                                    ctx.beginPath(); ctx.arc(41, 41, 37, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * ratio); ctx.stroke()
+                                ShapePath {
+                                    fillColor: "transparent"
+                                    strokeColor: Qt.rgba(1, 1, 1, 0.22)
+                                    strokeWidth: 8
+                                    PathAngleArc { centerX: 41; centerY: 41; radiusX: 37; radiusY: 37; startAngle: 0; sweepAngle: 360 }
+                                }
+                                ShapePath {
+                                    fillColor: "transparent"
+                                    strokeColor: Theme.textOnAccent
+                                    strokeWidth: ring.ratio > 0 ? 8 : 0
+                                    capStyle: ShapePath.FlatCap
+                                    PathAngleArc { centerX: 41; centerY: 41; radiusX: 37; radiusY: 37; startAngle: -90; sweepAngle: 360 * ring.ratio }
                                 }
                             }
                             Text {
