@@ -63,6 +63,11 @@ Flickable {
             border.width: 1
             border.color: Theme.alpha(Theme.textOnAccent, 0.18)
 
+            WelcomeCardPattern {
+                anchors.fill: parent
+                radius: hero.radius
+            }
+
             Grid {
                 id: heroGrid
                 x: hero.pad
@@ -251,9 +256,8 @@ Flickable {
                         }
                         Column {
                             id: pulse
-                            // Beside the ring the column takes what is left; under the greeting it stays
-                            // narrow enough that each figure reads with its label.
-                            width: Math.min(parent.width - 82 - 14, hero.beside ? Infinity : 420)
+                            // Narrow enough that each figure still reads with its label on a wide window.
+                            width: Math.min(parent.width - 82 - 14, 380)
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 5
                             Text {
