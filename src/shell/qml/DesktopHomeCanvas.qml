@@ -63,6 +63,13 @@ Flickable {
             border.width: 1
             border.color: Theme.alpha(Theme.textOnAccent, 0.18)
 
+            BoxShadow {
+                box: hero
+                radius: hero.radius
+                blur: 26
+                offsetY: 10
+                color: Theme.alpha(Theme.accent, Theme.isDark ? 0.16 : 0.24)
+            }
             WelcomeCardPattern {
                 anchors.fill: parent
                 radius: hero.radius

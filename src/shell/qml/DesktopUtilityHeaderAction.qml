@@ -17,7 +17,8 @@ AbstractButton {
 
     background: Rectangle {
         radius: 12
-        color: root.primary ? root.color : Theme.alpha(root.color, root.hovered ? 0.16 : 0.1)
+        // A light tint over the card surface, so the colour stays clear on a tinted pane header.
+        color: root.primary ? root.color : Qt.tint(Theme.card, Theme.alpha(root.color, root.hovered ? 0.16 : 0.1))
         border.width: root.primary ? 0 : 1
         border.color: Theme.alpha(root.color, 0.35)
     }
