@@ -98,7 +98,7 @@ const char* const kTracking = "DesktopTrackingPane { anchors.fill: parent; dashb
 const char* const kRoadmap = "DesktopRoadmapPane { anchors.fill: parent }";
 const char* const kHome = "DesktopHomeCanvas { anchors.fill: parent; dashboard: root.dashboard; quickActions: [{title: 'New Device', subtitle: 'Create repair', icon: 'plus', color: '#10B981', badge: ''}, {title: 'Storehouse', subtitle: 'Products & sales', icon: 'store', color: '#0F766E', badge: '2'}] }";
 const char* const kDialog = "KeyboardShortcutsDialog { id: dialog; Component.onCompleted: Qt.callLater(dialog.open) }";
-const char* const kStat = "GlassStatCard { label: 'Active'; value: '12'; iconName: 'shield'; tone: '#4C8BF5' }";
+const char* const kStat = "Row { x: 24; y: 24; spacing: 16; GlassStatCard { label: 'Active'; value: '12'; iconName: 'shield'; tone: '#4C8BF5'; tooltip: 'Active warranties' } GlassStatCard { compact: true; tappable: false; label: 'Expired'; value: '3'; iconName: 'clock'; tone: '#EF4444' } }";
 
 #define KORVANTA_VIEW_CASES(name, qml)                                                           \
     ViewCase{name, qml, "ar", "light"}, ViewCase{name, qml, "en", "dark"},                       \

@@ -14,17 +14,37 @@ AbstractButton {
     property string tooltip
 
     enabled: tappable
+    // Grids give the tile its width; on its own it takes a width that fits a short label.
+    implicitWidth: compact ? 132 : 160
     padding: compact ? 10 : 14
     Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
     Accessible.name: tooltip.length > 0 ? tooltip : label
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.text: tooltip
 
-    background: Rectangle {
-        radius: root.compact ? 18 : 22
-        color: root.pressed ? Theme.alpha(root.tone, 0.1) : root.hovered ? Theme.alpha(root.tone, 0.06) : Theme.card
-        border.width: 0.6
-        border.color: Theme.cardBorder
+    background: Item {
+        id: surface
+        BoxShadow {
+            box: surface
+            radius: root.compact ? 18 : 22
+            blur: 20
+            offsetY: 8
+            color: Theme.alpha(root.tone, 0.08)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: root.compact ? 18 : 22
+            color: Theme.card
+            border.width: 0.6
+            border.color: Theme.cardBorder
+        }
+        // Touch feedback in the tile's colour, inside its corners.
+        Rectangle {
+            anchors.fill: parent
+            radius: root.compact ? 18 : 22
+            color: Theme.alpha(root.tone, root.pressed ? 0.1 : 0.06)
+            visible: root.tappable && (root.pressed || root.hovered)
+        }
     }
     contentItem: Column {
         spacing: 0

@@ -58,6 +58,7 @@ Rectangle {
                     Accessible.name: modelData.label
                     hoverEnabled: true
                     Accessible.role: Accessible.Button
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                     onClicked: root.dashboard.activateTile(index)
                     readonly property bool dark: Theme.isDark
                     readonly property color tone: modelData.color
