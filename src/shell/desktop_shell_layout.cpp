@@ -478,6 +478,9 @@ void DesktopShellLayout::setIndex(int index)
     Q_EMIT indexChanged();
     Q_EMIT paneChanged();
     rebuildMetrics();
+    // The date is taken again whenever the shell changes what it shows; nothing watches the
+    // clock for midnight.
+    refreshDate();
 }
 
 void DesktopShellLayout::setTitles(const QStringList& titles)

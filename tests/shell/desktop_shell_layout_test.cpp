@@ -432,6 +432,10 @@ TEST_F(ShellLayout, DateFollowsTheNumberAndDateStyle)
     EXPECT_EQ(layout.dateText(), QStringLiteral("2026/03/14"));
     workshop().setNumberDateFormatPreference(QStringLiteral("en"));
     EXPECT_EQ(layout.dateText(), QStringLiteral("Mar 14, 2026"));
+    clock.advance(86'400'000);
+    EXPECT_EQ(layout.dateText(), QStringLiteral("Mar 14, 2026")) << "nothing watches midnight";
+    layout.setIndex(3);
+    EXPECT_EQ(layout.dateText(), QStringLiteral("Mar 15, 2026"));
 }
 
 TEST_F(ShellLayout, BlankWorkshopNameShowsTheProductName)

@@ -75,6 +75,9 @@ Item {
             objectName: "sidebarList"
             anchors.top: headerRule.bottom
             anchors.bottom: parent.bottom
+            // The clip is square; stopping short of the rounded corners keeps scrolled tiles
+            // inside the card's shape.
+            anchors.bottomMargin: root.sizes.radius / 2
             anchors.left: parent.left
             anchors.right: parent.right
             // The list always answers a drag, even when everything fits, and bounces at its ends.
