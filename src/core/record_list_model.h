@@ -1,13 +1,19 @@
 #pragma once
 
 #include "data/sql_connection.h"
+#include "data/table_reads.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QVariantMap>
 
+#include <QtCore/QHash>
+
+#include <algorithm>
 #include <concepts>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The column form of a record, for QML roles: the record's row map where it has one.
@@ -24,9 +30,10 @@ SqlRow recordColumns(const InventorySupplierProfile& profile);
 
 QVariant toVariant(const SqlValue& value);
 
-// One table's records as QML sees them: a list model whose roles are the record's columns,
-// reset as a whole when the table is read again. `count` notifies on every replacement, so a
-// binding that reads it re-runs once per reload of the table.
+// One table's records as QML sees them: a list model whose roles are the record's columns.
+// A reload that read the whole table resets it; one that read a few changed rows inserts,
+// removes or changes just those rows. `count` notifies once per reload that changed the
+// list, so a binding that reads it re-runs once per reload of the table.
 class RecordListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -56,12 +63,23 @@ protected:
         endResetModel();
         Q_EMIT contentChanged();
     }
+    void rowChanged(int row) { Q_EMIT dataChanged(index(row), index(row)); }
 
 private:
     mutable QHash<int, QByteArray> m_roles;
 };
 
-// The records themselves, kept as a vector so that C++ reads them without any conversion.
+// A changed row as read again: the record and its order values.
+template <typename T>
+struct ReadRow
+{
+    T record;
+    std::vector<OrderValue> key;
+};
+
+// The records themselves, kept as a vector so that C++ reads them without any conversion,
+// with the order values of their rows when the reload read them (which lets a later reload
+// put a changed row where a whole read would put it).
 template <typename T>
 class RecordList final : public RecordListModel
 {
@@ -69,11 +87,81 @@ public:
     using RecordListModel::RecordListModel;
 
     const std::vector<T>& records() const { return m_records; }
-    void replace(std::vector<T> records)
+    void replace(std::vector<T> records) { replace(std::move(records), OrderKeys()); }
+    void replace(std::vector<T> records, OrderKeys keys)
     {
         beginReplace();
         m_records = std::move(records);
+        m_keys = std::move(keys);
         endReplace();
+    }
+
+    // Whether patch() can place rows without doubt: the list holds the order values of its
+    // rows and no two rows share them, so the order alone decides every position.
+    bool canPatch() const { return m_keys.order() && m_keys.isStrict() && m_keys.rows() == m_records.size(); }
+
+    // Brings the rows of `ids` up to date: `current` holds those still stored, as read now;
+    // the others were deleted. A row that keeps its place changes in place; one that moves
+    // is removed and inserted where the order puts it. False when a row would share its
+    // order values with another (the store's order for such rows is its own): the list is
+    // then only fit for a replace().
+    bool patch(const std::vector<qint64>& ids, std::vector<ReadRow<T>> current)
+    {
+        if (!canPatch())
+            return false;
+        QHash<qint64, size_t> fresh;
+        for (size_t i = 0; i < current.size(); ++i) {
+            const std::optional<qint64>& id = current[i].record.id;
+            if (!id || current[i].key.size() != m_keys.width())
+                return false;
+            fresh.insert(*id, i);
+        }
+        std::vector<bool> placed(current.size(), false);
+        bool changed = false;
+        std::vector<size_t> positions;
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            const std::optional<qint64>& id = m_records[i].id;
+            if (id && std::binary_search(ids.begin(), ids.end(), *id))
+                positions.push_back(i);
+        }
+        // From the back, so that the positions still to visit stay where they are.
+        for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+            const size_t at = *it;
+            const auto found = fresh.constFind(*m_records[at].id);
+            if (found != fresh.constEnd() && !placed[found.value()] && fitsAt(at, current[found.value()].key.data())) {
+                ReadRow<T>& row = current[found.value()];
+                m_records[at] = std::move(row.record);
+                m_keys.assign(at, std::move(row.key));
+                placed[found.value()] = true;
+                rowChanged(int(at));
+            } else {
+                beginRemoveRows(QModelIndex(), int(at), int(at));
+                m_records.erase(m_records.begin() + qsizetype(at));
+                m_keys.erase(at);
+                endRemoveRows();
+            }
+            changed = true;
+        }
+        for (size_t i = 0; i < current.size(); ++i) {
+            if (placed[i])
+                continue;
+            ReadRow<T>& row = current[i];
+            const size_t at = m_keys.lowerBound(row.key.data());
+            if (at < m_keys.rows() && m_keys.order()->compare(m_keys.row(at), row.key.data()) == 0) {
+                m_keys = OrderKeys();
+                if (changed)
+                    Q_EMIT contentChanged();
+                return false;
+            }
+            beginInsertRows(QModelIndex(), int(at), int(at));
+            m_records.insert(m_records.begin() + qsizetype(at), std::move(row.record));
+            m_keys.insert(at, std::move(row.key));
+            endInsertRows();
+            changed = true;
+        }
+        if (changed)
+            Q_EMIT contentChanged();
+        return true;
     }
 
 protected:
@@ -82,5 +170,15 @@ protected:
     SqlRow emptyColumns() const override { return recordColumns(T{}); }
 
 private:
+    // Whether `key` lies strictly between the neighbours of row `at`.
+    bool fitsAt(size_t at, const OrderValue* key) const
+    {
+        const TableOrder& order = *m_keys.order();
+        if (at > 0 && order.compare(m_keys.row(at - 1), key) >= 0)
+            return false;
+        return at + 1 >= m_keys.rows() || order.compare(key, m_keys.row(at + 1)) < 0;
+    }
+
     std::vector<T> m_records;
+    OrderKeys m_keys;
 };

@@ -6,25 +6,65 @@
 
 namespace {
 
+// How many rows of each table were written since the last look, and (up to the limit) which.
 const QString kCounts = QStringLiteral("korvanta_table_changes");
+const QString kRows = QStringLiteral("korvanta_changed_rows");
+
+// Whether the table's rows are named by an integer `id` that is the row id, so a noted id
+// finds its row again.
+bool hasIntegerRowId(SqlConnection& connection, const QString& table)
+{
+    const qint64 keys = connection.queryCount(
+        QStringLiteral("SELECT count(*) FROM pragma_table_info(?, 'main') WHERE pk > 0"), {table});
+    const qint64 idKeys = connection.queryCount(
+        QStringLiteral("SELECT count(*) FROM pragma_table_info(?, 'main') "
+                       "WHERE pk = 1 AND name = 'id' AND upper(type) = 'INTEGER'"),
+        {table});
+    return keys == 1 && idKeys == 1;
+}
 
 } // namespace
 
 bool TableChangeTracker::install(SqlConnection& connection)
 {
     try {
-        connection.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, serial INTEGER NOT NULL)")
+        connection.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, pending INTEGER NOT NULL)")
                             .arg(kCounts));
+        connection.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (name TEXT NOT NULL, rid INTEGER NOT NULL, "
+                                       "PRIMARY KEY (name, rid)) WITHOUT ROWID")
+                            .arg(kRows));
+        m_tablesWithRowIds.clear();
         for (const QString& table : m_tables) {
             // Table names come from the fixed list of the store's tables, never from input.
-            connection.execute(QStringLiteral("INSERT OR IGNORE INTO temp.%1 (name, serial) VALUES (?, 0)").arg(kCounts),
+            connection.execute(QStringLiteral("INSERT OR IGNORE INTO temp.%1 (name, pending) VALUES (?, 0)").arg(kCounts),
                                {table});
-            for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-                connection.exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS korvanta_changed_%1_%2 AFTER %2 ON main.%1 "
-                                               "BEGIN UPDATE %3 SET serial = serial + 1 WHERE name = '%1'; END")
-                                    .arg(table, QLatin1String(event), kCounts));
+            const bool rowIds = hasIntegerRowId(connection, table);
+            if (rowIds)
+                m_tablesWithRowIds.insert(table);
+            const QString count = QStringLiteral("UPDATE %1 SET pending = pending + 1 WHERE name = '%2';").arg(kCounts, table);
+            const auto note = [&](const char* which) {
+                if (!rowIds)
+                    return QString();
+                return QStringLiteral("INSERT OR IGNORE INTO %1 (name, rid) SELECT '%2', %3.id "
+                                      "WHERE (SELECT pending FROM %4 WHERE name = '%2') <= %5;")
+                    .arg(kRows, table, QLatin1String(which), kCounts)
+                    .arg(kMaxRowsPerTable);
+            };
+            const std::pair<const char*, QString> events[] = {
+                {"INSERT", count + note("NEW")},
+                {"UPDATE", count + note("OLD") + note("NEW")},
+                {"DELETE", count + note("OLD")},
+            };
+            for (const auto& [event, body] : events) {
+                // Dropped first: a trigger left from before a schema change may watch a
+                // renamed table, or carry another body.
+                const QString name = QStringLiteral("korvanta_changed_%1_%2").arg(table, QLatin1String(event));
+                connection.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(name));
+                connection.exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER %2 ON main.%3 BEGIN %4 END")
+                                    .arg(name, QLatin1String(event), table, body));
             }
         }
+        clearNotes(connection);
         return true;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Table change tracking unavailable, reloading every table:" << e.what();
@@ -32,46 +72,59 @@ bool TableChangeTracker::install(SqlConnection& connection)
     }
 }
 
-QHash<QString, qint64> TableChangeTracker::readSerials(SqlConnection& connection)
+void TableChangeTracker::clearNotes(SqlConnection& connection)
 {
-    QHash<QString, qint64> serials;
-    for (const SqlRow& row : connection.query(QStringLiteral("SELECT name, serial FROM temp.%1").arg(kCounts)))
-        serials.insert(row.value(0).toText(), row.value(1).toInteger());
-    return serials;
+    connection.exec(QStringLiteral("DELETE FROM temp.%1; UPDATE temp.%2 SET pending = 0 WHERE pending <> 0")
+                        .arg(kRows, kCounts));
 }
 
-std::optional<QSet<QString>> TableChangeTracker::takeChanges(SqlConnection& connection)
+std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlConnection& connection)
 {
     try {
+        // Notes taken inside a transaction could be rolled back after the lists showed
+        // them; the next look outside starts afresh instead.
+        if (connection.inTransaction()) {
+            m_primed = false;
+            return std::nullopt;
+        }
         const qint64 schemaVersion = connection.queryCount(QStringLiteral("PRAGMA main.schema_version"));
         const qint64 dataVersion = connection.queryCount(QStringLiteral("PRAGMA main.data_version"));
-        const bool trusted = m_handle == connection.handle() && schemaVersion == m_schemaVersion
-                          && dataVersion == m_dataVersion && !m_seen.isEmpty();
+        const bool trusted = m_primed && m_handle == connection.handle() && schemaVersion == m_schemaVersion
+                          && dataVersion == m_dataVersion;
         if (!trusted) {
+            m_primed = false;
             m_handle = nullptr;
             if (!install(connection))
                 return std::nullopt;
             m_handle = connection.handle();
             m_schemaVersion = connection.queryCount(QStringLiteral("PRAGMA main.schema_version"));
             m_dataVersion = dataVersion;
-            m_seen = readSerials(connection);
+            m_primed = true;
             return std::nullopt;
         }
-        const QHash<QString, qint64> serials = readSerials(connection);
-        if (serials.size() != m_tables.size()) {
-            m_seen.clear();
+        if (connection.queryCount(QStringLiteral("SELECT count(*) FROM temp.%1").arg(kCounts)) != m_tables.size()) {
+            m_primed = false;
             return std::nullopt;
         }
-        QSet<QString> changed;
-        for (auto it = serials.cbegin(); it != serials.cend(); ++it) {
-            if (m_seen.value(it.key(), -1) != it.value())
-                changed.insert(it.key());
+        QHash<QString, ChangedRows> changes;
+        for (const SqlRow& row : connection.query(QStringLiteral("SELECT name, pending FROM temp.%1 WHERE pending > 0").arg(kCounts))) {
+            const QString table = row.value(0).toText();
+            ChangedRows& changed = changes[table];
+            changed.wholeTable = row.value(1).toInteger() > kMaxRowsPerTable || !m_tablesWithRowIds.contains(table);
         }
-        m_seen = serials;
-        return changed;
+        if (!changes.isEmpty()) {
+            SqlStatement ids(connection, QStringLiteral("SELECT name, rid FROM temp.%1 ORDER BY name, rid").arg(kRows));
+            while (ids.step()) {
+                const auto it = changes.find(ids.columnText(0));
+                if (it != changes.end() && !it->wholeTable)
+                    it->ids.push_back(ids.columnInteger(1));
+            }
+            clearNotes(connection);
+        }
+        return changes;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Table change tracking failed, reloading every table:" << e.what();
-        m_seen.clear();
+        m_primed = false;
         return std::nullopt;
     }
 }

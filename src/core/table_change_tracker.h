@@ -6,32 +6,49 @@
 #include <QtCore/QStringList>
 
 #include <optional>
+#include <vector>
 
 class SqlConnection;
 struct sqlite3;
 
-// Tells which tables were written since the last look, so that a reload reads only those.
-// Temporary triggers on the connection count every inserted, updated and deleted row per
-// table into a temporary table; a rolled-back write rolls its count back with it. Anything
-// the triggers cannot vouch for (a new connection, a schema change, a write through another
-// connection, the triggers missing) reads as "everything changed".
+// What was written to one table since the last look.
+struct ChangedRows
+{
+    // Too many rows to follow one by one, or a table whose rows have no integer id: read
+    // the whole table.
+    bool wholeTable = false;
+    // The ids of every inserted, updated or deleted row, ascending (an update that changed
+    // a row's id names both ids).
+    std::vector<qint64> ids;
+};
+
+// Tells which rows of which tables were written since the last look, so that a reload
+// reads only those. Temporary triggers on the connection note every inserted, updated and
+// deleted row id per table into temporary tables; a rolled-back write rolls its notes back
+// with it. Anything the triggers cannot vouch for (a new connection, a schema change, a
+// write through another connection, a look from inside an open transaction, the triggers
+// missing) reads as "everything changed".
 class TableChangeTracker
 {
 public:
+    // Past this many written rows of one table, the whole table is read again.
+    static constexpr int kMaxRowsPerTable = 256;
+
     explicit TableChangeTracker(QStringList tables) : m_tables(std::move(tables)) {}
 
-    // The tables written since the previous call; none means every table.
-    std::optional<QSet<QString>> takeChanges(SqlConnection& connection);
+    // The tables written since the previous call, with their rows; none means every table.
+    std::optional<QHash<QString, ChangedRows>> takeChanges(SqlConnection& connection);
     // The next look reports every table (after a reload that failed half-way).
-    void invalidate() { m_seen.clear(); }
+    void invalidate() { m_primed = false; }
 
 private:
     bool install(SqlConnection& connection);
-    QHash<QString, qint64> readSerials(SqlConnection& connection);
+    void clearNotes(SqlConnection& connection);
 
     QStringList m_tables;
+    QSet<QString> m_tablesWithRowIds;
     sqlite3* m_handle = nullptr;
     qint64 m_schemaVersion = -1;
     qint64 m_dataVersion = -1;
-    QHash<QString, qint64> m_seen;
+    bool m_primed = false;
 };

@@ -268,6 +268,10 @@ Q_SIGNALS:
     void promotionFiguresChanged();
     void inventoryFiguresChanged();
     void canShowTivranoSectionChanged();
+    // A reload brought these tables' lists up to date (store table names, in reload order);
+    // tables it did not need to read are not named. Figures derived from the lists are
+    // recomputed here, once per reload, after every list holds its new content.
+    void tablesReloaded(const QStringList& tables);
 
 private:
     static QStringList trackedTables();

@@ -2,6 +2,7 @@
 #include "core/workshop_controller.h"
 
 #include "data/app_database.h"
+#include "data/table_reads.h"
 
 #include <QtCore/QDebug>
 
@@ -58,6 +59,62 @@ qint64 newestIn(const std::vector<T>& records)
     return result;
 }
 
+// A reload reads the changed rows one by one up to this many per table; past it, reading the
+// whole table costs less than moving rows through a long list one at a time.
+constexpr size_t kMaxPatchedRows = 64;
+
+// The rows of `ids` as they are stored now, placed into the list. False when the list
+// cannot place them without doubt; the caller then reads the whole table.
+template <typename T>
+bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, const std::vector<qint64>& ids)
+{
+    if (!list.canPatch() || ids.size() > kMaxPatchedRows)
+        return false;
+    SqlStatement statement(db, order.selectById());
+    std::optional<OrderColumns> columns;
+    std::vector<ReadRow<T>> current;
+    SqlRow row;
+    for (qint64 id : ids) {
+        statement.reset();
+        statement.bind(1, id);
+        if (!statement.step())
+            continue;
+        if (!columns)
+            columns.emplace(statement, order);
+        statement.readValues(row);
+        current.push_back({T::fromMap(row), columns->read(statement)});
+    }
+    return list.patch(ids, std::move(current));
+}
+
+// Brings one list up to date with its table: nothing when the table was not written, the
+// changed rows when they can be placed, else the whole table. True when the list was read.
+template <typename T, typename WholeRead>
+bool reloadList(SqlConnection& db, RecordList<T>& list, const char* table,
+                const std::optional<QHash<QString, ChangedRows>>& changes, WholeRead wholeRead)
+{
+    const QString name = QString::fromLatin1(table);
+    const ChangedRows* changed = nullptr;
+    if (changes) {
+        const auto it = changes->constFind(name);
+        if (it == changes->constEnd())
+            return false;
+        changed = &it.value();
+    }
+    if constexpr (requires(const SqlRow& row) { T::fromMap(row); }) {
+        if (const TableOrder* order = findTableOrder(name)) {
+            if (changed && !changed->wholeTable && patchList(db, list, *order, changed->ids))
+                return true;
+            OrderKeys keys(order);
+            std::vector<T> records = readTable<T>(db, *order, &keys);
+            list.replace(std::move(records), std::move(keys));
+            return true;
+        }
+    }
+    list.replace(wholeRead());
+    return true;
+}
+
 template <typename T>
 constexpr bool isDirectory = std::is_same_v<T, InventorySupplierProfile> || std::is_same_v<T, CategoryUsageProfile>;
 
@@ -76,20 +133,24 @@ QStringList WorkshopController::trackedTables()
 
 void WorkshopController::loadData()
 {
-    // Only the tables written since the last reload are read again; every list still equals
-    // its table afterwards, since an unwritten table cannot differ from its last read.
-    const auto changes = m_tableChanges.takeChanges(db().database());
-    const auto wanted = [&changes](const char* table) { return !changes || changes->contains(QLatin1String(table)); };
+    // Only the rows written since the last reload are read again; every list still equals
+    // its table afterwards, since an unwritten row cannot differ from its last read.
+    SqlConnection& connection = db().database();
+    const auto changes = m_tableChanges.takeChanges(connection);
+    QStringList reloaded;
     try {
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
-    if (wanted(table))                                                                           \
-        m_##name.replace(db().reader);
+    if (reloadList(connection, m_##name, table, changes, [this] { return db().reader; })         \
+        && !reloaded.contains(QLatin1String(table)))                                             \
+        reloaded.append(QStringLiteral(table));
         KORVANTA_TABLE_LISTS(KORVANTA_RELOAD)
 #undef KORVANTA_RELOAD
     } catch (...) {
         m_tableChanges.invalidate();
         throw;
     }
+    if (!reloaded.isEmpty())
+        Q_EMIT tablesReloaded(reloaded);
     ensureStockCodes();
     scheduleWorkflowOrchestrator();
 }

@@ -1,154 +1,134 @@
 #include "data/app_database.h"
+#include "data/table_reads.h"
 
 namespace {
 
 template <typename Record>
-std::vector<Record> readAll(SqlConnection& db, const char* table, const char* order)
+std::vector<Record> readAll(SqlConnection& db, const char* table)
 {
-    // Table and order are fixed texts of this file, never outside input.
-    SqlStatement st(db, QStringLiteral("SELECT * FROM %1 ORDER BY %2")
-                            .arg(QLatin1String(table), QLatin1String(order)));
-    std::vector<Record> records;
-    while (st.step())
-        records.push_back(Record::fromMap(st.row()));
-    return records;
+    return readTable<Record>(db, tableOrder(QString::fromLatin1(table)));
 }
 
 } // namespace
 
 std::vector<DeviceModel> AppDatabase::getDevices()
 {
-    return readAll<DeviceModel>(database(), "devices", "createdAt DESC");
+    return readAll<DeviceModel>(database(), "devices");
 }
 
 std::vector<CustomerModel> AppDatabase::getCustomers()
 {
-    return readAll<CustomerModel>(database(), "customers", "name COLLATE NOCASE ASC");
+    return readAll<CustomerModel>(database(), "customers");
 }
 
 std::vector<DevicePaymentModel> AppDatabase::getDevicePayments()
 {
-    return readAll<DevicePaymentModel>(database(), "device_payments", "createdAt DESC");
+    return readAll<DevicePaymentModel>(database(), "device_payments");
 }
 
 std::vector<ProductLocationModel> AppDatabase::getProductLocations()
 {
-    return readAll<ProductLocationModel>(
-        database(), "product_locations",
-        "isActive DESC, name COLLATE NOCASE ASC, code COLLATE NOCASE ASC");
+    return readAll<ProductLocationModel>(database(), "product_locations");
 }
 
 std::vector<InventoryItemModel> AppDatabase::getInventoryItems()
 {
-    return readAll<InventoryItemModel>(database(), "inventory_items",
-                                       "updatedAt DESC, name COLLATE NOCASE ASC");
+    return readAll<InventoryItemModel>(database(), "inventory_items");
 }
 
 std::vector<InventoryPurchaseModel> AppDatabase::getInventoryPurchases()
 {
-    return readAll<InventoryPurchaseModel>(database(), "inventory_purchases", "purchasedAt DESC, id DESC");
+    return readAll<InventoryPurchaseModel>(database(), "inventory_purchases");
 }
 
 std::vector<InventorySaleModel> AppDatabase::getInventorySales()
 {
-    return readAll<InventorySaleModel>(database(), "inventory_sales", "soldAt DESC, id DESC");
+    return readAll<InventorySaleModel>(database(), "inventory_sales");
 }
 
 std::vector<InventorySaleReturnModel> AppDatabase::getInventorySaleReturns()
 {
-    return readAll<InventorySaleReturnModel>(database(), "inventory_sale_returns",
-                                             "returnedAt DESC, id DESC");
+    return readAll<InventorySaleReturnModel>(database(), "inventory_sale_returns");
 }
 
 std::vector<InventoryDamageModel> AppDatabase::getInventoryDamages()
 {
-    return readAll<InventoryDamageModel>(database(), "inventory_damages", "damagedAt DESC, id DESC");
+    return readAll<InventoryDamageModel>(database(), "inventory_damages");
 }
 
 std::vector<InventoryAssemblyModel> AppDatabase::getInventoryAssemblies()
 {
-    return readAll<InventoryAssemblyModel>(database(), "inventory_assemblies",
-                                           "assembledAt DESC, id DESC");
+    return readAll<InventoryAssemblyModel>(database(), "inventory_assemblies");
 }
 
 std::vector<RetailProductModel> AppDatabase::getRetailProducts()
 {
-    return readAll<RetailProductModel>(database(), "retail_products",
-                                       "updatedAt DESC, name COLLATE NOCASE ASC");
+    return readAll<RetailProductModel>(database(), "retail_products");
 }
 
 std::vector<RetailSaleModel> AppDatabase::getRetailSales()
 {
-    return readAll<RetailSaleModel>(database(), "retail_sales", "createdAt DESC");
+    return readAll<RetailSaleModel>(database(), "retail_sales");
 }
 
 std::vector<RetailSaleItemModel> AppDatabase::getRetailSaleItems()
 {
-    return readAll<RetailSaleItemModel>(database(), "retail_sale_items", "createdAt DESC, id DESC");
+    return readAll<RetailSaleItemModel>(database(), "retail_sale_items");
 }
 
 std::vector<RetailSaleReturnModel> AppDatabase::getRetailSaleReturns()
 {
-    return readAll<RetailSaleReturnModel>(database(), "retail_sale_returns", "returnedAt DESC, id DESC");
+    return readAll<RetailSaleReturnModel>(database(), "retail_sale_returns");
 }
 
 std::vector<RetailSaleReturnItemModel> AppDatabase::getRetailSaleReturnItems()
 {
-    return readAll<RetailSaleReturnItemModel>(database(), "retail_sale_return_items",
-                                              "createdAt DESC, id DESC");
+    return readAll<RetailSaleReturnItemModel>(database(), "retail_sale_return_items");
 }
 
 std::vector<RetailSupplierPurchaseModel> AppDatabase::getRetailSupplierPurchases()
 {
-    return readAll<RetailSupplierPurchaseModel>(database(), "retail_supplier_purchases",
-                                                "purchasedAt DESC, id DESC");
+    return readAll<RetailSupplierPurchaseModel>(database(), "retail_supplier_purchases");
 }
 
 std::vector<ExpenseCategoryModel> AppDatabase::getExpenseCategories()
 {
-    return readAll<ExpenseCategoryModel>(database(), "expense_categories",
-                                         "name COLLATE NOCASE ASC, id ASC");
+    return readAll<ExpenseCategoryModel>(database(), "expense_categories");
 }
 
 std::vector<ExpenseModel> AppDatabase::getExpenses()
 {
-    return readAll<ExpenseModel>(database(), "expenses", "isActive DESC, firstDueAt DESC, id DESC");
+    return readAll<ExpenseModel>(database(), "expenses");
 }
 
 std::vector<ExternalDebtModel> AppDatabase::getExternalDebts()
 {
-    return readAll<ExternalDebtModel>(database(), "external_debts",
-                                      "isActive DESC, updatedAt DESC, id DESC");
+    return readAll<ExternalDebtModel>(database(), "external_debts");
 }
 
 std::vector<ExternalDebtPaymentModel> AppDatabase::getExternalDebtPayments()
 {
-    return readAll<ExternalDebtPaymentModel>(database(), "external_debt_payments",
-                                             "createdAt DESC, id DESC");
+    return readAll<ExternalDebtPaymentModel>(database(), "external_debt_payments");
 }
 
 std::vector<InstallmentPlanModel> AppDatabase::getInstallmentPlans()
 {
-    return readAll<InstallmentPlanModel>(database(), "installment_plans",
-                                         "isActive DESC, firstDueAtMs ASC, createdAtMs DESC");
+    return readAll<InstallmentPlanModel>(database(), "installment_plans");
 }
 
 std::vector<InstallmentPaymentModel> AppDatabase::getInstallmentPayments()
 {
-    return readAll<InstallmentPaymentModel>(database(), "installment_payments",
-                                            "createdAtMs DESC, id DESC");
+    return readAll<InstallmentPaymentModel>(database(), "installment_payments");
 }
 
 std::vector<RaffleCampaignModel> AppDatabase::getRaffleCampaigns()
 {
-    return readAll<RaffleCampaignModel>(database(), "raffle_campaigns",
-                                        "updatedAt DESC, endAt DESC, id DESC");
+    return readAll<RaffleCampaignModel>(database(), "raffle_campaigns");
 }
 
 std::vector<DiscountCouponModel> AppDatabase::getDiscountCoupons()
 {
-    return readAll<DiscountCouponModel>(database(), "discount_coupons",
-                                        "updatedAt DESC, expiresAt DESC, id DESC");
+    return readAll<DiscountCouponModel>(database(), "discount_coupons");
 }
 
 std::vector<InventorySupplierProfile> AppDatabase::getSupplierDirectory(const QString& scope)

@@ -132,7 +132,8 @@ QStringList parseStringList(const SqlValue& value)
     if (!value.isText())
         return {};
     const QString trimmed = value.text().trimmed();
-    if (trimmed.isEmpty())
+    // Most rows hold no list at all; they need no JSON parser.
+    if (trimmed.isEmpty() || trimmed == QLatin1String("[]"))
         return {};
     const auto json = nlohmann::ordered_json::parse(trimmed.toStdString(), nullptr, false);
     if (!json.is_array())

@@ -83,34 +83,52 @@ void SqlRow::append(QString name, SqlValue value)
 {
     m_names.push_back(std::move(name));
     m_values.push_back(std::move(value));
+    m_namesUnique = -1;
+}
+
+int SqlRow::indexOf(QStringView name) const
+{
+    const size_t count = m_names.size();
+    if (m_namesUnique < 0) {
+        m_namesUnique = 1;
+        for (size_t i = 0; i < count && m_namesUnique; ++i) {
+            for (size_t j = i + 1; j < count; ++j) {
+                if (m_names[i] == m_names[j]) {
+                    m_namesUnique = 0;
+                    break;
+                }
+            }
+        }
+    }
+    const size_t start = m_namesUnique && m_nextLookup < count ? m_nextLookup : 0;
+    for (size_t n = 0; n < count; ++n) {
+        const size_t i = (start + n) % count;
+        if (m_names[i] == name) {
+            m_nextLookup = i + 1;
+            return int(i);
+        }
+    }
+    return -1;
 }
 
 const SqlValue& SqlRow::value(QStringView name) const
 {
     static const SqlValue kNull;
-    for (size_t i = 0; i < m_names.size(); ++i) {
-        if (m_names[i] == name)
-            return m_values[i];
-    }
-    return kNull;
+    const int i = indexOf(name);
+    return i < 0 ? kNull : m_values[size_t(i)];
 }
 
 bool SqlRow::contains(QStringView name) const
 {
-    for (const QString& n : m_names) {
-        if (n == name)
-            return true;
-    }
-    return false;
+    return indexOf(name) >= 0;
 }
 
 void SqlRow::set(QStringView name, SqlValue value)
 {
-    for (size_t i = 0; i < m_names.size(); ++i) {
-        if (m_names[i] == name) {
-            m_values[i] = std::move(value);
-            return;
-        }
+    const int i = indexOf(name);
+    if (i >= 0) {
+        m_values[size_t(i)] = std::move(value);
+        return;
     }
     append(name.toString(), std::move(value));
 }
@@ -283,9 +301,23 @@ SqlRow SqlStatement::row() const
 {
     SqlRow r;
     const int n = columnCount();
+    r.m_names.reserve(size_t(n));
+    r.m_values.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
         r.append(columnName(i), column(i));
     return r;
+}
+
+void SqlStatement::readValues(SqlRow& row) const
+{
+    const int n = columnCount();
+    if (row.size() != n) {
+        row = this->row();
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        row.m_values[size_t(i)] = column(i);
+    row.m_nextLookup = 0;
 }
 
 // ---- SqlConnection ----------------------------------------------------------------------

@@ -88,8 +88,17 @@ public:
     void set(QStringView name, SqlValue value);
 
 private:
+    friend class SqlStatement;
+    int indexOf(QStringView name) const;
+
     std::vector<QString> m_names;
     std::vector<SqlValue> m_values;
+    // Records read their columns in the order a query returns them, so a look-up starts
+    // where the previous one ended: a row is read in one pass instead of one scan per field.
+    mutable size_t m_nextLookup = 0;
+    // Whether every name occurs once (-1: not known yet). Only then may a look-up start
+    // past the first column and still find the first column of that name.
+    mutable signed char m_namesUnique = -1;
 };
 
 class SqlConnection;
@@ -127,6 +136,9 @@ public:
     SqlValue::Kind columnKind(int i) const;
     bool columnIsNull(int i) const;
     SqlRow row() const;
+    // The current row's values into `row`, which holds an earlier row of this same
+    // statement (from row()): stepping through many rows then costs the values only.
+    void readValues(SqlRow& row) const;
 
 private:
     SqlConnection* m_connection;

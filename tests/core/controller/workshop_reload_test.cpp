@@ -1,0 +1,320 @@
+#include "workshop_fixture.h"
+
+#include "data/sql_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QLoggingCategory>
+#include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QSignalSpy>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+// Every value of every record of a list, for comparing a list with a fresh read.
+template <typename T>
+std::vector<std::vector<SqlValue>> cells(const std::vector<T>& records)
+{
+    std::vector<std::vector<SqlValue>> result;
+    for (const T& record : records) {
+        const SqlRow row = recordColumns(record);
+        std::vector<SqlValue> values;
+        for (int i = 0; i < row.size(); ++i)
+            values.push_back(row.value(i));
+        result.push_back(std::move(values));
+    }
+    return result;
+}
+
+void insertTicket(SqlConnection& db, const QString& ticketId, qint64 createdAt, const QString& issue = QStringLiteral("Screen"))
+{
+    db.execute(QStringLiteral("INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, "
+                              "estimatedCost, paid, createdAt, updatedAt, note) VALUES (?, 'Sara', '07701234567', "
+                              "'Galaxy A54', ?, 0, 25000, 0, ?, ?, '')"),
+               {ticketId, issue, createdAt, createdAt});
+}
+
+void insertCustomer(SqlConnection& db, const QString& name, const QString& phone)
+{
+    db.execute(QStringLiteral("INSERT INTO customers (name, phone) VALUES (?, ?)"), {name, phone});
+}
+
+void insertPart(SqlConnection& db, const QString& name, qint64 updatedAt)
+{
+    db.execute(QStringLiteral("INSERT INTO inventory_items (name, sku, quantity, unitCost, createdAt, updatedAt) "
+                              "VALUES (?, ?, 3, 1000, ?, ?)"),
+               {name, QStringLiteral("SKU-") + name, updatedAt, updatedAt});
+}
+
+void insertExpense(SqlConnection& db, const QString& title, bool active, qint64 firstDueAt)
+{
+    db.execute(QStringLiteral("INSERT INTO expenses (categoryId, title, amount, isActive, firstDueAt, createdAt, updatedAt) "
+                              "VALUES (1, ?, 5000, ?, ?, 1, 1)"),
+               {title, active, firstDueAt});
+}
+
+// A small workshop with a few rows in the tables the cases write to.
+void seed(SqlConnection& db)
+{
+    SqlTransaction transaction(db);
+    for (int i = 0; i < 8; ++i)
+        insertTicket(db, QString::number(10000001 + i), 1'000 * (i + 1));
+    insertCustomer(db, QStringLiteral("Sara"), QStringLiteral("07700000001"));
+    insertCustomer(db, QStringLiteral("karwan"), QStringLiteral("07700000002"));
+    insertCustomer(db, QStringLiteral("Omar"), QStringLiteral("07700000003"));
+    insertCustomer(db, QStringLiteral("زينب"), QStringLiteral("07700000004"));
+    insertPart(db, QStringLiteral("Battery"), 500);
+    insertPart(db, QStringLiteral("screen"), 500);
+    insertPart(db, QStringLiteral("Camera"), 700);
+    insertExpense(db, QStringLiteral("Rent"), true, 3'000);
+    insertExpense(db, QStringLiteral("Power"), true, 2'000);
+    insertExpense(db, QStringLiteral("Old"), false, 9'000);
+    db.execute(QStringLiteral("INSERT INTO supplier_directory (scope, name, phone, createdAt, updatedAt) "
+                              "VALUES ('inventory', 'Zain Parts', '0750', 1, 1)"));
+    transaction.commit();
+}
+
+struct WriteCase
+{
+    const char* name;
+    std::function<void(SqlConnection& db, const QString& file)> write;
+    // The list that the reload must patch rather than read whole (its model is not reset);
+    // empty when the case may read whole tables.
+    const char* patchedList = "";
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReloadAfterWrite : public WorkshopFixture, public ::testing::WithParamInterface<WriteCase>
+{
+protected:
+    static void captureModelFailures(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type >= QtWarningMsg && context.category && QLatin1String(context.category).startsWith(QLatin1String("qt.modeltest")))
+            modelFailures().append(message);
+    }
+    static QStringList& modelFailures()
+    {
+        static QStringList failures;
+        return failures;
+    }
+
+    void expectListsEqualAFreshRead()
+    {
+        AppDatabase& store = AppDatabase::instance();
+#define KORVANTA_COMPARE(T, name, table, reader)                                                 \
+    EXPECT_EQ(cells(workshop().name()), cells(store.reader)) << #name;
+        KORVANTA_TABLE_LISTS(KORVANTA_COMPARE)
+#undef KORVANTA_COMPARE
+    }
+};
+
+TEST_P(ReloadAfterWrite, ListsEqualAFreshReadOfTheStore)
+{
+    seed(AppDatabase::instance().database());
+    startUp();
+    modelFailures().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureModelFailures);
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+#define KORVANTA_TESTER(T, name, table, reader)                                                  \
+    testers.push_back(std::make_unique<QAbstractItemModelTester>(                                \
+        workshop().name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning));
+    KORVANTA_TABLE_LISTS(KORVANTA_TESTER)
+#undef KORVANTA_TESTER
+    RecordListModel* patched = nullptr;
+    if (*GetParam().patchedList)
+        patched = workshop().property(GetParam().patchedList).value<RecordListModel*>();
+    std::optional<QSignalSpy> resets;
+    if (patched)
+        resets.emplace(patched, &QAbstractItemModel::modelReset);
+
+    SqlConnection& db = AppDatabase::instance().database();
+    GetParam().write(db, db.path());
+    workshop().loadData();
+
+    qInstallMessageHandler(previous);
+    testers.clear();
+    EXPECT_EQ(modelFailures(), QStringList());
+    expectListsEqualAFreshRead();
+    if (resets) {
+        EXPECT_EQ(resets->count(), 0) << "the list was read whole";
+    }
+
+    // A second reload with nothing written keeps every list as it is.
+    workshop().loadData();
+    expectListsEqualAFreshRead();
+}
+
+const qint64 kNewest = 1'000'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    WriteKinds, ReloadAfterWrite,
+    ::testing::Values(
+        WriteCase{"InsertNewestTicket",
+                  [](SqlConnection& db, const QString&) { insertTicket(db, QStringLiteral("20000001"), kNewest); },
+                  "devices"},
+        WriteCase{"InsertTicketBetweenTwo",
+                  [](SqlConnection& db, const QString&) { insertTicket(db, QStringLiteral("20000001"), 4'500); },
+                  "devices"},
+        WriteCase{"UpdateTicketKeepsItsPlace",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("UPDATE devices SET issue = 'Battery', updatedAt = 99 WHERE ticketId = '10000004'"));
+                  },
+                  "devices"},
+        WriteCase{"UpdateMovesTicketToTheEnd",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("UPDATE devices SET createdAt = 1 WHERE ticketId = '10000006'"));
+                  },
+                  "devices"},
+        WriteCase{"UpdateMovesTicketToTheTop",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("UPDATE devices SET createdAt = ? WHERE ticketId = '10000002'"), {kNewest});
+                  },
+                  "devices"},
+        WriteCase{"UpdateChangesTheRowId",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("UPDATE devices SET id = 500 WHERE ticketId = '10000003'"));
+                  },
+                  "devices"},
+        WriteCase{"DeleteTicket",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("DELETE FROM devices WHERE ticketId = '10000005'"));
+                  },
+                  "devices"},
+        WriteCase{"InsertThenDeleteTheSameRow",
+                  [](SqlConnection& db, const QString&) {
+                      insertTicket(db, QStringLiteral("20000001"), kNewest);
+                      db.execute(QStringLiteral("DELETE FROM devices WHERE ticketId = '20000001'"));
+                  },
+                  "devices"},
+        WriteCase{"SeveralTablesInOneTransaction",
+                  [](SqlConnection& db, const QString&) {
+                      SqlTransaction transaction(db);
+                      insertTicket(db, QStringLiteral("20000001"), kNewest);
+                      db.execute(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (1, 500, 7)"));
+                      db.execute(QStringLiteral("UPDATE inventory_items SET quantity = 2, updatedAt = 900 WHERE name = 'Battery'"));
+                      db.execute(QStringLiteral("UPDATE expenses SET isActive = 0 WHERE title = 'Rent'"));
+                      transaction.commit();
+                  },
+                  "inventoryItems"},
+        WriteCase{"ExpenseMovesBehindTheActiveOnes",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("UPDATE expenses SET isActive = 0, firstDueAt = 9000 WHERE title = 'Power'"));
+                  },
+                  "expenses"},
+        WriteCase{"PartNameDecidesBetweenEqualTimes",
+                  [](SqlConnection& db, const QString&) { insertPart(db, QStringLiteral("back cover"), 500); },
+                  "inventoryItems"},
+        WriteCase{"CustomerNamesIgnoreAsciiCase",
+                  [](SqlConnection& db, const QString&) {
+                      insertCustomer(db, QStringLiteral("Lana"), QStringLiteral("07700000009"));
+                      insertCustomer(db, QStringLiteral("ئاراس"), QStringLiteral("07700000010"));
+                  },
+                  "customers"},
+        WriteCase{"TicketWithFractionalTime",
+                  [](SqlConnection& db, const QString&) {
+                      insertTicket(db, QStringLiteral("20000001"), 0);
+                      db.execute(QStringLiteral("UPDATE devices SET createdAt = 3000.5 WHERE ticketId = '20000001'"));
+                  },
+                  "devices"},
+        // The store's order for rows with equal keys is its own: read whole.
+        WriteCase{"TicketSharesItsTimeWithAnother",
+                  [](SqlConnection& db, const QString&) { insertTicket(db, QStringLiteral("20000001"), 3'000); }},
+        WriteCase{"CustomerSharesANameIgnoringCase",
+                  [](SqlConnection& db, const QString&) {
+                      insertCustomer(db, QStringLiteral("SARA"), QStringLiteral("07700000011"));
+                  }},
+        WriteCase{"ManyRowsInOneTransaction",
+                  [](SqlConnection& db, const QString&) {
+                      SqlTransaction transaction(db);
+                      for (int i = 0; i < 300; ++i)
+                          insertTicket(db, QString::number(30000000 + i), 2'000'000 + i);
+                      db.execute(QStringLiteral("DELETE FROM devices WHERE ticketId = '10000001'"));
+                      transaction.commit();
+                  }},
+        WriteCase{"MoreRowsThanAPatchTakes",
+                  [](SqlConnection& db, const QString&) {
+                      SqlTransaction transaction(db);
+                      for (int i = 0; i < 100; ++i)
+                          insertTicket(db, QString::number(30000000 + i), 2'000'000 + i);
+                      transaction.commit();
+                  }},
+        WriteCase{"RolledBackTransaction",
+                  [](SqlConnection& db, const QString&) {
+                      SqlTransaction transaction(db);
+                      insertTicket(db, QStringLiteral("20000001"), kNewest);
+                      db.execute(QStringLiteral("DELETE FROM customers"));
+                      transaction.rollback();
+                  },
+                  "devices"},
+        WriteCase{"SavepointRolledBackInsideACommit",
+                  [](SqlConnection& db, const QString&) {
+                      SqlTransaction transaction(db);
+                      insertTicket(db, QStringLiteral("20000001"), kNewest);
+                      db.exec(QStringLiteral("SAVEPOINT part"));
+                      insertTicket(db, QStringLiteral("20000002"), kNewest + 1);
+                      db.execute(QStringLiteral("DELETE FROM devices WHERE ticketId = '10000001'"));
+                      db.exec(QStringLiteral("ROLLBACK TO part"));
+                      db.exec(QStringLiteral("RELEASE part"));
+                      transaction.commit();
+                  },
+                  "devices"},
+        WriteCase{"WriteThroughASecondConnection",
+                  [](SqlConnection&, const QString& file) {
+                      SqlConnection other(file, SqlConnection::Mode::ReadWrite);
+                      insertTicket(other, QStringLiteral("20000001"), kNewest);
+                      other.execute(QStringLiteral("UPDATE customers SET name = 'Aram' WHERE name = 'Omar'"));
+                  }},
+        WriteCase{"ReloadFromInsideATransaction",
+                  [](SqlConnection& db, const QString&) {
+                      insertTicket(db, QStringLiteral("20000001"), kNewest);
+                      db.exec(QStringLiteral("BEGIN"));
+                  }},
+        WriteCase{"DirectoryNameAdded",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("INSERT INTO supplier_directory (scope, name, phone, createdAt, updatedAt) "
+                                                "VALUES ('retail', 'Asia Cell', '0770', 2, 2)"));
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A reload from inside a transaction that is then rolled back must not leave the lists
+// showing what the rollback took away.
+TEST_F(ReloadAfterWrite, ReloadInsideATransactionThatRollsBackLeavesNoTrace)
+{
+    seed(AppDatabase::instance().database());
+    startUp();
+    SqlConnection& db = AppDatabase::instance().database();
+    {
+        SqlTransaction transaction(db);
+        insertTicket(db, QStringLiteral("20000001"), kNewest);
+        workshop().loadData();
+        transaction.rollback();
+    }
+    workshop().loadData();
+    expectListsEqualAFreshRead();
+}
+
+TEST_F(ReloadAfterWrite, ReportsTheTablesItBroughtUpToDate)
+{
+    seed(AppDatabase::instance().database());
+    startUp();
+    QSignalSpy reloaded(&workshop(), &WorkshopController::tablesReloaded);
+    SqlConnection& db = AppDatabase::instance().database();
+    {
+        SqlTransaction transaction(db);
+        insertTicket(db, QStringLiteral("20000001"), kNewest);
+        db.execute(QStringLiteral("UPDATE expenses SET amount = 1 WHERE title = 'Rent'"));
+        transaction.commit();
+    }
+    workshop().loadData();
+    workshop().loadData();
+    ASSERT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(reloaded.at(0).at(0).toStringList(), (QStringList{QStringLiteral("devices"), QStringLiteral("expenses")}));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "data/table_reads.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <ostream>
+
+namespace {
+
+struct CollationCase
+{
+    const char* name;
+    const char* collation;
+    bool noCase;
+};
+
+void PrintTo(const CollationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Values of every kind SQLite orders, with the traps of text order: ASCII case, letters
+// beyond ASCII whose case NOCASE leaves alone, characters outside the basic plane (whose
+// UTF-16 and UTF-8 orders differ), prefixes, integers beside reals, and huge numbers.
+std::vector<SqlValue> trickyValues()
+{
+    return {SqlValue(),
+            SqlValue(qint64(3)),
+            SqlValue(3.0),
+            SqlValue(2.999999),
+            SqlValue(3.5),
+            SqlValue(qint64(-7)),
+            SqlValue(-7.25),
+            SqlValue(qint64(9'007'199'254'740'993)),
+            SqlValue(9'007'199'254'740'992.0),
+            SqlValue(1e300),
+            SqlValue(qint64(std::numeric_limits<qint64>::min())),
+            SqlValue(QStringLiteral("sara")),
+            SqlValue(QStringLiteral("Sara")),
+            SqlValue(QStringLiteral("SARA")),
+            SqlValue(QStringLiteral("Sar")),
+            SqlValue(QStringLiteral("sarah")),
+            SqlValue(QStringLiteral("_x")),
+            SqlValue(QStringLiteral("[x")),
+            SqlValue(QStringLiteral("Ölçü")),
+            SqlValue(QStringLiteral("ölçü")),
+            SqlValue(QStringLiteral("زينب")),
+            SqlValue(QStringLiteral("ئاراس")),
+            SqlValue(QString::fromUtf8("\xF0\x9F\x98\x80 emoji")),
+            SqlValue(QString::fromUtf8("\xEF\xBC\xA1 fullwidth")),
+            SqlValue(QString()),
+            SqlValue(QByteArray("\x01\x02", 2)),
+            SqlValue(QByteArray("\x01", 1))};
+}
+
+class OrderLikeSqlite : public TempFolderTest, public ::testing::WithParamInterface<CollationCase>
+{
+};
+
+// Each value with the row id as tie-break: the whole order must come out as SQLite's.
+TEST_P(OrderLikeSqlite, SortsEveryKindOfValueAsTheStoreDoes)
+{
+    SqlConnection db(path(QStringLiteral("order.db")), SqlConnection::Mode::ReadWriteCreate);
+    db.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v)"));
+    const std::vector<SqlValue> values = trickyValues();
+    for (const SqlValue& v : values)
+        db.execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), {v});
+
+    for (const char* direction : {"ASC", "DESC"}) {
+        const QString clause = QStringLiteral("v COLLATE %1 %2, id ASC").arg(QLatin1String(GetParam().collation),
+                                                                         QLatin1String(direction));
+        TableOrder order;
+        order.table = QStringLiteral("t");
+        order.orderBy = clause;
+        order.terms = {OrderTerm{QStringLiteral("v"), GetParam().noCase, QLatin1String(direction) == u"DESC"},
+                       OrderTerm{QStringLiteral("id"), false, false}};
+        std::vector<qint64> expected;
+        std::vector<std::pair<qint64, std::vector<OrderValue>>> rows;
+        SqlStatement st(db, QStringLiteral("SELECT id, v FROM t ORDER BY ") + clause);
+        const OrderColumns columns(st, order);
+        while (st.step()) {
+            expected.push_back(st.columnInteger(0));
+            rows.emplace_back(st.columnInteger(0), columns.read(st));
+        }
+        std::reverse(rows.begin(), rows.end());
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const auto& a, const auto& b) { return order.compare(a.second.data(), b.second.data()) < 0; });
+        std::vector<qint64> sorted;
+        for (const auto& row : rows)
+            sorted.push_back(row.first);
+        EXPECT_EQ(sorted, expected) << direction;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Collations, OrderLikeSqlite,
+                         ::testing::Values(CollationCase{"Binary", "BINARY", false},
+                                           CollationCase{"NoCase", "NOCASE", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
