@@ -151,7 +151,7 @@ static void BM_RawSqliteReadOfTheSameRows(benchmark::State& state)
 }
 BENCHMARK(BM_RawSqliteReadOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One ticket changed, then the reload that every operation ends with: only the tickets are
+// One ticket changed, then the reload that every operation ends with: only that ticket is
 // read again.
 static void BM_LoadDataAfterOneChangedTicket(benchmark::State& state)
 {
@@ -171,7 +171,8 @@ static void BM_LoadDataAfterOneChangedTicket(benchmark::State& state)
 }
 BENCHMARK(BM_LoadDataAfterOneChangedTicket)->Unit(benchmark::kMillisecond);
 
-// One spare part changed: the 10,000 parts are read again, nothing else.
+// One spare part changed: it moves to the top of the parts list (its update time is the
+// newest).
 static void BM_LoadDataAfterOneChangedPart(benchmark::State& state)
 {
     LargeWorkshop& large = largeWorkshop();
@@ -190,7 +191,47 @@ static void BM_LoadDataAfterOneChangedPart(benchmark::State& state)
 }
 BENCHMARK(BM_LoadDataAfterOneChangedPart)->Unit(benchmark::kMillisecond);
 
-// The floor of the reload above: SQLite reading the parts table.
+// A new ticket: the newest of all, so it goes in front of 100,000 others.
+static void BM_LoadDataAfterOneNewTicket(benchmark::State& state)
+{
+    LargeWorkshop& large = largeWorkshop();
+    Platform platform;
+    AppDatabase::resetForTests(large.folder());
+    WorkshopController workshop(platform.environment());
+    workshop.primeStartupAppearance();
+    workshop.onInit();
+    SqlConnection& db = AppDatabase::instance().database();
+    qint64 next = 0;
+    for (auto _ : state) {
+        ++next;
+        db.execute(QStringLiteral("INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, "
+                                  "status, estimatedCost, paid, createdAt, updatedAt, note) "
+                                  "VALUES (?, 'Sara', '07700000001', 'Galaxy A54', 'Screen', 0, 25000, 0, ?, ?, '')"),
+                   {QStringLiteral("9%1").arg(next, 7, 10, QLatin1Char('0')), kStart * 2 + next, kStart * 2 + next});
+        workshop.loadData();
+    }
+    db.execute(QStringLiteral("DELETE FROM devices WHERE createdAt > ?"), {kStart * 2});
+    AppDatabase::resetForTests();
+}
+BENCHMARK(BM_LoadDataAfterOneNewTicket)->Unit(benchmark::kMillisecond);
+
+// A reload with nothing written: what every operation pays before reading anything.
+static void BM_LoadDataWithNothingWritten(benchmark::State& state)
+{
+    LargeWorkshop& large = largeWorkshop();
+    Platform platform;
+    AppDatabase::resetForTests(large.folder());
+    WorkshopController workshop(platform.environment());
+    workshop.primeStartupAppearance();
+    workshop.onInit();
+    workshop.loadData();
+    for (auto _ : state)
+        workshop.loadData();
+    AppDatabase::resetForTests();
+}
+BENCHMARK(BM_LoadDataWithNothingWritten)->Unit(benchmark::kMillisecond);
+
+// The floor of the part reload as it was: SQLite reading the parts table.
 static void BM_RawSqliteReadOfTheParts(benchmark::State& state)
 {
     LargeWorkshop& large = largeWorkshop();
@@ -204,3 +245,28 @@ static void BM_RawSqliteReadOfTheParts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RawSqliteReadOfTheParts)->Unit(benchmark::kMillisecond);
+
+// The ticket reader alone, and SQLite reading the same rows: what building the records adds.
+static void BM_ReadTheTicketsTable(benchmark::State& state)
+{
+    LargeWorkshop& large = largeWorkshop();
+    AppDatabase::resetForTests(large.folder());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AppDatabase::instance().getDevices().size());
+    AppDatabase::resetForTests();
+}
+BENCHMARK(BM_ReadTheTicketsTable)->Unit(benchmark::kMillisecond);
+
+static void BM_RawSqliteReadOfTheTickets(benchmark::State& state)
+{
+    LargeWorkshop& large = largeWorkshop();
+    SqlConnection db(large.file(), SqlConnection::Mode::ReadWrite);
+    for (auto _ : state) {
+        SqlStatement st(db, QStringLiteral("SELECT * FROM devices ORDER BY createdAt DESC"));
+        while (st.step()) {
+            for (int c = 0; c < st.columnCount(); ++c)
+                benchmark::DoNotOptimize(st.column(c));
+        }
+    }
+}
+BENCHMARK(BM_RawSqliteReadOfTheTickets)->Unit(benchmark::kMillisecond);

@@ -204,6 +204,11 @@ QString TableOrder::selectAll() const
     return QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy);
 }
 
+QString TableOrder::countAll() const
+{
+    return QStringLiteral("SELECT count(*) FROM %1").arg(table);
+}
+
 QString TableOrder::selectById() const
 {
     return QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table);

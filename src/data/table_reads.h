@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct TableOrder
     std::vector<OrderTerm> terms;
 
     QString selectAll() const;
+    QString countAll() const;
     // The same columns for the one row of a bound id.
     QString selectById() const;
     // Compares the order values of two rows: negative when `a` comes first.
@@ -72,6 +74,7 @@ public:
     // do not follow the order as computed here is never strict either.
     bool isStrict() const { return m_strict; }
 
+    void reserve(size_t rows) { m_values.reserve(rows * m_width); }
     void append(std::vector<OrderValue> key);
     void insert(size_t index, std::vector<OrderValue> key);
     void assign(size_t index, std::vector<OrderValue> key);
@@ -101,9 +104,12 @@ private:
 // further row costs its values and the record. With `keys`, also the order values of
 // every row.
 template <typename Record>
-std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullptr)
+std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullptr, size_t expectedRows = 0)
 {
     std::vector<Record> records;
+    records.reserve(expectedRows);
+    if (keys)
+        keys->reserve(expectedRows);
     SqlRow row;
     std::optional<OrderColumns> columns;
     bool first = true;
@@ -127,6 +133,9 @@ std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullp
 template <typename Record>
 std::vector<Record> readTable(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr)
 {
+    // Counting first costs a fraction of the read and spares moving every record (a few
+    // hundred bytes each) through the vector's growth.
+    const qint64 rows = db.queryCount(order.countAll());
     SqlStatement statement(db, order.selectAll());
-    return readRecords<Record>(statement, keys);
+    return readRecords<Record>(statement, keys, size_t(std::max<qint64>(rows, 0)));
 }
