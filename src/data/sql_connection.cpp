@@ -308,16 +308,48 @@ SqlRow SqlStatement::row() const
     return r;
 }
 
-void SqlStatement::readValues(SqlRow& row) const
+void SqlStatement::readValues(SqlRow& row, SqlTextCache* texts) const
 {
     const int n = columnCount();
     if (row.size() != n) {
         row = this->row();
         return;
     }
-    for (int i = 0; i < n; ++i)
-        row.m_values[size_t(i)] = column(i);
+    for (int i = 0; i < n; ++i) {
+        if (texts && sqlite3_column_type(m_stmt, i) == SQLITE_TEXT)
+            row.m_values[size_t(i)] = texts->text(i, columnUtf8(i));
+        else
+            row.m_values[size_t(i)] = column(i);
+    }
     row.m_nextLookup = 0;
+}
+
+QString SqlTextCache::text(int column, std::string_view utf8)
+{
+    // Past these, a column is judged: kept while at least half its look-ups find a text.
+    constexpr qint64 kTrialLookups = 2048;
+    constexpr size_t kMaxTexts = 4096;
+    if (size_t(column) >= m_columns.size())
+        m_columns.resize(size_t(column) + 1);
+    Column& c = m_columns[size_t(column)];
+    const auto convert = [&] { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+    if (c.off)
+        return convert();
+    ++c.lookups;
+    const auto it = c.texts.find(utf8);
+    if (it != c.texts.end()) {
+        ++c.hits;
+        return it->second;
+    }
+    if (c.lookups >= kTrialLookups && c.hits * 2 < c.lookups) {
+        c.off = true;
+        c.texts.clear();
+        return convert();
+    }
+    QString text = convert();
+    if (c.texts.size() < kMaxTexts)
+        c.texts.emplace(std::string(utf8), text);
+    return text;
 }
 
 // ---- SqlConnection ----------------------------------------------------------------------

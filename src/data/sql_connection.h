@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -103,6 +104,30 @@ private:
 
 class SqlConnection;
 
+// Texts that a column repeats from row to row (a phone model, an issue, an empty note),
+// kept once and shared by every row that holds them: a long read then converts and
+// allocates each of them once. A column whose texts rarely repeat is left alone.
+class SqlTextCache
+{
+public:
+    QString text(int column, std::string_view utf8);
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    struct Column
+    {
+        std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+        qint64 lookups = 0;
+        qint64 hits = 0;
+        bool off = false;
+    };
+    std::vector<Column> m_columns;
+};
+
 // A prepared statement. Steps through rows; resets and rebinds for reuse.
 class SqlStatement
 {
@@ -138,7 +163,7 @@ public:
     SqlRow row() const;
     // The current row's values into `row`, which holds an earlier row of this same
     // statement (from row()): stepping through many rows then costs the values only.
-    void readValues(SqlRow& row) const;
+    void readValues(SqlRow& row, SqlTextCache* texts = nullptr) const;
 
 private:
     SqlConnection* m_connection;

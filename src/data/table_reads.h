@@ -112,6 +112,7 @@ std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullp
         keys->reserve(expectedRows);
     SqlRow row;
     std::optional<OrderColumns> columns;
+    SqlTextCache texts;
     bool first = true;
     while (statement.step()) {
         if (first) {
@@ -120,7 +121,7 @@ std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullp
                 columns.emplace(statement, *keys->order());
             first = false;
         } else {
-            statement.readValues(row);
+            statement.readValues(row, &texts);
         }
         records.push_back(Record::fromMap(row));
         if (keys)
