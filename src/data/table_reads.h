@@ -135,8 +135,9 @@ template <typename Record>
 std::vector<Record> readTable(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr)
 {
     // Counting first costs a fraction of the read and spares moving every record (a few
-    // hundred bytes each) through the vector's growth.
-    const qint64 rows = db.queryCount(order.countAll());
+    // hundred bytes each) through the vector's growth. The room left over lets the next
+    // new rows go in without moving the whole list to a larger block.
+    const size_t rows = size_t(std::max<qint64>(db.queryCount(order.countAll()), 0));
     SqlStatement statement(db, order.selectAll());
-    return readRecords<Record>(statement, keys, size_t(std::max<qint64>(rows, 0)));
+    return readRecords<Record>(statement, keys, rows + rows / 16 + 16);
 }
