@@ -126,6 +126,52 @@ TEST_P(ShellPages, RootViewMirrorsForEveryLanguageButEnglish)
     loader.expectNoWarnings();
 }
 
+// The install-id copy confirms with its own light card for 2 s; every other message keeps
+// the shared look and the controller's time.
+class ShellFeedback : public ShellFixture
+{
+protected:
+    QObject* showShell(QmlLoader& loader)
+    {
+        workshop().setAppLanguage(QStringLiteral("en"));
+        workshop().setInstallId(QStringLiteral("KVD_7F3A9C21E4B0"));
+        workshop().setIsBootstrapped(true);
+        workshop().setPrivacyPolicyAcceptedAtMs(1);
+        workshop().setStartupHintShownAtMs(1);
+        workshop().setOfficialPagePromptShownAtMs(1);
+        QObject* app = loader.load(shellPage("KorvantaApp"));
+        if (app)
+            settle(loader);
+        return app;
+    }
+};
+
+TEST_F(ShellFeedback, InstallIdCopyShowsItsOwnTwoSecondConfirmation)
+{
+    QmlLoader loader;
+    QObject* app = showShell(loader);
+    ASSERT_TRUE(app) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickItem* chip = findItem(app, "installIdChip");
+    QQuickItem* snack = findItem(app, "snackBar");
+    ASSERT_TRUE(chip);
+    ASSERT_TRUE(snack);
+
+    workshop().showInfo(QStringLiteral("Plain message"));
+    settle(loader);
+    EXPECT_TRUE(snack->isVisible());
+    EXPECT_FALSE(snack->property("confirmation").toBool());
+    EXPECT_EQ(snack->property("shownDuration").toInt(), workshop().snackDurationMs());
+
+    // The gate's page transition may still be moving the shell: press the chip itself.
+    ASSERT_TRUE(QMetaObject::invokeMethod(chip, "clicked"));
+    settle(loader);
+    EXPECT_TRUE(snack->isVisible());
+    EXPECT_TRUE(snack->property("confirmation").toBool());
+    EXPECT_EQ(snack->property("shownDuration").toInt(), 2000);
+    EXPECT_EQ(snack->property("message").toString(), QStringLiteral("Install ID copied"));
+    loader.expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ShellPages, ::testing::ValuesIn(kLooks),
                          [](const auto& info) {
                              return std::string(info.param.language) + "_" + info.param.theme;

@@ -57,6 +57,7 @@ ApplicationWindow {
 
         SnackBar {
             id: snack
+            objectName: "snackBar"
             anchors.top: parent.top
             anchors.topMargin: 18
             anchors.horizontalCenter: parent.horizontalCenter

@@ -84,7 +84,8 @@ AppPage {
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()
             onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
-                                                   Tr.t("تم نسخ معرّف التثبيت", "Install ID copied"), false)
+                                                   Tr.t("تم نسخ معرّف التثبيت", "Install ID copied"), false,
+                                                   {confirmation: true, durationMs: 2000})
         }
     }
 

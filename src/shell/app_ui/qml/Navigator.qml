@@ -7,10 +7,11 @@ QtObject {
     property Item stack: null
     property Item snackBar: null
 
-    // Feedback on screen; before the root view exists it goes to the debug log.
-    function showSnack(title, message, isError) {
+    // Feedback on screen; before the root view exists it goes to the debug log. `options`
+    // may ask for a confirmation card ({confirmation: true}) and its time ({durationMs}).
+    function showSnack(title, message, isError, options) {
         if (snackBar)
-            snackBar.show(title, message, isError);
+            snackBar.show(title, message, isError, options);
         else
             console.log("[Korvanta][" + title + "] " + message);
     }

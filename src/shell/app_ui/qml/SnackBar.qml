@@ -2,18 +2,24 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The feedback line at the bottom of the window: a title, a message, red for errors.
+// The feedback line of the window: a title, a message, red for errors. A confirmation
+// (options.confirmation) is a light card of its own, shown for options.durationMs when given.
 Rectangle {
     id: root
     property string title
     property string message
     property bool isError: false
+    property bool confirmation: false
     property int duration: 3000
+    property int shownDuration: duration
 
-    function show(t, m, error) {
+    function show(t, m, error, options) {
+        const o = options || {};
         title = t;
         message = m;
         isError = error;
+        confirmation = !error && !!o.confirmation;
+        shownDuration = o.durationMs > 0 ? o.durationMs : duration;
         visible = true;
         hideTimer.restart();
     }
@@ -22,14 +28,15 @@ Rectangle {
     z: 100
     width: Math.min(560, (parent ? parent.width : 600) - 48)
     height: row.implicitHeight + 24
-    radius: 16
-    color: root.isError ? "#3A1518" : (Theme.isDark ? "#1F2A27" : "#1A1D2E")
+    radius: confirmation ? 12 : 16
+    color: root.isError ? "#3A1518" : root.confirmation ? "#E8F5E9" : (Theme.isDark ? "#1F2A27" : "#1A1D2E")
     border.width: 1
     border.color: root.isError ? Theme.alpha(Theme.alert, 0.6) : Theme.alpha(Theme.accent, 0.5)
+    readonly property color ink: confirmation ? "#111111" : "#FFFFFF"
 
     Timer {
         id: hideTimer
-        interval: root.duration
+        interval: root.shownDuration
         onTriggered: root.visible = false
     }
 
@@ -37,8 +44,8 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 12
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.leftMargin: root.confirmation ? 12 : 16
+        anchors.rightMargin: root.confirmation ? 12 : 16
         spacing: 12
         AppIcon {
             name: root.isError ? "warning" : "badge-check"
@@ -55,7 +62,7 @@ Rectangle {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(13.5)
                 font.weight: Font.Bold
-                color: "#FFFFFF"
+                color: root.ink
                 elide: Text.ElideRight
             }
             Label {
@@ -63,7 +70,7 @@ Rectangle {
                 text: root.message
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(12.5)
-                color: Qt.rgba(1, 1, 1, 0.85)
+                color: Theme.alpha(root.ink, 0.85)
                 wrapMode: Text.Wrap
             }
         }
