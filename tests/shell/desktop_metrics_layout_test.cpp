@@ -1,4 +1,4 @@
-#include "shell/desktop_metrics_layout.h"
+#include "shell/rules/desktop_metrics_layout.h"
 
 #include <gtest/gtest.h>
 

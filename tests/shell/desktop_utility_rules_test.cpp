@@ -1,4 +1,4 @@
-#include "shell/desktop_utility_rules.h"
+#include "shell/rules/desktop_utility_rules.h"
 
 #include <gtest/gtest.h>
 

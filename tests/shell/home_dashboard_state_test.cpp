@@ -1,5 +1,5 @@
 #include "core/controller/workshop_fixture.h"
-#include "shell/home_dashboard_state.h"
+#include "shell/desktop/home_dashboard_state.h"
 
 #include <gtest/gtest.h>
 

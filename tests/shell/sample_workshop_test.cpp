@@ -1,6 +1,6 @@
 #include "app/sample_workshop.h"
 #include "core/controller/workshop_fixture.h"
-#include "shell/home_dashboard_state.h"
+#include "shell/desktop/home_dashboard_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/shortcut_map.h"
+#include "shell/rules/shortcut_map.h"
 
 #include <gtest/gtest.h>
 

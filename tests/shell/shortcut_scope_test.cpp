@@ -1,5 +1,5 @@
-#include "shell/desktop_header_state.h"
-#include "shell/shortcut_map.h"
+#include "shell/desktop/desktop_header_state.h"
+#include "shell/rules/shortcut_map.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>

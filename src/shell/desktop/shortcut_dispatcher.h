@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/shortcut_map.h"
+#include "shell/rules/shortcut_map.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QVariantList>

@@ -1,4 +1,4 @@
-#include "shell/home_rules.h"
+#include "shell/rules/home_rules.h"
 
 #include <algorithm>
 #include <cmath>

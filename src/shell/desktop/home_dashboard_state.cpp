@@ -1,4 +1,4 @@
-#include "shell/home_dashboard_state.h"
+#include "shell/desktop/home_dashboard_state.h"
 
 #include "core/money_format.h"
 #include "core/number_date_format.h"
@@ -7,8 +7,8 @@
 #include "inventory/stock_alerts.h"
 #include "platform/clock.h"
 #include "reports/dashboard_counts.h"
-#include "shell/desktop_utility_rules.h"
-#include "shell/home_rules.h"
+#include "shell/rules/desktop_utility_rules.h"
+#include "shell/rules/home_rules.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtGui/QColor>

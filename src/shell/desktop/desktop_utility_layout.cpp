@@ -1,8 +1,8 @@
-#include "shell/desktop_utility_layout.h"
+#include "shell/desktop/desktop_utility_layout.h"
 
-#include "shell/desktop_header_rules.h"
-#include "shell/desktop_metrics_layout.h"
-#include "shell/desktop_utility_rules.h"
+#include "shell/rules/desktop_header_rules.h"
+#include "shell/rules/desktop_metrics_layout.h"
+#include "shell/rules/desktop_utility_rules.h"
 
 DesktopPanelLayout::DesktopPanelLayout(QObject* parent) : QObject(parent) {}
 

@@ -1,4 +1,4 @@
-#include "shell/shortcut_dispatcher.h"
+#include "shell/desktop/shortcut_dispatcher.h"
 
 #include <QtCore/QVariantMap>
 #include <QtQuick/QQuickItem>

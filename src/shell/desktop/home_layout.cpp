@@ -1,6 +1,6 @@
-#include "shell/home_layout.h"
+#include "shell/desktop/home_layout.h"
 
-#include "shell/home_rules.h"
+#include "shell/rules/home_rules.h"
 
 HomeLayout::HomeLayout(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
-#include "shell/desktop_header_state.h"
+#include "shell/desktop/desktop_header_state.h"
 
-#include "shell/desktop_header_rules.h"
+#include "shell/rules/desktop_header_rules.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
