@@ -1,18 +1,11 @@
+#include "app/qml_plugins.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 
 #include <QtGui/QFont>
 #include <QtQml/QQmlApplicationEngine>
-#include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickControls2/QQuickStyle>
 #include <QtWidgets/QApplication>
-
-Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_DesktopPlugin)
 
 int main(int argc, char* argv[])
 {

@@ -3,6 +3,7 @@
 // Every page is rendered in Arabic, English and Kurdish, light and dark, through the
 // controller's own language and theme, over a fresh store in a temporary folder.
 #include "app/sample_workshop.h"
+#include "app/qml_plugins.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -19,7 +20,6 @@
 #include <QtGui/QImage>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
-#include <QtQml/QQmlExtensionPlugin>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
@@ -27,13 +27,6 @@
 
 #include <cstdio>
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_DesktopPlugin)
 
 namespace {
 

@@ -13,86 +13,12 @@
 
 #include <algorithm>
 
-const std::vector<UtilityPane>& utilityPanes()
-{
-    static const std::vector<UtilityPane> panes{
-        {QStringLiteral("debts"), QStringLiteral("الديون"), QStringLiteral("Debts"), QStringLiteral("hand-coins")},
-        {QStringLiteral("installments"), QStringLiteral("التقسيط"), QStringLiteral("Installments"), QStringLiteral("calendar")},
-        {QStringLiteral("expenses"), QStringLiteral("المصاريف"), QStringLiteral("Expenses"), QStringLiteral("wallet")},
-        {QStringLiteral("warranties"), QStringLiteral("الضمانات"), QStringLiteral("Warranties"), QStringLiteral("shield-check")},
-        {QStringLiteral("lowStock"), QStringLiteral("تنبيهات المخزون"), QStringLiteral("Stock Alerts"), QStringLiteral("package")},
-        {QStringLiteral("assemblies"), QStringLiteral("التجميع"), QStringLiteral("Assembly"), QStringLiteral("layers")},
-        {QStringLiteral("whatsapp"), QStringLiteral("واتساب"), QStringLiteral("WhatsApp"), QStringLiteral("message-circle")},
-        {QStringLiteral("raffles"), QStringLiteral("الجوائز"), QStringLiteral("Prizes"), QStringLiteral("gift")},
-        {QStringLiteral("discounts"), QStringLiteral("الخصومات"), QStringLiteral("Discounts"), QStringLiteral("ticket-percent")},
-        {QStringLiteral("tracking"), QStringLiteral("صفحة التتبع"), QStringLiteral("Tracking Page"), QStringLiteral("link")},
-        {ShellPanes::kTivrano, QStringLiteral("تيفرانو"), QStringLiteral("Tivrano"), QStringLiteral("trending-up")},
-        {QStringLiteral("toolsStore"), QStringLiteral("متجر الأدوات"), QStringLiteral("Tools Store"), QStringLiteral("wrench")},
-        {QStringLiteral("onlineStore"), QStringLiteral("المتجر الإلكتروني"), QStringLiteral("Online Store"), QStringLiteral("store")},
-        {QStringLiteral("compatibility"), QStringLiteral("التوافقات"), QStringLiteral("Compatibility"), QStringLiteral("puzzle")},
-        {QStringLiteral("deviceCheck"), QStringLiteral("فحص الجهاز"), QStringLiteral("Device check"), QStringLiteral("search-check")},
-        {QStringLiteral("technicians"), QStringLiteral("إدارة الفنيين"), QStringLiteral("Manage technicians"), QStringLiteral("user-cog")},
-        {QStringLiteral("settings"), QStringLiteral("الإعدادات"), QStringLiteral("Settings"), QStringLiteral("settings")},
-        {QStringLiteral("roadmap"), QStringLiteral("خارطة الطريق"), QStringLiteral("Roadmap"), QStringLiteral("map")},
-        {QStringLiteral("feedback"), QStringLiteral("الشكاوى والاقتراحات"), QStringLiteral("Feedback & Requests"), QStringLiteral("message-square")},
-    };
-    return panes;
-}
-
-const UtilityPane* findUtilityPane(const QString& value)
-{
-    const auto& panes = utilityPanes();
-    const auto it = std::find_if(panes.begin(), panes.end(), [&value](const UtilityPane& p) { return p.value == value; });
-    return it == panes.end() ? nullptr : &*it;
-}
-
 namespace {
-
-QColor hex(const char* rgb)
-{
-    return QColor(QLatin1String(rgb));
-}
 
 QString paneIconOf(const QString& value)
 {
-    const UtilityPane* pane = findUtilityPane(value);
+    const std::optional<UtilityPane> pane = findUtilityPane(value);
     return pane ? pane->icon : QString();
-}
-
-QuickActionItem paneItem(const QString& pane, QString title, QString subtitle, const char* accent, QString badge)
-{
-    return {pane, std::move(title), std::move(subtitle), paneIconOf(pane), hex(accent), std::move(badge), pane, {}};
-}
-
-QuickActionItem actionItem(const QString& key, const QString& action, QString title, QString subtitle, const char* icon,
-                           const char* accent, QString badge)
-{
-    return {key, std::move(title), std::move(subtitle), QString::fromLatin1(icon), hex(accent), std::move(badge), {}, action};
-}
-
-QuickActionItem stockAlertsItem(const BadgeFigures& f, const ShellTranslate& tr)
-{
-    const bool alerting = f.lowStockAlertCount > 0;
-    QuickActionItem item = paneItem(QStringLiteral("lowStock"), tr(QStringLiteral("تنبيهات المخزون"), QStringLiteral("Stock Alerts")),
-                                    tr(QStringLiteral("نواقص قطع الغيار والكاشير"), QStringLiteral("Low stock for parts and cashier")),
-                                    alerting ? "#059669" : "#10B981", Badges::countBadge(f.lowStockAlertCount));
-    if (alerting)
-        item.icon = QStringLiteral("package-alert");
-    return item;
-}
-
-QuickActionItem tivranoItem(const ShellTranslate& tr)
-{
-    return paneItem(ShellPanes::kTivrano, tr(QStringLiteral("تيفرانو"), QStringLiteral("Tivrano")),
-                    tr(QStringLiteral("أسعار البورصة في العراق"), QStringLiteral("Iraq borsa prices")), "#0EA5E9",
-                    tr(QStringLiteral("مباشر"), QStringLiteral("Live")));
-}
-
-QuickActionItem toolsStoreItem(const ShellTranslate& tr)
-{
-    return paneItem(QStringLiteral("toolsStore"), tr(QStringLiteral("متجر الأدوات"), QStringLiteral("Tools Store")),
-                    tr(QStringLiteral("أدوات وخدمات الصيانة"), QStringLiteral("Repair tools and services")), "#2563EB",
-                    tr(QStringLiteral("متجر"), QStringLiteral("Store")));
 }
 
 QVariantMap toVariant(const QuickActionItem& item)
@@ -111,119 +37,6 @@ QVariantMap toVariant(const QuickActionItem& item)
 }
 
 } // namespace
-
-std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& f, const ShellTranslate& tr)
-{
-    using Badges::countBadge;
-    std::vector<ActionGroup> groups;
-
-    ActionGroup operations{QStringLiteral("operations"), tr(QStringLiteral("التشغيل"), QStringLiteral("Operations")), {}};
-    operations.items = {
-        paneItem(QStringLiteral("debts"), tr(QStringLiteral("الديون"), QStringLiteral("Debts")),
-                 tr(QStringLiteral("بيع آجل ومتأخرات العملاء"), QStringLiteral("Credit sales and balances")), "#EF4444",
-                 f.debtEntryCount ? countBadge(*f.debtEntryCount) : QString()),
-        paneItem(QStringLiteral("installments"), tr(QStringLiteral("التقسيط"), QStringLiteral("Installments")),
-                 tr(QStringLiteral("خطط دفع شهرية مستقلة"), QStringLiteral("Separate monthly payment plans")), "#059669",
-                 countBadge(f.activeInstallmentPlanCount)),
-        paneItem(QStringLiteral("expenses"), tr(QStringLiteral("المصاريف"), QStringLiteral("Expenses")),
-                 tr(QStringLiteral("أقسام وتكاليف تخصم من الربح"), QStringLiteral("Categories and costs deducted from profit")),
-                 "#F59E0B", countBadge(f.activeExpenseCount)),
-        paneItem(QStringLiteral("warranties"), tr(QStringLiteral("الضمانات"), QStringLiteral("Warranties")),
-                 tr(QStringLiteral("متابعة انتهاء ضمان الأجهزة"), QStringLiteral("Track device warranty expiry")), "#4C8BF5",
-                 Badges::uncappedCountBadge(f.warrantyAttentionCount)),
-        stockAlertsItem(f, tr),
-        paneItem(QStringLiteral("assemblies"), tr(QStringLiteral("التجميع"), QStringLiteral("Assembly")),
-                 tr(QStringLiteral("تحويل قطع الغيار إلى منتج كامل"), QStringLiteral("Build complete products from parts")),
-                 "#0E7490", countBadge(f.assemblyCount)),
-        paneItem(QStringLiteral("raffles"), tr(QStringLiteral("الجوائز"), QStringLiteral("Prizes")),
-                 tr(QStringLiteral("جوائز وسحب للفائزين من العملاء"), QStringLiteral("Customer prizes and winner draws")),
-                 "#E11D48", countBadge(f.endedRaffleCampaignCount)),
-        paneItem(QStringLiteral("discounts"), tr(QStringLiteral("الخصومات"), QStringLiteral("Discounts")),
-                 tr(QStringLiteral("كوبونات للصيانة أو المشتريات القادمة"), QStringLiteral("Coupons for next repairs or purchases")),
-                 "#6D28D9", countBadge(f.activeDiscountCouponCount)),
-        actionItem(QStringLiteral("productLocations"), ShellActions::kOpenProductLocations,
-                   tr(QStringLiteral("مواقع المنتجات"), QStringLiteral("Product locations")),
-                   tr(QStringLiteral("رفوف وأدراج المنتجات والقطع"), QStringLiteral("Shelves and drawers for stock")), "map-pin",
-                   "#059669", countBadge(f.productsWithoutLocationCount)),
-    };
-    groups.push_back(std::move(operations));
-
-    ActionGroup communication{QStringLiteral("communication"), tr(QStringLiteral("التواصل"), QStringLiteral("Communication")), {}};
-    communication.items = {
-        paneItem(QStringLiteral("whatsapp"), tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
-                 tr(QStringLiteral("ربط وإرسال إشعارات العملاء"), QStringLiteral("Link and notify customers")), "#16A34A",
-                 f.isWhatsappConnected ? tr(QStringLiteral("متصل"), QStringLiteral("On")) : tr(QStringLiteral("ربط"), QStringLiteral("Link"))),
-        paneItem(QStringLiteral("tracking"), tr(QStringLiteral("صفحة التتبع"), QStringLiteral("Tracking Page")),
-                 tr(QStringLiteral("رابط متابعة حالة الجهاز"), QStringLiteral("Customer repair tracking link")), "#0891B2",
-                 tr(QStringLiteral("جديد"), QStringLiteral("New"))),
-    };
-    if (f.canShowTivranoSection)
-        communication.items.push_back(tivranoItem(tr));
-    groups.push_back(std::move(communication));
-
-    ActionGroup growth{QStringLiteral("growth"), tr(QStringLiteral("النمو"), QStringLiteral("Growth")), {}};
-    growth.items = {
-        toolsStoreItem(tr),
-        paneItem(QStringLiteral("onlineStore"), tr(QStringLiteral("المتجر الإلكتروني"), QStringLiteral("Online Store")),
-                 tr(QStringLiteral("رابط وكتالوج للطلبات"), QStringLiteral("Store link and catalog")), "#0F766E",
-                 tr(QStringLiteral("إدارة"), QStringLiteral("Manage"))),
-        paneItem(QStringLiteral("compatibility"), tr(QStringLiteral("التوافقات"), QStringLiteral("Compatibility")),
-                 tr(QStringLiteral("بحث توافق القطع"), QStringLiteral("Parts fitment search")), "#0891B2",
-                 tr(QStringLiteral("بحث"), QStringLiteral("Search"))),
-    };
-    groups.push_back(std::move(growth));
-
-    ActionGroup administration{QStringLiteral("administration"), tr(QStringLiteral("الإدارة"), QStringLiteral("Administration")), {}};
-    administration.items = {
-        paneItem(QStringLiteral("technicians"), tr(QStringLiteral("إدارة الفنيين"), QStringLiteral("Manage technicians")),
-                 tr(QStringLiteral("الأسماء، الأرقام، والتكليفات"), QStringLiteral("Names, phones, and assignments")), "#0EA5E9", {}),
-        paneItem(QStringLiteral("settings"), tr(QStringLiteral("الإعدادات"), QStringLiteral("Settings")),
-                 tr(QStringLiteral("بيانات المحل والطباعة"), QStringLiteral("Workshop details and printing")), "#3B82F6", {}),
-        paneItem(QStringLiteral("roadmap"), tr(QStringLiteral("خارطة الطريق"), QStringLiteral("Roadmap")),
-                 tr(QStringLiteral("التحديثات والميزات القادمة"), QStringLiteral("Updates and upcoming features")), "#14B8A6", {}),
-        paneItem(QStringLiteral("feedback"), tr(QStringLiteral("الشكاوى والاقتراحات"), QStringLiteral("Feedback & Requests")),
-                 tr(QStringLiteral("شكاوى، مزايا، وتعديلات"), QStringLiteral("Complaints, features, and changes")), "#059669", {}),
-    };
-    groups.push_back(std::move(administration));
-    return groups;
-}
-
-std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& f, const ShellTranslate& tr)
-{
-    using Badges::uncappedCountBadge;
-    std::vector<QuickActionItem> items{
-        actionItem(QStringLiteral("newDevice"), ShellActions::kAddDevice, tr(QStringLiteral("جهاز جديد"), QStringLiteral("New Device")),
-                   tr(QStringLiteral("تسجيل صيانة"), QStringLiteral("Create repair")), "smartphone", "#10B981", {}),
-        actionItem(QStringLiteral("newCustomer"), ShellActions::kAddCustomer, tr(QStringLiteral("عميل جديد"), QStringLiteral("New Customer")),
-                   tr(QStringLiteral("إضافة بيانات عميل"), QStringLiteral("Add customer")), "users", "#0891B2", {}),
-        actionItem(QStringLiteral("storehouse"), ShellActions::kOpenStorehouse, tr(QStringLiteral("المخزن"), QStringLiteral("Storehouse")),
-                   tr(QStringLiteral("المنتجات والمبيعات"), QStringLiteral("Products & sales")), "shopping-bag", "#0F766E",
-                   uncappedCountBadge(f.lowRetailStockCount)),
-        toolsStoreItem(tr),
-        actionItem(QStringLiteral("productLocations"), ShellActions::kOpenProductLocations,
-                   tr(QStringLiteral("مواقع المنتجات"), QStringLiteral("Product locations")),
-                   tr(QStringLiteral("رتّب أماكن المنتجات"), QStringLiteral("Organize item places")), "map-pin", "#059669",
-                   uncappedCountBadge(f.productsWithoutLocationCount)),
-    };
-    if (f.canShowTivranoSection)
-        items.push_back(tivranoItem(tr));
-    items.push_back(paneItem(QStringLiteral("assemblies"), tr(QStringLiteral("التجميع"), QStringLiteral("Assembly")),
-                             tr(QStringLiteral("منتج كامل من قطع"), QStringLiteral("Product from parts")), "#0E7490",
-                             uncappedCountBadge(f.assemblyCount)));
-    items.push_back(paneItem(QStringLiteral("installments"), tr(QStringLiteral("التقسيط"), QStringLiteral("Installments")),
-                             tr(QStringLiteral("دفعات شهرية"), QStringLiteral("Monthly plans")), "#059669",
-                             uncappedCountBadge(f.activeInstallmentPlanCount)));
-    items.push_back(paneItem(QStringLiteral("expenses"), tr(QStringLiteral("المصاريف"), QStringLiteral("Expenses")),
-                             tr(QStringLiteral("خصم الأرباح"), QStringLiteral("Profit deductions")), "#F59E0B",
-                             uncappedCountBadge(f.activeExpenseCount)));
-    items.push_back(paneItem(QStringLiteral("raffles"), tr(QStringLiteral("الجوائز"), QStringLiteral("Prizes")),
-                             tr(QStringLiteral("جوائز العملاء"), QStringLiteral("Customer prizes")), "#E11D48",
-                             uncappedCountBadge(f.endedRaffleCampaignCount)));
-    items.push_back(paneItem(QStringLiteral("discounts"), tr(QStringLiteral("الخصومات"), QStringLiteral("Discounts")),
-                             tr(QStringLiteral("كوبونات العملاء"), QStringLiteral("Customer coupons")), "#6D28D9",
-                             uncappedCountBadge(f.activeDiscountCouponCount)));
-    return items;
-}
 
 ShellFrame desktopShellFrame(double w, double h)
 {
@@ -548,17 +361,29 @@ BadgeFigures DesktopShellLayout::badgeFigures() const
     return f;
 }
 
+bool DesktopShellLayout::mayShow(const QString& pane) const
+{
+    const ShellEntry* entry = ShellEntries::find(pane);
+    return entry && entry->isPane && (!entry->shown || entry->shown(m_figures));
+}
+
 QString DesktopShellLayout::effectivePane() const
 {
-    if (m_activePane == ShellPanes::kTivrano && !(m_workshop && m_workshop->canShowTivranoSection()))
+    if (m_activePane.isEmpty() || !mayShow(m_activePane))
         return {};
     return m_activePane;
 }
 
 QString DesktopShellLayout::paneTitle() const
 {
-    const UtilityPane* pane = findUtilityPane(effectivePane());
+    const std::optional<UtilityPane> pane = findUtilityPane(effectivePane());
     return pane ? tr(pane->titleAr, pane->titleEn) : QString();
+}
+
+QString DesktopShellLayout::panePage() const
+{
+    const std::optional<UtilityPane> pane = findUtilityPane(effectivePane());
+    return pane ? pane->page : QString();
 }
 
 QString DesktopShellLayout::paneIcon() const
@@ -622,9 +447,7 @@ void DesktopShellLayout::selectIndex(int index)
 
 void DesktopShellLayout::openUtilityPane(const QString& pane)
 {
-    if (!findUtilityPane(pane))
-        return;
-    if (pane == ShellPanes::kTivrano && !(m_workshop && m_workshop->canShowTivranoSection()))
+    if (!mayShow(pane))
         return;
     setActivePane(pane);
 }
@@ -711,7 +534,8 @@ void DesktopShellLayout::rebuildTexts()
 
 void DesktopShellLayout::rebuildActions()
 {
-    const BadgeFigures figures = badgeFigures();
+    m_figures = badgeFigures();
+    const BadgeFigures& figures = m_figures;
     const auto translate = [this](const QString& ar, const QString& en) { return tr(ar, en); };
     m_groups = desktopActionGroups(figures, translate);
     m_homeItems = homeQuickActions(figures, translate);

@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "shell/app_ui/desktop_scale_profile.h"
+#include "shell/shell_entries.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -15,75 +16,6 @@
 #include <optional>
 #include <vector>
 
-
-using ShellTranslate = std::function<QString(const QString& ar, const QString& en)>;
-
-// A view that can take over the shell's content area, in the fixed order of the panes.
-struct UtilityPane
-{
-    QString value;
-    QString titleAr;
-    QString titleEn;
-    QString icon;
-};
-const std::vector<UtilityPane>& utilityPanes();
-// Null for a value that names no pane.
-const UtilityPane* findUtilityPane(const QString& value);
-
-namespace ShellPanes {
-inline const QString kTivrano = QStringLiteral("tivrano");
-} // namespace ShellPanes
-
-// What a quick action does: opens `pane` in place when it names one, else asks the shell
-// to run `action` (a page of its own: new ticket, new customer, storehouse, locations).
-struct QuickActionItem
-{
-    QString key;
-    QString title;
-    QString subtitle;
-    QString icon;
-    QColor accent;
-    QString badge;
-    QString pane;
-    QString action;
-};
-
-struct ActionGroup
-{
-    QString key;
-    QString title;
-    std::vector<QuickActionItem> items;
-};
-
-// The figures behind the badges. A figure whose subsystem is not there yet is none and
-// shows no badge.
-struct BadgeFigures
-{
-    std::optional<qint64> debtEntryCount;
-    qint64 activeInstallmentPlanCount = 0;
-    qint64 activeExpenseCount = 0;
-    qint64 warrantyAttentionCount = 0;  // expiring soon plus expired
-    qint64 lowStockAlertCount = 0;
-    qint64 assemblyCount = 0;
-    qint64 endedRaffleCampaignCount = 0;
-    qint64 activeDiscountCouponCount = 0;
-    qint64 productsWithoutLocationCount = 0;
-    qint64 lowRetailStockCount = 0;
-    bool isWhatsappConnected = false;
-    bool canShowTivranoSection = false;
-};
-
-namespace ShellActions {
-inline const QString kAddDevice = QStringLiteral("addDevice");
-inline const QString kAddCustomer = QStringLiteral("addCustomer");
-inline const QString kOpenStorehouse = QStringLiteral("openStorehouse");
-inline const QString kOpenProductLocations = QStringLiteral("openProductLocations");
-} // namespace ShellActions
-
-// The four groups of the sidebar and the command deck, and the home canvas's list, with
-// their badges; Tivrano appears only while its section may be shown.
-std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& figures, const ShellTranslate& tr);
-std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& figures, const ShellTranslate& tr);
 
 // How the shell arranges itself in a window of this size.
 struct ShellFrame
@@ -138,6 +70,7 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(QString paneIcon READ paneIcon NOTIFY paneChanged)
     Q_PROPERTY(QColor paneAccent READ paneAccent NOTIFY paneChanged)
     Q_PROPERTY(QString paneSubtitle READ paneSubtitle NOTIFY paneChanged)
+    Q_PROPERTY(QString panePage READ panePage NOTIFY paneChanged)
     Q_PROPERTY(QVariantList metrics READ metrics NOTIFY metricsChanged)
     Q_PROPERTY(int lowStockItemCount READ lowStockItemCount NOTIFY actionsChanged)
     Q_PROPERTY(QString updateStatusLabel READ updateStatusLabel NOTIFY updateStatusLabelChanged)
@@ -191,8 +124,8 @@ public:
     BadgeFigures badgeFigures() const;
 
     QString activePane() const { return m_activePane; }
-    // The open pane as shown: Tivrano counts as closed while its section may not be shown,
-    // and shows again if it may before anything else is chosen.
+    // The open pane as shown: a pane whose entry may not be shown (Tivrano outside Iraq) counts
+    // as closed, and shows again if it may before anything else is chosen.
     QString effectivePane() const;
     bool hasPane() const { return !effectivePane().isEmpty(); }
     QString paneTitle() const;
@@ -200,6 +133,8 @@ public:
     // The accent and subtitle of the quick action that opens the pane (the device check has none).
     QColor paneAccent() const;
     QString paneSubtitle() const;
+    // The QML file of the open pane's entry; blank when the entry has none yet.
+    QString panePage() const;
     // The section's four figures: {label, value, icon, color}.
     QVariantList metrics() const { return m_metrics; }
     int lowStockItemCount() const { return m_lowStockItemCount; }
@@ -236,8 +171,8 @@ public:
     // Closes any open pane, then asks the shell for the section (the same section again
     // still closes the pane).
     Q_INVOKABLE void selectIndex(int index);
-    // Opens the pane in place of the content, replacing any open one; Tivrano only while its
-    // section may be shown; an unknown value changes nothing.
+    // Opens the pane in place of the content, replacing any open one; a pane only while its
+    // entry may be shown (Tivrano while its section may); an unknown value changes nothing.
     Q_INVOKABLE void openUtilityPane(const QString& pane);
     // The quick action of the sidebar or deck named `key`: its pane, else its action.
     Q_INVOKABLE void openQuickAction(const QString& key);
@@ -267,6 +202,7 @@ Q_SIGNALS:
 
 private:
     QString tr(const QString& ar, const QString& en) const;
+    bool mayShow(const QString& pane) const;
     void runItem(const QuickActionItem& item);
     void rebuildTexts();
     void rebuildActions();
@@ -288,6 +224,8 @@ private:
     QString m_dateText;
     QVariantList m_navItems;
     QVariantList m_panes;
+    // The figures of the last rebuild: the badges and which entries may show.
+    BadgeFigures m_figures;
     std::vector<ActionGroup> m_groups;
     std::vector<QuickActionItem> m_homeItems;
     QVariantList m_actionGroups;

@@ -1,20 +1,17 @@
 #include "shell/desktop_shell_layout.h"
 
+#include "shell/shell_entries.h"
 #include "shell_fixture.h"
 #include "support/qml_loader.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
-#include <QtQml/QQmlExtensionPlugin>
-
 #include <ostream>
-
-// The shell's views come from the desktop module.
-Q_IMPORT_QML_PLUGIN(Korvanta_DesktopPlugin)
 
 namespace {
 
@@ -191,6 +188,73 @@ TEST_F(ShellViewBase, DeckChipsOpenPanesAndSections)
     settle(loader);
     EXPECT_FALSE(layoutOf(shell)->hasPane());
     EXPECT_EQ(workshop().shellIndex(), 3);
+    loader.expectNoWarnings();
+}
+
+// --- an entry added from outside ------------------------------------------------------------
+
+// A feature adds its pane in one entry of the shell's table: the sidebar shows its action, the
+// home canvas its quick action in the place it asks for, and choosing either loads the
+// feature's own page into the content area.
+TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
+{
+    const QString pagePath = path(QStringLiteral("LoyaltyPage.qml"));
+    QFile page(pagePath);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("import QtQuick\nItem { objectName: \"loyaltyPage\"; property real windowWidth; property QtObject host }\n");
+    page.close();
+
+    ShellEntry entry;
+    entry.key = QStringLiteral("loyalty");
+    entry.title = {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")};
+    entry.icon = QStringLiteral("gift");
+    entry.accent = QColor(QStringLiteral("#BE185D"));
+    entry.page = QUrl::fromLocalFile(pagePath).toString();
+    entry.group = QStringLiteral("growth");
+    entry.inGroup = ShellEntryPlace{{}, {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")},
+                                    [](const BadgeFigures&, const ShellTranslate&) { return QStringLiteral("7"); }};
+    entry.atHome = ShellEntryPlace{{}, {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")}, {}, 4};
+    ShellEntries::add(entry);
+    struct Restore
+    {
+        ~Restore() { ShellEntries::remove(QStringLiteral("loyalty")); }
+    } restore;
+
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, 1500, 900);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    DesktopShellLayout* layout = layoutOf(shell);
+    ASSERT_TRUE(layout);
+
+    const std::vector<UtilityPane> panes = utilityPanes();
+    EXPECT_EQ(panes.back().value, QStringLiteral("loyalty"));
+    const std::vector<QuickActionItem>& growth = layout->groups().at(2).items;
+    ASSERT_FALSE(growth.empty());
+    EXPECT_EQ(growth.back().key, QStringLiteral("loyalty"));
+    EXPECT_EQ(growth.back().badge, QStringLiteral("7"));
+    // Home places 1 to 4 are the shell's own; an equal place comes after them.
+    ASSERT_GT(layout->homeItems().size(), 4u);
+    EXPECT_EQ(layout->homeItems().at(4).key, QStringLiteral("loyalty"));
+    EXPECT_TRUE(findItem(shell, QStringLiteral("quickAction4")));
+
+    layout->openHomeQuickAction(4);
+    settle(loader);
+    EXPECT_EQ(layout->effectivePane(), QStringLiteral("loyalty"));
+    EXPECT_EQ(layout->headerTitle(), workshop().tr(QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")));
+    QQuickItem* loaded = findItem(shell, QStringLiteral("loyaltyPage"));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->isVisible());
+    EXPECT_GT(loaded->property("windowWidth").toDouble(), 0);
+
+    layout->selectIndex(0);
+    settle(loader);
+    EXPECT_FALSE(findItem(shell, QStringLiteral("loyaltyPage")));
+    // The sidebar's tile of the entry, in the Growth group, runs it as every tile does.
+    ASSERT_TRUE(findItem(shell, QStringLiteral("quickAction_loyalty")));
+    layout->openQuickAction(QStringLiteral("loyalty"));
+    settle(loader);
+    EXPECT_EQ(layout->effectivePane(), QStringLiteral("loyalty"));
+    EXPECT_TRUE(findItem(shell, QStringLiteral("loyaltyPage")));
     loader.expectNoWarnings();
 }
 

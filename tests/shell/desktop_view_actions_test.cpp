@@ -8,6 +8,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <ostream>
@@ -27,7 +28,12 @@ protected:
     }
     void TearDown() override
     {
-        loader.expectNoWarnings();
+        if (storeWarningsExpected) {
+            for (const QString& warning : loader.warnings())
+                EXPECT_TRUE(warning.startsWith(QStringLiteral("Table change tracking unavailable"))) << warning.toStdString();
+        } else {
+            loader.expectNoWarnings();
+        }
         WorkshopController::setQmlInstance(nullptr);
         WorkshopFixture::TearDown();
     }
@@ -93,8 +99,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A finger pulling the list down well past the refresh threshold and letting go.
+    void pull(QQuickItem* list)
+    {
+        ASSERT_NE(list, nullptr);
+        const QPoint start = list->mapToScene(QPointF(list->width() / 2, 30)).toPoint();
+        QTest::mousePress(loader.window(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(loader.window(), start + QPoint(0, step * 20));
+        QTest::mouseRelease(loader.window(), Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 400));
+        QCoreApplication::processEvents();
+    }
+
     HomeDashboardState state;
     QmlLoader loader;
+    // A store with a table taken away makes the change tracker say so; nothing else may warn.
+    bool storeWarningsExpected = false;
     QObject* root = nullptr;
 };
 
@@ -131,6 +151,71 @@ INSTANTIATE_TEST_SUITE_P(Tiles, HomeCanvasTileTap, ::testing::Values(
     TileTapCase{"OpenDebtsOpensDebtsPane", 0, -1, "debts"},
     TileTapCase{"WarrantyOpensWarrantiesPane", 5, -1, "warranties"},
     TileTapCase{"StockOpensLowStockPane", 7, -1, "lowStock"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PullCase
+{
+    const char* name;
+    const char* view;  // named "pulled"
+};
+
+void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
+
+class PullToRefresh : public DesktopViewActions, public ::testing::WithParamInterface<PullCase> {};
+
+// Rows written behind the controller's back appear after a pull, the indicator is gone, and
+// a second pull works as the first did.
+TEST_P(PullToRefresh, ReloadsTheListsEveryTime)
+{
+    show(GetParam().view);
+    QQuickItem* list = item(QStringLiteral("pulled"));
+    for (int round = 1; round <= 2; ++round) {
+        DeviceModel d;
+        d.ticketId = QStringLiteral("4000000%1").arg(round);
+        d.customerName = QStringLiteral("Sara");
+        d.deviceModel = QStringLiteral("Galaxy A54");
+        d.createdAt = clock.nowMs();
+        d.updatedAt = d.createdAt;
+        AppDatabase::instance().insertDevice(d);
+        ASSERT_EQ(workshop().devices().size(), std::size_t(round - 1));
+        pull(list);
+        EXPECT_EQ(workshop().devices().size(), std::size_t(round)) << "pull " << round;
+        EXPECT_EQ(state.latestDevices().size(), round) << "pull " << round;
+        EXPECT_FALSE(state.refreshing());
+        QQuickItem* indicator = item(QStringLiteral("refreshIndicator"));
+        ASSERT_NE(indicator, nullptr);
+        EXPECT_FALSE(indicator->isVisible());
+    }
+}
+
+// A store that refuses the reload shows the error instead of throwing into the view, the
+// pull is not left stuck, and the next pull reads what the store holds again.
+TEST_P(PullToRefresh, RefusedReloadShowsErrorAndTheNextPullRecovers)
+{
+    show(GetParam().view);
+    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    SqlConnection& store = AppDatabase::instance().database();
+    // The new row is noted as written; reading it back fails while its table is away.
+    addTickets(1);
+    store.execute(QStringLiteral("ALTER TABLE devices RENAME TO devices_away"));
+    storeWarningsExpected = true;
+    pull(item(QStringLiteral("pulled")));
+    ASSERT_EQ(snacks.count(), 1);
+    EXPECT_EQ(snacks.last().at(0).toString(), QStringLiteral("Error"));
+    EXPECT_TRUE(snacks.last().at(2).toBool());
+    EXPECT_FALSE(state.refreshing());
+    EXPECT_TRUE(workshop().devices().empty());
+
+    store.execute(QStringLiteral("ALTER TABLE devices_away RENAME TO devices"));
+    pull(item(QStringLiteral("pulled")));
+    EXPECT_EQ(snacks.count(), 1);
+    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_FALSE(state.refreshing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PullToRefresh, ::testing::Values(
+    PullCase{"HomeCanvas", "DesktopHomeCanvas { objectName: 'pulled'; anchors.fill: parent; dashboard: root.dashboard }"},
+    PullCase{"LowStockPane", "DesktopLowStockPane { objectName: 'pulled'; anchors.fill: parent; dashboard: root.dashboard }"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopViewActions, ReadyTileClearsTheDeviceSearchBeforeOpeningDevices)

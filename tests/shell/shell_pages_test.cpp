@@ -11,14 +11,7 @@
 #include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
-#include <QtQml/QQmlExtensionPlugin>
-
 #include <ostream>
-
-Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
 
 namespace {
 

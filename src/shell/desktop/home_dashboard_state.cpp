@@ -146,7 +146,22 @@ int HomeDashboardState::readyPercent() const
 
 void HomeDashboardState::refresh()
 {
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    Q_EMIT refreshingChanged();
+    if (m_workshop) {
+        try {
+            m_workshop->loadData();
+        } catch (const std::exception& e) {
+            m_workshop->showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                  tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                      + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+    }
     recompute();
+    m_refreshing = false;
+    Q_EMIT refreshingChanged();
 }
 
 void HomeDashboardState::recompute()

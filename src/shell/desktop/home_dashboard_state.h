@@ -37,6 +37,7 @@ class HomeDashboardState : public QObject
     Q_PROPERTY(qint64 totalSpareQuantity READ totalSpareQuantity NOTIFY figuresChanged)
     Q_PROPERTY(QString inventoryValueText READ inventoryValueText NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList trackingDevices READ trackingDevices NOTIFY figuresChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 public:
     explicit HomeDashboardState(QObject* parent = nullptr);
 
@@ -70,12 +71,17 @@ public:
     // "Error" and keeps the old state, so the screen never claims a choice that a restart
     // would lose. Returns whether the value now is `hidden`.
     Q_INVOKABLE bool setProfitHidden(bool hidden);
-    // Reads the clock and every list again (the greeting and the agenda depend on the time).
+    // The pull of the home canvas and the utility panes: reloads the tables written since the
+    // last read, then reads the clock and every figure again (the greeting and the agenda depend
+    // on the time). A store that refuses the reload shows "Error" and the lists keep what they
+    // held; `refreshing` is clear again afterwards either way, so the next pull works.
     Q_INVOKABLE void refresh();
+    bool refreshing() const { return m_refreshing; }
 
 Q_SIGNALS:
     void workshopChanged();
     void figuresChanged();
+    void refreshingChanged();
     void selectIndexRequested(int index);
     void openPaneRequested(const QString& pane);
 
@@ -104,4 +110,5 @@ private:
     qint64 m_totalSpareQuantity = 0;
     QString m_inventoryValueText;
     QVariantList m_trackingDevices;
+    bool m_refreshing = false;
 };

@@ -146,6 +146,8 @@ Item {
                 border.color: Theme.surfaceBorder
                 clip: true
 
+                // The open entry's page: a component the shell's user gives for it, else the
+                // entry's own QML file, else the placeholder.
                 Loader {
                     id: pane
                     objectName: "paneSlot"
@@ -153,14 +155,31 @@ Item {
                     anchors.margins: 1
                     active: root.layout.hasPane
                     visible: active
-                    sourceComponent: root.paneComponents[root.layout.effectivePane]
-                                     || ownPanes[root.layout.effectivePane] || panePlaceholder
+                    readonly property string key: root.layout.effectivePane
+                    readonly property bool loadsPage: !root.paneComponents[key] && root.layout.panePage.length > 0
+                    onKeyChanged: load()
+                    onActiveChanged: load()
+                    Component.onCompleted: load()
+                    function load() {
+                        if (!active || key.length === 0)
+                            sourceComponent = null
+                        else if (loadsPage)
+                            setSource(root.layout.panePage, { windowWidth: root.width, host: paneHost })
+                        else
+                            sourceComponent = root.paneComponents[key] || panePlaceholder
+                    }
+                }
+                Binding {
+                    target: pane.item
+                    property: "windowWidth"
+                    value: root.width
+                    when: pane.loadsPage && pane.status === Loader.Ready
                 }
                 Loader {
                     objectName: "homeSlot"
                     anchors.fill: parent
                     anchors.margins: 1
-                    active: !root.layout.hasPane && root.layout.index === 0
+                    active: !root.layout.hasPane && root.layout.index === ShellSection.Home
                     visible: active
                     sourceComponent: homeCanvas
                 }
@@ -168,7 +187,7 @@ Item {
                     objectName: "devicesSlot"
                     anchors.fill: parent
                     anchors.margins: 1
-                    active: !root.layout.hasPane && root.layout.index === 1
+                    active: !root.layout.hasPane && root.layout.index === ShellSection.Devices
                     visible: active
                     sourceComponent: root.devicesList ? root.devicesList : devicesPlaceholder
                 }
@@ -195,36 +214,13 @@ Item {
         }
     }
 
-    // The panes the shell draws itself.
-    readonly property var ownPanes: ({ lowStock: lowStockPane, tracking: trackingPane, roadmap: roadmapPane })
+    PaneHost {
+        id: paneHost
+        dashboard: root.dashboard
+        onSectionRequested: (index) => root.layout.selectIndex(index)
+        onActionRequested: (action) => root.actionRequested(action)
+    }
 
-    Component {
-        id: lowStockPane
-        DesktopLowStockPane {
-            objectName: "lowStockPane"
-            windowWidth: root.width
-            dashboard: root.dashboard
-            onOpenSparePartsRequested: root.layout.selectIndex(4)
-            onOpenStorehouseRequested: root.actionRequested("openStorehouse")
-        }
-    }
-    Component {
-        id: trackingPane
-        DesktopTrackingPane {
-            objectName: "trackingPane"
-            windowWidth: root.width
-            dashboard: root.dashboard
-            onCopyTrackingLinkRequested: (deviceId) => root.actionRequested("copyTrackingLink")
-        }
-    }
-    Component {
-        id: roadmapPane
-        DesktopRoadmapPane {
-            objectName: "roadmapPane"
-            windowWidth: root.width
-            onRefreshRoadmapRequested: root.actionRequested("refreshRoadmap")
-        }
-    }
     // A pane whose feature is not built yet says so under its own header.
     Component {
         id: panePlaceholder

@@ -22,19 +22,19 @@ Flickable {
     readonly property real sidePadding: s(24, 12, 34)
     readonly property real cardGap: s(14, 10, 18)
     readonly property bool twoColumns: HomeLayout.bodyTwoColumns(body.width)
-    property bool refreshing: false
 
     contentWidth: width
     contentHeight: page.implicitHeight + s(20, 12, 28) + s(28, 18, 36)
     boundsBehavior: Flickable.DragOverBounds
     clip: true
-    onDragEnded: {
-        if (contentY < -70 && !refreshing) {
-            refreshing = true
-            Workshop.loadData()
-            dashboard.refresh()
-            refreshing = false
-        }
+    onDragEnded: if (contentY < -70 && !dashboard.refreshing) dashboard.refresh()
+
+    Spinner {
+        objectName: "refreshIndicator"
+        visible: root.dashboard.refreshing
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 6
+        strokeWidth: 2.5
     }
 
     Connections {

@@ -7,9 +7,12 @@ import Korvanta.Desktop
 // "Stock Alerts": spare parts and storehouse products at or below their minimum.
 DesktopUtilityFrame {
     id: root
-    required property HomeDashboardState dashboard
+    objectName: "lowStockPane"
+    property HomeDashboardState dashboard: host ? host.dashboard : null
     signal openSparePartsRequested()
     signal openStorehouseRequested()
+    onOpenSparePartsRequested: if (host) host.selectSection(ShellSection.SpareParts)
+    onOpenStorehouseRequested: if (host) host.requestAction("openStorehouse")
 
     readonly property bool hasAlerts: dashboard.lowStockAlerts.length > 0
     iconName: hasAlerts ? "package-alert" : "shield-check"
@@ -17,11 +20,8 @@ DesktopUtilityFrame {
     title: Tr.t("تنبيهات المخزون", "Stock Alerts")
     subtitle: Tr.t("راقب النواقص في قطع الغيار ومنتجات المخزن من نفس لوحة الدسكتوب.",
                    "Monitor spare-parts and storehouse stock alerts from the desktop workspace.")
-    onRefreshRequested: {
-        refreshing = true
-        Workshop.loadData()
-        refreshing = false
-    }
+    refreshing: dashboard.refreshing
+    onRefreshRequested: dashboard.refresh()
     actions: [
         DesktopUtilityHeaderAction {
             objectName: "openSparePartsAction"

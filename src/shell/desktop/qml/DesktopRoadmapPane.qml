@@ -8,7 +8,9 @@ import Korvanta.Desktop
 // controller's roadmap content (filled by the settings-and-support side).
 DesktopUtilityFrame {
     id: root
+    objectName: "roadmapPane"
     signal refreshRoadmapRequested()
+    onRefreshRoadmapRequested: if (host) host.requestAction("refreshRoadmap")
 
     readonly property var content: Workshop.roadmapContent
     readonly property bool arabic: Workshop.isArabicLanguage

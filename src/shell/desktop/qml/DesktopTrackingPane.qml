@@ -6,9 +6,11 @@ import Korvanta.Desktop
 // "Tracking Page": copy the public tracking link of the 8 newest tickets.
 DesktopUtilityFrame {
     id: root
-    required property HomeDashboardState dashboard
+    objectName: "trackingPane"
+    property HomeDashboardState dashboard: host ? host.dashboard : null
     // Carried out by the cloud side, which builds the link and confirms it.
     signal copyTrackingLinkRequested(double deviceId)
+    onCopyTrackingLinkRequested: if (host) host.requestAction("copyTrackingLink")
 
     iconName: "link"
     accent: "#0891B2"

@@ -8,6 +8,8 @@ import Korvanta.Desktop
 Flickable {
     id: root
     property real windowWidth: width
+    // The shell around the pane when it loaded the pane as its entry's page.
+    property PaneHost host: null
     property string iconName
     property color accent: Theme.accent
     property string title
@@ -28,6 +30,7 @@ Flickable {
     onDragEnded: if (contentY < -70 && !refreshing) refreshRequested()
 
     Spinner {
+        objectName: "refreshIndicator"
         visible: root.refreshing
         anchors.horizontalCenter: parent.horizontalCenter
         y: 6

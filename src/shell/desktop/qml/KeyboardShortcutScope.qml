@@ -33,7 +33,7 @@ FocusScope {
             if (root.canPop)
                 root.popRequested()
             else
-                root.selectIndexRequested(0)
+                root.selectIndexRequested(ShellSection.Home)
         } else
             root.actionRequested(action)
     }

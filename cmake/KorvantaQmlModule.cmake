@@ -1,0 +1,38 @@
+# Every Korvanta QML module is built the same way: its QML files sit in a qml/ folder but are
+# served from the module root, so that each file sees the module (its C++ types too) as its
+# own folder, and its qmldir lands under build/<preset>/qml/<URI as folders>, the one import
+# path the QML linter is given.
+#
+#   korvanta_add_qml_module(target URI Korvanta.Name
+#       [IMPORTS module...] [DEPENDENCIES module...] [SOURCES file...] [QML_FILES qml/File.qml...]
+#       [SINGLETONS qml/File.qml...] [RESOURCES file...])
+#
+# SINGLETONS are among QML_FILES and are marked as singletons.
+function(korvanta_add_qml_module target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "URI" "IMPORTS;DEPENDENCIES;SOURCES;QML_FILES;SINGLETONS;RESOURCES")
+    if(NOT arg_URI)
+        message(FATAL_ERROR "korvanta_add_qml_module(${target}) needs a URI")
+    endif()
+    foreach(_file IN LISTS arg_QML_FILES)
+        get_filename_component(_name "${_file}" NAME)
+        set_source_files_properties(${_file} PROPERTIES QT_RESOURCE_ALIAS ${_name})
+    endforeach()
+    if(arg_SINGLETONS)
+        set_source_files_properties(${arg_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+    string(REPLACE "." "/" _folder "${arg_URI}")
+    set(_optional)
+    foreach(_key IMPORTS DEPENDENCIES SOURCES QML_FILES RESOURCES)
+        if(arg_${_key})
+            list(APPEND _optional ${_key} ${arg_${_key}})
+        endif()
+    endforeach()
+    qt_add_qml_module(${target}
+        URI ${arg_URI}
+        VERSION 1.0
+        OUTPUT_DIRECTORY ${KORVANTA_QML_DIR}/${_folder}
+        ${_optional})
+endfunction()
+
+# Where every module's qmldir and type information is written.
+set(KORVANTA_QML_DIR ${CMAKE_BINARY_DIR}/qml)

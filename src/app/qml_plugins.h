@@ -1,0 +1,13 @@
+#pragma once
+
+// The QML modules are static libraries, so a program that loads their QML imports their
+// plugins itself. The application, the screenshot tool and the view tests include this in
+// exactly one file each and link korvanta_qml_plugins; a new module is added here once.
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_DesktopPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)

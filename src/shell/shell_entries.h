@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtGui/QColor>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+using ShellTranslate = std::function<QString(const QString& ar, const QString& en)>;
+
+// The figures behind the badges. A figure whose subsystem is not there yet is none and
+// shows no badge.
+struct BadgeFigures
+{
+    std::optional<qint64> debtEntryCount;
+    qint64 activeInstallmentPlanCount = 0;
+    qint64 activeExpenseCount = 0;
+    qint64 warrantyAttentionCount = 0;  // expiring soon plus expired
+    qint64 lowStockAlertCount = 0;
+    qint64 assemblyCount = 0;
+    qint64 endedRaffleCampaignCount = 0;
+    qint64 activeDiscountCouponCount = 0;
+    qint64 productsWithoutLocationCount = 0;
+    qint64 lowRetailStockCount = 0;
+    bool isWhatsappConnected = false;
+    bool canShowTivranoSection = false;
+};
+
+struct ShellText
+{
+    QString ar;
+    QString en;
+};
+
+using BadgeRule = std::function<QString(const BadgeFigures&, const ShellTranslate&)>;
+
+// How an entry shows as a quick action in one list: its title there (the entry's own when
+// blank), its subtitle, its badge (none when the rule is null) and, on the home canvas, its
+// place in the fixed order (lower first; equal places keep the table's order).
+struct ShellEntryPlace
+{
+    ShellText title;
+    ShellText subtitle;
+    BadgeRule badge;
+    int order = 1000;
+};
+
+// One entry of the desktop shell: a utility pane, a quick action, or both. Every list the shell
+// shows (the panes, the four action groups of the sidebar and the command deck, the home quick
+// actions) is a view of the one table of entries, so a feature adds itself in one place.
+struct ShellEntry
+{
+    QString key;
+    ShellText title;        // the header's title while the pane is open
+    QString icon;
+    QColor accent;
+    // An entry that opens a pane (its key) shows `page` there; without a page the content area
+    // says the section is not built yet. An entry without a pane runs `action` instead.
+    bool isPane = true;
+    QString page;           // URL of the QML file the content area loads
+    QString action;         // one of ShellActions, for an entry without a pane
+    QString group;          // the action group it shows in; blank: none
+    std::optional<ShellEntryPlace> inGroup;
+    std::optional<ShellEntryPlace> atHome;
+    // Shown only while this holds (null: always); a pane that is not shown cannot be opened.
+    std::function<bool(const BadgeFigures&)> shown;
+    // The look while the entry alerts (Stock Alerts while anything is low).
+    std::function<bool(const BadgeFigures&)> alerting;
+    QString alertIcon;
+    QColor alertAccent;
+};
+
+struct ShellGroup
+{
+    QString key;
+    ShellText title;
+};
+
+// The table every shell view reads: the shell's own entries first, then those features add.
+namespace ShellEntries {
+const std::vector<ShellEntry>& entries();
+const std::vector<ShellGroup>& groups();
+// Adds an entry, or replaces the entry of the same key in its place (a feature that gives a
+// built-in pane its page). Call before the shell's views are built.
+void add(ShellEntry entry);
+// Takes an added entry out again, or restores the built-in one of that key.
+void remove(const QString& key);
+const ShellEntry* find(const QString& key);
+} // namespace ShellEntries
+
+namespace ShellPanes {
+inline const QString kTivrano = QStringLiteral("tivrano");
+} // namespace ShellPanes
+
+namespace ShellActions {
+inline const QString kAddDevice = QStringLiteral("addDevice");
+inline const QString kAddCustomer = QStringLiteral("addCustomer");
+inline const QString kOpenStorehouse = QStringLiteral("openStorehouse");
+inline const QString kOpenProductLocations = QStringLiteral("openProductLocations");
+} // namespace ShellActions
+
+// A view that can take over the shell's content area, in the fixed order of the panes.
+struct UtilityPane
+{
+    QString value;
+    QString titleAr;
+    QString titleEn;
+    QString icon;
+    QString page;
+};
+std::vector<UtilityPane> utilityPanes();
+std::optional<UtilityPane> findUtilityPane(const QString& value);
+
+// What a quick action does: opens `pane` in place when it names one, else asks the shell
+// to run `action` (a page of its own: new ticket, new customer, storehouse, locations).
+struct QuickActionItem
+{
+    QString key;
+    QString title;
+    QString subtitle;
+    QString icon;
+    QColor accent;
+    QString badge;
+    QString pane;
+    QString action;
+};
+
+struct ActionGroup
+{
+    QString key;
+    QString title;
+    std::vector<QuickActionItem> items;
+};
+
+// The groups of the sidebar and the command deck, and the home canvas's list, with their
+// badges; an entry shows only while its condition holds (Tivrano while its section may).
+std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& figures, const ShellTranslate& tr);
+std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& figures, const ShellTranslate& tr);

@@ -1,6 +1,0 @@
-#include <QtQml/QQmlExtensionPlugin>
-
-Q_IMPORT_QML_PLUGIN(Korvanta_DesktopPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppUiPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_AppUi_ItemsPlugin)
-Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
