@@ -60,9 +60,9 @@ void ready(WorkshopController& w)
 void answered(WorkshopController& w)
 {
     ready(w);
-    w.setPrivacyPolicyAcceptedAtMs(1);
-    w.setStartupHintShownAtMs(1);
-    w.setOfficialPagePromptShownAtMs(1);
+    w.saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
+    w.saveSetting(Setting::startupHintShownAtMs, 1);
+    w.saveSetting(Setting::officialPagePromptShownAtMs, 1);
 }
 
 // The desktop shell's own views on their own, each in a frame of the page background.
@@ -161,12 +161,12 @@ void foldSidebar(QObject& root)
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
-    {"Hint", kRoot, [](WorkshopController& w) { ready(w); w.setPrivacyPolicyAcceptedAtMs(1); }, {1366}},
+    {"Hint", kRoot, [](WorkshopController& w) { ready(w); w.saveSetting(Setting::privacyPolicyAcceptedAtMs, 1); }, {1366}},
     {"Shell", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(0); }, {1000, 1366, 1920}},
     {"ShellSpareParts", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}},
     {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}},
     {"OfficialPagePrompt", kRoot,
-     [](WorkshopController& w) { answered(w); w.setOfficialPagePromptShownAtMs(0); w.setShellIndex(0); }, {1366}, 900},
+     [](WorkshopController& w) { answered(w); w.saveSetting(Setting::officialPagePromptShownAtMs, 0); w.setShellIndex(0); }, {1366}, 900},
     {"HomeCanvas", nullptr, answered, {1000, 1366, 1920}, 300, true, kHomeView},
     {"TopHeader", nullptr, answered, {1366}, 150, true, kHeaderView},
     {"MetricsPanel", nullptr, answered, {1366}, 150, true, kMetricsView},
@@ -238,8 +238,8 @@ bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& pa
             const QString& theme, const QSize& requestedSize, const QString& outDir)
 {
     const QSize size = page.height > 0 ? QSize(requestedSize.width(), page.height) : requestedSize;
-    workshop.setAppLanguage(lang);
-    workshop.setThemePreference(theme);
+    workshop.saveSetting(Setting::appLanguage, lang);
+    workshop.saveSetting(Setting::themePreference, theme);
     workshop.setShellIndex(0);
     page.prepare(workshop);
 

@@ -1,6 +1,7 @@
 #include "core/countries.h"
 
 #include "core/number_date_format.h"
+#include "core/setting_tags.h"
 #include "core/translation.h"
 
 #include <QtCore/QHash>
@@ -396,6 +397,12 @@ QString flag(bool on)
     return on ? u"1"_s : u"0"_s;
 }
 
+template <typename Field>
+QString keyOf(Field)
+{
+    return QString::fromLatin1(Field::key);
+}
+
 } // namespace
 
 RegionalChange changeAppLanguage(const RegionalSettings& current, const QString& code)
@@ -409,13 +416,13 @@ RegionalChange changeAppLanguage(const RegionalSettings& current, const QString&
     applyCountryInMemory(s, countryFromCode(s.countryCode));
     applyManualCurrencyIfNeeded(s);
     change.writes = {
-        {u"appLanguage"_s, s.appLanguage},
-        {u"countryCode"_s, s.countryCode},
-        {u"currencyCode"_s, s.currencyCode},
-        {u"currencyLocale"_s, s.currencyLocale},
-        {u"defaultDialCode"_s, s.defaultDialCode},
-        {u"manualCurrencyEnabled"_s, flag(s.manualCurrencyEnabled)},
-        {u"manualCurrencyCode"_s, s.manualCurrencyCode},
+        {keyOf(Setting::appLanguage), s.appLanguage},
+        {keyOf(Setting::countryCode), s.countryCode},
+        {keyOf(Setting::currencyCode), s.currencyCode},
+        {keyOf(Setting::currencyLocale), s.currencyLocale},
+        {keyOf(Setting::defaultDialCode), s.defaultDialCode},
+        {keyOf(Setting::manualCurrencyEnabled), flag(s.manualCurrencyEnabled)},
+        {keyOf(Setting::manualCurrencyCode), s.manualCurrencyCode},
     };
     return change;
 }
@@ -433,13 +440,13 @@ RegionalChange changeCountrySelection(const RegionalSettings& current, const QSt
     s.whatsappCountryCode = c;
     applyManualCurrencyIfNeeded(s);
     change.writes = {
-        {u"countryCode"_s, s.countryCode},
-        {u"currencyCode"_s, s.currencyCode},
-        {u"currencyLocale"_s, s.currencyLocale},
-        {u"defaultDialCode"_s, s.defaultDialCode},
-        {u"whatsappCountryCode"_s, s.whatsappCountryCode},
-        {u"manualCurrencyEnabled"_s, flag(s.manualCurrencyEnabled)},
-        {u"manualCurrencyCode"_s, s.manualCurrencyCode},
+        {keyOf(Setting::countryCode), s.countryCode},
+        {keyOf(Setting::currencyCode), s.currencyCode},
+        {keyOf(Setting::currencyLocale), s.currencyLocale},
+        {keyOf(Setting::defaultDialCode), s.defaultDialCode},
+        {keyOf(Setting::whatsappCountryCode), s.whatsappCountryCode},
+        {keyOf(Setting::manualCurrencyEnabled), flag(s.manualCurrencyEnabled)},
+        {keyOf(Setting::manualCurrencyCode), s.manualCurrencyCode},
     };
     change.pushesTracking = true;
     return change;
@@ -466,9 +473,9 @@ RegionalChange changeManualCurrencyEnabled(const RegionalSettings& current, bool
         s.currencyCode = countryFromCode(s.countryCode).currency.code.toUpper();
     }
     change.writes = {
-        {u"manualCurrencyEnabled"_s, flag(s.manualCurrencyEnabled)},
-        {u"manualCurrencyCode"_s, s.manualCurrencyCode},
-        {u"currencyCode"_s, s.currencyCode},
+        {keyOf(Setting::manualCurrencyEnabled), flag(s.manualCurrencyEnabled)},
+        {keyOf(Setting::manualCurrencyCode), s.manualCurrencyCode},
+        {keyOf(Setting::currencyCode), s.currencyCode},
     };
     change.touchesData = true;
     change.pushesTracking = true;
@@ -498,9 +505,9 @@ RegionalChange changeManualCurrencyCode(const RegionalSettings& current, const Q
     s.manualCurrencyCode = c;
     s.currencyCode = c;
     change.writes = {
-        {u"manualCurrencyEnabled"_s, u"1"_s},
-        {u"manualCurrencyCode"_s, c},
-        {u"currencyCode"_s, c},
+        {keyOf(Setting::manualCurrencyEnabled), u"1"_s},
+        {keyOf(Setting::manualCurrencyCode), c},
+        {keyOf(Setting::currencyCode), c},
     };
     change.touchesData = true;
     change.pushesTracking = true;

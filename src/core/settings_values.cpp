@@ -1,5 +1,7 @@
 #include "core/settings_values.h"
 
+#include "data/json_limits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -27,6 +29,16 @@ qint64 readInteger(const std::optional<QString>& stored, qint64 defaultValue)
 QString flagText(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString asStored(const QString& value)
+{
+    return value;
+}
+
+QString trimmed(const QString& value)
+{
+    return value.trimmed();
 }
 
 QString integerText(qint64 value)
@@ -65,17 +77,6 @@ qint64 normalizeColorValue(const QString& value, qint64 defaultColor)
             return defaultColor;
     }
     return (parsed & 0xFFFFFFLL) | 0xFF000000LL;
-}
-
-std::optional<QString> savedDocumentReceiptColorRaw(const QHash<QString, QString>& settings)
-{
-    const QString document = settings.value(QStringLiteral("documentReceiptPrimaryColorValue")).trimmed();
-    if (!document.isEmpty())
-        return document;
-    const QString shared = settings.value(QStringLiteral("appPrimaryColorValue")).trimmed();
-    if (!shared.isEmpty())
-        return shared;
-    return std::nullopt;
 }
 
 QString normalizeDesktopBarcodeScannerMode(const QString& value)
@@ -127,7 +128,7 @@ namespace {
 
 // The text form of a JSON element, as a list element that is not a string is still a key
 // candidate (it is then dropped as unknown unless it spells one).
-QString jsonElementText(const nlohmann::json& element)
+QString jsonElementText(const nlohmann::ordered_json& element)
 {
     if (element.is_string())
         return QString::fromStdString(element.get<std::string>());
@@ -136,12 +137,12 @@ QString jsonElementText(const nlohmann::json& element)
     return QString::fromStdString(element.dump());
 }
 
-std::optional<nlohmann::json> parseJson(const QString& text)
+// A stored text nested past the limit reads as no JSON at all, so a store that already holds
+// one still starts (a full parse of it, or a dump of its elements, would run off the stack).
+std::optional<nlohmann::ordered_json> parseJson(const QString& text)
 {
-    nlohmann::json parsed = nlohmann::json::parse(text.toStdString(), nullptr, false);
-    if (parsed.is_discarded())
-        return std::nullopt;
-    return parsed;
+    const QByteArray utf8 = text.toUtf8();
+    return parseJsonWithinDepth(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 } // namespace
@@ -164,7 +165,7 @@ QStringList decodeDashboardQuickActionOrder(const QString& stored)
 
 QString encodeDashboardQuickActionOrder(const QStringList& keys)
 {
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const QString& key : normalizeDashboardQuickActionOrder(keys))
         list.push_back(key.toStdString());
     return QString::fromStdString(list.dump());
@@ -266,7 +267,7 @@ QString encodeWhatsappDeviceFollowUpSentTickets(const QStringList& tickets)
         if (!id.trimmed().isEmpty())
             sorted.insert(id);
     }
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const QString& id : sorted)
         list.push_back(id.toStdString());
     return QString::fromStdString(list.dump());

@@ -23,6 +23,9 @@ bool readFlag(const std::optional<QString>& stored, bool defaultValue);
 qint64 readInteger(const std::optional<QString>& stored, qint64 defaultValue);
 
 QString flagText(bool value);
+// Text rules of the rows that keep the stored text as it is, or trimmed.
+QString asStored(const QString& value);
+QString trimmed(const QString& value);
 QString integerText(qint64 value);
 // Eight lower-case hexadecimal digits, "ff10b981".
 QString colorText(qint64 argb);
@@ -32,8 +35,6 @@ QString normalizeTheme(const QString& value);
 // An opaque ARGB value: "#10b981", "10B981", "0xff10b981", a decimal number...; the stored
 // alpha is never kept. Blank or unreadable gives `defaultColor`.
 qint64 normalizeColorValue(const QString& value, qint64 defaultColor);
-// The document colour's stored text, or the older shared colour row when it is blank.
-std::optional<QString> savedDocumentReceiptColorRaw(const QHash<QString, QString>& settings);
 
 // "bluetooth_hid" or "usb_hid".
 QString normalizeDesktopBarcodeScannerMode(const QString& value);

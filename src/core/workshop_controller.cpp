@@ -26,19 +26,6 @@ namespace {
 
 QPointer<WorkshopController> g_qmlInstance;
 
-std::optional<QString> stored(const QHash<QString, QString>& settings, const QString& key)
-{
-    const auto it = settings.constFind(key);
-    if (it == settings.constEnd())
-        return std::nullopt;
-    return it.value();
-}
-
-QString storedText(const QHash<QString, QString>& settings, const QString& key)
-{
-    return settings.value(key);
-}
-
 QString describe(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
@@ -197,57 +184,6 @@ void WorkshopController::applyFallbackAppearance()
     setOnlineStoreBanners({});
 }
 
-void WorkshopController::applyAppearance(const QHash<QString, QString>& settings)
-{
-    const QString language = storedText(settings, QStringLiteral("appLanguage")).trimmed();
-    setAppLanguage(language.isEmpty() ? normalizeLanguage(m_device->localeName()) : normalizeLanguage(language));
-
-    const QString numberDate = storedText(settings, QStringLiteral("numberDateFormatPreference")).trimmed().toLower();
-    setNumberDateFormatPreference(numberDate == QLatin1String("ar") || numberDate == QLatin1String("en")
-                                      ? numberDate
-                                      : QStringLiteral("auto"));
-
-    const QString theme = storedText(settings, QStringLiteral("themePreference")).trimmed();
-    setThemePreference(theme.isEmpty()
-                           ? (m_device->prefersDarkAppearance() ? QStringLiteral("dark") : QStringLiteral("light"))
-                           : normalizeTheme(theme));
-
-    setAppPrimaryColorValue(kBrandColor);
-    setDocumentReceiptPrimaryColorValue(
-        normalizeColorValue(savedDocumentReceiptColorRaw(settings).value_or(QString()), kBrandColor));
-    setTrackingPagePrimaryColorValue(normalizeColorValue(
-        storedText(settings, QStringLiteral("trackingPagePrimaryColorValue")), kDefaultTrackingPageColor));
-    setOnlineStorePrimaryColorValue(normalizeColorValue(
-        storedText(settings, QStringLiteral("onlineStorePrimaryColorValue")), kDefaultOnlineStorePrimaryColor));
-    setOnlineStoreAccentColorValue(normalizeColorValue(
-        storedText(settings, QStringLiteral("onlineStoreAccentColorValue")), kDefaultOnlineStoreAccentColor));
-
-    const QString name = storedText(settings, QStringLiteral("workshopName")).trimmed();
-    setWorkshopName(name.isEmpty() ? defaultWorkshopName() : name);
-    setWorkshopStoreSlug(normalizeWorkshopStoreSlug(storedText(settings, QStringLiteral("workshopStoreSlug"))));
-    setOnlineStoreName(storedText(settings, QStringLiteral("onlineStoreName")).trimmed());
-    setOnlineStoreSlugLocked(readFlag(stored(settings, QStringLiteral("onlineStoreSlugLocked")), false));
-
-    const auto decodeList = [&](const std::function<QVariantList(const QString&)>& decoder, const QString& key) {
-        return decoder ? decoder(storedText(settings, key)) : QVariantList();
-    };
-    setOnlineStoreCategories(decodeList(m_hooks.decodeOnlineStoreCategories, QStringLiteral("onlineStoreCategoriesJson")));
-    setOnlineStoreProducts(decodeList(m_hooks.decodeOnlineStoreProducts, QStringLiteral("onlineStoreProductsJson")));
-    setOnlineStoreBanners(decodeList(m_hooks.decodeOnlineStoreBanners, QStringLiteral("onlineStoreBannersJson")));
-}
-
-void WorkshopController::primeStartupAppearance()
-{
-    try {
-        applyAppearance(db().getSettings());
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Start-up appearance fell back to defaults:" << e.what();
-        applyFallbackAppearance();
-    } catch (...) {
-        applyFallbackAppearance();
-    }
-}
-
 void WorkshopController::onInit()
 {
     if (m_initialized)
@@ -267,12 +203,15 @@ QCoro::Task<void> WorkshopController::bootstrap()
     bool loaded = false;
     QString failure;
     try {
-        co_await loadSettings();
+        co_await readSettings();
         if (!self)
             co_return;
         if (m_hooks.migrateExistingDataIfNeeded)
             m_hooks.migrateExistingDataIfNeeded();
         loadData();
+        // Only once every table has been read: a store whose data pages are damaged fails
+        // above and gets nothing written into it.
+        writeBackSettings();
         // A store filled before data versions existed gets the version of its newest record,
         // without a sync pass for it; a change during this start-up has bumped it already.
         if (m_localDataVersionMs < 1 && hasMeaningfulLocalDataInMemory())
@@ -295,13 +234,6 @@ QCoro::Task<void> WorkshopController::bootstrap()
         setIsBootstrapped(true);
     if (loaded)
         finishDeferredBootstrap();
-}
-
-void WorkshopController::incrementAppLaunchCount()
-{
-    const qint64 next = std::clamp<qint64>(m_appLaunchCount + 1, 0, kMaxLaunchCount);
-    saveSettings({{QStringLiteral("appLaunchCount"), integerText(next)}});
-    setAppLaunchCount(next);
 }
 
 QCoro::Task<void> WorkshopController::finishDeferredBootstrap()
@@ -500,55 +432,21 @@ void WorkshopController::refreshWhatsappDeviceFollowUpLifecycle()
     refreshHourlyTimer(m_whatsappDeviceFollowUpTimer, m_whatsappDeviceFollowUpEnabled, m_hooks.runWhatsappDeviceFollowUps);
 }
 
-// --- data version ------------------------------------------------------------------------------
-
-void WorkshopController::touchLocalDataVersion(std::optional<qint64> stampMs, bool scheduleSync)
-{
-    const qint64 stamp = stampMs.value_or(Clock::instance().nowMs());
-    saveSettings({{QStringLiteral("localDataVersionMs"), integerText(stamp)}});
-    setLocalDataVersionMs(stamp);
-    if (scheduleSync)
-        scheduleCloudSync(kCloudSyncAfterChangeMs);
-}
-
-void WorkshopController::saveSettings(const std::vector<std::pair<QString, QString>>& rows)
-{
-    SqlConnection& connection = db().database();
-    // Inside a caller's transaction the rows become part of it (SQLite does not nest them).
-    std::optional<SqlTransaction> transaction;
-    if (!connection.inTransaction())
-        transaction.emplace(connection);
-    for (const auto& [key, value] : rows)
-        db().saveSetting(key, value);
-    if (transaction)
-        transaction->commit();
-}
-
 // --- appearance and identity setters ------------------------------------------------------------
 
 bool WorkshopController::saveWorkshopIdentity(const QString& name, const QString& phone, const QString& address,
                                               const QString& storeSlug, bool showSuccessMessage)
 {
-    try {
-        const QString newName = name.trimmed().isEmpty() ? defaultWorkshopName() : name;
-        const QString newPhone = phone.trimmed();
-        const QString newAddress = address.trimmed();
-        QString slug = normalizeWorkshopStoreSlug(storeSlug);
-        if (slug.isEmpty())
-            slug = defaultWorkshopStoreSlug(m_workshopStoreSlug, newName, m_installId);
-        saveSettings({{QStringLiteral("workshopName"), newName},
-                      {QStringLiteral("workshopPhone"), newPhone},
-                      {QStringLiteral("workshopAddress"), newAddress},
-                      {QStringLiteral("workshopStoreSlug"), slug}});
-        setWorkshopName(newName);
-        setWorkshopPhone(newPhone);
-        setWorkshopAddress(newAddress);
-        setWorkshopStoreSlug(slug);
-        touchLocalDataVersion();
-    } catch (const std::exception& e) {
-        reportSaveFailure(e);
+    const QString newName = name.trimmed().isEmpty() ? defaultWorkshopName() : name;
+    QString slug = normalizeWorkshopStoreSlug(storeSlug);
+    if (slug.isEmpty())
+        slug = defaultWorkshopStoreSlug(m_workshopStoreSlug, newName, m_installId);
+    // The bump, the pushes and the message happen even when nothing changed.
+    if (!saveSettings({settingChange(Setting::workshopName, newName), settingChange(Setting::workshopPhone, phone.trimmed()),
+                       settingChange(Setting::workshopAddress, address.trimmed()),
+                       settingChange(Setting::workshopStoreSlug, slug)},
+                      {SettingSave::BumpAlways}))
         return false;
-    }
     try {
         if (m_hooks.syncAllDevicesToTrackingNow)
             m_hooks.syncAllDevicesToTrackingNow();
@@ -564,18 +462,7 @@ bool WorkshopController::saveWorkshopIdentity(const QString& name, const QString
 
 bool WorkshopController::updateThemePreference(const QString& value)
 {
-    const QString theme = normalizeTheme(value);
-    const bool changed = theme != m_themePreference;
-    try {
-        saveSettings({{QStringLiteral("themePreference"), theme}});
-        setThemePreference(theme);
-        if (changed)
-            touchLocalDataVersion();
-    } catch (const std::exception& e) {
-        reportSaveFailure(e);
-        return false;
-    }
-    return true;
+    return saveSetting(Setting::themePreference, normalizeTheme(value));
 }
 
 QColor WorkshopController::trackingPagePrimaryColor() const
@@ -587,15 +474,9 @@ bool WorkshopController::updateTrackingPagePrimaryColorValue(qint64 argb)
 {
     const qint64 color = normalizeColorValue(colorText(argb), kDefaultTrackingPageColor);
     const bool changed = color != m_trackingPagePrimaryColorValue;
-    try {
-        saveSettings({{QStringLiteral("trackingPagePrimaryColorValue"), colorText(color)}});
-        setTrackingPagePrimaryColorValue(color);
-        if (changed)
-            touchLocalDataVersion();
-    } catch (const std::exception& e) {
-        reportSaveFailure(e);
+    // Stored even when unchanged; only a change is pushed and announced.
+    if (!saveSetting(Setting::trackingPagePrimaryColorValue, color))
         return false;
-    }
     if (!changed)
         return true;
     try {

@@ -2,6 +2,7 @@
 
 #include "core/record_list_model.h"
 #include "core/regional_settings.h"
+#include "core/setting_tags.h"
 #include "core/table_change_tracker.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
@@ -37,8 +38,8 @@ class TimerFactory;
 #define KORVANTA_READ_PROPERTY(T, name, Name, init) Q_PROPERTY(T name READ name NOTIFY name##Changed)
 #define KORVANTA_WRITE_PROPERTY(T, name, Name, init)                                             \
     Q_PROPERTY(T name READ name WRITE set##Name NOTIFY name##Changed)
-#define KORVANTA_ACCESSORS(T, name, Name, init)                                                  \
-    const T& name() const { return m_##name; }                                                   \
+#define KORVANTA_GETTER(T, name, Name, init) const T& name() const { return m_##name; }
+#define KORVANTA_SETTER(T, name, Name, init)                                                     \
     void set##Name(const T& value)                                                               \
     {                                                                                            \
         if (m_##name == value)                                                                   \
@@ -46,9 +47,21 @@ class TimerFactory;
         m_##name = value;                                                                        \
         Q_EMIT name##Changed();                                                                  \
     }
+#define KORVANTA_ACCESSORS(T, name, Name, init) KORVANTA_GETTER(T, name, Name, init) KORVANTA_SETTER(T, name, Name, init)
 #define KORVANTA_SIGNAL(T, name, Name, init) void name##Changed();
 #define KORVANTA_MEMBER(T, name, Name, init) T m_##name = init;
 #define KORVANTA_PLAIN_MEMBER(T, name, init) T name = init;
+// The same forms of the settings rows of core/fields (which add a key and a codec).
+#define KORVANTA_SETTING_PROPERTY(T, name, Name, init, key, Codec) KORVANTA_READ_PROPERTY(T, name, Name, init)
+#define KORVANTA_SETTING_GETTER(T, name, Name, init, key, Codec) KORVANTA_GETTER(T, name, Name, init)
+#define KORVANTA_SETTING_SETTER(T, name, Name, init, key, Codec) KORVANTA_SETTER(T, name, Name, init)
+#define KORVANTA_SETTING_SIGNAL(T, name, Name, init, key, Codec) KORVANTA_SIGNAL(T, name, Name, init)
+#define KORVANTA_SETTING_MEMBER(T, name, Name, init, key, Codec) KORVANTA_MEMBER(T, name, Name, init)
+#define KORVANTA_PLAIN_SETTING_MEMBER(T, name, init, key, Codec) KORVANTA_PLAIN_MEMBER(T, name, init)
+#define KORVANTA_SETTING_SAVE(T, name, Name, init, key, Codec)                                   \
+    bool saveSetting(Setting::name##_t field, const T& value, const SettingSave& how = {});      \
+    SettingChange settingChange(Setting::name##_t field, const T& value);
+#define KORVANTA_PLAIN_SETTING_SAVE(T, name, init, key, Codec) KORVANTA_SETTING_SAVE(T, name, , init, key, Codec)
 #define KORVANTA_TABLE_PROPERTY(T, name, table, reader) Q_PROPERTY(RecordListModel* name READ name##Model CONSTANT)
 #define KORVANTA_TABLE_ACCESSORS(T, name, table, reader)                                         \
     const std::vector<T>& name() const { return m_##name.records(); }                            \
@@ -64,6 +77,29 @@ struct WorkshopEnvironment
     const DeviceInfo* device = nullptr;
     // Whether a file exists (the workshop logo check).
     std::function<bool(const QString&)> fileExists;
+};
+
+// How a settings write treats the local data version, and what it says when it is done.
+struct SettingSave
+{
+    enum DataVersion { BumpWhenChanged, BumpAlways, KeepDataVersion };
+    SettingSave(DataVersion version = BumpWhenChanged, QString ar = {}, QString en = {})
+        : dataVersion(version), doneAr(std::move(ar)), doneEn(std::move(en))
+    {
+    }
+    DataVersion dataVersion;
+    // With doneEn: "Done" and this text after the write; nothing when empty.
+    QString doneAr;
+    QString doneEn;
+};
+
+// One settings row of a write and the field it shows in (made by settingChange).
+struct SettingChange
+{
+    QString key;                     // empty: no row, only `apply`
+    std::function<QString()> text;   // the stored text; may throw (a feature's codec is missing)
+    std::function<void()> apply;     // shows the new value once every row is kept
+    bool changed = false;            // the value differs from the one shown
 };
 
 // The one controller: every piece of shared state (settings mirrored as observable values,
@@ -87,6 +123,7 @@ public:
     Q_ENUM(AppLifecycleState)
 
 private:
+    KORVANTA_SETTINGS(KORVANTA_SETTING_PROPERTY)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_READ_PROPERTY)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_WRITE_PROPERTY)
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_PROPERTY)
@@ -132,6 +169,7 @@ public:
     static WorkshopController* qmlInstance();
     static WorkshopController* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    KORVANTA_SETTINGS(KORVANTA_SETTING_GETTER)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_ACCESSORS)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_ACCESSORS)
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_ACCESSORS)
@@ -139,6 +177,7 @@ public:
     // State that notifies nobody: guards, counters, caches, the backend configuration.
     struct Plain
     {
+        KORVANTA_PLAIN_SETTINGS(KORVANTA_PLAIN_SETTING_MEMBER)
         KORVANTA_PLAIN_FIELDS(KORVANTA_PLAIN_MEMBER)
     };
     Plain& plain() { return m_plain; }
@@ -146,9 +185,12 @@ public:
 
     AppDatabase& db() const;
     WorkshopHooks& hooks() { return m_hooks; }
+    const WorkshopHooks& hooks() const { return m_hooks; }
     KeyStore& secureStorage() const { return *m_keyStore; }
     TimerFactory& timers() const { return *m_timers; }
     const DeviceInfo& device() const { return *m_device; }
+    // Whether a file exists, by the environment's check.
+    bool fileExists(const QString& path) const { return m_fileExists(path); }
 
     // --- start-up and lifecycle -----------------------------------------------------------
     // The first store access: the appearance of the first frame. Never fails; falls back to
@@ -166,6 +208,18 @@ public:
     // Every settings key into its field, normalised, and the normalised values written back
     // in one transaction. Store errors reach the caller.
     QCoro::Task<void> loadSettings();
+    // The keys of the settings rows, in load order; `writtenBackOnly` leaves out the rows the
+    // load reads but does not write back.
+    static QStringList settingKeys(bool writtenBackOnly = false);
+
+    // --- settings writes: the one road -----------------------------------------------------
+    // `saveSetting(Setting::homeProfitHidden, true)` stores the row first and only then shows
+    // the value, bumps the data version as `how` says (when the value changed, by default)
+    // and says "Done" when asked. A failed write shows "Error", keeps the old value and
+    // returns false. saveSettings does the same for several rows in one transaction.
+    KORVANTA_SETTINGS(KORVANTA_SETTING_SAVE)
+    KORVANTA_PLAIN_SETTINGS(KORVANTA_PLAIN_SETTING_SAVE)
+    bool saveSettings(const std::vector<SettingChange>& changes, const SettingSave& how = {});
     // Every table into its list; then the stock-code completion and the workflow debounce.
     // Store errors reach the caller.
     void loadData();
@@ -250,6 +304,13 @@ public:
     int activeDiscountCouponCount() const;
     int productsWithoutLocationCount() const;
 
+    // --- figures that later features publish (see WorkshopHooks) ----------------------------
+    // None until the feature installs its getter: the shell then shows a dash, never a zero.
+    std::optional<double> todayProfit() const;
+    std::optional<double> monthProfit() const;
+    std::optional<qint64> debtEntryCount() const;
+    std::optional<double> totalDebtAmount() const;
+
     RegionalSettings regionalSettings() const;
     QString resolvedNumberDateLanguage() const;
     bool isArabicNumberDateStyle() const;
@@ -257,6 +318,7 @@ public:
     QString numberFormattingLocale() const;
 
 Q_SIGNALS:
+    KORVANTA_SETTINGS(KORVANTA_SETTING_SIGNAL)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_SIGNAL)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_SIGNAL)
     // A message for the shell to show (see showSnack).
@@ -274,22 +336,23 @@ Q_SIGNALS:
     void tablesReloaded(const QStringList& tables);
 
 private:
+    KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)
     static QStringList trackedTables();
     QCoro::Task<void> bootstrap();
+    // The load without its write-back; then the write-back of the normalised values.
+    QCoro::Task<void> readSettings();
+    void writeBackSettings();
     QCoro::Task<void> finishDeferredBootstrap();
     void incrementAppLaunchCount();
     void applyFallbackAppearance();
-    void applyAppearance(const QHash<QString, QString>& settings);
-    void applyRegionSettings(const QHash<QString, QString>& settings);
     void setRegionalSettings(const RegionalSettings& settings);
-    bool commitRegionalChange(const RegionalChange& change,
-                              std::vector<std::pair<QString, QString>> leadingWrites = {});
-    QString resolveWhatsappCountryCode(const QString& storedCode) const;
-    QString encodedFeatureSetting(const QString& key) const;
+    bool commitRegionalChange(const RegionalChange& change, std::vector<SettingChange> leadingChanges = {});
     std::vector<std::pair<QString, QString>> settingsWriteBack() const;
     void ensureStockCodes();
     // Writes settings rows in order inside one transaction; throws when the store refuses.
-    void saveSettings(const std::vector<std::pair<QString, QString>>& rows);
+    void writeSettingRows(const std::vector<std::pair<QString, QString>>& rows);
+    // The data version row of `stamp`, and the field and sync pass once it is kept.
+    void noteLocalDataVersion(qint64 stamp, bool scheduleSync);
     QString errorTitle() const;
     QString doneTitle() const;
     void reportSaveFailure(const std::exception& error);
@@ -297,15 +360,16 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void connectBadgeFigures();
 
+    KORVANTA_SETTINGS(KORVANTA_SETTING_MEMBER)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_MEMBER)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)
     Plain m_plain;
     TableChangeTracker m_tableChanges{trackedTables()};
 
-    // Stored texts of the settings whose codecs belong to features not installed (kept as
-    // they are until a codec can read them).
-    QHash<QString, QString> m_rawSettings;
+    // Texts the last settings load kept as stored for its write-back (settings whose codecs
+    // belong to features not installed, a logo path whose file is missing right now).
+    QHash<QString, QString> m_keptSettings;
 
     WorkshopHooks m_hooks;
     std::unique_ptr<KeyStore> m_ownedKeyStore;

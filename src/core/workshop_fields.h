@@ -3,89 +3,52 @@
 // The controller's observable fields, declared once. Each row is
 //   X(type, name, Name, initial value)
 // and becomes a Q_PROPERTY `name` with the getter `name()`, the setter `setName()` (which
-// compares, stores and emits) and the signal `nameChanged()`. Settings-backed fields bear the
-// name of their settings key. Types with commas go through an alias (see workshop_types.h).
+// compares, stores and emits) and the signal `nameChanged()`. Settings-backed rows add their
+// settings key and codec; the fields bear the name of their key. Types with commas go through
+// an alias.
 
-// Fields that operations set (settings, status of the background services). QML reads them;
-// C++ writes them, so a value shown is always one that an operation decided.
+#include "core/fields/appearance_fields.h"
+#include "core/fields/cloud_fields.h"
+#include "core/fields/counter_fields.h"
+#include "core/fields/home_fields.h"
+#include "core/fields/identity_fields.h"
+#include "core/fields/online_store_fields.h"
+#include "core/fields/printing_fields.h"
+#include "core/fields/receivables_fields.h"
+#include "core/fields/region_fields.h"
+#include "core/fields/startup_fields.h"
+#include "core/fields/support_fields.h"
+#include "core/fields/whatsapp_fields.h"
+
+// The settings-backed fields, in the order the settings load reads them (one header per
+// subsystem under core/fields; a feature adds its header's rows here). Their setters are
+// private: every write goes through saveSetting, which stores first and only then shows.
+#define KORVANTA_FIRST_FRAME_SETTINGS(X)                                                         \
+    KORVANTA_APPEARANCE_SETTINGS(X)                                                              \
+    KORVANTA_IDENTITY_FIRST_FRAME_SETTINGS(X)                                                    \
+    KORVANTA_ONLINE_STORE_SETTINGS(X)
+
+#define KORVANTA_SETTINGS(X)                                                                     \
+    KORVANTA_FIRST_FRAME_SETTINGS(X)                                                             \
+    KORVANTA_IDENTITY_SETTINGS(X)                                                                \
+    KORVANTA_STARTUP_SETTINGS(X)                                                                 \
+    KORVANTA_HOME_SETTINGS(X)                                                                    \
+    KORVANTA_SUPPORT_SETTINGS(X)                                                                 \
+    KORVANTA_REGION_SETTINGS(X)                                                                  \
+    KORVANTA_PRINTING_SETTINGS(X)                                                                \
+    KORVANTA_SCANNER_SETTINGS(X)                                                                 \
+    KORVANTA_CLOUD_SETTINGS(X)                                                                   \
+    KORVANTA_WHATSAPP_SETTINGS(X)                                                                \
+    KORVANTA_REMINDER_SETTINGS(X)                                                                \
+    KORVANTA_SYNC_STATE_SETTINGS(X)
+
+// Plain fields backed by settings rows: X(type, name, initial value, settings key, codec).
+#define KORVANTA_PLAIN_SETTINGS(X) KORVANTA_COUNTER_SETTINGS(X)
+
+// Fields that operations set (the status of the background services) and that no setting
+// backs. QML reads them; C++ writes them, so a value shown is always one that an operation
+// decided.
 #define KORVANTA_OBSERVED_FIELDS(X)                                                              \
-    /* Workshop identity and online store */                                                     \
-    X(QString, workshopName, WorkshopName, QStringLiteral("كورفانتا"))                            \
-    X(QString, workshopPhone, WorkshopPhone, QString())                                          \
-    X(QString, workshopAddress, WorkshopAddress, QString())                                      \
-    X(QString, workshopStoreSlug, WorkshopStoreSlug, QString())                                  \
-    X(QString, onlineStoreName, OnlineStoreName, QString())                                      \
-    X(bool, onlineStoreSlugLocked, OnlineStoreSlugLocked, false)                                 \
-    X(QVariantList, onlineStoreCategories, OnlineStoreCategories, QVariantList())                \
-    X(QVariantList, onlineStoreProducts, OnlineStoreProducts, QVariantList())                    \
-    X(QVariantList, onlineStoreBanners, OnlineStoreBanners, QVariantList())                      \
-    X(QString, workshopLogoPath, WorkshopLogoPath, QString())                                    \
-    /* Start-up prompts and counters */                                                          \
-    X(qint64, privacyPolicyAcceptedAtMs, PrivacyPolicyAcceptedAtMs, 0)                           \
-    X(qint64, startupHintShownAtMs, StartupHintShownAtMs, 0)                                     \
-    X(qint64, officialPagePromptShownAtMs, OfficialPagePromptShownAtMs, 0)                       \
-    X(qint64, appLaunchCount, AppLaunchCount, 0)                                                 \
-    X(qint64, appRatingPromptShownAtMs, AppRatingPromptShownAtMs, 0)                             \
-    X(QString, appRatingPromptStatus, AppRatingPromptStatus, QString())                          \
-    /* Region and currency */                                                                    \
-    X(QString, currencyCode, CurrencyCode, QStringLiteral("USD"))                                \
-    X(QString, currencyLocale, CurrencyLocale, QStringLiteral("en_US"))                          \
-    X(QString, defaultDialCode, DefaultDialCode, QStringLiteral("1"))                            \
-    X(QString, countryCode, CountryCode, QStringLiteral("US"))                                   \
-    X(bool, manualCurrencyEnabled, ManualCurrencyEnabled, false)                                 \
-    X(QString, manualCurrencyCode, ManualCurrencyCode, QString())                                \
-    /* Appearance and language */                                                                \
-    X(QString, appLanguage, AppLanguage, QStringLiteral("ar"))                                   \
-    X(QString, numberDateFormatPreference, NumberDateFormatPreference, QStringLiteral("auto"))   \
-    X(QString, themePreference, ThemePreference, QStringLiteral("system"))                       \
-    X(qint64, appPrimaryColorValue, AppPrimaryColorValue, 0xFF10B981LL)                          \
-    X(qint64, documentReceiptPrimaryColorValue, DocumentReceiptPrimaryColorValue, 0xFF10B981LL)  \
-    X(qint64, trackingPagePrimaryColorValue, TrackingPagePrimaryColorValue, 0xFF059669LL)        \
-    X(qint64, onlineStorePrimaryColorValue, OnlineStorePrimaryColorValue, 0xFF0F766ELL)          \
-    X(qint64, onlineStoreAccentColorValue, OnlineStoreAccentColorValue, 0xFFF59E0BLL)            \
-    /* Home screen */                                                                            \
-    X(QStringList, dashboardQuickActionOrder, DashboardQuickActionOrder, QStringList())          \
-    X(bool, homeProfitHidden, HomeProfitHidden, false)                                           \
-    X(bool, tivranoSectionEnabledRemote, TivranoSectionEnabledRemote, true)                      \
-    /* Printers and receipts */                                                                  \
-    X(QString, selectedPrinterMac, SelectedPrinterMac, QString())                                \
-    X(QString, selectedDesktopPrinterUrl, SelectedDesktopPrinterUrl, QString())                  \
-    X(QString, selectedDesktopPrinterName, SelectedDesktopPrinterName, QString())                \
-    X(bool, secondaryPrinterEnabled, SecondaryPrinterEnabled, false)                             \
-    X(QString, secondaryPrinterRole, SecondaryPrinterRole, QStringLiteral("labels"))             \
-    X(QString, secondarySelectedPrinterMac, SecondarySelectedPrinterMac, QString())              \
-    X(QString, secondarySelectedDesktopPrinterUrl, SecondarySelectedDesktopPrinterUrl, QString()) \
-    X(QString, secondarySelectedDesktopPrinterName, SecondarySelectedDesktopPrinterName, QString()) \
-    X(QString, desktopBarcodeScannerMode, DesktopBarcodeScannerMode, QStringLiteral("usb_hid"))  \
-    X(QString, desktopBarcodeScannerName, DesktopBarcodeScannerName, QString())                  \
-    X(bool, desktopBarcodeScannerAutoFocus, DesktopBarcodeScannerAutoFocus, true)                \
-    X(QString, desktopBarcodeScannerLastTestCode, DesktopBarcodeScannerLastTestCode, QString())  \
-    X(qint64, desktopBarcodeScannerLastTestAtMs, DesktopBarcodeScannerLastTestAtMs, 0)           \
-    X(int, printerPaperWidthMm, PrinterPaperWidthMm, 58)                                         \
-    X(QString, printerLabelSizeId, PrinterLabelSizeId, QStringLiteral("auto_38"))                \
-    X(int, secondaryPrinterPaperWidthMm, SecondaryPrinterPaperWidthMm, 58)                       \
-    X(QString, secondaryPrinterLabelSizeId, SecondaryPrinterLabelSizeId, QStringLiteral("auto_38")) \
-    X(QString, printReceiptNote, PrintReceiptNote, QString())                                    \
-    X(bool, printPreviewBeforePrint, PrintPreviewBeforePrint, true)                              \
-    /* Cloud sync, analysis, WhatsApp and reminders (settings-backed) */                         \
-    X(bool, autoCloudSync, AutoCloudSync, true)                                                  \
-    X(bool, togetherAiEnabled, TogetherAiEnabled, false)                                         \
-    X(bool, whatsappNotificationsEnabled, WhatsappNotificationsEnabled, false)                   \
-    X(QString, whatsappCountryCode, WhatsappCountryCode, QString())                              \
-    X(QString, whatsappLinkedPhone, WhatsappLinkedPhone, QString())                              \
-    X(QString, whatsappConnectionStatus, WhatsappConnectionStatus, QString())                    \
-    X(QVariantMap, whatsappMessageTemplates, WhatsappMessageTemplates, QVariantMap())            \
-    X(bool, whatsappDeviceFollowUpEnabled, WhatsappDeviceFollowUpEnabled, false)                 \
-    X(int, whatsappDeviceFollowUpDelayDays, WhatsappDeviceFollowUpDelayDays, 7)                  \
-    X(QStringList, whatsappDeviceFollowUpSentTickets, WhatsappDeviceFollowUpSentTickets, QStringList()) \
-    X(bool, debtMonthlyRemindersEnabled, DebtMonthlyRemindersEnabled, false)                     \
-    X(QString, debtReminderLastMonthKey, DebtReminderLastMonthKey, QString())                    \
-    X(bool, installmentMonthlyRemindersEnabled, InstallmentMonthlyRemindersEnabled, false)       \
-    X(QString, installmentReminderLastMonthKey, InstallmentReminderLastMonthKey, QString())      \
-    X(qint64, lastCloudSyncAt, LastCloudSyncAt, 0)                                               \
-    X(QString, lastCloudSyncStatus, LastCloudSyncStatus, QString())                              \
-    X(qint64, localDataVersionMs, LocalDataVersionMs, 0)                                         \
-    X(QVariantList, technicianDirectory, TechnicianDirectory, QVariantList())                    \
     /* Install id */                                                                             \
     X(QString, installId, InstallId, QString())                                                  \
     /* Busy flags and start-up */                                                                \
@@ -169,10 +132,6 @@
 // configuration). Rows are X(type, name, initial); they become public members of
 // WorkshopController::Plain.
 #define KORVANTA_PLAIN_FIELDS(X)                                                                 \
-    X(qint64, ticketSequence, 0)                                                                 \
-    X(qint64, collectionReceiptSequence, 0)                                                      \
-    X(qint64, retailSaleReceiptSequence, 0)                                                      \
-    X(qint64, inventorySaleReceiptSequence, 0)                                                   \
     X(QString, trackingApiUrl, QString())                                                        \
     X(QString, trackingApiToken, QString())                                                      \
     X(bool, aiEnvConfigLoaded, false)                                                            \

@@ -70,6 +70,15 @@ struct WorkshopHooks
     // The label-size preset of a stored text ("auto_38" when none matches).
     std::function<QString(const QString&)> normalizePrinterLabelSize;
 
+    // --- figures of later features ----------------------------------------------------------
+    // Getters over the loaded lists that a feature above the shell owns (the profits: reports;
+    // the debts: customers and receivables), read by the home screen and the badges after
+    // every reload. Left empty, the shell shows a dash rather than a made-up zero.
+    std::function<double()> todayProfit;
+    std::function<double()> monthProfit;
+    std::function<qint64()> debtEntryCount;  // the number of debt entries
+    std::function<double()> totalDebtAmount; // the sum of their remaining amounts
+
     // --- shut-down ------------------------------------------------------------------------
     std::function<void()> closeCloudWebSocket;
     std::function<void()> cancelDesktopDriveCredentialSubscription;

@@ -4,6 +4,8 @@
 
 #include "core/countries.h"
 #include "core/number_date_format.h"
+#include "core/setting_tags.h"
+#include "core/settings_codecs.h"
 #include "core/settings_values.h"
 #include "core/translation.h"
 #include "platform/device_info.h"
@@ -60,28 +62,29 @@ QString WorkshopController::numberFormattingLocale() const
     return ::numberFormattingLocale(regionalSettings());
 }
 
-void WorkshopController::applyRegionSettings(const QHash<QString, QString>& settings)
+RegionalSettings readRegionalSettings(const SettingsReading& in, const RegionalSettings& current,
+                                      const QString& deviceLocale)
 {
-    RegionalSettings s = regionalSettings();
+    RegionalSettings s = current;
 
     // Manual currency: on only with a currency the system knows.
-    const QString manualCode = normalizeCurrencyCode(settings.value(QStringLiteral("manualCurrencyCode")));
+    const QString manualCode = normalizeCurrencyCode(in.text(Setting::manualCurrencyCode.key));
     s.manualCurrencyEnabled =
-        settings.value(QStringLiteral("manualCurrencyEnabled")).trimmed() == QLatin1String("1") && !manualCode.isEmpty();
+        in.text(Setting::manualCurrencyEnabled.key).trimmed() == QLatin1String("1") && !manualCode.isEmpty();
     s.manualCurrencyCode = s.manualCurrencyEnabled ? manualCode : QString();
 
     // A stored locale is kept as it is; a blank one lets the country choose.
-    QString forcedLocale = settings.value(QStringLiteral("currencyLocale")).trimmed();
+    QString forcedLocale = in.text(Setting::currencyLocale.key).trimmed();
     forcedLocale.replace(QLatin1Char('-'), QLatin1Char('_'));
 
-    const QString storedCountry = settings.value(QStringLiteral("countryCode")).trimmed().toUpper();
+    const QString storedCountry = in.text(Setting::countryCode.key).trimmed().toUpper();
     if (!storedCountry.isEmpty()) {
         applyCountryInMemory(s, countryFromCode(storedCountry), forcedLocale);
     } else {
-        const QString region = m_device->localeName().section(QLatin1Char('_'), 1, 1).section(QLatin1Char('.'), 0, 0);
+        const QString region = deviceLocale.section(QLatin1Char('_'), 1, 1).section(QLatin1Char('.'), 0, 0);
         const CountryRecord* country = &countryFromCode(countryCodeForRegion(region));
         QString dialDigits;
-        for (const QChar c : settings.value(QStringLiteral("defaultDialCode")))
+        for (const QChar c : in.text(Setting::defaultDialCode.key))
             if (c.isDigit())
                 dialDigits.append(c);
         if (!dialDigits.isEmpty()) {
@@ -92,31 +95,23 @@ void WorkshopController::applyRegionSettings(const QHash<QString, QString>& sett
         applyCountryInMemory(s, *country, forcedLocale);
     }
     applyManualCurrencyIfNeeded(s);
-    setRegionalSettings(s);
+    return s;
 }
 
-QString WorkshopController::resolveWhatsappCountryCode(const QString& storedCode) const
+QString WhatsappCountryCodec::read(SettingsReading& in, const char* key, const QString&)
 {
-    const QString code = storedCode.trimmed().toUpper();
-    return code.isEmpty() ? m_countryCode : countryFromCode(code).code;
+    const QString code = in.text(key).trimmed().toUpper();
+    return code.isEmpty() ? in.region().countryCode : countryFromCode(code).code;
 }
 
-bool WorkshopController::commitRegionalChange(const RegionalChange& change,
-                                              std::vector<std::pair<QString, QString>> leadingWrites)
+bool WorkshopController::commitRegionalChange(const RegionalChange& change, std::vector<SettingChange> changes)
 {
-    std::vector<std::pair<QString, QString>> rows = std::move(leadingWrites);
+    // Every row the change stores, in one transaction; the new values show once all are kept.
     for (const auto& [key, value] : change.writes)
-        rows.emplace_back(key, value);
-    try {
-        if (!rows.empty())
-            saveSettings(rows);
-        setRegionalSettings(change.settings);
-        if (change.touchesData)
-            touchLocalDataVersion();
-    } catch (const std::exception& e) {
-        reportSaveFailure(e);
+        changes.push_back(SettingChange{key, [value] { return value; }, {}, false});
+    changes.push_back(SettingChange{QString(), {}, [this, settings = change.settings] { setRegionalSettings(settings); }, false});
+    if (!saveSettings(changes, {change.touchesData ? SettingSave::BumpAlways : SettingSave::KeepDataVersion}))
         return false;
-    }
     if (change.pushesTracking && m_hooks.syncAllDevicesToTrackingNow) {
         try {
             m_hooks.syncAllDevicesToTrackingNow();
@@ -137,33 +132,18 @@ bool WorkshopController::updateAppLanguage(const QString& code)
 {
     const RegionalChange change = changeAppLanguage(regionalSettings(), code);
     // A workshop without a name shows the default name, which is said in the new language.
-    std::vector<std::pair<QString, QString>> nameWrite;
-    QString name = m_workshopName;
-    if (name.trimmed().isEmpty()) {
-        name = translate(change.settings.appLanguage, QStringLiteral("كورفانتا"), QStringLiteral("Korvanta"),
-                         QStringLiteral("كورفانتا"));
-        nameWrite.emplace_back(QStringLiteral("workshopName"), name);
+    std::vector<SettingChange> nameWrite;
+    if (m_workshopName.trimmed().isEmpty()) {
+        nameWrite.push_back(settingChange(Setting::workshopName,
+                                          translate(change.settings.appLanguage, QStringLiteral("كورفانتا"),
+                                                    QStringLiteral("Korvanta"), QStringLiteral("كورفانتا"))));
     }
-    if (!commitRegionalChange(change, nameWrite))
-        return false;
-    setWorkshopName(name);
-    return true;
+    return commitRegionalChange(change, std::move(nameWrite));
 }
 
 bool WorkshopController::updateNumberDateFormatPreference(const QString& value)
 {
-    const QString preference = normalizeNumberDateFormatPreference(value);
-    const bool changed = preference != m_numberDateFormatPreference;
-    try {
-        saveSettings({{QStringLiteral("numberDateFormatPreference"), preference}});
-        setNumberDateFormatPreference(preference);
-        if (changed)
-            touchLocalDataVersion();
-    } catch (const std::exception& e) {
-        reportSaveFailure(e);
-        return false;
-    }
-    return true;
+    return saveSetting(Setting::numberDateFormatPreference, normalizeNumberDateFormatPreference(value));
 }
 
 bool WorkshopController::updateCountrySelection(const QString& code)

@@ -342,11 +342,9 @@ BadgeFigures DesktopShellLayout::badgeFigures() const
         return f;
     const WorkshopController& w = *m_workshop;
     const qint64 now = Clock::instance().nowMs();
-    // The debts figure belongs to the receivables subsystem; until it publishes the list the
+    // The debts figure belongs to the receivables subsystem; until it publishes the count the
     // badge stays off rather than claiming zero.
-    const QVariant debts = w.property("debtEntries");
-    if (debts.isValid() && debts.canConvert<QVariantList>())
-        f.debtEntryCount = debts.toList().size();
+    f.debtEntryCount = w.debtEntryCount();
     f.activeInstallmentPlanCount = w.activeInstallmentPlanCount();
     f.activeExpenseCount = w.activeExpenseCount();
     f.warrantyAttentionCount = warrantyExpiringSoonCount(w.devices(), now) + warrantyExpiredCount(w.devices(), now);
@@ -572,8 +570,8 @@ void DesktopShellLayout::rebuildMetrics()
             w.retailProducts(),
             [&w](double amount) { return w.formatMoney(amount); },
             [this](const QString& ar, const QString& en) { return tr(ar, en); },
-            std::nullopt,
-            std::nullopt,
+            w.todayProfit(),
+            w.monthProfit(),
             std::nullopt,
             std::nullopt,
             Clock::instance().nowMs(),

@@ -1,7 +1,6 @@
 #include "shell/official_page_prompt.h"
 
 #include "core/workshop_controller.h"
-#include "data/app_database.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
 
@@ -34,7 +33,7 @@ void OfficialPagePrompt::setUrlOpener(std::function<bool(const QUrl&)> opener)
 
 void OfficialPagePrompt::maybeShow(QObject* context)
 {
-    if (!m_workshop || m_workshop->officialPagePromptShownAtMs() >= 1 || m_pending || m_showing)
+    if (!m_workshop || m_workshop->officialPagePromptShownAtMs() >= 1 || m_answered || m_pending || m_showing)
         return;
     m_pending = true;
     m_context = context;
@@ -46,7 +45,7 @@ void OfficialPagePrompt::maybeShow(QObject* context)
 void OfficialPagePrompt::onDelayElapsed()
 {
     m_pending = false;
-    if (!m_context || !m_workshop || m_workshop->officialPagePromptShownAtMs() >= 1 || m_showing)
+    if (!m_context || !m_workshop || m_workshop->officialPagePromptShownAtMs() >= 1 || m_answered || m_showing)
         return;
     setShowing(true);
     Q_EMIT showRequested();
@@ -66,14 +65,11 @@ void OfficialPagePrompt::markSeen()
 {
     if (!m_workshop || m_workshop->officialPagePromptShownAtMs() >= 1)
         return;
-    const qint64 now = Clock::instance().nowMs();
-    m_workshop->setOfficialPagePromptShownAtMs(now);
-    try {
-        m_workshop->db().saveSetting(QStringLiteral("officialPagePromptShownAtMs"), QString::number(now));
-    } catch (const std::exception& e) {
-        // The prompt stays answered for this run; the next start asks again.
-        qWarning() << "could not store the official page prompt time:" << e.what();
-    }
+    // A refused write shows its error; the prompt stays answered for this run and the next
+    // start asks again.
+    m_answered = true;
+    m_workshop->saveSetting(Setting::officialPagePromptShownAtMs, Clock::instance().nowMs(),
+                            {SettingSave::KeepDataVersion});
 }
 
 void OfficialPagePrompt::openOfficialPage()

@@ -61,4 +61,6 @@ private:
     std::function<bool(const QUrl&)> m_openUrl;
     bool m_pending = false;
     bool m_showing = false;
+    // Answered in this run, even when the answer could not be stored.
+    bool m_answered = false;
 };

@@ -1,7 +1,6 @@
 #include "shell/startup_consent.h"
 
 #include "core/workshop_controller.h"
-#include "data/app_database.h"
 #include "platform/clock.h"
 
 StartupConsent::StartupConsent(QObject* parent) : QObject(parent) {}
@@ -14,24 +13,15 @@ void StartupConsent::setWorkshop(WorkshopController* workshop)
     Q_EMIT workshopChanged();
 }
 
-bool StartupConsent::storeTime(const QString& key, qint64 current, void (WorkshopController::*set)(const qint64&))
+template <typename Field>
+bool StartupConsent::storeTime(Field field, qint64 current)
 {
     if (!m_workshop)
         return false;
     if (current >= 1)
         return true;
-    const qint64 now = Clock::instance().nowMs();
-    try {
-        // Written first: the gate moves on only once the answer is kept.
-        m_workshop->db().saveSetting(key, QString::number(now));
-    } catch (const std::exception& e) {
-        qWarning() << "could not store" << key << ":" << e.what();
-        m_workshop->showSnack(m_workshop->tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                              QString::fromUtf8(e.what()), true);
-        return false;
-    }
-    (m_workshop->*set)(now);
-    return true;
+    // Written first: the gate moves on only once the answer is kept.
+    return m_workshop->saveSetting(field, Clock::instance().nowMs(), {SettingSave::KeepDataVersion});
 }
 
 bool StartupConsent::acceptPrivacyPolicy()
@@ -39,8 +29,7 @@ bool StartupConsent::acceptPrivacyPolicy()
     if (!m_workshop)
         return false;
     const bool wasAccepted = m_workshop->privacyPolicyAcceptedAtMs() >= 1;
-    if (!storeTime(QStringLiteral("privacyPolicyAcceptedAtMs"), m_workshop->privacyPolicyAcceptedAtMs(),
-                   &WorkshopController::setPrivacyPolicyAcceptedAtMs))
+    if (!storeTime(Setting::privacyPolicyAcceptedAtMs, m_workshop->privacyPolicyAcceptedAtMs()))
         return false;
     if (!wasAccepted)
         m_workshop->showSnack(m_workshop->tr(QStringLiteral("تم"), QStringLiteral("Done")),
@@ -54,6 +43,5 @@ bool StartupConsent::markStartupHintSeen()
 {
     if (!m_workshop)
         return false;
-    return storeTime(QStringLiteral("startupHintShownAtMs"), m_workshop->startupHintShownAtMs(),
-                     &WorkshopController::setStartupHintShownAtMs);
+    return storeTime(Setting::startupHintShownAtMs, m_workshop->startupHintShownAtMs());
 }

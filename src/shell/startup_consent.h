@@ -28,7 +28,8 @@ Q_SIGNALS:
     void workshopChanged();
 
 private:
-    bool storeTime(const QString& key, qint64 current, void (WorkshopController::*set)(const qint64&));
+    template <typename Field>
+    bool storeTime(Field field, qint64 current);
 
     QPointer<WorkshopController> m_workshop;
 };

@@ -219,14 +219,14 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        workshop().setAppLanguage(QStringLiteral("en"));
+        workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         layout.setWorkshop(&workshop());
         layout.setTitles({"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"});
     }
     void allowTivrano(bool allowed)
     {
-        workshop().setTivranoSectionEnabledRemote(true);
-        workshop().setCountryCode(allowed ? QStringLiteral(" iq ") : QStringLiteral("TR"));
+        workshop().saveSetting(Setting::tivranoSectionEnabledRemote, true);
+        workshop().saveSetting(Setting::countryCode, allowed ? QStringLiteral(" iq ") : QStringLiteral("TR"));
     }
     QStringList communicationKeys() const
     {
@@ -391,7 +391,7 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
     EXPECT_EQ(workshop().activeExpenseCount(), 1);
     EXPECT_EQ(badgeOf("expenses"), QStringLiteral("1"));
 
-    workshop().setWhatsappConnectionStatus(QStringLiteral(" OPEN "));
+    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" OPEN "));
     EXPECT_TRUE(workshop().isWhatsappConnected());
     EXPECT_EQ(badgeOf("whatsapp"), QStringLiteral("On"));
 }
@@ -428,9 +428,9 @@ TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)
 
 TEST_F(ShellLayout, DateFollowsTheNumberAndDateStyle)
 {
-    workshop().setNumberDateFormatPreference(QStringLiteral("ar"));
+    workshop().saveSetting(Setting::numberDateFormatPreference, QStringLiteral("ar"));
     EXPECT_EQ(layout.dateText(), QStringLiteral("2026/03/14"));
-    workshop().setNumberDateFormatPreference(QStringLiteral("en"));
+    workshop().saveSetting(Setting::numberDateFormatPreference, QStringLiteral("en"));
     EXPECT_EQ(layout.dateText(), QStringLiteral("Mar 14, 2026"));
     clock.advance(86'400'000);
     EXPECT_EQ(layout.dateText(), QStringLiteral("Mar 14, 2026")) << "nothing watches midnight";
@@ -440,11 +440,11 @@ TEST_F(ShellLayout, DateFollowsTheNumberAndDateStyle)
 
 TEST_F(ShellLayout, BlankWorkshopNameShowsTheProductName)
 {
-    workshop().setWorkshopName(QStringLiteral("  "));
+    workshop().saveSetting(Setting::workshopName, QStringLiteral("  "));
     EXPECT_EQ(layout.workshopDisplayName(), QStringLiteral("Korvanta Ruzo"));
-    workshop().setAppLanguage(QStringLiteral("ar"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
     EXPECT_EQ(layout.workshopDisplayName(), QStringLiteral("كورفانتا rez"));
-    workshop().setWorkshopName(QStringLiteral("Bright Fix"));
+    workshop().saveSetting(Setting::workshopName, QStringLiteral("Bright Fix"));
     EXPECT_EQ(layout.workshopDisplayName(), QStringLiteral("Bright Fix"));
 }
 

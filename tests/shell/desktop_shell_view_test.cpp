@@ -58,9 +58,9 @@ protected:
         }();
         (void)styled;
         ShellFixture::SetUp();
-        workshop().setPrivacyPolicyAcceptedAtMs(1);
-        workshop().setStartupHintShownAtMs(1);
-        workshop().setOfficialPagePromptShownAtMs(1);
+        workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
+        workshop().saveSetting(Setting::startupHintShownAtMs, 1);
+        workshop().saveSetting(Setting::officialPagePromptShownAtMs, 1);
     }
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
@@ -276,10 +276,10 @@ protected:
     void SetUp() override
     {
         ShellViewBase::SetUp();
-        workshop().setAppLanguage(QString::fromLatin1(GetParam().language));
-        workshop().setThemePreference(QString::fromLatin1(GetParam().theme));
-        workshop().setCountryCode(QStringLiteral("IQ"));
-        workshop().setTivranoSectionEnabledRemote(true);
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        workshop().saveSetting(Setting::countryCode, QStringLiteral("IQ"));
+        workshop().saveSetting(Setting::tivranoSectionEnabledRemote, true);
     }
 };
 

@@ -42,9 +42,9 @@ TEST_F(MainShell, TitlesFollowTheLanguage)
 {
     MainShellState shell;
     shell.setWorkshop(&workshop());
-    workshop().setAppLanguage(QStringLiteral("en"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
     EXPECT_EQ(shell.titles(), (QStringList{"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"}));
-    workshop().setAppLanguage(QStringLiteral("ar"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
     EXPECT_EQ(shell.titles().value(4), QStringLiteral("قطع الغيار"));
 }
 

@@ -60,7 +60,7 @@ TEST_F(OfficialPrompt, SeveralShellFramesWithinTheDelayOpenOneDialog)
 
 TEST_F(OfficialPrompt, AnAnswerStoredInTheSettingsKeepsItClosed)
 {
-    workshop().setOfficialPagePromptShownAtMs(1);
+    workshop().saveSetting(Setting::officialPagePromptShownAtMs, 1);
     QSignalSpy shown(&prompt, &OfficialPagePrompt::showRequested);
     prompt.maybeShow(&shellItem);
     timers.advance(1000);

@@ -63,13 +63,13 @@ protected:
         }();
         (void)styled;
         ShellFixture::SetUp();
-        workshop().setAppLanguage(QString::fromLatin1(GetParam().language));
-        workshop().setThemePreference(QString::fromLatin1(GetParam().theme));
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
     }
     void answerBoth()
     {
-        workshop().setPrivacyPolicyAcceptedAtMs(1);
-        workshop().setStartupHintShownAtMs(1);
+        workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
+        workshop().saveSetting(Setting::startupHintShownAtMs, 1);
     }
 };
 
@@ -85,7 +85,7 @@ TEST_P(ShellPages, GatePagesLoadWithoutWarnings)
     settle(loader);
     EXPECT_TRUE(findItem(gate, "consentPage"));
 
-    workshop().setPrivacyPolicyAcceptedAtMs(1);
+    workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
     settle(loader);
     EXPECT_TRUE(findItem(gate, "hintPage"));
     loader.expectNoWarnings();
@@ -126,12 +126,12 @@ class ShellFeedback : public ShellFixture
 protected:
     QObject* showShell(QmlLoader& loader)
     {
-        workshop().setAppLanguage(QStringLiteral("en"));
+        workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         workshop().setInstallId(QStringLiteral("KVD_7F3A9C21E4B0"));
         workshop().setIsBootstrapped(true);
-        workshop().setPrivacyPolicyAcceptedAtMs(1);
-        workshop().setStartupHintShownAtMs(1);
-        workshop().setOfficialPagePromptShownAtMs(1);
+        workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
+        workshop().saveSetting(Setting::startupHintShownAtMs, 1);
+        workshop().saveSetting(Setting::officialPagePromptShownAtMs, 1);
         QObject* app = loader.load(shellPage("KorvantaApp"));
         if (app)
             settle(loader);

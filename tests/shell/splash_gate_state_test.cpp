@@ -73,7 +73,7 @@ TEST_F(SplashGate, ReleasesTheNativeSplashOnceAndOnlyAfterStartUp)
 
     workshop().setIsBootstrapped(true);
     gate.releaseNativeSplashOnce();
-    workshop().setPrivacyPolicyAcceptedAtMs(10);
+    workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 10);
     gate.releaseNativeSplashOnce();
     EXPECT_EQ(released.count(), 1);
     EXPECT_TRUE(gate.nativeSplashReleased());

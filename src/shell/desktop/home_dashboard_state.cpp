@@ -3,7 +3,6 @@
 #include "core/money_format.h"
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
-#include "data/app_database.h"
 #include "inventory/stock_alerts.h"
 #include "platform/clock.h"
 #include "reports/dashboard_counts.h"
@@ -13,7 +12,6 @@
 
 #include <QtGui/QColor>
 #include <QtCore/QDebug>
-#include <QtCore/QMetaProperty>
 #include <QtCore/QVariantMap>
 
 namespace {
@@ -22,12 +20,6 @@ constexpr int kLatestDeviceCount = 6;
 constexpr int kAgendaCount = 5;
 const QString kMaskedAmount = QStringLiteral("*****");
 const QString kUnavailable = QStringLiteral("—");
-
-// Figures owned by subsystems that fill controller properties of these names.
-constexpr const char* kTodayProfit = "todayProfit";
-constexpr const char* kMonthProfit = "monthProfit";
-constexpr const char* kDebtEntries = "debtEntries";
-constexpr const char* kTotalDebtAmount = "totalDebtAmount";
 
 enum class TileTap { DebtsPane, Status, Special, Warranties, LowStockPane };
 
@@ -97,31 +89,11 @@ void HomeDashboardState::setWorkshop(WorkshopController* workshop)
                             &WorkshopController::currencyLocaleChanged,
                             &WorkshopController::numberDateFormatPreferenceChanged})
             m_connections << connect(w, signal, this, &HomeDashboardState::recompute);
-        for (const char* name : {kTodayProfit, kMonthProfit, kDebtEntries, kTotalDebtAmount})
-            connectLaterFigure(name);
+        // The figures later features publish read lists of their own; every reload may move them.
+        m_connections << connect(w, &WorkshopController::tablesReloaded, this, &HomeDashboardState::recompute);
     }
     Q_EMIT workshopChanged();
     recompute();
-}
-
-void HomeDashboardState::connectLaterFigure(const char* name)
-{
-    const QMetaObject* meta = m_workshop->metaObject();
-    const int index = meta->indexOfProperty(name);
-    if (index < 0)
-        return;
-    const QMetaProperty property = meta->property(index);
-    if (!property.hasNotifySignal())
-        return;
-    const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("recompute()"));
-    m_connections << connect(m_workshop, property.notifySignal(), this, slot);
-}
-
-QVariant HomeDashboardState::laterFigure(const char* name) const
-{
-    if (!m_workshop || m_workshop->metaObject()->indexOfProperty(name) < 0)
-        return {};
-    return m_workshop->property(name);
 }
 
 QString HomeDashboardState::money(double amount) const
@@ -187,14 +159,13 @@ void HomeDashboardState::recompute()
         const QString name = w.workshopName().trimmed();
         m_workshopDisplayName = name.isEmpty() ? tr(QStringLiteral("ورشتك"), QStringLiteral("Your workshop")) : name;
 
-        auto profitText = [&](const char* figure) {
+        auto profitText = [&](const std::optional<double>& figure) {
             if (w.homeProfitHidden())
                 return kMaskedAmount;
-            const QVariant value = laterFigure(figure);
-            return value.isValid() ? money(value.toDouble()) : kUnavailable;
+            return figure ? money(*figure) : kUnavailable;
         };
-        m_todayProfitText = profitText(kTodayProfit);
-        m_monthProfitText = profitText(kMonthProfit);
+        m_todayProfitText = profitText(w.todayProfit());
+        m_monthProfitText = profitText(w.monthProfit());
 
         m_inRepair = ::inRepairCount(devices);
         m_ready = ::readyCount(devices);
@@ -261,11 +232,11 @@ void HomeDashboardState::recompute()
         m_inventoryValueText = money(::inventoryStockValue(w.inventoryItems()));
 
         const QString zero = money(0);
-        const QVariant debtEntries = laterFigure(kDebtEntries);
-        const QVariant totalDebt = laterFigure(kTotalDebtAmount);
+        const std::optional<qint64> debtEntries = w.debtEntryCount();
+        const std::optional<double> totalDebt = w.totalDebtAmount();
         const QString figures[8] = {
-            debtEntries.isValid() ? QString::number(debtEntries.toList().size()) : kUnavailable,
-            totalDebt.isValid() ? money(totalDebt.toDouble()) : kUnavailable,
+            debtEntries ? QString::number(*debtEntries) : kUnavailable,
+            totalDebt ? money(*totalDebt) : kUnavailable,
             QString::number(m_inRepair),
             QString::number(m_ready),
             QString::number(m_overdue),
@@ -330,17 +301,8 @@ bool HomeDashboardState::setProfitHidden(bool hidden)
 {
     if (!m_workshop)
         return false;
-    WorkshopController& w = *m_workshop;
-    if (w.homeProfitHidden() == hidden)
+    if (m_workshop->homeProfitHidden() == hidden)
         return true;
-    try {
-        w.db().saveSetting(QStringLiteral("homeProfitHidden"), hidden ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Profit mask write error:" << e.what();
-        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                    w.tr(QStringLiteral("تعذر حفظ الإعدادات"), QStringLiteral("Could not save settings")));
-        return false;
-    }
-    w.setHomeProfitHidden(hidden);
-    return true;
+    // A view preference of this computer: no data version of its own.
+    return m_workshop->saveSetting(Setting::homeProfitHidden, hidden, {SettingSave::KeepDataVersion});
 }

@@ -87,8 +87,6 @@ Q_SIGNALS:
 
 private:
     Q_SLOT void recompute();
-    void connectLaterFigure(const char* name);
-    QVariant laterFigure(const char* name) const;
     QString money(double amount) const;
     QString tr(const QString& ar, const QString& en) const;
 

@@ -22,6 +22,14 @@ protected:
     QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
     // Makes every later settings write fail.
     void breakSettingsTable() { AppDatabase::instance().database().exec(QStringLiteral("DROP TABLE settings")); }
+    // Exactly one message, an error, since the last one looked at.
+    void expectOneError()
+    {
+        ASSERT_EQ(shown->count(), 1);
+        EXPECT_EQ(shown->at(0).at(0).toString(), QStringLiteral("Error"));
+        EXPECT_TRUE(shown->at(0).at(2).toBool());
+        shown->clear();
+    }
 
     std::unique_ptr<QSignalSpy> shown;
     int trackingPushes = 0;
@@ -101,6 +109,55 @@ TEST_F(WorkshopSetters, TrackingColourIsStoredOpaqueAndARepeatPushesNothing)
     EXPECT_EQ(setting("trackingPagePrimaryColorValue"), QStringLiteral("ff12ab34"));
     EXPECT_EQ(trackingPushes, 1);
     EXPECT_EQ(shown->count(), 1);
+}
+
+TEST_F(WorkshopSetters, SavedValueIsStoredShownAndBumpsTheVersionOnlyWhenItChanged)
+{
+    clock.advance(5000);
+    ASSERT_TRUE(workshop().saveSetting(Setting::whatsappDeviceFollowUpDelayDays, 14));
+    EXPECT_EQ(workshop().whatsappDeviceFollowUpDelayDays(), 14);
+    EXPECT_EQ(setting("whatsappDeviceFollowUpDelayDays"), QStringLiteral("14"));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(setting("localDataVersionMs"), QString::number(clock.nowMs()));
+
+    const qint64 version = workshop().localDataVersionMs();
+    clock.advance(5000);
+    ASSERT_TRUE(workshop().saveSetting(Setting::whatsappDeviceFollowUpDelayDays, 14));
+    ASSERT_TRUE(workshop().saveSetting(Setting::homeProfitHidden, true, {SettingSave::KeepDataVersion}));
+    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    ASSERT_TRUE(workshop().saveSetting(Setting::onlineStoreSlugLocked, true,
+                                       {SettingSave::KeepDataVersion, QStringLiteral("تم"), QStringLiteral("Saved")}));
+    ASSERT_EQ(shown->count(), 1);
+    EXPECT_EQ(shown->at(0).at(1).toString(), QStringLiteral("Saved"));
+    EXPECT_FALSE(shown->at(0).at(2).toBool());
+}
+
+TEST_F(WorkshopSetters, FailedWriteShowsErrorAndKeepsTheOldValue)
+{
+    const qint64 version = workshop().localDataVersionMs();
+    breakSettingsTable();
+    clock.advance(5000);
+
+    EXPECT_FALSE(workshop().saveSetting(Setting::homeProfitHidden, true));
+    EXPECT_FALSE(workshop().homeProfitHidden());
+    expectOneError();
+    EXPECT_FALSE(workshop().saveSetting(Setting::printReceiptNote, QStringLiteral("Thank you")));
+    EXPECT_TRUE(workshop().printReceiptNote().isEmpty());
+    expectOneError();
+    EXPECT_FALSE(workshop().saveSetting(Setting::collectionReceiptSequence, 7));
+    EXPECT_EQ(workshop().plain().collectionReceiptSequence, 0);
+    expectOneError();
+    EXPECT_EQ(workshop().localDataVersionMs(), version);
+}
+
+TEST_F(WorkshopSetters, FeatureSettingWithoutItsCodecIsRefusedNotOverwritten)
+{
+    putSetting(QStringLiteral("onlineStoreBannersJson"), QStringLiteral("[{\"id\":\"b1\"}]"));
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_FALSE(workshop().saveSetting(Setting::onlineStoreBanners, QVariantList{QStringLiteral("new")}));
+    EXPECT_TRUE(workshop().onlineStoreBanners().isEmpty());
+    EXPECT_EQ(setting("onlineStoreBannersJson"), QStringLiteral("[{\"id\":\"b1\"}]"));
+    expectOneError();
 }
 
 } // namespace

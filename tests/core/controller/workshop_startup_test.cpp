@@ -171,7 +171,7 @@ TEST_F(WorkshopLifecycle, HourlyChecksRunAtOnceThenEveryHourAndPauseLeavesThem)
 
 TEST_F(WorkshopLifecycle, NoTimerFiresAfterClose)
 {
-    workshop().setTogetherAiEnabled(true);
+    workshop().saveSetting(Setting::togetherAiEnabled, true);
     workshop().scheduleWorkflowOrchestrator();
     workshop().onClose();
     EXPECT_EQ(counts.socketsClosed, 1);
@@ -195,11 +195,11 @@ TEST_F(WorkshopStartUp, QmlBindingsFollowTheControllerThroughTheSingleton)
     ASSERT_TRUE(item);
     EXPECT_EQ(item->property("controller").value<QObject*>(), &workshop());
     startUp();
-    workshop().setAppLanguage(QStringLiteral("en"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
     EXPECT_EQ(item->property("language").toString(), QStringLiteral("en"));
     EXPECT_FALSE(item->property("rtl").toBool());
     EXPECT_EQ(item->property("saveText").toString(), QStringLiteral("Save"));
-    workshop().setAppLanguage(QStringLiteral("ar"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
     EXPECT_EQ(item->property("saveText").toString(), QStringLiteral("حفظ"));
     workshop().setShellIndex(4);
     EXPECT_EQ(item->property("tab").toInt(), 4);

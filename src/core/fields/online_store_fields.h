@@ -1,0 +1,15 @@
+#pragma once
+
+// Settings rows of the online store (see appearance_fields.h for the row form). The three
+// lists are decoded and encoded by the store's own codec, which the store installs as hooks.
+#define KORVANTA_ONLINE_STORE_SETTINGS(X)                                                                        \
+    X(QString, workshopStoreSlug, WorkshopStoreSlug, QString(), "workshopStoreSlug",                             \
+      TextCodec<normalizeWorkshopStoreSlug>)                                                                     \
+    X(QString, onlineStoreName, OnlineStoreName, QString(), "onlineStoreName", TextCodec<trimmed>)               \
+    X(bool, onlineStoreSlugLocked, OnlineStoreSlugLocked, false, "onlineStoreSlugLocked", FlagCodec)             \
+    X(QVariantList, onlineStoreCategories, OnlineStoreCategories, QVariantList(), "onlineStoreCategoriesJson",   \
+      OnlineStoreCategoriesCodec)                                                                                \
+    X(QVariantList, onlineStoreProducts, OnlineStoreProducts, QVariantList(), "onlineStoreProductsJson",         \
+      OnlineStoreProductsCodec)                                                                                  \
+    X(QVariantList, onlineStoreBanners, OnlineStoreBanners, QVariantList(), "onlineStoreBannersJson",            \
+      OnlineStoreBannersCodec)

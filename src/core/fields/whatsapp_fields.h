@@ -1,0 +1,19 @@
+#pragma once
+
+// Settings rows of WhatsApp messaging (see appearance_fields.h). The templates are decoded
+// and encoded by the WhatsApp subsystem's codec, installed as hooks.
+#define KORVANTA_WHATSAPP_SETTINGS(X)                                                                            \
+    X(bool, whatsappNotificationsEnabled, WhatsappNotificationsEnabled, false, "whatsappNotificationsEnabled",   \
+      FlagCodec)                                                                                                 \
+    X(QString, whatsappCountryCode, WhatsappCountryCode, QString(), "whatsappCountryCode", WhatsappCountryCodec) \
+    X(QString, whatsappLinkedPhone, WhatsappLinkedPhone, QString(), "whatsappLinkedPhone", TextCodec<trimmed>)   \
+    X(QString, whatsappConnectionStatus, WhatsappConnectionStatus, QString(), "whatsappConnectionStatus",        \
+      TextCodec<trimmed>)                                                                                        \
+    X(QVariantMap, whatsappMessageTemplates, WhatsappMessageTemplates, QVariantMap(),                            \
+      "whatsappMessageTemplatesJsonV1", WhatsappTemplatesCodec)                                                  \
+    X(bool, whatsappDeviceFollowUpEnabled, WhatsappDeviceFollowUpEnabled, false, "whatsappDeviceFollowUpEnabled", \
+      FlagCodec)                                                                                                 \
+    X(int, whatsappDeviceFollowUpDelayDays, WhatsappDeviceFollowUpDelayDays, 7, "whatsappDeviceFollowUpDelayDays", \
+      ClampedIntegerCodec<normalizeWhatsappFollowUpDays>)                                                        \
+    X(QStringList, whatsappDeviceFollowUpSentTickets, WhatsappDeviceFollowUpSentTickets, QStringList(),          \
+      "whatsappDeviceFollowUpSentTicketsJsonV1", SentTicketsCodec)

@@ -1,0 +1,171 @@
+#include "workshop_fixture.h"
+
+#include "core/settings_values.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// One row per codec: a stored text in its canonical form goes into the field and comes back
+// out of the write-back as the same text, at the first start and at every load after it.
+struct CodecCase
+{
+    const char* name;
+    const char* key;
+    QString stored;
+    std::function<QVariant(const WorkshopController&)> field;
+    QVariant expected;
+    QString writtenBack;
+    std::function<void(WorkshopHooks&)> install = {};
+};
+
+class SettingRowRoundTrip : public WorkshopFixture, public ::testing::WithParamInterface<CodecCase> {};
+
+TEST_P(SettingRowRoundTrip, LoadsIntoItsFieldAndWritesTheSameTextBack)
+{
+    const CodecCase& c = GetParam();
+    if (c.install)
+        c.install(workshop().hooks());
+    device.locale = QStringLiteral("en_US");
+    putSetting(QLatin1String(c.key), c.stored);
+    startUp();
+    ASSERT_TRUE(workshop().isBootstrapped());
+    EXPECT_EQ(c.field(workshop()), c.expected);
+    EXPECT_EQ(storedSettings().value(QLatin1String(c.key)).toStdString(), c.writtenBack.toStdString());
+
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_EQ(c.field(workshop()), c.expected);
+    EXPECT_EQ(storedSettings().value(QLatin1String(c.key)).toStdString(), c.writtenBack.toStdString());
+}
+
+QVariant of(qint64 value) { return QVariant::fromValue(value); }
+
+const QStringList kReorderedActions = [] {
+    QStringList order = SettingsValues::defaultDashboardQuickActionOrder();
+    order.move(order.indexOf(QStringLiteral("debts")), 0);
+    return order;
+}();
+
+// A stand-in for the online store's codec: a list of names, stored as a JSON list.
+void installCategoryCodec(WorkshopHooks& hooks)
+{
+    hooks.decodeOnlineStoreCategories = [](const QString& text) {
+        QVariantList list;
+        for (const QString& name : text.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            list.append(name);
+        return list;
+    };
+    hooks.encodeOnlineStoreCategories = [](const QVariantList& list) {
+        QStringList names;
+        for (const QVariant& name : list)
+            names.append(name.toString());
+        return names.join(QLatin1Char('|'));
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, SettingRowRoundTrip, ::testing::Values(
+    CodecCase{"FlagOffByDefault", "homeProfitHidden", "1", [](auto& w) { return QVariant(w.homeProfitHidden()); },
+              QVariant(true), "1"},
+    CodecCase{"FlagOnByDefault", "printPreviewBeforePrint", "0",
+              [](auto& w) { return QVariant(w.printPreviewBeforePrint()); }, QVariant(false), "0"},
+    CodecCase{"Integer", "appRatingPromptShownAtMs", "1700000000123",
+              [](auto& w) { return of(w.appRatingPromptShownAtMs()); }, of(1700000000123), "1700000000123"},
+    CodecCase{"ClampedInteger", "whatsappDeviceFollowUpDelayDays", "30",
+              [](auto& w) { return QVariant(w.whatsappDeviceFollowUpDelayDays()); }, QVariant(30), "30"},
+    CodecCase{"SnappedInteger", "printerPaperWidthMm", "80", [](auto& w) { return QVariant(w.printerPaperWidthMm()); },
+              QVariant(80), "80"},
+    CodecCase{"SecondPrinterWidth", "secondaryPrinterPaperWidthMm", "148",
+              [](auto& w) { return QVariant(w.secondaryPrinterPaperWidthMm()); }, QVariant(148), "148"},
+    CodecCase{"Colour", "onlineStorePrimaryColorValue", "ff123456",
+              [](auto& w) { return of(w.onlineStorePrimaryColorValue()); }, of(0xFF123456LL), "ff123456"},
+    CodecCase{"DocumentColour", "documentReceiptPrimaryColorValue", "ff223344",
+              [](auto& w) { return of(w.documentReceiptPrimaryColorValue()); }, of(0xFF223344LL), "ff223344"},
+    CodecCase{"BrandColourIsNeverRead", "appPrimaryColorValue", "ff000000",
+              [](auto& w) { return of(w.appPrimaryColorValue()); }, of(0xFF10B981LL), "ff10b981"},
+    CodecCase{"TextAsStored", "workshopPhone", " 0770 123 ", [](auto& w) { return QVariant(w.workshopPhone()); },
+              QVariant(QStringLiteral(" 0770 123 ")), " 0770 123 "},
+    CodecCase{"TextTrimmed", "whatsappLinkedPhone", "9647701112233",
+              [](auto& w) { return QVariant(w.whatsappLinkedPhone()); }, QVariant(QStringLiteral("9647701112233")),
+              "9647701112233"},
+    CodecCase{"TextNormalised", "secondaryPrinterRole", "receipts",
+              [](auto& w) { return QVariant(w.secondaryPrinterRole()); }, QVariant(QStringLiteral("receipts")), "receipts"},
+    CodecCase{"StoreSlug", "workshopStoreSlug", "al-noor", [](auto& w) { return QVariant(w.workshopStoreSlug()); },
+              QVariant(QStringLiteral("al-noor")), "al-noor"},
+    CodecCase{"Language", "appLanguage", "ckb", [](auto& w) { return QVariant(w.appLanguage()); },
+              QVariant(QStringLiteral("ckb")), "ckb"},
+    CodecCase{"Theme", "themePreference", "system", [](auto& w) { return QVariant(w.themePreference()); },
+              QVariant(QStringLiteral("system")), "system"},
+    CodecCase{"WorkshopName", "workshopName", "Al Noor", [](auto& w) { return QVariant(w.workshopName()); },
+              QVariant(QStringLiteral("Al Noor")), "Al Noor"},
+    CodecCase{"LabelSizeThroughThePrintingCodec", "printerLabelSizeId", "50x30",
+              [](auto& w) { return QVariant(w.printerLabelSizeId()); }, QVariant(QStringLiteral("label_50x30")),
+              "label_50x30",
+              [](WorkshopHooks& h) {
+                  h.normalizePrinterLabelSize = [](const QString& v) {
+                      return v.startsWith(QLatin1String("label_")) ? v : QStringLiteral("label_") + v;
+                  };
+              }},
+    CodecCase{"WhatsappCountry", "whatsappCountryCode", "IQ", [](auto& w) { return QVariant(w.whatsappCountryCode()); },
+              QVariant(QStringLiteral("IQ")), "IQ"},
+    CodecCase{"Region", "countryCode", "IQ", [](auto& w) { return QVariant(w.currencyCode()); },
+              QVariant(QStringLiteral("IQD")), "IQ"},
+    CodecCase{"QuickActionOrderJson", "dashboardQuickActionOrderV1",
+              SettingsValues::encodeDashboardQuickActionOrder(kReorderedActions),
+              [](auto& w) { return QVariant(w.dashboardQuickActionOrder()); }, QVariant(kReorderedActions),
+              SettingsValues::encodeDashboardQuickActionOrder(kReorderedActions)},
+    CodecCase{"SentTicketsJson", "whatsappDeviceFollowUpSentTicketsJsonV1", "[\"10000001\",\"10000002\"]",
+              [](auto& w) { return QVariant(w.whatsappDeviceFollowUpSentTickets()); },
+              QVariant(QStringList{QStringLiteral("10000001"), QStringLiteral("10000002")}),
+              "[\"10000001\",\"10000002\"]"},
+    CodecCase{"FeatureJsonThroughItsCodec", "onlineStoreCategoriesJson", "Cases|Chargers",
+              [](auto& w) { return QVariant(w.onlineStoreCategories()); },
+              QVariant(QVariantList{QStringLiteral("Cases"), QStringLiteral("Chargers")}), "Cases|Chargers",
+              installCategoryCodec},
+    CodecCase{"FeatureJsonWithoutItsCodecIsKept", "technicianDirectoryJson", "[{\"name\":\"Ali\"}]",
+              [](auto& w) { return QVariant(w.technicianDirectory()); }, QVariant(QVariantList()),
+              "[{\"name\":\"Ali\"}]"},
+    CodecCase{"CounterReadButNotWrittenBack", "ticketSequence", " 41 ",
+              [](auto& w) { return of(w.plain().ticketSequence); }, of(41), " 41 "},
+    CodecCase{"Counter", "collectionReceiptSequence", "12",
+              [](auto& w) { return of(w.plain().collectionReceiptSequence); }, of(12), "12"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingRows, EveryKeyIsDeclaredOnce)
+{
+    const QStringList keys = WorkshopController::settingKeys();
+    const QSet<QString> distinct(keys.cbegin(), keys.cend());
+    EXPECT_EQ(distinct.size(), keys.size()) << keys.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(WorkshopFixture, WriteBackStoresExactlyTheRowsTheLoadReads)
+{
+    startUp();
+    const auto stored = storedSettings();
+    QSet<QString> expected;
+    for (const QString& key : WorkshopController::settingKeys(true))
+        expected.insert(key);
+    expected.insert(QStringLiteral("installId"));
+    const QList<QString> storedKeys = stored.keys();
+    EXPECT_EQ(QSet<QString>(storedKeys.cbegin(), storedKeys.cend()), expected);
+    EXPECT_FALSE(stored.contains(QStringLiteral("ticketSequence")));
+}
+
+TEST_F(WorkshopFixture, OverDeepJsonSettingsStillStartWithTheirEmptyValue)
+{
+    const QString deep = QString(100'000, QLatin1Char('[')) + QString(100'000, QLatin1Char(']'));
+    putSetting(QStringLiteral("dashboardQuickActionOrderV1"), deep);
+    putSetting(QStringLiteral("whatsappDeviceFollowUpSentTicketsJsonV1"), deep);
+    startUp();
+    ASSERT_TRUE(workshop().isBootstrapped());
+    EXPECT_GE(workshop().appLaunchCount(), 1) << "the start-up completed";
+    EXPECT_EQ(workshop().dashboardQuickActionOrder(), SettingsValues::defaultDashboardQuickActionOrder());
+    EXPECT_TRUE(workshop().whatsappDeviceFollowUpSentTickets().isEmpty());
+    const auto stored = storedSettings();
+    EXPECT_EQ(stored.value(QStringLiteral("dashboardQuickActionOrderV1")),
+              SettingsValues::encodeDashboardQuickActionOrder(SettingsValues::defaultDashboardQuickActionOrder()));
+    EXPECT_EQ(stored.value(QStringLiteral("whatsappDeviceFollowUpSentTicketsJsonV1")), QStringLiteral("[]"));
+}
+
+} // namespace
