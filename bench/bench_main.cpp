@@ -3,10 +3,17 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>
 
+#include <cstring>
+
+int runStartupChild(const QString& folder);
+
 int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
+    constexpr const char* kChild = "--startup-child=";
+    if (argc == 2 && std::strncmp(argv[1], kChild, std::strlen(kChild)) == 0)
+        return runStartupChild(QString::fromLocal8Bit(argv[1] + std::strlen(kChild)));
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

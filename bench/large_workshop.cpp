@@ -70,10 +70,13 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
                 .bind(15, status == 3 ? SqlValue(created + 90LL * 24 * 3600 * 1000) : SqlValue())
                 .bind(16, t % 2 ? QStringLiteral("Rebin") : QString())
                 .run();
-            if (t % 2 == 0) {
+            // About one and a half payments per ticket: none, one or two.
+            const qint64 ticketRow = db.lastInsertRowId();
+            const int payments = t % 25 < 12 ? 1 : t % 25 < 24 ? 2 : 0;
+            for (int n = 0; n < payments; ++n) {
                 payment.reset();
-                payment.bind(1, db.lastInsertRowId()).bind(2, cost / 2).bind(3, created + 86400000)
-                    .bind(4, QString()).run();
+                payment.bind(1, ticketRow).bind(2, cost / 4).bind(3, created + 86400000LL * (n + 1))
+                    .bind(4, n == 1 ? QStringLiteral("C-%1").arg(t) : QString()).run();
             }
         }
     }
@@ -84,6 +87,14 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
         SqlStatement purchase(db, QStringLiteral(
             "INSERT INTO inventory_purchases (itemId, itemName, supplierName, quantity, unitCost, purchasedAt, "
             "createdAt) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        SqlStatement partSale(db, QStringLiteral(
+            "INSERT INTO inventory_sales (receiptNo, itemId, itemName, buyerName, quantity, unitCost, "
+            "sellUnitPrice, totalCost, totalAmount, paidAmount, profit, soldAt, createdAt) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        SqlStatement partReturn(db, QStringLiteral(
+            "INSERT INTO inventory_sale_returns (saleId, receiptNo, itemId, itemName, quantity, unitCost, "
+            "sellUnitPrice, refundAmount, cashRefundAmount, costAmount, profitImpact, returnedAt, createdAt) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (int p = 0; p < size.parts; ++p) {
             const QString name = QStringLiteral("%1 %2 #%3")
                                      .arg(QString::fromUtf8(kParts[pick(7)]), QString::fromUtf8(kModels[pick(8)]))
@@ -93,9 +104,27 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
             item.bind(1, name).bind(2, QString::number(1000000 + p)).bind(3, QStringLiteral("Screens"))
                 .bind(4, QStringLiteral("Zain Parts")).bind(5, pick(30)).bind(6, 2).bind(7, 1000.0 + pick(50000))
                 .bind(8, created).bind(9, created).run();
+            const qint64 itemRow = db.lastInsertRowId();
             purchase.reset();
-            purchase.bind(1, db.lastInsertRowId()).bind(2, name).bind(3, QStringLiteral("Zain Parts"))
+            purchase.bind(1, itemRow).bind(2, name).bind(3, QStringLiteral("Zain Parts"))
                 .bind(4, 10).bind(5, 1200.0).bind(6, created).bind(7, created).run();
+            // Eight counter sales per part, one sale in forty partly returned.
+            for (int n = 0; n < 8; ++n) {
+                const int serial = p * 8 + n;
+                const qint64 sold = created + qint64(random() % quint64(span / 4));
+                partSale.reset();
+                partSale.bind(1, QStringLiteral("P-%1").arg(serial)).bind(2, itemRow).bind(3, name)
+                    .bind(4, serial % 3 == 0 ? QString::fromUtf8(kNames[serial % 10]) : QString())
+                    .bind(5, 1).bind(6, 1200.0).bind(7, 2500.0).bind(8, 1200.0).bind(9, 2500.0)
+                    .bind(10, serial % 7 == 0 ? 0.0 : 2500.0).bind(11, 1300.0).bind(12, sold).bind(13, sold).run();
+                if (serial % 40 == 0) {
+                    partReturn.reset();
+                    partReturn.bind(1, db.lastInsertRowId()).bind(2, QStringLiteral("P-%1").arg(serial))
+                        .bind(3, itemRow).bind(4, name).bind(5, 1).bind(6, 1200.0).bind(7, 2500.0)
+                        .bind(8, 2500.0).bind(9, 2500.0).bind(10, 1200.0).bind(11, -1300.0)
+                        .bind(12, sold + 86400000).bind(13, sold + 86400000).run();
+                }
+            }
         }
     }
     {
@@ -113,6 +142,12 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
         SqlStatement line(db, QStringLiteral(
             "INSERT INTO retail_sale_items (saleId, productId, productName, productSku, quantity, costPrice, "
             "sellPrice, lineTotal, lineCost, lineProfit, createdAt) VALUES (?, ?, ?, ?, ?, 1500, 3000, ?, ?, ?, ?)"));
+        SqlStatement saleReturn(db, QStringLiteral(
+            "INSERT INTO retail_sale_returns (saleId, receiptNo, refundAmount, cashRefundAmount, costAmount, "
+            "returnedAt, createdAt) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        SqlStatement returnLine(db, QStringLiteral(
+            "INSERT INTO retail_sale_return_items (returnId, saleId, saleItemId, productId, productName, quantity, "
+            "lineRefund, createdAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         for (int s = 0; s < size.sales; ++s) {
             const int productIndex = pick(size.retailProducts);
             const int quantity = 1 + pick(3);
@@ -125,11 +160,38 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
                 .bind(4, quantity).bind(5, 3000.0 * quantity).bind(6, 3000.0 * quantity)
                 .bind(7, s % 10 == 0 ? 0.0 : 3000.0 * quantity).bind(8, 1500.0 * quantity)
                 .bind(9, 1500.0 * quantity).bind(10, created).run();
-            line.reset();
-            line.bind(1, db.lastInsertRowId()).bind(2, productIndex + 1)
-                .bind(3, QStringLiteral("Case %1").arg(productIndex)).bind(4, QString::number(2000000 + productIndex))
-                .bind(5, quantity).bind(6, 3000.0 * quantity).bind(7, 1500.0 * quantity)
-                .bind(8, 1500.0 * quantity).bind(9, created).run();
+            // Two or three lines per sale; one sale in fifty returns its first line.
+            const qint64 saleRow = db.lastInsertRowId();
+            const int lines = 2 + s % 2;
+            qint64 firstLine = 0;
+            for (int n = 0; n < lines; ++n) {
+                const int product = (productIndex + n * 37) % size.retailProducts;
+                line.reset();
+                line.bind(1, saleRow).bind(2, product + 1)
+                    .bind(3, QStringLiteral("Case %1").arg(product)).bind(4, QString::number(2000000 + product))
+                    .bind(5, quantity).bind(6, 3000.0 * quantity).bind(7, 1500.0 * quantity)
+                    .bind(8, 1500.0 * quantity).bind(9, created).run();
+                if (n == 0)
+                    firstLine = db.lastInsertRowId();
+            }
+            if (s % 50 == 0) {
+                const qint64 returned = created + 3 * 86400000LL;
+                saleReturn.reset();
+                saleReturn.bind(1, saleRow).bind(2, QStringLiteral("R-%1").arg(s)).bind(3, 3000.0 * quantity)
+                    .bind(4, 3000.0 * quantity).bind(5, 1500.0 * quantity).bind(6, returned).bind(7, returned).run();
+                returnLine.reset();
+                returnLine.bind(1, db.lastInsertRowId()).bind(2, saleRow).bind(3, firstLine)
+                    .bind(4, productIndex + 1).bind(5, QStringLiteral("Case %1").arg(productIndex))
+                    .bind(6, quantity).bind(7, 3000.0 * quantity).bind(8, returned).run();
+            }
+        }
+        SqlStatement supplierPurchase(db, QStringLiteral(
+            "INSERT INTO retail_supplier_purchases (productId, productName, supplierName, quantity, unitCost, "
+            "purchasedAt, createdAt) VALUES (?, ?, 'Baghdad Accessories', 50, 1500, ?, ?)"));
+        for (int p = 0; p < size.retailProducts; ++p) {
+            supplierPurchase.reset();
+            supplierPurchase.bind(1, p + 1).bind(2, QStringLiteral("Case %1").arg(p)).bind(3, start + p)
+                .bind(4, start + p).run();
         }
     }
     transaction.commit();

@@ -4,9 +4,11 @@
 
 class SqlConnection;
 
-// A large, busy workshop for benchmarks: customers, their tickets with payments, spare parts
-// with purchases, retail products, and cashier sales with their lines. Deterministic: the same
-// sizes give the same rows.
+// A large, busy workshop for benchmarks, the one every benchmark reads: customers, their
+// tickets with about one and a half payments each, spare parts with a purchase and eight
+// counter sales each (some returned), retail products with supplier purchases, and cashier
+// sales with two or three lines each (some returned). Deterministic: the same sizes give the
+// same rows.
 struct LargeWorkshopSize
 {
     int customers = 20000;

@@ -1,91 +1,35 @@
-// Start-up and reloads of the controller on a large workshop, against SQLite reading the
-// same rows: the ratio is what the controller adds on top of the store.
+// Start-up and reloads of the controller on the large workshop, against SQLite reading the
+// same rows with the same statements: the ratio is what the controller adds on top of the
+// store.
+#include "large_workshop.h"
+
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
-#include "data/row_writes.h"
 #include "data/schema.h"
+#include "data/table_reads.h"
 #include "platform/device_info.h"
 #include "platform/key_store.h"
 #include "platform/timer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QTemporaryDir>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
-constexpr int kTickets = 100'000;
-constexpr int kCustomers = 20'000;
-constexpr int kParts = 10'000;
-constexpr int kSales = 200'000;
-constexpr qint64 kStart = 1'700'000'000'000;
+constexpr qint64 kLater = 1'900'000'000'000;  // after every generated time
 
-template <typename T>
-void insertAll(SqlConnection& db, const char* table, int count, const std::function<T(int)>& make)
+QString storeFile()
 {
-    const Schema::Table& t = Schema::table(QString::fromLatin1(table));
-    for (int i = 0; i < count; ++i)
-        insertRow(db, t, withoutId(make(i).toMap()));
-}
-
-// One large workshop, built once per process in a temporary folder.
-struct LargeWorkshop
-{
-    QTemporaryDir dir;
-    QString folder() const { return dir.filePath(QStringLiteral("db")); }
-    QString file() const { return folder() + QStringLiteral("/korvanta.db"); }
-
-    LargeWorkshop()
-    {
-        AppDatabase::resetForTests(folder());
-        SqlConnection& db = AppDatabase::instance().database();
-        SqlTransaction transaction(db);
-        insertAll<CustomerModel>(db, "customers", kCustomers, [](int i) {
-            CustomerModel c;
-            c.name = QStringLiteral("Customer %1").arg(i);
-            c.phone = QStringLiteral("0770%1").arg(i, 7, 10, QLatin1Char('0'));
-            return c;
-        });
-        insertAll<DeviceModel>(db, "devices", kTickets, [](int i) {
-            DeviceModel d;
-            d.ticketId = QStringLiteral("%1").arg(10'000'000 + i);
-            d.customerName = QStringLiteral("Customer %1").arg(i % kCustomers);
-            d.customerPhone = QStringLiteral("0770%1").arg(i % kCustomers, 7, 10, QLatin1Char('0'));
-            d.deviceModel = QStringLiteral("Galaxy A%1").arg(i % 90);
-            d.issue = QStringLiteral("Screen replacement");
-            d.status = i % 5;
-            d.estimatedCost = 25'000 + i % 100;
-            d.createdAt = kStart + qint64(i) * 60'000;
-            d.updatedAt = d.createdAt;
-            return d;
-        });
-        insertAll<InventoryItemModel>(db, "inventory_items", kParts, [](int i) {
-            InventoryItemModel p;
-            p.name = QStringLiteral("Part %1").arg(i);
-            p.sku = QStringLiteral("10%1").arg(i, 6, 10, QLatin1Char('0'));
-            p.quantity = i % 40;
-            p.createdAt = kStart + i;
-            p.updatedAt = p.createdAt;
-            return p;
-        });
-        insertAll<RetailSaleModel>(db, "retail_sales", kSales, [](int i) {
-            RetailSaleModel s;
-            s.receiptNo = QStringLiteral("%1").arg(20'000'000 + i);
-            s.itemsCount = 1;
-            s.total = 5000;
-            s.createdAt = kStart + qint64(i) * 30'000;
-            return s;
-        });
-        db.execute(QStringLiteral("INSERT INTO settings (key, value) VALUES ('localDataVersionMs', ?)"), {kStart});
-        transaction.commit();
-        AppDatabase::resetForTests();
-    }
-};
-
-LargeWorkshop& largeWorkshop()
-{
-    static LargeWorkshop workshop;
-    return workshop;
+    return sharedLargeWorkshopFolder() + QStringLiteral("/korvanta.db");
 }
 
 struct Platform
@@ -103,145 +47,233 @@ struct Platform
     }
 };
 
-} // namespace
-
 // main's order: the store opened by the first-frame appearance, then the whole start-up load
 // up to the ready flag.
+bool startUp(WorkshopController& workshop)
+{
+    workshop.primeStartupAppearance();
+    workshop.onInit();
+    return workshop.isBootstrapped();
+}
+
+// Every value of a statement's rows, fetched by its own kind.
+qint64 touchRows(SqlStatement& st)
+{
+    qint64 touched = 0;
+    const int columns = st.columnCount();
+    while (st.step()) {
+        for (int i = 0; i < columns; ++i) {
+            switch (st.columnKind(i)) {
+            case SqlValue::Kind::Integer:
+                touched += st.columnInteger(i) & 1;
+                break;
+            case SqlValue::Kind::Real:
+                touched += st.columnReal(i) > 0;
+                break;
+            case SqlValue::Kind::Text:
+            case SqlValue::Kind::Blob:
+                touched += qint64(st.columnUtf8(i).size());
+                break;
+            case SqlValue::Kind::Null:
+                break;
+            }
+        }
+    }
+    return touched;
+}
+
+// The reads of a start-up as SQLite alone runs them: the settings, then every reader table
+// counted and read in its reader's order, the directories in both scopes.
+qint64 rawStartupReads(SqlConnection& db)
+{
+    qint64 touched = 0;
+    {
+        SqlStatement settings(db, QStringLiteral("SELECT key, value FROM settings"));
+        touched += touchRows(settings);
+    }
+    for (const Schema::Table& table : Schema::tables()) {
+        const TableOrder* order = findTableOrder(table.name);
+        if (!order)
+            continue;
+        touched += db.queryCount(order->countAll());
+        SqlStatement st(db, order->selectAll());
+        touched += touchRows(st);
+    }
+    for (const char* scope : {"inventory", "retail"}) {
+        SqlStatement suppliers(db, QStringLiteral("SELECT name, phone FROM supplier_directory "
+                                                  "WHERE scope = ? ORDER BY name COLLATE NOCASE ASC, id ASC"));
+        suppliers.bind(1, QString::fromLatin1(scope));
+        touched += touchRows(suppliers);
+        SqlStatement categories(db, QStringLiteral("SELECT name FROM category_directory "
+                                                   "WHERE scope = ? ORDER BY name COLLATE NOCASE ASC, id ASC"));
+        categories.bind(1, QString::fromLatin1(scope));
+        touched += touchRows(categories);
+    }
+    return touched;
+}
+
+double rawStartupSeconds()
+{
+    static const double seconds = [] {
+        const QString file = storeFile();
+        {
+            SqlConnection db(file, SqlConnection::Mode::ReadWrite);
+            rawStartupReads(db);  // the page cache as the measured runs find it
+        }
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 3; ++i) {
+            SqlConnection db(file, SqlConnection::Mode::ReadWrite);
+            benchmark::DoNotOptimize(rawStartupReads(db));
+        }
+        return double(timer.nsecsElapsed()) / 3e9;
+    }();
+    return seconds;
+}
+
+} // namespace
+
+// The child process of BM_PeakMemoryAfterStartup: one start-up, then its peak resident size.
+int runStartupChild(const QString& folder)
+{
+    Platform platform;
+    AppDatabase::resetForTests(folder);
+    WorkshopController workshop(platform.environment());
+    if (!startUp(workshop))
+        return 1;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", usage.ru_maxrss);  // KiB
+    return 0;
+}
+
 static void BM_StartupToReadyLargeWorkshop(benchmark::State& state)
 {
-    LargeWorkshop& large = largeWorkshop();
+    const QString folder = sharedLargeWorkshopFolder();
+    const double raw = rawStartupSeconds();
     Platform platform;
+    QElapsedTimer timer;
+    qint64 elapsed = 0;
     for (auto _ : state) {
-        AppDatabase::resetForTests(large.folder());
+        timer.start();
+        AppDatabase::resetForTests(folder);
         WorkshopController workshop(platform.environment());
-        workshop.primeStartupAppearance();
-        workshop.onInit();
-        if (!workshop.isBootstrapped())
+        if (!startUp(workshop))
             state.SkipWithError("start-up did not finish synchronously");
+        elapsed += timer.nsecsElapsed();
         benchmark::DoNotOptimize(workshop.devices().size());
     }
     AppDatabase::resetForTests();
+    state.counters["raw_ms"] = raw * 1e3;
+    state.counters["x_raw"] = double(elapsed) / 1e9 / double(state.iterations()) / raw;
 }
 BENCHMARK(BM_StartupToReadyLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor: the same tables read row by row with their orders, every column fetched.
+// The floor: the start-up's reads with the same statements, SQLite alone.
 static void BM_RawSqliteReadOfTheSameRows(benchmark::State& state)
 {
-    LargeWorkshop& large = largeWorkshop();
-    const char* queries[] = {
-        "SELECT * FROM devices ORDER BY createdAt DESC",
-        "SELECT * FROM customers ORDER BY name COLLATE NOCASE ASC",
-        "SELECT * FROM inventory_items ORDER BY updatedAt DESC, name COLLATE NOCASE ASC",
-        "SELECT * FROM retail_sales ORDER BY createdAt DESC",
-        "SELECT key, value FROM settings",
-    };
+    const QString file = storeFile();
     for (auto _ : state) {
-        SqlConnection db(large.file(), SqlConnection::Mode::ReadWrite);
-        qint64 cells = 0;
-        for (const char* sql : queries) {
-            SqlStatement st(db, QString::fromLatin1(sql));
-            while (st.step()) {
-                for (int c = 0; c < st.columnCount(); ++c)
-                    benchmark::DoNotOptimize(st.column(c));
-                ++cells;
-            }
-        }
-        benchmark::DoNotOptimize(cells);
+        SqlConnection db(file, SqlConnection::Mode::ReadWrite);
+        benchmark::DoNotOptimize(rawStartupReads(db));
     }
 }
 BENCHMARK(BM_RawSqliteReadOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One ticket changed, then the reload that every operation ends with: only that ticket is
-// read again.
-static void BM_LoadDataAfterOneChangedTicket(benchmark::State& state)
+// A start-up in a process of its own: its peak resident memory against the store file.
+static void BM_PeakMemoryAfterStartup(benchmark::State& state)
 {
-    LargeWorkshop& large = largeWorkshop();
-    Platform platform;
-    AppDatabase::resetForTests(large.folder());
-    WorkshopController workshop(platform.environment());
-    workshop.primeStartupAppearance();
-    workshop.onInit();
-    SqlConnection& db = AppDatabase::instance().database();
-    qint64 stamp = kStart * 2;
+    const QString folder = sharedLargeWorkshopFolder();
+    const double fileBytes = double(QFileInfo(storeFile()).size());
+    double peakBytes = 0;
     for (auto _ : state) {
-        db.execute(QStringLiteral("UPDATE devices SET updatedAt = ? WHERE ticketId = '10000500'"), {++stamp});
-        workshop.loadData();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child=") + folder});
+        if (!child.waitForFinished(600'000) || child.exitCode() != 0) {
+            state.SkipWithError("the start-up process failed");
+            return;
+        }
+        peakBytes = child.readAllStandardOutput().trimmed().toDouble() * 1024.0;
     }
-    AppDatabase::resetForTests();
+    state.counters["peak_MiB"] = peakBytes / 1048576.0;
+    state.counters["file_MiB"] = fileBytes / 1048576.0;
+    state.counters["x_file"] = peakBytes / fileBytes;
 }
-BENCHMARK(BM_LoadDataAfterOneChangedTicket)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryAfterStartup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One spare part changed: it moves to the top of the parts list (its update time is the
-// newest).
-static void BM_LoadDataAfterOneChangedPart(benchmark::State& state)
-{
-    LargeWorkshop& large = largeWorkshop();
-    Platform platform;
-    AppDatabase::resetForTests(large.folder());
-    WorkshopController workshop(platform.environment());
-    workshop.primeStartupAppearance();
-    workshop.onInit();
-    SqlConnection& db = AppDatabase::instance().database();
-    qint64 stamp = kStart * 2;
-    for (auto _ : state) {
-        db.execute(QStringLiteral("UPDATE inventory_items SET updatedAt = ? WHERE id = 5"), {++stamp});
-        workshop.loadData();
-    }
-    AppDatabase::resetForTests();
-}
-BENCHMARK(BM_LoadDataAfterOneChangedPart)->Unit(benchmark::kMillisecond);
+namespace {
 
-// A new ticket: the newest of all, so it goes in front of 100,000 others.
-static void BM_LoadDataAfterOneNewTicket(benchmark::State& state)
+// One kind of write that an operation makes before its reload; `n` counts the iterations.
+struct WriteKind
 {
-    LargeWorkshop& large = largeWorkshop();
-    Platform platform;
-    AppDatabase::resetForTests(large.folder());
-    WorkshopController workshop(platform.environment());
-    workshop.primeStartupAppearance();
-    workshop.onInit();
-    SqlConnection& db = AppDatabase::instance().database();
-    qint64 next = 0;
-    for (auto _ : state) {
-        ++next;
-        db.execute(QStringLiteral("INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, "
-                                  "status, estimatedCost, paid, createdAt, updatedAt, note) "
-                                  "VALUES (?, 'Sara', '07700000001', 'Galaxy A54', 'Screen', 0, 25000, 0, ?, ?, '')"),
-                   {QStringLiteral("9%1").arg(next, 7, 10, QLatin1Char('0')), kStart * 2 + next, kStart * 2 + next});
-        workshop.loadData();
-    }
-    db.execute(QStringLiteral("DELETE FROM devices WHERE createdAt > ?"), {kStart * 2});
-    AppDatabase::resetForTests();
-}
-BENCHMARK(BM_LoadDataAfterOneNewTicket)->Unit(benchmark::kMillisecond);
+    const char* name;
+    void (*write)(SqlConnection& db, qint64 n);
+    void (*undo)(SqlConnection& db);
+};
 
-// A reload with nothing written: what every operation pays before reading anything.
-static void BM_LoadDataWithNothingWritten(benchmark::State& state)
+const WriteKind kWriteKinds[] = {
+    // Nothing written: what every reload pays before reading anything.
+    {"NothingWritten", nullptr, nullptr},
+    // One ticket changed: only that ticket is read again.
+    {"OneChangedTicket",
+     [](SqlConnection& db, qint64 n) {
+         db.execute(QStringLiteral("UPDATE devices SET updatedAt = ? WHERE ticketId = '10000500'"), {kLater + n});
+     },
+     nullptr},
+    // One spare part changed: it moves to the top of the parts list (the newest update time).
+    {"OneChangedPart",
+     [](SqlConnection& db, qint64 n) {
+         db.execute(QStringLiteral("UPDATE inventory_items SET updatedAt = ? WHERE id = 5"), {kLater + n});
+     },
+     nullptr},
+    // A new ticket: the newest of all, so it goes in front of every other.
+    {"OneNewTicket",
+     [](SqlConnection& db, qint64 n) {
+         db.execute(QStringLiteral("INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, "
+                                   "status, estimatedCost, paid, createdAt, updatedAt, note) "
+                                   "VALUES (?, 'Sara', '07700000001', 'Galaxy A54', 'Screen', 0, 25000, 0, ?, ?, '')"),
+                    {QStringLiteral("9%1").arg(n, 7, 10, QLatin1Char('0')), kLater + n, kLater + n});
+     },
+     [](SqlConnection& db) { db.execute(QStringLiteral("DELETE FROM devices WHERE ticketId LIKE '9_______'")); }},
+};
+
+void loadDataAfter(benchmark::State& state, const WriteKind& kind)
 {
-    LargeWorkshop& large = largeWorkshop();
     Platform platform;
-    AppDatabase::resetForTests(large.folder());
+    AppDatabase::resetForTests(sharedLargeWorkshopFolder());
     WorkshopController workshop(platform.environment());
-    workshop.primeStartupAppearance();
-    workshop.onInit();
+    startUp(workshop);
     workshop.loadData();
-    for (auto _ : state)
+    SqlConnection& db = AppDatabase::instance().database();
+    qint64 n = 0;
+    for (auto _ : state) {
+        if (kind.write)
+            kind.write(db, ++n);
         workshop.loadData();
+    }
+    if (kind.undo)
+        kind.undo(db);
     AppDatabase::resetForTests();
 }
-BENCHMARK(BM_LoadDataWithNothingWritten)->Unit(benchmark::kMillisecond);
+
+const bool kLoadDataRegistered = [] {
+    for (const WriteKind& kind : kWriteKinds) {
+        benchmark::RegisterBenchmark((std::string("BM_LoadDataAfter/") + kind.name).c_str(),
+                                     [&kind](benchmark::State& state) { loadDataAfter(state, kind); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace
 
 // The floor of the part reload as it was: SQLite reading the parts table.
 static void BM_RawSqliteReadOfTheParts(benchmark::State& state)
 {
-    LargeWorkshop& large = largeWorkshop();
-    SqlConnection db(large.file(), SqlConnection::Mode::ReadWrite);
+    SqlConnection db(storeFile(), SqlConnection::Mode::ReadWrite);
     for (auto _ : state) {
         SqlStatement st(db, QStringLiteral("SELECT * FROM inventory_items ORDER BY updatedAt DESC, name COLLATE NOCASE ASC"));
-        while (st.step()) {
-            for (int c = 0; c < st.columnCount(); ++c)
-                benchmark::DoNotOptimize(st.column(c));
-        }
+        benchmark::DoNotOptimize(touchRows(st));
     }
 }
 BENCHMARK(BM_RawSqliteReadOfTheParts)->Unit(benchmark::kMillisecond);
@@ -249,8 +281,7 @@ BENCHMARK(BM_RawSqliteReadOfTheParts)->Unit(benchmark::kMillisecond);
 // The ticket reader alone, and SQLite reading the same rows: what building the records adds.
 static void BM_ReadTheTicketsTable(benchmark::State& state)
 {
-    LargeWorkshop& large = largeWorkshop();
-    AppDatabase::resetForTests(large.folder());
+    AppDatabase::resetForTests(sharedLargeWorkshopFolder());
     for (auto _ : state)
         benchmark::DoNotOptimize(AppDatabase::instance().getDevices().size());
     AppDatabase::resetForTests();
@@ -259,14 +290,10 @@ BENCHMARK(BM_ReadTheTicketsTable)->Unit(benchmark::kMillisecond);
 
 static void BM_RawSqliteReadOfTheTickets(benchmark::State& state)
 {
-    LargeWorkshop& large = largeWorkshop();
-    SqlConnection db(large.file(), SqlConnection::Mode::ReadWrite);
+    SqlConnection db(storeFile(), SqlConnection::Mode::ReadWrite);
     for (auto _ : state) {
         SqlStatement st(db, QStringLiteral("SELECT * FROM devices ORDER BY createdAt DESC"));
-        while (st.step()) {
-            for (int c = 0; c < st.columnCount(); ++c)
-                benchmark::DoNotOptimize(st.column(c));
-        }
+        benchmark::DoNotOptimize(touchRows(st));
     }
 }
 BENCHMARK(BM_RawSqliteReadOfTheTickets)->Unit(benchmark::kMillisecond);

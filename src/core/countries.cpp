@@ -174,6 +174,17 @@ QString englishRegionName(const std::string& region)
     return text;
 }
 
+// Calling codes that some libphonenumber releases lack: South Georgia and the South Sandwich
+// Islands share the Falklands' +500, the Pitcairn Islands New Zealand's +64.
+int pinnedCallingCode(const QString& code)
+{
+    if (code == u"GS")
+        return 500;
+    if (code == u"PN")
+        return 64;
+    return 0;
+}
+
 std::vector<CountryRecord> buildCountryTable()
 {
     using i18n::phonenumbers::PhoneNumber;
@@ -197,10 +208,14 @@ std::vector<CountryRecord> buildCountryTable()
     // ISO 3166-1 codes with their own E.164 calling code. ICU's list also holds XK.
     for (const char* const* iso = uloc_getISOCountries(); *iso; ++iso) {
         const std::string region = *iso;
-        if (!phoneRegions.count(region) || leftOut.count(region))
+        if (leftOut.count(region))
             continue;
         const QString code = QString::fromLatin1(region);
-        const int dial = phone->GetCountryCodeForRegion(region);
+        // A few regions this libphonenumber does not list still have their E.164 code.
+        const int pinned = pinnedCallingCode(code);
+        if (!phoneRegions.count(region) && !pinned)
+            continue;
+        const int dial = pinned ? pinned : phone->GetCountryCodeForRegion(region);
         QString callingCode = u"+"_s + QString::number(dial);
         // North American numbers other than those of Canada and the United States are told
         // apart by their area code, which the record carries: "+1809", "+1876".

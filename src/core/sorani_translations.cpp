@@ -259,7 +259,10 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"بيانات المحل والطباعة", u"زانیاریی دوکان و چاپکردن"},
 };
 
-// Longest fixed text first (the pattern without "^", "$", its groups and escapes).
+// Longest fixed text first (the pattern without "^", "$", its groups and escapes), in the
+// order the rules were first written down: the first printer rule stays before the second
+// printer rule, though its fixed text is shorter. Neither matches the other's texts, so
+// the order changes no result.
 static constexpr SoraniDynamicTranslation kSoraniDynamicTranslations[] = {
     {u"^سيتم إرسال تذكير إلى (.+?) عميل عليهم أقساط مستحقة، رسالة واحدة كل (.+?)-(.+?) ثانية\\.$",
      u"بیرخستنەوەیەک دەنێردرێت بۆ کڕیاری @@0@@ بە قیستی نەدراو، یەک نامە لە هەر @@1@@-@@2@@ چرکەیەکدا."},
@@ -269,9 +272,9 @@ static constexpr SoraniDynamicTranslation kSoraniDynamicTranslations[] = {
      u"فرۆشتنەکە بە سەرکەوتوویی پاشەکەوت کراوە.\nژمارەی پسوڵە: @@0@@"},
     {u"^(.+?) • المتبقي: (.+?) • الحد الأدنى: (.+?)$",
      u"@@0@@ • پاشماوە: @@1@@ • کەمترین: @@2@@"},
-    {u"^تم اختيار الطابعة الثانية: (.+?)$", u"چاپکەری دووەم هەڵبژێردرا: @@0@@"},
     {u"^💳 \\*تذكير أقساط من (.+?)\\*$", u"💳 *بیرهێنانەوەی قیستەکان لە @@0@@*"},
     {u"^تم اختيار الطابعة: (.+?)$", u"چاپکەر هەڵبژێردرا: @@0@@"},
+    {u"^تم اختيار الطابعة الثانية: (.+?)$", u"چاپکەری دووەم هەڵبژێردرا: @@0@@"},
     {u"^معرّف التثبيت: (.+?)$", u"ناسنامەی دامەزراندن: @@0@@"},
     {u"^\\+ (.+?) منتجات أخرى$", u"+ @@0@@ بەرهەمەکانی تر"},
     {u"^(.+?) قطعة متوفرة$", u"@@0@@ پارچە بەردەستە"},

@@ -72,17 +72,18 @@ bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, 
         return false;
     SqlStatement statement(db, order.selectById());
     std::optional<OrderColumns> columns;
+    std::optional<PositionalReader<T>> reader;
     std::vector<ReadRow<T>> current;
-    SqlRow row;
     for (qint64 id : ids) {
         statement.reset();
         statement.bind(1, id);
         if (!statement.step())
             continue;
-        if (!columns)
+        if (!columns) {
             columns.emplace(statement, order);
-        statement.readValues(row);
-        current.push_back({T::fromMap(row), columns->read(statement)});
+            reader.emplace(statement);
+        }
+        current.push_back({reader->read(statement), columns->read(statement)});
     }
     return list.patch(ids, std::move(current));
 }

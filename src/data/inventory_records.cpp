@@ -1,213 +1,195 @@
 #include "data/inventory_records.h"
 
+#include "data/record_columns.h"
 #include "data/record_fields.h"
+
+namespace {
+
+const RecordColumn<InventoryItemModel> kInventoryItemColumns[] = {
+    KORVANTA_COLUMN(InventoryItemModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT", .strict = true),
+    KORVANTA_COLUMN(InventoryItemModel, name, "TEXT NOT NULL"),
+    KORVANTA_COLUMN(InventoryItemModel, sku, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryItemModel, category, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryItemModel, locationId, "INTEGER"),
+    KORVANTA_COLUMN(InventoryItemModel, supplierName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryItemModel, supplierPhone, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryItemModel, quantity, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryItemModel, minQuantity, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryItemModel, unitCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryItemModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryItemModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventoryItemModel, updatedAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InventoryItemModel>> InventoryItemModel::columns()
+{
+    return kInventoryItemColumns;
+}
 
 InventoryItemModel InventoryItemModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InventoryItemModel");
-    InventoryItemModel i;
-    i.id = r.id(true);
-    i.name = r.text(u"name");
-    i.sku = r.text(u"sku");
-    i.category = r.text(u"category");
-    i.locationId = r.optionalInteger(u"locationId");
-    i.supplierName = r.text(u"supplierName");
-    i.supplierPhone = r.text(u"supplierPhone");
-    i.quantity = r.integer(u"quantity");
-    i.minQuantity = r.integer(u"minQuantity");
-    i.unitCost = r.real(u"unitCost");
-    i.note = r.text(u"note");
-    i.createdAt = r.time(u"createdAt");
-    i.updatedAt = r.time(u"updatedAt");
-    return i;
+    return recordFromRow<InventoryItemModel>(row);
 }
 
 SqlRow InventoryItemModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("name"), name);
-    m.append(QStringLiteral("sku"), sku);
-    m.append(QStringLiteral("category"), category);
-    m.append(QStringLiteral("locationId"), optionalValue(locationId));
-    m.append(QStringLiteral("supplierName"), supplierName);
-    m.append(QStringLiteral("supplierPhone"), supplierPhone);
-    m.append(QStringLiteral("quantity"), quantity);
-    m.append(QStringLiteral("minQuantity"), minQuantity);
-    m.append(QStringLiteral("unitCost"), unitCost);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("updatedAt"), updatedAt);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<InventoryPurchaseModel> kInventoryPurchaseColumns[] = {
+    KORVANTA_COLUMN(InventoryPurchaseModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, itemId, "INTEGER NOT NULL"),
+    KORVANTA_STORED_COLUMN(InventoryPurchaseModel, deviceId, "INTEGER"),
+    KORVANTA_STORED_COLUMN(InventoryPurchaseModel, deviceTicketId, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, itemName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, supplierName, "TEXT NOT NULL"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, supplierPhone, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, invoiceNo, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, quantity, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, unitCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, purchasedAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventoryPurchaseModel, createdAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InventoryPurchaseModel>> InventoryPurchaseModel::columns()
+{
+    return kInventoryPurchaseColumns;
 }
 
 InventoryPurchaseModel InventoryPurchaseModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InventoryPurchaseModel");
-    InventoryPurchaseModel p;
-    p.id = r.id();
-    p.itemId = r.integer(u"itemId");
-    p.itemName = r.text(u"itemName");
-    p.supplierName = r.text(u"supplierName");
-    p.supplierPhone = r.text(u"supplierPhone");
-    p.invoiceNo = r.text(u"invoiceNo");
-    p.quantity = r.integer(u"quantity");
-    p.unitCost = r.real(u"unitCost");
-    p.note = r.text(u"note");
-    p.purchasedAt = r.time(u"purchasedAt");
-    p.createdAt = r.time(u"createdAt");
-    return p;
+    return recordFromRow<InventoryPurchaseModel>(row);
 }
 
 SqlRow InventoryPurchaseModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("itemId"), itemId);
-    m.append(QStringLiteral("itemName"), itemName);
-    m.append(QStringLiteral("supplierName"), supplierName);
-    m.append(QStringLiteral("supplierPhone"), supplierPhone);
-    m.append(QStringLiteral("invoiceNo"), invoiceNo);
-    m.append(QStringLiteral("quantity"), quantity);
-    m.append(QStringLiteral("unitCost"), unitCost);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("purchasedAt"), purchasedAt);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+// Sales from before partial payments carry no paid amount: they were paid in full.
+void readInventorySalePaidAmount(InventorySaleModel& sale, SqlValue& value, const ColumnPlace& place)
+{
+    sale.paidAmount = FieldRead::real(value, sale.totalAmount, place);
+}
+
+const RecordColumn<InventorySaleModel> kInventorySaleColumns[] = {
+    KORVANTA_COLUMN(InventorySaleModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(InventorySaleModel, receiptNo, "TEXT NOT NULL UNIQUE"),
+    KORVANTA_COLUMN(InventorySaleModel, itemId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventorySaleModel, itemName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventorySaleModel, buyerName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventorySaleModel, buyerPhone, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventorySaleModel, invoiceNo, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventorySaleModel, quantity, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventorySaleModel, unitCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleModel, sellUnitPrice, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleModel, totalCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleModel, totalAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_SPECIAL_COLUMN(InventorySaleModel, paidAmount, "REAL NOT NULL DEFAULT 0", readInventorySalePaidAmount),
+    KORVANTA_COLUMN(InventorySaleModel, profit, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventorySaleModel, soldAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventorySaleModel, createdAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InventorySaleModel>> InventorySaleModel::columns()
+{
+    return kInventorySaleColumns;
 }
 
 InventorySaleModel InventorySaleModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InventorySaleModel");
-    InventorySaleModel s;
-    s.id = r.id();
-    s.receiptNo = r.text(u"receiptNo");
-    s.itemId = r.integer(u"itemId");
-    s.itemName = r.text(u"itemName");
-    s.buyerName = r.text(u"buyerName");
-    s.buyerPhone = r.text(u"buyerPhone");
-    s.invoiceNo = r.text(u"invoiceNo");
-    s.quantity = r.integer(u"quantity");
-    s.unitCost = r.real(u"unitCost");
-    s.sellUnitPrice = r.real(u"sellUnitPrice");
-    s.totalCost = r.real(u"totalCost");
-    s.totalAmount = r.real(u"totalAmount");
-    // Sales from before partial payments carry no paid amount: they were paid in full.
-    s.paidAmount = r.real(u"paidAmount", s.totalAmount);
-    s.profit = r.real(u"profit");
-    s.note = r.text(u"note");
-    s.soldAt = r.time(u"soldAt");
-    s.createdAt = r.time(u"createdAt");
-    return s;
+    return recordFromRow<InventorySaleModel>(row);
 }
 
 SqlRow InventorySaleModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("receiptNo"), receiptNo);
-    m.append(QStringLiteral("itemId"), itemId);
-    m.append(QStringLiteral("itemName"), itemName);
-    m.append(QStringLiteral("buyerName"), buyerName);
-    m.append(QStringLiteral("buyerPhone"), buyerPhone);
-    m.append(QStringLiteral("invoiceNo"), invoiceNo);
-    m.append(QStringLiteral("quantity"), quantity);
-    m.append(QStringLiteral("unitCost"), unitCost);
-    m.append(QStringLiteral("sellUnitPrice"), sellUnitPrice);
-    m.append(QStringLiteral("totalCost"), totalCost);
-    m.append(QStringLiteral("totalAmount"), totalAmount);
-    m.append(QStringLiteral("paidAmount"), paidAmount);
-    m.append(QStringLiteral("profit"), profit);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("soldAt"), soldAt);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<InventorySaleReturnModel> kInventorySaleReturnColumns[] = {
+    KORVANTA_COLUMN(InventorySaleReturnModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, saleId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, receiptNo, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, itemId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, itemName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, quantity, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, unitCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, sellUnitPrice, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, refundAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, debtReductionAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, cashRefundAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, costAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, profitImpact, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, returnedAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventorySaleReturnModel, createdAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InventorySaleReturnModel>> InventorySaleReturnModel::columns()
+{
+    return kInventorySaleReturnColumns;
 }
 
 InventorySaleReturnModel InventorySaleReturnModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InventorySaleReturnModel");
-    InventorySaleReturnModel x;
-    x.id = r.id();
-    x.saleId = r.integer(u"saleId");
-    x.receiptNo = r.text(u"receiptNo");
-    x.itemId = r.integer(u"itemId");
-    x.itemName = r.text(u"itemName");
-    x.quantity = r.integer(u"quantity");
-    x.unitCost = r.real(u"unitCost");
-    x.sellUnitPrice = r.real(u"sellUnitPrice");
-    x.refundAmount = r.real(u"refundAmount");
-    x.debtReductionAmount = r.real(u"debtReductionAmount");
-    x.cashRefundAmount = r.real(u"cashRefundAmount");
-    x.costAmount = r.real(u"costAmount");
-    x.profitImpact = r.real(u"profitImpact");
-    x.note = r.text(u"note");
-    x.returnedAt = r.time(u"returnedAt");
-    x.createdAt = r.time(u"createdAt");
-    return x;
+    return recordFromRow<InventorySaleReturnModel>(row);
 }
 
 SqlRow InventorySaleReturnModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("saleId"), saleId);
-    m.append(QStringLiteral("receiptNo"), receiptNo);
-    m.append(QStringLiteral("itemId"), itemId);
-    m.append(QStringLiteral("itemName"), itemName);
-    m.append(QStringLiteral("quantity"), quantity);
-    m.append(QStringLiteral("unitCost"), unitCost);
-    m.append(QStringLiteral("sellUnitPrice"), sellUnitPrice);
-    m.append(QStringLiteral("refundAmount"), refundAmount);
-    m.append(QStringLiteral("debtReductionAmount"), debtReductionAmount);
-    m.append(QStringLiteral("cashRefundAmount"), cashRefundAmount);
-    m.append(QStringLiteral("costAmount"), costAmount);
-    m.append(QStringLiteral("profitImpact"), profitImpact);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("returnedAt"), returnedAt);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<InventoryDamageModel> kInventoryDamageColumns[] = {
+    KORVANTA_COLUMN(InventoryDamageModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(InventoryDamageModel, itemId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventoryDamageModel, deviceId, "INTEGER"),
+    KORVANTA_COLUMN(InventoryDamageModel, deviceTicketId, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryDamageModel, itemName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryDamageModel, supplierName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryDamageModel, supplierPhone, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryDamageModel, quantity, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventoryDamageModel, unitCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryDamageModel, totalCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_CODE_COLUMN(InventoryDamageModel, resolution, "TEXT NOT NULL DEFAULT 'workshop_loss'", inventoryDamageResolutionFromStorage, storedCode<InventoryDamageResolution>),
+    KORVANTA_COLUMN(InventoryDamageModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryDamageModel, damagedAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventoryDamageModel, createdAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InventoryDamageModel>> InventoryDamageModel::columns()
+{
+    return kInventoryDamageColumns;
 }
 
 InventoryDamageModel InventoryDamageModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InventoryDamageModel");
-    InventoryDamageModel d;
-    d.id = r.id();
-    d.itemId = r.integer(u"itemId");
-    d.deviceId = r.optionalInteger(u"deviceId");
-    d.deviceTicketId = r.text(u"deviceTicketId");
-    d.itemName = r.text(u"itemName");
-    d.supplierName = r.text(u"supplierName");
-    d.supplierPhone = r.text(u"supplierPhone");
-    d.quantity = r.integer(u"quantity");
-    d.unitCost = r.real(u"unitCost");
-    d.totalCost = r.real(u"totalCost");
-    d.resolution = inventoryDamageResolutionFromStorage(r.text(u"resolution"));
-    d.note = r.text(u"note");
-    d.damagedAt = r.time(u"damagedAt");
-    d.createdAt = r.time(u"createdAt");
-    return d;
+    return recordFromRow<InventoryDamageModel>(row);
 }
 
 SqlRow InventoryDamageModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("itemId"), itemId);
-    m.append(QStringLiteral("deviceId"), optionalValue(deviceId));
-    m.append(QStringLiteral("deviceTicketId"), deviceTicketId);
-    m.append(QStringLiteral("itemName"), itemName);
-    m.append(QStringLiteral("supplierName"), supplierName);
-    m.append(QStringLiteral("supplierPhone"), supplierPhone);
-    m.append(QStringLiteral("quantity"), quantity);
-    m.append(QStringLiteral("unitCost"), unitCost);
-    m.append(QStringLiteral("totalCost"), totalCost);
-    m.append(QStringLiteral("resolution"), toStorage(resolution));
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("damagedAt"), damagedAt);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    return m;
+    return recordToRow(*this);
 }
 
 double InventoryDamageModel::workshopLossAmount() const
@@ -215,66 +197,66 @@ double InventoryDamageModel::workshopLossAmount() const
     return resolution == InventoryDamageResolution::WorkshopLoss ? totalCost : 0.0;
 }
 
+namespace {
+
+const RecordColumn<InventoryAssemblyComponentModel> kInventoryAssemblyComponentColumns[] = {
+    KORVANTA_COLUMN(InventoryAssemblyComponentModel, itemId, nullptr),
+    KORVANTA_COLUMN(InventoryAssemblyComponentModel, itemName, nullptr),
+    KORVANTA_COLUMN(InventoryAssemblyComponentModel, quantityPerUnit, nullptr),
+    KORVANTA_COLUMN(InventoryAssemblyComponentModel, totalQuantity, nullptr),
+    KORVANTA_COLUMN(InventoryAssemblyComponentModel, unitCost, nullptr),
+    KORVANTA_COLUMN(InventoryAssemblyComponentModel, lineCost, nullptr),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InventoryAssemblyComponentModel>> InventoryAssemblyComponentModel::columns()
+{
+    return kInventoryAssemblyComponentColumns;
+}
+
 InventoryAssemblyComponentModel InventoryAssemblyComponentModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InventoryAssemblyComponentModel");
-    InventoryAssemblyComponentModel c;
-    c.itemId = r.integer(u"itemId");
-    c.itemName = r.text(u"itemName");
-    c.quantityPerUnit = r.integer(u"quantityPerUnit");
-    c.totalQuantity = r.integer(u"totalQuantity");
-    c.unitCost = r.real(u"unitCost");
-    c.lineCost = r.real(u"lineCost");
-    return c;
+    return recordFromRow<InventoryAssemblyComponentModel>(row);
 }
 
 SqlRow InventoryAssemblyComponentModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("itemId"), itemId);
-    m.append(QStringLiteral("itemName"), itemName);
-    m.append(QStringLiteral("quantityPerUnit"), quantityPerUnit);
-    m.append(QStringLiteral("totalQuantity"), totalQuantity);
-    m.append(QStringLiteral("unitCost"), unitCost);
-    m.append(QStringLiteral("lineCost"), lineCost);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<InventoryAssemblyModel> kInventoryAssemblyColumns[] = {
+    KORVANTA_COLUMN(InventoryAssemblyModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, finalItemId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, finalItemName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, finalItemSku, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, quantityProduced, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, unitCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, extraUnitCost, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, suggestedSellPrice, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, componentsJson, "TEXT NOT NULL DEFAULT '[]'", .emptyListText = true),
+    KORVANTA_COLUMN(InventoryAssemblyModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, assembledAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InventoryAssemblyModel, createdAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InventoryAssemblyModel>> InventoryAssemblyModel::columns()
+{
+    return kInventoryAssemblyColumns;
 }
 
 InventoryAssemblyModel InventoryAssemblyModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InventoryAssemblyModel");
-    InventoryAssemblyModel a;
-    a.id = r.id();
-    a.finalItemId = r.integer(u"finalItemId");
-    a.finalItemName = r.text(u"finalItemName");
-    a.finalItemSku = r.text(u"finalItemSku");
-    a.quantityProduced = r.integer(u"quantityProduced");
-    a.unitCost = r.real(u"unitCost");
-    a.extraUnitCost = r.real(u"extraUnitCost");
-    a.suggestedSellPrice = r.real(u"suggestedSellPrice");
-    a.componentsJson = r.has(u"componentsJson") ? r.text(u"componentsJson") : QStringLiteral("[]");
-    a.note = r.text(u"note");
-    a.assembledAt = r.time(u"assembledAt");
-    a.createdAt = r.time(u"createdAt");
-    return a;
+    return recordFromRow<InventoryAssemblyModel>(row);
 }
 
 SqlRow InventoryAssemblyModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("finalItemId"), finalItemId);
-    m.append(QStringLiteral("finalItemName"), finalItemName);
-    m.append(QStringLiteral("finalItemSku"), finalItemSku);
-    m.append(QStringLiteral("quantityProduced"), quantityProduced);
-    m.append(QStringLiteral("unitCost"), unitCost);
-    m.append(QStringLiteral("extraUnitCost"), extraUnitCost);
-    m.append(QStringLiteral("suggestedSellPrice"), suggestedSellPrice);
-    m.append(QStringLiteral("componentsJson"), componentsJson);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("assembledAt"), assembledAt);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    return m;
+    return recordToRow(*this);
 }
 
 std::vector<InventoryAssemblyComponentModel> InventoryAssemblyModel::components() const
@@ -310,29 +292,31 @@ QString InventoryAssemblyModel::componentsToJson(const std::vector<InventoryAsse
     return QString::fromStdString(json.dump());
 }
 
+namespace {
+
+const RecordColumn<ProductLocationModel> kProductLocationColumns[] = {
+    KORVANTA_COLUMN(ProductLocationModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(ProductLocationModel, name, "TEXT NOT NULL"),
+    KORVANTA_COLUMN(ProductLocationModel, code, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ProductLocationModel, description, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ProductLocationModel, isActive, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+    KORVANTA_COLUMN(ProductLocationModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(ProductLocationModel, updatedAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<ProductLocationModel>> ProductLocationModel::columns()
+{
+    return kProductLocationColumns;
+}
+
 ProductLocationModel ProductLocationModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "ProductLocationModel");
-    ProductLocationModel l;
-    l.id = r.id();
-    l.name = r.text(u"name");
-    l.code = r.text(u"code");
-    l.description = r.text(u"description");
-    l.isActive = r.flag(u"isActive", true);
-    l.createdAt = r.time(u"createdAt");
-    l.updatedAt = r.time(u"updatedAt");
-    return l;
+    return recordFromRow<ProductLocationModel>(row);
 }
 
 SqlRow ProductLocationModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("name"), name);
-    m.append(QStringLiteral("code"), code);
-    m.append(QStringLiteral("description"), description);
-    m.append(QStringLiteral("isActive"), flagValue(isActive));
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("updatedAt"), updatedAt);
-    return m;
+    return recordToRow(*this);
 }

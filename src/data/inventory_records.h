@@ -6,7 +6,11 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <span>
 #include <vector>
+
+template <typename Record>
+struct RecordColumn;
 
 // One spare part in stock (inventory_items). Its id accepts only integers.
 struct InventoryItemModel
@@ -25,6 +29,8 @@ struct InventoryItemModel
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
 
+    static constexpr const char* kRecordName = "InventoryItemModel";
+    static std::span<const RecordColumn<InventoryItemModel>> columns();
     static InventoryItemModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -45,6 +51,8 @@ struct InventoryPurchaseModel
     qint64 purchasedAt = 0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "InventoryPurchaseModel";
+    static std::span<const RecordColumn<InventoryPurchaseModel>> columns();
     static InventoryPurchaseModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -69,6 +77,8 @@ struct InventorySaleModel
     qint64 soldAt = 0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "InventorySaleModel";
+    static std::span<const RecordColumn<InventorySaleModel>> columns();
     static InventorySaleModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -92,6 +102,8 @@ struct InventorySaleReturnModel
     qint64 returnedAt = 0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "InventorySaleReturnModel";
+    static std::span<const RecordColumn<InventorySaleReturnModel>> columns();
     static InventorySaleReturnModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -113,6 +125,8 @@ struct InventoryDamageModel
     qint64 damagedAt = 0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "InventoryDamageModel";
+    static std::span<const RecordColumn<InventoryDamageModel>> columns();
     static InventoryDamageModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
     // What the workshop itself loses: nothing when the supplier takes the part back.
@@ -129,6 +143,8 @@ struct InventoryAssemblyComponentModel
     double unitCost = 0.0;
     double lineCost = 0.0;
 
+    static constexpr const char* kRecordName = "InventoryAssemblyComponentModel";
+    static std::span<const RecordColumn<InventoryAssemblyComponentModel>> columns();
     static InventoryAssemblyComponentModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -149,6 +165,8 @@ struct InventoryAssemblyModel
     qint64 assembledAt = 0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "InventoryAssemblyModel";
+    static std::span<const RecordColumn<InventoryAssemblyModel>> columns();
     static InventoryAssemblyModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
     // The components read from componentsJson; any damage in the text gives none at all,
@@ -170,6 +188,8 @@ struct ProductLocationModel
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
 
+    static constexpr const char* kRecordName = "ProductLocationModel";
+    static std::span<const RecordColumn<ProductLocationModel>> columns();
     static ProductLocationModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };

@@ -1,54 +1,47 @@
 #include "data/promotion_records.h"
 
 #include "data/record_codes.h"
+#include "data/record_columns.h"
 #include "data/record_fields.h"
 #include "platform/clock.h"
 
+namespace {
+
+const RecordColumn<DiscountCouponModel> kDiscountCouponColumns[] = {
+    KORVANTA_COLUMN(DiscountCouponModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(DiscountCouponModel, code, "TEXT NOT NULL UNIQUE"),
+    KORVANTA_COLUMN(DiscountCouponModel, title, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(DiscountCouponModel, customerName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(DiscountCouponModel, customerPhone, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_CODE_COLUMN(DiscountCouponModel, target, "TEXT NOT NULL DEFAULT 'both'", normalizeDiscountTarget, normalizeDiscountTarget),
+    KORVANTA_CODE_COLUMN(DiscountCouponModel, discountType, "TEXT NOT NULL DEFAULT 'fixed'", normalizeDiscountType, normalizeDiscountType),
+    KORVANTA_COLUMN(DiscountCouponModel, discountValue, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(DiscountCouponModel, minAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(DiscountCouponModel, startsAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(DiscountCouponModel, expiresAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(DiscountCouponModel, usageLimit, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+    KORVANTA_COLUMN(DiscountCouponModel, usedCount, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(DiscountCouponModel, isActive, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+    KORVANTA_COLUMN(DiscountCouponModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(DiscountCouponModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(DiscountCouponModel, updatedAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<DiscountCouponModel>> DiscountCouponModel::columns()
+{
+    return kDiscountCouponColumns;
+}
+
 DiscountCouponModel DiscountCouponModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "DiscountCouponModel");
-    DiscountCouponModel c;
-    c.id = r.id();
-    c.code = r.text(u"code");
-    c.title = r.text(u"title");
-    c.customerName = r.text(u"customerName");
-    c.customerPhone = r.text(u"customerPhone");
-    c.target = normalizeDiscountTarget(r.text(u"target"));
-    c.discountType = normalizeDiscountType(r.text(u"discountType"));
-    c.discountValue = r.real(u"discountValue");
-    c.minAmount = r.real(u"minAmount");
-    c.startsAt = r.time(u"startsAt");
-    c.expiresAt = r.time(u"expiresAt");
-    c.usageLimit = r.integer(u"usageLimit", 1);
-    c.usedCount = r.integer(u"usedCount");
-    c.isActive = r.flag(u"isActive", true);
-    c.note = r.text(u"note");
-    c.createdAt = r.time(u"createdAt");
-    c.updatedAt = r.time(u"updatedAt");
-    return c;
+    return recordFromRow<DiscountCouponModel>(row);
 }
 
 SqlRow DiscountCouponModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("code"), code);
-    m.append(QStringLiteral("title"), title);
-    m.append(QStringLiteral("customerName"), customerName);
-    m.append(QStringLiteral("customerPhone"), customerPhone);
-    m.append(QStringLiteral("target"), normalizeDiscountTarget(target));
-    m.append(QStringLiteral("discountType"), normalizeDiscountType(discountType));
-    m.append(QStringLiteral("discountValue"), discountValue);
-    m.append(QStringLiteral("minAmount"), minAmount);
-    m.append(QStringLiteral("startsAt"), startsAt);
-    m.append(QStringLiteral("expiresAt"), expiresAt);
-    m.append(QStringLiteral("usageLimit"), usageLimit);
-    m.append(QStringLiteral("usedCount"), usedCount);
-    m.append(QStringLiteral("isActive"), flagValue(isActive));
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("updatedAt"), updatedAt);
-    return m;
+    return recordToRow(*this);
 }
 
 bool DiscountCouponModel::hasStarted() const
@@ -72,84 +65,75 @@ QString DiscountCouponModel::displayTitle() const
     return t.isEmpty() ? code.trimmed() : t;
 }
 
+namespace {
+
+const RecordColumn<RaffleWinnerModel> kRaffleWinnerColumns[] = {
+    KORVANTA_COLUMN(RaffleWinnerModel, customerName, nullptr),
+    KORVANTA_COLUMN(RaffleWinnerModel, customerPhone, nullptr),
+    KORVANTA_COLUMN(RaffleWinnerModel, maintenanceVisits, nullptr),
+    KORVANTA_COLUMN(RaffleWinnerModel, maintenanceAmount, nullptr),
+    KORVANTA_COLUMN(RaffleWinnerModel, purchaseVisits, nullptr),
+    KORVANTA_COLUMN(RaffleWinnerModel, purchaseAmount, nullptr),
+    KORVANTA_COLUMN(RaffleWinnerModel, wonAt, nullptr),
+};
+
+} // namespace
+
+std::span<const RecordColumn<RaffleWinnerModel>> RaffleWinnerModel::columns()
+{
+    return kRaffleWinnerColumns;
+}
+
 RaffleWinnerModel RaffleWinnerModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "RaffleWinnerModel");
-    RaffleWinnerModel w;
-    w.customerName = r.text(u"customerName");
-    w.customerPhone = r.text(u"customerPhone");
-    w.maintenanceVisits = r.integer(u"maintenanceVisits");
-    w.maintenanceAmount = r.real(u"maintenanceAmount");
-    w.purchaseVisits = r.integer(u"purchaseVisits");
-    w.purchaseAmount = r.real(u"purchaseAmount");
-    w.wonAt = r.time(u"wonAt");
-    return w;
+    return recordFromRow<RaffleWinnerModel>(row);
 }
 
 SqlRow RaffleWinnerModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("customerName"), customerName);
-    m.append(QStringLiteral("customerPhone"), customerPhone);
-    m.append(QStringLiteral("maintenanceVisits"), maintenanceVisits);
-    m.append(QStringLiteral("maintenanceAmount"), maintenanceAmount);
-    m.append(QStringLiteral("purchaseVisits"), purchaseVisits);
-    m.append(QStringLiteral("purchaseAmount"), purchaseAmount);
-    m.append(QStringLiteral("wonAt"), wonAt);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<RaffleCampaignModel> kRaffleCampaignColumns[] = {
+    KORVANTA_COLUMN(RaffleCampaignModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(RaffleCampaignModel, title, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(RaffleCampaignModel, prizeName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(RaffleCampaignModel, conditionsNote, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(RaffleCampaignModel, startAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(RaffleCampaignModel, endAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(RaffleCampaignModel, includeMaintenance, "INTEGER NOT NULL DEFAULT 1"),
+    KORVANTA_CODE_COLUMN(RaffleCampaignModel, maintenanceCriterion, "TEXT NOT NULL DEFAULT 'visits'", normalizeRaffleCriterion, normalizeRaffleCriterion),
+    KORVANTA_COLUMN(RaffleCampaignModel, maintenanceVisitThreshold, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+    KORVANTA_COLUMN(RaffleCampaignModel, maintenanceAmountThreshold, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(RaffleCampaignModel, includePurchases, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_CODE_COLUMN(RaffleCampaignModel, purchaseCriterion, "TEXT NOT NULL DEFAULT 'visits'", normalizeRaffleCriterion, normalizeRaffleCriterion),
+    KORVANTA_COLUMN(RaffleCampaignModel, purchaseVisitThreshold, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+    KORVANTA_COLUMN(RaffleCampaignModel, purchaseAmountThreshold, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(RaffleCampaignModel, winnersCount, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+    KORVANTA_COLUMN(RaffleCampaignModel, sendWhatsapp, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(RaffleCampaignModel, winnersJson, "TEXT NOT NULL DEFAULT '[]'", .emptyListText = true),
+    KORVANTA_COLUMN(RaffleCampaignModel, drawnAt, "INTEGER"),
+    KORVANTA_COLUMN(RaffleCampaignModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(RaffleCampaignModel, updatedAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<RaffleCampaignModel>> RaffleCampaignModel::columns()
+{
+    return kRaffleCampaignColumns;
 }
 
 RaffleCampaignModel RaffleCampaignModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "RaffleCampaignModel");
-    RaffleCampaignModel c;
-    c.id = r.id();
-    c.title = r.text(u"title");
-    c.prizeName = r.text(u"prizeName");
-    c.conditionsNote = r.text(u"conditionsNote");
-    c.startAt = r.time(u"startAt");
-    c.endAt = r.time(u"endAt");
-    c.includeMaintenance = r.flag(u"includeMaintenance", false);
-    c.maintenanceCriterion = normalizeRaffleCriterion(r.text(u"maintenanceCriterion"));
-    c.maintenanceVisitThreshold = r.integer(u"maintenanceVisitThreshold", 1);
-    c.maintenanceAmountThreshold = r.real(u"maintenanceAmountThreshold");
-    c.includePurchases = r.flag(u"includePurchases", false);
-    c.purchaseCriterion = normalizeRaffleCriterion(r.text(u"purchaseCriterion"));
-    c.purchaseVisitThreshold = r.integer(u"purchaseVisitThreshold", 1);
-    c.purchaseAmountThreshold = r.real(u"purchaseAmountThreshold");
-    c.winnersCount = r.integer(u"winnersCount", 1);
-    c.sendWhatsapp = r.flag(u"sendWhatsapp", false);
-    c.winnersJson = r.has(u"winnersJson") ? r.text(u"winnersJson") : QStringLiteral("[]");
-    c.drawnAt = r.optionalTime(u"drawnAt");
-    c.createdAt = r.time(u"createdAt");
-    c.updatedAt = r.time(u"updatedAt");
-    return c;
+    return recordFromRow<RaffleCampaignModel>(row);
 }
 
 SqlRow RaffleCampaignModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("title"), title);
-    m.append(QStringLiteral("prizeName"), prizeName);
-    m.append(QStringLiteral("conditionsNote"), conditionsNote);
-    m.append(QStringLiteral("startAt"), startAt);
-    m.append(QStringLiteral("endAt"), endAt);
-    m.append(QStringLiteral("includeMaintenance"), flagValue(includeMaintenance));
-    m.append(QStringLiteral("maintenanceCriterion"), normalizeRaffleCriterion(maintenanceCriterion));
-    m.append(QStringLiteral("maintenanceVisitThreshold"), maintenanceVisitThreshold);
-    m.append(QStringLiteral("maintenanceAmountThreshold"), maintenanceAmountThreshold);
-    m.append(QStringLiteral("includePurchases"), flagValue(includePurchases));
-    m.append(QStringLiteral("purchaseCriterion"), normalizeRaffleCriterion(purchaseCriterion));
-    m.append(QStringLiteral("purchaseVisitThreshold"), purchaseVisitThreshold);
-    m.append(QStringLiteral("purchaseAmountThreshold"), purchaseAmountThreshold);
-    m.append(QStringLiteral("winnersCount"), winnersCount);
-    m.append(QStringLiteral("sendWhatsapp"), flagValue(sendWhatsapp));
-    m.append(QStringLiteral("winnersJson"), winnersJson);
-    m.append(QStringLiteral("drawnAt"), optionalValue(drawnAt));
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("updatedAt"), updatedAt);
-    return m;
+    return recordToRow(*this);
 }
 
 bool RaffleCampaignModel::isEnded() const

@@ -5,7 +5,11 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <span>
 #include <vector>
+
+template <typename Record>
+struct RecordColumn;
 
 // The getters that compare with the present take it as an argument; the overloads without
 // one read the application clock (a test's clock when one is installed).
@@ -30,6 +34,8 @@ struct DiscountCouponModel
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
 
+    static constexpr const char* kRecordName = "DiscountCouponModel";
+    static std::span<const RecordColumn<DiscountCouponModel>> columns();
     static DiscountCouponModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 
@@ -57,6 +63,8 @@ struct RaffleWinnerModel
     double purchaseAmount = 0.0;
     qint64 wonAt = 0;
 
+    static constexpr const char* kRecordName = "RaffleWinnerModel";
+    static std::span<const RecordColumn<RaffleWinnerModel>> columns();
     static RaffleWinnerModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -84,6 +92,8 @@ struct RaffleCampaignModel
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
 
+    static constexpr const char* kRecordName = "RaffleCampaignModel";
+    static std::span<const RecordColumn<RaffleCampaignModel>> columns();
     static RaffleCampaignModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 

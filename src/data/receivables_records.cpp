@@ -1,56 +1,48 @@
 #include "data/receivables_records.h"
 
+#include "data/record_columns.h"
 #include "data/record_fields.h"
 
 #include <algorithm>
 
+namespace {
+
+const RecordColumn<InstallmentPlanModel> kInstallmentPlanColumns[] = {
+    KORVANTA_COLUMN(InstallmentPlanModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_CODE_COLUMN(InstallmentPlanModel, sourceType, "TEXT NOT NULL", debtSourceTypeFromStorage, storedCode<DebtSourceType>),
+    KORVANTA_COLUMN(InstallmentPlanModel, sourceId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InstallmentPlanModel, referenceNo, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InstallmentPlanModel, customerName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InstallmentPlanModel, customerPhone, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InstallmentPlanModel, title, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InstallmentPlanModel, principalAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPlanModel, monthlyAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPlanModel, months, "INTEGER NOT NULL DEFAULT 1", .fallback = 1, .minimum = 1),
+    KORVANTA_CODE_COLUMN(InstallmentPlanModel, calculationMode, "TEXT NOT NULL DEFAULT 'duration'", installmentCalculationModeFromStorage, storedCode<InstallmentCalculationMode>),
+    KORVANTA_COLUMN(InstallmentPlanModel, ratePercent, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPlanModel, baseAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPlanModel, amountPerBase, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPlanModel, firstDueAtMs, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPlanModel, createdAtMs, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPlanModel, updatedAtMs, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPlanModel, isActive, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InstallmentPlanModel>> InstallmentPlanModel::columns()
+{
+    return kInstallmentPlanColumns;
+}
+
 InstallmentPlanModel InstallmentPlanModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InstallmentPlanModel");
-    InstallmentPlanModel p;
-    p.id = r.id();
-    p.sourceType = debtSourceTypeFromStorage(r.text(u"sourceType"));
-    p.sourceId = r.integer(u"sourceId");
-    p.referenceNo = r.text(u"referenceNo");
-    p.customerName = r.text(u"customerName");
-    p.customerPhone = r.text(u"customerPhone");
-    p.title = r.text(u"title");
-    p.principalAmount = r.real(u"principalAmount");
-    p.monthlyAmount = r.real(u"monthlyAmount");
-    p.months = std::max<qint64>(1, r.integer(u"months", 1));
-    p.calculationMode = installmentCalculationModeFromStorage(r.text(u"calculationMode"));
-    p.ratePercent = r.real(u"ratePercent");
-    p.baseAmount = r.real(u"baseAmount");
-    p.amountPerBase = r.real(u"amountPerBase");
-    p.firstDueAtMs = r.time(u"firstDueAtMs");
-    p.createdAtMs = r.time(u"createdAtMs");
-    p.updatedAtMs = r.time(u"updatedAtMs");
-    p.isActive = r.flag(u"isActive", true);
-    return p;
+    return recordFromRow<InstallmentPlanModel>(row);
 }
 
 SqlRow InstallmentPlanModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("sourceType"), toStorage(sourceType));
-    m.append(QStringLiteral("sourceId"), sourceId);
-    m.append(QStringLiteral("referenceNo"), referenceNo);
-    m.append(QStringLiteral("customerName"), customerName);
-    m.append(QStringLiteral("customerPhone"), customerPhone);
-    m.append(QStringLiteral("title"), title);
-    m.append(QStringLiteral("principalAmount"), principalAmount);
-    m.append(QStringLiteral("monthlyAmount"), monthlyAmount);
-    m.append(QStringLiteral("months"), months);
-    m.append(QStringLiteral("calculationMode"), toStorage(calculationMode));
-    m.append(QStringLiteral("ratePercent"), ratePercent);
-    m.append(QStringLiteral("baseAmount"), baseAmount);
-    m.append(QStringLiteral("amountPerBase"), amountPerBase);
-    m.append(QStringLiteral("firstDueAtMs"), firstDueAtMs);
-    m.append(QStringLiteral("createdAtMs"), createdAtMs);
-    m.append(QStringLiteral("updatedAtMs"), updatedAtMs);
-    m.append(QStringLiteral("isActive"), flagValue(isActive));
-    return m;
+    return recordToRow(*this);
 }
 
 InstallmentPlanModel InstallmentPlanModel::cancelled(qint64 atMs) const
@@ -61,141 +53,149 @@ InstallmentPlanModel InstallmentPlanModel::cancelled(qint64 atMs) const
     return copy;
 }
 
+namespace {
+
+const RecordColumn<InstallmentPaymentModel> kInstallmentPaymentColumns[] = {
+    KORVANTA_COLUMN(InstallmentPaymentModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(InstallmentPaymentModel, planId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(InstallmentPaymentModel, amount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPaymentModel, createdAtMs, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(InstallmentPaymentModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(InstallmentPaymentModel, receiptNo, "TEXT NOT NULL DEFAULT ''"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<InstallmentPaymentModel>> InstallmentPaymentModel::columns()
+{
+    return kInstallmentPaymentColumns;
+}
+
 InstallmentPaymentModel InstallmentPaymentModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "InstallmentPaymentModel");
-    InstallmentPaymentModel p;
-    p.id = r.id();
-    p.planId = r.integer(u"planId");
-    p.amount = r.real(u"amount");
-    p.createdAtMs = r.time(u"createdAtMs");
-    p.note = r.text(u"note");
-    p.receiptNo = r.text(u"receiptNo");
-    return p;
+    return recordFromRow<InstallmentPaymentModel>(row);
 }
 
 SqlRow InstallmentPaymentModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("planId"), planId);
-    m.append(QStringLiteral("amount"), amount);
-    m.append(QStringLiteral("createdAtMs"), createdAtMs);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("receiptNo"), receiptNo);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<ExternalDebtModel> kExternalDebtColumns[] = {
+    KORVANTA_COLUMN(ExternalDebtModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(ExternalDebtModel, creditorName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ExternalDebtModel, creditorPhone, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ExternalDebtModel, title, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ExternalDebtModel, totalAmount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(ExternalDebtModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ExternalDebtModel, isActive, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+    KORVANTA_COLUMN(ExternalDebtModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(ExternalDebtModel, updatedAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<ExternalDebtModel>> ExternalDebtModel::columns()
+{
+    return kExternalDebtColumns;
 }
 
 ExternalDebtModel ExternalDebtModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "ExternalDebtModel");
-    ExternalDebtModel d;
-    d.id = r.id();
-    d.creditorName = r.text(u"creditorName");
-    d.creditorPhone = r.text(u"creditorPhone");
-    d.title = r.text(u"title");
-    d.totalAmount = r.real(u"totalAmount");
-    d.note = r.text(u"note");
-    d.isActive = r.flag(u"isActive", true);
-    d.createdAt = r.time(u"createdAt");
-    d.updatedAt = r.time(u"updatedAt");
-    return d;
+    return recordFromRow<ExternalDebtModel>(row);
 }
 
 SqlRow ExternalDebtModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("creditorName"), creditorName);
-    m.append(QStringLiteral("creditorPhone"), creditorPhone);
-    m.append(QStringLiteral("title"), title);
-    m.append(QStringLiteral("totalAmount"), totalAmount);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("isActive"), flagValue(isActive));
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("updatedAt"), updatedAt);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<ExternalDebtPaymentModel> kExternalDebtPaymentColumns[] = {
+    KORVANTA_COLUMN(ExternalDebtPaymentModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(ExternalDebtPaymentModel, externalDebtId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(ExternalDebtPaymentModel, amount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(ExternalDebtPaymentModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ExternalDebtPaymentModel, createdAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<ExternalDebtPaymentModel>> ExternalDebtPaymentModel::columns()
+{
+    return kExternalDebtPaymentColumns;
 }
 
 ExternalDebtPaymentModel ExternalDebtPaymentModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "ExternalDebtPaymentModel");
-    ExternalDebtPaymentModel p;
-    p.id = r.id();
-    p.externalDebtId = r.integer(u"externalDebtId");
-    p.amount = r.real(u"amount");
-    p.note = r.text(u"note");
-    p.createdAt = r.time(u"createdAt");
-    return p;
+    return recordFromRow<ExternalDebtPaymentModel>(row);
 }
 
 SqlRow ExternalDebtPaymentModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("externalDebtId"), externalDebtId);
-    m.append(QStringLiteral("amount"), amount);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<ExpenseModel> kExpenseColumns[] = {
+    KORVANTA_COLUMN(ExpenseModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(ExpenseModel, categoryId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(ExpenseModel, categoryName, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ExpenseModel, title, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ExpenseModel, amount, "REAL NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(ExpenseModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_CODE_COLUMN(ExpenseModel, recurrenceUnit, "TEXT NOT NULL DEFAULT 'none'", expenseRecurrenceUnitFromStorage, storedCode<ExpenseRecurrenceUnit>),
+    KORVANTA_COLUMN(ExpenseModel, recurrenceInterval, "INTEGER NOT NULL DEFAULT 1", .fallback = 1, .minimum = 1),
+    KORVANTA_COLUMN(ExpenseModel, firstDueAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(ExpenseModel, isActive, "INTEGER NOT NULL DEFAULT 1", .fallback = 1),
+    KORVANTA_COLUMN(ExpenseModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(ExpenseModel, updatedAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<ExpenseModel>> ExpenseModel::columns()
+{
+    return kExpenseColumns;
 }
 
 ExpenseModel ExpenseModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "ExpenseModel");
-    ExpenseModel e;
-    e.id = r.id();
-    e.categoryId = r.integer(u"categoryId");
-    e.categoryName = r.text(u"categoryName");
-    e.title = r.text(u"title");
-    e.amount = r.real(u"amount");
-    e.note = r.text(u"note");
-    e.recurrenceUnit = expenseRecurrenceUnitFromStorage(r.text(u"recurrenceUnit"));
-    e.recurrenceInterval = std::max<qint64>(1, r.integer(u"recurrenceInterval", 1));
-    e.firstDueAt = r.time(u"firstDueAt");
-    e.isActive = r.flag(u"isActive", true);
-    e.createdAt = r.time(u"createdAt");
-    e.updatedAt = r.time(u"updatedAt");
-    return e;
+    return recordFromRow<ExpenseModel>(row);
 }
 
 SqlRow ExpenseModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("categoryId"), categoryId);
-    m.append(QStringLiteral("categoryName"), categoryName);
-    m.append(QStringLiteral("title"), title);
-    m.append(QStringLiteral("amount"), amount);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("recurrenceUnit"), toStorage(recurrenceUnit));
-    m.append(QStringLiteral("recurrenceInterval"), recurrenceInterval);
-    m.append(QStringLiteral("firstDueAt"), firstDueAt);
-    m.append(QStringLiteral("isActive"), flagValue(isActive));
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("updatedAt"), updatedAt);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<ExpenseCategoryModel> kExpenseCategoryColumns[] = {
+    KORVANTA_COLUMN(ExpenseCategoryModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT"),
+    KORVANTA_COLUMN(ExpenseCategoryModel, name, "TEXT NOT NULL"),
+    KORVANTA_COLUMN(ExpenseCategoryModel, note, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(ExpenseCategoryModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(ExpenseCategoryModel, updatedAt, "INTEGER NOT NULL"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<ExpenseCategoryModel>> ExpenseCategoryModel::columns()
+{
+    return kExpenseCategoryColumns;
 }
 
 ExpenseCategoryModel ExpenseCategoryModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "ExpenseCategoryModel");
-    ExpenseCategoryModel c;
-    c.id = r.id();
-    c.name = r.text(u"name");
-    c.note = r.text(u"note");
-    c.createdAt = r.time(u"createdAt");
-    c.updatedAt = r.time(u"updatedAt");
-    return c;
+    return recordFromRow<ExpenseCategoryModel>(row);
 }
 
 SqlRow ExpenseCategoryModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("name"), name);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("updatedAt"), updatedAt);
-    return m;
+    return recordToRow(*this);
 }

@@ -6,6 +6,10 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <span>
+
+template <typename Record>
+struct RecordColumn;
 
 // One installment plan (installment_plans). Times end in AtMs.
 struct InstallmentPlanModel
@@ -29,6 +33,8 @@ struct InstallmentPlanModel
     qint64 updatedAtMs = 0;
     bool isActive = true;
 
+    static constexpr const char* kRecordName = "InstallmentPlanModel";
+    static std::span<const RecordColumn<InstallmentPlanModel>> columns();
     static InstallmentPlanModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
     // The plan switched off at `updatedAtMs`; everything else, the id included, kept.
@@ -44,6 +50,8 @@ struct InstallmentPaymentModel
     QString note;
     QString receiptNo;
 
+    static constexpr const char* kRecordName = "InstallmentPaymentModel";
+    static std::span<const RecordColumn<InstallmentPaymentModel>> columns();
     static InstallmentPaymentModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -62,6 +70,8 @@ struct ExternalDebtModel
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
 
+    static constexpr const char* kRecordName = "ExternalDebtModel";
+    static std::span<const RecordColumn<ExternalDebtModel>> columns();
     static ExternalDebtModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -74,6 +84,8 @@ struct ExternalDebtPaymentModel
     QString note;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "ExternalDebtPaymentModel";
+    static std::span<const RecordColumn<ExternalDebtPaymentModel>> columns();
     static ExternalDebtPaymentModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -94,6 +106,8 @@ struct ExpenseModel
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
 
+    static constexpr const char* kRecordName = "ExpenseModel";
+    static std::span<const RecordColumn<ExpenseModel>> columns();
     static ExpenseModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
     bool isRecurring() const { return recurrenceUnit != ExpenseRecurrenceUnit::None; }
@@ -107,6 +121,8 @@ struct ExpenseCategoryModel
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
 
+    static constexpr const char* kRecordName = "ExpenseCategoryModel";
+    static std::span<const RecordColumn<ExpenseCategoryModel>> columns();
     static ExpenseCategoryModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };

@@ -32,3 +32,10 @@ QString normalizeDiscountType(const QString& text);
 QString normalizeDiscountTarget(const QString& text);
 // "amount" or "visits".
 QString normalizeRaffleCriterion(const QString& text);
+
+// The stored text of a code, as one function per code type (for tables of columns).
+template <typename Code>
+QString storedCode(Code value)
+{
+    return toStorage(value);
+}

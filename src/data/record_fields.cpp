@@ -1,5 +1,7 @@
 #include "data/record_fields.h"
 
+#include "data/record_columns.h"
+
 #include <QtCore/QLocale>
 
 #include <cmath>
@@ -38,17 +40,14 @@ RecordError::RecordError(const QString& record, const QString& column, const QSt
 {
 }
 
-void RowReader::fail(QStringView column, const QString& problem) const
+namespace {
+
+[[noreturn]] void fail(const ColumnPlace& place, const QString& problem)
 {
-    throw RecordError(QString::fromLatin1(m_record), column.toString(), problem);
+    throw RecordError(QString::fromLatin1(place.record), QString::fromLatin1(place.column), problem);
 }
 
-bool RowReader::has(QStringView column) const
-{
-    return !m_row.value(column).isNull();
-}
-
-qint64 RowReader::toInteger(QStringView column, const SqlValue& v, bool strict) const
+qint64 toInteger(const SqlValue& v, bool strict, const ColumnPlace& place)
 {
     if (v.isInteger())
         return v.integer();
@@ -57,74 +56,113 @@ qint64 RowReader::toInteger(QStringView column, const SqlValue& v, bool strict) 
         // 2^63 as a double; anything at or beyond it has no 64-bit integer.
         if (std::isfinite(r) && r >= -9223372036854775808.0 && r < 9223372036854775808.0)
             return qint64(r);
-        fail(column, QStringLiteral("%1 has no integer value").arg(v.real()));
+        fail(place, QStringLiteral("%1 has no integer value").arg(v.real()));
     }
-    fail(column, QStringLiteral("expected %1, found %2")
-                     .arg(strict ? QStringLiteral("an integer") : QStringLiteral("a number"),
-                          kindName(v)));
+    fail(place, QStringLiteral("expected %1, found %2")
+                    .arg(strict ? QStringLiteral("an integer") : QStringLiteral("a number"), kindName(v)));
 }
 
-std::optional<qint64> RowReader::id(bool strict) const
-{
-    const SqlValue& v = m_row.value(u"id");
-    if (v.isNull())
-        return std::nullopt;
-    return toInteger(u"id", v, strict);
-}
+} // namespace
 
-QString RowReader::text(QStringView column, bool strict) const
+namespace FieldRead {
+
+QString text(SqlValue& v, bool strict, const ColumnPlace& place)
 {
-    const SqlValue& v = m_row.value(column);
     if (v.isNull())
         return {};
     if (v.isText())
-        return v.text();
+        return v.takeText();
     if (strict)
-        fail(column, QStringLiteral("expected a text, found %1").arg(kindName(v)));
+        fail(place, QStringLiteral("expected a text, found %1").arg(kindName(v)));
     return v.toText();
 }
 
-qint64 RowReader::integer(QStringView column, qint64 fallback, bool strict) const
+qint64 integer(const SqlValue& v, qint64 fallback, bool strict, const ColumnPlace& place)
 {
-    const SqlValue& v = m_row.value(column);
     if (v.isNull())
         return fallback;
-    return toInteger(column, v, strict);
+    return toInteger(v, strict, place);
 }
 
-std::optional<qint64> RowReader::optionalInteger(QStringView column) const
+std::optional<qint64> optionalInteger(const SqlValue& v, bool strict, const ColumnPlace& place)
 {
-    const SqlValue& v = m_row.value(column);
     if (v.isNull())
         return std::nullopt;
-    return toInteger(column, v, false);
+    return toInteger(v, strict, place);
 }
 
-double RowReader::real(QStringView column, double fallback) const
+double real(const SqlValue& v, double fallback, const ColumnPlace& place)
 {
-    const SqlValue& v = m_row.value(column);
     if (v.isNull())
         return fallback;
     if (v.isInteger())
         return double(v.integer());
     if (v.isReal())
         return v.real();
-    fail(column, QStringLiteral("expected a number, found %1").arg(kindName(v)));
+    fail(place, QStringLiteral("expected a number, found %1").arg(kindName(v)));
+}
+
+std::optional<double> optionalReal(const SqlValue& v, const ColumnPlace& place)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return real(v, 0.0, place);
+}
+
+bool flag(const SqlValue& v, bool fallback, const ColumnPlace& place)
+{
+    if (v.isNull())
+        return fallback;
+    return toInteger(v, false, place) == 1;
+}
+
+} // namespace FieldRead
+
+ColumnPlace RowReader::place(QStringView column) const
+{
+    m_column = column.toLatin1();
+    return {m_record, m_column.constData()};
+}
+
+bool RowReader::has(QStringView column) const
+{
+    return !m_row.value(column).isNull();
+}
+
+std::optional<qint64> RowReader::id(bool strict) const
+{
+    return FieldRead::optionalInteger(m_row.value(u"id"), strict, place(u"id"));
+}
+
+QString RowReader::text(QStringView column, bool strict) const
+{
+    SqlValue v = m_row.value(column);
+    return FieldRead::text(v, strict, place(column));
+}
+
+qint64 RowReader::integer(QStringView column, qint64 fallback, bool strict) const
+{
+    return FieldRead::integer(m_row.value(column), fallback, strict, place(column));
+}
+
+std::optional<qint64> RowReader::optionalInteger(QStringView column) const
+{
+    return FieldRead::optionalInteger(m_row.value(column), false, place(column));
+}
+
+double RowReader::real(QStringView column, double fallback) const
+{
+    return FieldRead::real(m_row.value(column), fallback, place(column));
 }
 
 std::optional<double> RowReader::optionalReal(QStringView column) const
 {
-    if (!has(column))
-        return std::nullopt;
-    return real(column);
+    return FieldRead::optionalReal(m_row.value(column), place(column));
 }
 
 bool RowReader::flag(QStringView column, bool fallback) const
 {
-    const SqlValue& v = m_row.value(column);
-    if (v.isNull())
-        return fallback;
-    return toInteger(column, v, false) == 1;
+    return FieldRead::flag(m_row.value(column), fallback, place(column));
 }
 
 QStringList parseStringList(const SqlValue& value)

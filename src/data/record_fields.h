@@ -29,6 +29,8 @@ private:
 
 // Reads the fields of one record from a row. Missing columns and NULL take the field's
 // default; the record's name goes into every error.
+struct ColumnPlace;
+
 class RowReader
 {
 public:
@@ -53,11 +55,11 @@ public:
     const SqlValue& value(QStringView column) const { return m_row.value(column); }
 
 private:
-    [[noreturn]] void fail(QStringView column, const QString& problem) const;
-    qint64 toInteger(QStringView column, const SqlValue& v, bool strict) const;
+    struct ColumnPlace place(QStringView column) const;
 
     const SqlRow& m_row;
     const char* m_record;
+    mutable QByteArray m_column;
 };
 
 // Values for a row map.

@@ -5,6 +5,10 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <span>
+
+template <typename Record>
+struct RecordColumn;
 
 // A product sold at the cashier (retail_products).
 struct RetailProductModel
@@ -22,6 +26,8 @@ struct RetailProductModel
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
 
+    static constexpr const char* kRecordName = "RetailProductModel";
+    static std::span<const RecordColumn<RetailProductModel>> columns();
     static RetailProductModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -43,6 +49,8 @@ struct RetailSaleModel
     QString note;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "RetailSaleModel";
+    static std::span<const RecordColumn<RetailSaleModel>> columns();
     static RetailSaleModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -62,6 +70,8 @@ struct RetailSaleItemModel
     double lineProfit = 0.0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "RetailSaleItemModel";
+    static std::span<const RecordColumn<RetailSaleItemModel>> columns();
     static RetailSaleItemModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -80,6 +90,8 @@ struct RetailSaleReturnModel
     qint64 returnedAt = 0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "RetailSaleReturnModel";
+    static std::span<const RecordColumn<RetailSaleReturnModel>> columns();
     static RetailSaleReturnModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -100,6 +112,8 @@ struct RetailSaleReturnItemModel
     double lineProfitImpact = 0.0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "RetailSaleReturnItemModel";
+    static std::span<const RecordColumn<RetailSaleReturnItemModel>> columns();
     static RetailSaleReturnItemModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -118,6 +132,8 @@ struct RetailSupplierPurchaseModel
     qint64 purchasedAt = 0;
     qint64 createdAt = 0;
 
+    static constexpr const char* kRecordName = "RetailSupplierPurchaseModel";
+    static std::span<const RecordColumn<RetailSupplierPurchaseModel>> columns();
     static RetailSupplierPurchaseModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };

@@ -1,6 +1,12 @@
 #include "data/schema.h"
 
+#include "data/inventory_records.h"
+#include "data/promotion_records.h"
+#include "data/receivables_records.h"
+#include "data/record_columns.h"
+#include "data/retail_records.h"
 #include "data/sql_connection.h"
+#include "data/ticket_records.h"
 
 #include <stdexcept>
 
@@ -11,378 +17,70 @@ struct ColumnText
 {
     const char* name;
     const char* declaration;
+    bool wholeNumber = false;
 };
 
 struct TableText
 {
     const char* name;
-    std::vector<ColumnText> columns;
+    std::vector<ColumnText> (*columns)();
 };
 
-// Every table with its columns in order, in creation order.
+template <typename Record>
+std::vector<ColumnText> columnsOf()
+{
+    std::vector<ColumnText> columns;
+    for (const RecordColumn<Record>& c : Record::columns())
+        columns.push_back({c.latinName, c.declaration, c.wholeNumber});
+    return columns;
+}
+
+// Every table in creation order. A record's table takes its columns from the record's own
+// list; the tables without a record list theirs here.
 const TableText kTables[] = {
-    {"devices", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"ticketId", "TEXT UNIQUE NOT NULL"},
-        {"customerName", "TEXT NOT NULL"},
-        {"customerPhone", "TEXT NOT NULL"},
-        {"deviceModel", "TEXT NOT NULL"},
-        {"issue", "TEXT NOT NULL"},
-        {"partName", "TEXT NOT NULL DEFAULT ''"},
-        {"partFromInventory", "INTEGER NOT NULL DEFAULT 0"},
-        {"status", "INTEGER NOT NULL"},
-        {"estimatedCost", "REAL NOT NULL"},
-        {"paid", "REAL NOT NULL"},
-        {"partCost", "REAL"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-        {"note", "TEXT NOT NULL"},
-        {"expectedDeliveryAt", "INTEGER"},
-        {"imagePaths", "TEXT NOT NULL DEFAULT '[]'"},
-        {"hasAttachments", "INTEGER NOT NULL DEFAULT 0"},
-        {"attachments", "TEXT NOT NULL DEFAULT '[]'"},
-        {"warrantyUntilAt", "INTEGER"},
-        {"warrantyNote", "TEXT NOT NULL DEFAULT ''"},
-        {"technicianName", "TEXT NOT NULL DEFAULT ''"},
-        {"technicianPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"technicianScheduledAt", "INTEGER"},
-        {"technicianDurationMin", "INTEGER"},
-        {"technicianNote", "TEXT NOT NULL DEFAULT ''"},
-        {"intakePowerState", "INTEGER"},
-        {"hasDeviceLock", "INTEGER NOT NULL DEFAULT 0"},
-        {"deviceLockType", "INTEGER"},
-        {"deviceLockCode", "TEXT NOT NULL DEFAULT ''"},
-    }},
-    {"device_payments", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"deviceId", "INTEGER NOT NULL"},
-        {"amount", "REAL NOT NULL"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"receiptNo", "TEXT NOT NULL DEFAULT ''"},
-        {"distributionMethod", "TEXT NOT NULL DEFAULT ''"},
-    }},
-    {"customers", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"name", "TEXT NOT NULL"},
-        {"phone", "TEXT UNIQUE NOT NULL"},
-    }},
-    {"settings", {
+    {"devices", &columnsOf<DeviceModel>},
+    {"device_payments", &columnsOf<DevicePaymentModel>},
+    {"customers", &columnsOf<CustomerModel>},
+    {"settings", []() -> std::vector<ColumnText> { return {
         {"key", "TEXT PRIMARY KEY"},
         {"value", "TEXT NOT NULL"},
-    }},
-    {"product_locations", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"name", "TEXT NOT NULL"},
-        {"code", "TEXT NOT NULL DEFAULT ''"},
-        {"description", "TEXT NOT NULL DEFAULT ''"},
-        {"isActive", "INTEGER NOT NULL DEFAULT 1"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"inventory_items", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"name", "TEXT NOT NULL"},
-        {"sku", "TEXT NOT NULL DEFAULT ''"},
-        {"category", "TEXT NOT NULL DEFAULT ''"},
-        {"locationId", "INTEGER"},
-        {"supplierName", "TEXT NOT NULL DEFAULT ''"},
-        {"supplierPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"quantity", "INTEGER NOT NULL DEFAULT 0"},
-        {"minQuantity", "INTEGER NOT NULL DEFAULT 0"},
-        {"unitCost", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"inventory_purchases", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"itemId", "INTEGER NOT NULL"},
-        {"deviceId", "INTEGER"},
-        {"deviceTicketId", "TEXT NOT NULL DEFAULT ''"},
-        {"itemName", "TEXT NOT NULL DEFAULT ''"},
-        {"supplierName", "TEXT NOT NULL"},
-        {"supplierPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"invoiceNo", "TEXT NOT NULL DEFAULT ''"},
-        {"quantity", "INTEGER NOT NULL"},
-        {"unitCost", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"purchasedAt", "INTEGER NOT NULL"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"inventory_sales", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"receiptNo", "TEXT NOT NULL UNIQUE"},
-        {"itemId", "INTEGER NOT NULL"},
-        {"itemName", "TEXT NOT NULL DEFAULT ''"},
-        {"buyerName", "TEXT NOT NULL DEFAULT ''"},
-        {"buyerPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"invoiceNo", "TEXT NOT NULL DEFAULT ''"},
-        {"quantity", "INTEGER NOT NULL"},
-        {"unitCost", "REAL NOT NULL DEFAULT 0"},
-        {"sellUnitPrice", "REAL NOT NULL DEFAULT 0"},
-        {"totalCost", "REAL NOT NULL DEFAULT 0"},
-        {"totalAmount", "REAL NOT NULL DEFAULT 0"},
-        {"paidAmount", "REAL NOT NULL DEFAULT 0"},
-        {"profit", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"soldAt", "INTEGER NOT NULL"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"inventory_sale_returns", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"saleId", "INTEGER NOT NULL"},
-        {"receiptNo", "TEXT NOT NULL DEFAULT ''"},
-        {"itemId", "INTEGER NOT NULL"},
-        {"itemName", "TEXT NOT NULL DEFAULT ''"},
-        {"quantity", "INTEGER NOT NULL"},
-        {"unitCost", "REAL NOT NULL DEFAULT 0"},
-        {"sellUnitPrice", "REAL NOT NULL DEFAULT 0"},
-        {"refundAmount", "REAL NOT NULL DEFAULT 0"},
-        {"debtReductionAmount", "REAL NOT NULL DEFAULT 0"},
-        {"cashRefundAmount", "REAL NOT NULL DEFAULT 0"},
-        {"costAmount", "REAL NOT NULL DEFAULT 0"},
-        {"profitImpact", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"returnedAt", "INTEGER NOT NULL"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"inventory_damages", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"itemId", "INTEGER NOT NULL"},
-        {"deviceId", "INTEGER"},
-        {"deviceTicketId", "TEXT NOT NULL DEFAULT ''"},
-        {"itemName", "TEXT NOT NULL DEFAULT ''"},
-        {"supplierName", "TEXT NOT NULL DEFAULT ''"},
-        {"supplierPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"quantity", "INTEGER NOT NULL"},
-        {"unitCost", "REAL NOT NULL DEFAULT 0"},
-        {"totalCost", "REAL NOT NULL DEFAULT 0"},
-        {"resolution", "TEXT NOT NULL DEFAULT 'workshop_loss'"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"damagedAt", "INTEGER NOT NULL"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"inventory_assemblies", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"finalItemId", "INTEGER NOT NULL"},
-        {"finalItemName", "TEXT NOT NULL DEFAULT ''"},
-        {"finalItemSku", "TEXT NOT NULL DEFAULT ''"},
-        {"quantityProduced", "INTEGER NOT NULL DEFAULT 0"},
-        {"unitCost", "REAL NOT NULL DEFAULT 0"},
-        {"extraUnitCost", "REAL NOT NULL DEFAULT 0"},
-        {"suggestedSellPrice", "REAL NOT NULL DEFAULT 0"},
-        {"componentsJson", "TEXT NOT NULL DEFAULT '[]'"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"assembledAt", "INTEGER NOT NULL"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"retail_products", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"name", "TEXT NOT NULL"},
-        {"sku", "TEXT NOT NULL DEFAULT ''"},
-        {"category", "TEXT NOT NULL DEFAULT ''"},
-        {"locationId", "INTEGER"},
-        {"quantity", "INTEGER NOT NULL DEFAULT 0"},
-        {"minQuantity", "INTEGER NOT NULL DEFAULT 0"},
-        {"costPrice", "REAL NOT NULL DEFAULT 0"},
-        {"sellPrice", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"retail_sales", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"receiptNo", "TEXT NOT NULL UNIQUE"},
-        {"customerName", "TEXT NOT NULL DEFAULT ''"},
-        {"customerPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"itemsCount", "INTEGER NOT NULL DEFAULT 0"},
-        {"subtotal", "REAL NOT NULL DEFAULT 0"},
-        {"discount", "REAL NOT NULL DEFAULT 0"},
-        {"total", "REAL NOT NULL DEFAULT 0"},
-        {"paidAmount", "REAL NOT NULL DEFAULT 0"},
-        {"costTotal", "REAL NOT NULL DEFAULT 0"},
-        {"profit", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"retail_sale_items", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"saleId", "INTEGER NOT NULL"},
-        {"productId", "INTEGER NOT NULL"},
-        {"productName", "TEXT NOT NULL"},
-        {"productSku", "TEXT NOT NULL DEFAULT ''"},
-        {"quantity", "INTEGER NOT NULL"},
-        {"costPrice", "REAL NOT NULL DEFAULT 0"},
-        {"sellPrice", "REAL NOT NULL DEFAULT 0"},
-        {"lineTotal", "REAL NOT NULL DEFAULT 0"},
-        {"lineCost", "REAL NOT NULL DEFAULT 0"},
-        {"lineProfit", "REAL NOT NULL DEFAULT 0"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"retail_sale_returns", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"saleId", "INTEGER NOT NULL"},
-        {"receiptNo", "TEXT NOT NULL DEFAULT ''"},
-        {"refundAmount", "REAL NOT NULL DEFAULT 0"},
-        {"debtReductionAmount", "REAL NOT NULL DEFAULT 0"},
-        {"cashRefundAmount", "REAL NOT NULL DEFAULT 0"},
-        {"costAmount", "REAL NOT NULL DEFAULT 0"},
-        {"profitImpact", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"returnedAt", "INTEGER NOT NULL"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"retail_sale_return_items", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"returnId", "INTEGER NOT NULL"},
-        {"saleId", "INTEGER NOT NULL"},
-        {"saleItemId", "INTEGER NOT NULL"},
-        {"productId", "INTEGER NOT NULL"},
-        {"productName", "TEXT NOT NULL DEFAULT ''"},
-        {"quantity", "INTEGER NOT NULL"},
-        {"costPrice", "REAL NOT NULL DEFAULT 0"},
-        {"sellPrice", "REAL NOT NULL DEFAULT 0"},
-        {"lineRefund", "REAL NOT NULL DEFAULT 0"},
-        {"lineCost", "REAL NOT NULL DEFAULT 0"},
-        {"lineProfitImpact", "REAL NOT NULL DEFAULT 0"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"retail_supplier_purchases", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"productId", "INTEGER NOT NULL"},
-        {"productName", "TEXT NOT NULL DEFAULT ''"},
-        {"supplierName", "TEXT NOT NULL"},
-        {"supplierPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"invoiceNo", "TEXT NOT NULL DEFAULT ''"},
-        {"quantity", "INTEGER NOT NULL"},
-        {"unitCost", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"purchasedAt", "INTEGER NOT NULL"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"supplier_directory", {
+    }; }},
+    {"product_locations", &columnsOf<ProductLocationModel>},
+    {"inventory_items", &columnsOf<InventoryItemModel>},
+    {"inventory_purchases", &columnsOf<InventoryPurchaseModel>},
+    {"inventory_sales", &columnsOf<InventorySaleModel>},
+    {"inventory_sale_returns", &columnsOf<InventorySaleReturnModel>},
+    {"inventory_damages", &columnsOf<InventoryDamageModel>},
+    {"inventory_assemblies", &columnsOf<InventoryAssemblyModel>},
+    {"retail_products", &columnsOf<RetailProductModel>},
+    {"retail_sales", &columnsOf<RetailSaleModel>},
+    {"retail_sale_items", &columnsOf<RetailSaleItemModel>},
+    {"retail_sale_returns", &columnsOf<RetailSaleReturnModel>},
+    {"retail_sale_return_items", &columnsOf<RetailSaleReturnItemModel>},
+    {"retail_supplier_purchases", &columnsOf<RetailSupplierPurchaseModel>},
+    {"supplier_directory", []() -> std::vector<ColumnText> { return {
         {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
         {"scope", "TEXT NOT NULL"},
         {"name", "TEXT NOT NULL"},
         {"phone", "TEXT NOT NULL DEFAULT ''"},
         {"createdAt", "INTEGER NOT NULL"},
         {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"category_directory", {
+    }; }},
+    {"category_directory", []() -> std::vector<ColumnText> { return {
         {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
         {"scope", "TEXT NOT NULL"},
         {"name", "TEXT NOT NULL"},
         {"createdAt", "INTEGER NOT NULL"},
         {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"expense_categories", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"name", "TEXT NOT NULL"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"expenses", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"categoryId", "INTEGER NOT NULL"},
-        {"categoryName", "TEXT NOT NULL DEFAULT ''"},
-        {"title", "TEXT NOT NULL DEFAULT ''"},
-        {"amount", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"recurrenceUnit", "TEXT NOT NULL DEFAULT 'none'"},
-        {"recurrenceInterval", "INTEGER NOT NULL DEFAULT 1"},
-        {"firstDueAt", "INTEGER NOT NULL"},
-        {"isActive", "INTEGER NOT NULL DEFAULT 1"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"external_debts", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"creditorName", "TEXT NOT NULL DEFAULT ''"},
-        {"creditorPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"title", "TEXT NOT NULL DEFAULT ''"},
-        {"totalAmount", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"isActive", "INTEGER NOT NULL DEFAULT 1"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"external_debt_payments", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"externalDebtId", "INTEGER NOT NULL"},
-        {"amount", "REAL NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"createdAt", "INTEGER NOT NULL"},
-    }},
-    {"installment_plans", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"sourceType", "TEXT NOT NULL"},
-        {"sourceId", "INTEGER NOT NULL"},
-        {"referenceNo", "TEXT NOT NULL DEFAULT ''"},
-        {"customerName", "TEXT NOT NULL DEFAULT ''"},
-        {"customerPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"title", "TEXT NOT NULL DEFAULT ''"},
-        {"principalAmount", "REAL NOT NULL DEFAULT 0"},
-        {"monthlyAmount", "REAL NOT NULL DEFAULT 0"},
-        {"months", "INTEGER NOT NULL DEFAULT 1"},
-        {"calculationMode", "TEXT NOT NULL DEFAULT 'duration'"},
-        {"ratePercent", "REAL NOT NULL DEFAULT 0"},
-        {"baseAmount", "REAL NOT NULL DEFAULT 0"},
-        {"amountPerBase", "REAL NOT NULL DEFAULT 0"},
-        {"firstDueAtMs", "INTEGER NOT NULL DEFAULT 0"},
-        {"createdAtMs", "INTEGER NOT NULL DEFAULT 0"},
-        {"updatedAtMs", "INTEGER NOT NULL DEFAULT 0"},
-        {"isActive", "INTEGER NOT NULL DEFAULT 1"},
-    }},
-    {"discount_coupons", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"code", "TEXT NOT NULL UNIQUE"},
-        {"title", "TEXT NOT NULL DEFAULT ''"},
-        {"customerName", "TEXT NOT NULL DEFAULT ''"},
-        {"customerPhone", "TEXT NOT NULL DEFAULT ''"},
-        {"target", "TEXT NOT NULL DEFAULT 'both'"},
-        {"discountType", "TEXT NOT NULL DEFAULT 'fixed'"},
-        {"discountValue", "REAL NOT NULL DEFAULT 0"},
-        {"minAmount", "REAL NOT NULL DEFAULT 0"},
-        {"startsAt", "INTEGER NOT NULL"},
-        {"expiresAt", "INTEGER NOT NULL"},
-        {"usageLimit", "INTEGER NOT NULL DEFAULT 1"},
-        {"usedCount", "INTEGER NOT NULL DEFAULT 0"},
-        {"isActive", "INTEGER NOT NULL DEFAULT 1"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-    }},
-    {"installment_payments", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"planId", "INTEGER NOT NULL"},
-        {"amount", "REAL NOT NULL DEFAULT 0"},
-        {"createdAtMs", "INTEGER NOT NULL DEFAULT 0"},
-        {"note", "TEXT NOT NULL DEFAULT ''"},
-        {"receiptNo", "TEXT NOT NULL DEFAULT ''"},
-    }},
-    {"raffle_campaigns", {
-        {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-        {"title", "TEXT NOT NULL DEFAULT ''"},
-        {"prizeName", "TEXT NOT NULL DEFAULT ''"},
-        {"conditionsNote", "TEXT NOT NULL DEFAULT ''"},
-        {"startAt", "INTEGER NOT NULL"},
-        {"endAt", "INTEGER NOT NULL"},
-        {"includeMaintenance", "INTEGER NOT NULL DEFAULT 1"},
-        {"maintenanceCriterion", "TEXT NOT NULL DEFAULT 'visits'"},
-        {"maintenanceVisitThreshold", "INTEGER NOT NULL DEFAULT 1"},
-        {"maintenanceAmountThreshold", "REAL NOT NULL DEFAULT 0"},
-        {"includePurchases", "INTEGER NOT NULL DEFAULT 0"},
-        {"purchaseCriterion", "TEXT NOT NULL DEFAULT 'visits'"},
-        {"purchaseVisitThreshold", "INTEGER NOT NULL DEFAULT 1"},
-        {"purchaseAmountThreshold", "REAL NOT NULL DEFAULT 0"},
-        {"winnersCount", "INTEGER NOT NULL DEFAULT 1"},
-        {"sendWhatsapp", "INTEGER NOT NULL DEFAULT 0"},
-        {"winnersJson", "TEXT NOT NULL DEFAULT '[]'"},
-        {"drawnAt", "INTEGER"},
-        {"createdAt", "INTEGER NOT NULL"},
-        {"updatedAt", "INTEGER NOT NULL"},
-    }},
+    }; }},
+    {"expense_categories", &columnsOf<ExpenseCategoryModel>},
+    {"expenses", &columnsOf<ExpenseModel>},
+    {"external_debts", &columnsOf<ExternalDebtModel>},
+    {"external_debt_payments", &columnsOf<ExternalDebtPaymentModel>},
+    {"installment_plans", &columnsOf<InstallmentPlanModel>},
+    {"discount_coupons", &columnsOf<DiscountCouponModel>},
+    {"installment_payments", &columnsOf<InstallmentPaymentModel>},
+    {"raffle_campaigns", &columnsOf<RaffleCampaignModel>},
 };
 
 struct IndexDef
@@ -479,7 +177,7 @@ std::vector<Table> buildTables()
     for (const TableText& t : kTables) {
         Table table;
         table.name = QString::fromLatin1(t.name);
-        for (const ColumnText& c : t.columns) {
+        for (const ColumnText& c : t.columns()) {
             Column column;
             column.name = QString::fromLatin1(c.name);
             column.declaration = QString::fromLatin1(c.declaration);
@@ -487,6 +185,7 @@ std::vector<Table> buildTables()
             column.isRowId = column.declaration.contains(u"PRIMARY KEY") && column.type == ColumnType::Integer;
             column.notNull = column.declaration.contains(u"NOT NULL") || column.declaration.contains(u"PRIMARY KEY");
             column.hasDefault = column.declaration.contains(u"DEFAULT") || column.isRowId;
+            column.wholeNumber = c.wholeNumber || column.isRowId;
             table.columns.push_back(std::move(column));
         }
         tables.push_back(std::move(table));

@@ -22,6 +22,7 @@ struct Column
     bool notNull = false;
     bool hasDefault = false;  // a value is supplied when an insert leaves it out
     bool isRowId = false;
+    bool wholeNumber = false;  // only whole numbers are taken: row ids, a ticket's status
 };
 
 struct Table

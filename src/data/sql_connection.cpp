@@ -6,6 +6,8 @@
 #include <QtCore/QLocale>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -324,31 +326,98 @@ void SqlStatement::readValues(SqlRow& row, SqlTextCache* texts) const
     row.m_nextLookup = 0;
 }
 
+void SqlStatement::readValue(int i, SqlValue& value, SqlTextCache* texts) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        value = SqlValue(qint64(sqlite3_column_int64(m_stmt, i)));
+        return;
+    case SQLITE_FLOAT:
+        value = SqlValue(sqlite3_column_double(m_stmt, i));
+        return;
+    case SQLITE_TEXT: {
+        const std::string_view utf8 = columnUtf8(i);
+        if (utf8.empty())
+            value = SqlValue(QString());
+        else if (texts)
+            value = SqlValue(texts->text(i, utf8));
+        else
+            value = SqlValue(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        return;
+    }
+    case SQLITE_BLOB:
+        value = column(i);
+        return;
+    default:
+        value = SqlValue();
+        return;
+    }
+}
+
+namespace {
+
+// FNV-1a over 8 bytes at a time: the texts are short, and a look-up must cost less than
+// converting the text would.
+quint64 hashOf(std::string_view s)
+{
+    quint64 h = 0xcbf29ce484222325ULL;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, s.data() + i, 8);
+        h = (h ^ word) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    for (; i < s.size(); ++i)
+        h = (h ^ quint64(static_cast<unsigned char>(s[i]))) * 0x100000001b3ULL;
+    return h ^ (h >> 32);
+}
+
+} // namespace
+
 QString SqlTextCache::text(int column, std::string_view utf8)
 {
     // Past these, a column is judged: kept while at least half its look-ups find a text.
     constexpr qint64 kTrialLookups = 2048;
     constexpr size_t kMaxTexts = 4096;
+    constexpr size_t kSlots = 8192;  // twice kMaxTexts, so probes stay short
+    const auto convert = [&] { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
     if (size_t(column) >= m_columns.size())
         m_columns.resize(size_t(column) + 1);
     Column& c = m_columns[size_t(column)];
-    const auto convert = [&] { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
     if (c.off)
         return convert();
+    if (c.slots.empty())
+        c.slots.resize(kSlots);
     ++c.lookups;
-    const auto it = c.texts.find(utf8);
-    if (it != c.texts.end()) {
-        ++c.hits;
-        return it->second;
+    const quint64 hash = hashOf(utf8);
+    size_t at = size_t(hash) & (kSlots - 1);
+    while (c.slots[at].used) {
+        const Slot& slot = c.slots[at];
+        if (slot.hash == hash && slot.length == utf8.size()
+            && std::memcmp(c.bytes.data() + slot.offset, utf8.data(), utf8.size()) == 0) {
+            ++c.hits;
+            return slot.text;
+        }
+        at = (at + 1) & (kSlots - 1);
     }
     if (c.lookups >= kTrialLookups && c.hits * 2 < c.lookups) {
         c.off = true;
-        c.texts.clear();
+        std::vector<Slot>().swap(c.slots);
+        std::string().swap(c.bytes);
         return convert();
     }
     QString text = convert();
-    if (c.texts.size() < kMaxTexts)
-        c.texts.emplace(std::string(utf8), text);
+    if (c.count < kMaxTexts && c.bytes.size() + utf8.size() < std::numeric_limits<quint32>::max()) {
+        Slot& slot = c.slots[at];
+        slot.used = true;
+        slot.hash = hash;
+        slot.offset = quint32(c.bytes.size());
+        slot.length = quint32(utf8.size());
+        slot.text = text;
+        c.bytes.append(utf8);
+        ++c.count;
+    }
     return text;
 }
 
@@ -356,7 +425,9 @@ QString SqlTextCache::text(int column, std::string_view utf8)
 
 SqlConnection::SqlConnection(const QString& path, Mode mode) : m_path(path)
 {
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // One connection is used by one thread at a time (the interface thread; a worker opens
+    // its own), so SQLite's per-connection mutexes would only cost a lock per call.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadWriteCreate:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

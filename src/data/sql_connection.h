@@ -61,6 +61,8 @@ public:
     double real() const { return std::get<double>(m_v); }
     const QString& text() const { return std::get<QString>(m_v); }
     const QByteArray& blob() const { return std::get<QByteArray>(m_v); }
+    // Moves the text out (only valid for a text); the value keeps an empty text.
+    QString takeText() { return std::move(std::get<QString>(m_v)); }
 
     // Loose readings: integers and reals convert to each other, text is shown as is,
     // numbers are shown in their shortest decimal form, NULL reads as 0 or "".
@@ -79,6 +81,11 @@ class SqlRow
 {
 public:
     void append(QString name, SqlValue value);
+    void reserve(size_t columns)
+    {
+        m_names.reserve(columns);
+        m_values.reserve(columns);
+    }
     int size() const { return int(m_values.size()); }
     const QString& name(int i) const { return m_names[size_t(i)]; }
     const SqlValue& value(int i) const { return m_values[size_t(i)]; }
@@ -113,14 +120,21 @@ public:
     QString text(int column, std::string_view utf8);
 
 private:
-    struct Hash
+    // Open addressing over the texts' bytes, kept in one block per column: a look-up costs a
+    // hash and a compare, a new text one copy of its bytes.
+    struct Slot
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+        quint64 hash = 0;
+        quint32 offset = 0;
+        quint32 length = 0;
+        QString text;
+        bool used = false;
     };
     struct Column
     {
-        std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+        std::vector<Slot> slots;
+        std::string bytes;
+        size_t count = 0;
         qint64 lookups = 0;
         qint64 hits = 0;
         bool off = false;
@@ -164,6 +178,9 @@ public:
     // The current row's values into `row`, which holds an earlier row of this same
     // statement (from row()): stepping through many rows then costs the values only.
     void readValues(SqlRow& row, SqlTextCache* texts = nullptr) const;
+    // One column of the current row into `value`; texts through `texts` when given. An
+    // empty text is the null QString, which costs nothing.
+    void readValue(int i, SqlValue& value, SqlTextCache* texts = nullptr) const;
 
 private:
     SqlConnection* m_connection;

@@ -249,6 +249,15 @@ void OrderKeys::append(std::vector<OrderValue> key)
         m_values.push_back(std::move(v));
 }
 
+void OrderKeys::append(const SqlStatement& statement, const OrderColumns& columns)
+{
+    const size_t previous = rows();
+    for (int position : columns.positions())
+        m_values.push_back(OrderValue::fromColumn(statement, position));
+    if (m_strict && previous > 0 && m_order->compare(row(previous - 1), row(previous)) >= 0)
+        m_strict = false;
+}
+
 void OrderKeys::insert(size_t index, std::vector<OrderValue> key)
 {
     m_values.insert(m_values.begin() + qsizetype(index * m_width), std::make_move_iterator(key.begin()),

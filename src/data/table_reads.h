@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_columns.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QByteArray>
@@ -59,6 +60,8 @@ struct TableOrder
 const TableOrder* findTableOrder(const QString& table);
 const TableOrder& tableOrder(const QString& table);
 
+class OrderColumns;
+
 // The order values of rows, `width` per row, kept beside a list of records in its order.
 class OrderKeys
 {
@@ -76,6 +79,8 @@ public:
 
     void reserve(size_t rows) { m_values.reserve(rows * m_width); }
     void append(std::vector<OrderValue> key);
+    // The current row's order values, read in place at the end.
+    void append(const SqlStatement& statement, const OrderColumns& columns);
     void insert(size_t index, std::vector<OrderValue> key);
     void assign(size_t index, std::vector<OrderValue> key);
     void erase(size_t index);
@@ -95,14 +100,14 @@ class OrderColumns
 public:
     OrderColumns(const SqlStatement& statement, const TableOrder& order);
     std::vector<OrderValue> read(const SqlStatement& statement) const;
+    const std::vector<int>& positions() const { return m_positions; }
 
 private:
     std::vector<int> m_positions;
 };
 
-// Every row of a stepped statement as a record. The row's names are read once; each
-// further row costs its values and the record. With `keys`, also the order values of
-// every row.
+// Every row of a stepped statement as a record, its columns taken by position. With `keys`,
+// also the order values of every row.
 template <typename Record>
 std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullptr, size_t expectedRows = 0)
 {
@@ -110,22 +115,17 @@ std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullp
     records.reserve(expectedRows);
     if (keys)
         keys->reserve(expectedRows);
-    SqlRow row;
+    std::optional<PositionalReader<Record>> reader;
     std::optional<OrderColumns> columns;
-    SqlTextCache texts;
-    bool first = true;
     while (statement.step()) {
-        if (first) {
-            row = statement.row();
+        if (!reader) {
+            reader.emplace(statement);
             if (keys)
                 columns.emplace(statement, *keys->order());
-            first = false;
-        } else {
-            statement.readValues(row, &texts);
         }
-        records.push_back(Record::fromMap(row));
+        records.push_back(reader->read(statement));
         if (keys)
-            keys->append(columns->read(statement));
+            keys->append(statement, *columns);
     }
     return records;
 }

@@ -1,120 +1,109 @@
 #include "data/ticket_records.h"
 
+#include "data/record_columns.h"
 #include "data/record_fields.h"
+
+namespace {
+
+const RecordColumn<DeviceModel> kDeviceColumns[] = {
+    KORVANTA_COLUMN(DeviceModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, ticketId, "TEXT UNIQUE NOT NULL", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, customerName, "TEXT NOT NULL", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, customerPhone, "TEXT NOT NULL", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, deviceModel, "TEXT NOT NULL", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, issue, "TEXT NOT NULL", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, partName, "TEXT NOT NULL DEFAULT ''", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, partFromInventory, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(DeviceModel, status, "INTEGER NOT NULL", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, estimatedCost, "REAL NOT NULL"),
+    KORVANTA_COLUMN(DeviceModel, paid, "REAL NOT NULL"),
+    KORVANTA_COLUMN(DeviceModel, partCost, "REAL"),
+    KORVANTA_COLUMN(DeviceModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(DeviceModel, updatedAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(DeviceModel, note, "TEXT NOT NULL", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, expectedDeliveryAt, "INTEGER"),
+    KORVANTA_COLUMN(DeviceModel, imagePaths, "TEXT NOT NULL DEFAULT '[]'"),
+    KORVANTA_COLUMN(DeviceModel, hasAttachments, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(DeviceModel, attachments, "TEXT NOT NULL DEFAULT '[]'"),
+    KORVANTA_COLUMN(DeviceModel, warrantyUntilAt, "INTEGER"),
+    KORVANTA_COLUMN(DeviceModel, warrantyNote, "TEXT NOT NULL DEFAULT ''", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, technicianName, "TEXT NOT NULL DEFAULT ''", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, technicianPhone, "TEXT NOT NULL DEFAULT ''", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, technicianScheduledAt, "INTEGER"),
+    KORVANTA_COLUMN(DeviceModel, technicianDurationMin, "INTEGER"),
+    KORVANTA_COLUMN(DeviceModel, technicianNote, "TEXT NOT NULL DEFAULT ''", .strict = true),
+    KORVANTA_COLUMN(DeviceModel, intakePowerState, "INTEGER"),
+    KORVANTA_COLUMN(DeviceModel, hasDeviceLock, "INTEGER NOT NULL DEFAULT 0"),
+    KORVANTA_COLUMN(DeviceModel, deviceLockType, "INTEGER"),
+    KORVANTA_COLUMN(DeviceModel, deviceLockCode, "TEXT NOT NULL DEFAULT ''", .strict = true),
+};
+
+} // namespace
+
+std::span<const RecordColumn<DeviceModel>> DeviceModel::columns()
+{
+    return kDeviceColumns;
+}
 
 DeviceModel DeviceModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "DeviceModel");
-    DeviceModel d;
-    d.id = r.id(true);
-    d.ticketId = r.text(u"ticketId", true);
-    d.customerName = r.text(u"customerName", true);
-    d.customerPhone = r.text(u"customerPhone", true);
-    d.deviceModel = r.text(u"deviceModel", true);
-    d.issue = r.text(u"issue", true);
-    d.partName = r.text(u"partName", true);
-    d.partFromInventory = r.flag(u"partFromInventory", false);
-    d.status = r.integer(u"status", 0, true);
-    d.estimatedCost = r.real(u"estimatedCost");
-    d.paid = r.real(u"paid");
-    d.partCost = r.optionalReal(u"partCost");
-    d.createdAt = r.time(u"createdAt");
-    d.updatedAt = r.time(u"updatedAt");
-    d.note = r.text(u"note", true);
-    d.expectedDeliveryAt = r.optionalTime(u"expectedDeliveryAt");
-    d.imagePaths = parseStringList(r.value(u"imagePaths"));
-    d.hasAttachments = r.flag(u"hasAttachments", false);
-    d.attachments = parseStringList(r.value(u"attachments"));
-    d.warrantyUntilAt = r.optionalTime(u"warrantyUntilAt");
-    d.warrantyNote = r.text(u"warrantyNote", true);
-    d.technicianName = r.text(u"technicianName", true);
-    d.technicianPhone = r.text(u"technicianPhone", true);
-    d.technicianScheduledAt = r.optionalTime(u"technicianScheduledAt");
-    d.technicianDurationMin = r.optionalInteger(u"technicianDurationMin");
-    d.technicianNote = r.text(u"technicianNote", true);
-    d.intakePowerState = r.optionalInteger(u"intakePowerState");
-    d.hasDeviceLock = r.flag(u"hasDeviceLock", false);
-    d.deviceLockType = r.optionalInteger(u"deviceLockType");
-    d.deviceLockCode = r.text(u"deviceLockCode", true);
-    return d;
+    return recordFromRow<DeviceModel>(row);
 }
 
 SqlRow DeviceModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("ticketId"), ticketId);
-    m.append(QStringLiteral("customerName"), customerName);
-    m.append(QStringLiteral("customerPhone"), customerPhone);
-    m.append(QStringLiteral("deviceModel"), deviceModel);
-    m.append(QStringLiteral("issue"), issue);
-    m.append(QStringLiteral("partName"), partName);
-    m.append(QStringLiteral("partFromInventory"), flagValue(partFromInventory));
-    m.append(QStringLiteral("status"), status);
-    m.append(QStringLiteral("estimatedCost"), estimatedCost);
-    m.append(QStringLiteral("paid"), paid);
-    m.append(QStringLiteral("partCost"), optionalValue(partCost));
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("updatedAt"), updatedAt);
-    m.append(QStringLiteral("note"), note);
-    m.append(QStringLiteral("expectedDeliveryAt"), optionalValue(expectedDeliveryAt));
-    m.append(QStringLiteral("imagePaths"), stringListToJson(imagePaths));
-    m.append(QStringLiteral("hasAttachments"), flagValue(hasAttachments));
-    m.append(QStringLiteral("attachments"), stringListToJson(attachments));
-    m.append(QStringLiteral("warrantyUntilAt"), optionalValue(warrantyUntilAt));
-    m.append(QStringLiteral("warrantyNote"), warrantyNote);
-    m.append(QStringLiteral("technicianName"), technicianName);
-    m.append(QStringLiteral("technicianPhone"), technicianPhone);
-    m.append(QStringLiteral("technicianScheduledAt"), optionalValue(technicianScheduledAt));
-    m.append(QStringLiteral("technicianDurationMin"), optionalValue(technicianDurationMin));
-    m.append(QStringLiteral("technicianNote"), technicianNote);
-    m.append(QStringLiteral("intakePowerState"), optionalValue(intakePowerState));
-    m.append(QStringLiteral("hasDeviceLock"), flagValue(hasDeviceLock));
-    m.append(QStringLiteral("deviceLockType"), optionalValue(deviceLockType));
-    m.append(QStringLiteral("deviceLockCode"), deviceLockCode);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<DevicePaymentModel> kDevicePaymentColumns[] = {
+    KORVANTA_COLUMN(DevicePaymentModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT", .strict = true),
+    KORVANTA_COLUMN(DevicePaymentModel, deviceId, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(DevicePaymentModel, amount, "REAL NOT NULL"),
+    KORVANTA_COLUMN(DevicePaymentModel, createdAt, "INTEGER NOT NULL"),
+    KORVANTA_COLUMN(DevicePaymentModel, receiptNo, "TEXT NOT NULL DEFAULT ''"),
+    KORVANTA_COLUMN(DevicePaymentModel, distributionMethod, "TEXT NOT NULL DEFAULT ''"),
+};
+
+} // namespace
+
+std::span<const RecordColumn<DevicePaymentModel>> DevicePaymentModel::columns()
+{
+    return kDevicePaymentColumns;
 }
 
 DevicePaymentModel DevicePaymentModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "DevicePaymentModel");
-    DevicePaymentModel p;
-    p.id = r.id(true);
-    p.deviceId = r.integer(u"deviceId");
-    p.amount = r.real(u"amount");
-    p.createdAt = r.time(u"createdAt");
-    p.receiptNo = r.text(u"receiptNo");
-    p.distributionMethod = r.text(u"distributionMethod");
-    return p;
+    return recordFromRow<DevicePaymentModel>(row);
 }
 
 SqlRow DevicePaymentModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("deviceId"), deviceId);
-    m.append(QStringLiteral("amount"), amount);
-    m.append(QStringLiteral("createdAt"), createdAt);
-    m.append(QStringLiteral("receiptNo"), receiptNo);
-    m.append(QStringLiteral("distributionMethod"), distributionMethod);
-    return m;
+    return recordToRow(*this);
+}
+
+namespace {
+
+const RecordColumn<CustomerModel> kCustomerColumns[] = {
+    KORVANTA_COLUMN(CustomerModel, id, "INTEGER PRIMARY KEY AUTOINCREMENT", .strict = true),
+    KORVANTA_COLUMN(CustomerModel, name, "TEXT NOT NULL", .strict = true),
+    KORVANTA_COLUMN(CustomerModel, phone, "TEXT UNIQUE NOT NULL", .strict = true),
+};
+
+} // namespace
+
+std::span<const RecordColumn<CustomerModel>> CustomerModel::columns()
+{
+    return kCustomerColumns;
 }
 
 CustomerModel CustomerModel::fromMap(const SqlRow& row)
 {
-    const RowReader r(row, "CustomerModel");
-    CustomerModel c;
-    c.id = r.id(true);
-    c.name = r.text(u"name", true);
-    c.phone = r.text(u"phone", true);
-    return c;
+    return recordFromRow<CustomerModel>(row);
 }
 
 SqlRow CustomerModel::toMap() const
 {
-    SqlRow m;
-    m.append(QStringLiteral("id"), optionalValue(id));
-    m.append(QStringLiteral("name"), name);
-    m.append(QStringLiteral("phone"), phone);
-    return m;
+    return recordToRow(*this);
 }

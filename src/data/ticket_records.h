@@ -6,6 +6,10 @@
 #include <QtCore/QStringList>
 
 #include <optional>
+#include <span>
+
+template <typename Record>
+struct RecordColumn;
 
 // Records are plain values: a change is a copy with the new field values, so an optional
 // field can also be cleared. fromMap throws RecordError on a value of the wrong kind.
@@ -48,6 +52,12 @@ struct DeviceModel
     std::optional<qint64> deviceLockType;    // 1 pattern, 2 passcode, else unspecified
     QString deviceLockCode;
 
+    // The stored status code; codes outside DeviceStatus are kept as they are.
+    DeviceStatus statusCode() const { return DeviceStatus(status); }
+    bool hasStatus(DeviceStatus s) const { return status == qint64(s); }
+
+    static constexpr const char* kRecordName = "DeviceModel";
+    static std::span<const RecordColumn<DeviceModel>> columns();
     static DeviceModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -62,6 +72,8 @@ struct DevicePaymentModel
     QString receiptNo;           // the collection receipt it came from, else empty
     QString distributionMethod;  // "equal" or "manual" for a collection receipt, else empty
 
+    static constexpr const char* kRecordName = "DevicePaymentModel";
+    static std::span<const RecordColumn<DevicePaymentModel>> columns();
     static DevicePaymentModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
@@ -73,6 +85,8 @@ struct CustomerModel
     QString name;
     QString phone;
 
+    static constexpr const char* kRecordName = "CustomerModel";
+    static std::span<const RecordColumn<CustomerModel>> columns();
     static CustomerModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };

@@ -16,12 +16,12 @@ int countDevices(const std::vector<DeviceModel>& devices, Pred pred)
 
 int inRepairCount(const std::vector<DeviceModel>& devices)
 {
-    return countDevices(devices, [](const DeviceModel& d) { return d.status == 1; });
+    return countDevices(devices, [](const DeviceModel& d) { return d.hasStatus(DeviceStatus::Repairing); });
 }
 
 int readyCount(const std::vector<DeviceModel>& devices)
 {
-    return countDevices(devices, [](const DeviceModel& d) { return d.status == 2; });
+    return countDevices(devices, [](const DeviceModel& d) { return d.hasStatus(DeviceStatus::Ready); });
 }
 
 int overdueCount(const std::vector<DeviceModel>& devices, qint64 nowMs)
@@ -72,7 +72,8 @@ std::optional<qint64> technicianScheduledEndAt(const DeviceModel& device)
 
 bool isTechnicianTaskOverdue(const DeviceModel& device, qint64 nowMs)
 {
-    if (device.status == 2 || device.status == 3 || device.status == 4)
+    if (device.hasStatus(DeviceStatus::Ready) || device.hasStatus(DeviceStatus::Delivered)
+        || device.hasStatus(DeviceStatus::NotRepaired))
         return false;
     const auto end = technicianScheduledEndAt(device);
     return end && *end < nowMs;

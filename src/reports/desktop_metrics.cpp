@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr qint64 kNotRepaired = 4;
-
 std::optional<TopEntry> topBy(const std::vector<DeviceModel>& devices, QString DeviceModel::*field)
 {
     QHash<QString, int> counts;
@@ -67,7 +65,7 @@ int customersWithDueCount(const std::vector<CustomerModel>& customers, const std
     const PaymentsByDevice grouped = groupPayments(payments);
     QHash<QString, double> owedByPhone;
     for (const DeviceModel& d : devices) {
-        if (d.status != kNotRepaired)
+        if (!d.hasStatus(DeviceStatus::NotRepaired))
             owedByPhone[d.customerPhone] += remainingOf(d, grouped);
     }
     int count = 0;

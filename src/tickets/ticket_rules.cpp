@@ -4,40 +4,33 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr qint64 kDelivered = 3;
-constexpr qint64 kNotRepaired = 4;
-
-} // namespace
-
 bool isDeviceOpen(qint64 status)
 {
-    return status != kDelivered && status != kNotRepaired;
+    return status != qint64(DeviceStatus::Delivered) && status != qint64(DeviceStatus::NotRepaired);
 }
 
 TextPair deviceStatusLabel(qint64 status)
 {
-    switch (status) {
-    case 0: return {QStringLiteral("قيد الفحص"), QStringLiteral("Diagnosing")};
-    case 1: return {QStringLiteral("قيد التصليح"), QStringLiteral("Repairing")};
-    case 2: return {QStringLiteral("جاهز"), QStringLiteral("Ready")};
-    case 3: return {QStringLiteral("تم التسليم"), QStringLiteral("Delivered")};
-    case 4: return {QStringLiteral("لم يصلح"), QStringLiteral("Not repaired")};
-    default: return {QStringLiteral("غير معروف"), QStringLiteral("Unknown")};
+    switch (DeviceStatus(status)) {
+    case DeviceStatus::Diagnosing: return {QStringLiteral("قيد الفحص"), QStringLiteral("Diagnosing")};
+    case DeviceStatus::Repairing: return {QStringLiteral("قيد التصليح"), QStringLiteral("Repairing")};
+    case DeviceStatus::Ready: return {QStringLiteral("جاهز"), QStringLiteral("Ready")};
+    case DeviceStatus::Delivered: return {QStringLiteral("تم التسليم"), QStringLiteral("Delivered")};
+    case DeviceStatus::NotRepaired: return {QStringLiteral("لم يصلح"), QStringLiteral("Not repaired")};
     }
+    return {QStringLiteral("غير معروف"), QStringLiteral("Unknown")};
 }
 
 QRgb deviceStatusColor(qint64 status)
 {
-    switch (status) {
-    case 0: return 0xFF607D8B;
-    case 1: return 0xFFFB8C00;
-    case 2: return 0xFF43A047;
-    case 3: return 0xFF1E88E5;
-    case 4: return 0xFFEF4444;
-    default: return 0xFF9E9E9E;
+    switch (DeviceStatus(status)) {
+    case DeviceStatus::Diagnosing: return 0xFF607D8B;
+    case DeviceStatus::Repairing: return 0xFFFB8C00;
+    case DeviceStatus::Ready: return 0xFF43A047;
+    case DeviceStatus::Delivered: return 0xFF1E88E5;
+    case DeviceStatus::NotRepaired: return 0xFFEF4444;
     }
+    return 0xFF9E9E9E;
 }
 
 double paymentTotalForDevice(std::optional<qint64> deviceId, const std::vector<DevicePaymentModel>& payments)
@@ -107,7 +100,7 @@ bool hasWarranty(const DeviceModel& device)
 
 bool isWarrantyActive(const DeviceModel& device, qint64 nowMs)
 {
-    return hasWarranty(device) && device.status == kDelivered && *device.warrantyUntilAt >= nowMs;
+    return hasWarranty(device) && device.hasStatus(DeviceStatus::Delivered) && *device.warrantyUntilAt >= nowMs;
 }
 
 qint64 warrantyDaysLeft(const DeviceModel& device, qint64 nowMs)
@@ -127,7 +120,7 @@ bool isWarrantyExpiringSoon(const DeviceModel& device, qint64 nowMs)
 
 bool isWarrantyExpired(const DeviceModel& device, qint64 nowMs)
 {
-    return hasWarranty(device) && device.status == kDelivered && *device.warrantyUntilAt < nowMs;
+    return hasWarranty(device) && device.hasStatus(DeviceStatus::Delivered) && *device.warrantyUntilAt < nowMs;
 }
 
 int warrantyTotalCount(const std::vector<DeviceModel>& devices)

@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, CountryTable, ::testing::Values(
     CountryCase{"DominicanFirstRecord", u"DO"_s, QString(), u"+1809"_s, u"DOP"_s},
     CountryCase{"PuertoRicoFirstRecord", u"PR"_s, QString(), u"+1787"_s, u"USD"_s},
     CountryCase{"SaintHelenaFirstRecord", u"SH"_s, QString(), u"+290"_s, u"SHP"_s},
+    CountryCase{"SouthGeorgiaPinned", u"GS"_s, QString(), u"+500"_s, u"GBP"_s},
+    CountryCase{"PitcairnPinned", u"PN"_s, QString(), u"+64"_s, u"NZD"_s},
     CountryCase{"SatelliteNumbers", u"GMS"_s, QString(), u"+881"_s, u"USD"_s},
     CountryCase{"InternationalNetworks", u"INT"_s, QString(), u"+882"_s, u"USD"_s},
     CountryCase{"SierraLeoneKeepsAcceptedCurrency", u"SL"_s, QString(), u"+232"_s, u"SLL"_s}),
@@ -61,7 +63,9 @@ TEST(CountryTable, HoldsEachCodeOnceExceptTheMultiCodeRecords)
     QHash<QString, QStringList> callingCodes;
     for (const CountryRecord& record : countryTable())
         callingCodes[record.code] << record.callingCode;
-    EXPECT_EQ(callingCodes.size(), 240);
+    // Every ISO 3166-1 code but the ten left out, with XK, GMS and INT.
+    EXPECT_EQ(callingCodes.size(), 242);
+    EXPECT_EQ(countryTable().size(), 247u);
     EXPECT_EQ(callingCodes.value(u"DO"_s), QStringList({u"+1809"_s, u"+1829"_s, u"+1849"_s}));
     EXPECT_EQ(callingCodes.value(u"PR"_s), QStringList({u"+1787"_s, u"+1939"_s}));
     EXPECT_EQ(callingCodes.value(u"SH"_s), QStringList({u"+290"_s, u"+247"_s}));

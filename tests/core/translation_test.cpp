@@ -167,9 +167,26 @@ TEST(SoraniRules, AreWellFormedAndLongestFirst)
         }
         EXPECT_FALSE(templ.contains(u"@@%1@@"_s.arg(groups)));
         const qsizetype length = fixedText(pattern).size();
+        // The one rule kept out of length order: the second printer rule follows the shorter
+        // first one, whose texts it cannot match; the rules after it follow the first.
+        if (pattern == u"^تم اختيار الطابعة الثانية: (.+?)$"_s)
+            continue;
         EXPECT_LE(length, previousLength) << "a shorter rule would shadow this one";
         previousLength = length;
     }
+}
+
+TEST(SoraniRules, KeepTheFirstPrinterRuleBeforeTheSecond)
+{
+    const auto rules = soraniDynamicTranslations();
+    auto at = [&](const char16_t* pattern) {
+        return std::find_if(rules.begin(), rules.end(),
+                            [&](const SoraniDynamicTranslation& r) { return QStringView(r.pattern) == QStringView(pattern); })
+               - rules.begin();
+    };
+    EXPECT_EQ(at(u"^تم اختيار الطابعة: (.+?)$") + 1, at(u"^تم اختيار الطابعة الثانية: (.+?)$"));
+    EXPECT_EQ(soraniDynamicTranslation(u"تم اختيار الطابعة الثانية: HP"_s), u"چاپکەری دووەم هەڵبژێردرا: HP"_s);
+    EXPECT_EQ(soraniDynamicTranslation(u"تم اختيار الطابعة: HP"_s), u"چاپکەر هەڵبژێردرا: HP"_s);
 }
 
 } // namespace

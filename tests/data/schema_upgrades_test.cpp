@@ -8,6 +8,8 @@
 
 #include <QtCore/QDir>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -280,6 +282,47 @@ TEST_F(SchemaUpgradesTest, TicketColumnGuardAddsTheMissingColumnOnce)
     const auto info = db.query(QStringLiteral("PRAGMA table_info('devices')"));
     ASSERT_EQ(info.size(), 15u);
     EXPECT_EQ(info.back().value(u"name").toText(), QStringLiteral("partFromInventory"));
+}
+
+// Every column (with its kind, NOT NULL, default and key), every index with its columns,
+// table by table: what a store holds apart from the order of its columns.
+std::set<QString> shapeOf(SqlConnection& db)
+{
+    std::set<QString> shape;
+    for (const SqlRow& table : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        const QString name = table.value(0).toText();
+        for (const SqlRow& c : db.query(QStringLiteral("PRAGMA table_info('%1')").arg(name)))
+            shape.insert(QStringLiteral("%1.%2 %3 notnull=%4 default=%5 pk=%6")
+                             .arg(name, c.value(u"name").toText(), c.value(u"type").toText(),
+                                  c.value(u"notnull").toText(), c.value(u"dflt_value").toText(),
+                                  c.value(u"pk").toText()));
+    }
+    for (const SqlRow& index : db.query(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index'"))) {
+        QStringList columns;
+        for (const SqlRow& c : db.query(QStringLiteral("PRAGMA index_xinfo('%1')").arg(index.value(0).toText())))
+            columns << c.value(u"name").toText() + u'/' + c.value(u"coll").toText() + u'/' + c.value(u"desc").toText();
+        const QString name = index.value(0).toText();
+        // SQLite names the indexes behind UNIQUE columns by their place in the table.
+        const QString shown = name.startsWith(u"sqlite_autoindex_") ? QStringLiteral("(unique)") : name;
+        shape.insert(QStringLiteral("index %1 on %2(%3)").arg(shown, index.value(1).toText(), columns.join(u',')));
+    }
+    return shape;
+}
+
+TEST_F(SchemaUpgradesTest, FirstReleaseStoreEndsAsANewStoreIs)
+{
+    AppDatabase::resetForTests(databaseFolder() + QStringLiteral("-fresh"));
+    const std::set<QString> expected = shapeOf(store().database());
+    AppDatabase::resetForTests(databaseFolder());
+
+    makeOldStore(1, createVersion1Core);
+    const std::set<QString> upgraded = shapeOf(store().database());
+    QStringList missing;
+    QStringList extra;
+    std::set_difference(expected.begin(), expected.end(), upgraded.begin(), upgraded.end(), std::back_inserter(missing));
+    std::set_difference(upgraded.begin(), upgraded.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+    EXPECT_TRUE(extra.isEmpty()) << extra.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class TableReadersTest : public TempFolderTest
@@ -147,5 +149,60 @@ TEST_F(TableReadersTest, OneUnreadableRowFailsTheWholeRead)
     run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('Omar', x'37373032')"));
     EXPECT_THROW(store().getCustomers(), RecordError) << "a phone stored as bytes is damage";
 }
+
+// A value of a kind its field cannot take, in a table whose reader takes the columns by
+// position: the read fails as a row map would, naming the record and the column.
+struct DamagedRow
+{
+    const char* name;
+    const char* insert;
+    std::function<void(AppDatabase&)> read;
+    const char* record;
+    const char* column;
+    const char* problem;
+};
+
+void PrintTo(const DamagedRow& row, std::ostream* os) { *os << row.name; }
+
+class DamagedRows : public TableReadersTest, public ::testing::WithParamInterface<DamagedRow> {};
+
+TEST_P(DamagedRows, FailTheReadNamingRecordAndColumn)
+{
+    const DamagedRow& c = GetParam();
+    run(QString::fromUtf8(c.insert));
+    try {
+        c.read(store());
+        FAIL() << "the damaged row was read";
+    } catch (const RecordError& e) {
+        EXPECT_EQ(e.record(), QString::fromLatin1(c.record));
+        EXPECT_EQ(e.column(), QString::fromLatin1(c.column));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("%1.%2: %3").arg(c.record, c.column, c.problem));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, DamagedRows, ::testing::Values(
+    DamagedRow{"FractionalTicketStatus",
+               "INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, "
+               "paid, createdAt, updatedAt, note) VALUES ('1', 'a', '1', 'm', 'i', 2.5, 0, 0, 0, 0, '')",
+               [](AppDatabase& s) { s.getDevices(); }, "DeviceModel", "status",
+               "expected an integer, found a real number"},
+    DamagedRow{"TicketNoteAsBytes",
+               "INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, "
+               "paid, createdAt, updatedAt, note) VALUES ('1', 'a', '1', 'm', 'i', 1, 0, 0, 0, 0, x'41')",
+               [](AppDatabase& s) { s.getDevices(); }, "DeviceModel", "note", "expected a text, found a blob"},
+    DamagedRow{"WordAsPartQuantity",
+               "INSERT INTO inventory_items (name, quantity, createdAt, updatedAt) VALUES ('Screen', 'five', 0, 0)",
+               [](AppDatabase& s) { s.getInventoryItems(); }, "InventoryItemModel", "quantity",
+               "expected a number, found a text"},
+    DamagedRow{"WordAsPaidAmount",
+               "INSERT INTO retail_sales (receiptNo, total, paidAmount, createdAt) VALUES ('R1', 10, 'all', 0)",
+               [](AppDatabase& s) { s.getRetailSales(); }, "RetailSaleModel", "paidAmount",
+               "expected a number, found a text"},
+    DamagedRow{"WordAsPlanMonths",
+               "INSERT INTO installment_plans (sourceType, sourceId, months, firstDueAtMs, createdAtMs, updatedAtMs) "
+               "VALUES ('device', 1, 'six', 0, 0, 0)",
+               [](AppDatabase& s) { s.getInstallmentPlans(); }, "InstallmentPlanModel", "months",
+               "expected a number, found a text"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

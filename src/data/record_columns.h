@@ -1,0 +1,242 @@
+#pragma once
+
+#include "data/record_fields.h"
+#include "data/sql_connection.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+// A record's columns, declared once: each entry names the column, the member it fills, how the
+// value is read and written, and the column's SQL declaration. fromMap, toMap, the store's
+// CREATE statements (and through them the JSON checks) and the readers that take a query's
+// columns by position are all built on the same list, so a column cannot be spelt two ways.
+
+// Where a value is read: the names that go into a RecordError.
+struct ColumnPlace
+{
+    const char* record;
+    const char* column;
+};
+
+// The reading rules of the field kinds, one value at a time. A NULL value takes the fallback.
+namespace FieldRead {
+QString text(SqlValue& value, bool strict, const ColumnPlace& place);
+qint64 integer(const SqlValue& value, qint64 fallback, bool strict, const ColumnPlace& place);
+std::optional<qint64> optionalInteger(const SqlValue& value, bool strict, const ColumnPlace& place);
+double real(const SqlValue& value, double fallback, const ColumnPlace& place);
+std::optional<double> optionalReal(const SqlValue& value, const ColumnPlace& place);
+bool flag(const SqlValue& value, bool fallback, const ColumnPlace& place);
+} // namespace FieldRead
+
+// How a field departs from its kind's usual reading.
+struct FieldRule
+{
+    bool strict = false;        // a text takes only texts, an integer only integers
+    qint64 fallback = 0;        // a missing integer or flag (0 or 1)
+    qint64 minimum = std::numeric_limits<qint64>::min();  // smaller integers read as this
+    bool emptyListText = false; // a missing JSON text reads as "[]"
+};
+
+template <typename Record>
+struct RecordColumn
+{
+    const char16_t* name;
+    const char* declaration;  // as it stands in the CREATE statement
+    void (*read)(Record& record, SqlValue& value, const ColumnPlace& place);
+    SqlValue (*write)(const Record& record);
+    const char* latinName;
+    bool wholeNumber = false;  // only integers are taken (row ids, a ticket's status)
+    // A column of the table that the record neither reads nor writes has no read or write.
+    bool inRecord() const { return read != nullptr; }
+};
+
+namespace RecordColumns {
+
+template <typename T>
+struct MemberOf;
+template <typename R, typename F>
+struct MemberOf<F R::*>
+{
+    using Record = R;
+    using Field = F;
+};
+
+template <auto Member, FieldRule Rule>
+void readField(typename MemberOf<decltype(Member)>::Record& record, SqlValue& value, const ColumnPlace& place)
+{
+    using Field = typename MemberOf<decltype(Member)>::Field;
+    Field& field = record.*Member;
+    if constexpr (std::is_same_v<Field, QString>) {
+        if (Rule.emptyListText && value.isNull())
+            field = QStringLiteral("[]");
+        else
+            field = FieldRead::text(value, Rule.strict, place);
+    } else if constexpr (std::is_same_v<Field, qint64>) {
+        field = std::max(Rule.minimum, FieldRead::integer(value, Rule.fallback, Rule.strict, place));
+    } else if constexpr (std::is_same_v<Field, std::optional<qint64>>) {
+        field = FieldRead::optionalInteger(value, Rule.strict, place);
+    } else if constexpr (std::is_same_v<Field, double>) {
+        field = FieldRead::real(value, 0.0, place);
+    } else if constexpr (std::is_same_v<Field, std::optional<double>>) {
+        field = FieldRead::optionalReal(value, place);
+    } else if constexpr (std::is_same_v<Field, bool>) {
+        field = FieldRead::flag(value, Rule.fallback != 0, place);
+    } else if constexpr (std::is_same_v<Field, QStringList>) {
+        field = parseStringList(value);
+    } else if constexpr (std::is_enum_v<Field>) {
+        field = Field(FieldRead::integer(value, Rule.fallback, Rule.strict, place));
+    } else {
+        static_assert(sizeof(Field) == 0, "a field of a kind the columns cannot read");
+    }
+}
+
+template <auto Member>
+SqlValue writeField(const typename MemberOf<decltype(Member)>::Record& record)
+{
+    using Field = typename MemberOf<decltype(Member)>::Field;
+    const Field& field = record.*Member;
+    if constexpr (std::is_same_v<Field, std::optional<qint64>> || std::is_same_v<Field, std::optional<double>>)
+        return optionalValue(field);
+    else if constexpr (std::is_same_v<Field, bool>)
+        return flagValue(field);
+    else if constexpr (std::is_same_v<Field, QStringList>)
+        return stringListToJson(field);
+    else if constexpr (std::is_enum_v<Field>)
+        return SqlValue(qint64(field));
+    else
+        return SqlValue(field);
+}
+
+// A code kept in a text column: read through its reader, written as its stored text.
+template <auto Member, auto FromStorage, auto ToStorage>
+void readCode(typename MemberOf<decltype(Member)>::Record& record, SqlValue& value, const ColumnPlace& place)
+{
+    record.*Member = FromStorage(FieldRead::text(value, false, place));
+}
+
+template <auto Member, auto ToStorage>
+SqlValue writeCode(const typename MemberOf<decltype(Member)>::Record& record)
+{
+    return SqlValue(ToStorage(record.*Member));
+}
+
+template <auto Member, FieldRule Rule = FieldRule{}>
+constexpr RecordColumn<typename MemberOf<decltype(Member)>::Record> field(const char16_t* name, const char* latin,
+                                                                          const char* declaration)
+{
+    using Field = typename MemberOf<decltype(Member)>::Field;
+    constexpr bool integral = std::is_same_v<Field, qint64> || std::is_same_v<Field, std::optional<qint64>>
+                              || std::is_enum_v<Field>;
+    return {name, declaration, &readField<Member, Rule>, &writeField<Member>, latin, Rule.strict && integral};
+}
+
+template <auto Member, auto FromStorage, auto ToStorage>
+constexpr RecordColumn<typename MemberOf<decltype(Member)>::Record> code(const char16_t* name, const char* latin,
+                                                                         const char* declaration)
+{
+    return {name, declaration, &readCode<Member, FromStorage, ToStorage>, &writeCode<Member, ToStorage>, latin};
+}
+
+// A column whose reading needs more than its own value (it may look at fields read before it).
+template <auto Member, auto Read>
+constexpr RecordColumn<typename MemberOf<decltype(Member)>::Record> special(const char16_t* name, const char* latin,
+                                                                            const char* declaration)
+{
+    return {name, declaration, Read, &writeField<Member>, latin};
+}
+
+template <typename Record>
+constexpr RecordColumn<Record> storedOnly(const char16_t* name, const char* latin, const char* declaration)
+{
+    return {name, declaration, nullptr, nullptr, latin};
+}
+
+} // namespace RecordColumns
+
+// One column of `Record`, named after its member. The optional rule says how it departs from
+// its kind.
+#define KORVANTA_COLUMN(Record, member, declaration, ...)                                        \
+    RecordColumns::field<&Record::member __VA_OPT__(, FieldRule{__VA_ARGS__})>(u"" #member, #member, declaration)
+#define KORVANTA_CODE_COLUMN(Record, member, declaration, fromStorage, toStorage)                \
+    RecordColumns::code<&Record::member, fromStorage, toStorage>(u"" #member, #member, declaration)
+#define KORVANTA_SPECIAL_COLUMN(Record, member, declaration, read)                               \
+    RecordColumns::special<&Record::member, read>(u"" #member, #member, declaration)
+
+#define KORVANTA_STORED_COLUMN(Record, name, declaration)                                         \
+    RecordColumns::storedOnly<Record>(u"" #name, #name, declaration)
+
+// The record from a row map, column by column: a missing column reads as NULL.
+template <typename Record>
+Record recordFromRow(const SqlRow& row)
+{
+    Record record;
+    for (const RecordColumn<Record>& column : Record::columns()) {
+        if (!column.inRecord())
+            continue;
+        SqlValue value = row.value(QStringView(column.name));
+        column.read(record, value, {Record::kRecordName, column.latinName});
+    }
+    return record;
+}
+
+template <typename Record>
+SqlRow recordToRow(const Record& record)
+{
+    SqlRow row;
+    row.reserve(Record::columns().size());
+    for (const RecordColumn<Record>& column : Record::columns()) {
+        if (column.inRecord())
+            row.append(QString::fromUtf16(column.name), column.write(record));
+    }
+    return row;
+}
+
+// Reads records from a statement's columns by position: the positions of the record's
+// columns are found once, from the statement's column names; each row then costs its values.
+template <typename Record>
+class PositionalReader
+{
+public:
+    explicit PositionalReader(const SqlStatement& statement)
+    {
+        const std::span<const RecordColumn<Record>> columns = Record::columns();
+        m_positions.reserve(columns.size());
+        for (const RecordColumn<Record>& column : columns) {
+            int position = -1;
+            for (int i = 0; i < statement.columnCount(); ++i) {
+                if (statement.columnName(i) == QStringView(column.name)) {
+                    position = i;
+                    break;
+                }
+            }
+            m_positions.push_back(position);
+        }
+    }
+
+    Record read(const SqlStatement& statement)
+    {
+        Record record;
+        const std::span<const RecordColumn<Record>> columns = Record::columns();
+        SqlValue value;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (!columns[i].inRecord())
+                continue;
+            const int position = m_positions[i];
+            if (position < 0)
+                value = SqlValue();
+            else
+                statement.readValue(position, value, &m_texts);
+            columns[i].read(record, value, {Record::kRecordName, columns[i].latinName});
+        }
+        return record;
+    }
+
+private:
+    std::vector<int> m_positions;
+    SqlTextCache m_texts;
+};
