@@ -3,6 +3,7 @@
 #include "core/workshop_controller.h"
 
 #include <QtGui/QFont>
+#include <QtGui/QIcon>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuickControls2/QQuickStyle>
 #include <QtWidgets/QApplication>
@@ -14,6 +15,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("korvanta"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVANTA_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korvanta"));
+    // Ties the windows to the installed desktop entry, so docks and task bars show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvanta"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/korvanta_logo_mark.png")));
 
     if (!Assets::registerFonts())
         qWarning() << "Some bundled fonts could not be loaded";
