@@ -1,5 +1,7 @@
 #include "data/json_limits.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 using Json = nlohmann::ordered_json;
@@ -136,6 +138,9 @@ JsonParseResult parseJsonWithinDepthAt(std::string_view text)
 
 bool jsonTextWithinDepth(std::string_view text)
 {
+    // Every level takes at least one byte.
+    if (text.size() <= std::size_t(kMaxJsonDepth))
+        return true;
     Json unused;
     DepthLimitedBuilder counter(unused, false, false);
     Json::sax_parse(text.begin(), text.end(), &counter);
@@ -174,4 +179,54 @@ int jsonDepth(const Json& value, int stopAbove)
         stack.push_back({&child, child.cbegin()});
     }
     return deepest;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        // Stored texts are mostly ASCII: eight bytes at a time while no high bit is set.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        std::ptrdiff_t following;
+        std::uint32_t codePoint;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+            codePoint = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2;
+            codePoint = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            following = 3;
+            codePoint = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (end - p <= following)
+            return false;
+        for (std::ptrdiff_t k = 1; k <= following; ++k) {
+            if ((p[k] & 0xC0u) != 0x80u)
+                return false;
+            codePoint = (codePoint << 6) | (p[k] & 0x3Fu);
+        }
+        if (following == 2 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF)))
+            return false;
+        if (following == 3 && (codePoint < 0x10000 || codePoint > 0x10FFFF))
+            return false;
+        p += following + 1;
+    }
+    return true;
 }

@@ -40,3 +40,7 @@ bool jsonTextWithinDepth(std::string_view text);
 // The nesting depth of a built value (a scalar is 0, "[]" is 1), counted without recursion and
 // never beyond `stopAbove` + 1, so an over-deep value costs no more than the limit to find.
 int jsonDepth(const nlohmann::ordered_json& value, int stopAbove = kMaxJsonDepth);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF): what a JSON text must hold to be written and read back.
+bool isValidUtf8(std::string_view text);
