@@ -285,3 +285,60 @@ void AppDatabase::replaceWithCopyOf(const QString& sourceFile, const QString& cu
     for (const QString& ending : setAside)
         QFile::remove(target + ending + QStringLiteral(".replaced"));
 }
+
+StoreIntegrityCheck::StoreIntegrityCheck(QObject* parent) : QObject(parent) {}
+
+StoreIntegrityCheck::~StoreIntegrityCheck()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+        if (m_running)
+            m_running->interrupt();
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void StoreIntegrityCheck::start(const QString& path)
+{
+    if (m_thread.joinable()) {
+        if (!m_done)
+            return;
+        m_thread.join();
+    }
+    m_done = false;
+    m_thread = std::thread([this, path] { run(path); });
+}
+
+void StoreIntegrityCheck::run(const QString& path)
+{
+    QString verdict;
+    try {
+        SqlConnection connection(path, SqlConnection::Mode::ReadOnly);
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_cancelled) {
+                m_done = true;
+                return;
+            }
+            m_running = &connection;
+        }
+        try {
+            verdict = connection.quickCheck();
+        } catch (const std::exception& e) {
+            verdict = QString::fromUtf8(e.what());
+        }
+        std::lock_guard lock(m_mutex);
+        m_running = nullptr;
+    } catch (const std::exception& e) {
+        verdict = QString::fromUtf8(e.what());
+    }
+    std::lock_guard lock(m_mutex);
+    if (!m_cancelled) {
+        // Queued to this object's thread; Qt drops the call if the object is gone by then,
+        // and the destructor waits for this thread, so `this` is alive while it is posted.
+        QMetaObject::invokeMethod(this, [this, verdict] { Q_EMIT finished(verdict); }, Qt::QueuedConnection);
+    }
+    m_done = true;
+}

@@ -6,11 +6,20 @@
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QHash>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
+
+class QIODevice;
 
 // The one local store: a single SQLite file in "databases" under the application-support
 // folder, opened once on first use and kept open for the life of the process.
@@ -98,12 +107,24 @@ public:
     // The whole store as one JSON document (format version 22): the 24 data tables in id
     // order and the settings, read in one transaction so the document shows one moment.
     // Installation secrets (DatabaseJson::isInstallationSecretSetting) are left out.
+    // Stored texts that are not UTF-8 are given with replacement characters (and logged);
+    // this never throws on what the store holds.
     nlohmann::ordered_json exportJson();
+    // The same document written as JSON text to `out` while the tables are read, never held
+    // whole in memory: `indent` spaces per level as dump(indent) gives (-1: one line).
+    // `exportedAt` is the time the read began. Throws when `out` refuses the text.
+    void exportJsonTo(QIODevice& out, int indent = 2, const std::function<void(long long, long long)>& progress = {});
     // Replaces the 24 tables and the settings by a document of that form (older versions
     // included), in one transaction. Every value is checked first: a bad document throws
-    // ImportError naming the table, row and column, and nothing changes. Installation
-    // secrets in the document are ignored and the stored ones kept.
-    void importJson(const nlohmann::ordered_json& document);
+    // ImportError naming the table, row and column, and nothing changes. Values that could
+    // not be backed up again (an infinite number, a text that is not UTF-8, nesting past
+    // kMaxJsonDepth) are refused too. Installation secrets in the document are ignored and
+    // the stored ones kept.
+    void importJson(const nlohmann::ordered_json& document,
+                    const std::function<void(long long, long long)>& progress = {});
+    // A backup file's text: parsed with the nesting limit (an over-deep or broken text is
+    // refused, naming where, before any document is built), then imported as above.
+    void importJsonText(std::string_view text, const std::function<void(long long, long long)>& progress = {});
 
     // The folder the store lives in.
     QString databaseDirectoryPath() const;
@@ -128,4 +149,36 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
     QString m_directoryOverride;
     bool m_opening = false;
+};
+
+// SQLite's quick_check of a store file, run on a second, read-only connection in a thread of
+// its own: on a large workshop it takes about a third of a full read, and start-up must not
+// wait for it. This is the one place work leaves the event loop's thread; the thread only
+// reads through its own connection and hands its verdict back as a queued signal.
+class StoreIntegrityCheck : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StoreIntegrityCheck(QObject* parent = nullptr);
+    // Interrupts a check still running and waits for its thread; no signal follows.
+    ~StoreIntegrityCheck() override;
+
+    // Starts checking the file at `path`; a check already running is left to finish first.
+    void start(const QString& path);
+    bool isRunning() const { return m_thread.joinable() && !m_done; }
+
+Q_SIGNALS:
+    // On the thread that owns this object: "ok", or the check's first finding (or why the
+    // file could not be read at all).
+    void finished(const QString& verdict);
+
+private:
+    void run(const QString& path);
+
+    std::thread m_thread;
+    std::mutex m_mutex;
+    SqlConnection* m_running = nullptr;  // guarded by m_mutex
+    bool m_cancelled = false;            // guarded by m_mutex
+    std::atomic<bool> m_done{false};
 };

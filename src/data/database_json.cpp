@@ -1,13 +1,17 @@
 #include "data/database_json.h"
 
 #include "data/app_database.h"
+#include "data/json_limits.h"
 #include "data/schema.h"
 #include "data/schema_upgrades.h"
 #include "data/row_writes.h"
 #include "platform/clock.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+#include <QtCore/QIODevice>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -69,7 +73,8 @@ ImportError::ImportError(const QString& table, int row, const QString& column, c
                          .arg(table)
                          .arg(row)
                          .arg(column, problem)
-                   : QStringLiteral("The backup cannot be restored: %1: %2").arg(table, problem))
+           : !column.isEmpty() ? QStringLiteral("The backup cannot be restored: %1, \"%2\": %3").arg(table, column, problem)
+                               : QStringLiteral("The backup cannot be restored: %1: %2").arg(table, problem))
               .toStdString()),
       m_table(table), m_row(row), m_column(column)
 {
@@ -106,6 +111,14 @@ const char* const kInsertAfterAssemblyMove[] = {
     "retail_supplier_purchases",
 };
 
+// Text columns whose records parse them as JSON lists.
+bool holdsJsonText(const Schema::Table& table, const Schema::Column& column)
+{
+    return (table.name == u"devices" && (column.name == u"imagePaths" || column.name == u"attachments"))
+        || (table.name == u"inventory_assemblies" && column.name == u"componentsJson")
+        || (table.name == u"raffle_campaigns" && column.name == u"winnersJson");
+}
+
 QString kindOf(const Json& v)
 {
     switch (v.type()) {
@@ -129,6 +142,85 @@ QString kindOf(const Json& v)
     }
 }
 
+const QString& tooDeepProblem()
+{
+    static const QString problem = QStringLiteral("nested deeper than %1 levels").arg(kMaxJsonDepth);
+    return problem;
+}
+
+// Why a value (of any kind, nested or not) could not be written back to a backup; empty when
+// it can. Walks nested values with a stack of its own, so an over-deep value is refused at
+// the limit without any recursion.
+QString unwritableValue(const Json& value)
+{
+    struct Entry
+    {
+        const Json* container;
+        Json::const_iterator next;
+    };
+    auto scalarFault = [](const Json& v) -> QString {
+        if (v.is_number_float() && !std::isfinite(v.get<double>()))
+            return QStringLiteral("the number is not finite");
+        if (v.is_string() && !isValidUtf8(v.get_ref<const std::string&>()))
+            return QStringLiteral("the text is not valid UTF-8");
+        return {};
+    };
+    if (!value.is_structured())
+        return scalarFault(value);
+    std::vector<Entry> stack;
+    stack.push_back({&value, value.cbegin()});
+    while (!stack.empty()) {
+        Entry& top = stack.back();
+        if (top.next == top.container->cend()) {
+            stack.pop_back();
+            continue;
+        }
+        if (top.container->is_object() && !isValidUtf8(top.next.key()))
+            return QStringLiteral("a member name is not valid UTF-8");
+        const Json& child = *top.next;
+        ++top.next;
+        if (!child.is_structured()) {
+            if (QString fault = scalarFault(child); !fault.isEmpty())
+                return fault;
+            continue;
+        }
+        if (int(stack.size()) + 1 > kMaxJsonDepth)
+            return tooDeepProblem();
+        stack.push_back({&child, child.cbegin()});
+    }
+    return {};
+}
+
+// The columns of one table with their names as the document spells them.
+struct ColumnIndex
+{
+    explicit ColumnIndex(const Schema::Table& t) : table(t)
+    {
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            names.push_back(t.columns[i].name.toStdString());
+            byName.emplace(names.back(), int(i));
+            jsonText.push_back(holdsJsonText(t, t.columns[i]));
+        }
+    }
+    int find(const std::string& name) const
+    {
+        const auto it = byName.find(name);
+        return it == byName.end() ? -1 : it->second;
+    }
+    // The column of the row's member at `position`. Rows of one document nearly always list
+    // the same members in the same order, so the previous row's layout is tried first.
+    int find(const std::string& name, size_t position, const std::vector<int>& previous) const
+    {
+        if (position < previous.size() && names[size_t(previous[position])] == name)
+            return previous[position];
+        return find(name);
+    }
+    const Schema::Table& table;
+    std::vector<std::string> names;
+    std::vector<bool> jsonText;
+    std::unordered_map<std::string, int> byName;
+};
+
 // The rows of one table as the document holds them, checked before anything is written.
 struct TableRows
 {
@@ -136,29 +228,14 @@ struct TableRows
     const Json* list = nullptr;  // nullptr: the member was absent or null
 };
 
-// Column index by name, so that large documents do not compare names column by column.
-struct ColumnIndex
-{
-    explicit ColumnIndex(const Schema::Table& t) : table(t)
-    {
-        for (size_t i = 0; i < t.columns.size(); ++i)
-            byName.emplace(t.columns[i].name.toStdString(), int(i));
-    }
-    int find(const std::string& name) const
-    {
-        const auto it = byName.find(name);
-        return it == byName.end() ? -1 : it->second;
-    }
-    const Schema::Table& table;
-    std::unordered_map<std::string, int> byName;
-};
-
 constexpr double kIntegerLimit = 9223372036854775808.0;  // 2^63
 
 // A value for a column: the kind the column holds, so that every row written can be read back
-// by its record. Text columns also take numbers (the store keeps their text form).
-void checkValue(const ColumnIndex& index, const Schema::Column& column, const Json& v, int row)
+// by its record and written to a backup again. Text columns also take numbers (the store
+// keeps their text form).
+void checkValue(const ColumnIndex& index, int columnIndex, const Json& v, int row)
 {
+    const Schema::Column& column = index.table.columns[size_t(columnIndex)];
     auto refuse = [&](const QString& problem) { throw ImportError(index.table.name, row, column.name, problem); };
     // A whole number is needed where the store or the record takes nothing else.
     const bool wholeOnly = column.isRowId || (index.table.name == u"devices" && column.name == u"status");
@@ -174,8 +251,12 @@ void checkValue(const ColumnIndex& index, const Schema::Column& column, const Js
             refuse(QStringLiteral("the number is too large"));
         return;
     case Json::value_t::number_float: {
+        const double d = v.get<double>();
+        // An infinite value would leave the store as null in the next backup, which then
+        // cannot be restored.
+        if (!std::isfinite(d))
+            refuse(QStringLiteral("the number is not finite"));
         if (column.type == Schema::ColumnType::Integer) {
-            const double d = v.get<double>();
             if (!(d > -kIntegerLimit && d < kIntegerLimit))
                 refuse(QStringLiteral("the number is too large"));
             if (wholeOnly && std::trunc(d) != d)
@@ -183,11 +264,18 @@ void checkValue(const ColumnIndex& index, const Schema::Column& column, const Js
         }
         return;
     }
-    case Json::value_t::string:
-        if (column.type == Schema::ColumnType::Text)
-            return;
-        refuse(QStringLiteral("expected a number, found a text"));
+    case Json::value_t::string: {
+        if (column.type != Schema::ColumnType::Text)
+            refuse(QStringLiteral("expected a number, found a text"));
+        const std::string& text = v.get_ref<const std::string&>();
+        if (!isValidUtf8(text))
+            refuse(QStringLiteral("the text is not valid UTF-8"));
+        // The record reading this column parses it; past the limit the text could not be
+        // shown, only carried from backup to backup.
+        if (index.jsonText[size_t(columnIndex)] && !jsonTextWithinDepth(text))
+            refuse(QStringLiteral("the JSON text is ") + tooDeepProblem());
         return;
+    }
     default:
         refuse(QStringLiteral("expected %1, found %2")
                    .arg(column.type == Schema::ColumnType::Text ? QStringLiteral("a text")
@@ -202,25 +290,42 @@ void checkRows(const TableRows& rows)
         return;
     const ColumnIndex index(*rows.table);
     std::vector<bool> present(rows.table->columns.size());
+    std::vector<int> layout;
+    std::vector<int> previous;
     int position = 0;
     for (const Json& element : *rows.list) {
         ++position;
         if (!element.is_object())
             continue;
         std::fill(present.begin(), present.end(), false);
-        for (const auto& [name, value] : element.items()) {
-            const int i = index.find(name);
+        layout.clear();
+        for (const auto& [name, value] : element.get_ref<const Json::object_t&>()) {
+            const int i = index.find(name, layout.size(), previous);
             if (i < 0)
                 throw ImportError(rows.table->name, position, QString::fromStdString(name),
                                   QStringLiteral("the table has no such column"));
-            checkValue(index, rows.table->columns[size_t(i)], value, position);
+            checkValue(index, i, value, position);
             present[size_t(i)] = true;
+            layout.push_back(i);
         }
         for (size_t i = 0; i < present.size(); ++i) {
             const Schema::Column& c = rows.table->columns[i];
             if (!present[i] && c.notNull && !c.hasDefault)
                 throw ImportError(rows.table->name, position, c.name, QStringLiteral("a value is required"));
         }
+        std::swap(layout, previous);
+    }
+}
+
+// A settings member of any kind but an object would leave the store without settings.
+void checkSettings(const Json& settings)
+{
+    const QString table = QStringLiteral("settings");
+    for (const auto& [key, value] : settings.get_ref<const Json::object_t&>()) {
+        if (!isValidUtf8(key))
+            throw ImportError(table, 0, QString::fromStdString(key), QStringLiteral("the name is not valid UTF-8"));
+        if (const QString fault = unwritableValue(value); !fault.isEmpty())
+            throw ImportError(table, 0, QString::fromStdString(key), fault);
     }
 }
 
@@ -245,43 +350,73 @@ void bindJson(SqlStatement& st, int index, const Json& v)
     }
 }
 
+// Rows written so far of all the document's rows, reported now and then.
+class ProgressCounter
+{
+public:
+    ProgressCounter(const DatabaseJson::Progress& progress, qint64 total) : m_progress(progress), m_total(total) {}
+    void step()
+    {
+        if ((++m_done & 0xFFF) == 0 && m_progress)
+            m_progress(m_done, m_total);
+    }
+    void finish()
+    {
+        if (m_progress)
+            m_progress(m_total, m_total);
+    }
+
+private:
+    const DatabaseJson::Progress& m_progress;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
 // Inserts the rows of one checked table, replacing earlier rows with the same id or unique
 // value. One prepared statement per set of members: documents normally use one.
-void insertRows(SqlConnection& db, const TableRows& rows)
+void insertRows(SqlConnection& db, const TableRows& rows, ProgressCounter& progress)
 {
     if (!rows.list)
         return;
     const ColumnIndex index(*rows.table);
     std::unordered_map<std::string, SqlStatement> statements;
+    SqlStatement* current = nullptr;
+    std::vector<int> currentLayout;
+    std::vector<int> layout;
     std::string key;
     for (const Json& element : *rows.list) {
+        progress.step();
         if (!element.is_object())
             continue;
-        key.clear();
-        for (const auto& [name, value] : element.items()) {
-            key += name;
-            key += '\x1f';
-        }
-        auto it = statements.find(key);
-        if (it == statements.end()) {
-            QStringList names;
-            QStringList marks;
-            for (const auto& [name, value] : element.items()) {
-                // Only names the table knows reach the statement (checked before), quoted.
-                names << quotedIdentifier(rows.table->columns[size_t(index.find(name))].name);
-                marks << QStringLiteral("?");
+        const auto& object = element.get_ref<const Json::object_t&>();
+        layout.clear();
+        for (const auto& [name, value] : object)
+            layout.push_back(index.find(name, layout.size(), currentLayout));
+        if (!current || layout != currentLayout) {
+            key.assign(reinterpret_cast<const char*>(layout.data()), layout.size() * sizeof(int));
+            auto it = statements.find(key);
+            if (it == statements.end()) {
+                QStringList names;
+                QStringList marks;
+                for (const int column : layout) {
+                    // Only names the table knows reach the statement (checked before), quoted.
+                    names << quotedIdentifier(rows.table->columns[size_t(column)].name);
+                    marks << QStringLiteral("?");
+                }
+                const QString sql = names.isEmpty()
+                    ? QStringLiteral("INSERT OR REPLACE INTO %1 DEFAULT VALUES").arg(quotedIdentifier(rows.table->name))
+                    : QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                          .arg(quotedIdentifier(rows.table->name), names.join(QLatin1Char(',')),
+                               marks.join(QLatin1Char(',')));
+                it = statements.emplace(key, SqlStatement(db, sql)).first;
             }
-            const QString sql = names.isEmpty()
-                ? QStringLiteral("INSERT OR REPLACE INTO %1 DEFAULT VALUES").arg(quotedIdentifier(rows.table->name))
-                : QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                      .arg(quotedIdentifier(rows.table->name), names.join(QLatin1Char(',')),
-                           marks.join(QLatin1Char(',')));
-            it = statements.emplace(key, SqlStatement(db, sql)).first;
+            current = &it->second;
+            currentLayout = layout;
         }
-        SqlStatement& st = it->second;
+        SqlStatement& st = *current;
         st.reset();
         int i = 0;
-        for (const auto& [name, value] : element.items())
+        for (const auto& [name, value] : object)
             bindJson(st, ++i, value);
         st.run();
     }
@@ -297,6 +432,8 @@ QString settingText(const Json& v)
     case Json::value_t::boolean:
         return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     default:
+        // Checked before: finite, valid UTF-8 and within the nesting limit, so dumping it
+        // neither throws nor recurses far.
         return QString::fromStdString(v.dump());
     }
 }
@@ -306,6 +443,224 @@ QString exportedAtText()
     // The clock holds milliseconds, so the microsecond digits never appear.
     return Clock::instance().nowLocal().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
+
+// ---- reading for the export -------------------------------------------------------------
+
+struct ExportedTable
+{
+    std::string member;
+    const Schema::Table* table;
+    std::vector<std::string> keys;
+    QString sql;
+};
+
+const std::vector<ExportedTable>& exportPlan()
+{
+    static const std::vector<ExportedTable> plan = [] {
+        std::vector<ExportedTable> tables;
+        for (const auto& [member, tableName] : DatabaseJson::exportedTables()) {
+            ExportedTable t{member.toStdString(), &Schema::table(tableName), {}, {}};
+            QStringList names;
+            for (const Schema::Column& c : t.table->columns) {
+                names << quotedIdentifier(c.name);
+                t.keys.push_back(c.name.toStdString());
+            }
+            t.sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY id ASC")
+                        .arg(names.join(QLatin1Char(',')), quotedIdentifier(t.table->name));
+            tables.push_back(std::move(t));
+        }
+        return tables;
+    }();
+    return plan;
+}
+
+// A stored text as a backup can carry it. The store may hold bytes that are not UTF-8
+// (written by another program or damaged); they become replacement characters, so the
+// backup can still be written, and the log says where.
+std::string_view exportableText(std::string_view raw, std::string& scratch, const char* table,
+                                const std::string& column, const SqlStatement& st)
+{
+    if (isValidUtf8(raw))
+        return raw;
+    scratch = QString::fromUtf8(raw.data(), qsizetype(raw.size())).toStdString();
+    qWarning().noquote() << QStringLiteral("Backup export: %1 row %2, column %3 holds text that is not UTF-8; "
+                                           "written with replacement characters")
+                                .arg(QLatin1String(table))
+                                .arg(st.columnInteger(0))
+                                .arg(QString::fromStdString(column));
+    return scratch;
+}
+
+void logUnfiniteReal(const char* table, const std::string& column, const SqlStatement& st)
+{
+    qWarning().noquote() << QStringLiteral("Backup export: %1 row %2, column %3 holds a number that is not finite; "
+                                           "written as null")
+                                .arg(QLatin1String(table))
+                                .arg(st.columnInteger(0))
+                                .arg(QString::fromStdString(column));
+}
+
+qint64 exportedRowCount(SqlConnection& db)
+{
+    qint64 total = 0;
+    for (const ExportedTable& t : exportPlan())
+        total += db.queryCount(QStringLiteral("SELECT COUNT(*) FROM ") + quotedIdentifier(t.table->name));
+    return total;
+}
+
+// ---- writing JSON text as it is read ----------------------------------------------------
+
+// Writes JSON text in the layout nlohmann's dump gives (the same indentation, separators,
+// escapes and number forms), through a buffer, so a backup of any size is never held whole.
+class JsonTextWriter
+{
+public:
+    JsonTextWriter(QIODevice& out, int indent) : m_out(out), m_indent(indent)
+    {
+        m_buffer.reserve(kFlushAt + 4096);
+    }
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+
+    void key(std::string_view name)
+    {
+        element();
+        escaped(name);
+        m_buffer += m_indent >= 0 ? ": " : ":";
+        m_afterKey = true;
+    }
+    void null()
+    {
+        element();
+        m_buffer += "null";
+    }
+    void integer(qint64 v)
+    {
+        element();
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        m_buffer.append(digits, size_t(end - digits));
+    }
+    void real(double v)
+    {
+        element();
+        if (!std::isfinite(v)) {
+            m_buffer += "null";
+            return;
+        }
+        char digits[64];
+        const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
+        m_buffer.append(digits, size_t(end - digits));
+    }
+    void string(std::string_view text)
+    {
+        element();
+        escaped(text);
+    }
+
+    void flush()
+    {
+        if (m_buffer.empty())
+            return;
+        if (m_out.write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
+            throw std::runtime_error(
+                QStringLiteral("The backup could not be written: %1").arg(m_out.errorString()).toStdString());
+        m_buffer.clear();
+    }
+    void flushWhenFull()
+    {
+        if (m_buffer.size() >= kFlushAt)
+            flush();
+    }
+
+private:
+    static constexpr size_t kFlushAt = size_t(1) << 20;
+
+    // Before every value or member: the comma and line break its place needs.
+    void element()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (m_counts.empty())
+            return;
+        if (m_counts.back()++ > 0)
+            m_buffer += ',';
+        if (m_indent >= 0) {
+            m_buffer += '\n';
+            m_buffer.append(size_t(m_indent) * m_counts.size(), ' ');
+        }
+    }
+    void open(char bracket)
+    {
+        element();
+        m_buffer += bracket;
+        m_counts.push_back(0);
+    }
+    void close(char bracket)
+    {
+        const bool empty = m_counts.back() == 0;
+        m_counts.pop_back();
+        if (!empty && m_indent >= 0) {
+            m_buffer += '\n';
+            m_buffer.append(size_t(m_indent) * m_counts.size(), ' ');
+        }
+        m_buffer += bracket;
+    }
+    void escaped(std::string_view s)
+    {
+        static const char* const hex = "0123456789abcdef";
+        m_buffer += '"';
+        size_t from = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c != '"' && c != '\\')
+                continue;
+            m_buffer.append(s.data() + from, i - from);
+            from = i + 1;
+            switch (c) {
+            case '"':
+                m_buffer += "\\\"";
+                break;
+            case '\\':
+                m_buffer += "\\\\";
+                break;
+            case '\b':
+                m_buffer += "\\b";
+                break;
+            case '\f':
+                m_buffer += "\\f";
+                break;
+            case '\n':
+                m_buffer += "\\n";
+                break;
+            case '\r':
+                m_buffer += "\\r";
+                break;
+            case '\t':
+                m_buffer += "\\t";
+                break;
+            default:
+                m_buffer += "\\u00";
+                m_buffer += hex[c >> 4];
+                m_buffer += hex[c & 0xF];
+                break;
+            }
+        }
+        m_buffer.append(s.data() + from, s.size() - from);
+        m_buffer += '"';
+    }
+
+    QIODevice& m_out;
+    int m_indent;
+    std::string m_buffer;
+    std::vector<int> m_counts;  // members or elements written in each open container
+    bool m_afterKey = false;
+};
 
 } // namespace
 
@@ -317,16 +672,11 @@ Json AppDatabase::exportJson()
     Json document = Json::object();
     document["version"] = DatabaseJson::kFormatVersion;
     document["exportedAt"] = nullptr;
-    for (const auto& [member, tableName] : DatabaseJson::exportedTables()) {
-        const Schema::Table& table = Schema::table(tableName);
-        QStringList names;
-        std::vector<std::string> keys;
-        for (const Schema::Column& c : table.columns) {
-            names << quotedIdentifier(c.name);
-            keys.push_back(c.name.toStdString());
-        }
-        SqlStatement st(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id ASC")
-                                .arg(names.join(QLatin1Char(',')), quotedIdentifier(table.name)));
+    std::string scratch;
+    for (const ExportedTable& t : exportPlan()) {
+        const auto& keys = t.keys;
+        const std::string tableName = t.table->name.toStdString();
+        SqlStatement st(db, t.sql);
         Json list = Json::array();
         while (st.step()) {
             Json row = Json::object();
@@ -341,18 +691,26 @@ Json AppDatabase::exportJson()
                 case SqlValue::Kind::Integer:
                     object.emplace_back(keys[i], st.columnInteger(col));
                     break;
-                case SqlValue::Kind::Real:
-                    object.emplace_back(keys[i], st.columnReal(col));
+                case SqlValue::Kind::Real: {
+                    const double v = st.columnReal(col);
+                    if (std::isfinite(v)) {
+                        object.emplace_back(keys[i], v);
+                    } else {
+                        logUnfiniteReal(tableName.c_str(), keys[i], st);
+                        object.emplace_back(keys[i], nullptr);
+                    }
                     break;
+                }
                 case SqlValue::Kind::Text:
                 case SqlValue::Kind::Blob:
-                    object.emplace_back(keys[i], std::string(st.columnUtf8(col)));
+                    object.emplace_back(keys[i],
+                                        std::string(exportableText(st.columnUtf8(col), scratch, tableName.c_str(), keys[i], st)));
                     break;
                 }
             }
             list.push_back(std::move(row));
         }
-        document[member.toStdString()] = std::move(list);
+        document[t.member] = std::move(list);
     }
     Json settings = Json::object();
     SqlStatement st(db, QStringLiteral("SELECT key, value FROM settings ORDER BY key"));
@@ -367,7 +725,101 @@ Json AppDatabase::exportJson()
     return document;
 }
 
-void AppDatabase::importJson(const Json& data)
+void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::Progress& progress)
+{
+    SqlConnection& db = database();
+    SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
+    // The first read fixes the moment the whole document shows; the time is taken there,
+    // since the text goes out before the last table is read.
+    ProgressCounter counter(progress, exportedRowCount(db));
+    const std::string exportedAt = exportedAtText().toStdString();
+
+    JsonTextWriter w(out, indent);
+    w.beginObject();
+    w.key("version");
+    w.integer(DatabaseJson::kFormatVersion);
+    w.key("exportedAt");
+    w.string(exportedAt);
+    std::string scratch;
+    for (const ExportedTable& t : exportPlan()) {
+        const std::string tableName = t.table->name.toStdString();
+        w.key(t.member);
+        w.beginArray();
+        SqlStatement st(db, t.sql);
+        const size_t columns = t.keys.size();
+        while (st.step()) {
+            w.beginObject();
+            for (size_t i = 0; i < columns; ++i) {
+                const int col = int(i);
+                w.key(t.keys[i]);
+                switch (st.columnKind(col)) {
+                case SqlValue::Kind::Null:
+                    w.null();
+                    break;
+                case SqlValue::Kind::Integer:
+                    w.integer(st.columnInteger(col));
+                    break;
+                case SqlValue::Kind::Real: {
+                    const double v = st.columnReal(col);
+                    if (!std::isfinite(v))
+                        logUnfiniteReal(tableName.c_str(), t.keys[i], st);
+                    w.real(v);
+                    break;
+                }
+                case SqlValue::Kind::Text:
+                case SqlValue::Kind::Blob:
+                    w.string(exportableText(st.columnUtf8(col), scratch, tableName.c_str(), t.keys[i], st));
+                    break;
+                }
+            }
+            w.endObject();
+            w.flushWhenFull();
+            counter.step();
+        }
+        w.endArray();
+    }
+    w.key("settings");
+    w.beginObject();
+    SqlStatement st(db, QStringLiteral("SELECT key, value FROM settings ORDER BY key"));
+    static const std::string kKey = "key";
+    static const std::string kValue = "value";
+    std::string keyScratch;
+    while (st.step()) {
+        const std::string_view key = exportableText(st.columnUtf8(0), keyScratch, "settings", kKey, st);
+        if (DatabaseJson::isInstallationSecretSetting(QString::fromUtf8(key.data(), qsizetype(key.size()))))
+            continue;
+        w.key(key);
+        w.string(exportableText(st.columnUtf8(1), scratch, "settings", kValue, st));
+    }
+    w.endObject();
+    w.endObject();
+    snapshot.commit();
+    w.flush();
+    counter.finish();
+}
+
+void AppDatabase::importJsonText(std::string_view text, const DatabaseJson::Progress& progress)
+{
+    JsonParseResult parsed = parseJsonWithinDepthAt(text);
+    if (!parsed.document) {
+        const QString problem = parsed.tooDeep ? tooDeepProblem()
+                                               : QStringLiteral("not valid JSON (%1)").arg(QString::fromStdString(parsed.error));
+        const auto& path = parsed.path;
+        if (path.size() >= 2 && path[0].key == "settings")
+            throw ImportError(QStringLiteral("settings"), 0, QString::fromStdString(path[1].key), problem);
+        for (const auto& [member, tableName] : DatabaseJson::exportedTables()) {
+            if (path.empty() || path[0].key != member.toStdString())
+                continue;
+            if (path.size() >= 3)
+                throw ImportError(tableName, int(path[1].position), QString::fromStdString(path[2].key), problem);
+            throw ImportError(member, 0, {}, problem);
+        }
+        throw ImportError(problem);
+    }
+    importJson(*parsed.document, progress);
+}
+
+void AppDatabase::importJson(const Json& data, const DatabaseJson::Progress& progress)
 {
     if (!data.is_object())
         throw ImportError(QStringLiteral("the document is not a JSON object"));
@@ -381,6 +833,7 @@ void AppDatabase::importJson(const Json& data)
     }
 
     std::unordered_map<std::string, TableRows> rowsByTable;
+    qint64 totalRows = 0;
     for (const auto& [member, tableName] : DatabaseJson::exportedTables()) {
         TableRows rows;
         rows.table = &Schema::table(tableName);
@@ -388,16 +841,26 @@ void AppDatabase::importJson(const Json& data)
             if (!it->is_array())
                 throw ImportError(member, 0, {}, QStringLiteral("expected a list, found %1").arg(kindOf(*it)));
             rows.list = &*it;
+            totalRows += qint64(it->size());
         }
         rowsByTable.emplace(tableName.toStdString(), rows);
     }
+
+    // A settings member that is there but not an object is refused like a table member that
+    // is not a list: taken as "no settings" it would silently delete every setting.
+    const Json* settings = nullptr;
+    if (const auto it = data.find("settings"); it != data.end() && !it->is_null()) {
+        if (!it->is_object())
+            throw ImportError(QStringLiteral("settings"), 0, {},
+                              QStringLiteral("expected an object, found %1").arg(kindOf(*it)));
+        settings = &*it;
+    }
+
     // Every value is checked before the first write: a single bad row refuses the whole document.
     for (const auto& [name, rows] : rowsByTable)
         checkRows(rows);
-
-    const Json* settings = nullptr;
-    if (const auto it = data.find("settings"); it != data.end() && it->is_object())
-        settings = &*it;
+    if (settings)
+        checkSettings(*settings);
 
     SqlConnection& db = database();
     SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
@@ -412,12 +875,13 @@ void AppDatabase::importJson(const Json& data)
     }
     db.exec(QStringLiteral("DELETE FROM settings"));
 
+    ProgressCounter counter(progress, totalRows);
     for (const char* table : kInsertBeforeAssemblyMove)
-        insertRows(db, rowsByTable.at(table));
+        insertRows(db, rowsByTable.at(table), counter);
     if (version < DatabaseJson::kFormatVersion)
         SchemaUpgrades::migrateLegacyInventoryAssemblyFinalItemsToRetailProducts(db);
     for (const char* table : kInsertAfterAssemblyMove)
-        insertRows(db, rowsByTable.at(table));
+        insertRows(db, rowsByTable.at(table), counter);
 
     SqlStatement insertSetting(db, QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"));
     for (const auto& [key, value] : keptSettings) {
@@ -434,4 +898,5 @@ void AppDatabase::importJson(const Json& data)
         }
     }
     transaction.commit();
+    counter.finish();
 }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace DatabaseJson {
 
 constexpr int kFormatVersion = 22;
+
+// Told now and then while an export or an import runs: rows done of all its rows (done is 0
+// to total; the last call has done == total). A backup page shows done / total.
+using Progress = std::function<void(long long done, long long total)>;
 
 // The 24 exported tables as (member name, table name), in the document's order.
 const std::vector<std::pair<QString, QString>>& exportedTables();

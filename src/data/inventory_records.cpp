@@ -1,4 +1,5 @@
 #include "data/inventory_records.h"
+#include "data/json_limits.h"
 
 #include "data/record_columns.h"
 #include "data/record_fields.h"
@@ -261,7 +262,7 @@ SqlRow InventoryAssemblyModel::toMap() const
 
 std::vector<InventoryAssemblyComponentModel> InventoryAssemblyModel::components() const
 {
-    const auto json = nlohmann::ordered_json::parse(componentsJson.toStdString(), nullptr, false);
+    const auto json = parseJsonWithinDepth(componentsJson.toStdString()).value_or(nullptr);
     if (!json.is_array())
         return {};
     std::vector<InventoryAssemblyComponentModel> list;

@@ -2,14 +2,45 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // One nesting limit for every JSON text read from outside or from the store. No stored form
-// of ours nests past ten levels; a few hundred leaves room and still keeps the recursive
-// walks (dump, destruction, our own readers) far from the end of the stack.
+// of ours nests deeper than about ten levels; the limit only has to stop hostile or damaged
+// texts before they exhaust the stack (building, dumping and copying a value recurse).
 inline constexpr int kMaxJsonDepth = 256;
 
-// The document, or none when the text is not JSON or nests deeper than kMaxJsonDepth. The
-// depth is checked before any document is built, so an over-deep text costs one flat pass.
+// nullopt when the text is not JSON or is nested deeper than kMaxJsonDepth; the document is
+// never built past the limit.
 std::optional<nlohmann::ordered_json> parseJsonWithinDepth(std::string_view text);
+
+// One step from a document's top to a value: a member name, or a 1-based list position.
+struct JsonPathStep
+{
+    std::string key;
+    std::size_t position = 0;  // 0: the step is the member `key`
+};
+
+// A parse that says why and where it stopped.
+struct JsonParseResult
+{
+    std::optional<nlohmann::ordered_json> document;
+    bool tooDeep = false;            // stopped at the nesting limit (else a syntax fault)
+    std::string error;               // the parser's message when it is a syntax fault
+    std::vector<JsonPathStep> path;  // where the parse stopped
+};
+JsonParseResult parseJsonWithinDepthAt(std::string_view text);
+
+// Whether the text, when it is JSON at all, nests no deeper than the limit. Builds nothing.
+bool jsonTextWithinDepth(std::string_view text);
+
+// The nesting depth of a built value (a scalar is 0, "[]" is 1), counted without recursion and
+// never beyond `stopAbove` + 1, so an over-deep value costs no more than the limit to find.
+int jsonDepth(const nlohmann::ordered_json& value, int stopAbove = kMaxJsonDepth);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF): what a JSON text must hold to be written and read back.
+bool isValidUtf8(std::string_view text);

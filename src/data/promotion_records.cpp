@@ -1,4 +1,5 @@
 #include "data/promotion_records.h"
+#include "data/json_limits.h"
 
 #include "data/record_codes.h"
 #include "data/record_columns.h"
@@ -157,7 +158,7 @@ std::vector<RaffleWinnerModel> RaffleCampaignModel::winners() const
     const QString text = winnersJson.trimmed();
     if (text.isEmpty())
         return {};
-    const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    const auto json = parseJsonWithinDepth(text.toStdString()).value_or(nullptr);
     if (!json.is_array())
         return {};
     std::vector<RaffleWinnerModel> list;

@@ -1,4 +1,5 @@
 #include "data/record_fields.h"
+#include "data/json_limits.h"
 
 #include "data/record_columns.h"
 
@@ -173,7 +174,7 @@ QStringList parseStringList(const SqlValue& value)
     // Most rows hold no list at all; they need no JSON parser.
     if (trimmed.isEmpty() || trimmed == QLatin1String("[]"))
         return {};
-    const auto json = nlohmann::ordered_json::parse(trimmed.toStdString(), nullptr, false);
+    const auto json = parseJsonWithinDepth(trimmed.toStdString()).value_or(nullptr);
     if (!json.is_array())
         return {};
     QStringList list;

@@ -6,6 +6,7 @@
 #include "data/sql_connection.h"
 #include "platform/clock.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
@@ -219,7 +220,11 @@ void runStep(SqlConnection& db, int step)
                                     "idx_retail_sale_return_items_productId"});
         break;
     case 29:
-        migrateLegacyInventoryAssemblyFinalItemsToRetailProducts(db);
+        // The move rewrites stock. It belongs to stores that never reached version 30: one
+        // that already has the directory tables of step 30 had its assemblies moved when it
+        // passed 29, and a lower version number on it is damage, not history.
+        if (!db.tableExists(QStringLiteral("supplier_directory")) && !db.tableExists(QStringLiteral("category_directory")))
+            migrateLegacyInventoryAssemblyFinalItemsToRetailProducts(db);
         break;
     case 30:
         Schema::createDirectoryTables(db);
@@ -246,8 +251,31 @@ QString orIfEmpty(const QString& text, const QString& fallback)
 
 } // namespace
 
+// Whether every table of the current schema is there with every one of its columns.
+bool hasCurrentShape(SqlConnection& db)
+{
+    for (const Schema::Table& table : Schema::tables()) {
+        if (!db.tableExists(table.name))
+            return false;
+        const QSet<QString> present = columnNames(db, table.name);
+        for (const Schema::Column& column : table.columns) {
+            if (!present.contains(column.name))
+                return false;
+        }
+    }
+    return true;
+}
+
 void upgrade(SqlConnection& db, int oldVersion)
 {
+    // The steps that create tables, indexes and columns change nothing that is already there,
+    // and the two that rewrite rows are guarded by what they add (step 16 by its new column,
+    // step 29 by the directory tables), so a damaged version number never moves data.
+    if (hasCurrentShape(db))
+        qWarning().noquote() << QStringLiteral("The store's version reads %1 but it already has every table and "
+                                               "column of version %2: marked %2, no data moved")
+                                    .arg(oldVersion)
+                                    .arg(Schema::kVersion);
     for (int step = std::max(oldVersion + 1, 2); step <= Schema::kVersion; ++step)
         runStep(db, step);
 }

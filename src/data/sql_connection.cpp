@@ -557,6 +557,11 @@ QString SqlConnection::quickCheck()
     return st.step() ? st.columnText(0) : QStringLiteral("no answer");
 }
 
+void SqlConnection::interrupt()
+{
+    sqlite3_interrupt(m_db);
+}
+
 // ---- SqlTransaction ---------------------------------------------------------------------
 
 SqlTransaction::SqlTransaction(SqlConnection& connection, Kind kind) : m_connection(connection)

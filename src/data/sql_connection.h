@@ -222,6 +222,9 @@ public:
     void backupTo(const QString& destination);
     // "ok" when PRAGMA quick_check finds nothing wrong; else its first finding.
     QString quickCheck();
+    // Makes a statement running on this connection (from another thread) stop soon with an
+    // error; safe to call from any thread while the connection is open.
+    void interrupt();
 
     [[noreturn]] void throwError(const QString& what) const;
 

@@ -1,0 +1,386 @@
+#include "data/app_database.h"
+#include "data/database_json.h"
+#include "data/json_limits.h"
+#include "data/schema.h"
+#include "support/manual_clock.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtTest/QSignalSpy>
+
+#include <ostream>
+
+// Backups and damaged store files: what the import refuses, what the export still writes,
+// and what a store holding odd texts or a wrong version number does at its next opening.
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string nested(int depth, const char* open = "[", const char* close = "]")
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+// Log lines written while a test runs.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    QString all() const { return m_lines.join(QLatin1Char('\n')); }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (s_lines)
+            s_lines->append(message);
+    }
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+class BackupSafetyTest : public TempFolderTest
+{
+protected:
+    AppDatabase& store() { return AppDatabase::instance(); }
+    void run(const QString& sql, const std::vector<SqlValue>& args = {}) { store().database().execute(sql, args); }
+
+    // Every row of every table, the directories and secrets included, as text.
+    std::string everything()
+    {
+        std::string all;
+        for (const QString& table : Schema::tableNames()) {
+            SqlStatement st(store().database(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+            all += table.toStdString() + ":";
+            while (st.step()) {
+                for (int i = 0; i < st.columnCount(); ++i)
+                    all += std::string(st.columnUtf8(i)) + "|";
+                all += "\n";
+            }
+        }
+        return all;
+    }
+
+    void fill()
+    {
+        run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (3, 'ئاراس', '07501112233')"));
+        run(QStringLiteral("INSERT INTO inventory_items (id, name, sku, quantity, unitCost, createdAt, updatedAt) "
+                           "VALUES (15, 'Screen', '10015', 4, 12.75, 1, 2)"));
+        run(QStringLiteral("INSERT INTO inventory_assemblies (id, finalItemId, quantityProduced, componentsJson, assembledAt, createdAt) "
+                           "VALUES (4, 15, 2, '[{\"itemId\":15,\"totalQuantity\":2}]', 5, 5)"));
+        run(QStringLiteral("INSERT INTO retail_sales (id, receiptNo, total, paidAmount, createdAt) VALUES (11, 'R-11', 7, 0, 9)"));
+        run(QStringLiteral("INSERT INTO supplier_directory (scope, name, createdAt, updatedAt) VALUES ('inventory', 'Zain', 1, 1)"));
+        store().saveSetting(QStringLiteral("workshopName"), QStringLiteral("ورشة آراس"));
+        store().saveSetting(QStringLiteral("installId"), QStringLiteral("KVD_local_identity_000001"));
+    }
+
+    template <typename F>
+    static std::string refusal(F f)
+    {
+        try {
+            f();
+        } catch (const ImportError& e) {
+            return QStringLiteral("%1/%2/%3").arg(e.table()).arg(e.row()).arg(e.column()).toStdString();
+        }
+        return "accepted";
+    }
+};
+
+// ---- refused documents ------------------------------------------------------------------
+
+struct RefusedText
+{
+    const char* name;
+    std::string text;  // "@" stands for 400 nested lists
+    const char* refusal;
+};
+void PrintTo(const RefusedText& c, std::ostream* os) { *os << c.name; }
+
+class RefusedBackupText : public BackupSafetyTest, public ::testing::WithParamInterface<RefusedText> {};
+
+TEST_P(RefusedBackupText, NamesWhereAndChangesNoTable)
+{
+    fill();
+    const std::string before = everything();
+    std::string text = GetParam().text;
+    if (const size_t at = text.find('@'); at != std::string::npos)
+        text.replace(at, 1, nested(400));
+    EXPECT_EQ(refusal([&] { store().importJsonText(text); }), GetParam().refusal);
+    EXPECT_EQ(everything(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupSafety, RefusedBackupText, ::testing::Values(
+    RefusedText{"DeepSetting", R"({"version": 22, "settings": {"a": 1, "dashboardQuickActionOrderV1": @}})",
+                "settings/0/dashboardQuickActionOrderV1"},
+    RefusedText{"DeepJsonTextColumn",
+                R"({"devices": [{"ticketId": "1", "customerName": "", "customerPhone": "", "deviceModel": "", "issue": "",
+                   "status": 0, "estimatedCost": 0, "paid": 0, "createdAt": 0, "updatedAt": 0, "note": "",
+                   "imagePaths": "@"}]})",
+                "devices/1/imagePaths"},
+    RefusedText{"DeepAssemblyComponents",
+                R"({"inventoryAssemblies": [{"finalItemId": 1, "componentsJson": "@", "assembledAt": 1, "createdAt": 1}]})",
+                "inventory_assemblies/1/componentsJson"},
+    RefusedText{"DeepValueInARow", R"({"customers": [{"name": "a", "phone": "1"}, {"name": @, "phone": "2"}]})",
+                "customers/2/name"},
+    RefusedText{"DeepRow", R"({"customers": [@]})", "customers/1/"},
+    RefusedText{"InfiniteReal", R"({"retailProducts": [{"name": "a", "sellPrice": 1e999, "createdAt": 1, "updatedAt": 1}]})",
+                "retail_products/1/sellPrice"},
+    RefusedText{"NegativeInfiniteInSetting", R"({"settings": {"rate": -1e999}})", "settings/0/rate"},
+    RefusedText{"InvalidUtf8InARow", "{\"customers\": [{\"name\": \"A\xff\", \"phone\": \"1\"}]}", "customers/1/name"},
+    RefusedText{"InvalidUtf8InASetting", "{\"settings\": {\"workshopName\": \"\xc3\x28\"}}", "settings/0/workshopName"},
+    RefusedText{"SettingsAsText", R"({"version": 22, "settings": "oops"})", "settings/0/"},
+    RefusedText{"SettingsAsNumber", R"({"version": 22, "settings": 5})", "settings/0/"},
+    RefusedText{"SettingsAsList", R"({"version": 22, "settings": [{"workshopName": "x"}]})", "settings/0/"},
+    RefusedText{"SettingsAsBoolean", R"({"version": 22, "settings": false})", "settings/0/"},
+    RefusedText{"DeepDocument", "@", "/0/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Documents built in memory (a caller's own) can hold what no JSON text can.
+struct RefusedDocument
+{
+    const char* name;
+    Json (*build)();
+    const char* refusal;
+};
+void PrintTo(const RefusedDocument& c, std::ostream* os) { *os << c.name; }
+
+class RefusedBuiltDocument : public BackupSafetyTest, public ::testing::WithParamInterface<RefusedDocument> {};
+
+TEST_P(RefusedBuiltDocument, NamesWhereAndChangesNoTable)
+{
+    fill();
+    const std::string before = everything();
+    const Json document = GetParam().build();
+    EXPECT_EQ(refusal([&] { store().importJson(document); }), GetParam().refusal);
+    EXPECT_EQ(everything(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupSafety, RefusedBuiltDocument, ::testing::Values(
+    RefusedDocument{"InfiniteReal",
+                    [] { return Json{{"retailProducts", {{{"name", "a"}, {"costPrice", std::numeric_limits<double>::infinity()},
+                                                          {"createdAt", 1}, {"updatedAt", 1}}}}}; },
+                    "retail_products/1/costPrice"},
+    RefusedDocument{"NotANumber",
+                    [] { return Json{{"retailProducts", {{{"name", "a"}, {"quantity", std::nan("")},
+                                                          {"createdAt", 1}, {"updatedAt", 1}}}}}; },
+                    "retail_products/1/quantity"},
+    RefusedDocument{"InvalidUtf8Text",
+                    [] { return Json{{"customers", {{{"name", std::string("\xed\xa0\x80")}, {"phone", "1"}}}}}; },
+                    "customers/1/name"},
+    RefusedDocument{"InvalidUtf8SettingName",
+                    [] { return Json{{"settings", {{std::string("key\xfe"), "x"}}}}; }, "settings/0/key\xef\xbf\xbd"},
+    RefusedDocument{"InvalidUtf8InsideASetting",
+                    [] { return Json{{"settings", {{"order", {"a", std::string("\x80")}}}}}; }, "settings/0/order"},
+    RefusedDocument{"DeepSetting",
+                    [] {
+                        Json deep = Json::array();
+                        for (int i = 0; i < 2000; ++i)
+                            deep = Json::array({std::move(deep)});
+                        return Json{{"settings", {{"dashboardQuickActionOrderV1", std::move(deep)}}}};
+                    },
+                    "settings/0/dashboardQuickActionOrderV1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackupSafetyTest, SettingsAbsentOrNullStillEmptyTheSettings)
+{
+    fill();
+    store().importJsonText(R"({"version": 22, "settings": null})");
+    EXPECT_FALSE(store().getSettings().contains(QStringLiteral("workshopName")));
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("installId")), QStringLiteral("KVD_local_identity_000001"));
+}
+
+// ---- export ------------------------------------------------------------------------------
+
+TEST_F(BackupSafetyTest, StreamedExportIsTheDocumentsOwnTextAndRestores)
+{
+    ManualClock clock(QDateTime(QDate(2026, 5, 2), QTime(9, 8, 7, 6)));
+    fill();
+    run(QStringLiteral("INSERT INTO expenses (id, categoryId, title, amount, recurrenceUnit, firstDueAt, createdAt, updatedAt, note) "
+                       "VALUES (5, 1, 'Rent \"main\"\\\t\n', 0.1, 'month', 1, 1, 1, ?)"),
+            {QStringLiteral("tab\there, bell\x07, ش")});
+    run(QStringLiteral("INSERT INTO retail_products (id, name, quantity, costPrice, sellPrice, createdAt, updatedAt) "
+                       "VALUES (30, 'Case', 9, 1e21, 3.5e-7, 1, 1)"));
+    for (const int indent : {2, 0, -1}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        std::vector<std::pair<long long, long long>> reports;
+        store().exportJsonTo(buffer, indent, [&](long long done, long long total) { reports.emplace_back(done, total); });
+        EXPECT_EQ(buffer.data().toStdString(), store().exportJson().dump(indent)) << "indent " << indent;
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back().first, reports.back().second);
+        EXPECT_EQ(reports.back().second, 6) << "customers, item, assembly, sale, expense, product";
+    }
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    store().exportJsonTo(buffer);
+    Json exported = store().exportJson();
+    AppDatabase::resetForTests(path(QStringLiteral("other")));
+    long long lastDone = -1;
+    store().importJsonText(buffer.data().toStdString(), [&](long long done, long long total) {
+        EXPECT_GE(done, lastDone);
+        EXPECT_LE(done, total);
+        lastDone = done;
+    });
+    EXPECT_EQ(lastDone, 6);
+    EXPECT_EQ(store().exportJson(), exported);
+}
+
+TEST_F(BackupSafetyTest, StoredTextThatIsNotUtf8IsExportedWithReplacementCharactersAndLogged)
+{
+    run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (7, CAST(X'41FF42' AS TEXT), '1')"));
+    store().saveSetting(QStringLiteral("workshopName"), QStringLiteral("ok"));
+    run(QStringLiteral("UPDATE settings SET value = CAST(X'C328' AS TEXT) WHERE key = 'workshopName'"));
+    LogCapture log;
+    Json document;
+    ASSERT_NO_THROW(document = store().exportJson());
+    EXPECT_EQ(document["customers"][0]["name"], "A\xef\xbf\xbd" "B");
+    EXPECT_NO_THROW(document.dump(2));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_NO_THROW(store().exportJsonTo(buffer));
+    EXPECT_TRUE(isValidUtf8(buffer.data().toStdString()));
+    EXPECT_EQ(Json::parse(buffer.data().toStdString())["customers"][0]["name"], "A\xef\xbf\xbd" "B");
+    EXPECT_TRUE(log.all().contains(QStringLiteral("customers row 7, column name"))) << log.all().toStdString();
+    EXPECT_TRUE(log.all().contains(QStringLiteral("settings"))) << log.all().toStdString();
+}
+
+// ---- stored texts the records parse -----------------------------------------------------
+
+TEST_F(BackupSafetyTest, StoreHoldingOverDeepJsonTextsStillReadsThemAsEmpty)
+{
+    const QString deep = QString::fromStdString(nested(100000));
+    run(QStringLiteral("INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, "
+                       "paid, createdAt, updatedAt, note, imagePaths, attachments) VALUES ('1', '', '', '', '', 0, 0, 0, 1, 1, '', ?, ?)"),
+        {deep, deep});
+    run(QStringLiteral("INSERT INTO inventory_assemblies (finalItemId, componentsJson, assembledAt, createdAt) VALUES (1, ?, 1, 1)"),
+        {deep});
+    run(QStringLiteral("INSERT INTO raffle_campaigns (winnersJson, startAt, endAt, createdAt, updatedAt) VALUES (?, 1, 2, 1, 1)"),
+        {QString::fromStdString(nested(100000, "[{\"w\":", "}]"))});
+
+    const auto devices = store().getDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_TRUE(devices[0].imagePaths.isEmpty());
+    EXPECT_TRUE(devices[0].attachments.isEmpty());
+    EXPECT_TRUE(store().getInventoryAssemblies().at(0).components().empty());
+    EXPECT_TRUE(store().getRaffleCampaigns().at(0).winners().empty());
+    // Within the limit the same texts are still lists.
+    EXPECT_TRUE(parseJsonWithinDepth(nested(kMaxJsonDepth)).has_value());
+    EXPECT_FALSE(parseJsonWithinDepth(nested(kMaxJsonDepth + 1)).has_value());
+    EXPECT_FALSE(jsonTextWithinDepth(nested(kMaxJsonDepth + 1)));
+    EXPECT_TRUE(jsonTextWithinDepth("not json at all"));
+}
+
+TEST(JsonDepth, CountsWithoutRecursionAndStopsPastTheLimit)
+{
+    Json deep = Json::array();
+    for (int i = 1; i < 5000; ++i)
+        deep = Json::array({std::move(deep)});
+    EXPECT_EQ(jsonDepth(deep), kMaxJsonDepth + 1);
+    EXPECT_EQ(jsonDepth(deep, 10000), 5000);
+    EXPECT_EQ(jsonDepth(Json::parse(R"({"a": [1, {"b": []}], "c": 2})")), 4);
+    EXPECT_EQ(jsonDepth(Json(5)), 0);
+}
+
+TEST(Utf8, WellFormedOnly)
+{
+    EXPECT_TRUE(isValidUtf8("plain ascii text longer than eight bytes"));
+    EXPECT_TRUE(isValidUtf8("ئاراس \xf0\x9f\x94\xa7"));
+    for (const char* bad : {"\xff", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "abc\xe2\x82", "\x80"})
+        EXPECT_FALSE(isValidUtf8(bad)) << bad;
+}
+
+// ---- a damaged version number -----------------------------------------------------------
+
+class DamagedVersion : public BackupSafetyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DamagedVersion, CurrentStoreIsMarkedCurrentWithNothingMoved)
+{
+    fill();
+    run(QStringLiteral("INSERT INTO inventory_sales (id, receiptNo, itemId, quantity, totalAmount, paidAmount, soldAt, createdAt) "
+                       "VALUES (6, 'S-6', 15, 1, 20, 0, 3, 3)"));
+    const std::string before = everything();
+    const QString file = store().database().path();
+    AppDatabase::resetForTests(databaseFolder());
+    {
+        SqlConnection raw(file, SqlConnection::Mode::ReadWrite);
+        raw.setUserVersion(GetParam());
+    }
+    LogCapture log;
+    EXPECT_EQ(everything(), before) << "no stock moved, no credit sale marked paid";
+    EXPECT_EQ(store().database().userVersion(), AppDatabase::kSchemaVersion);
+    EXPECT_TRUE(log.all().contains(QStringLiteral("no data moved"))) << log.all().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupSafety, DamagedVersion, ::testing::Values(5, 28, -1),
+                         [](const auto& info) { return info.param < 0 ? std::string("Negative") : std::to_string(info.param); });
+
+// ---- a damaged file ---------------------------------------------------------------------
+
+// Makes the file fail SQLite's quick_check while every table still reads: the root page of
+// an index that no reader uses gets a broken page header.
+void damageIndex(const QString& file, const char* index)
+{
+    int root = 0;
+    int pageSize = 0;
+    {
+        SqlConnection raw(file, SqlConnection::Mode::ReadWrite);
+        raw.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        root = int(raw.queryCount(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(index)}));
+        pageSize = int(raw.queryCount(QStringLiteral("PRAGMA page_size")));
+    }
+    QFile f(file);
+    ASSERT_TRUE(root > 1 && f.open(QIODevice::ReadWrite));
+    f.seek(qint64(root - 1) * pageSize);
+    f.write(QByteArray(4, '\0'));
+}
+
+TEST_F(BackupSafetyTest, DamagedIndexStillOpensAndFailsTheBackgroundCheck)
+{
+    fill();
+    const QString file = store().database().path();
+    AppDatabase::resetForTests(databaseFolder());
+    damageIndex(file, "idx_discount_coupons_phone");
+
+    EXPECT_EQ(store().getCustomers().size(), 1u) << "the store opens and reads";
+    StoreIntegrityCheck check;
+    QSignalSpy spy(&check, &StoreIntegrityCheck::finished);
+    check.start(file);
+    ASSERT_TRUE(spy.wait(60000));
+    const QString verdict = spy.at(0).at(0).toString();
+    EXPECT_NE(verdict, QStringLiteral("ok"));
+    EXPECT_TRUE(verdict.contains(QStringLiteral("Page"))) << verdict.toStdString();
+}
+
+TEST_F(BackupSafetyTest, SoundStorePassesTheBackgroundCheck)
+{
+    fill();
+    StoreIntegrityCheck check;
+    QSignalSpy spy(&check, &StoreIntegrityCheck::finished);
+    check.start(store().database().path());
+    ASSERT_TRUE(spy.wait(60000));
+    const QString verdict = spy.at(0).at(0).toString();
+    EXPECT_EQ(verdict, QStringLiteral("ok"));
+}
+
+} // namespace
