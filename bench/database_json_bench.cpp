@@ -2,16 +2,24 @@
 
 #include "data/app_database.h"
 #include "data/database_json.h"
+#include "data/row_writes.h"
 #include "data/schema.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
-// Export and import of a large workshop, each beside the floor: SQLite alone stepping through
-// the same rows and touching every value. "x_raw" is the time as a multiple of that floor.
+#include <map>
+#include <memory>
+
+// Export and import of a large workshop, each beside its floor. For the export: SQLite alone
+// stepping through the same rows and touching every value ("x_raw", the time as a multiple of
+// that). For the import: SQLite alone inserting the same rows into an empty store with one
+// prepared statement per table in one transaction ("x_insert").
 
 namespace {
 
@@ -99,40 +107,195 @@ static void BM_ExportLargeWorkshop(benchmark::State& state)
 }
 BENCHMARK(BM_ExportLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The backup file's path: the document as text with two-space indentation.
+// The backup file's path: the document streamed as text with two-space indentation into a file.
 static void BM_ExportLargeWorkshopToText(benchmark::State& state)
 {
+    rawReadSeconds();
     AppDatabase::resetForTests(sharedLargeWorkshopFolder());
+    QTemporaryDir folder;
     QElapsedTimer timer;
     double seconds = 0;
-    std::size_t bytes = 0;
+    qint64 bytes = 0;
+    double lastProgress = 0;
     for (auto _ : state) {
+        QFile file(folder.filePath(QStringLiteral("backup.json")));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         timer.start();
-        const std::string text = AppDatabase::instance().exportJson().dump(2);
+        AppDatabase::instance().exportJsonTo(file, 2, [&](long long done, long long total) {
+            lastProgress = double(done) / double(total);
+        });
+        file.close();
         seconds += double(timer.nsecsElapsed()) / 1e9;
-        bytes = text.size();
+        bytes = QFileInfo(file).size();
     }
     state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["progress_end"] = lastProgress;
     reportAgainstRaw(state, seconds);
     AppDatabase::resetForTests();
 }
-BENCHMARK(BM_ExportLargeWorkshopToText)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportLargeWorkshopToText)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+namespace {
+
+// Orders of the import: the floor inserts the tables in the same order.
+const char* const kInsertOrder[] = {
+    "customers", "devices", "device_payments", "product_locations", "inventory_items",
+    "inventory_purchases", "inventory_sales", "inventory_sale_returns", "inventory_damages",
+    "inventory_assemblies", "retail_products", "retail_sales", "retail_sale_items",
+    "retail_sale_returns", "retail_sale_return_items", "installment_plans", "installment_payments",
+    "raffle_campaigns", "discount_coupons", "external_debts", "external_debt_payments",
+    "expense_categories", "expenses", "retail_supplier_purchases",
+};
+
+const nlohmann::ordered_json& largeDocument()
+{
+    static const nlohmann::ordered_json document = [] {
+        AppDatabase::resetForTests(sharedLargeWorkshopFolder());
+        auto doc = AppDatabase::instance().exportJson();
+        AppDatabase::resetForTests();
+        return doc;
+    }();
+    return document;
+}
+
+const std::string& largeDocumentText()
+{
+    static const std::string text = largeDocument().dump(2);
+    return text;
+}
+
+// A new empty store for one measured run; the folder lives as long as the returned handle.
+std::unique_ptr<QTemporaryDir> emptyStore()
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    AppDatabase::resetForTests(folder->filePath(QStringLiteral("db")));
+    AppDatabase::instance().database();
+    return folder;
+}
+
+// The floor: every row of the document bound by position into one prepared INSERT per table,
+// nothing checked, in one transaction.
+void rawInsertAll(SqlConnection& db, const nlohmann::ordered_json& document)
+{
+    std::map<QString, QString> memberOf;
+    for (const auto& [member, table] : DatabaseJson::exportedTables())
+        memberOf.emplace(table, member);
+    SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
+    for (const char* name : kInsertOrder) {
+        const QString tableName = QString::fromLatin1(name);
+        const Schema::Table& table = Schema::table(tableName);
+        QStringList columns;
+        QStringList marks;
+        for (const Schema::Column& c : table.columns) {
+            columns << quotedIdentifier(c.name);
+            marks << QStringLiteral("?");
+        }
+        SqlStatement st(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quotedIdentifier(table.name), columns.join(QLatin1Char(',')),
+                                     marks.join(QLatin1Char(','))));
+        for (const auto& row : document.at(memberOf.at(tableName).toStdString())) {
+            st.reset();
+            int i = 0;
+            for (const auto& [key, v] : row.items()) {
+                ++i;
+                switch (v.type()) {
+                case nlohmann::ordered_json::value_t::number_integer:
+                case nlohmann::ordered_json::value_t::number_unsigned:
+                    st.bind(i, SqlValue(v.get<qint64>()));
+                    break;
+                case nlohmann::ordered_json::value_t::number_float:
+                    st.bind(i, SqlValue(v.get<double>()));
+                    break;
+                case nlohmann::ordered_json::value_t::string:
+                    st.bindUtf8(i, v.get_ref<const std::string&>());
+                    break;
+                default:
+                    st.bind(i, SqlValue());
+                    break;
+                }
+            }
+            st.run();
+        }
+    }
+    transaction.commit();
+}
+
+double rawInsertSeconds()
+{
+    static const double seconds = [] {
+        const auto& document = largeDocument();
+        double total = 0;
+        for (int i = 0; i < 2; ++i) {
+            const auto folder = emptyStore();
+            QElapsedTimer timer;
+            timer.start();
+            rawInsertAll(AppDatabase::instance().database(), document);
+            total += double(timer.nsecsElapsed()) / 1e9;
+            AppDatabase::resetForTests();
+        }
+        return total / 2;
+    }();
+    return seconds;
+}
+
+void reportAgainstInsert(benchmark::State& state, double seconds)
+{
+    state.counters["x_insert"] = seconds / double(state.iterations()) / rawInsertSeconds();
+}
+
+} // namespace
+
+static void BM_RawSqliteInsertLargeWorkshop(benchmark::State& state)
+{
+    const auto& document = largeDocument();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = emptyStore();
+        state.ResumeTiming();
+        rawInsertAll(AppDatabase::instance().database(), document);
+        state.PauseTiming();
+        AppDatabase::resetForTests();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RawSqliteInsertLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A document already in memory (what a restore from the cloud hands over).
 static void BM_ImportLargeWorkshop(benchmark::State& state)
 {
-    AppDatabase::resetForTests(sharedLargeWorkshopFolder());
-    const auto document = AppDatabase::instance().exportJson();
-    QTemporaryDir target;
-    AppDatabase::resetForTests(target.filePath(QStringLiteral("db")));
-    AppDatabase::instance().database();
+    const auto& document = largeDocument();
+    rawInsertSeconds();
     QElapsedTimer timer;
     double seconds = 0;
     for (auto _ : state) {
+        const auto folder = emptyStore();
         timer.start();
         AppDatabase::instance().importJson(document);
         seconds += double(timer.nsecsElapsed()) / 1e9;
+        AppDatabase::resetForTests();
     }
-    reportAgainstRaw(state, seconds);
-    AppDatabase::resetForTests();
+    reportAgainstInsert(state, seconds);
 }
 BENCHMARK(BM_ImportLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A backup file's text: the depth-checked parse, the checks and the inserts.
+static void BM_ImportLargeWorkshopFromText(benchmark::State& state)
+{
+    const std::string& text = largeDocumentText();
+    rawInsertSeconds();
+    QElapsedTimer timer;
+    double seconds = 0;
+    double lastProgress = 0;
+    for (auto _ : state) {
+        const auto folder = emptyStore();
+        timer.start();
+        AppDatabase::instance().importJsonText(text, [&](long long done, long long total) {
+            lastProgress = double(done) / double(total);
+        });
+        seconds += double(timer.nsecsElapsed()) / 1e9;
+        AppDatabase::resetForTests();
+    }
+    state.counters["progress_end"] = lastProgress;
+    reportAgainstInsert(state, seconds);
+}
+BENCHMARK(BM_ImportLargeWorkshopFromText)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -232,6 +232,7 @@ QCoro::Task<void> WorkshopController::bootstrap()
     }
     if (!m_isBootstrapped)
         setIsBootstrapped(true);
+    startStoreIntegrityCheck();
     if (loaded)
         finishDeferredBootstrap();
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 class AppDatabase;
+class StoreIntegrityCheck;
 struct RegionalChange;
 class DeviceInfo;
 class KeyStore;
@@ -147,6 +148,9 @@ private:
     Q_PROPERTY(int endedRaffleCampaignCount READ endedRaffleCampaignCount NOTIFY promotionFiguresChanged)
     Q_PROPERTY(int activeDiscountCouponCount READ activeDiscountCouponCount NOTIFY promotionFiguresChanged)
     Q_PROPERTY(int productsWithoutLocationCount READ productsWithoutLocationCount NOTIFY inventoryFiguresChanged)
+    // Empty while the store passed (or has not finished) its integrity check; else what to
+    // do about the damage, in the current language. It stays until the application closes.
+    Q_PROPERTY(QString storeDamageMessage READ storeDamageMessage NOTIFY storeDamageChanged)
 
 public:
     static constexpr int kSnackDurationMs = 3000;
@@ -334,6 +338,17 @@ Q_SIGNALS:
     // tables it did not need to read are not named. Figures derived from the lists are
     // recomputed here, once per reload, after every list holds its new content.
     void tablesReloaded(const QStringList& tables);
+    // The integrity check found the store damaged (or the language of its message changed).
+    void storeDamageChanged();
+
+public:
+    // The store's integrity check, run in the background after the start-up opened it.
+    QString storeDamageMessage() const;
+    bool isStoreDamaged() const { return !m_storeDamageFinding.isEmpty(); }
+    // Starts it on the open store (nothing when the store is not open); the verdict arrives
+    // later through the event loop.
+    void startStoreIntegrityCheck();
+    void onStoreIntegrityChecked(const QString& verdict);
 
 private:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)
@@ -389,4 +404,6 @@ private:
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_closed = false;
+    QString m_storeDamageFinding;
+    std::unique_ptr<StoreIntegrityCheck> m_storeCheck;
 };

@@ -64,6 +64,13 @@ ApplicationWindow {
             duration: Workshop.snackDurationMs
             Component.onCompleted: Navigator.snackBar = snack
         }
+
+        StoreDamageBanner {
+            objectName: "storeDamageBanner"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
     }
 
     Connections {

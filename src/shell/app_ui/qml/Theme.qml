@@ -32,6 +32,8 @@ QtObject {
     readonly property color standardGrey: "#9E9E9E"
     readonly property color textOnAccent: "#FFFFFF"
     readonly property color shadowTint: "#6C63FF"
+    // The damaged-store card stays dark red in both themes so it reads as an alarm over any page.
+    readonly property color damageCard: "#3A1518"
 
     // Surfaces.
     readonly property color background: isDark ? "#090A0C" : "#F4F5F8"
