@@ -1,6 +1,10 @@
 #include "app/qml_plugins.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
+#include "platform/print_service.h"
+#include "platform/qt_print_dialogs.h"
+#include "printing/print_operations.h"
+#include "printing/printer_sizes.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
@@ -30,11 +34,16 @@ int main(int argc, char* argv[])
     // first frame already has the right language, theme and colours; this is also the
     // store's first (and only) opening.
     WorkshopController workshop{WorkshopEnvironment{}};
+    workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
     workshop.primeStartupAppearance();
     WorkshopController::setQmlInstance(&workshop);
     // Starts the start-up load without waiting; the splash gate follows isBootstrapped.
     workshop.onInit();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });
+
+    CupsPrintService printService(std::make_shared<QtPrintDialogs>());
+    PrintOperations printOperations(workshop, printService);
+    PrintOperations::setQmlInstance(&printOperations);
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
@@ -43,6 +52,7 @@ int main(int argc, char* argv[])
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/qml/Main.qml")));
     const int result = app.exec();
+    PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;
 }

@@ -8,6 +8,10 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "platform/key_store.h"
+#include "platform/print_service.h"
+#include "platform/qt_print_dialogs.h"
+#include "printing/image_pdf.h"
+#include "printing/print_operations.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
@@ -18,6 +22,7 @@
 #include <QCoro/QCoroTask>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -50,6 +55,54 @@ struct ShotPage
     // Runs on the shown root before the picture: opens a pane, folds the sidebar...
     std::function<void(QObject&)> afterShow = nullptr;
 };
+
+// The preview before printing, opened through the print operations as a print path opens
+// it, over a page that hosts previews as the window does.
+PrintOperations* g_printOps = nullptr;
+const char* const kPreviewHostView = "PrintPreviewHost {}";
+
+// A thermal receipt or label drawn as the renderers draw them: a title, lines and a total.
+QImage samplePrintImage(int width, int height, bool arabic)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont title(QStringLiteral("IBM Plex Sans Arabic"));
+    title.setPixelSize(width / 12);
+    title.setBold(true);
+    QFont body(QStringLiteral("IBM Plex Sans Arabic"));
+    body.setPixelSize(width / 20);
+    const Qt::Alignment side = arabic ? Qt::AlignRight : Qt::AlignLeft;
+    const int pad = width / 16;
+    int y = pad;
+    p.setFont(title);
+    p.drawText(QRect(0, y, width, width / 8), Qt::AlignHCenter, arabic ? QStringLiteral("ورشة النور") : QStringLiteral("Al Noor Repairs"));
+    y += width / 7;
+    p.setFont(body);
+    const QStringList lines = arabic
+        ? QStringList{QStringLiteral("رقم الوصل: 48213067"), QStringLiteral("الزبون: سارة أحمد"), QStringLiteral("الجهاز: iPhone 13 Pro"),
+                      QStringLiteral("العطل: تبديل الشاشة"), QStringLiteral("المبلغ: 120,000 د.ع")}
+        : QStringList{QStringLiteral("Receipt: 48213067"), QStringLiteral("Customer: Sara Ahmed"), QStringLiteral("Device: iPhone 13 Pro"),
+                      QStringLiteral("Issue: screen replacement"), QStringLiteral("Amount: $120.00")};
+    for (const QString& line : lines) {
+        if (y + width / 12 > height - pad)
+            break;
+        p.drawText(QRect(pad, y, width - 2 * pad, width / 12), side | Qt::AlignVCenter, line);
+        y += width / 11;
+    }
+    p.fillRect(QRect(pad, std::min(y + pad / 2, height - pad - 4), width - 2 * pad, 3), Qt::black);
+    return image;
+}
+
+void openPreview(const std::function<QCoro::Task<bool>(PrintOperations&, bool arabic)>& open)
+{
+    if (!g_printOps)
+        return;
+    const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
+    // Never answered: the picture is taken while the dialog waits.
+    open(*g_printOps, arabic);
+}
 
 const char* const kRoot = "qrc:/Korvanta/Shell/KorvantaApp.qml";
 
@@ -174,6 +227,23 @@ const ShotPage kPages[] = {
     {"TrackingPane", nullptr, answered, {1366}, 150, true, kTrackingView},
     {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
     {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
+    {"PrintPreviewReceipt58", nullptr, answered, {1366}, 300, false, kPreviewHostView, 0, [](QObject&) {
+         openPreview([](PrintOperations& ops, bool arabic) {
+             return ops.confirmPrintPreview(prepareDesktopThermalReceiptImage(samplePrintImage(360, 620, arabic), 58),
+                                            QStringLiteral("Service receipt 48213067"), 0, 58);
+         });
+     }},
+    {"PrintPreviewLabel50x30", nullptr, answered, {1366}, 300, false, kPreviewHostView, 0, [](QObject&) {
+         openPreview([](PrintOperations& ops, bool arabic) {
+             return ops.confirmPrintPreview(samplePrintImage(304, 182, arabic), QStringLiteral("Device label 48213067"), 30, 50);
+         });
+     }},
+    {"PrintPreviewA4Pdf", nullptr, answered, {1366}, 600, false, kPreviewHostView, 0, [](QObject&) {
+         openPreview([](PrintOperations& ops, bool arabic) {
+             const QByteArray pdf = buildImagePdf(samplePrintImage(1428, 1400, arabic), 0, 210);
+             return ops.confirmPdfPrintPreview(QStringLiteral("Sales report"), pdf, 0, 210);
+         });
+     }},
     // The desktop shell over the sample workshop: sidebar or command deck, panes, density.
     {"DesktopShell", kRoot, [](WorkshopController& w) { answered(w); }, {1000, 1366, 1920}, 400, true},
     {"DesktopShellReports", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366, 1920}, 300, true},
@@ -196,6 +266,7 @@ import QtQuick
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Printing
 
 Rectangle {
     id: page
@@ -322,6 +393,10 @@ int main(int argc, char* argv[])
     environment.keyStore = &keyStore;
     WorkshopController workshop(environment);
     WorkshopController::setQmlInstance(&workshop);
+    CupsPrintService printService(std::make_shared<QtPrintDialogs>());
+    PrintOperations printOperations(workshop, printService);
+    PrintOperations::setQmlInstance(&printOperations);
+    g_printOps = &printOperations;
     bool sampleShown = false;
     bool sampleSeeded = false;
     auto useStore = [&](bool sample) {
@@ -365,6 +440,8 @@ int main(int argc, char* argv[])
             }
         }
     }
+    g_printOps = nullptr;
+    PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {
         fprintf(stderr, "shots: no page named %s\n", qPrintable(wanted.join(QLatin1Char(' '))));

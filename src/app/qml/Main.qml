@@ -1,3 +1,6 @@
 import Korvanta.Shell
+import Korvanta.Printing
 
-KorvantaApp {}
+KorvantaApp {
+    PrintPreviewHost {}
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/print_service.h"
+#include "printing/print_preview_dialog_state.h"
+#include "printing/printer_sizes.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtGui/QImage>
+#include <QtQml/qqmlregistration.h>
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+class QJSEngine;
+class QQmlEngine;
+class TimerFactory;
+class WorkshopController;
+
+// Whether a job's scope opens for a command, or the command runs inside the job that called
+// it (a receipt command that prints its image through another command, say).
+enum class PrintJobEntry { NewJob, InsideRunningJob };
+
+// The print API every feature calls: the printer-role scope, the two print paths and the
+// previews. Pages reach printing only through here, never the print service.
+class PrintOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PrintOps)
+    QML_SINGLETON
+    Q_PROPERTY(bool isPrinting READ isPrinting NOTIFY printingChanged)
+    Q_PROPERTY(QString printingJobName READ printingJobName NOTIFY printingChanged)
+
+public:
+    // The longest wait on the print service for one direct print.
+    static constexpr qint64 kPrintServiceWaitMs = 25'000;
+
+    PrintOperations(WorkshopController& workshop, PrintService& service, QObject* parent = nullptr);
+    ~PrintOperations() override;
+
+    static void setQmlInstance(PrintOperations* operations);
+    static PrintOperations* qmlInstance();
+    static PrintOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    bool isPrinting() const { return !m_printingJobName.isNull(); }
+    QString printingJobName() const { return m_printingJobName; }
+    // Names the job the pages show as printing (a command sets it when it starts).
+    void setPrintingJobName(const QString& name);
+
+    // --- sizes of the running job ----------------------------------------------------------
+    bool secondaryPrinterHandles(const QString& role) const;
+    int effectivePrinterPaperWidthMm() const;
+    bool usesDocumentPrinterPaper() const;
+    const PrinterLabelSizePreset& effectivePrinterLabelSize() const;
+    int printRasterWidthPx() const;
+
+    // --- the printer-role scope ------------------------------------------------------------
+    // Runs the action with the printer values of the role and puts the four per-job fields
+    // back on every way out; the action's result or error reaches the caller unchanged.
+    // Jobs run one at a time: a new job waits until the running one has ended.
+    template <typename T>
+    QCoro::Task<T> withConfiguredPrinterForRole(QString role, std::function<QCoro::Task<T>()> action,
+                                                PrintJobEntry entry = PrintJobEntry::NewJob);
+
+    // --- the print paths -------------------------------------------------------------------
+    using PdfBuilder = std::function<QCoro::Task<QByteArray>()>;
+    using ImageBuilder = std::function<QCoro::Task<std::optional<QImage>>()>;
+
+    // True when the job was handled (printed, cancelled in the preview, or a message shown);
+    // false when it failed with an error and showed nothing, so the caller prints its image.
+    QCoro::Task<bool> printPdfViaSystemDialog(PdfBuilder builder, QString jobName, QString doneAr, QString doneEn,
+                                              double paperWidthMm, double paperHeightMm = 0);
+    // Always true: every outcome is reported here.
+    QCoro::Task<bool> printImageOnDesktopUsb(ImageBuilder builder, QString failedAr, QString failedEn, QString jobName,
+                                             QString doneAr, QString doneEn, double paperHeightMm = 0,
+                                             double paperWidthMm = 0);
+
+    // --- previews --------------------------------------------------------------------------
+    QCoro::Task<bool> confirmPrintPreview(QImage image, QString jobName, double paperHeightMm, double paperWidthMm);
+    QCoro::Task<bool> confirmPdfPrintPreview(QString jobName, QByteArray pdf, double paperHeightMm, double paperWidthMm);
+    QCoro::Task<bool> confirmPrintPreviewFromBuilder(ImageBuilder builder, QString failedAr, QString failedEn,
+                                                     QString jobName, double paperHeightMm = 0, double paperWidthMm = 0);
+
+    // --- desktop printers ------------------------------------------------------------------
+    bool hasSelectedDesktopUsbPrinter(bool secondary) const;
+    // The chosen printer as the service lists it now; none (with a notice) when it is gone.
+    std::optional<PrinterDescription> resolveSelectedDesktopPrinter(bool secondary);
+    std::optional<PrinterDescription> resolveActiveDesktopPrinterForPrint();
+    static std::optional<PrinterDescription> findDesktopPrinter(const QString& name, const QList<PrinterDescription>& printers,
+                                                                const QString& id);
+    void selectDesktopPrinter(const PrinterDescription& printer);
+    void selectSecondaryDesktopPrinter(const PrinterDescription& printer);
+    QList<PrinterDescription> desktopPrinters() const;
+
+    // The place where a chosen printer's identifier and name are written (settings and
+    // controller fields); replaced in tests that watch it.
+    std::function<void(bool secondary, const QString& id, const QString& name)> storePrinterChoice;
+
+Q_SIGNALS:
+    void printingChanged();
+    // A preview waits for its answer: the window's preview host shows it and answers it.
+    void previewRequested(PrintPreviewDialogState* state);
+
+private:
+    struct SavedJobFields;
+    SavedJobFields enterScope(const QString& role);
+    void leaveScope(const SavedJobFields& saved);
+    QCoro::Task<void> waitForTurn();
+    void releaseTurn();
+
+    // The direct print, bounded: none when the service did not answer in time.
+    QCoro::Task<std::optional<bool>> printDirectWithin(PrintRequest request, QString printerId);
+    // Direct print (when a printer is given), then the dialog; reports the outcome.
+    QCoro::Task<void> sendToPrinter(PrintRequest request, std::optional<PrinterDescription> printer,
+                                    QString doneText, QString directFailureLog);
+    QCoro::Task<bool> showPreview(PrintPreviewDialogState* state);
+    void writePrinterChoice(bool secondary, const QString& id, const QString& name);
+
+    WorkshopController& m_workshop;
+    PrintService& m_service;
+    QString m_printingJobName;
+    bool m_jobRunning = false;
+    std::deque<std::function<void()>> m_waiting;
+};
+
+struct PrintOperations::SavedJobFields
+{
+    bool scopeActive = false;
+    bool usesSecondary = false;
+    std::optional<int> paperWidthOverrideMm;
+    std::optional<QString> labelSizeOverrideId;
+};
+
+// Wakes one waiting job.
+class PrintTurn : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void granted();
+};
+
+template <typename T>
+QCoro::Task<T> PrintOperations::withConfiguredPrinterForRole(QString role, std::function<QCoro::Task<T>()> action,
+                                                             PrintJobEntry entry)
+{
+    if (entry == PrintJobEntry::InsideRunningJob && m_jobRunning)
+        co_return co_await action();
+    co_await waitForTurn();
+    // Puts the four fields back and hands the turn on, on every way out of the action.
+    struct Restore
+    {
+        PrintOperations* operations;
+        SavedJobFields saved;
+        ~Restore()
+        {
+            operations->leaveScope(saved);
+            operations->releaseTurn();
+        }
+    };
+    const Restore restore{this, enterScope(role)};
+    co_return co_await action();
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Printing
+
+// The on-screen look of a stock barcode label in the print sheet. Shows; never prints.
+Rectangle {
+    id: root
+    property string name
+    property string code
+    property string priceText
+    property bool isDark: Theme.isDark
+
+    objectName: "barcodeLabelPreview"
+    implicitHeight: card.height + 32
+    radius: 20
+    color: isDark ? Qt.rgba(1, 1, 1, 0.05) : Theme.alpha("#10B981", 0.07)
+
+    BarcodeLabelPreviewState {
+        id: label
+        name: root.name
+        code: root.code
+        priceText: root.priceText
+        language: Workshop.appLanguage
+    }
+
+    Rectangle {
+        id: card
+        anchors.centerIn: parent
+        width: 280
+        height: column.implicitHeight + 28
+        radius: 14
+        color: "white"
+        border.color: Qt.rgba(0, 0, 0, 0.12)
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: 14
+            spacing: 6
+            Text {
+                objectName: "barcodeLabelName"
+                Layout.fillWidth: true
+                text: label.displayName
+                color: "#1A1D2E"
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.titleSmall
+                font.weight: Font.Bold
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "barcodeLabelPrice"
+                Layout.fillWidth: true
+                text: label.priceLine
+                color: "#10B981"
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.bodyMedium
+                font.weight: Font.Bold
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            BarcodePreviewStrip {
+                objectName: "barcodeLabelBars"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                hasCode: label.hasCode
+            }
+            Text {
+                objectName: "barcodeLabelCode"
+                Layout.fillWidth: true
+                LayoutMirroring.enabled: false
+                text: label.displayCode
+                textFormat: Text.PlainText
+                color: label.hasCode ? "#111111" : "#F59E0B"
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.bodySmall
+                font.letterSpacing: 0.5
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+}
