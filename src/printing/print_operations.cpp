@@ -305,17 +305,17 @@ void PrintOperations::writePrinterChoice(bool secondary, const QString& id, cons
         storePrinterChoice(secondary, id, name);
         return;
     }
-    // Identifier first: a name without its identifier would point at nothing.
+    // Both rows in one transaction: a name without its identifier would point at nothing.
+    // Printer choices stay with this installation, so the data version is left alone.
+    const SettingSave keep(SettingSave::KeepDataVersion);
     if (secondary) {
-        m_workshop.setSecondarySelectedDesktopPrinterUrl(id);
-        m_workshop.setSecondarySelectedDesktopPrinterName(name);
-        m_workshop.db().saveSetting(QStringLiteral("secondarySelectedDesktopPrinterUrl"), id);
-        m_workshop.db().saveSetting(QStringLiteral("secondarySelectedDesktopPrinterName"), name);
+        m_workshop.saveSettings({m_workshop.settingChange(Setting::secondarySelectedDesktopPrinterUrl, id),
+                                 m_workshop.settingChange(Setting::secondarySelectedDesktopPrinterName, name)},
+                                keep);
     } else {
-        m_workshop.setSelectedDesktopPrinterUrl(id);
-        m_workshop.setSelectedDesktopPrinterName(name);
-        m_workshop.db().saveSetting(QStringLiteral("selectedDesktopPrinterUrl"), id);
-        m_workshop.db().saveSetting(QStringLiteral("selectedDesktopPrinterName"), name);
+        m_workshop.saveSettings({m_workshop.settingChange(Setting::selectedDesktopPrinterUrl, id),
+                                 m_workshop.settingChange(Setting::selectedDesktopPrinterName, name)},
+                                keep);
     }
 }
 

@@ -30,10 +30,10 @@ protected:
         if (!cups)
             GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
         dialogs = std::make_shared<ScriptedPrintDialogs>();
-        workshop().setAppLanguage(QStringLiteral("en"));
+        workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         service = std::make_unique<CupsPrintService>(dialogs);
         useService(*service);
-        workshop().setPrintPreviewBeforePrint(false);
+        workshop().saveSetting(Setting::printPreviewBeforePrint, false);
     }
     void TearDown() override
     {
@@ -49,8 +49,8 @@ protected:
     }
     void choose(const QString& id, const QString& name)
     {
-        workshop().setSelectedDesktopPrinterUrl(id);
-        workshop().setSelectedDesktopPrinterName(name);
+        workshop().saveSetting(Setting::selectedDesktopPrinterUrl, id);
+        workshop().saveSetting(Setting::selectedDesktopPrinterName, name);
     }
     bool printPdf(const QByteArray& pdf, const QString& jobName)
     {
@@ -95,7 +95,7 @@ TEST_F(PrintPathsOnQueues, ChosenQueueThatIsGoneGivesTheNoticeThenTheDialogPrint
     addQueue(QStringLiteral("back_room"), QStringLiteral("Back room"));
     choose(QStringLiteral("removed_queue"), QStringLiteral("Old printer"));
     dialogs->choice = PrintDialogChoice{QStringLiteral("back_room"), QString()};
-    workshop().setAppLanguage(QStringLiteral("en"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
 
     const QByteArray pdf = samplePdf();
     EXPECT_TRUE(printPdf(pdf, QStringLiteral("Receipt gone")));
@@ -200,10 +200,10 @@ TEST_F(UnansweredPrint, AfterTwentyFiveSecondsShowsTheNoticeAndNeverOpensTheDial
 {
     HangingService hanging;
     useService(hanging);
-    workshop().setPrintPreviewBeforePrint(false);
-    workshop().setAppLanguage(QStringLiteral("en"));
-    workshop().setSelectedDesktopPrinterUrl(QStringLiteral("q"));
-    workshop().setSelectedDesktopPrinterName(QStringLiteral("Q"));
+    workshop().saveSetting(Setting::printPreviewBeforePrint, false);
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("q"));
+    workshop().saveSetting(Setting::selectedDesktopPrinterName, QStringLiteral("Q"));
 
     auto task = operations->printImageOnDesktopUsb(
         []() -> QCoro::Task<std::optional<QImage>> {
@@ -231,7 +231,7 @@ TEST_F(UnansweredPrint, ImageBuilderThatGivesNothingShowsTheCallersText)
 {
     HangingService hanging;
     useService(hanging);
-    workshop().setAppLanguage(QStringLiteral("en"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
     EXPECT_TRUE(QCoro::waitFor(operations->printImageOnDesktopUsb(
         []() -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; }, QString(),
         QStringLiteral("Failed to print receipt via USB"), QStringLiteral("Job"), QString(), QStringLiteral("done"))));
@@ -261,7 +261,7 @@ protected:
     {
         PrintingFixture::SetUp();
         useService(hanging);
-        workshop().setAppLanguage(QStringLiteral("en"));
+        workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         QObject::connect(operations.get(), &PrintOperations::previewRequested, [this](PrintPreviewDialogState* state) {
             shown.append({state->paperLabel(), state->sendAsLine(), state->isPdf()});
             state->answer(answer);
@@ -288,7 +288,7 @@ TEST_F(Previews, LabelOnTheImagePathIsALabelAndOnThePdfPathThermalPaper)
 
 TEST_F(Previews, WidthZeroTakesTheEffectivePaperAndCancelStopsThePrint)
 {
-    workshop().setPrinterPaperWidthMm(148);
+    workshop().saveSetting(Setting::printerPaperWidthMm, 148);
     answer = false;
     QImage image(1008, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -298,7 +298,7 @@ TEST_F(Previews, WidthZeroTakesTheEffectivePaperAndCancelStopsThePrint)
     EXPECT_EQ(shown[0].sendAs, QStringLiteral("Will be sent as A5 pages"));
 
     // Cancelled in the preview: handled, nothing printed, nothing said.
-    workshop().setSelectedDesktopPrinterUrl(QStringLiteral("q"));
+    workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("q"));
     EXPECT_TRUE(QCoro::waitFor(operations->printPdfViaSystemDialog(
         []() -> QCoro::Task<QByteArray> { co_return samplePdf(); }, QStringLiteral("J"), QString(), QStringLiteral("done"), 148)));
     EXPECT_TRUE(snacks.isEmpty());
@@ -307,7 +307,7 @@ TEST_F(Previews, WidthZeroTakesTheEffectivePaperAndCancelStopsThePrint)
 
 TEST_F(Previews, OffMeansNoDialogAndTheBuilderIsNotEvenRun)
 {
-    workshop().setPrintPreviewBeforePrint(false);
+    workshop().saveSetting(Setting::printPreviewBeforePrint, false);
     bool built = false;
     EXPECT_TRUE(QCoro::waitFor(operations->confirmPrintPreviewFromBuilder(
         [&]() -> QCoro::Task<std::optional<QImage>> {
@@ -318,7 +318,7 @@ TEST_F(Previews, OffMeansNoDialogAndTheBuilderIsNotEvenRun)
     EXPECT_FALSE(built);
     EXPECT_TRUE(shown.isEmpty());
 
-    workshop().setPrintPreviewBeforePrint(true);
+    workshop().saveSetting(Setting::printPreviewBeforePrint, true);
     EXPECT_FALSE(QCoro::waitFor(operations->confirmPrintPreviewFromBuilder(
         []() -> QCoro::Task<std::optional<QImage>> { co_return std::nullopt; }, QString(), QStringLiteral("failed"),
         QStringLiteral("J"))));

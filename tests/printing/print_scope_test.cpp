@@ -51,12 +51,12 @@ protected:
     {
         PrintingFixture::SetUp();
         useService(service);
-        workshop().setPrinterPaperWidthMm(58);
-        workshop().setPrinterLabelSizeId(QStringLiteral("auto_38"));
-        workshop().setSecondaryPrinterEnabled(true);
-        workshop().setSecondaryPrinterRole(QStringLiteral("labels"));
-        workshop().setSecondaryPrinterPaperWidthMm(80);
-        workshop().setSecondaryPrinterLabelSizeId(QStringLiteral("50×30"));
+        workshop().saveSetting(Setting::printerPaperWidthMm, 58);
+        workshop().saveSetting(Setting::printerLabelSizeId, QStringLiteral("auto_38"));
+        workshop().saveSetting(Setting::secondaryPrinterEnabled, true);
+        workshop().saveSetting(Setting::secondaryPrinterRole, QStringLiteral("labels"));
+        workshop().saveSetting(Setting::secondaryPrinterPaperWidthMm, 80);
+        workshop().saveSetting(Setting::secondaryPrinterLabelSizeId, QStringLiteral("50×30"));
     }
     Seen seen() const
     {
@@ -96,7 +96,7 @@ TEST_F(PrintScope, SecondPrinterTakesOnlyItsRoleAndEveryFieldComesBack)
     EXPECT_EQ(receipts.labelId, QStringLiteral("auto_38"));
     expectFieldsCleared();
 
-    workshop().setSecondaryPrinterEnabled(false);
+    workshop().saveSetting(Setting::secondaryPrinterEnabled, false);
     const Seen disabled = QCoro::waitFor(operations->withConfiguredPrinterForRole<Seen>(QStringLiteral("labels"), look()));
     EXPECT_FALSE(disabled.secondary);
     EXPECT_EQ(disabled.widthMm, 58);

@@ -76,9 +76,9 @@ TEST_F(WorkshopLogo, GivesNoneForEveryMissingOrUnreadableFile)
 TEST_F(WorkshopLogo, PrintedAtLineUsesTheClockAndTheLanguage)
 {
     clock.set(QDateTime(QDate(2026, 3, 14), QTime(9, 5)));
-    workshop().setAppLanguage(QStringLiteral("en"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
     EXPECT_EQ(receiptPrintedAtLine(workshop()), QStringLiteral("Printed at: 2026/03/14 09:05"));
-    workshop().setAppLanguage(QStringLiteral("ar"));
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
     EXPECT_TRUE(receiptPrintedAtLine(workshop()).startsWith(QStringLiteral("تاريخ ووقت الطباعة: ")));
     EXPECT_FALSE(receiptPrintedAtLocale(workshop()).isEmpty());
 }
