@@ -14,7 +14,7 @@ Rectangle {
     objectName: "barcodeLabelPreview"
     implicitHeight: card.height + 32
     radius: 20
-    color: isDark ? Qt.rgba(1, 1, 1, 0.05) : Theme.alpha("#10B981", 0.07)
+    color: isDark ? Qt.rgba(1, 1, 1, 0.05) : Theme.alpha(Theme.accent, 0.07)
 
     BarcodeLabelPreviewState {
         id: label
@@ -42,7 +42,7 @@ Rectangle {
                 objectName: "barcodeLabelName"
                 Layout.fillWidth: true
                 text: label.displayName
-                color: "#1A1D2E"
+                color: Theme.paperTitleInk
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.titleSmall
                 font.weight: Font.Bold
@@ -55,7 +55,7 @@ Rectangle {
                 objectName: "barcodeLabelPrice"
                 Layout.fillWidth: true
                 text: label.priceLine
-                color: "#10B981"
+                color: Theme.accent
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMedium
                 font.weight: Font.Bold
@@ -75,7 +75,7 @@ Rectangle {
                 LayoutMirroring.enabled: false
                 text: label.displayCode
                 textFormat: Text.PlainText
-                color: label.hasCode ? "#111111" : "#F59E0B"
+                color: label.hasCode ? Theme.paperInk : Theme.caution
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmall
                 font.letterSpacing: 0.5

@@ -11,7 +11,7 @@ Popup {
 
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
-    readonly property color accent: "#10B981"
+    readonly property color accent: Theme.accent
 
     objectName: "printPreviewDialog"
     modal: true

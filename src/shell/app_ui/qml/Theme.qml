@@ -34,6 +34,10 @@ QtObject {
     readonly property color shadowTint: "#6C63FF"
     // The damaged-store card stays dark red in both themes so it reads as an alarm over any page.
     readonly property color damageCard: "#3A1518"
+    // Printed-paper previews stay ink on white in both themes, as the paper will.
+    readonly property color paperTitleInk: "#1A1D2E"
+    readonly property color paperInk: "#111111"
+    readonly property color caution: "#F59E0B"
 
     // Surfaces.
     readonly property color background: isDark ? "#090A0C" : "#F4F5F8"
