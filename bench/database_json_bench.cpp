@@ -30,25 +30,7 @@ qint64 rawReadAll(SqlConnection& db)
     SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
     for (const auto& [member, tableName] : DatabaseJson::exportedTables()) {
         SqlStatement st(db, QStringLiteral("SELECT * FROM %1 ORDER BY id ASC").arg(tableName));
-        const int columns = st.columnCount();
-        while (st.step()) {
-            for (int i = 0; i < columns; ++i) {
-                switch (st.columnKind(i)) {
-                case SqlValue::Kind::Integer:
-                    touched += st.columnInteger(i) & 1;
-                    break;
-                case SqlValue::Kind::Real:
-                    touched += st.columnReal(i) > 0;
-                    break;
-                case SqlValue::Kind::Text:
-                case SqlValue::Kind::Blob:
-                    touched += qint64(st.columnUtf8(i).size());
-                    break;
-                case SqlValue::Kind::Null:
-                    break;
-                }
-            }
-        }
+        touched += touchRows(st);
     }
     snapshot.commit();
     return touched;

@@ -209,3 +209,28 @@ const QString& sharedLargeWorkshopFolder()
     }();
     return folder;
 }
+
+qint64 touchRows(SqlStatement& st)
+{
+    qint64 touched = 0;
+    const int columns = st.columnCount();
+    while (st.step()) {
+        for (int i = 0; i < columns; ++i) {
+            switch (st.columnKind(i)) {
+            case SqlValue::Kind::Integer:
+                touched += st.columnInteger(i) & 1;
+                break;
+            case SqlValue::Kind::Real:
+                touched += st.columnReal(i) > 0;
+                break;
+            case SqlValue::Kind::Text:
+            case SqlValue::Kind::Blob:
+                touched += qint64(st.columnUtf8(i).size());
+                break;
+            case SqlValue::Kind::Null:
+                break;
+            }
+        }
+    }
+    return touched;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 class SqlConnection;
+class SqlStatement;
 
 // A large, busy workshop for benchmarks, the one every benchmark reads: customers, their
 // tickets with about one and a half payments each, spare parts with a purchase and eight
@@ -24,3 +26,7 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size = {}
 // The store folder of a large workshop generated once per process (in a temporary folder
 // that lives until the process ends).
 const QString& sharedLargeWorkshopFolder();
+
+// Steps through a statement's rows fetching every value by its own kind, as a reader must,
+// and returns a figure built from them so the reads are not optimised away.
+qint64 touchRows(SqlStatement& st);

@@ -56,32 +56,6 @@ bool startUp(WorkshopController& workshop)
     return workshop.isBootstrapped();
 }
 
-// Every value of a statement's rows, fetched by its own kind.
-qint64 touchRows(SqlStatement& st)
-{
-    qint64 touched = 0;
-    const int columns = st.columnCount();
-    while (st.step()) {
-        for (int i = 0; i < columns; ++i) {
-            switch (st.columnKind(i)) {
-            case SqlValue::Kind::Integer:
-                touched += st.columnInteger(i) & 1;
-                break;
-            case SqlValue::Kind::Real:
-                touched += st.columnReal(i) > 0;
-                break;
-            case SqlValue::Kind::Text:
-            case SqlValue::Kind::Blob:
-                touched += qint64(st.columnUtf8(i).size());
-                break;
-            case SqlValue::Kind::Null:
-                break;
-            }
-        }
-    }
-    return touched;
-}
-
 // The reads of a start-up as SQLite alone runs them: the settings, then every reader table
 // counted and read in its reader's order, the directories in both scopes.
 qint64 rawStartupReads(SqlConnection& db)
