@@ -8,14 +8,14 @@ Item {
 
     Component {
         id: dialogComponent
-        PrintPreviewDialog {}
+        // Each preview lives until it is answered; destroy() is deferred past the handler.
+        PrintPreviewDialog { onClosed: destroy() }
     }
 
     Connections {
         target: PrintOps
         function onPreviewRequested(state) {
             const dialog = dialogComponent.createObject(root, { preview: state })
-            dialog.closed.connect(function() { dialog.destroy() })
             dialog.open()
         }
     }
