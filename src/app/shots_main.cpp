@@ -255,6 +255,15 @@ const ShotPage kPages[] = {
      nullptr, 1080, foldSidebar},
     {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
      nullptr, 760},
+    // The banner of a store that failed its integrity check. Last: the finding stays with the
+    // controller until it closes, as it does in the application.
+    {"StoreDamage", kRoot,
+     [](WorkshopController& w) {
+         answered(w);
+         w.setShellIndex(0);
+         w.onStoreIntegrityChecked(QStringLiteral("*** in database main ***\nPage 12: btreeInitPage() returns error code 11"));
+     },
+     {1000, 1366}, 300, true},
 };
 
 // The page around a view: the theme's background, the reading direction of the language,

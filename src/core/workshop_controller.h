@@ -340,6 +340,8 @@ Q_SIGNALS:
     void tablesReloaded(const QStringList& tables);
     // The integrity check found the store damaged (or the language of its message changed).
     void storeDamageChanged();
+    // The integrity check's verdict arrived, sound or not (after storeDamageChanged when not).
+    void storeIntegrityChecked();
 
 public:
     // The store's integrity check, run in the background after the start-up opened it.
@@ -349,6 +351,7 @@ public:
     // later through the event loop.
     void startStoreIntegrityCheck();
     void onStoreIntegrityChecked(const QString& verdict);
+    void noteStoreDamage(const QString& verdict);
 
 private:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)

@@ -30,8 +30,13 @@ void WorkshopController::startStoreIntegrityCheck()
 
 void WorkshopController::onStoreIntegrityChecked(const QString& verdict)
 {
-    if (verdict == QLatin1String("ok"))
-        return;
+    if (verdict != QLatin1String("ok"))
+        noteStoreDamage(verdict);
+    Q_EMIT storeIntegrityChecked();
+}
+
+void WorkshopController::noteStoreDamage(const QString& verdict)
+{
     qCritical().noquote() << QStringLiteral("The store failed its integrity check: %1. The user is asked to make "
                                             "a backup and contact support.")
                                  .arg(verdict);

@@ -111,14 +111,6 @@ const char* const kInsertAfterAssemblyMove[] = {
     "retail_supplier_purchases",
 };
 
-// Text columns whose records parse them as JSON lists.
-bool holdsJsonText(const Schema::Table& table, const Schema::Column& column)
-{
-    return (table.name == u"devices" && (column.name == u"imagePaths" || column.name == u"attachments"))
-        || (table.name == u"inventory_assemblies" && column.name == u"componentsJson")
-        || (table.name == u"raffle_campaigns" && column.name == u"winnersJson");
-}
-
 QString kindOf(const Json& v)
 {
     switch (v.type()) {
@@ -199,7 +191,6 @@ struct ColumnIndex
         for (size_t i = 0; i < t.columns.size(); ++i) {
             names.push_back(t.columns[i].name.toStdString());
             byName.emplace(names.back(), int(i));
-            jsonText.push_back(holdsJsonText(t, t.columns[i]));
         }
     }
     int find(const std::string& name) const
@@ -217,7 +208,6 @@ struct ColumnIndex
     }
     const Schema::Table& table;
     std::vector<std::string> names;
-    std::vector<bool> jsonText;
     std::unordered_map<std::string, int> byName;
 };
 
@@ -238,7 +228,7 @@ void checkValue(const ColumnIndex& index, int columnIndex, const Json& v, int ro
     const Schema::Column& column = index.table.columns[size_t(columnIndex)];
     auto refuse = [&](const QString& problem) { throw ImportError(index.table.name, row, column.name, problem); };
     // A whole number is needed where the store or the record takes nothing else.
-    const bool wholeOnly = column.isRowId || (index.table.name == u"devices" && column.name == u"status");
+    const bool wholeOnly = column.wholeNumber;
     switch (v.type()) {
     case Json::value_t::null:
         if (column.notNull && !column.isRowId)
@@ -272,7 +262,7 @@ void checkValue(const ColumnIndex& index, int columnIndex, const Json& v, int ro
             refuse(QStringLiteral("the text is not valid UTF-8"));
         // The record reading this column parses it; past the limit the text could not be
         // shown, only carried from backup to backup.
-        if (index.jsonText[size_t(columnIndex)] && !jsonTextWithinDepth(text))
+        if (column.jsonText && !jsonTextWithinDepth(text))
             refuse(QStringLiteral("the JSON text is ") + tooDeepProblem());
         return;
     }

@@ -51,6 +51,7 @@ struct RecordColumn
     SqlValue (*write)(const Record& record);
     const char* latinName;
     bool wholeNumber = false;  // only integers are taken (row ids, a ticket's status)
+    bool jsonText = false;     // a text the record parses as a JSON list
     // A column of the table that the record neither reads nor writes has no read or write.
     bool inRecord() const { return read != nullptr; }
 };
@@ -132,7 +133,8 @@ constexpr RecordColumn<typename MemberOf<decltype(Member)>::Record> field(const 
     using Field = typename MemberOf<decltype(Member)>::Field;
     constexpr bool integral = std::is_same_v<Field, qint64> || std::is_same_v<Field, std::optional<qint64>>
                               || std::is_enum_v<Field>;
-    return {name, declaration, &readField<Member, Rule>, &writeField<Member>, latin, Rule.strict && integral};
+    constexpr bool jsonList = std::is_same_v<Field, QStringList> || Rule.emptyListText;
+    return {name, declaration, &readField<Member, Rule>, &writeField<Member>, latin, Rule.strict && integral, jsonList};
 }
 
 template <auto Member, auto FromStorage, auto ToStorage>

@@ -18,6 +18,7 @@ struct ColumnText
     const char* name;
     const char* declaration;
     bool wholeNumber = false;
+    bool jsonText = false;
 };
 
 struct TableText
@@ -31,7 +32,7 @@ std::vector<ColumnText> columnsOf()
 {
     std::vector<ColumnText> columns;
     for (const RecordColumn<Record>& c : Record::columns())
-        columns.push_back({c.latinName, c.declaration, c.wholeNumber});
+        columns.push_back({c.latinName, c.declaration, c.wholeNumber, c.jsonText});
     return columns;
 }
 
@@ -186,6 +187,7 @@ std::vector<Table> buildTables()
             column.notNull = column.declaration.contains(u"NOT NULL") || column.declaration.contains(u"PRIMARY KEY");
             column.hasDefault = column.declaration.contains(u"DEFAULT") || column.isRowId;
             column.wholeNumber = c.wholeNumber || column.isRowId;
+            column.jsonText = c.jsonText;
             table.columns.push_back(std::move(column));
         }
         tables.push_back(std::move(table));

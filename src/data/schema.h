@@ -23,6 +23,7 @@ struct Column
     bool hasDefault = false;  // a value is supplied when an insert leaves it out
     bool isRowId = false;
     bool wholeNumber = false;  // only whole numbers are taken: row ids, a ticket's status
+    bool jsonText = false;     // a text its record parses as a JSON list (pictures, components)
 };
 
 struct Table

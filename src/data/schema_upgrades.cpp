@@ -276,7 +276,12 @@ void upgrade(SqlConnection& db, int oldVersion)
                                                "column of version %2: marked %2, no data moved")
                                     .arg(oldVersion)
                                     .arg(Schema::kVersion);
-    for (int step = std::max(oldVersion + 1, 2); step <= Schema::kVersion; ++step)
+    upgradeUpTo(db, oldVersion, Schema::kVersion);
+}
+
+void upgradeUpTo(SqlConnection& db, int oldVersion, int lastStep)
+{
+    for (int step = std::max(oldVersion + 1, 2); step <= std::min(lastStep, Schema::kVersion); ++step)
         runStep(db, step);
 }
 

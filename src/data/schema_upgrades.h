@@ -8,6 +8,9 @@ namespace SchemaUpgrades {
 // the old version runs, in order. Runs inside the opening's exclusive transaction; throws on
 // any failure so that the file keeps its version and its content.
 void upgrade(SqlConnection& db, int oldVersion);
+// The same, stopping after step `lastStep`: the store as that version left it (an older store
+// for the checks that every version reaches the shape of a new one).
+void upgradeUpTo(SqlConnection& db, int oldVersion, int lastStep);
 
 // Older assemblies named a spare part as their product; this makes each such part a retail
 // product (one per part, however many assemblies made it), moves the produced stock over and

@@ -1,4 +1,5 @@
 #include "core/countries.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct CountryCase
+struct CountryCase : NamedCase
 {
-    const char* name;
     QString code;
     QString englishName;
     QString callingCode;
     QString currency;
 };
-
-void PrintTo(const CountryCase& c, std::ostream* os) { *os << c.name; }
 
 class CountryTable : public ::testing::TestWithParam<CountryCase> {};
 
@@ -56,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CountryTable, ::testing::Values(
     CountryCase{"SatelliteNumbers", u"GMS"_s, QString(), u"+881"_s, u"USD"_s},
     CountryCase{"InternationalNetworks", u"INT"_s, QString(), u"+882"_s, u"USD"_s},
     CountryCase{"SierraLeoneKeepsAcceptedCurrency", u"SL"_s, QString(), u"+232"_s, u"SLL"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CountryTable, HoldsEachCodeOnceExceptTheMultiCodeRecords)
 {
@@ -168,15 +166,12 @@ TEST(LocalizedCountryName, UsesTheDisplayLanguage)
               countryFromCode(u"GMS"_s).name);
 }
 
-struct BestLocaleCase
+struct BestLocaleCase : NamedCase
 {
-    const char* name;
     QString code;
     QString language;
     QString expected;
 };
-
-void PrintTo(const BestLocaleCase& c, std::ostream* os) { *os << c.name; }
 
 class BestLocaleForCountry : public ::testing::TestWithParam<BestLocaleCase> {};
 
@@ -193,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Countries, BestLocaleForCountry, ::testing::Values(
     BestLocaleCase{"IraqInSorani", u"IQ"_s, u"ckb"_s, u"ar"_s},
     BestLocaleCase{"IraqInEnglish", u"IQ"_s, u"en"_s, u"en"_s},
     BestLocaleCase{"UnitedStatesInArabic", u"US"_s, u"ar"_s, u"ar"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 RegionalSettings arabicWorkshopIn(const QString& country)
 {

@@ -1,4 +1,5 @@
 #include "core/money_format.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,14 @@ namespace {
 const QString kRlm = u"\u200F"_s;
 const QString kNbsp = u"\u00A0"_s;
 
-struct MoneyCase
+struct MoneyCase : NamedCase
 {
-    const char* name;
     QString currency;
     QString country;
     QString locale;
     double amount;
     QString expected;
 };
-
-void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.name; }
 
 class FormatMoneyByConfig : public ::testing::TestWithParam<MoneyCase> {};
 
@@ -57,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Countries, FormatMoneyByConfig, ::testing::Values(
               u"1,234.50 ر.س"_s},
     MoneyCase{"UnknownLocaleWithoutSymbolKeepsGivenText", u"usd"_s, u"US"_s, u"zz"_s, 2,
               u"2.00 usd"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(FormatMoney, UsesTheNumberLocaleOfTheSettings)
 {
@@ -90,14 +88,11 @@ TEST(FormatCurrencyWithVisualSymbolOnLeft, WritesFiguresThenSymbol)
     EXPECT_EQ(formatCurrencyWithVisualSymbolOnLeft(-3, u" "_s, u"X"_s, 9.6), u"10 X"_s);
 }
 
-struct RoundCase
+struct RoundCase : NamedCase
 {
-    const char* name;
     double amount;
     double expected;
 };
-
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundMoney : public ::testing::TestWithParam<RoundCase> {};
 
@@ -116,16 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Halves, RoundMoney, ::testing::Values(
     RoundCase{"AlreadyRound", 1234.5, 1234.5},
     RoundCase{"Zero", 0.0, 0.0},
     RoundCase{"LargeAmount", 123456789.125, 123456789.13}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct ParseCase
+struct ParseCase : NamedCase
 {
-    const char* name;
     QString text;
     std::optional<double> expected;
 };
-
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseMoneyText : public ::testing::TestWithParam<ParseCase> {};
 
@@ -154,6 +146,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseMoneyText, ::testing::Values(
     ParseCase{"CurrencyAfter", u"12 د.ع"_s, std::nullopt},
     ParseCase{"Infinity", u"inf"_s, std::nullopt},
     ParseCase{"NotANumber", u"nan"_s, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/money_input_formatter.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // A typing sequence: each step is what the field holds after one edit, before formatting.
-struct TypingCase
+struct TypingCase : NamedCase
 {
-    const char* name;
     std::vector<QString> edits;
     QString shown;
 };
-
-void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
 
 class MoneyInputTyping : public ::testing::TestWithParam<TypingCase> {};
 
@@ -55,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MoneyInputTyping, ::testing::Values(
     TypingCase{"DeletingAGroupDigit", {u"=1234"_s, u"=1,24"_s}, u"124"_s},
     TypingCase{"Cleared", {u"=1234"_s, u"="_s}, QString()},
     TypingCase{"OnlyDroppedCharacters", {u"a"_s, u"-"_s, u" "_s}, QString()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/number_date_format.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct LocaleCase
+struct LocaleCase : NamedCase
 {
-    const char* name;
     QString currencyLocale;
     QString language;
     QString expected;
 };
-
-void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
 class LocaleWithNumberDateLanguage : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -36,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleWithNumberDateLanguage, ::testing::Value
     LocaleCase{"EgyptKeepsRegion", u"en_EG"_s, u"ar"_s, u"ar_EG"_s},
     LocaleCase{"DashAndLowerCaseRegion", u" ar-eg "_s, u"ar"_s, u"ar_EG"_s},
     LocaleCase{"BareLanguage", u"ar"_s, u"en"_s, u"en"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ResolvedNumberDateLanguage, FollowsTheInterfaceOnlyUnderAuto)
 {
@@ -70,15 +68,12 @@ TEST(FormatDateTime, OutsideTheDateRangeIsAnError)
     EXPECT_NO_THROW(formatDateTimeFromMillis(-8'640'000'000'000'000LL));
 }
 
-struct MonthCase
+struct MonthCase : NamedCase
 {
-    const char* name;
     QDateTime start;
     int months;
     QDateTime expected;
 };
-
-void PrintTo(const MonthCase& c, std::ostream* os) { *os << c.name; }
 
 class AddMonths : public ::testing::TestWithParam<MonthCase> {};
 
@@ -99,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Calendar, AddMonths, ::testing::Values(
     MonthCase{"TwelveMonths", at(2024, 1, 31), 12, at(2025, 1, 31)},
     MonthCase{"AcrossTheYear", at(2024, 11, 15), 3, at(2025, 2, 15)},
     MonthCase{"ZeroKeepsTime", at(2024, 1, 31, 14, 25, 123), 0, at(2024, 1, 31, 14, 25, 123)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(DaysInMonth, KnowsLeapFebruary)
 {

@@ -1,4 +1,5 @@
 #include "core/phone_numbers.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct PhoneCase
+struct PhoneCase : NamedCase
 {
-    const char* name;
     QString phone;
     QString dial;
     QString key;
     QString international;
 };
-
-void PrintTo(const PhoneCase& c, std::ostream* os) { *os << c.name; }
 
 class PhoneNumbers : public ::testing::TestWithParam<PhoneCase> {};
 
@@ -63,6 +61,6 @@ INSTANTIATE_TEST_SUITE_P(DialCodes, PhoneNumbers, ::testing::Values(
     PhoneCase{"Empty", QString(), u"964"_s, QString(), QString()},
     PhoneCase{"LonePlus", u"+"_s, u"964"_s, QString(), QString()},
     PhoneCase{"LettersOnly", u"abc"_s, u"964"_s, QString(), QString()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/sorani_translations.h"
 #include "core/translation.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct LanguageCase
+struct LanguageCase : NamedCase
 {
-    const char* name;
     QString input;
     QString expected;
 };
-
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 
 class NormalizeLanguage : public ::testing::TestWithParam<LanguageCase> {};
 
@@ -40,19 +38,16 @@ INSTANTIATE_TEST_SUITE_P(Codes, NormalizeLanguage, ::testing::Values(
     LanguageCase{"French", u"fr"_s, u"en"_s},
     LanguageCase{"Empty", QString(), u"en"_s},
     LanguageCase{"OnlySeparators", u"_-"_s, u"en"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct TrCase
+struct TrCase : NamedCase
 {
-    const char* name;
     QString language;
     QString ar;
     QString en;
     std::optional<QString> ckb;
     QString expected;
 };
-
-void PrintTo(const TrCase& c, std::ostream* os) { *os << c.name; }
 
 class Translate : public ::testing::TestWithParam<TrCase> {};
 
@@ -101,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, Translate, ::testing::Values(
            u"وفر 5\n"_s},
     TrCase{"UncoveredTextShowsArabic", u"ckb"_s, u"نص لا ترجمة له"_s, u"Untranslated"_s,
            std::nullopt, u"نص لا ترجمة له"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(LanguageTests, SoraniIsRightToLeftButNotArabicIsNotKurdish)
 {

@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 #include "data/schema.h"
 #include "support/temp_folder.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -124,9 +125,8 @@ TEST(NormalizeWindowsPath, FoldsSeparatorsDotsAndCase)
 
 enum class Current { Missing, WithCustomer, WithUserSetting, OnlyBookkeeping };
 
-struct LegacyCase
+struct LegacyCase : NamedCase
 {
-    const char* name;
     bool setAppData;
     bool setLocalAppData;
     Current current;
@@ -135,8 +135,6 @@ struct LegacyCase
     std::vector<std::pair<const char*, const char*>> legacy;
     const char* expectedCustomer;  // "" when the current store ends up empty
 };
-
-void PrintTo(const LegacyCase& c, std::ostream* os) { *os << c.name; }
 
 class LegacyMove : public AppDatabaseTest, public ::testing::WithParamInterface<LegacyCase> {};
 
@@ -211,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(AppDatabase, LegacyMove, ::testing::Values(
     LegacyCase{"AppDataBeforeLocalAppData", true, true, Current::Missing,
                {{"L/korvanta", "local"}, {"A/Nim Brel/korvanta", "roaming"}}, "roaming"},
     LegacyCase{"LocalAppDataAlone", false, true, Current::Missing, {{"L/KorvantaZode", "local"}}, "local"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(AppDatabaseTest, LiveOlderStoreIsCopiedWithItsUncheckpointedWrites)
 {

@@ -4,6 +4,8 @@
 #include "data/schema.h"
 #include "support/manual_clock.h"
 #include "support/temp_folder.h"
+#include "support/named_case.h"
+#include "support/store_files.h"
 
 #include <gtest/gtest.h>
 
@@ -108,14 +110,11 @@ protected:
 
 // ---- refused documents ------------------------------------------------------------------
 
-struct RefusedText
+struct RefusedText : NamedCase
 {
-    const char* name;
     std::string text;  // "@" stands for 400 nested lists
     const char* refusal;
 };
-void PrintTo(const RefusedText& c, std::ostream* os) { *os << c.name; }
-
 class RefusedBackupText : public BackupSafetyTest, public ::testing::WithParamInterface<RefusedText> {};
 
 TEST_P(RefusedBackupText, NamesWhereAndChangesNoTable)
@@ -153,17 +152,14 @@ INSTANTIATE_TEST_SUITE_P(BackupSafety, RefusedBackupText, ::testing::Values(
     RefusedText{"SettingsAsList", R"({"version": 22, "settings": [{"workshopName": "x"}]})", "settings/0/"},
     RefusedText{"SettingsAsBoolean", R"({"version": 22, "settings": false})", "settings/0/"},
     RefusedText{"DeepDocument", "@", "/0/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Documents built in memory (a caller's own) can hold what no JSON text can.
-struct RefusedDocument
+struct RefusedDocument : NamedCase
 {
-    const char* name;
     Json (*build)();
     const char* refusal;
 };
-void PrintTo(const RefusedDocument& c, std::ostream* os) { *os << c.name; }
-
 class RefusedBuiltDocument : public BackupSafetyTest, public ::testing::WithParamInterface<RefusedDocument> {};
 
 TEST_P(RefusedBuiltDocument, NamesWhereAndChangesNoTable)
@@ -199,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(BackupSafety, RefusedBuiltDocument, ::testing::Values(
                         return Json{{"settings", {{"dashboardQuickActionOrderV1", std::move(deep)}}}};
                     },
                     "settings/0/dashboardQuickActionOrderV1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(BackupSafetyTest, SettingsAbsentOrNullStillEmptyTheSettings)
 {
@@ -337,30 +333,12 @@ INSTANTIATE_TEST_SUITE_P(BackupSafety, DamagedVersion, ::testing::Values(5, 28, 
 
 // ---- a damaged file ---------------------------------------------------------------------
 
-// Makes the file fail SQLite's quick_check while every table still reads: the root page of
-// an index that no reader uses gets a broken page header.
-void damageIndex(const QString& file, const char* index)
-{
-    int root = 0;
-    int pageSize = 0;
-    {
-        SqlConnection raw(file, SqlConnection::Mode::ReadWrite);
-        raw.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        root = int(raw.queryCount(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {QString::fromLatin1(index)}));
-        pageSize = int(raw.queryCount(QStringLiteral("PRAGMA page_size")));
-    }
-    QFile f(file);
-    ASSERT_TRUE(root > 1 && f.open(QIODevice::ReadWrite));
-    f.seek(qint64(root - 1) * pageSize);
-    f.write(QByteArray(4, '\0'));
-}
-
 TEST_F(BackupSafetyTest, DamagedIndexStillOpensAndFailsTheBackgroundCheck)
 {
     fill();
     const QString file = store().database().path();
     AppDatabase::resetForTests(databaseFolder());
-    damageIndex(file, "idx_discount_coupons_phone");
+    ASSERT_TRUE(damageStoreIndex(file, "idx_discount_coupons_phone"));
 
     EXPECT_EQ(store().getCustomers().size(), 1u) << "the store opens and reads";
     StoreIntegrityCheck check;
@@ -381,6 +359,52 @@ TEST_F(BackupSafetyTest, SoundStorePassesTheBackgroundCheck)
     ASSERT_TRUE(spy.wait(60000));
     const QString verdict = spy.at(0).at(0).toString();
     EXPECT_EQ(verdict, QStringLiteral("ok"));
+}
+
+// Kept as SQLite does: a commit whose log frames are damaged is dropped at the next opening,
+// with everything after it, and the commits before it are kept.
+TEST_F(BackupSafetyTest, DamagedLogFrameDropsOnlyTheCommitItHolds)
+{
+    SqlConnection& db = store().database();
+    db.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('kept', '07501110001')"));
+    run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('dropped', '07501110002')"));
+    const int pageSize = int(db.queryCount(QStringLiteral("PRAGMA page_size")));
+    // The files as a power cut leaves them: the log not yet moved into the store.
+    const QString copy = path(QStringLiteral("after-crash"));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const char* ending : {"", "-wal"}) {
+        const QString name = QStringLiteral("korvanta.db") + QLatin1String(ending);
+        ASSERT_TRUE(QFile::copy(QDir(databaseFolder()).filePath(name), QDir(copy).filePath(name)));
+    }
+    QFile wal(QDir(copy).filePath(QStringLiteral("korvanta.db-wal")));
+    ASSERT_TRUE(wal.open(QIODevice::ReadWrite));
+    const qint64 frame = 24 + pageSize;
+    ASSERT_GE(wal.size(), 32 + 2 * frame);
+    // The last frame is the second commit's: a few bytes of its page changed.
+    ASSERT_TRUE(wal.seek(wal.size() - pageSize / 2));
+    wal.write(QByteArray(8, char(0x5A)));
+    wal.close();
+
+    AppDatabase::resetForTests(copy);
+    QStringList names;
+    for (const CustomerModel& c : store().getCustomers())
+        names << c.name;
+    EXPECT_EQ(names, QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(store().database().quickCheck(), QStringLiteral("ok"));
+}
+
+TEST_F(BackupSafetyTest, ZeroLengthFileBecomesANewEmptyStore)
+{
+    ASSERT_TRUE(QDir().mkpath(databaseFolder()));
+    {
+        QFile empty(QDir(databaseFolder()).filePath(QStringLiteral("korvanta.db")));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(store().database().userVersion(), AppDatabase::kSchemaVersion);
+    EXPECT_TRUE(store().getCustomers().empty());
+    run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('first', '07501110001')"));
+    EXPECT_EQ(store().getCustomers().size(), 1u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "data/store_error.h"
 #include "support/manual_clock.h"
 #include "support/temp_folder.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -226,16 +227,13 @@ TEST_F(AssemblyRevertTest, ReturnsEveryPartAndTakesTheProducedUnits)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inventory_assemblies")), 0);
 }
 
-struct RevertFailure
+struct RevertFailure : NamedCase
 {
-    const char* name;
     qint64 product;
     qint64 produced;
     QString components;
     const char* code;
 };
-
-void PrintTo(const RevertFailure& c, std::ostream* os) { *os << c.name; }
 
 class AssemblyRevertFailure : public AssemblyRevertTest, public ::testing::WithParamInterface<RevertFailure> {};
 
@@ -256,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(CoreWrites, AssemblyRevertFailure, ::testing::Values(
     RevertFailure{"PartGoneAfterOthersWereReturned", 7, 2,
                   QStringLiteral(R"([{"itemId": 1, "totalQuantity": 4}, {"itemId": 9, "totalQuantity": 2}])"),
                   "ASSEMBLY_COMPONENT_NOT_FOUND"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(AssemblyRevertTest, UnknownAssemblyIsNotFound)
 {

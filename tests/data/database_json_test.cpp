@@ -2,6 +2,7 @@
 #include "data/database_json.h"
 #include "support/manual_clock.h"
 #include "support/temp_folder.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -183,14 +184,11 @@ TEST_F(DatabaseJsonTest, LaterCustomerWithTheSamePhoneReplacesTheEarlier)
     EXPECT_EQ(customers[1].id, 2);
 }
 
-struct BadDocument
+struct BadDocument : NamedCase
 {
-    const char* name;
     const char* json;
     const char* refusal;  // table/row/column
 };
-
-void PrintTo(const BadDocument& c, std::ostream* os) { *os << c.name; }
 
 class RefusedImport : public DatabaseJsonTest, public ::testing::WithParamInterface<BadDocument> {};
 
@@ -230,6 +228,6 @@ INSTANTIATE_TEST_SUITE_P(DatabaseJson, RefusedImport, ::testing::Values(
                 "retail_products/1/quantity"},
     BadDocument{"TableAsText", R"({"version": 22, "devices": "none"})", "devices/0/"},
     BadDocument{"VersionAsText", R"({"version": "22"})", "version/0/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "data/record_fields.h"
 #include "data/records.h"
 #include "support/manual_clock.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,12 @@ std::string show(const std::optional<T>& v) { return v ? show(*v) : std::string(
 std::string show(const QStringList& l) { return show(l.join(QLatin1Char('|'))); }
 
 // One field read from one stored value: the field's text form, or "error".
-struct FieldCase
+struct FieldCase : NamedCase
 {
-    const char* name;
     SqlRow row;
     std::function<std::string(const SqlRow&)> read;
     std::string expected;
 };
-
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 class FieldKinds : public ::testing::TestWithParam<FieldCase> {};
 
@@ -158,17 +156,14 @@ INSTANTIATE_TEST_SUITE_P(Records, FieldKinds, ::testing::Values(
               field<DiscountCouponModel>([](const auto& r) { return r.discountType; }), "\"fixed\""},
     FieldCase{"CriterionInCapitalsIsAmount", rowOf({{"maintenanceCriterion", "AMOUNT"}}),
               field<RaffleCampaignModel>([](const auto& r) { return r.maintenanceCriterion; }), "\"amount\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct CodeCase
+struct CodeCase : NamedCase
 {
-    const char* name;
     QString stored;
     std::function<QString(const QString&)> readBack;
     QString expected;
 };
-
-void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredCodes : public ::testing::TestWithParam<CodeCase> {};
 
@@ -197,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Records, StoredCodes, ::testing::Values(
     CodeCase{"CamelReturnToSupplier", QStringLiteral("returnToSupplier"), resolution,
              QStringLiteral("return_to_supplier")},
     CodeCase{"PercentInCapitals", QStringLiteral(" PERCENT "), normalizeDiscountType, QStringLiteral("percent")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(RecordMaps, ToMapWritesEveryColumnInOrderWithNullIdForANewRecord)
 {

@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 #include "data/schema.h"
 #include "support/temp_folder.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -557,13 +558,10 @@ TEST_F(SchemaTest, NewStoreHasEveryNamedIndex)
     }
 }
 
-struct UniqueCase
+struct UniqueCase : NamedCase
 {
-    const char* name;
     const char* insert;
 };
-
-void PrintTo(const UniqueCase& c, std::ostream* os) { *os << c.name; }
 
 class UniqueColumns : public SchemaTest, public ::testing::WithParamInterface<UniqueCase> {};
 
@@ -587,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(Schema, UniqueColumns, ::testing::Values(
     UniqueCase{"RetailReceipt", "retail_sales (receiptNo, createdAt) VALUES ('R1', 1)"},
     UniqueCase{"CouponCode", "discount_coupons (code, startsAt, expiresAt, createdAt, updatedAt) "
                              "VALUES ('SAVE10', 1, 2, 1, 1)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SchemaTest, DirectoriesCompareNamesWithoutCasePerScope)
 {

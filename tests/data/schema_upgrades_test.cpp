@@ -325,4 +325,32 @@ TEST_F(SchemaUpgradesTest, FirstReleaseStoreEndsAsANewStoreIs)
     EXPECT_TRUE(extra.isEmpty()) << extra.join(u'\n').toStdString();
 }
 
+// A store of each later older version (the first release's, brought up to that version by the
+// steps up to it) ends with every table, column and index of a new store, and nothing else.
+class UpgradedStoreShape : public SchemaUpgradesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UpgradedStoreShape, EndsAsANewStoreIs)
+{
+    AppDatabase::resetForTests(databaseFolder() + QStringLiteral("-fresh"));
+    const std::set<QString> expected = shapeOf(store().database());
+    AppDatabase::resetForTests(databaseFolder());
+
+    const int version = GetParam();
+    makeOldStore(version, [version](SqlConnection& db) {
+        createVersion1Core(db);
+        SchemaUpgrades::upgradeUpTo(db, 1, version);
+    });
+    const std::set<QString> upgraded = shapeOf(store().database());
+    EXPECT_EQ(store().database().userVersion(), Schema::kVersion);
+    QStringList missing;
+    QStringList extra;
+    std::set_difference(expected.begin(), expected.end(), upgraded.begin(), upgraded.end(), std::back_inserter(missing));
+    std::set_difference(upgraded.begin(), upgraded.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+    EXPECT_TRUE(extra.isEmpty()) << extra.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOlderVersion, UpgradedStoreShape, ::testing::Range(2, Schema::kVersion),
+                         [](const auto& info) { return "Version" + std::to_string(info.param); });
+
 } // namespace

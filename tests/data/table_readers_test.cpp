@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 #include "support/temp_folder.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -152,17 +153,14 @@ TEST_F(TableReadersTest, OneUnreadableRowFailsTheWholeRead)
 
 // A value of a kind its field cannot take, in a table whose reader takes the columns by
 // position: the read fails as a row map would, naming the record and the column.
-struct DamagedRow
+struct DamagedRow : NamedCase
 {
-    const char* name;
     const char* insert;
     std::function<void(AppDatabase&)> read;
     const char* record;
     const char* column;
     const char* problem;
 };
-
-void PrintTo(const DamagedRow& row, std::ostream* os) { *os << row.name; }
 
 class DamagedRows : public TableReadersTest, public ::testing::WithParamInterface<DamagedRow> {};
 
@@ -203,6 +201,6 @@ INSTANTIATE_TEST_SUITE_P(Readers, DamagedRows, ::testing::Values(
                "VALUES ('device', 1, 'six', 0, 0, 0)",
                [](AppDatabase& s) { s.getInstallmentPlans(); }, "InstallmentPlanModel", "months",
                "expected a number, found a text"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

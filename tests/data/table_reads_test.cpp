@@ -1,5 +1,6 @@
 #include "data/table_reads.h"
 #include "support/temp_folder.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,11 @@
 
 namespace {
 
-struct CollationCase
+struct CollationCase : NamedCase
 {
-    const char* name;
     const char* collation;
     bool noCase;
 };
-
-void PrintTo(const CollationCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 // Values of every kind SQLite orders, with the traps of text order: ASCII case, letters
 // beyond ASCII whose case NOCASE leaves alone, characters outside the basic plane (whose
@@ -97,6 +92,6 @@ TEST_P(OrderLikeSqlite, SortsEveryKindOfValueAsTheStoreDoes)
 INSTANTIATE_TEST_SUITE_P(Collations, OrderLikeSqlite,
                          ::testing::Values(CollationCase{"Binary", "BINARY", false},
                                            CollationCase{"NoCase", "NOCASE", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "inventory/product_location_figures.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +7,12 @@
 
 namespace {
 
-struct LocationCase
+struct LocationCase : NamedCase
 {
-    const char* name;
     std::vector<std::optional<qint64>> partLocations;
     std::vector<std::optional<qint64>> productLocations;
     int unplaced;
 };
-void PrintTo(const LocationCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ProductsWithoutLocation : public ::testing::TestWithParam<LocationCase> {};
 
 TEST_P(ProductsWithoutLocation, CountPartsAndProductsNoShelfHolds)
@@ -45,6 +40,6 @@ INSTANTIATE_TEST_SUITE_P(Locations, ProductsWithoutLocation, ::testing::Values(
     LocationCase{"AllPlaced", {1, 2}, {2}, 0},
     LocationCase{"PartsAndProductsBothCount", {std::nullopt, 1}, {std::nullopt}, 2},
     LocationCase{"DeletedShelfCountsAsNone", {7}, {1}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

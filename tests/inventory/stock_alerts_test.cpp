@@ -1,4 +1,5 @@
 #include "inventory/stock_alerts.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -6,19 +7,9 @@ namespace {
 
 TEST(StockAlerts, WorstShortageFirstAcrossPartsAndProducts)
 {
-    auto part = [](const char* name, qint64 qty, qint64 min) {
-        InventoryItemModel i;
-        i.name = QString::fromUtf8(name);
-        i.quantity = qty;
-        i.minQuantity = min;
-        return i;
-    };
+    auto part = [](const char* name, qint64 qty, qint64 min) { return records::part(QString::fromUtf8(name), qty, min); };
     auto product = [](const char* name, qint64 qty, qint64 min) {
-        RetailProductModel p;
-        p.name = QString::fromUtf8(name);
-        p.quantity = qty;
-        p.minQuantity = min;
-        return p;
+        return records::product(QString::fromUtf8(name), qty, min);
     };
     const auto alerts = lowStockAlerts({part("screen", 1, 4), part("glue", 0, 0), part("cable", 9, 3)},
                                        {product("Case", 0, 3), product("charger", 2, 5), product("film", 5, 5)});

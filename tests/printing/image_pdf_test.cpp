@@ -1,6 +1,7 @@
 #include "printing/image_pdf.h"
 #include "printing/printer_sizes.h"
 #include "support/temp_folder.h"
+#include "support/named_case.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelPage, ::testing::Values(
     LabelCase{"Small25x15", 25, 15, 0.9},
     LabelCase{"Common50x30", 50, 30, 1.2},
     LabelCase{"Shelf100x50", 100, 50, 1.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ImagePdf, DocumentPaperDropsOnlyTrailingBlankSlices)
 {

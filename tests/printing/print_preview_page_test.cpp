@@ -3,6 +3,7 @@
 #include "printing/image_pdf.h"
 #include "printing/print_preview_dialog_state.h"
 #include "support/qml_loader.h"
+#include "support/named_case.h"
 
 #include <QtGui/QPainter>
 #include <QtQml/QQmlEngine>
@@ -23,15 +24,12 @@ Q_IMPORT_QML_PLUGIN(Korvanta_CorePlugin)
 
 namespace {
 
-struct PageCase
+struct PageCase : NamedCase
 {
-    const char* name;
     const char* language;
     const char* theme;
     bool pdf;
 };
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
-
 QImage receiptImage()
 {
     QImage image(384, 900, QImage::Format_RGB32);
@@ -40,14 +38,6 @@ QImage receiptImage()
     for (int y = 20; y < 880; y += 40)
         p.fillRect(20, y, 200 + (y % 120), 14, Qt::black);
     return image;
-}
-
-QQuickItem* find(QObject* root, const char* name)
-{
-    // The popup's items live under the overlay of the window, not under the root item.
-    QQuickItem* item = qobject_cast<QQuickItem*>(root);
-    QList<QQuickItem*> all = item->window()->contentItem()->findChildren<QQuickItem*>(QString::fromLatin1(name));
-    return all.isEmpty() ? nullptr : all.first();
 }
 
 class PreviewPage : public PrintingFixture, public ::testing::WithParamInterface<PageCase>
@@ -91,21 +81,21 @@ TEST_P(PreviewPage, DISABLED_ShowsThePaperAndOnlyPrintAnswersYes)
         QCoro::waitFor(qCoro(state.get(), &PrintPreviewDialogState::pagesChanged));
     QCoreApplication::processEvents();
 
-    QQuickItem* paper = find(root, "previewPaperLabel");
+    QQuickItem* paper = loader.find(QStringLiteral("previewPaperLabel"));
     ASSERT_NE(paper, nullptr);
     EXPECT_EQ(paper->property("text").toString(), texts.paperLabel);
     if (GetParam().pdf) {
         EXPECT_EQ(state->pages().size(), 1);
-        QQuickItem* page = find(root, "previewPage0");
+        QQuickItem* page = loader.find(QStringLiteral("previewPage0"));
         ASSERT_NE(page, nullptr);
         EXPECT_GT(page->height(), page->width() * 0.5);  // a 50 × 30 page, not a square
     } else {
-        QQuickItem* image = find(root, "previewImage");
+        QQuickItem* image = loader.find(QStringLiteral("previewImage"));
         ASSERT_NE(image, nullptr);
         EXPECT_DOUBLE_EQ(image->width(), std::min(0.46 * state->dialogWidth(1366), 300.0));
     }
 
-    QQuickItem* print = find(root, "previewPrintButton");
+    QQuickItem* print = loader.find(QStringLiteral("previewPrintButton"));
     ASSERT_NE(print, nullptr);
     QMetaObject::invokeMethod(print, "clicked");
     ASSERT_EQ(answered.count(), 1);
@@ -128,7 +118,7 @@ TEST_P(PreviewPage, DISABLED_CloseButtonCancels)
                                     {{QStringLiteral("preview"), QVariant::fromValue(&state)}}, 1366, 820);
     ASSERT_NE(root, nullptr);
     QCoreApplication::processEvents();
-    QQuickItem* close = find(root, "previewCloseButton");
+    QQuickItem* close = loader.find(QStringLiteral("previewCloseButton"));
     ASSERT_NE(close, nullptr);
     QMetaObject::invokeMethod(close, "clicked");
     ASSERT_EQ(answered.count(), 1);
@@ -164,6 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, PreviewPage, ::testing::Values(
     PageCase{"EnglishDarkImage", "en", "dark", false},
     PageCase{"KurdishLightPdf", "ckb", "light", true},
     PageCase{"KurdishDarkImage", "ckb", "dark", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/settings_values.h"
 #include "printing/printer_sizes.h"
+#include "support/named_case.h"
 
 using SettingsValues::normalizePrinterPaperWidthMm;
 using SettingsValues::normalizePrinterRole;
@@ -28,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, PaperWidthSnap, ::testing::Values(
     WidthCase{"Huge", 500, 210},
     WidthCase{"Extreme", 9'000'000'000LL, 210},
     WidthCase{"Exact80", 80, 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct LabelCase { const char* name; QString input; QString id; };
 class LabelSizeLookUp : public ::testing::TestWithParam<LabelCase> {};
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelSizeLookUp, ::testing::Values(
     LabelCase{"FourDigits", QStringLiteral("1000x50"), QStringLiteral("auto_38")},
     LabelCase{"Blank", QStringLiteral("   "), QStringLiteral("auto_38")},
     LabelCase{"Garbage", QStringLiteral("label"), QStringLiteral("auto_38")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(LabelPresets, KeepTheirMenuOrderAndTheTwoExceptions)
 {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Roles, PrinterRole, ::testing::Values(
     RoleCase{"Other", QStringLiteral("printer"), QStringLiteral("labels")},
     RoleCase{"Blank", QStringLiteral(""), QStringLiteral("labels")},
     RoleCase{"None", QString(), QStringLiteral("labels")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct PaperCase { const char* name; int width; const char* label; int rasterPx; bool document; };
 class PaperSizes : public ::testing::TestWithParam<PaperCase> {};
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Papers, PaperSizes, ::testing::Values(
     PaperCase{"A5", 148, "A5", 1008, true},
     PaperCase{"A4", 210, "A4", 1428, true},
     PaperCase{"HundredSnapsTo80", 100, "80mm", 544, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(LabelRasters, AreNarrowBelowSeventyMillimetres)
 {
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PreviewPageFormat, ::testing::Values(
     FormatCase{"Label", 40, 57, 40, 57, 0},
     FormatCase{"Roll58", 58, 0, 58, 127.6, 0},
     FormatCase{"AutoLabel", 38, 0, 38, 83.6, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(DocumentPageFormats, AreA4WithMarginsElseA5WithoutAndA4ForRollJobs)
 {
@@ -173,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(PaperLabels, PreviewPaperLabel, ::testing::Values(
     LabelTextCase{"Roll80", 80, 0, QStringLiteral("80mm")},
     LabelTextCase{"SixtyReadsAs58", 60, 0, QStringLiteral("58mm")},
     LabelTextCase{"Narrow", 40, 0, QStringLiteral("40mm")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

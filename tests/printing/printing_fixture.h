@@ -1,15 +1,9 @@
 #pragma once
 
-#include "core/workshop_controller.h"
-#include "data/app_database.h"
-#include "platform/device_info.h"
-#include "platform/key_store.h"
 #include "platform/print_service.h"
-#include "platform/timer.h"
 #include "printing/print_operations.h"
 #include "printing/printer_sizes.h"
-#include "support/manual_clock.h"
-#include "support/temp_folder.h"
+#include "support/workshop_fixture.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -52,26 +46,17 @@ public:
     }
 };
 
-// A controller over a real store in a temporary folder, timers fired by hand, the label
-// size hook installed as the application installs it, and the print operations over the
-// given service.
-class PrintingFixture : public TempFolderTest
+// The workshop fixture with the label size hook installed as the application installs it, the
+// snacks it shows recorded, and the print operations over the given service.
+class PrintingFixture : public WorkshopFixture
 {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment environment;
-        environment.keyStore = &keyStore;
-        environment.timers = &timers;
-        environment.device = &device;
-        environment.fileExists = [](const QString&) { return false; };
-        controller = std::make_unique<WorkshopController>(environment);
-        controller->hooks().normalizePrinterLabelSize = [](const QString& text) {
+        WorkshopFixture::SetUp();
+        workshop().hooks().normalizePrinterLabelSize = [](const QString& text) {
             return normalizePrinterLabelSize(text).id;
         };
-        WorkshopController::setQmlInstance(controller.get());
         QObject::connect(controller.get(), &WorkshopController::snackRequested,
                          [this](const QString& title, const QString& message, bool isError, const QString&) {
                              snacks.append({title, message, isError});
@@ -80,17 +65,12 @@ protected:
     void TearDown() override
     {
         operations.reset();
-        WorkshopController::setQmlInstance(nullptr);
-        controller.reset();
-        TimerFactory::setInstance(nullptr);
-        TempFolderTest::TearDown();
+        WorkshopFixture::TearDown();
     }
     void useService(PrintService& service)
     {
-        operations = std::make_unique<PrintOperations>(*controller, service);
+        operations = std::make_unique<PrintOperations>(workshop(), service);
     }
-    WorkshopController& workshop() { return *controller; }
-    QHash<QString, QString> storedSettings() { return AppDatabase::instance().getSettings(); }
 
     struct Snack
     {
@@ -99,11 +79,6 @@ protected:
         bool isError = true;
     };
 
-    ManualClock clock;
-    ManualTimerFactory timers;
-    InMemoryKeyStore keyStore;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> controller;
     std::unique_ptr<PrintOperations> operations;
     QList<Snack> snacks;
 };

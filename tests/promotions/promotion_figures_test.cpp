@@ -1,4 +1,5 @@
 #include "promotions/promotion_figures.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,12 @@ namespace {
 constexpr qint64 kNow = 1'800'000'000'000;
 constexpr qint64 kDay = 86'400'000;
 
-struct RaffleCase
+struct RaffleCase : NamedCase
 {
-    const char* name;
     qint64 endAt;
     std::optional<qint64> drawnAt;
     bool waitsForDraw;
 };
-void PrintTo(const RaffleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class EndedRaffles : public ::testing::TestWithParam<RaffleCase> {};
 
 TEST_P(EndedRaffles, CountCampaignsPastTheirEndNotDrawnYet)
@@ -38,11 +33,10 @@ INSTANTIATE_TEST_SUITE_P(Raffles, EndedRaffles, ::testing::Values(
     RaffleCase{"StillRunning", kNow + kDay, std::nullopt, false},
     RaffleCase{"EndedAndDrawn", kNow - kDay, kNow - 1000, false},
     RaffleCase{"DrawnAtZeroMeansNotDrawn", kNow - kDay, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct CouponCase
+struct CouponCase : NamedCase
 {
-    const char* name;
     bool active;
     qint64 startsAt;
     qint64 expiresAt;
@@ -50,11 +44,6 @@ struct CouponCase
     qint64 usedCount;
     bool usable;
 };
-void PrintTo(const CouponCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ActiveCoupons : public ::testing::TestWithParam<CouponCase> {};
 
 TEST_P(ActiveCoupons, CountCouponsUsableNow)
@@ -77,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Coupons, ActiveCoupons, ::testing::Values(
     CouponCase{"ExpiresNowStillUsable", true, kNow - kDay, kNow, 1, 0, true},
     CouponCase{"Expired", true, kNow - kDay, kNow - 1, 1, 0, false},
     CouponCase{"UsedUp", true, kNow - kDay, kNow + kDay, 2, 2, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

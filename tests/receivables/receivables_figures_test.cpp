@@ -1,4 +1,5 @@
 #include "receivables/receivables_figures.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,12 @@ InstallmentPaymentModel payment(qint64 planId, double amount)
     return p;
 }
 
-struct PlanCase
+struct PlanCase : NamedCase
 {
-    const char* name;
     std::vector<InstallmentPlanModel> plans;
     std::vector<InstallmentPaymentModel> payments;
     int active;
 };
-void PrintTo(const PlanCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ActiveInstallmentPlans : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(ActiveInstallmentPlans, CountActivePlansWithSomethingStillOwed)
@@ -59,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Plans, ActiveInstallmentPlans, ::testing::Values(
     // 0.004 left rounds to nothing owed.
     PlanCase{"LessThanACentLeft", {plan(1, 100)}, {payment(1, 99.996)}, 0},
     PlanCase{"ZeroPrincipal", {plan(1, 0)}, {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(InstallmentRemaining, NeverBelowZeroNorAboveThePrincipal)
 {

@@ -1,4 +1,6 @@
 #include "reports/dashboard_counts.h"
+#include "support/named_case.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +12,13 @@ namespace {
 
 const qint64 kNow = QDateTime(QDate(2026, 3, 14), QTime(10, 30)).toMSecsSinceEpoch();
 
-struct TaskCase
+struct TaskCase : NamedCase
 {
-    const char* name;
     qint64 status;
     std::optional<qint64> slot;
     std::optional<qint64> minutes;
     bool overdue;
 };
-
-void PrintTo(const TaskCase& c, std::ostream* os) { *os << c.name; }
 
 class TechnicianTask : public ::testing::TestWithParam<TaskCase> {};
 
@@ -39,15 +38,12 @@ INSTANTIATE_TEST_SUITE_P(Tasks, TechnicianTask, ::testing::Values(
     TaskCase{"DurationClampedToOneDay", 0, kNow - 1441 * 60'000LL, 5000, true},
     TaskCase{"NegativeDurationIsTheStart", 0, kNow - 1, -30, true},
     TaskCase{"NoSlot", 0, std::nullopt, 30, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(LowStockItems, AtOrBelowMinimumLowestFirstThenName)
 {
     auto item = [](const char* name, qint64 qty, qint64 min) {
-        InventoryItemModel i;
-        i.name = QString::fromUtf8(name);
-        i.quantity = qty;
-        i.minQuantity = min;
+        InventoryItemModel i = records::part(QString::fromUtf8(name), qty, min);
         i.unitCost = 2.5;
         return i;
     };

@@ -1,4 +1,5 @@
 #include "reports/desktop_metrics.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,12 @@ DevicePaymentModel payment(qint64 deviceId, double amount)
     return p;
 }
 
-struct DueCase
+struct DueCase : NamedCase
 {
-    const char* name;
     std::vector<DeviceModel> devices;
     std::vector<DevicePaymentModel> payments;
     int due;
 };
-void PrintTo(const DueCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class CustomersWithDue : public ::testing::TestWithParam<DueCase> {};
 
 TEST_P(CustomersWithDue, CountCustomersStillOwingOnTheirPhone)
@@ -61,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Due, CustomersWithDue, ::testing::Values(
     DueCase{"NotRepairedDoesNotCount", {ticket(1, "0770", 50, 4)}, {}, 0},
     DueCase{"TicketOfAStrangerDoesNotCount", {ticket(1, "0999", 50)}, {}, 0},
     DueCase{"BothOwe", {ticket(1, "0770", 10), ticket(2, "0750", 5), ticket(3, "0770", 1)}, {payment(3, 1)}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(TopEntries, MostFrequentTrimmedTextFirstTiesKeepTheFirstSeen)
 {

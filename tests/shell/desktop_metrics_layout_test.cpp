@@ -1,4 +1,5 @@
 #include "shell/rules/desktop_metrics_layout.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,8 @@
 
 namespace {
 
-struct MetricsCase
+struct MetricsCase : NamedCase
 {
-    const char* name;
     double available;
     double factor;
     bool compact;
@@ -17,8 +17,6 @@ struct MetricsCase
     double gap;
     double cardWidth;
 };
-
-void PrintTo(const MetricsCase& c, std::ostream* os) { *os << c.name; }
 
 class MetricsColumns : public ::testing::TestWithParam<MetricsCase> {};
 
@@ -40,6 +38,6 @@ INSTANTIATE_TEST_SUITE_P(Layout, MetricsColumns, ::testing::Values(
     MetricsCase{"SidebarWideUsesLargerTarget", 1400, 1.0, false, 188, 4, 10, 260},
     MetricsCase{"DeckBelow760UsesSmallTarget", 759, 1.0, true, 140, 4, 8, 183.75},
     MetricsCase{"NarrowerThanTargetStillOneColumn", 100, 1.0, false, 170, 1, 10, 128}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/app_ui/badges.h"
 #include "shell/app_ui/desktop_scale_profile.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,11 @@
 
 namespace {
 
-struct FactorCase
+struct FactorCase : NamedCase
 {
-    const char* name;
     double width;
     double factor;
 };
-void PrintTo(const FactorCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ScaleFactor : public ::testing::TestWithParam<FactorCase> {};
 
 TEST_P(ScaleFactor, EachThresholdBelongsToTheBandAboveIt)
@@ -34,20 +29,14 @@ INSTANTIATE_TEST_SUITE_P(Widths, ScaleFactor, ::testing::Values(
     FactorCase{"Exactly1600", 1600, 1.1},
     FactorCase{"Just1919", 1919, 1.1},
     FactorCase{"Exactly1920", 1920, 1.16}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct SizeCase
+struct SizeCase : NamedCase
 {
-    const char* name;
     double width;
     double base, min, max;
     double size;
 };
-void PrintTo(const SizeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ScaledSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(ScaledSize, IsTheScaledBaseKeptWithinItsBounds)
@@ -62,20 +51,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaledSize, ::testing::Values(
     SizeCase{"CollapsedSidebarRaisedToMinimum", 800, 80, 72, 88, 72},
     SizeCase{"CollapsedSidebarLoweredToMaximum", 2560, 80, 72, 88, 88},
     SizeCase{"PlainAt1200", 1200, 80, 72, 88, 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct BadgeCase
+struct BadgeCase : NamedCase
 {
-    const char* name;
     qint64 count;
     const char* capped;
     const char* uncapped;
 };
-void PrintTo(const BadgeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class CountBadges : public ::testing::TestWithParam<BadgeCase> {};
 
 TEST_P(CountBadges, ShowNothingForZeroAndCapOnlyTheCappedForm)
@@ -92,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, CountBadges, ::testing::Values(
     BadgeCase{"NinetyNine", 99, "99", "99"},
     BadgeCase{"Hundred", 100, "99+", "100"},
     BadgeCase{"HundredFifty", 150, "99+", "150"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(NumericBadge, CountsWhenTheTrimmedTextStartsWithADigit)
 {

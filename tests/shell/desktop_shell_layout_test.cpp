@@ -1,6 +1,8 @@
 #include "shell/desktop_shell_layout.h"
 
-#include "shell_fixture.h"
+#include "support/workshop_fixture.h"
+#include "support/named_case.h"
+#include "support/records.h"
 
 #include <QtTest/QSignalSpy>
 
@@ -16,9 +18,8 @@ QString english(const QString&, const QString& en)
 
 // --- the frame by window size ---------------------------------------------------------------
 
-struct FrameCase
+struct FrameCase : NamedCase
 {
-    const char* name;
     double width;
     double height;
     bool usesSidebar;
@@ -29,11 +30,6 @@ struct FrameCase
     bool isShort;
     bool deckCompact;
 };
-void PrintTo(const FrameCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ShellFrameBySize : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(ShellFrameBySize, ChoosesTheFrameAndItsDensity)
@@ -67,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ShellFrameBySize, ::testing::Values(
     FrameCase{"ShortWindow", 1500, 680, true, 286, false, false, true, true, false},
     FrameCase{"Sidebar1999", 1999, 900, true, 306, false, false, false, false, false},
     FrameCase{"Sidebar2000", 2000, 900, true, 332, false, false, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ShellFrame, OuterMarginsAndGapsFollowTheWidth)
 {
@@ -102,19 +98,13 @@ TEST(SidebarSizes, ShortWindowTakesTheSmallestHeaderBases)
 
 // --- badges -----------------------------------------------------------------------------------
 
-struct BadgeCase
+struct BadgeCase : NamedCase
 {
-    const char* name;
     void (*set)(BadgeFigures&);
     bool home;  // the home list instead of the groups
     const char* key;
     QString badge;
 };
-void PrintTo(const BadgeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class QuickActionBadges : public ::testing::TestWithParam<BadgeCase> {};
 
 TEST_P(QuickActionBadges, ShowTheRuleOfTheirCounter)
@@ -145,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Badges, QuickActionBadges, ::testing::Values(
     BadgeCase{"WhatsappLinked", [](BadgeFigures& f) { f.isWhatsappConnected = true; }, false, "whatsapp", "On"},
     BadgeCase{"WhatsappNotLinked", [](BadgeFigures&) {}, false, "whatsapp", "Link"},
     BadgeCase{"TechniciansCarryNone", [](BadgeFigures&) {}, false, "technicians", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(QuickActions, StockAlertsTurnToTheirAlertLookWhileThereAreAlerts)
 {
@@ -182,17 +172,11 @@ TEST(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
     EXPECT_EQ(utilityPanes().size(), 19u);
 }
 
-struct UpdateCase
+struct UpdateCase : NamedCase
 {
-    const char* name;
     QString status;
     QString label;
 };
-void PrintTo(const UpdateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class UpdateStatusLabel : public ::testing::TestWithParam<UpdateCase> {};
 
 TEST_P(UpdateStatusLabel, NamesTheUpdateState)
@@ -209,16 +193,16 @@ INSTANTIATE_TEST_SUITE_P(States, UpdateStatusLabel, ::testing::Values(
     UpdateCase{"Failed", "failed", "Could not check or download"},
     UpdateCase{"BlankIsNotChecked", "", "Not checked yet"},
     UpdateCase{"UnknownIsNotChecked", "paused", "Not checked yet"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // --- the layout state over a real controller ------------------------------------------------
 
-class ShellLayout : public ShellFixture
+class ShellLayout : public WorkshopFixture
 {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
+        WorkshopFixture::SetUp();
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         layout.setWorkshop(&workshop());
         layout.setTitles({"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"});
@@ -329,19 +313,13 @@ TEST_F(ShellLayout, HomeAndDevicesShowNoMetricsAndHomeNoHeaderActions)
     EXPECT_TRUE(layout.showsMetrics());
 }
 
-struct QuickActionCase
+struct QuickActionCase : NamedCase
 {
-    const char* name;
     bool home;
     QString key;  // or the home position as text
     QString pane;
     QString action;
 };
-void PrintTo(const QuickActionCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ShellQuickActions : public ShellLayout, public ::testing::WithParamInterface<QuickActionCase> {};
 
 TEST_P(ShellQuickActions, OpenTheirPaneInPlaceOrRunTheirAction)
@@ -375,14 +353,12 @@ INSTANTIATE_TEST_SUITE_P(Actions, ShellQuickActions, ::testing::Values(
     QuickActionCase{"HomeAssemblyPane", true, "5", "assemblies", ""},
     QuickActionCase{"HomeDiscountsPane", true, "9", "discounts", ""},
     QuickActionCase{"UnknownKeyDoesNothing", false, "nothing", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
 {
     EXPECT_EQ(badgeOf("expenses"), QString());
-    ExpenseModel rent;
-    rent.title = QStringLiteral("Rent");
-    rent.amount = 250;
+    ExpenseModel rent = records::expense(QStringLiteral("Rent"), 250);
     AppDatabase::instance().insertExpense(rent);
     ExpenseModel old = rent;
     old.isActive = false;
@@ -398,9 +374,7 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
 
 TEST_F(ShellLayout, MetricsFollowTheSelectedSection)
 {
-    CustomerModel omar;
-    omar.name = QStringLiteral("Omar");
-    omar.phone = QStringLiteral("07701234567");
+    const CustomerModel omar = records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567"));
     AppDatabase::instance().replaceCustomers({omar});
     workshop().loadData();
     layout.setIndex(2);

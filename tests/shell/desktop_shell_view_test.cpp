@@ -1,8 +1,10 @@
 #include "shell/desktop_shell_layout.h"
 
 #include "shell/shell_entries.h"
-#include "shell_fixture.h"
+#include "support/workshop_fixture.h"
 #include "support/qml_loader.h"
+#include "support/looks.h"
+#include "support/named_case.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -15,39 +17,13 @@
 
 namespace {
 
-// Searches the visual tree, where Repeater and Loader items live whoever owns them.
-QQuickItem* findItem(QObject* root, const QString& objectName)
-{
-    auto* item = qobject_cast<QQuickItem*>(root);
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
-void settle(QmlLoader& loader)
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        // Loaders that switched off leave their items for deferred deletion.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (QQuickWindow* w = loader.window())
-            w->grabWindow();
-    }
-}
-
 void clickCentre(QQuickWindow* window, QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-class ShellViewBase : public ShellFixture
+class ShellViewBase : public WorkshopFixture
 {
 protected:
     void SetUp() override
@@ -57,7 +33,7 @@ protected:
             return true;
         }();
         (void)styled;
-        ShellFixture::SetUp();
+        WorkshopFixture::SetUp();
         workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
         workshop().saveSetting(Setting::startupHintShownAtMs, 1);
         workshop().saveSetting(Setting::officialPagePromptShownAtMs, 1);
@@ -65,32 +41,26 @@ protected:
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
         QObject* shell = loader.load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, width, height);
-        settle(loader);
+        loader.settle();
         return shell;
     }
     void resize(QmlLoader& loader, QObject* shell, int width, int height)
     {
         loader.window()->resize(width, height);
         qobject_cast<QQuickItem*>(shell)->setSize(QSizeF(width, height));
-        settle(loader);
+        loader.settle();
     }
     DesktopShellLayout* layoutOf(QObject* shell) { return shell->findChild<DesktopShellLayout*>(QStringLiteral("shellLayout")); }
 };
 
 // --- the frame as the window is resized ------------------------------------------------------
 
-struct WidthCase
+struct WidthCase : NamedCase
 {
-    const char* name;
     int width;
     bool sidebar;
     double sidebarWidth;
 };
-void PrintTo(const WidthCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ShellViewWidths : public ShellViewBase, public ::testing::WithParamInterface<WidthCase> {};
 
 TEST_P(ShellViewWidths, ShowTheSidebarOrTheDeck)
@@ -99,8 +69,8 @@ TEST_P(ShellViewWidths, ShowTheSidebarOrTheDeck)
     QObject* shell = loadShell(loader, 1600, 900);
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
     resize(loader, shell, GetParam().width, 900);
-    QQuickItem* sidebar = findItem(shell, QStringLiteral("desktopSidebar"));
-    QQuickItem* deck = findItem(shell, QStringLiteral("desktopCommandDeck"));
+    QQuickItem* sidebar = loader.find(QStringLiteral("desktopSidebar"));
+    QQuickItem* deck = loader.find(QStringLiteral("desktopCommandDeck"));
     EXPECT_EQ(sidebar != nullptr, GetParam().sidebar);
     EXPECT_EQ(deck != nullptr, !GetParam().sidebar);
     if (sidebar) {
@@ -120,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ShellViewWidths, ::testing::Values(
     WidthCase{"Sidebar1450", 1450, true, 286},
     WidthCase{"Sidebar1999", 1999, true, 306},
     WidthCase{"Sidebar2000", 2000, true, 332}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
 {
@@ -128,30 +98,30 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     QObject* shell = loadShell(loader, 1500, 900);
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
     workshop().setShellIndex(2);
-    settle(loader);
+    loader.settle();
 
-    EXPECT_TRUE(findItem(shell, QStringLiteral("headerAction_printAllCustomers")));
-    QQuickItem* debts = findItem(shell, QStringLiteral("quickAction_debts"));
+    EXPECT_TRUE(loader.find(QStringLiteral("headerAction_printAllCustomers")));
+    QQuickItem* debts = loader.find(QStringLiteral("quickAction_debts"));
     ASSERT_TRUE(debts);
     clickCentre(loader.window(), debts);
-    settle(loader);
+    loader.settle();
     EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("debts"));
-    ASSERT_TRUE(findItem(shell, QStringLiteral("panePlaceholder")));
-    EXPECT_EQ(findItem(shell, QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->paneTitle());
-    EXPECT_FALSE(findItem(shell, QStringLiteral("navTile2"))->property("selected").toBool());
+    ASSERT_TRUE(loader.find(QStringLiteral("panePlaceholder")));
+    EXPECT_EQ(loader.find(QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->paneTitle());
+    EXPECT_FALSE(loader.find(QStringLiteral("navTile2"))->property("selected").toBool());
     for (const char* pill : {"headerAction_keyboardShortcuts", "headerAction_lowStockAlerts",
                              "headerAction_printAllCustomers", "headerAction_primaryAdd"})
-        EXPECT_FALSE(findItem(shell, QString::fromLatin1(pill))) << pill << " shows beside a pane";
+        EXPECT_FALSE(loader.find(QString::fromLatin1(pill))) << pill << " shows beside a pane";
 
-    EXPECT_FALSE(findItem(shell, QStringLiteral("shellMetrics"))->isVisible()) << "no figures beside a pane";
+    EXPECT_FALSE(loader.find(QStringLiteral("shellMetrics"))->isVisible()) << "no figures beside a pane";
 
-    clickCentre(loader.window(), findItem(shell, QStringLiteral("navTile2")));
-    settle(loader);
-    EXPECT_FALSE(findItem(shell, QStringLiteral("panePlaceholder")));
-    EXPECT_TRUE(findItem(shell, QStringLiteral("shellMetrics"))->isVisible());
-    EXPECT_TRUE(findItem(shell, QStringLiteral("navTile2"))->property("selected").toBool());
+    clickCentre(loader.window(), loader.find(QStringLiteral("navTile2")));
+    loader.settle();
+    EXPECT_FALSE(loader.find(QStringLiteral("panePlaceholder")));
+    EXPECT_TRUE(loader.find(QStringLiteral("shellMetrics"))->isVisible());
+    EXPECT_TRUE(loader.find(QStringLiteral("navTile2"))->property("selected").toBool());
     EXPECT_EQ(workshop().shellIndex(), 2);
-    EXPECT_TRUE(findItem(shell, QStringLiteral("headerAction_printAllCustomers")));
+    EXPECT_TRUE(loader.find(QStringLiteral("headerAction_printAllCustomers")));
     loader.expectNoWarnings();
 }
 
@@ -161,14 +131,14 @@ TEST_F(ShellViewBase, AShortcutChangesTheSectionBehindAnOpenPane)
     QObject* shell = loadShell(loader, 1500, 900);
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
     layoutOf(shell)->openUtilityPane(QStringLiteral("roadmap"));
-    settle(loader);
+    loader.settle();
     QTest::keyClick(loader.window(), Qt::Key_3, Qt::ControlModifier);
-    settle(loader);
+    loader.settle();
     EXPECT_EQ(workshop().shellIndex(), 2);
     EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("roadmap"));
-    EXPECT_TRUE(findItem(shell, QStringLiteral("roadmapPane")));
+    EXPECT_TRUE(loader.find(QStringLiteral("roadmapPane")));
     QTest::keyClick(loader.window(), Qt::Key_Slash, Qt::ControlModifier);
-    settle(loader);
+    loader.settle();
     // The dialog is a popup, outside the item tree.
     QObject* dialog = shell->findChild<QObject*>(QStringLiteral("keyboardShortcutsDialog"));
     ASSERT_TRUE(dialog);
@@ -181,11 +151,11 @@ TEST_F(ShellViewBase, DeckChipsOpenPanesAndSections)
     QmlLoader loader;
     QObject* shell = loadShell(loader, 1100, 860);
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
-    clickCentre(loader.window(), findItem(shell, QStringLiteral("deckAction_warranties")));
-    settle(loader);
+    clickCentre(loader.window(), loader.find(QStringLiteral("deckAction_warranties")));
+    loader.settle();
     EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("warranties"));
-    clickCentre(loader.window(), findItem(shell, QStringLiteral("deckNavChip3")));
-    settle(loader);
+    clickCentre(loader.window(), loader.find(QStringLiteral("deckNavChip3")));
+    loader.settle();
     EXPECT_FALSE(layoutOf(shell)->hasPane());
     EXPECT_EQ(workshop().shellIndex(), 3);
     loader.expectNoWarnings();
@@ -235,40 +205,30 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
     // Home places 1 to 4 are the shell's own; an equal place comes after them.
     ASSERT_GT(layout->homeItems().size(), 4u);
     EXPECT_EQ(layout->homeItems().at(4).key, QStringLiteral("loyalty"));
-    EXPECT_TRUE(findItem(shell, QStringLiteral("quickAction4")));
+    EXPECT_TRUE(loader.find(QStringLiteral("quickAction4")));
 
     layout->openHomeQuickAction(4);
-    settle(loader);
+    loader.settle();
     EXPECT_EQ(layout->effectivePane(), QStringLiteral("loyalty"));
     EXPECT_EQ(layout->headerTitle(), workshop().tr(QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")));
-    QQuickItem* loaded = findItem(shell, QStringLiteral("loyaltyPage"));
+    QQuickItem* loaded = loader.find(QStringLiteral("loyaltyPage"));
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->isVisible());
     EXPECT_GT(loaded->property("windowWidth").toDouble(), 0);
 
     layout->selectIndex(0);
-    settle(loader);
-    EXPECT_FALSE(findItem(shell, QStringLiteral("loyaltyPage")));
+    loader.settle();
+    EXPECT_FALSE(loader.find(QStringLiteral("loyaltyPage")));
     // The sidebar's tile of the entry, in the Growth group, runs it as every tile does.
-    ASSERT_TRUE(findItem(shell, QStringLiteral("quickAction_loyalty")));
+    ASSERT_TRUE(loader.find(QStringLiteral("quickAction_loyalty")));
     layout->openQuickAction(QStringLiteral("loyalty"));
-    settle(loader);
+    loader.settle();
     EXPECT_EQ(layout->effectivePane(), QStringLiteral("loyalty"));
-    EXPECT_TRUE(findItem(shell, QStringLiteral("loyaltyPage")));
+    EXPECT_TRUE(loader.find(QStringLiteral("loyaltyPage")));
     loader.expectNoWarnings();
 }
 
 // --- every look, every pane, both sidebar forms ----------------------------------------------
-
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
 
 class ShellViewLooks : public ShellViewBase, public ::testing::WithParamInterface<Look>
 {
@@ -292,25 +252,22 @@ TEST_P(ShellViewLooks, EveryPaneAndBothFramesLoadWithoutWarnings)
     ASSERT_TRUE(layout);
     for (const UtilityPane& pane : utilityPanes()) {
         layout->openUtilityPane(pane.value);
-        settle(loader);
+        loader.settle();
         EXPECT_EQ(layout->effectivePane(), pane.value);
-        EXPECT_TRUE(findItem(shell, QStringLiteral("paneSlot"))->isVisible()) << pane.value.toStdString();
+        EXPECT_TRUE(loader.find(QStringLiteral("paneSlot"))->isVisible()) << pane.value.toStdString();
     }
     layout->toggleSidebar();
-    settle(loader);
-    EXPECT_TRUE(findItem(shell, QStringLiteral("sidebarBrandCollapsed"))->isVisible());
+    loader.settle();
+    EXPECT_TRUE(loader.find(QStringLiteral("sidebarBrandCollapsed"))->isVisible());
     resize(loader, shell, 960, 700);
-    EXPECT_TRUE(findItem(shell, QStringLiteral("desktopCommandDeck")));
+    EXPECT_TRUE(loader.find(QStringLiteral("desktopCommandDeck")));
     resize(loader, shell, 1920, 1080);
     EXPECT_TRUE(layout->sidebarCollapsed());
     layout->selectIndex(5);
-    settle(loader);
+    loader.settle();
     loader.expectNoWarnings();
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ShellViewLooks,
-                         ::testing::Values(Look{"ar", "light"}, Look{"ar", "dark"}, Look{"en", "light"},
-                                           Look{"en", "dark"}, Look{"ckb", "light"}, Look{"ckb", "dark"}),
-                         [](const auto& info) { return std::string(info.param.language) + "_" + info.param.theme; });
+INSTANTIATE_TEST_SUITE_P(Looks, ShellViewLooks, ::testing::ValuesIn(kLooks), LookName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "shell/rules/desktop_utility_rules.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +7,14 @@
 
 namespace {
 
-struct StockRowCase
+struct StockRowCase : NamedCase
 {
-    const char* name;
     int quantity;
     int minimum;
     double fill;
     int shortage;
     bool empty;
 };
-
-void PrintTo(const StockRowCase& c, std::ostream* os) { *os << c.name; }
 
 class LowStockRow : public ::testing::TestWithParam<StockRowCase> {};
 
@@ -35,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LowStockRow, ::testing::Values(
     StockRowCase{"TwoOfFive", 2, 5, 0.4, 3, false},
     StockRowCase{"NegativeQuantityClampsBar", -1, 4, 0, 5, true},
     StockRowCase{"AtMinimum", 4, 4, 1, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(PaneHeader, ActionsMoveUnderTheTitleBelow720)
 {
@@ -55,15 +53,12 @@ TEST(RoadmapTagline, FallsBackToTheOtherLanguageAndTrims)
 
 namespace {
 
-struct LineCase
+struct LineCase : NamedCase
 {
-    const char* name;
     QStringList parts;
     bool rightToLeft;
     QString expected;
 };
-
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class DisplayLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -81,6 +76,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, DisplayLine, ::testing::Values(
              QStringLiteral("\u200F\u2068Karwan\u2069 • \u2068Pixel 7\u2069")},
     LineCase{"BlankPartsLeftOut", {QStringLiteral("  "), QStringLiteral(" CSE-1 "), QString()}, false,
              QStringLiteral("\u200E\u2068CSE-1\u2069")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

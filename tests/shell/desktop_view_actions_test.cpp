@@ -1,6 +1,8 @@
-#include "core/controller/workshop_fixture.h"
+#include "support/workshop_fixture.h"
 #include "shell/desktop/home_dashboard_state.h"
 #include "support/qml_loader.h"
+#include "support/named_case.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -28,27 +30,18 @@ protected:
     }
     void TearDown() override
     {
-        if (storeWarningsExpected) {
-            for (const QString& warning : loader.warnings())
-                EXPECT_TRUE(warning.startsWith(QStringLiteral("Table change tracking unavailable"))) << warning.toStdString();
-        } else {
-            loader.expectNoWarnings();
-        }
-        WorkshopController::setQmlInstance(nullptr);
+        if (storeWarningsExpected)
+            loader.allowWarnings(QRegularExpression(QStringLiteral("^Table change tracking unavailable")));
+        loader.expectNoWarnings();
         WorkshopFixture::TearDown();
     }
 
     void addTickets(int count)
     {
         for (int i = 0; i < count; ++i) {
-            DeviceModel d;
-            d.ticketId = QStringLiteral("3000000%1").arg(i);
-            d.customerName = QStringLiteral("Sara");
+            DeviceModel d = records::ticket(QStringLiteral("3000000%1").arg(i), clock.nowMs() - (i + 1) * 3'600'000LL);
             d.customerPhone = QStringLiteral("0770123456%1").arg(i);
-            d.deviceModel = QStringLiteral("Galaxy A54");
             d.status = 1;
-            d.createdAt = clock.nowMs() - (i + 1) * 3'600'000LL;
-            d.updatedAt = d.createdAt;
             AppDatabase::instance().insertDevice(d);
         }
     }
@@ -70,23 +63,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QList<QQuickItem*> items(const QString& objectName) const
-    {
-        QList<QQuickItem*> found;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == objectName)
-                found << item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        walk(loader.window()->contentItem());
-        return found;
-    }
-    QQuickItem* item(const QString& objectName) const
-    {
-        const QList<QQuickItem*> found = items(objectName);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    QList<QQuickItem*> items(const QString& objectName) const { return loader.findAll(objectName); }
+    QQuickItem* item(const QString& objectName) const { return loader.find(objectName); }
     static int visibleCount(const QList<QQuickItem*>& list)
     {
         return int(std::count_if(list.begin(), list.end(), [](QQuickItem* i) { return i->isVisible(); }));
@@ -125,15 +103,12 @@ const char* const kCanvas =
     " onSelectIndexRequested: (index) => root.selectedIndex = index;"
     " onOpenPaneRequested: (pane) => root.openedPane = pane }";
 
-struct TileTapCase
+struct TileTapCase : NamedCase
 {
-    const char* name;
     int tile;
     int selectedIndex;  // -1: no section selected
     const char* pane;   // empty: no pane opened
 };
-
-void PrintTo(const TileTapCase& c, std::ostream* os) { *os << c.name; }
 
 class HomeCanvasTileTap : public DesktopViewActions, public ::testing::WithParamInterface<TileTapCase> {};
 
@@ -151,15 +126,12 @@ INSTANTIATE_TEST_SUITE_P(Tiles, HomeCanvasTileTap, ::testing::Values(
     TileTapCase{"OpenDebtsOpensDebtsPane", 0, -1, "debts"},
     TileTapCase{"WarrantyOpensWarrantiesPane", 5, -1, "warranties"},
     TileTapCase{"StockOpensLowStockPane", 7, -1, "lowStock"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct PullCase
+struct PullCase : NamedCase
 {
-    const char* name;
     const char* view;  // named "pulled"
 };
-
-void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
 
 class PullToRefresh : public DesktopViewActions, public ::testing::WithParamInterface<PullCase> {};
 
@@ -170,12 +142,7 @@ TEST_P(PullToRefresh, ReloadsTheListsEveryTime)
     show(GetParam().view);
     QQuickItem* list = item(QStringLiteral("pulled"));
     for (int round = 1; round <= 2; ++round) {
-        DeviceModel d;
-        d.ticketId = QStringLiteral("4000000%1").arg(round);
-        d.customerName = QStringLiteral("Sara");
-        d.deviceModel = QStringLiteral("Galaxy A54");
-        d.createdAt = clock.nowMs();
-        d.updatedAt = d.createdAt;
+        DeviceModel d = records::ticket(QStringLiteral("4000000%1").arg(round), clock.nowMs());
         AppDatabase::instance().insertDevice(d);
         ASSERT_EQ(workshop().devices().size(), std::size_t(round - 1));
         pull(list);
@@ -216,7 +183,7 @@ TEST_P(PullToRefresh, RefusedReloadShowsErrorAndTheNextPullRecovers)
 INSTANTIATE_TEST_SUITE_P(Views, PullToRefresh, ::testing::Values(
     PullCase{"HomeCanvas", "DesktopHomeCanvas { objectName: 'pulled'; anchors.fill: parent; dashboard: root.dashboard }"},
     PullCase{"LowStockPane", "DesktopLowStockPane { objectName: 'pulled'; anchors.fill: parent; dashboard: root.dashboard }"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DesktopViewActions, ReadyTileClearsTheDeviceSearchBeforeOpeningDevices)
 {

@@ -1,6 +1,7 @@
-#include "core/controller/workshop_fixture.h"
+#include "support/workshop_fixture.h"
 #include "shell/desktop/home_dashboard_state.h"
 #include "support/qml_loader.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,13 @@ protected:
         putSetting(QStringLiteral("themePreference"), QString::fromLatin1(GetParam().theme));
         AppDatabase& store = AppDatabase::instance();
         for (int i = 0; i < 9; ++i) {
-            DeviceModel d;
-            d.ticketId = QStringLiteral("2000000%1").arg(i);
+            DeviceModel d = records::ticket(QStringLiteral("2000000%1").arg(i), clock.nowMs() - i * 86'400'000LL);
             d.customerName = i % 2 ? QStringLiteral("سارة أحمد") : QStringLiteral("Omar Khalid");
             d.customerPhone = QStringLiteral("0770123456%1").arg(i);
             d.deviceModel = QStringLiteral("iPhone 13 Pro");
             d.status = i % 6;
             d.estimatedCost = 120 + i * 10;
             d.paid = 20;
-            d.createdAt = clock.nowMs() - i * 86'400'000LL;
-            d.updatedAt = d.createdAt;
             if (i % 3 == 0)
                 d.technicianScheduledAt = clock.nowMs() + (i - 3) * 3'600'000LL;
             store.insertDevice(d);
@@ -102,7 +100,8 @@ const char* const kStat = "Row { x: 24; y: 24; spacing: 16; GlassStatCard { labe
 
 #define KORVANTA_VIEW_CASES(name, qml)                                                           \
     ViewCase{name, qml, "ar", "light"}, ViewCase{name, qml, "en", "dark"},                       \
-        ViewCase{name, qml, "ckb", "dark"}, ViewCase{name, qml, "en", "light"}
+        ViewCase{name, qml, "ckb", "dark"}, ViewCase{name, qml, "en", "light"},                  \
+        ViewCase{name, qml, "ar", "dark"}, ViewCase{name, qml, "ckb", "light"}
 
 INSTANTIATE_TEST_SUITE_P(Views, DesktopViews, ::testing::Values(
     KORVANTA_VIEW_CASES("Header", kHeader),

@@ -1,5 +1,7 @@
-#include "core/controller/workshop_fixture.h"
+#include "support/workshop_fixture.h"
 #include "shell/desktop/home_dashboard_state.h"
+#include "support/named_case.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +28,8 @@ protected:
 
     qint64 addTicket(const QString& ticketId, qint64 status, std::optional<qint64> slot = std::nullopt)
     {
-        DeviceModel d;
-        d.ticketId = ticketId;
-        d.customerName = QStringLiteral("Sara");
-        d.customerPhone = QStringLiteral("07701234567");
-        d.deviceModel = QStringLiteral("Galaxy A54");
+        DeviceModel d = records::ticket(ticketId, clock.nowMs() - kHour);
         d.status = status;
-        d.createdAt = clock.nowMs() - kHour;
-        d.updatedAt = d.createdAt;
         d.technicianScheduledAt = slot;
         return store().insertDevice(d);
     }
@@ -71,14 +67,11 @@ TEST_F(HomeDashboard, AgendaKeepsExactlyFortyEightHoursBackToTheMillisecond)
     EXPECT_EQ(agenda[1].toMap().value(QStringLiteral("chipText")).toString(), QStringLiteral("Scheduled"));
 }
 
-struct HourCase
+struct HourCase : NamedCase
 {
-    const char* name;
     int hour;
     bool morning;
 };
-
-void PrintTo(const HourCase& c, std::ostream* os) { *os << c.name; }
 
 class HomeGreeting : public HomeDashboard, public ::testing::WithParamInterface<HourCase> {};
 
@@ -95,18 +88,15 @@ INSTANTIATE_TEST_SUITE_P(Hours, HomeGreeting, ::testing::Values(
     HourCase{"FiveIsMorning", 5, true},
     HourCase{"ElevenIsMorning", 11, true},
     HourCase{"NoonIsEvening", 12, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct TileCase
+struct TileCase : NamedCase
 {
-    const char* name;
     int tile;
     int statusFilter;
     WorkshopController::DeviceSpecialFilter special;
     const char* pane;  // nullptr: the Devices section is selected
 };
-
-void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
 
 class HomeTileTap : public HomeDashboard, public ::testing::WithParamInterface<TileCase> {};
 
@@ -150,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Tiles, HomeTileTap, ::testing::Values(
     TileCase{"ActiveWarrantyPane", 5, 0, Special::None, "warranties"},
     TileCase{"TodayScheduleSpecial", 6, -1, Special::ScheduledToday, nullptr},
     TileCase{"StockAlertsPane", 7, 0, Special::None, "lowStock"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(HomeDashboard, WarrantyTileSetsTheActiveFilterAndClearsItsSearch)
 {

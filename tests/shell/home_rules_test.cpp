@@ -1,4 +1,5 @@
 #include "shell/rules/home_rules.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,11 @@
 
 namespace {
 
-struct HourCase
+struct HourCase : NamedCase
 {
-    const char* name;
     int hour;
     bool morning;
 };
-
-void PrintTo(const HourCase& c, std::ostream* os) { *os << c.name; }
 
 class GreetingHour : public ::testing::TestWithParam<HourCase> {};
 
@@ -29,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Hours, GreetingHour, ::testing::Values(
     HourCase{"Eleven", 11, true},
     HourCase{"NoonIsEvening", 12, false},
     HourCase{"TwentyThree", 23, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ReadyRing, RoundsHalvesUpAndEmptyWithoutTickets)
 {
@@ -39,14 +37,11 @@ TEST(ReadyRing, RoundsHalvesUpAndEmptyWithoutTickets)
     EXPECT_DOUBLE_EQ(readyRatio(9, 8), 1.0);
 }
 
-struct WidthCase
+struct WidthCase : NamedCase
 {
-    const char* name;
     double width;
     int columns;
 };
-
-void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
 class QuickActionGrid : public ::testing::TestWithParam<WidthCase> {};
 
@@ -60,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, QuickActionGrid, ::testing::Values(
     WidthCase{"At360", 360, 2},
     WidthCase{"Below760", 759, 2},
     WidthCase{"At760", 760, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(HomeBreakpoints, BodyAndHeroSwitchAtTheirEdges)
 {
@@ -70,15 +65,12 @@ TEST(HomeBreakpoints, BodyAndHeroSwitchAtTheirEdges)
     EXPECT_TRUE(heroSignalBeside(940));
 }
 
-struct SnapshotCase
+struct SnapshotCase : NamedCase
 {
-    const char* name;
     int quantity;
     int minimum;
     bool healthy;
 };
-
-void PrintTo(const SnapshotCase& c, std::ostream* os) { *os << c.name; }
 
 class InventorySnapshotRow : public ::testing::TestWithParam<SnapshotCase> {};
 
@@ -93,18 +85,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, InventorySnapshotRow, ::testing::Values(
     SnapshotCase{"EightOfTwentyIsGreen", 8, 20, true},
     SnapshotCase{"NoMinimumIsFull", 0, 0, true},
     SnapshotCase{"NegativeStockIsEmpty", -2, 5, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct TileGridCase
+struct TileGridCase : NamedCase
 {
-    const char* name;
     double width;
     double factor;
     int columns;
     double tileWidth;
 };
-
-void PrintTo(const TileGridCase& c, std::ostream* os) { *os << c.name; }
 
 class StatsTileGrid : public ::testing::TestWithParam<TileGridCase> {};
 
@@ -125,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, StatsTileGrid, ::testing::Values(
     TileGridCase{"SmallFactorNarrowsSpacing", 500, 0.88, 3, (500 - 17.6) / 3.0},
     TileGridCase{"TwoFiftyOneColumn", 250, 1.0, 1, 250},
     TileGridCase{"HundredOverflowsTo128", 100, 1.0, 1, 128}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(StatsTile, ZeroFigureAndZeroAmountAreQuiet)
 {

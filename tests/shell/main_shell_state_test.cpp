@@ -1,6 +1,7 @@
 #include "shell/main_shell_state.h"
 
-#include "shell_fixture.h"
+#include "support/workshop_fixture.h"
+#include "support/named_case.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-class MainShell : public ShellFixture {};
+class MainShell : public WorkshopFixture {};
 
 TEST_F(MainShell, AnIndexOutOfRangeShowsTheNearestSectionAndIsCorrectedAfterTheFrame)
 {
@@ -48,17 +49,11 @@ TEST_F(MainShell, TitlesFollowTheLanguage)
     EXPECT_EQ(shell.titles().value(4), QStringLiteral("قطع الغيار"));
 }
 
-struct HeaderCase
+struct HeaderCase : NamedCase
 {
-    const char* name;
     int index;
     QStringList actions;
 };
-void PrintTo(const HeaderCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class HeaderActions : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderActions, ComeInTheSectionsOrder)
@@ -79,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, HeaderActions, ::testing::Values(
     HeaderCase{"ReportsHasNoPrimaryAction", 3, {kShortcuts, kBell, "printStatistics"}},
     HeaderCase{"SpareParts", 4, {kShortcuts, kBell, "recordPurchase", "sellPart", "recordDamage", "inventoryMore", "primaryAdd"}},
     HeaderCase{"CashierKeepsOnlyTheCommonTwo", 5, {kShortcuts, kBell}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(HeaderBell, FillsAndCountsWhenThereAreAlerts)
 {

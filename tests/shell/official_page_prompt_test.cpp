@@ -1,17 +1,17 @@
 #include "shell/official_page_prompt.h"
 
-#include "shell_fixture.h"
+#include "support/workshop_fixture.h"
 
 #include <QtTest/QSignalSpy>
 
 namespace {
 
-class OfficialPrompt : public ShellFixture
+class OfficialPrompt : public WorkshopFixture
 {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
+        WorkshopFixture::SetUp();
         prompt.setWorkshop(&workshop());
         prompt.setUrlOpener([this](const QUrl& url) {
             opened << url;

@@ -1,4 +1,5 @@
 #include "shell/app_ui/page_frame.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Heights, TopPadding, ::testing::Values(
     PaddingCase{"Just759", 759, 6},
     PaddingCase{"Exactly760", 760, 8}), caseName);
 
-struct CapCase
+struct CapCase : NamedCase
 {
-    const char* name;
     double width;
     std::optional<double> cap;
 };
-void PrintTo(const CapCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ContentCap : public ::testing::TestWithParam<CapCase> {};
 
 TEST_P(ContentCap, CapsPhoneStyleContentOnWideWindows)
@@ -79,20 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Widths, ContentCap, ::testing::Values(
     CapCase{"Just839", 839, 680},
     CapCase{"Exactly700", 700, 680},
     CapCase{"Just699HasNoCap", 699, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct ScaleCase
+struct ScaleCase : NamedCase
 {
-    const char* name;
     double width;
     double height;
     double scale;
 };
-void PrintTo(const ScaleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class AdaptiveScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(AdaptiveScale, UsesTheShorterSideWithinItsRange)
@@ -105,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, AdaptiveScale, ::testing::Values(
     ScaleCase{"TallerWindowLoweredToMaximum", 1280, 500, 1.18},
     ScaleCase{"ShorterSide390IsOne", 1280, 390, 1.0},
     ScaleCase{"NarrowWidthIsTheShorterSide", 420, 900, 420.0 / 390.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 class InterfaceScale : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -125,20 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Widths, InterfaceScale, ::testing::Values(
     ScaleCase{"Just2399", 2399, 0, 1.14},
     ScaleCase{"Exactly2400", 2400, 0, 1.18},
     ScaleCase{"Huge5000", 5000, 0, 1.18}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-struct TextScaleCase
+struct TextScaleCase : NamedCase
 {
-    const char* name;
     double systemFactor;
     double windowWidth;
     double textScale;
 };
-void PrintTo(const TextScaleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class TextScale : public ::testing::TestWithParam<TextScaleCase> {};
 
 TEST_P(TextScale, MultipliesTheSystemFactorByTheInterfaceScaleWithinItsRange)
@@ -155,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Factors, TextScale, ::testing::Values(
     TextScaleCase{"MissingSystemFactorCountsAsOne", 0.0, 1000, 1.0},
     TextScaleCase{"LargeWindowStaysUnderTheCap", 1.0, 2600, 1.18},
     TextScaleCase{"LargeWindowAndFactorClamped", 1.3, 2600, 1.4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ThemeTextSize, ScalesOnlyWhenTheScaleIsNotOneAndKeepsSizesReadable)
 {

@@ -1,5 +1,5 @@
 #include "app/sample_workshop.h"
-#include "core/controller/workshop_fixture.h"
+#include "support/workshop_fixture.h"
 #include "shell/desktop/home_dashboard_state.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "shell/rules/shortcut_map.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,12 @@ namespace {
 
 using Action = ShellKeyboardAction;
 
-struct KeyCase
+struct KeyCase : NamedCase
 {
-    const char* name;
     int key;
     Qt::KeyboardModifiers modifiers;
     std::optional<Action> action;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortcutKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -63,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Bindings, ShortcutKeys, ::testing::Values(
     KeyCase{"EscBack", Qt::Key_Escape, Qt::NoModifier, Action::Back},
     KeyCase{"CtrlEscUnbound", Qt::Key_Escape, kCtrl, std::nullopt},
     KeyCase{"ShiftEscUnbound", Qt::Key_Escape, Qt::ShiftModifier, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ShortcutBindings, TwentyFiveCombinationsAreBound)
 {
@@ -82,16 +80,13 @@ TEST(ShortcutBindings, TwentyFiveCombinationsAreBound)
     EXPECT_EQ(bound, 25 + 9);
 }
 
-struct GuardCase
+struct GuardCase : NamedCase
 {
-    const char* name;
     Action action;
     bool textFocused;
     bool overlayOpen;
     bool allowed;
 };
-
-void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortcutGuard : public ::testing::TestWithParam<GuardCase> {};
 
@@ -109,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Guard, ShortcutGuard, ::testing::Values(
     GuardCase{"BackInTextField", Action::Back, true, false, false},
     GuardCase{"BackInTextFieldOfDialog", Action::Back, true, true, false},
     GuardCase{"HelpUnderSheet", Action::Help, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ShortcutInfos, SixteenRowsWithCtrlChipsAndAPlainEsc)
 {

@@ -1,6 +1,7 @@
 #include "shell/desktop/desktop_header_state.h"
 #include "shell/rules/shortcut_map.h"
 #include "support/qml_loader.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,12 @@ protected:
     QQuickWindow* window = nullptr;
 };
 
-struct KeyPressCase
+struct KeyPressCase : NamedCase
 {
-    const char* name;
     int key;
     Qt::KeyboardModifiers modifiers;
     int shellIndexAfter;  // starting from Reports (3)
 };
-
-void PrintTo(const KeyPressCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortcutKeyPress : public ShortcutScopeTest, public ::testing::WithParamInterface<KeyPressCase> {};
 
@@ -95,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShortcutKeyPress, ::testing::Values(
     KeyPressCase{"CtrlShift1Nothing", Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier, 3},
     KeyPressCase{"Alt1Nothing", Qt::Key_1, Qt::AltModifier, 3},
     KeyPressCase{"EscOnReportsGoesHome", Qt::Key_Escape, Qt::NoModifier, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ShortcutScopeTest, EscPopsWhatLiesAboveTheShellInsteadOfGoingHome)
 {

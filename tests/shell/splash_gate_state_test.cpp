@@ -1,7 +1,8 @@
 #include "shell/splash_gate_state.h"
 
 #include "shell/startup_consent.h"
-#include "shell_fixture.h"
+#include "support/workshop_fixture.h"
+#include "support/named_case.h"
 
 #include <QtTest/QSignalSpy>
 
@@ -9,19 +10,13 @@
 
 namespace {
 
-struct GateCase
+struct GateCase : NamedCase
 {
-    const char* name;
     bool bootstrapped;
     qint64 acceptedAtMs;
     qint64 hintShownAtMs;
     GateView view;
 };
-void PrintTo(const GateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class GateChoice : public ::testing::TestWithParam<GateCase> {};
 
 TEST_P(GateChoice, FollowsStartUpThenConsentThenHint)
@@ -38,9 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Values, GateChoice, ::testing::Values(
     GateCase{"AcceptedButHintNotSeen", true, 5, 0, GateView::Hint},
     GateCase{"NegativeHintTimeCountsAsNotSeen", true, 5, -7, GateView::Hint},
     GateCase{"BothAnsweredShowsTheShell", true, 1, 1, GateView::Shell}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
-class SplashGate : public ShellFixture {};
+class SplashGate : public WorkshopFixture {};
 
 TEST_F(SplashGate, FollowsTheControllerValuesWithoutBeingTold)
 {

@@ -10,6 +10,9 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 QStringList* g_sink = nullptr;
@@ -28,6 +31,8 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 struct QmlLoader::Impl
 {
     QStringList warnings;
+    qsizetype reported = 0;
+    QList<QRegularExpression> allowed;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QObject> root;
@@ -49,6 +54,7 @@ QmlLoader::QmlLoader() : d(std::make_unique<Impl>())
 
 QmlLoader::~QmlLoader()
 {
+    expectNoWarnings();
     d->root.reset();
     d->window.reset();
     d->engine.reset();
@@ -120,9 +126,56 @@ const QStringList& QmlLoader::warnings() const
     return d->warnings;
 }
 
-void QmlLoader::expectNoWarnings() const
+void QmlLoader::allowWarnings(const QRegularExpression& pattern)
 {
-    EXPECT_TRUE(d->warnings.isEmpty()) << d->warnings.join(QLatin1Char('\n')).toStdString();
+    d->allowed.append(pattern);
+}
+
+void QmlLoader::expectNoWarnings()
+{
+    QStringList unexpected;
+    for (qsizetype i = d->reported; i < d->warnings.size(); ++i) {
+        const QString& warning = d->warnings.at(i);
+        const bool allowed = std::any_of(d->allowed.begin(), d->allowed.end(),
+                                         [&](const QRegularExpression& p) { return p.match(warning).hasMatch(); });
+        if (!allowed)
+            unexpected.append(warning);
+    }
+    d->reported = d->warnings.size();
+    EXPECT_TRUE(unexpected.isEmpty()) << "QML warnings:\n" << unexpected.join(QLatin1Char('\n')).toStdString();
+}
+
+QList<QQuickItem*> QmlLoader::findAll(const QString& objectName) const
+{
+    QList<QQuickItem*> found;
+    QQuickWindow* w = window();
+    if (!w)
+        return found;
+    // The visual tree, not QObject children: delegates and popups are parented elsewhere.
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName() == objectName)
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(w->contentItem());
+    return found;
+}
+
+QQuickItem* QmlLoader::find(const QString& objectName) const
+{
+    const QList<QQuickItem*> found = findAll(objectName);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void QmlLoader::settle(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QQuickWindow* w = window())
+            w->grabWindow();
+    }
 }
 
 bool QmlLoader::grabTo(const QString& file)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QList>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
@@ -8,10 +10,12 @@
 
 class QQmlEngine;
 class QObject;
+class QQuickItem;
 class QQuickWindow;
 
-// Loads QML offscreen for a test and records every warning Qt or QML prints meanwhile.
-// A test calls expectNoWarnings() (or checks warnings()) so that a binding error fails it.
+// Loads QML offscreen for a test and records every warning Qt or QML prints meanwhile. Any
+// warning fails the test when the loader goes away (or at expectNoWarnings()), unless the test
+// said beforehand that it expects it: a binding error never passes unseen.
 class QmlLoader
 {
 public:
@@ -30,9 +34,20 @@ public:
                       int height = 820);
 
     QQuickWindow* window() const;
+
+    // The first item named `objectName` in the window, popups and the root included, in the
+    // order the items are drawn; null when there is none.
+    QQuickItem* find(const QString& objectName) const;
+    QList<QQuickItem*> findAll(const QString& objectName) const;
+    // Runs the event loop and renders a few frames so that layouts, loaders, bindings and
+    // painted items all run, and items that loaders switched off are deleted.
+    void settle(int frames = 4);
+
     const QStringList& warnings() const;
-    // Adds a test failure listing every warning seen so far.
-    void expectNoWarnings() const;
+    // Warnings matching `pattern` are part of what the test shows and do not fail it.
+    void allowWarnings(const QRegularExpression& pattern);
+    // Adds a test failure listing every warning not yet reported and not allowed.
+    void expectNoWarnings();
     // Renders the window into a PNG file.
     bool grabTo(const QString& file);
 

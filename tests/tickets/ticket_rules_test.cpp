@@ -1,4 +1,5 @@
 #include "tickets/ticket_rules.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -86,9 +87,8 @@ TEST(TicketSchedule, TodayIsTheLocalCalendarDay)
     EXPECT_FALSE(isDeviceScheduledToday(scheduled(1, 3, midnight), kNow));
 }
 
-struct WarrantyCase
+struct WarrantyCase : NamedCase
 {
-    const char* name;
     qint64 status;
     std::optional<qint64> until;
     bool active;
@@ -96,8 +96,6 @@ struct WarrantyCase
     bool expired;
     qint64 daysLeft;
 };
-
-void PrintTo(const WarrantyCase& c, std::ostream* os) { *os << c.name; }
 
 class WarrantyState : public ::testing::TestWithParam<WarrantyCase> {};
 
@@ -120,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Warranty, WarrantyState, ::testing::Values(
     WarrantyCase{"EndedAMinuteAgo", 3, kNow - 60'000, false, false, true, 0},
     WarrantyCase{"NotRepairedWithDate", 4, kNow - 60'000, false, false, false, 0},
     WarrantyCase{"NoWarranty", 3, std::nullopt, false, false, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(WarrantyCounts, ExpiredAndExpiringSoonAreSeparate)
 {

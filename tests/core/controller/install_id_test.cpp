@@ -1,6 +1,7 @@
 #include "core/install_id.h"
 #include "platform/device_info.h"
 #include "platform/key_store.h"
+#include "support/named_case.h"
 
 #include <QCoro/QCoroTask>
 
@@ -26,14 +27,11 @@ TEST(InstallId, SameComputerGetsTheSameIdAfterTheKeyStoreWasCleared)
     EXPECT_EQ(first.entries().value(InstallId::kKeyStoreKey), id);
 }
 
-struct StoredIdCase
+struct StoredIdCase : NamedCase
 {
-    const char* name;
     QString stored;
     bool replaced;
 };
-
-void PrintTo(const StoredIdCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredInstallId : public ::testing::TestWithParam<StoredIdCase> {};
 
@@ -56,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(InstallId, StoredInstallId, ::testing::Values(
     StoredIdCase{"LegacySixteenUpperReplaced", QStringLiteral("ABCD1234EFGH5678"), true},
     StoredIdCase{"SixteenWithLowerCaseKept", QStringLiteral("ABCD1234EFGh5678"), false},
     StoredIdCase{"OlderKx1Replaced", QStringLiteral("KX1_whatever"), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(InstallId, BlankHostGetsARandomIdThatLaterStartsKeep)
 {

@@ -1,4 +1,4 @@
-#include "workshop_fixture.h"
+#include "support/workshop_fixture.h"
 
 #include "data/sql_connection.h"
 

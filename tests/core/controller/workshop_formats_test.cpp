@@ -1,4 +1,5 @@
-#include "workshop_fixture.h"
+#include "support/workshop_fixture.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -118,16 +119,13 @@ TEST_F(WorkshopRegional, FailedWriteKeepsTheShownCountry)
     EXPECT_TRUE(shown->at(0).at(2).toBool());
 }
 
-struct StoredRegionCase
+struct StoredRegionCase : NamedCase
 {
-    const char* name;
     QHash<QString, QString> stored;
     QString country;
     QString currency;
     QString locale;
 };
-
-void PrintTo(const StoredRegionCase& c, std::ostream* os) { *os << c.name; }
 
 class RegionLoad : public WorkshopFixture, public ::testing::WithParamInterface<StoredRegionCase> {};
 
@@ -160,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, RegionLoad, ::testing::Values(
                      {{u"countryCode"_s, u"IQ"_s}, {u"manualCurrencyEnabled"_s, u"1"_s},
                       {u"manualCurrencyCode"_s, u"usd"_s}},
                      u"IQ"_s, u"USD"_s, u"ar"_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "workshop_fixture.h"
+#include "support/workshop_fixture.h"
 
 #include "data/sql_connection.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -76,19 +77,13 @@ void seed(SqlConnection& db)
     transaction.commit();
 }
 
-struct WriteCase
+struct WriteCase : NamedCase
 {
-    const char* name;
     std::function<void(SqlConnection& db, const QString& file)> write;
     // The list that the reload must patch rather than read whole (its model is not reset);
     // empty when the case may read whole tables.
     const char* patchedList = "";
 };
-
-void PrintTo(const WriteCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class ReloadAfterWrite : public WorkshopFixture, public ::testing::WithParamInterface<WriteCase>
 {
@@ -280,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                       db.execute(QStringLiteral("INSERT INTO supplier_directory (scope, name, phone, createdAt, updatedAt) "
                                                 "VALUES ('retail', 'Asia Cell', '0770', 2, 2)"));
                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A reload from inside a transaction that is then rolled back must not leave the lists
 // showing what the rollback took away.

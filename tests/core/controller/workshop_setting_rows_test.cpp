@@ -1,6 +1,7 @@
-#include "workshop_fixture.h"
+#include "support/workshop_fixture.h"
 
 #include "core/settings_values.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, SettingRowRoundTrip, ::testing::Values(
               [](auto& w) { return of(w.plain().ticketSequence); }, of(41), " 41 "},
     CodecCase{"Counter", "collectionReceiptSequence", "12",
               [](auto& w) { return of(w.plain().collectionReceiptSequence); }, of(12), "12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(SettingRows, EveryKeyIsDeclaredOnce)
 {

@@ -1,18 +1,16 @@
-#include "workshop_fixture.h"
+#include "support/workshop_fixture.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct StoredSettingCase
+struct StoredSettingCase : NamedCase
 {
-    const char* name;
     std::vector<std::pair<QString, QString>> stored;  // rows in the table before the load
     QString key;                                      // the row looked at after the load
     QString expected;                                 // its text after the write-back
 };
-
-void PrintTo(const StoredSettingCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsLoad : public WorkshopFixture, public ::testing::WithParamInterface<StoredSettingCase> {};
 
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsLoad, ::testing::Values(
                       "whatsappCountryCode", "US"},
     StoredSettingCase{"LogoWhoseFileIsMissingKeepsItsRow", {{"workshopLogoPath", " /media/usb/logo.png "}},
                       "workshopLogoPath", "/media/usb/logo.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(WorkshopFixture, BlankCountryTakesTheDeviceRegion)
 {

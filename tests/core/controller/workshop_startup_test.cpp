@@ -1,4 +1,4 @@
-#include "workshop_fixture.h"
+#include "support/workshop_fixture.h"
 
 #include <gtest/gtest.h>
 

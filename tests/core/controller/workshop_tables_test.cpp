@@ -1,6 +1,7 @@
-#include "workshop_fixture.h"
+#include "support/workshop_fixture.h"
 
 #include "data/sql_connection.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,7 @@ namespace {
 
 DeviceModel ticket(const QString& id, qint64 createdAt, qint64 updatedAt)
 {
-    DeviceModel d;
-    d.ticketId = id;
-    d.customerName = QStringLiteral("Sara");
-    d.customerPhone = QStringLiteral("07701234567");
-    d.deviceModel = QStringLiteral("Galaxy A54");
-    d.issue = QStringLiteral("Screen");
-    d.createdAt = createdAt;
+    DeviceModel d = records::ticket(id, createdAt);
     d.updatedAt = updatedAt;
     return d;
 }

@@ -14,7 +14,9 @@
 #include <memory>
 
 // A controller over a real store in a temporary folder, with a fixed clock, timers fired by
-// hand, an in-memory key store and a described computer.
+// hand, an in-memory key store and a described computer. The controller is made at the first
+// workshop() call, so that a test can first put settings, files or keys in place; from then on
+// it is QML's Workshop until the test ends. Start-up runs only when the test calls startUp().
 class WorkshopFixture : public TempFolderTest
 {
 protected:
@@ -25,6 +27,7 @@ protected:
     }
     void TearDown() override
     {
+        WorkshopController::setQmlInstance(nullptr);
         controller.reset();
         TimerFactory::setInstance(nullptr);
         TempFolderTest::TearDown();
@@ -39,6 +42,7 @@ protected:
             environment.device = &device;
             environment.fileExists = [this](const QString& path) { return existingFiles.contains(path); };
             controller = std::make_unique<WorkshopController>(environment);
+            WorkshopController::setQmlInstance(controller.get());
         }
         return *controller;
     }
@@ -59,6 +63,7 @@ protected:
     ManualTimerFactory timers;
     InMemoryKeyStore keyStore;
     FixedDeviceInfo device;
+    // The files the controller is told exist (pictures, backups); every other path is missing.
     QSet<QString> existingFiles;
     std::unique_ptr<WorkshopController> controller;
 };

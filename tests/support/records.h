@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/inventory_records.h"
+#include "data/receivables_records.h"
+#include "data/retail_records.h"
+#include "data/ticket_records.h"
+
+#include <QtCore/QString>
+
+// Records as a test needs them: every required field filled with a plausible value, so that a
+// test sets only the fields its case is about and the record still goes into a real store.
+//     DeviceModel d = records::ticket(QStringLiteral("30000001"), clock.nowMs());
+//     d.status = 2;
+//     AppDatabase::instance().insertDevice(d);
+namespace records {
+
+// A ticket taken at `at` (created and last changed then): Sara's Galaxy A54, status received.
+inline DeviceModel ticket(const QString& ticketId, qint64 at = 1'700'000'000'000)
+{
+    DeviceModel d;
+    d.ticketId = ticketId;
+    d.customerName = QStringLiteral("Sara");
+    d.customerPhone = QStringLiteral("07701234567");
+    d.deviceModel = QStringLiteral("Galaxy A54");
+    d.issue = QStringLiteral("Screen");
+    d.createdAt = at;
+    d.updatedAt = at;
+    return d;
+}
+
+inline CustomerModel customer(const QString& name, const QString& phone)
+{
+    CustomerModel c;
+    c.name = name;
+    c.phone = phone;
+    return c;
+}
+
+// A spare part in stock.
+inline InventoryItemModel part(const QString& name, qint64 quantity, qint64 minQuantity = 0)
+{
+    InventoryItemModel i;
+    i.name = name;
+    i.quantity = quantity;
+    i.minQuantity = minQuantity;
+    return i;
+}
+
+// A product on the shop's shelves.
+inline RetailProductModel product(const QString& name, qint64 quantity, qint64 minQuantity = 0)
+{
+    RetailProductModel p;
+    p.name = name;
+    p.quantity = quantity;
+    p.minQuantity = minQuantity;
+    return p;
+}
+
+// A sale paid in full at `at`.
+inline RetailSaleModel sale(const QString& receiptNo, double total, qint64 at = 1'700'000'000'000)
+{
+    RetailSaleModel s;
+    s.receiptNo = receiptNo;
+    s.itemsCount = 1;
+    s.subtotal = total;
+    s.total = total;
+    s.paidAmount = total;
+    s.createdAt = at;
+    return s;
+}
+
+// An active expense without recurrence.
+inline ExpenseModel expense(const QString& title, double amount)
+{
+    ExpenseModel e;
+    e.title = title;
+    e.amount = amount;
+    return e;
+}
+
+} // namespace records
