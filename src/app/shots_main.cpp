@@ -60,6 +60,16 @@ struct ShotPage
 // it, over a page that hosts previews as the window does.
 PrintOperations* g_printOps = nullptr;
 const char* const kPreviewHostView = "PrintPreviewHost {}";
+// The barcode label card of the print sheet: a named product, then one with nothing set.
+const char* const kBarcodeLabelView = R"(Column {
+        width: 520; spacing: 20
+        BarcodeLabelPreview {
+            width: parent.width
+            name: Workshop.isArabicLanguage ? "شاحن سامسونج 25 واط" : "Samsung 25W charger"
+            code: "SKU-004211"; priceText: "12,500"
+        }
+        BarcodeLabelPreview { width: parent.width; name: " "; code: " "; priceText: "0" }
+    })";
 
 // A thermal receipt or label drawn as the renderers draw them: a title, lines and a total.
 QImage samplePrintImage(int width, int height, bool arabic)
@@ -227,6 +237,7 @@ const ShotPage kPages[] = {
     {"TrackingPane", nullptr, answered, {1366}, 150, true, kTrackingView},
     {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
     {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
+    {"BarcodeLabelPreview", nullptr, answered, {1366}, 150, false, kBarcodeLabelView},
     {"PrintPreviewReceipt58", nullptr, answered, {1366}, 300, false, kPreviewHostView, 0, [](QObject&) {
          openPreview([](PrintOperations& ops, bool arabic) {
              return ops.confirmPrintPreview(prepareDesktopThermalReceiptImage(samplePrintImage(360, 620, arabic), 58),

@@ -11,6 +11,7 @@ using namespace SettingsValues;
 
 #include <QtCore/QBuffer>
 #include <QtCore/QMetaMethod>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtQml/QJSEngine>
 
@@ -485,7 +486,9 @@ PrintPreviewDialogState::Texts previewTexts(const WorkshopController& w, const Q
 
 QCoro::Task<bool> PrintOperations::showPreview(PrintPreviewDialogState* state)
 {
-    std::unique_ptr<PrintPreviewDialogState> owned(state);
+    // Deleted later, not here: the answer arrives while the dialog that reads the state is
+    // still closing, and its own deletion was queued first.
+    const auto release = qScopeGuard([state] { state->deleteLater(); });
     Q_EMIT previewRequested(state);
     if (state->isAnswered())
         co_return state->answeredPrint();

@@ -13,6 +13,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 #include <QtSvg/QSvgRenderer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include <cmath>
 
@@ -78,6 +81,41 @@ std::optional<QImage> loadWorkshopLogoUiImage(const QString& logoPath)
     if (image.isNull())
         return std::nullopt;
     return image;
+}
+
+namespace {
+
+std::optional<QByteArray> readPdfLogo(QString path)
+{
+    return loadWorkshopLogoPdfImage(path);
+}
+
+std::optional<QImage> readUiLogo(QString path)
+{
+    return loadWorkshopLogoUiImage(path);
+}
+
+} // namespace
+
+// The future is made in a statement of its own and the worker takes a plain function: a
+// capturing lambda as a temporary of the co_await expression is freed under GCC 12 while the
+// coroutine still copies from it.
+QCoro::Task<std::optional<QByteArray>> loadWorkshopLogoPdfImage(const WorkshopController& workshop)
+{
+    const QString path = workshop.workshopLogoPath().trimmed();
+    if (path.isEmpty())
+        co_return std::nullopt;
+    QFuture<std::optional<QByteArray>> reading = QtConcurrent::run(readPdfLogo, path);
+    co_return co_await reading;
+}
+
+QCoro::Task<std::optional<QImage>> loadWorkshopLogoUiImage(const WorkshopController& workshop)
+{
+    const QString path = workshop.workshopLogoPath().trimmed();
+    if (path.isEmpty())
+        co_return std::nullopt;
+    QFuture<std::optional<QImage>> reading = QtConcurrent::run(readUiLogo, path);
+    co_return co_await reading;
 }
 
 QString receiptThankYouLine(const WorkshopController& workshop)

@@ -5,6 +5,8 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 class QFont;
@@ -33,6 +35,11 @@ QColor documentReceiptPrimaryColor(const WorkshopController& workshop);
 std::optional<QByteArray> loadWorkshopLogoPdfImage(const QString& logoPath);
 // The logo's first frame decoded, for images drawn on screen or for a raster receipt.
 std::optional<QImage> loadWorkshopLogoUiImage(const QString& logoPath);
+// The workshop's logo as the renderers await it: the file is read and checked (or decoded)
+// on a worker thread, so a large picture or a slow disk does not stall the window. A blank
+// path gives none at once, without touching the disk.
+QCoro::Task<std::optional<QByteArray>> loadWorkshopLogoPdfImage(const WorkshopController& workshop);
+QCoro::Task<std::optional<QImage>> loadWorkshopLogoUiImage(const WorkshopController& workshop);
 
 QString receiptThankYouLine(const WorkshopController& workshop);
 // The current local time as "yyyy/MM/dd HH:mm" in the workshop's country and number language.

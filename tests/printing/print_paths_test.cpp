@@ -128,7 +128,7 @@ TEST_F(PrintPathsOnQueues, RenamedQueueRewritesTheChoiceAndPrintsDirectly)
     EXPECT_TRUE(cups->waitForTitle(QStringLiteral("Renamed job")));
 }
 
-TEST_F(PrintPathsOnQueues, DISABLED_SecondJobWaitsForTheFirstsDialog)
+TEST_F(PrintPathsOnQueues, SecondJobWaitsForTheFirstsDialog)
 {
     addQueue(QStringLiteral("labels_q"), QStringLiteral("Labels"));
     Gate personPrints;
@@ -137,8 +137,10 @@ TEST_F(PrintPathsOnQueues, DISABLED_SecondJobWaitsForTheFirstsDialog)
     const QByteArray pdf = samplePdf();
     const auto job = [&](const QString& name) {
         return operations->withConfiguredPrinterForRole<bool>(QStringLiteral("receipts"), [=, this]() -> QCoro::Task<bool> {
-            co_return co_await operations->printPdfViaSystemDialog(
-                [pdf]() -> QCoro::Task<QByteArray> { co_return pdf; }, name, QString(), QStringLiteral("ok"), 58);
+            // The builder is made before the co_await: GCC 12 destroys a capturing lambda
+            // that is a temporary of a co_await expression once too often.
+            PrintOperations::PdfBuilder build = [pdf]() -> QCoro::Task<QByteArray> { co_return pdf; };
+            co_return co_await operations->printPdfViaSystemDialog(build, name, QString(), QStringLiteral("ok"), 58);
         });
     };
     auto first = job(QStringLiteral("First"));
@@ -163,7 +165,7 @@ TEST_F(PrintPathsOnQueues, DISABLED_SecondJobWaitsForTheFirstsDialog)
     EXPECT_FALSE(operations->isPrinting());
 }
 
-TEST_F(PrintPathsOnQueues, DISABLED_PrintToFileWritesTheBytesThere)
+TEST_F(PrintPathsOnQueues, PrintToFileWritesTheBytesThere)
 {
     dialogs->choice = PrintDialogChoice{QString(), path(QStringLiteral("out.pdf"))};
     const QByteArray pdf = samplePdf();
@@ -180,7 +182,13 @@ public:
     Gate never;
     int dialogs = 0;
     bool canListPrinters() override { return true; }
-    QList<PrinterDescription> listPrinters() override { return {{QStringLiteral("q"), QStringLiteral("Q")}}; }
+    QList<PrinterDescription> listPrinters() override
+    {
+        PrinterDescription printer;
+        printer.id = QStringLiteral("q");
+        printer.name = QStringLiteral("Q");
+        return {printer};
+    }
     QCoro::Task<bool> printDirect(const PrintRequest&, const QString&) override
     {
         co_await qCoro(&never, &Gate::opened);

@@ -71,9 +71,11 @@ TEST(LabelPresets, KeepTheirMenuOrderAndTheTwoExceptions)
     EXPECT_EQ(presets.at(19).id, QStringLiteral("70x40"));
     EXPECT_EQ(presets.at(23).labelEn, presets.at(26).labelEn);
     // Every other id reads as its width, x and height.
-    for (const PrinterLabelSizePreset& p : presets)
-        if (p.id != QLatin1String("auto_38") && p.id != QLatin1String("40x57"))
+    for (const PrinterLabelSizePreset& p : presets) {
+        if (p.id != QLatin1String("auto_38") && p.id != QLatin1String("40x57")) {
             EXPECT_EQ(p.id, QStringLiteral("%1x%2").arg(p.widthMm).arg(p.heightMm));
+        }
+    }
 }
 
 struct RoleCase { const char* name; QString input; QString role; };

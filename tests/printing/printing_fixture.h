@@ -38,11 +38,15 @@ public:
         requests.append(request);
         if (waitFor)
             co_await qCoro(waitFor, &Gate::opened);
-        co_return choice;
+        // A copy: QCoro moves from any non-const lvalue given to co_return, which would
+        // empty the script for the next dialog.
+        std::optional<PrintDialogChoice> answer = choice;
+        co_return answer;
     }
     QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QList<PrinterDescription>&) override
     {
-        co_return picked;
+        std::optional<PrinterDescription> answer = picked;
+        co_return answer;
     }
 };
 

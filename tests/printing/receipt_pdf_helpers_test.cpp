@@ -73,6 +73,26 @@ TEST_F(WorkshopLogo, GivesNoneForEveryMissingOrUnreadableFile)
     EXPECT_EQ(image->size(), QSize(20, 10));
 }
 
+TEST_F(WorkshopLogo, RenderersAwaitTheSettingsLogo)
+{
+    EXPECT_FALSE(QCoro::waitFor(loadWorkshopLogoPdfImage(workshop())));
+    EXPECT_FALSE(QCoro::waitFor(loadWorkshopLogoUiImage(workshop())));
+
+    QImage logo(24, 12, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(path(QStringLiteral("logo.png")), "PNG"));
+    QFile file(path(QStringLiteral("logo.png")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    workshop().saveSetting(Setting::workshopLogoPath, path(QStringLiteral("logo.png")));
+    ASSERT_FALSE(workshop().workshopLogoPath().isEmpty());
+
+    EXPECT_EQ(QCoro::waitFor(loadWorkshopLogoPdfImage(workshop())), bytes);
+    const auto image = QCoro::waitFor(loadWorkshopLogoUiImage(workshop()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(24, 12));
+}
+
 TEST_F(WorkshopLogo, PrintedAtLineUsesTheClockAndTheLanguage)
 {
     clock.set(QDateTime(QDate(2026, 3, 14), QTime(9, 5)));

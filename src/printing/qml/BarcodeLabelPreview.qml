@@ -24,6 +24,22 @@ Rectangle {
         language: Workshop.appLanguage
     }
 
+    // A soft shadow under the card: a few widening translucent rims, lighter outwards.
+    Repeater {
+        model: 3
+        Rectangle {
+            required property int index
+            x: card.x - (index + 1)
+            y: card.y - (index + 1) + 3
+            width: card.width + 2 * (index + 1)
+            height: card.height + 2 * (index + 1)
+            radius: card.radius + index + 1
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(0, 0, 0, root.isDark ? 0.22 - 0.06 * index : 0.10 - 0.03 * index)
+        }
+    }
+
     Rectangle {
         id: card
         anchors.centerIn: parent

@@ -26,17 +26,17 @@ Popup {
     onClosed: preview.answer(false)
     Component.onCompleted: preview.renderPages()
 
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-
     background: Rectangle {
         radius: Theme.cardRadius
         color: Theme.card
         border.color: Theme.cardBorder
     }
 
+    // A Popup is no Item, so mirroring set on it reaches nothing: its content item carries it.
     contentItem: ColumnLayout {
         spacing: 0
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
 
         RowLayout {
             Layout.fillWidth: true
