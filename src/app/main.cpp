@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/Main.qml")));
     const int result = app.exec();
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);

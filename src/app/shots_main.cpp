@@ -132,23 +132,23 @@ void answered(WorkshopController& w)
 const char* const kHeaderView =
     "Column { width: parent.width; spacing: 16\n"
     "  DesktopTopHeader { width: parent.width; title: Tr.t('الرئيسية', 'Home'); dateText: page.dateText;"
-    " isHome: true; windowWidth: page.width; lowStockAlertCount: page.dashboard.lowStockAlerts.length;"
+    " isHome: true; lowStockAlertCount: page.dashboard.lowStockAlerts.length;"
     " updateStatusLabel: Tr.t('محدث', 'Up to date') }\n"
     "  DesktopTopHeader { width: parent.width; title: Tr.t('التقارير', 'Reports'); dateText: page.dateText;"
-    " windowWidth: page.width; compact: true }\n"
+    " compact: true }\n"
     "  DesktopTopHeader { width: 900; title: Tr.t('الرئيسية', 'Home'); dateText: page.dateText; isHome: true;"
-    " windowWidth: page.width; lowStockAlertCount: 0; updateStatusLabel: Tr.t('محدث', 'Up to date') }\n"
+    " lowStockAlertCount: 0; updateStatusLabel: Tr.t('محدث', 'Up to date') }\n"
     "}";
 const char* const kMetricsView =
     "Column { width: parent.width; spacing: 16\n"
-    "  DesktopMetricsPanel { width: parent.width; windowWidth: page.width; metrics: page.metrics }\n"
-    "  DesktopMetricsPanel { width: 620; windowWidth: page.width; compact: true; metrics: page.metrics }\n"
+    "  DesktopMetricsPanel { width: parent.width; metrics: page.metrics }\n"
+    "  DesktopMetricsPanel { width: 620; compact: true; metrics: page.metrics }\n"
     "}";
 const char* const kLowStockView = "DesktopLowStockPane { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard }";
 const char* const kTrackingView = "DesktopTrackingPane { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard }";
 const char* const kRoadmapView = "DesktopRoadmapPane { anchors.fill: parent; windowWidth: page.width }";
 const char* const kHomeView =
-    "DesktopHomeCanvas { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard;"
+    "DesktopHomeCanvas { anchors.fill: parent; dashboard: page.dashboard;"
     " quickActions: page.quickActions }";
 const char* const kShortcutsView =
     "KeyboardShortcutsDialog { id: dialog; parent: page; Component.onCompleted: Qt.callLater(dialog.open) }";
@@ -310,6 +310,7 @@ Rectangle {
         { title: Tr.t("الإعدادات", "Settings"), subtitle: Tr.t("فتح إعدادات التطبيق", "Open settings"), icon: "settings", color: "#64748B", badge: "" }
     ]
     Component.onCompleted: { Theme.viewportWidth = width; Theme.viewportHeight = height }
+    Binding { target: DesktopScale; property: "windowWidth"; value: page.width }
     Item {
         anchors.fill: parent
         anchors.margins: 24

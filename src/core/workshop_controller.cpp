@@ -126,17 +126,35 @@ QString WorkshopController::doneTitle() const
 
 // --- feedback --------------------------------------------------------------------------------
 
-void WorkshopController::showSnack(const QString& title, const QString& message, bool isError,
-                                   const QString& actionLabel, std::function<void()> onAction)
+bool WorkshopController::snackHostListens(const QString& title, const QString& message) const
 {
     // Until the shell's message host listens there is nothing to show the message on.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&WorkshopController::snackRequested);
-    if (!isSignalConnected(signal)) {
-        qDebug().noquote() << QStringLiteral("[Korvanta][") + title + QStringLiteral("] ") + message;
+    if (isSignalConnected(signal))
+        return true;
+    qDebug().noquote() << QStringLiteral("[Korvanta][") + title + QStringLiteral("] ") + message;
+    return false;
+}
+
+void WorkshopController::showSnack(const QString& title, const QString& message, bool isError,
+                                   const QString& actionLabel, std::function<void()> onAction)
+{
+    if (!snackHostListens(title, message))
+        return;
+    m_snackAction = onAction ? std::move(onAction) : std::function<void()>();
+    Q_EMIT snackRequested(title, message, isError, m_snackAction ? actionLabel : QString(), false);
+}
+
+void WorkshopController::requestSnack(const QString& title, const QString& message, bool isError, bool confirmation)
+{
+    if (!confirmation || isError) {
+        showSnack(title, message, isError);
         return;
     }
-    m_snackAction = onAction ? std::move(onAction) : std::function<void()>();
-    Q_EMIT snackRequested(title, message, isError, m_snackAction ? actionLabel : QString());
+    if (!snackHostListens(title, message))
+        return;
+    m_snackAction = {};
+    Q_EMIT snackRequested(title, message, false, QString(), true);
 }
 
 void WorkshopController::showInfo(const QString& message)

@@ -133,6 +133,7 @@ private:
     Q_PROPERTY(bool isKurdishLanguage READ isKurdishLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(QColor trackingPagePrimaryColor READ trackingPagePrimaryColor NOTIFY trackingPagePrimaryColorValueChanged)
     Q_PROPERTY(int snackDurationMs READ snackDurationMs CONSTANT)
+    Q_PROPERTY(int confirmationDurationMs READ confirmationDurationMs CONSTANT)
     // Number and date conventions: they follow the language, the preference and the locale.
     Q_PROPERTY(QString resolvedNumberDateLanguage READ resolvedNumberDateLanguage NOTIFY numberDateLocaleChanged)
     Q_PROPERTY(bool isArabicNumberDateStyle READ isArabicNumberDateStyle NOTIFY numberDateLocaleChanged)
@@ -154,6 +155,7 @@ private:
 
 public:
     static constexpr int kSnackDurationMs = 3000;
+    static constexpr int kConfirmationDurationMs = 2000;
     static constexpr int kWorkflowDebounceMs = 420;
     static constexpr int kCloudSyncAfterChangeMs = 150;
     static constexpr int kCloudSyncAfterResumeMs = 250;
@@ -262,10 +264,15 @@ public:
     // debug log instead. Never throws.
     void showSnack(const QString& title, const QString& message, bool isError = true,
                    const QString& actionLabel = QString(), std::function<void()> onAction = {});
+    // The same road for the pages: `confirmation` asks for the short light card of a done
+    // step (a copy), shown for kConfirmationDurationMs; errors are never confirmations.
+    Q_INVOKABLE void requestSnack(const QString& title, const QString& message, bool isError,
+                                  bool confirmation = false);
     Q_INVOKABLE void showInfo(const QString& message);
     // Runs the action of the last message that offered one.
     Q_INVOKABLE void triggerSnackAction();
     int snackDurationMs() const { return kSnackDurationMs; }
+    int confirmationDurationMs() const { return kConfirmationDurationMs; }
 
     // --- appearance and workshop identity -------------------------------------------------
     // Each writes first and only then shows the new value; a failed write shows "Error",
@@ -326,7 +333,8 @@ Q_SIGNALS:
     KORVANTA_OBSERVED_FIELDS(KORVANTA_SIGNAL)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_SIGNAL)
     // A message for the shell to show (see showSnack).
-    void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel);
+    void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel,
+                        bool confirmation);
     // The language, the number-and-date preference or the currency locale changed.
     void numberDateLocaleChanged();
     // A list behind a badge figure was loaded again, or a setting behind a gate changed.
@@ -403,6 +411,7 @@ private:
     std::unique_ptr<Timer> m_installmentMonthlyReminderTimer;
     std::unique_ptr<Timer> m_whatsappDeviceFollowUpTimer;
 
+    bool snackHostListens(const QString& title, const QString& message) const;
     std::function<void()> m_snackAction;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;

@@ -27,7 +27,8 @@ class PrintPreviewDialogState : public QObject
     Q_PROPERTY(QString printLabel READ printLabel CONSTANT)
     Q_PROPERTY(bool isDocumentPaper READ isDocumentPaper CONSTANT)
     Q_PROPERTY(bool isPdf READ isPdf CONSTANT)
-    Q_PROPERTY(QImage image READ image CONSTANT)
+    // A QVariant for QML: QImage is not a type the QML tools know.
+    Q_PROPERTY(QVariant image READ imageValue CONSTANT)
     Q_PROPERTY(double imageAspect READ imageAspect CONSTANT)
     Q_PROPERTY(double pageAspect READ pageAspect CONSTANT)
     Q_PROPERTY(bool isRendering READ isRendering NOTIFY pagesChanged)
@@ -61,6 +62,7 @@ public:
     bool isDocumentPaper() const { return m_documentPaper; }
     bool isPdf() const { return !m_pdf.isNull(); }
     QImage image() const { return m_image; }
+    QVariant imageValue() const { return QVariant::fromValue(m_image); }
     double imageAspect() const;
     // Height over width of the page format the PDF view lays pages on.
     double pageAspect() const;

@@ -76,8 +76,8 @@ QString desktopUpdateStatusLabel(const QString& status, const ShellTranslate& tr
     return tr(QStringLiteral("لم يتم فحص التحديثات بعد"), QStringLiteral("Not checked yet"));
 }
 
-QVariantMap sidebarSizes(const DesktopScaleProfile& p, double expandedWidth, bool compact, bool dense, bool isShort,
-                         bool collapsed)
+SidebarSizes sidebarSizes(const DesktopScaleProfile& p, double expandedWidth, bool compact, bool dense, bool isShort,
+                          bool collapsed)
 {
     const auto S = [&p](double base, double min, double max) { return p.scale(base, min, max); };
     const auto D = [&S, dense](double normal, double denseBase, double min, double max) {
@@ -87,140 +87,132 @@ QVariantMap sidebarSizes(const DesktopScaleProfile& p, double expandedWidth, boo
     const double logoBase = isShort ? 34 : dense ? 38 : 46;
     const double logoMin = isShort ? 30 : dense ? 32 : 38;
 
-    const QVariantMap brand{
-        {QStringLiteral("logo"), S(logoBase, logoMin, logoMax)},
-        {QStringLiteral("nameFont"), S(compact ? 15 : 16.3, 13.5, 18.5)},
-        {QStringLiteral("statusFont"), S(compact ? 11.2 : 11.8, 10, 13.2)},
-        {QStringLiteral("logoGap"), D(12, 9, 7, 14)},
-        {QStringLiteral("insetSide"), collapsed ? S(10, 8, 12) : S(compact ? 14 : 18, 11, 24)},
-        {QStringLiteral("insetTop"), S(isShort ? 12 : dense ? 14 : 20, 10, 24)},
-        {QStringLiteral("insetBottom"), S(isShort ? 10 : dense ? 12 : 16, 8, 20)},
-        {QStringLiteral("nameGap"), S(4, 3, 5)},
-        {QStringLiteral("statusDot"), S(7, 5.5, 8)},
-        {QStringLiteral("statusDotGap"), S(6, 4.5, 7)},
-        {QStringLiteral("buttonGap"), S(8, 6, 10)},
-        {QStringLiteral("collapsedGap"), S(10, 8, 12)},
-        {QStringLiteral("ringStroke"), S(1.7, 1.2, 2)},
-        {QStringLiteral("ringInset"), S(2, 1.5, 2.6)},
-        {QStringLiteral("button"), S(32, 28, 36)},
-        {QStringLiteral("buttonRadius"), 12.0},
-        {QStringLiteral("buttonIcon"), S(16, 14, 18)},
-    };
-    const QVariantMap list{
-        {QStringLiteral("insetSide"), collapsed ? S(8, 6, 10) : S(compact ? 10 : 12, 8, 18)},
-        {QStringLiteral("insetTop"), D(14, 8, 6, 18)},
-        {QStringLiteral("insetBottom"), D(16, 10, 8, 20)},
-        {QStringLiteral("navLabelGap"), D(10, 6, 5, 12)},
-        {QStringLiteral("navGap"), D(6, 3, 2, 8)},
-        {QStringLiteral("dividerSpace"), D(12, 8, 6, 14)},
-        {QStringLiteral("groupLabelGap"), D(7, 5, 4, 9)},
-        {QStringLiteral("ruleWidth"), S(24, 18, 28)},
-        {QStringLiteral("ruleSpace"), D(5, 4, 3, 7)},
-        {QStringLiteral("tileGap"), D(6, 4, 3, 8)},
-        {QStringLiteral("groupGap"), D(13, 8, 6, 15)},
-    };
-    const QVariantMap label{
-        {QStringLiteral("indent"), dense ? S(2, 0, 12) : S(10, 7, 12)},
-        {QStringLiteral("font"), D(10.8, 10.4, 9.2, 12.2)},
-    };
-    const QVariantMap nav{
-        {QStringLiteral("cellHeight"), D(48, 42, 38, 54)},
-        {QStringLiteral("square"), D(42, 36, 34, 48)},
-        {QStringLiteral("collapsedIcon"), D(23, 20, 18, 26)},
-        {QStringLiteral("insetVertical"), dense ? S(8, 6.5, 14.5) : S(12, 9, 14.5)},
-        {QStringLiteral("insetSide"), D(14, 12, 10, 16.5)},
-        {QStringLiteral("icon"), D(21, 18, 16, 24)},
-        {QStringLiteral("font"), D(14.8, 13, 11.8, 16.4)},
-        {QStringLiteral("leadingDot"), D(7, 6, 5, 8)},
-        {QStringLiteral("rowGap"), D(12, 10, 8, 14)},
-        {QStringLiteral("trailingDot"), D(8, 7, 6, 9)},
-        {QStringLiteral("radius"), S(14, 11, 16)},
-        {QStringLiteral("labelLines"), dense ? 2 : 4},
-    };
+    SidebarBrandSizes brand;
+    brand.logo = S(logoBase, logoMin, logoMax);
+    brand.nameFont = S(compact ? 15 : 16.3, 13.5, 18.5);
+    brand.statusFont = S(compact ? 11.2 : 11.8, 10, 13.2);
+    brand.logoGap = D(12, 9, 7, 14);
+    brand.insetSide = collapsed ? S(10, 8, 12) : S(compact ? 14 : 18, 11, 24);
+    brand.insetTop = S(isShort ? 12 : dense ? 14 : 20, 10, 24);
+    brand.insetBottom = S(isShort ? 10 : dense ? 12 : 16, 8, 20);
+    brand.nameGap = S(4, 3, 5);
+    brand.statusDot = S(7, 5.5, 8);
+    brand.statusDotGap = S(6, 4.5, 7);
+    brand.buttonGap = S(8, 6, 10);
+    brand.collapsedGap = S(10, 8, 12);
+    brand.ringStroke = S(1.7, 1.2, 2);
+    brand.ringInset = S(2, 1.5, 2.6);
+    brand.button = S(32, 28, 36);
+    brand.buttonRadius = 12.0;
+    brand.buttonIcon = S(16, 14, 18);
+    SidebarListSizes list;
+    list.insetSide = collapsed ? S(8, 6, 10) : S(compact ? 10 : 12, 8, 18);
+    list.insetTop = D(14, 8, 6, 18);
+    list.insetBottom = D(16, 10, 8, 20);
+    list.navLabelGap = D(10, 6, 5, 12);
+    list.navGap = D(6, 3, 2, 8);
+    list.dividerSpace = D(12, 8, 6, 14);
+    list.groupLabelGap = D(7, 5, 4, 9);
+    list.ruleWidth = S(24, 18, 28);
+    list.ruleSpace = D(5, 4, 3, 7);
+    list.tileGap = D(6, 4, 3, 8);
+    list.groupGap = D(13, 8, 6, 15);
+    ShellLabelSizes label;
+    label.indent = dense ? S(2, 0, 12) : S(10, 7, 12);
+    label.font = D(10.8, 10.4, 9.2, 12.2);
+    SidebarNavSizes nav;
+    nav.cellHeight = D(48, 42, 38, 54);
+    nav.square = D(42, 36, 34, 48);
+    nav.collapsedIcon = D(23, 20, 18, 26);
+    nav.insetVertical = dense ? S(8, 6.5, 14.5) : S(12, 9, 14.5);
+    nav.insetSide = D(14, 12, 10, 16.5);
+    nav.icon = D(21, 18, 16, 24);
+    nav.font = D(14.8, 13, 11.8, 16.4);
+    nav.leadingDot = D(7, 6, 5, 8);
+    nav.rowGap = D(12, 10, 8, 14);
+    nav.trailingDot = D(8, 7, 6, 9);
+    nav.radius = S(14, 11, 16);
+    nav.labelLines = dense ? 2 : 4;
     const double iconRadius = D(12, 10, 8, 14);
-    const QVariantMap quick{
-        {QStringLiteral("cellHeight"), D(48, 42, 38, 54)},
-        {QStringLiteral("square"), D(42, 36, 34, 48)},
-        {QStringLiteral("collapsedIcon"), D(22, 19, 17, 25)},
-        {QStringLiteral("badgeDot"), S(17, 15, 19)},
-        {QStringLiteral("badgeDotRing"), S(2, 1.5, 2.5)},
-        {QStringLiteral("insetVertical"), dense ? S(7, 5.5, 14) : S(11, 8, 14)},
-        {QStringLiteral("insetSide"), D(13, 12, 10, 15)},
-        {QStringLiteral("iconSquare"), dense ? S(30, 26, 42) : S(36, 28, 42)},
-        {QStringLiteral("icon"), D(17, 15, 13, 20)},
-        {QStringLiteral("iconGap"), D(12, 10, 8, 13)},
-        {QStringLiteral("titleFont"), D(14.4, 12.6, 11.4, 16.2)},
-        {QStringLiteral("subtitleFont"), S(11.5, 9.6, 12.4)},
-        {QStringLiteral("subtitleGap"), S(2, 1, 3)},
-        {QStringLiteral("showsSubtitle"), !dense},
-        {QStringLiteral("badgeGap"), S(8, 6, 10)},
-        {QStringLiteral("badgeFont"), S(10.5, 9, 12)},
-        {QStringLiteral("badgeInsetSide"), S(7, 5.5, 9)},
-        {QStringLiteral("badgeInsetVertical"), S(3, 2, 4)},
-        {QStringLiteral("chevron"), D(14, 13, 11.5, 15.5)},
-        {QStringLiteral("iconRadius"), iconRadius},
-        {QStringLiteral("collapsedSquareRadius"), iconRadius + 4},
-        {QStringLiteral("radius"), S(14, 11, 16)},
-    };
+    SidebarQuickSizes quick;
+    quick.cellHeight = D(48, 42, 38, 54);
+    quick.square = D(42, 36, 34, 48);
+    quick.collapsedIcon = D(22, 19, 17, 25);
+    quick.badgeDot = S(17, 15, 19);
+    quick.badgeDotRing = S(2, 1.5, 2.5);
+    quick.insetVertical = dense ? S(7, 5.5, 14) : S(11, 8, 14);
+    quick.insetSide = D(13, 12, 10, 15);
+    quick.iconSquare = dense ? S(30, 26, 42) : S(36, 28, 42);
+    quick.icon = D(17, 15, 13, 20);
+    quick.iconGap = D(12, 10, 8, 13);
+    quick.titleFont = D(14.4, 12.6, 11.4, 16.2);
+    quick.subtitleFont = S(11.5, 9.6, 12.4);
+    quick.subtitleGap = S(2, 1, 3);
+    quick.showsSubtitle = !dense;
+    quick.badgeGap = S(8, 6, 10);
+    quick.badgeFont = S(10.5, 9, 12);
+    quick.badgeInsetSide = S(7, 5.5, 9);
+    quick.badgeInsetVertical = S(3, 2, 4);
+    quick.chevron = D(14, 13, 11.5, 15.5);
+    quick.iconRadius = iconRadius;
+    quick.collapsedSquareRadius = iconRadius + 4;
+    quick.radius = S(14, 11, 16);
     const double collapsedWidth = S(80, 72, 88);
-    return {
-        {QStringLiteral("width"), collapsed ? collapsedWidth : expandedWidth},
-        {QStringLiteral("collapsedWidth"), collapsedWidth},
-        {QStringLiteral("radius"), S(22, 18, 26)},
-        {QStringLiteral("brand"), brand},
-        {QStringLiteral("list"), list},
-        {QStringLiteral("label"), label},
-        {QStringLiteral("nav"), nav},
-        {QStringLiteral("quick"), quick},
-    };
+    SidebarSizes sizes;
+    sizes.width = collapsed ? collapsedWidth : expandedWidth;
+    sizes.collapsedWidth = collapsedWidth;
+    sizes.radius = S(22, 18, 26);
+    sizes.brand = brand;
+    sizes.list = list;
+    sizes.label = label;
+    sizes.nav = nav;
+    sizes.quick = quick;
+    return sizes;
 }
 
-QVariantMap commandDeckSizes(const DesktopScaleProfile& p, bool compact)
+CommandDeckSizes commandDeckSizes(const DesktopScaleProfile& p, bool compact)
 {
     const auto S = [&p](double base, double min, double max) { return p.scale(base, min, max); };
     const auto C = [&S, compact](double normal, double compactBase, double min, double max) {
         return S(compact ? compactBase : normal, min, max);
     };
-    const QVariantMap navChip{
-        {QStringLiteral("icon"), S(15, 12.5, 17)},
-        {QStringLiteral("gap"), S(6, 4, 7)},
-        {QStringLiteral("font"), S(12.2, 10.6, 13.4)},
-        {QStringLiteral("insetSide"), S(11, 8, 13)},
-        {QStringLiteral("insetVertical"), S(8, 6, 9.5)},
-        {QStringLiteral("radius"), S(11, 9, 13)},
-    };
-    const QVariantMap actionChip{
-        {QStringLiteral("icon"), C(15, 14, 12, 17)},
-        {QStringLiteral("gap"), S(6, 4, 8)},
-        {QStringLiteral("font"), C(12.4, 11.8, 10.4, 13.8)},
-        {QStringLiteral("insetSide"), C(12, 10, 8, 14)},
-        {QStringLiteral("insetVertical"), C(8, 7, 6, 10)},
-        {QStringLiteral("radius"), S(11, 9, 13)},
-        {QStringLiteral("badgeGap"), S(6, 4, 8)},
-        {QStringLiteral("badgeFont"), S(10.2, 9, 11.5)},
-        {QStringLiteral("badgeInsetSide"), S(6, 5, 8)},
-        {QStringLiteral("badgeInsetVertical"), S(2, 1.5, 3)},
-    };
-    const QVariantMap label{
-        {QStringLiteral("indent"), S(2, 0, 12)},
-        {QStringLiteral("font"), S(10.4, 9.2, 12.2)},
-    };
-    return {
-        {QStringLiteral("insetSide"), S(14, 10, 18)},
-        {QStringLiteral("insetVertical"), C(14, 12, 9, 18)},
-        {QStringLiteral("radius"), S(16, 12, 20)},
-        {QStringLiteral("logo"), C(38, 34, 28, 46)},
-        {QStringLiteral("logoGap"), S(10, 7, 12)},
-        {QStringLiteral("nameFont"), C(16.5, 15, 12.5, 18.5)},
-        {QStringLiteral("brandGap"), S(12, 8, 14)},
-        {QStringLiteral("chipSpacing"), S(8, 6, 10)},
-        {QStringLiteral("groupsGap"), S(12, 8, 14)},
-        {QStringLiteral("labelGap"), S(6, 4, 8)},
-        {QStringLiteral("groupGap"), S(10, 7, 12)},
-        {QStringLiteral("label"), label},
-        {QStringLiteral("navChip"), navChip},
-        {QStringLiteral("actionChip"), actionChip},
-    };
+    DeckNavChipSizes navChip;
+    navChip.icon = S(15, 12.5, 17);
+    navChip.gap = S(6, 4, 7);
+    navChip.font = S(12.2, 10.6, 13.4);
+    navChip.insetSide = S(11, 8, 13);
+    navChip.insetVertical = S(8, 6, 9.5);
+    navChip.radius = S(11, 9, 13);
+    DeckActionChipSizes actionChip;
+    actionChip.icon = C(15, 14, 12, 17);
+    actionChip.gap = S(6, 4, 8);
+    actionChip.font = C(12.4, 11.8, 10.4, 13.8);
+    actionChip.insetSide = C(12, 10, 8, 14);
+    actionChip.insetVertical = C(8, 7, 6, 10);
+    actionChip.radius = S(11, 9, 13);
+    actionChip.badgeGap = S(6, 4, 8);
+    actionChip.badgeFont = S(10.2, 9, 11.5);
+    actionChip.badgeInsetSide = S(6, 5, 8);
+    actionChip.badgeInsetVertical = S(2, 1.5, 3);
+    ShellLabelSizes label;
+    label.indent = S(2, 0, 12);
+    label.font = S(10.4, 9.2, 12.2);
+    CommandDeckSizes sizes;
+    sizes.insetSide = S(14, 10, 18);
+    sizes.insetVertical = C(14, 12, 9, 18);
+    sizes.radius = S(16, 12, 20);
+    sizes.logo = C(38, 34, 28, 46);
+    sizes.logoGap = S(10, 7, 12);
+    sizes.nameFont = C(16.5, 15, 12.5, 18.5);
+    sizes.brandGap = S(12, 8, 14);
+    sizes.chipSpacing = S(8, 6, 10);
+    sizes.groupsGap = S(12, 8, 14);
+    sizes.labelGap = S(6, 4, 8);
+    sizes.groupGap = S(10, 7, 12);
+    sizes.label = label;
+    sizes.navChip = navChip;
+    sizes.actionChip = actionChip;
+    return sizes;
 }
 
 DesktopShellLayout::DesktopShellLayout(QObject* parent) : QObject(parent)
@@ -434,7 +426,7 @@ QString DesktopShellLayout::workshopDisplayName() const
 
 double DesktopShellLayout::sidebarWidth() const
 {
-    return m_sidebarSizes.value(QStringLiteral("width")).toDouble();
+    return m_sidebarSizes.width;
 }
 
 void DesktopShellLayout::selectIndex(int index)
@@ -598,8 +590,8 @@ void DesktopShellLayout::rebuildFrame()
 void DesktopShellLayout::rebuildSizes()
 {
     const DesktopScaleProfile profile(m_width);
-    m_sidebarSizes = sidebarSizes(profile, m_frame.sidebarExpandedWidth, m_frame.sidebarCompact, m_frame.dense,
+    m_sidebarSizes = ::sidebarSizes(profile, m_frame.sidebarExpandedWidth, m_frame.sidebarCompact, m_frame.dense,
                                   m_frame.isShort, m_sidebarCollapsed);
-    m_deckSizes = commandDeckSizes(profile, m_frame.deckCompact);
+    m_deckSizes = ::commandDeckSizes(profile, m_frame.deckCompact);
     Q_EMIT sizesChanged();
 }

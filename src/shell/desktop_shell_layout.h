@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "shell/app_ui/desktop_scale_profile.h"
+#include "shell/desktop_shell_sizes.h"
 #include "shell/shell_entries.h"
 
 #include <QtCore/QObject>
@@ -41,9 +42,9 @@ ShellFrame desktopShellFrame(double width, double height);
 QString desktopUpdateStatusLabel(const QString& status, const ShellTranslate& tr);
 
 // Every size of the sidebar and of the command deck, by element, for the QML to place.
-QVariantMap sidebarSizes(const DesktopScaleProfile& profile, double expandedWidth, bool compact, bool dense,
-                         bool isShort, bool collapsed);
-QVariantMap commandDeckSizes(const DesktopScaleProfile& profile, bool compact);
+SidebarSizes sidebarSizes(const DesktopScaleProfile& profile, double expandedWidth, bool compact, bool dense,
+                          bool isShort, bool collapsed);
+CommandDeckSizes commandDeckSizes(const DesktopScaleProfile& profile, bool compact);
 
 // The state behind the desktop shell view: the navigation entries, the quick actions and
 // their badges, the open utility pane, the header's title and the frame's arithmetic for
@@ -98,8 +99,8 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(bool metricsCompact READ metricsCompact NOTIFY frameChanged)
     Q_PROPERTY(bool dense READ dense NOTIFY frameChanged)
     Q_PROPERTY(bool isShort READ isShort NOTIFY frameChanged)
-    Q_PROPERTY(QVariantMap sidebarSizes READ sidebarSizeMap NOTIFY sizesChanged)
-    Q_PROPERTY(QVariantMap deckSizes READ deckSizeMap NOTIFY sizesChanged)
+    Q_PROPERTY(SidebarSizes sidebar READ sidebar NOTIFY sizesChanged)
+    Q_PROPERTY(CommandDeckSizes deck READ deck NOTIFY sizesChanged)
 
 public:
     explicit DesktopShellLayout(QObject* parent = nullptr);
@@ -165,8 +166,8 @@ public:
     bool metricsCompact() const { return m_frame.metricsCompact; }
     bool dense() const { return m_frame.dense; }
     bool isShort() const { return m_frame.isShort; }
-    QVariantMap sidebarSizeMap() const { return m_sidebarSizes; }
-    QVariantMap deckSizeMap() const { return m_deckSizes; }
+    SidebarSizes sidebar() const { return m_sidebarSizes; }
+    CommandDeckSizes deck() const { return m_deckSizes; }
 
     // Closes any open pane, then asks the shell for the section (the same section again
     // still closes the pane).
@@ -232,6 +233,6 @@ private:
     QVariantList m_homeQuickActionList;
     QVariantList m_metrics;
     int m_lowStockItemCount = 0;
-    QVariantMap m_sidebarSizes;
-    QVariantMap m_deckSizes;
+    SidebarSizes m_sidebarSizes;
+    CommandDeckSizes m_deckSizes;
 };

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+namespace {
+const QString kKeyboardShortcutsAction = QStringLiteral("keyboardShortcuts");
+} // namespace
+
 namespace ShellSections {
 
 int clampIndex(int index)
@@ -18,7 +22,7 @@ std::vector<HeaderAction> headerActionsFor(int index, qint64 lowStockAlertCount,
 {
     using namespace ShellSections;
     std::vector<HeaderAction> actions;
-    actions.push_back({QStringLiteral("keyboardShortcuts"), QStringLiteral("help-circle"), false, {},
+    actions.push_back({kKeyboardShortcutsAction, QStringLiteral("help-circle"), false, {},
                        tr(QStringLiteral("اختصارات الكيبورد"), QStringLiteral("Keyboard shortcuts")), 0});
     actions.push_back({QStringLiteral("lowStockAlerts"),
                        lowStockAlertCount > 0 ? QStringLiteral("bell-filled") : QStringLiteral("bell"), false,
@@ -151,6 +155,8 @@ void MainShellState::rebuildHeaderActions()
             {QStringLiteral("color"), a.color},
             {QStringLiteral("tooltip"), a.tooltip},
             {QStringLiteral("badgeCount"), a.badgeCount},
+            // The help pill opens the shell's own dialog instead of asking a feature.
+            {QStringLiteral("opensKeyboardShortcuts"), a.action == kKeyboardShortcutsAction},
         });
     }
     m_headerActions = list;

@@ -52,7 +52,7 @@ class MainShellState : public QObject
     Q_PROPERTY(QStringList titles READ titles NOTIFY titlesChanged)
     Q_PROPERTY(QString title READ title NOTIFY titlesChanged)
     Q_PROPERTY(QVariantList headerActions READ headerActions NOTIFY headerActionsChanged)
-    Q_PROPERTY(qint64 lowStockAlertCount READ lowStockAlertCount WRITE setLowStockAlertCount
+    Q_PROPERTY(int lowStockAlertCount READ lowStockAlertCount WRITE setLowStockAlertCount
                    NOTIFY headerActionsChanged)
 public:
     explicit MainShellState(QObject* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/desktop/shell_action.h"
+
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
@@ -94,10 +96,10 @@ inline const QString kTivrano = QStringLiteral("tivrano");
 } // namespace ShellPanes
 
 namespace ShellActions {
-inline const QString kAddDevice = QStringLiteral("addDevice");
-inline const QString kAddCustomer = QStringLiteral("addCustomer");
-inline const QString kOpenStorehouse = QStringLiteral("openStorehouse");
-inline const QString kOpenProductLocations = QStringLiteral("openProductLocations");
+inline const QString kAddDevice = ShellAction::name(ShellAction::AddDevice);
+inline const QString kAddCustomer = ShellAction::name(ShellAction::AddCustomer);
+inline const QString kOpenStorehouse = ShellAction::name(ShellAction::OpenStorehouse);
+inline const QString kOpenProductLocations = ShellAction::name(ShellAction::OpenProductLocations);
 } // namespace ShellActions
 
 // A view that can take over the shell's content area, in the fixed order of the panes.

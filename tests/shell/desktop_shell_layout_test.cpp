@@ -1,9 +1,11 @@
 #include "shell/desktop_shell_layout.h"
+#include "shell/desktop/pane_host.h"
 
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
 #include "support/records.h"
 
+#include <QtCore/QMetaEnum>
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
@@ -81,19 +83,19 @@ TEST(ShellFrame, OuterMarginsAndGapsFollowTheWidth)
 TEST(SidebarSizes, ShortWindowTakesTheSmallestHeaderBases)
 {
     const DesktopScaleProfile profile(1500);  // factor 1.05
-    const QVariantMap brand = sidebarSizes(profile, 286, false, true, true, false).value("brand").toMap();
-    EXPECT_NEAR(brand.value("logo").toDouble(), 34 * 1.05, 1e-9);
-    EXPECT_NEAR(brand.value("insetTop").toDouble(), 12 * 1.05, 1e-9);
-    EXPECT_NEAR(brand.value("insetBottom").toDouble(), 10 * 1.05, 1e-9);
-    const QVariantMap roomy = sidebarSizes(profile, 286, false, false, false, false);
-    EXPECT_TRUE(roomy.value("quick").toMap().value("showsSubtitle").toBool());
-    EXPECT_EQ(roomy.value("nav").toMap().value("labelLines").toInt(), 4);
-    const QVariantMap dense = sidebarSizes(profile, 286, false, true, false, false);
-    EXPECT_FALSE(dense.value("quick").toMap().value("showsSubtitle").toBool());
-    EXPECT_EQ(dense.value("nav").toMap().value("labelLines").toInt(), 2);
+    const SidebarBrandSizes brand = sidebarSizes(profile, 286, false, true, true, false).brand;
+    EXPECT_NEAR(brand.logo, 34 * 1.05, 1e-9);
+    EXPECT_NEAR(brand.insetTop, 12 * 1.05, 1e-9);
+    EXPECT_NEAR(brand.insetBottom, 10 * 1.05, 1e-9);
+    const SidebarSizes roomy = sidebarSizes(profile, 286, false, false, false, false);
+    EXPECT_TRUE(roomy.quick.showsSubtitle);
+    EXPECT_EQ(roomy.nav.labelLines, 4);
+    const SidebarSizes dense = sidebarSizes(profile, 286, false, true, false, false);
+    EXPECT_FALSE(dense.quick.showsSubtitle);
+    EXPECT_EQ(dense.nav.labelLines, 2);
     // Collapsed: S(80, 72, 88), raised to the minimum at 800 and lowered to the maximum at 2560.
-    EXPECT_EQ(sidebarSizes(DesktopScaleProfile(800), 268, true, true, false, true).value("width").toDouble(), 72);
-    EXPECT_EQ(sidebarSizes(DesktopScaleProfile(2560), 332, false, false, false, true).value("width").toDouble(), 88);
+    EXPECT_EQ(sidebarSizes(DesktopScaleProfile(800), 268, true, true, false, true).width, 72);
+    EXPECT_EQ(sidebarSizes(DesktopScaleProfile(2560), 332, false, false, false, true).width, 88);
 }
 
 // --- badges -----------------------------------------------------------------------------------
@@ -354,6 +356,31 @@ INSTANTIATE_TEST_SUITE_P(Actions, ShellQuickActions, ::testing::Values(
     QuickActionCase{"HomeDiscountsPane", true, "9", "discounts", ""},
     QuickActionCase{"UnknownKeyDoesNothing", false, "nothing", "", ""}),
     CaseName());
+
+// --- shell actions ----------------------------------------------------------------------------
+
+// Views name an action by its value and the shell runs it by its name: a value added without a
+// name would be dropped silently, and two values with one name would run each other.
+TEST(ShellActionNames, EveryActionHasItsOwnName)
+{
+    const QMetaEnum actions = QMetaEnum::fromType<ShellAction::Action>();
+    QStringList names;
+    for (int i = 0; i < actions.keyCount(); ++i)
+        names << ShellAction::name(ShellAction::Action(actions.value(i)));
+    EXPECT_FALSE(names.contains(QString()));
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), actions.keyCount());
+}
+
+TEST(ShellActionNames, PaneHostPassesTheNameOnAndDropsUnknownValues)
+{
+    PaneHost host;
+    QSignalSpy asked(&host, &PaneHost::actionRequested);
+    host.requestShellAction(ShellAction::OpenLowStockAlerts);
+    host.requestShellAction(999);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.at(0).at(0).toString(), QStringLiteral("lowStockAlerts"));
+}
 
 TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
 {

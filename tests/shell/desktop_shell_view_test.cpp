@@ -75,7 +75,7 @@ TEST_P(ShellViewWidths, ShowTheSidebarOrTheDeck)
     EXPECT_EQ(deck != nullptr, !GetParam().sidebar);
     if (sidebar) {
         // The width animates towards its target.
-        EXPECT_EQ(sidebar->property("sizes").toMap().value("width").toDouble(), GetParam().sidebarWidth);
+        EXPECT_EQ(sidebar->property("sizes").value<SidebarSizes>().width, GetParam().sidebarWidth);
         EXPECT_EQ(layoutOf(shell)->sidebarWidth(), GetParam().sidebarWidth);
     }
     loader.expectNoWarnings();

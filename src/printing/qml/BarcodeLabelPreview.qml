@@ -14,7 +14,7 @@ Rectangle {
     objectName: "barcodeLabelPreview"
     implicitHeight: card.height + 32
     radius: 20
-    color: isDark ? Qt.rgba(1, 1, 1, 0.05) : Theme.alpha(Theme.accent, 0.07)
+    color: isDark ? Theme.alpha(Theme.onColour, 0.05) : Theme.alpha(Theme.accent, 0.07)
 
     BarcodeLabelPreviewState {
         id: label
@@ -46,8 +46,8 @@ Rectangle {
         width: 280
         height: column.implicitHeight + 28
         radius: 14
-        color: "white"
-        border.color: Qt.rgba(0, 0, 0, 0.12)
+        color: Theme.paper
+        border.color: Theme.paperEdge
 
         ColumnLayout {
             id: column

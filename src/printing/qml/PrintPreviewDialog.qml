@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -73,12 +74,13 @@ Popup {
                 }
             }
             AbstractButton {
+                id: closeButton
                 objectName: "previewCloseButton"
                 implicitWidth: 36; implicitHeight: 36
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.text: root.preview.cancelLabel
-                background: Rectangle { radius: 18; color: parent.hovered ? Theme.hover : "transparent" }
+                background: Rectangle { radius: 18; color: closeButton.hovered ? Theme.hover : Theme.transparent }
                 contentItem: Item { AppIcon { anchors.centerIn: parent; name: "x"; color: Theme.textSecondary } }
                 onClicked: { root.preview.answer(false); root.close() }
             }
@@ -148,7 +150,7 @@ Popup {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: root.preview.imageDisplayWidth(root.width) + 16
                         height: imageView.height + 16
-                        color: "white"
+                        color: Theme.paper
                         radius: 8
                         border.color: Theme.surfaceBorder
                         PrintPreviewImage {
@@ -168,7 +170,7 @@ Popup {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: root.preview.pdfPageWidth(root.width)
                         height: width * root.preview.pageAspect
-                        color: "white"
+                        color: Theme.paper
                         radius: 4
                         Spinner { anchors.centerIn: parent }
                     }
@@ -183,7 +185,7 @@ Popup {
                             anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                             width: root.preview.pdfPageWidth(root.width)
                             height: pageImage.height
-                            color: "white"
+                            color: Theme.paper
                             border.color: Theme.surfaceBorder
                             PrintPreviewImage {
                                 id: pageImage

@@ -15,7 +15,7 @@ Item {
     Connections {
         target: PrintOps
         function onPreviewRequested(state) {
-            const dialog = dialogComponent.createObject(root, { preview: state })
+            const dialog = dialogComponent.createObject(root, { preview: state }) as PrintPreviewDialog
             dialog.open()
         }
     }

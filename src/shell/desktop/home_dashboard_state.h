@@ -34,7 +34,7 @@ class HomeDashboardState : public QObject
     Q_PROPERTY(QVariantList agenda READ agenda NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList lowStockAlerts READ lowStockAlerts NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList inventorySnapshot READ inventorySnapshot NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 totalSpareQuantity READ totalSpareQuantity NOTIFY figuresChanged)
+    Q_PROPERTY(double totalSpareQuantity READ totalSpareQuantity NOTIFY figuresChanged)
     Q_PROPERTY(QString inventoryValueText READ inventoryValueText NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList trackingDevices READ trackingDevices NOTIFY figuresChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/desktop/home_dashboard_state.h"
+#include "shell/desktop/shell_action.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -8,7 +9,7 @@
 
 // What the shell gives the page of a utility pane it loads (with `windowWidth`): the home
 // figures, and the two ways back to the shell, choosing a section and asking for an action
-// (one of the shell's action names). A page shown on its own may have none.
+// (a ShellAction, or an action a feature's entry names). A page shown on its own may have none.
 class PaneHost : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,14 @@ public:
     }
 
     Q_INVOKABLE void selectSection(int index) { Q_EMIT sectionRequested(index); }
+    // One of the shell's actions (ShellAction), passed on by its name.
+    Q_INVOKABLE void requestShellAction(int action)
+    {
+        const QString text = ShellAction::name(ShellAction::Action(action));
+        if (!text.isEmpty())
+            Q_EMIT actionRequested(text);
+    }
+    // An action by its name: one a feature's entry of the shell's table carries.
     Q_INVOKABLE void requestAction(const QString& action) { Q_EMIT actionRequested(action); }
 
 Q_SIGNALS:

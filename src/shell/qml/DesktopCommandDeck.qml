@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvanta.Core
 import Korvanta.Shell
@@ -8,7 +9,7 @@ import Korvanta.AppUi
 Rectangle {
     id: root
     required property DesktopShellLayout layout
-    readonly property var sizes: layout.deckSizes
+    readonly property var sizes: layout.deck
 
     implicitHeight: column.implicitHeight + 2 * sizes.insetVertical
     radius: sizes.radius

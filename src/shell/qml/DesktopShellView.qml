@@ -8,6 +8,10 @@ import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
 
+// The components below that Loaders and the Repeater build read this view by its id. Qt 6.4
+// cannot build a bound component (pragma ComponentBehavior: Bound) through a Loader, so this
+// file stays unbound and those regions are marked for qmllint instead.
+
 // The frame of every section: the sidebar on a wide window or the command deck on a narrow
 // one, the top header, the section's figures and the content area, which shows the open
 // utility pane, the home canvas, the devices list or the section's page. Every decision
@@ -42,7 +46,7 @@ Item {
             tooltip: modelData.tooltip
             badgeCount: modelData.badgeCount
             onClicked: {
-                if (modelData.action === "keyboardShortcuts")
+                if (modelData.opensKeyboardShortcuts)
                     root.keyboardShortcutsRequested()
                 else
                     root.actionRequested(modelData.action)
@@ -81,10 +85,12 @@ Item {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.left: parent.left
+            // qmllint disable unqualified
             sourceComponent: DesktopSidebar {
                 objectName: "desktopSidebar"
                 layout: root.layout
             }
+            // qmllint enable unqualified
         }
 
         ColumnLayout {
@@ -102,17 +108,18 @@ Item {
                 active: !root.layout.usesSidebar
                 visible: active
                 Layout.fillWidth: true
+                // qmllint disable unqualified
                 sourceComponent: DesktopCommandDeck {
                     objectName: "desktopCommandDeck"
                     layout: root.layout
                 }
+                // qmllint enable unqualified
             }
 
             DesktopTopHeader {
                 id: header
                 objectName: "shellHeader"
                 Layout.fillWidth: true
-                windowWidth: root.width
                 title: root.layout.headerTitle
                 dateText: root.layout.dateText
                 isHome: root.layout.isHome
@@ -121,8 +128,8 @@ Item {
                 lowStockAlertCount: root.layout.lowStockItemCount
                 updateStatusLabel: root.layout.updateStatusLabel
                 onOpenKeyboardShortcutsRequested: root.keyboardShortcutsRequested()
-                onOpenLowStockAlertsRequested: root.actionRequested("lowStockAlerts")
-                onOpenDesktopUpdateSettingsRequested: root.actionRequested("openDesktopUpdateSettings")
+                onOpenLowStockAlertsRequested: paneHost.requestShellAction(ShellAction.OpenLowStockAlerts)
+                onOpenDesktopUpdateSettingsRequested: paneHost.requestShellAction(ShellAction.OpenDesktopUpdateSettings)
                 onInstallIdCopied: root.installIdCopied()
             }
 
@@ -130,7 +137,6 @@ Item {
                 objectName: "shellMetrics"
                 Layout.fillWidth: true
                 visible: root.layout.showsMetrics
-                windowWidth: root.width
                 compact: root.layout.metricsCompact
                 metrics: root.layout.showsMetrics ? root.layout.metrics : []
             }
@@ -193,9 +199,11 @@ Item {
                 }
                 // Sections 2 to 5 stay alive once shown (behind a pane too), so their scroll
                 // and filters survive.
+                // qmllint disable unqualified
                 Repeater {
                     model: 4
                     delegate: Loader {
+                        id: slot
                         required property int index
                         readonly property int section: index + 2
                         objectName: "sectionSlot" + section
@@ -208,8 +216,13 @@ Item {
                         sourceComponent: root.sectionPages.length > index ? root.sectionPages[index] : sectionPlaceholder
                         property string placeholderTitle: root.layout.titles[section] || ""
                         property string placeholderIcon: root.layout.navItems[section] ? root.layout.navItems[section].icon : "layers"
+                        Component {
+                            id: sectionPlaceholder
+                            SectionPlaceholder { sectionTitle: slot.placeholderTitle; icon: slot.placeholderIcon }
+                        }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
@@ -221,6 +234,7 @@ Item {
         onActionRequested: (action) => root.actionRequested(action)
     }
 
+    // qmllint disable unqualified
     // A pane whose feature is not built yet says so under its own header.
     Component {
         id: panePlaceholder
@@ -243,24 +257,17 @@ Item {
         id: homeCanvas
         DesktopHomeCanvas {
             objectName: "homeCanvas"
-            windowWidth: root.width
             dashboard: root.dashboard
             quickActions: root.layout.homeQuickActions
             onQuickActionRequested: (index) => root.layout.openHomeQuickAction(index)
             onSelectIndexRequested: (index) => root.layout.selectIndex(index)
             onOpenPaneRequested: (pane) => root.layout.openUtilityPane(pane)
-            onDeviceRequested: (deviceId) => root.actionRequested("openDevice")
+            onDeviceRequested: (deviceId) => paneHost.requestShellAction(ShellAction.OpenDevice)
         }
     }
     Component {
         id: devicesPlaceholder
         SectionPlaceholder { sectionTitle: root.layout.titles[1] || ""; icon: "smartphone" }
     }
-    Component {
-        id: sectionPlaceholder
-        SectionPlaceholder {
-            sectionTitle: parent ? parent.placeholderTitle : ""
-            icon: parent ? parent.placeholderIcon : "layers"
-        }
-    }
+    // qmllint enable unqualified
 }

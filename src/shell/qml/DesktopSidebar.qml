@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Korvanta.Core
@@ -12,10 +13,10 @@ Item {
     id: root
     required property DesktopShellLayout layout
 
-    readonly property var sizes: layout.sidebarSizes
+    readonly property var sizes: layout.sidebar
     readonly property bool collapsed: layout.sidebarCollapsed
     readonly property var listSizes: sizes.list
-    readonly property color edgeTint: Theme.isDark ? "#14171D" : "#F9FAFC"
+    readonly property color edgeTint: Theme.sidebarEdge
 
     width: sizes.width
     Behavior on width { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvanta.Core
 import Korvanta.AppUi
@@ -22,7 +23,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: "transparent"
+            color: Theme.transparent
             border.width: parent.ring
             border.color: Theme.alpha(Theme.accent, 0.55)
         }

@@ -16,7 +16,6 @@ ApplicationWindow {
     visible: true
     title: Tr.t("كورفانتا", "Korvanta")
     color: Theme.background
-    locale: Qt.locale(Tr.isRightToLeft ? "ar" : "en")
     font.family: Theme.fontFamily
     font.pixelSize: Theme.bodyMedium
 
@@ -30,14 +29,16 @@ ApplicationWindow {
     palette.highlight: Theme.accent
     palette.highlightedText: Theme.textOnAccent
     palette.placeholderText: Theme.muted
-    palette.toolTipBase: Theme.isDark ? "#2A2F3A" : "#1A1D2E"
-    palette.toolTipText: "#FFFFFF"
+    palette.toolTipBase: Theme.toolTipFill
+    palette.toolTipText: Theme.onColour
     palette.mid: Theme.surfaceBorder
     palette.dark: Theme.divider
     palette.light: Theme.card
 
     Binding { target: Theme; property: "viewportWidth"; value: root.width }
     Binding { target: Theme; property: "viewportHeight"; value: root.height }
+    // The window's locale (QLocale is not a type the QML tools know, so not a plain binding).
+    Binding { target: root; property: "locale"; value: Qt.locale(Tr.isRightToLeft ? "ar" : "en") }
 
     Item {
         id: frame
@@ -62,7 +63,7 @@ ApplicationWindow {
             anchors.topMargin: 18
             anchors.horizontalCenter: parent.horizontalCenter
             duration: Workshop.snackDurationMs
-            Component.onCompleted: Navigator.snackBar = snack
+            confirmationDuration: Workshop.confirmationDurationMs
         }
 
         StoreDamageBanner {
@@ -75,8 +76,8 @@ ApplicationWindow {
 
     Connections {
         target: Workshop
-        function onSnackRequested(title, message, isError, actionLabel) {
-            snack.show(title, message, isError);
+        function onSnackRequested(title, message, isError, actionLabel, confirmation) {
+            snack.show(title, message, isError, confirmation);
         }
     }
 }

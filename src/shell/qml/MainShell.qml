@@ -85,7 +85,7 @@ AppPage {
             onKeyboardShortcutsRequested: shortcutsDialog.open()
             onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
                                                    Tr.t("تم نسخ معرّف التثبيت", "Install ID copied"), false,
-                                                   {confirmation: true, durationMs: 2000})
+                                                   {confirmation: true})
         }
     }
 

@@ -23,7 +23,7 @@ Popup {
     padding: 20
     font.family: Theme.fontFamily
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.isDark ? 0.55 : 0.35) }
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     background: Item {
         id: box
@@ -55,12 +55,12 @@ Popup {
                 Layout.preferredWidth: 42
                 Layout.preferredHeight: 42
                 radius: 14
-                startColor: "#10B981"
-                endColor: "#059669"
+                startColor: Theme.accent
+                endColor: Theme.accentDeep
                 Label {
                     anchors.centerIn: parent
                     text: "f"
-                    color: "#FFFFFF"
+                    color: Theme.onColour
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(26)
                     font.weight: Font.Black

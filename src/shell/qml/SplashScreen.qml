@@ -20,7 +20,7 @@ Rectangle {
             objectName: "splashLogo"
             Layout.alignment: Qt.AlignHCenter
             size: 126
-            onDark: false
+            overDark: false
             framed: true
         }
         Item { Layout.preferredHeight: 18 }

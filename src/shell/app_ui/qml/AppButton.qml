@@ -22,7 +22,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: Theme.fieldRadius
-        color: root.outlined ? (root.hovered ? Theme.alpha(root.tint, 0.08) : "transparent")
+        color: root.outlined ? (root.hovered ? Theme.alpha(root.tint, 0.08) : Theme.transparent)
                              : (root.down ? Qt.darker(root.tint, 1.12) : root.hovered ? Qt.lighter(root.tint, 1.06) : root.tint)
         border.width: root.outlined ? 1.2 : 0
         border.color: Theme.alpha(root.tint, 0.55)

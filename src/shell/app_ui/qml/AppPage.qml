@@ -15,6 +15,6 @@ Page {
     padding: 0
     font.family: Theme.fontFamily
     background: Rectangle {
-        color: root.embedded ? "transparent" : Theme.background
+        color: root.embedded ? Theme.transparent : Theme.background
     }
 }

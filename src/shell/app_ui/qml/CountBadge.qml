@@ -5,7 +5,7 @@ import QtQuick.Controls
 Rectangle {
     id: root
     property string text
-    property color borderTint: "#FFFFFF"
+    property color borderTint: Theme.onColour
 
     visible: text.length > 0
     width: Math.max(16, label.implicitWidth + 8)
@@ -19,9 +19,9 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: root.text
-        color: "#FFFFFF"
+        color: Theme.onColour
         font.family: Theme.fontFamily
-        font.pixelSize: 9
+        font.pixelSize: Theme.badgeText
         font.bold: true
     }
 }

@@ -6,10 +6,10 @@ import Korvanta.AppUi.Items
 Item {
     id: root
     property real size: 48
-    property bool onDark: false
+    property bool overDark: false
     property bool framed: false
 
-    readonly property color tint: onDark ? "#FFFFFF" : Theme.accent
+    readonly property color tint: overDark ? Theme.onColour : Theme.accent
 
     implicitWidth: size
     implicitHeight: size
@@ -24,14 +24,14 @@ Item {
             radius: 0.26 * root.size
             blur: 0.2 * root.size
             offsetY: 0.08 * root.size
-            color: Theme.alpha(root.tint, root.onDark ? 0.22 : 0.20)
+            color: Theme.alpha(root.tint, root.overDark ? 0.22 : 0.20)
         }
         GradientBox {
             anchors.fill: parent
             radius: 0.26 * root.size
-            startColor: Theme.alpha(root.tint, root.onDark ? 0.26 : 0.22)
-            endColor: Theme.alpha(root.tint, root.onDark ? 0.08 : 0.06)
-            borderColor: Theme.alpha(root.tint, root.onDark ? 0.5 : 0.35)
+            startColor: Theme.alpha(root.tint, root.overDark ? 0.26 : 0.22)
+            endColor: Theme.alpha(root.tint, root.overDark ? 0.08 : 0.06)
+            borderColor: Theme.alpha(root.tint, root.overDark ? 0.5 : 0.35)
             borderWidth: 1
             startPoint: Qt.point(0, 0)
             endPoint: Qt.point(1, 1)

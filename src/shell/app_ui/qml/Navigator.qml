@@ -1,19 +1,18 @@
 pragma Singleton
 import QtQuick
 import QtQuick.Controls
+import Korvanta.Core
 
 // Pushes and pops the pages above the root view. The root view hands over its stack.
 QtObject {
-    property Item stack: null
-    property Item snackBar: null
+    // The root view's StackView (untyped: the root view's own subtype does not convert to it).
+    property var stack: null
 
-    // Feedback on screen; before the root view exists it goes to the debug log. `options`
-    // may ask for a confirmation card ({confirmation: true}) and its time ({durationMs}).
+    // Feedback on screen, through the controller's one message road (its queue and its
+    // durations). `options` may ask for the confirmation card of a done step
+    // ({confirmation: true}).
     function showSnack(title, message, isError, options) {
-        if (snackBar)
-            snackBar.show(title, message, isError, options);
-        else
-            console.log("[Korvanta][" + title + "] " + message);
+        Workshop.requestSnack(title, message, !!isError, !!(options && options.confirmation));
     }
 
     // Pushes `component` with `properties`; slides in from the side, or from the bottom when

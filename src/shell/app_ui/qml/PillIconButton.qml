@@ -26,7 +26,7 @@ AbstractButton {
     background: Rectangle {
         radius: 14
         color: root.active ? root.tint
-             : Theme.isDark ? Theme.alpha("#FFFFFF", root.hovered ? 0.11 : 0.07)
+             : Theme.isDark ? Theme.alpha(Theme.onColour, root.hovered ? 0.11 : 0.07)
              : Theme.alpha(root.tint, root.hovered ? 0.14 : 0.08)
         opacity: root.enabled ? 1 : 0.5
         Behavior on color { ColorAnimation { duration: 140 } }
@@ -37,14 +37,14 @@ AbstractButton {
             anchors.centerIn: parent
             name: root.iconName
             size: 18
-            color: root.active ? "#FFFFFF" : root.tint
+            color: root.active ? Theme.onColour : root.tint
         }
     }
 
     CountBadge {
         objectName: "pillBadge"
         text: root.badgeText
-        borderTint: root.active ? Theme.alpha("#FFFFFF", 0.7) : "#FFFFFF"
+        borderTint: root.active ? Theme.alpha(Theme.onColour, 0.7) : Theme.onColour
         z: 2
         // Physical top-right corner in both reading directions, sticking out of the tile.
         y: -5

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The feedback line of the window: a title, a message, red for errors. A confirmation
-// (options.confirmation) is a light card of its own, shown for options.durationMs when given.
+// The feedback line of the window: a title, a message, red for errors. A confirmation is a
+// light card of its own, shown for its own shorter time.
 Rectangle {
     id: root
     property string title
@@ -11,15 +11,14 @@ Rectangle {
     property bool isError: false
     property bool confirmation: false
     property int duration: 3000
-    property int shownDuration: duration
+    property int confirmationDuration: 2000
+    readonly property int shownDuration: confirmation ? confirmationDuration : duration
 
-    function show(t, m, error, options) {
-        const o = options || {};
+    function show(t, m, error, asConfirmation) {
         title = t;
         message = m;
         isError = error;
-        confirmation = !error && !!o.confirmation;
-        shownDuration = o.durationMs > 0 ? o.durationMs : duration;
+        confirmation = !error && asConfirmation;
         visible = true;
         hideTimer.restart();
     }
@@ -29,10 +28,10 @@ Rectangle {
     width: Math.min(560, (parent ? parent.width : 600) - 48)
     height: row.implicitHeight + 24
     radius: confirmation ? 12 : 16
-    color: root.isError ? "#3A1518" : root.confirmation ? "#E8F5E9" : (Theme.isDark ? "#1F2A27" : "#1A1D2E")
+    color: root.isError ? Theme.damageCard : root.confirmation ? Theme.confirmationFill : Theme.snackFill
     border.width: 1
     border.color: root.isError ? Theme.alpha(Theme.alert, 0.6) : Theme.alpha(Theme.accent, 0.5)
-    readonly property color ink: confirmation ? "#111111" : "#FFFFFF"
+    readonly property color ink: confirmation ? Theme.paperInk : Theme.onColour
 
     Timer {
         id: hideTimer

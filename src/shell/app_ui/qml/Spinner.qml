@@ -18,7 +18,7 @@ Item {
             ctx.reset();
             ctx.lineWidth = root.strokeWidth;
             ctx.lineCap = "round";
-            ctx.strokeStyle = Qt.rgba(root.color.r, root.color.g, root.color.b, 0.18);
+            ctx.strokeStyle = Theme.alpha(root.color, 0.18);
             const r = (Math.min(width, height) - root.strokeWidth) / 2;
             ctx.beginPath();
             ctx.arc(width / 2, height / 2, r, 0, 2 * Math.PI);

@@ -38,6 +38,19 @@ QtObject {
     readonly property color paperTitleInk: "#1A1D2E"
     readonly property color paperInk: "#111111"
     readonly property color caution: "#F59E0B"
+    // Paper itself and the edge a printed label's card is cut along.
+    readonly property color paper: "#FFFFFF"
+    readonly property color paperEdge: Qt.rgba(0, 0, 0, 0.12)
+    // No fill at all (an outlined button, an unfilled ring).
+    readonly property color transparent: "transparent"
+    // Marks that stay white over a coloured or dark fill (a badge, an active pill, the logo).
+    readonly property color onColour: "#FFFFFF"
+    // The tones of the shell's own entries and states.
+    readonly property color overdue: "#FF6B6B"
+    readonly property color storehouse: "#0F766E"
+    readonly property color tracking: "#0891B2"
+    // The empty part of the ready ring on the accent card.
+    readonly property color ringTrack: Qt.rgba(1, 1, 1, 0.22)
 
     // Surfaces.
     readonly property color background: isDark ? "#090A0C" : "#F4F5F8"
@@ -52,6 +65,21 @@ QtObject {
     readonly property color fieldFill: isDark ? "#111827" : "#F0F2F8"
     readonly property color divider: isDark ? Qt.rgba(1, 1, 1, 0.07) : Qt.rgba(0x1A / 255, 0x1D / 255, 0x2E / 255, 0.08)
     readonly property color hover: isDark ? Qt.rgba(1, 1, 1, 0.05) : Qt.rgba(0, 0, 0, 0.04)
+    // Behind a modal dialog.
+    readonly property color scrim: Qt.rgba(0, 0, 0, isDark ? 0.55 : 0.35)
+    readonly property color sidebarEdge: isDark ? "#14171D" : "#F9FAFC"
+    readonly property color rowDivider: isDark ? "#2C313D" : "#F3F4F9"
+    readonly property color toolTipFill: isDark ? "#2A2F3A" : "#1A1D2E"
+    // The feedback line: dark in both themes, the confirmation card light in both.
+    readonly property color snackFill: isDark ? "#1F2A27" : "#1A1D2E"
+    readonly property color confirmationFill: "#E8F5E9"
+    // A home figure tile without a figure yet: a quiet surface.
+    readonly property color quietTileStart: isDark ? Qt.rgba(1, 1, 1, 0.02) : "#FAFBFC"
+    readonly property color quietTileEnd: isDark ? Qt.rgba(1, 1, 1, 0.01) : "#F8F9FB"
+    readonly property color quietTileBorder: isDark ? Qt.rgba(0x2C / 255, 0x31 / 255, 0x3D / 255, 0.4) : "#EEF1F6"
+    readonly property color figureText: isDark ? "#FFFFFF" : "#111827"
+    readonly property color figureTextEmpty: isDark ? "#6B7280" : "#9CA3AF"
+    readonly property color figureLabel: isDark ? "#9CA3B8" : "#6B7280"
 
     // Text.
     readonly property color text: isDark ? "#F3F4F7" : "#1A1D2E"
@@ -90,5 +118,7 @@ QtObject {
     readonly property real labelLarge: typeSize(14)
     readonly property real labelMedium: typeSize(12)
     readonly property real labelSmall: typeSize(11)
+    // The figure inside a count badge: a fixed size, as the badge's disc is.
+    readonly property real badgeText: 9
     readonly property real iconSize: controls.iconSize
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
@@ -12,19 +13,17 @@ Flickable {
     required property HomeDashboardState dashboard
     // The shell's home quick actions: {title, subtitle, icon, color, badge}.
     property var quickActions: []
-    property real windowWidth: width
     signal quickActionRequested(int index)
     signal selectIndexRequested(int index)
     signal openPaneRequested(string pane)
     signal deviceRequested(double deviceId)
 
-    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
-    readonly property real sidePadding: s(24, 12, 34)
-    readonly property real cardGap: s(14, 10, 18)
+    readonly property real sidePadding: DesktopScale.size(24, 12, 34)
+    readonly property real cardGap: DesktopScale.size(14, 10, 18)
     readonly property bool twoColumns: HomeLayout.bodyTwoColumns(body.width)
 
     contentWidth: width
-    contentHeight: page.implicitHeight + s(20, 12, 28) + s(28, 18, 36)
+    contentHeight: page.implicitHeight + DesktopScale.size(20, 12, 28) + DesktopScale.size(28, 18, 36)
     boundsBehavior: Flickable.DragOverBounds
     clip: true
     onDragEnded: if (contentY < -70 && !dashboard.refreshing) dashboard.refresh()
@@ -46,19 +45,19 @@ Flickable {
     Column {
         id: page
         x: root.sidePadding
-        y: root.s(20, 12, 28)
+        y: DesktopScale.size(20, 12, 28)
         width: root.width - 2 * root.sidePadding
-        spacing: root.s(14, 10, 18)
+        spacing: DesktopScale.size(14, 10, 18)
 
         // --- hero -------------------------------------------------------------------------
         Rectangle {
             id: hero
             objectName: "homeHero"
             width: parent.width
-            readonly property real pad: root.s(22, 16, 30)
+            readonly property real pad: DesktopScale.size(22, 16, 30)
             readonly property bool beside: HomeLayout.heroSignalBeside(width - 2 * pad)
             implicitHeight: heroGrid.implicitHeight + 2 * pad
-            radius: root.s(24, 18, 30)
+            radius: DesktopScale.size(24, 18, 30)
             color: Theme.accent
             border.width: 1
             border.color: Theme.alpha(Theme.textOnAccent, 0.18)
@@ -81,26 +80,26 @@ Flickable {
                 y: hero.pad
                 width: hero.width - 2 * hero.pad
                 columns: hero.beside ? 2 : 1
-                columnSpacing: root.s(18, 12, 26)
-                rowSpacing: root.s(18, 14, 24)
+                columnSpacing: DesktopScale.size(18, 12, 26)
+                rowSpacing: DesktopScale.size(18, 14, 24)
 
                 Column {
                     id: greeting
                     width: hero.beside ? (heroGrid.width - heroGrid.columnSpacing) * 0.6 : heroGrid.width
-                    spacing: root.s(20, 14, 26)
+                    spacing: DesktopScale.size(20, 14, 26)
                     Row {
                         width: parent.width
-                        spacing: root.s(12, 9, 16)
+                        spacing: DesktopScale.size(12, 9, 16)
                         Rectangle {
                             id: logoTile
-                            width: root.s(54, 46, 64)
+                            width: DesktopScale.size(54, 46, 64)
                             height: width
                             radius: 16
                             color: Theme.alpha(Theme.textOnAccent, 0.18)
                             KorvantaLogoMark {
                                 anchors.centerIn: parent
-                                size: root.s(44, 38, 52)
-                                onDark: true
+                                size: DesktopScale.size(44, 38, 52)
+                                overDark: true
                             }
                         }
                         Column {
@@ -113,7 +112,7 @@ Flickable {
                                 text: root.dashboard.isMorning ? Tr.t("صباح الخير 👋", "Good morning 👋")
                                                                : Tr.t("مساء الخير 👋", "Good evening 👋")
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(root.s(13, 11.5, 15))
+                                font.pixelSize: Theme.sp(DesktopScale.size(13, 11.5, 15))
                                 font.weight: Font.ExtraBold
                                 color: Theme.alpha(Theme.textOnAccent, 0.8)
                             }
@@ -123,7 +122,7 @@ Flickable {
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(root.s(28, 22, 36))
+                                font.pixelSize: Theme.sp(DesktopScale.size(28, 22, 36))
                                 font.weight: Font.Black
                                 color: Theme.textOnAccent
                             }
@@ -132,7 +131,7 @@ Flickable {
                             id: profitButton
                             objectName: "profitVisibilityButton"
                             readonly property bool hidden: root.dashboard.profitHidden
-                            readonly property real side: root.s(38, 34, 42)
+                            readonly property real side: DesktopScale.size(38, 34, 42)
                             width: side
                             height: side
                             anchors.verticalCenter: parent.verticalCenter
@@ -159,7 +158,7 @@ Flickable {
                     }
                     Flow {
                         width: parent.width
-                        spacing: root.s(10, 7, 12)
+                        spacing: DesktopScale.size(10, 7, 12)
                         Repeater {
                             model: [
                                 { icon: "dollar-coin", label: Tr.t("ربح اليوم", "Today profit"), value: root.dashboard.todayProfitText },
@@ -238,13 +237,13 @@ Flickable {
                                 anchors.fill: parent
                                 readonly property real ratio: root.dashboard.readyRatio
                                 ShapePath {
-                                    fillColor: "transparent"
-                                    strokeColor: Qt.rgba(1, 1, 1, 0.22)
+                                    fillColor: Theme.transparent
+                                    strokeColor: Theme.ringTrack
                                     strokeWidth: 8
                                     PathAngleArc { centerX: 41; centerY: 41; radiusX: 37; radiusY: 37; startAngle: 0; sweepAngle: 360 }
                                 }
                                 ShapePath {
-                                    fillColor: "transparent"
+                                    fillColor: Theme.transparent
                                     strokeColor: Theme.textOnAccent
                                     strokeWidth: ring.ratio > 0 ? 8 : 0
                                     capStyle: ShapePath.FlatCap
@@ -322,12 +321,12 @@ Flickable {
             width: parent.width
             implicitHeight: root.twoColumns ? Math.max(wide.implicitHeight, narrow.implicitHeight)
                                             : wide.implicitHeight + root.cardGap + narrow.implicitHeight
-            readonly property real columnGap: root.s(16, 10, 22)
+            readonly property real columnGap: DesktopScale.size(16, 10, 22)
             Column {
                 id: wide
                 width: root.twoColumns ? (body.width - body.columnGap) * 5 / 9 : body.width
                 spacing: root.cardGap
-                HomeStatsGrid { width: parent.width; dashboard: root.dashboard; windowWidth: root.windowWidth }
+                HomeStatsGrid { width: parent.width; dashboard: root.dashboard }
                 HomeAgendaCard {
                     width: parent.width
                     dashboard: root.dashboard
@@ -342,7 +341,6 @@ Flickable {
                 spacing: root.cardGap
                 HomeQuickActionsCard {
                     width: parent.width
-                    windowWidth: root.windowWidth
                     quickActions: root.quickActions
                     onQuickActionRequested: (index) => root.quickActionRequested(index)
                 }
@@ -351,7 +349,7 @@ Flickable {
                     dashboard: root.dashboard
                     onDeviceRequested: (id) => root.deviceRequested(id)
                 }
-                HomeInventoryCard { width: parent.width; dashboard: root.dashboard; windowWidth: root.windowWidth }
+                HomeInventoryCard { width: parent.width; dashboard: root.dashboard }
             }
         }
     }

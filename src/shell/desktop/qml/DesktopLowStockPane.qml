@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Korvanta.Core
@@ -12,7 +13,7 @@ DesktopUtilityFrame {
     signal openSparePartsRequested()
     signal openStorehouseRequested()
     onOpenSparePartsRequested: if (host) host.selectSection(ShellSection.SpareParts)
-    onOpenStorehouseRequested: if (host) host.requestAction("openStorehouse")
+    onOpenStorehouseRequested: if (host) host.requestShellAction(ShellAction.OpenStorehouse)
 
     readonly property bool hasAlerts: dashboard.lowStockAlerts.length > 0
     iconName: hasAlerts ? "package-alert" : "shield-check"
@@ -35,7 +36,7 @@ DesktopUtilityFrame {
             objectName: "openStorehouseAction"
             label: Tr.t("فتح المخزن", "Open Storehouse")
             iconName: "store"
-            color: "#0F766E"
+            color: Theme.storehouse
             onClicked: root.openStorehouseRequested()
         }
     ]

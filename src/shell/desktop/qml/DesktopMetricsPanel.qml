@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvanta.AppUi
 import Korvanta.Desktop
@@ -8,11 +9,9 @@ Item {
     id: root
     property var metrics: []
     property bool compact: false
-    property real windowWidth: width
 
-    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
-    readonly property var layout: DesktopPanelLayout.metrics(width, Metrics.desktopFactor(windowWidth), compact)
-    readonly property bool narrow: windowWidth < 1300
+    readonly property var layout: DesktopPanelLayout.metrics(width, DesktopScale.factor, compact)
+    readonly property bool narrow: DesktopScale.windowWidth < 1300
 
     implicitHeight: metrics.length === 0 ? 0 : flow.implicitHeight
     visible: metrics.length > 0
@@ -30,10 +29,10 @@ Item {
                 readonly property color tone: modelData.color
                 width: root.layout.cardWidth
                 implicitHeight: cardRow.implicitHeight + 2 * padV
-                readonly property real padH: root.s(root.narrow ? 12 : 14, 10, 17)
-                readonly property real padV: root.s(root.narrow ? 10 : 12, 8, 14)
-                readonly property real tile: root.s(root.narrow ? 34 : 38, 28, 42)
-                radius: root.s(12, 10, 14)
+                readonly property real padH: DesktopScale.size(root.narrow ? 12 : 14, 10, 17)
+                readonly property real padV: DesktopScale.size(root.narrow ? 10 : 12, 8, 14)
+                readonly property real tile: DesktopScale.size(root.narrow ? 34 : 38, 28, 42)
+                radius: DesktopScale.size(12, 10, 14)
                 color: Theme.card
                 border.width: 1
                 border.color: Theme.cardBorder
@@ -42,7 +41,7 @@ Item {
                     x: card.padH
                     y: card.padV
                     width: card.width - 2 * card.padH
-                    spacing: root.s(root.narrow ? 9 : 11, 7, 12)
+                    spacing: DesktopScale.size(root.narrow ? 9 : 11, 7, 12)
                     Rectangle {
                         width: card.tile
                         height: card.tile
@@ -51,14 +50,14 @@ Item {
                         AppIcon {
                             anchors.centerIn: parent
                             name: card.modelData.icon
-                            size: root.s(root.narrow ? 17 : 19, 14, 21)
+                            size: DesktopScale.size(root.narrow ? 17 : 19, 14, 21)
                             color: card.tone
                         }
                     }
                     Column {
                         width: cardRow.width - card.tile - cardRow.spacing
                         anchors.verticalCenter: parent.verticalCenter
-                        spacing: root.s(root.narrow ? 2 : 3, 2, 4)
+                        spacing: DesktopScale.size(root.narrow ? 2 : 3, 2, 4)
                         Text {
                             width: parent.width
                             text: card.modelData.label
@@ -67,7 +66,7 @@ Item {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(root.s(root.narrow ? 11 : 11.5, 9.8, 12.8))
+                            font.pixelSize: Theme.sp(DesktopScale.size(root.narrow ? 11 : 11.5, 9.8, 12.8))
                             font.weight: Font.Medium
                             color: Theme.muted
                         }
@@ -79,7 +78,7 @@ Item {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(root.s(root.narrow ? 15.2 : 17, 13.4, 19.4))
+                            font.pixelSize: Theme.sp(DesktopScale.size(root.narrow ? 15.2 : 17, 13.4, 19.4))
                             font.weight: Font.ExtraBold
                             color: Theme.text
                         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Korvanta.Core
@@ -10,22 +11,18 @@ DesktopUtilityFrame {
     id: root
     objectName: "roadmapPane"
     signal refreshRoadmapRequested()
-    onRefreshRoadmapRequested: if (host) host.requestAction("refreshRoadmap")
+    onRefreshRoadmapRequested: if (host) host.requestShellAction(ShellAction.RefreshRoadmap)
 
-    readonly property var content: Workshop.roadmapContent
-    readonly property bool arabic: Workshop.isArabicLanguage
-    function listFor(ar, en) {
-        const first = root.arabic ? ar : en
-        const second = root.arabic ? en : ar
-        return (first && first.length > 0) ? first : (second || [])
+    DesktopRoadmapState {
+        id: roadmap
+        content: Workshop.roadmapContent
+        arabicLanguage: Workshop.isArabicLanguage
     }
-    readonly property var latest: content ? listFor(content.latestFeaturesAr, content.latestFeaturesEn) : []
-    readonly property var groups: content && content.activeGroups ? content.activeGroups : []
 
     iconName: "map"
     accent: Theme.accent
     title: Tr.t("خارطة الطريق", "Roadmap")
-    subtitle: content ? DesktopPanelLayout.roadmapTagline(content.taglineAr || "", content.taglineEn || "", arabic) : ""
+    subtitle: roadmap.tagline
     onRefreshRequested: root.refreshRoadmapRequested()
     actions: [
         DesktopUtilityHeaderAction {
@@ -68,13 +65,13 @@ DesktopUtilityFrame {
             }
             Item { width: 1; height: 9 }
             EmptyState {
-                visible: root.latest.length === 0
+                visible: roadmap.latest.length === 0
                 width: parent.width
                 icon: "map"
                 message: Tr.t("لا توجد تفاصيل حالياً", "No details available yet")
             }
             Repeater {
-                model: root.latest
+                model: roadmap.latest
                 delegate: Item {
                     id: latestLine
                     required property var modelData
@@ -136,7 +133,7 @@ DesktopUtilityFrame {
                 }
             }
             Text {
-                visible: root.groups.length === 0
+                visible: roadmap.groups.length === 0
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.WordWrap
@@ -146,7 +143,7 @@ DesktopUtilityFrame {
                 color: Theme.muted
             }
             Repeater {
-                model: root.groups
+                model: roadmap.groups
                 delegate: Rectangle {
                     id: groupCard
                     required property var modelData
@@ -186,8 +183,7 @@ DesktopUtilityFrame {
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: root.arabic ? (groupCard.modelData.titleAr || groupCard.modelData.titleEn || "")
-                                                  : (groupCard.modelData.titleEn || groupCard.modelData.titleAr || "")
+                                text: groupCard.modelData.title
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.sp(14.6)
                                 font.weight: Font.Black
@@ -202,7 +198,7 @@ DesktopUtilityFrame {
                             }
                         }
                         Repeater {
-                            model: root.listFor(groupCard.modelData.itemsAr, groupCard.modelData.itemsEn)
+                            model: groupCard.modelData.items
                             delegate: Item {
                                 id: itemLine
                                 required property var modelData

@@ -12,8 +12,7 @@ Rectangle {
     property string dateText
     property bool isHome: false
     property bool compact: false
-    property real windowWidth: width
-    property list<Item> headerActions
+    property alias headerActions: actionsRow.data
     property int lowStockAlertCount: 0
     property string updateStatusLabel
     signal openKeyboardShortcutsRequested()
@@ -22,9 +21,8 @@ Rectangle {
     // The 2 s confirmation of the install-id copy, shown by the shell's overlay.
     signal installIdCopied()
 
-    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
-    readonly property real padH: compact ? s(12, 10, 16) : s(18, 14, 22)
-    readonly property real padV: s(12, 10, 16)
+    readonly property real padH: compact ? DesktopScale.size(12, 10, 16) : DesktopScale.size(18, 14, 22)
+    readonly property real padV: DesktopScale.size(12, 10, 16)
     readonly property bool oneRow: DesktopPanelLayout.headerUsesOneRow(width)
 
     DesktopHeaderState {
@@ -34,7 +32,7 @@ Rectangle {
     }
 
     implicitHeight: grid.implicitHeight + 2 * padV
-    radius: s(18, 14, 22)
+    radius: DesktopScale.size(18, 14, 22)
     color: Theme.card
     border.width: 1
     border.color: Theme.cardBorder
@@ -45,8 +43,8 @@ Rectangle {
         y: root.padV
         width: root.width - 2 * root.padH
         columns: root.oneRow ? 2 : 1
-        columnSpacing: root.s(10, 8, 12)
-        rowSpacing: root.s(10, 8, 12)
+        columnSpacing: DesktopScale.size(10, 8, 12)
+        rowSpacing: DesktopScale.size(10, 8, 12)
         verticalItemAlignment: Grid.AlignVCenter
 
         Column {
@@ -60,7 +58,7 @@ Rectangle {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(root.compact ? root.s(20, 16.5, 24) : root.s(22, 18.5, 27))
+                font.pixelSize: Theme.sp(root.compact ? DesktopScale.size(20, 16.5, 24) : DesktopScale.size(22, 18.5, 27))
                 font.weight: Font.ExtraBold
                 font.letterSpacing: -0.3
                 color: Theme.titleText
@@ -71,7 +69,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 text: root.dateText
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(root.s(root.compact ? 11.5 : 12, 10.2, 13.6))
+                font.pixelSize: Theme.sp(DesktopScale.size(root.compact ? 11.5 : 12, 10.2, 13.6))
                 font.weight: Font.Medium
                 color: Theme.muted
             }
@@ -94,8 +92,7 @@ Rectangle {
                 id: actionsRow
                 visible: !root.isHome
                 width: endBlock.width
-                spacing: root.s(6, 4, 8)
-                data: root.headerActions
+                spacing: DesktopScale.size(6, 4, 8)
             }
             Flow {
                 id: chips
@@ -104,7 +101,6 @@ Rectangle {
                 spacing: 8
                 HeaderIndicatorChip {
                     objectName: "alertsChip"
-                    windowWidth: root.windowWidth
                     iconName: root.lowStockAlertCount > 0 ? "bell-filled" : "bell"
                     tone: root.lowStockAlertCount > 0 ? Theme.alert : Theme.accent
                     label: Tr.t("التنبيهات", "Alerts") + ": " + root.lowStockAlertCount
@@ -112,11 +108,10 @@ Rectangle {
                 }
                 HeaderIndicatorChip {
                     objectName: "updateChip"
-                    windowWidth: root.windowWidth
                     readonly property var info: Workshop.desktopUpdateInfo
                     readonly property bool available: info !== undefined && info !== null && info.version !== undefined
                     iconName: Workshop.isCheckingDesktopUpdate ? "refresh" : "download-circle"
-                    tone: available ? "#F59E0B" : Theme.accent
+                    tone: available ? Theme.caution : Theme.accent
                     label: available ? Tr.t("تحديث متوفر", "Update available") + ": " + info.version + "+" + info.build
                                      : root.updateStatusLabel
                     visible: label.length > 0
@@ -124,7 +119,6 @@ Rectangle {
                 }
                 HeaderIndicatorChip {
                     objectName: "installIdChip"
-                    windowWidth: root.windowWidth
                     visible: header.hasInstallIdChip
                     iconName: "copy"
                     tone: Theme.accent
@@ -133,7 +127,6 @@ Rectangle {
                 }
                 HeaderIndicatorChip {
                     objectName: "shortcutsChip"
-                    windowWidth: root.windowWidth
                     iconName: "keyboard"
                     tone: Theme.sky
                     label: Tr.t("الاختصارات", "Shortcuts")

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Korvanta.AppUi
@@ -10,10 +11,10 @@ DesktopUtilityFrame {
     property HomeDashboardState dashboard: host ? host.dashboard : null
     // Carried out by the cloud side, which builds the link and confirms it.
     signal copyTrackingLinkRequested(double deviceId)
-    onCopyTrackingLinkRequested: if (host) host.requestAction("copyTrackingLink")
+    onCopyTrackingLinkRequested: if (host) host.requestShellAction(ShellAction.CopyTrackingLink)
 
     iconName: "link"
-    accent: "#0891B2"
+    accent: Theme.tracking
     title: Tr.t("صفحة تتبع العميل", "Customer Tracking Page")
     subtitle: Tr.t("انسخ رابط تتبع جاهز لكل جهاز حتى يعرف العميل حالة الصيانة بدون اتصالات متكررة.",
                    "Copy a live tracking link for each device so customers can follow repair status.")
@@ -66,7 +67,7 @@ DesktopUtilityFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     iconName: "link"
                     text: Tr.t("نسخ الرابط", "Copy link")
-                    tint: "#0891B2"
+                    tint: Theme.tracking
                     onClicked: root.copyTrackingLinkRequested(trackRow.modelData.deviceId)
                 }
             }

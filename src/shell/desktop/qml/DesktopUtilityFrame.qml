@@ -7,6 +7,8 @@ import Korvanta.Desktop
 // title, subtitle, actions), then the pane's body.
 Flickable {
     id: root
+    // The window's width, which the shell gives every pane's page; the frame's own sizes
+    // follow DesktopScale.
     property real windowWidth: width
     // The shell around the pane when it loaded the pane as its entry's page.
     property PaneHost host: null
@@ -14,17 +16,16 @@ Flickable {
     property color accent: Theme.accent
     property string title
     property string subtitle
-    property list<Item> actions
+    property alias actions: actionFlow.data
     default property alias children_: body.data
     // Pull-to-refresh: emitted when the list is pulled down past the threshold.
     property bool refreshing: false
     signal refreshRequested()
 
-    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
 
-    readonly property real sidePadding: s(22, 14, 30)
+    readonly property real sidePadding: DesktopScale.size(22, 14, 30)
     contentWidth: width
-    contentHeight: column.implicitHeight + s(18, 12, 24) + s(22, 14, 30)
+    contentHeight: column.implicitHeight + DesktopScale.size(18, 12, 24) + DesktopScale.size(22, 14, 30)
     boundsBehavior: Flickable.DragOverBounds
     clip: true
     onDragEnded: if (contentY < -70 && !refreshing) refreshRequested()
@@ -40,19 +41,19 @@ Flickable {
     Column {
         id: column
         x: root.sidePadding
-        y: root.s(18, 12, 24)
+        y: DesktopScale.size(18, 12, 24)
         width: root.width - 2 * root.sidePadding
-        spacing: root.s(14, 10, 18)
+        spacing: DesktopScale.size(14, 10, 18)
 
         Rectangle {
             id: headerCard
             objectName: "paneHeaderCard"
             width: parent.width
             readonly property real inner: width - 2 * pad
-            readonly property real pad: root.s(16, 12, 20)
+            readonly property real pad: DesktopScale.size(16, 12, 20)
             readonly property bool beside: DesktopPanelLayout.paneActionsBeside(inner)
             implicitHeight: headerLayout.implicitHeight + 2 * pad
-            radius: root.s(20, 16, 24)
+            radius: DesktopScale.size(20, 16, 24)
             color: Theme.alpha(root.accent, Theme.isDark ? 0.14 : 0.07)
             border.width: 1
             border.color: Theme.alpha(root.accent, 0.3)
@@ -63,8 +64,8 @@ Flickable {
                 y: headerCard.pad
                 width: headerCard.inner
                 columns: headerCard.beside && root.actions.length > 0 ? 2 : 1
-                columnSpacing: root.s(14, 10, 20)
-                rowSpacing: root.s(14, 10, 18)
+                columnSpacing: DesktopScale.size(14, 10, 20)
+                rowSpacing: DesktopScale.size(14, 10, 18)
                 verticalItemAlignment: Grid.AlignVCenter
 
                 Row {
@@ -73,19 +74,19 @@ Flickable {
                     width: headerLayout.columns === 2 ? headerCard.inner - actionFlow.width - headerLayout.columnSpacing
                                                       : headerCard.inner
                     Rectangle {
-                        width: root.s(48, 42, 56)
+                        width: DesktopScale.size(48, 42, 56)
                         height: width
                         radius: 14
                         color: Theme.alpha(root.accent, 0.16)
                         AppIcon {
                             anchors.centerIn: parent
                             name: root.iconName
-                            size: root.s(25, 21, 30)
+                            size: DesktopScale.size(25, 21, 30)
                             color: root.accent
                         }
                     }
                     Column {
-                        width: titleRow.width - root.s(48, 42, 56) - 12
+                        width: titleRow.width - DesktopScale.size(48, 42, 56) - 12
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
                             width: parent.width
@@ -93,7 +94,7 @@ Flickable {
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(root.s(20, 17, 24))
+                            font.pixelSize: Theme.sp(DesktopScale.size(20, 17, 24))
                             font.weight: Font.Black
                             color: Theme.titleText
                         }
@@ -107,7 +108,7 @@ Flickable {
                             elide: Text.ElideRight
                             lineHeight: 1.35
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(root.s(12.8, 11, 14.2))
+                            font.pixelSize: Theme.sp(DesktopScale.size(12.8, 11, 14.2))
                             font.weight: Font.DemiBold
                             color: Theme.muted
                         }
@@ -125,7 +126,6 @@ Flickable {
                             w += root.actions[i].implicitWidth + (i > 0 ? 8 : 0)
                         return w
                     }
-                    data: root.actions
                 }
             }
         }
@@ -133,7 +133,7 @@ Flickable {
         Column {
             id: body
             width: parent.width
-            spacing: root.s(14, 10, 18)
+            spacing: DesktopScale.size(14, 10, 18)
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Korvanta.AppUi
@@ -23,11 +24,11 @@ SoftCard {
             delegate: AbstractButton {
                 id: task
                 required property var modelData
-                readonly property color tone: modelData.isOverdue ? "#FF6B6B" : Theme.accent
+                readonly property color tone: modelData.isOverdue ? Theme.overdue : Theme.accent
                 width: parent ? parent.width : 0
                 height: 52
                 onClicked: root.deviceRequested(modelData.deviceId)
-                background: Rectangle { radius: 12; color: task.hovered ? Theme.hover : "transparent" }
+                background: Rectangle { radius: 12; color: task.hovered ? Theme.hover : Theme.transparent }
                 contentItem: Row {
                     spacing: 12
                     Rectangle {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Korvanta.AppUi
@@ -92,7 +93,7 @@ SoftCard {
                     visible: entry.index < rows.count - 1
                     width: parent.width
                     height: 1
-                    color: Theme.isDark ? "#2C313D" : "#F3F4F9"
+                    color: Theme.rowDivider
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Korvanta.AppUi
@@ -7,10 +8,8 @@ import Korvanta.Desktop
 Rectangle {
     id: root
     required property HomeDashboardState dashboard
-    property real windowWidth: width
-    function s(base, lo, hi) { return Metrics.desktopScale(root.windowWidth, base, lo, hi) }
-    readonly property real pad: s(14, 11, 18)
-    readonly property var grid: HomeLayout.statsGrid(width - 2 * pad, Metrics.desktopFactor(windowWidth))
+    readonly property real pad: DesktopScale.size(14, 11, 18)
+    readonly property var grid: HomeLayout.statsGrid(width - 2 * pad, DesktopScale.factor)
 
     implicitHeight: content.implicitHeight + 2 * pad
     radius: 16
@@ -23,22 +22,22 @@ Rectangle {
         x: root.pad
         y: root.pad
         width: root.width - 2 * root.pad
-        spacing: root.s(14, 10, 18)
+        spacing: DesktopScale.size(14, 10, 18)
         Row {
             width: parent.width
-            spacing: root.s(8, 6, 10)
+            spacing: DesktopScale.size(8, 6, 10)
             Rectangle {
-                width: root.s(4, 3, 5); height: root.s(16, 12, 20); radius: root.s(2, 2, 3)
+                width: DesktopScale.size(4, 3, 5); height: DesktopScale.size(16, 12, 20); radius: DesktopScale.size(2, 2, 3)
                 color: Theme.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                width: parent.width - root.s(4, 3, 5) - parent.spacing
+                width: parent.width - DesktopScale.size(4, 3, 5) - parent.spacing
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 text: Tr.t("ملخص التقارير", "Summary Reports")
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(root.s(13, 11.4, 14.4))
+                font.pixelSize: Theme.sp(DesktopScale.size(13, 11.4, 14.4))
                 font.weight: Font.Bold
                 color: Theme.titleText
             }
@@ -54,7 +53,7 @@ Rectangle {
                     required property int index
                     objectName: "statTile" + index
                     width: root.grid.tileWidth
-                    padding: root.s(10, 8, 13)
+                    padding: DesktopScale.size(10, 8, 13)
                     Accessible.name: modelData.label
                     hoverEnabled: true
                     Accessible.role: Accessible.Button
@@ -66,25 +65,25 @@ Rectangle {
                         // With a figure: a diagonal tint of the tile's colour; without: a quiet surface.
                         GradientBox {
                             anchors.fill: parent
-                            radius: root.s(12, 10, 14)
+                            radius: DesktopScale.size(12, 10, 14)
                             borderWidth: 1
                             startColor: tile.modelData.hasValue ? Theme.alpha(tile.tone, tile.dark ? 0.12 : 0.06)
-                                                                : (tile.dark ? Qt.rgba(1, 1, 1, 0.02) : "#FAFBFC")
+                                                                : Theme.quietTileStart
                             endColor: tile.modelData.hasValue ? Theme.alpha(tile.tone, tile.dark ? 0.04 : 0.02)
-                                                              : (tile.dark ? Qt.rgba(1, 1, 1, 0.01) : "#F8F9FB")
+                                                              : Theme.quietTileEnd
                             borderColor: tile.modelData.hasValue ? Theme.alpha(tile.tone, tile.dark ? 0.25 : 0.15)
-                                                                 : (tile.dark ? Theme.alpha("#2C313D", 0.4) : "#EEF1F6")
+                                                                 : Theme.quietTileBorder
                         }
                         Rectangle {
                             anchors.fill: parent
-                            radius: root.s(12, 10, 14)
+                            radius: DesktopScale.size(12, 10, 14)
                             color: Theme.alpha(tile.tone, tile.pressed ? 0.1 : tile.dark ? 0.1 : 0.05)
                             visible: tile.hovered || tile.pressed
                             Behavior on opacity { NumberAnimation { duration: 200 } }
                         }
                     }
                     contentItem: Column {
-                        spacing: root.s(6, 4, 8)
+                        spacing: DesktopScale.size(6, 4, 8)
                         Item {
                             width: parent.width
                             height: Math.max(iconTile.height, figure.implicitHeight)
@@ -92,9 +91,9 @@ Rectangle {
                                 id: iconTile
                                 anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: root.s(26, 22, 30); height: width; radius: root.s(7, 6, 8.5)
+                                width: DesktopScale.size(26, 22, 30); height: width; radius: DesktopScale.size(7, 6, 8.5)
                                 color: Theme.alpha(tile.tone, tile.dark ? 0.2 : 0.12)
-                                AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: root.s(13, 11, 15); color: tile.tone }
+                                AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: DesktopScale.size(13, 11, 15); color: tile.tone }
                             }
                             Text {
                                 id: figure
@@ -105,10 +104,10 @@ Rectangle {
                                 elide: Text.ElideRight
                                 text: tile.modelData.value
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(root.s(18, 15.5, 21))
+                                font.pixelSize: Theme.sp(DesktopScale.size(18, 15.5, 21))
                                 font.weight: Font.ExtraBold
-                                color: tile.modelData.hasValue ? (tile.dark ? "#FFFFFF" : "#111827")
-                                                               : (tile.dark ? "#6B7280" : "#9CA3AF")
+                                color: tile.modelData.hasValue ? Theme.figureText
+                                                               : Theme.figureTextEmpty
                             }
                         }
                         Text {
@@ -119,9 +118,9 @@ Rectangle {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(root.s(11, 9.8, 12.4))
+                            font.pixelSize: Theme.sp(DesktopScale.size(11, 9.8, 12.4))
                             font.weight: Font.DemiBold
-                            color: tile.dark ? "#9CA3B8" : "#6B7280"
+                            color: Theme.figureLabel
                         }
                     }
                 }
