@@ -10,7 +10,7 @@ DesktopUtilityFrame {
     property HomeDashboardState dashboard: host ? host.dashboard : null
     // Carried out by the cloud side, which builds the link and confirms it.
     signal copyTrackingLinkRequested(double deviceId)
-    onCopyTrackingLinkRequested: if (host) host.requestAction("copyTrackingLink")
+    onCopyTrackingLinkRequested: (deviceId) => { if (host) host.requestAction("copyTrackingLink:" + deviceId) }
 
     iconName: "link"
     accent: "#0891B2"
