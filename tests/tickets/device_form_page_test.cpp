@@ -36,6 +36,16 @@ void settle(QmlLoader& loader)
     }
 }
 
+// The style can be chosen only before the first QML load of the process.
+void useBasicStyle()
+{
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    (void)styled;
+}
+
 template <typename T = QQuickItem>
 T* find(QObject* root, const char* name)
 {
@@ -49,11 +59,7 @@ class DeviceFormPageView : public TicketFixture, public ::testing::WithParamInte
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
+        useBasicStyle();
         TicketFixture::SetUp();
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
@@ -106,6 +112,7 @@ class DeviceFormPageKeys : public TicketFixture
 
 TEST_F(DeviceFormPageKeys, OpensOnTheNameAndEnterMovesToThePhone)
 {
+    useBasicStyle();
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
     QmlLoader loader;
     QObject* page = loader.load(kPage);

@@ -5,6 +5,7 @@ import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Inventory.Pickers
 import Korvanta.Promotions.Engine
+import Korvanta.Tickets
 
 // Taking in or editing a repair ticket. Everything the form knows and decides lives in
 // DeviceFormState; the page lays it out, forwards edits and moves the keyboard focus.

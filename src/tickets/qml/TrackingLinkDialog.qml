@@ -15,8 +15,6 @@ Dialog {
     width: Math.min(520, (parent ? parent.width : 560) - 48)
     padding: 20
     font.family: Theme.fontFamily
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
     title: Tr.t("رابط تتبع العميل", "Customer tracking link")
 
     background: Rectangle {
@@ -29,6 +27,7 @@ Dialog {
         text: root.title
         padding: 20
         bottomPadding: 0
+        LayoutMirroring.enabled: Tr.isRightToLeft
         font.family: Theme.fontFamily
         font.pixelSize: Theme.titleMedium
         font.weight: Font.Bold
@@ -36,6 +35,9 @@ Dialog {
         horizontalAlignment: Text.AlignLeft
     }
     contentItem: ColumnLayout {
+        // A popup is not an item: the overlay's content mirrors on its own.
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
         spacing: 14
         Label {
             Layout.fillWidth: true

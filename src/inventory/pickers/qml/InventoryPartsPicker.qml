@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Inventory.Pickers
 
 // The multi spare-part picker: search, stock filter, tick the parts, apply. `picked` carries
 // the chosen ids in the stock list's order; closing in any other way gives nothing.
@@ -23,8 +24,6 @@ Dialog {
     height: Math.max(460, Math.min(800, (parent ? parent.height : 800) - 48))
     padding: 18
     font.family: Theme.fontFamily
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
 
     background: Rectangle {
         radius: 22
@@ -34,6 +33,9 @@ Dialog {
     }
 
     contentItem: ColumnLayout {
+        // A popup is not an item: the overlay's content mirrors on its own.
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
         spacing: 12
         RowLayout {
             Layout.fillWidth: true
