@@ -14,6 +14,11 @@ AppPage {
     objectName: "deviceFormPage"
     property double deviceId: 0
 
+    // The shell's frame mirrors too; the page does it itself so that it reads right to left
+    // wherever it is shown.
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+
     DeviceFormState {
         id: form
         objectName: "deviceForm"

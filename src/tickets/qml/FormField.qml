@@ -40,8 +40,9 @@ ColumnLayout {
         placeholderTextColor: Theme.muted
         selectByMouse: true
         inputMethodHints: root.inputMethodHints
-        leftPadding: root.iconName.length > 0 ? 40 : 12
-        rightPadding: 12
+        // Paddings are physical while the icon's anchor mirrors with the reading direction.
+        leftPadding: root.iconName.length > 0 && !Tr.isRightToLeft ? 40 : 12
+        rightPadding: root.iconName.length > 0 && Tr.isRightToLeft ? 40 : 12
         horizontalAlignment: Text.AlignLeft
         Accessible.name: root.label
         background: Rectangle {
