@@ -1,10 +1,12 @@
 #include "app/qml_plugins.h"
+#include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
 #include "printing/print_operations.h"
 #include "printing/printer_sizes.h"
+#include "tickets/ticket_operations.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
@@ -44,6 +46,9 @@ int main(int argc, char* argv[])
     CupsPrintService printService(std::make_shared<QtPrintDialogs>());
     PrintOperations printOperations(workshop, printService);
     PrintOperations::setQmlInstance(&printOperations);
+    TicketOperations ticketOperations(workshop);
+    TicketOperations::setQmlInstance(&ticketOperations);
+    registerTicketActions(ticketOperations);
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
@@ -52,6 +57,7 @@ int main(int argc, char* argv[])
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/Main.qml")));
     const int result = app.exec();
+    TicketOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

@@ -12,6 +12,8 @@
 #include "platform/qt_print_dialogs.h"
 #include "printing/image_pdf.h"
 #include "printing/print_operations.h"
+#include "tickets/device_form_state.h"
+#include "tickets/ticket_operations.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
@@ -221,6 +223,31 @@ void foldSidebar(QObject& root)
         layout->setProperty("sidebarCollapsed", true);
 }
 
+const char* const kDeviceForm = "qrc:/Korvanta/Tickets/DeviceFormPage.qml";
+
+// A ticket half taken in: a customer, two stock parts chosen, attachments and a refused save,
+// so that the chosen-parts summary, the profit card and the field messages all show.
+void fillDeviceForm(QObject& root)
+{
+    auto* form = root.findChild<DeviceFormState*>(QStringLiteral("deviceForm"));
+    if (!form)
+        return;
+    const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
+    form->setCustomerName(arabic ? QStringLiteral("سارة علي") : QStringLiteral("Sara Ali"));
+    form->setCustomerPhone(QStringLiteral("07701234567"));
+    form->setEstimatedCost(QStringLiteral("85000"));
+    form->setAttachmentsEnabled(true);
+    form->setAttachmentsInput(arabic ? QStringLiteral("شاحن غطاء ") : QStringLiteral("charger case "));
+    form->setUsesInventoryPart(true);
+    QVariantList ids;
+    for (const InventoryItemModel& item : WorkshopController::qmlInstance()->inventoryItems()) {
+        if (item.id && ids.size() < 2)
+            ids << double(*item.id);
+    }
+    form->applyInventoryPartSelections(ids);
+    form->submit(false);
+}
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -266,6 +293,8 @@ const ShotPage kPages[] = {
      nullptr, 1080, foldSidebar},
     {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
      nullptr, 760},
+    {"DeviceForm", kDeviceForm, answered, {1366}, 300, true, nullptr, 1500},
+    {"DeviceFormFilled", kDeviceForm, answered, {1000, 1366}, 300, true, nullptr, 1500, fillDeviceForm},
     // The banner of a store that failed its integrity check. Last: the finding stays with the
     // controller until it closes, as it does in the application.
     {"StoreDamage", kRoot,
@@ -418,6 +447,8 @@ int main(int argc, char* argv[])
     PrintOperations printOperations(workshop, printService);
     PrintOperations::setQmlInstance(&printOperations);
     g_printOps = &printOperations;
+    TicketOperations ticketOperations(workshop);
+    TicketOperations::setQmlInstance(&ticketOperations);
     bool sampleShown = false;
     bool sampleSeeded = false;
     auto useStore = [&](bool sample) {
@@ -462,6 +493,7 @@ int main(int argc, char* argv[])
         }
     }
     g_printOps = nullptr;
+    TicketOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

@@ -45,8 +45,12 @@ bool TableChangeTracker::install(SqlConnection& connection)
             const auto note = [&](const char* which) {
                 if (!rowIds)
                     return QString();
+                // OR IGNORE alone is not enough: an outer UPDATE OR ABORT overrides the
+                // trigger's conflict clause, and an update notes the same id twice (old and
+                // new), so a note already there is skipped explicitly.
                 return QStringLiteral("INSERT OR IGNORE INTO %1 (name, rid) SELECT '%2', %3.id "
-                                      "WHERE (SELECT pending FROM %4 WHERE name = '%2') <= %5;")
+                                      "WHERE (SELECT pending FROM %4 WHERE name = '%2') <= %5 "
+                                      "AND NOT EXISTS (SELECT 1 FROM %1 WHERE name = '%2' AND rid = %3.id);")
                     .arg(kRows, table, QLatin1String(which), kCounts)
                     .arg(kMaxRowsPerTable);
             };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ticket_records.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QString>
@@ -47,6 +49,17 @@ struct WorkshopHooks
     // (both started, never awaited, after the workshop's identity changes).
     std::function<void()> syncAllDevicesToTrackingNow;
     std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
+
+    // --- tickets ----------------------------------------------------------------------------
+    // The service receipt and, with the second printer on, the device label (printing).
+    std::function<QCoro::Task<void>(const DeviceModel&)> printReceiptAndConfiguredLabel;
+    // Opens the spare-parts page (inventory).
+    std::function<void()> openInventoryPage;
+    // The public tracking page of one ticket (cloud): push and removal are started, never
+    // awaited, and report nothing; the link is empty when it cannot be built.
+    std::function<void(const DeviceModel&)> syncDeviceToTracking;
+    std::function<void(const DeviceModel&)> deleteDeviceFromTracking;
+    std::function<QString(const QString& ticketId)> buildTrackingPublicUrl;
 
     // --- hourly work ----------------------------------------------------------------------
     std::function<void()> runDebtMonthlyReminderCheck;

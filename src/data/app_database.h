@@ -81,6 +81,17 @@ public:
     void replaceCustomers(const std::vector<CustomerModel>& customers);
     int updateRetailProduct(const RetailProductModel& product);
     int updateInventoryItem(const InventoryItemModel& item);
+    // The customer row with exactly `phone` gets `name` (and that phone), or a new row is
+    // inserted; answers that row's id. No transaction of its own: callers put it in theirs.
+    qint64 upsertCustomer(const QString& name, const QString& phone);
+    // Whether a ticket holds exactly this id, through the unique index on ticketId.
+    bool ticketIdExists(const QString& ticketId);
+    // A new ticket and the stock it uses, in one transaction: one unit off each item of
+    // `itemIds` (in order; an id twice takes two), each only while the row still has a unit,
+    // then the ticket row. An item without a unit left throws StoreError
+    // ("INVENTORY_OUT_OF_STOCK:" + its id) and nothing of the ticket or the stock is kept.
+    // Answers the new row id.
+    qint64 insertDeviceTakingStock(const DeviceModel& device, const std::vector<qint64>& itemIds, qint64 stockUpdatedAt);
     // The customer of `phone` (as given) with its tickets and their payments; answers the
     // number of tickets deleted.
     int deleteCustomerWithDevices(const QString& phone);
@@ -95,6 +106,8 @@ public:
     qint64 insertExpense(const ExpenseModel& expense);
     int deleteExpenseById(qint64 id);
     int deleteDiscountCouponById(qint64 id);
+    // Every column of the coupon's row by its id (abort on a conflict); answers the rows changed.
+    int updateDiscountCoupon(const DiscountCouponModel& coupon);
     int deleteRaffleCampaignById(qint64 id);
     // Deletes an assembly and returns its stock: ASSEMBLY_NOT_FOUND, or a code of
     // revertInventoryAssemblyInTxn.

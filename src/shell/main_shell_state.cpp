@@ -1,6 +1,8 @@
 #include "shell/main_shell_state.h"
 
 #include "core/workshop_controller.h"
+#include "shell/rules/shortcut_map.h"
+#include "shell/shell_entries.h"
 
 #include <algorithm>
 
@@ -161,4 +163,19 @@ void MainShellState::rebuildHeaderActions()
     }
     m_headerActions = list;
     Q_EMIT headerActionsChanged();
+}
+
+QString MainShellState::pageForAction(const QString& action) const
+{
+    QString resolved = action;
+    if (action == QStringLiteral("primaryAdd") && m_index == ShellSections::kDevices)
+        resolved = ShellActions::kAddDevice;
+    else if (action == QString::number(int(ShellKeyboardAction::AddDevice)))
+        resolved = ShellActions::kAddDevice;
+    return ShellActionPages::find(resolved);
+}
+
+bool MainShellState::runActionHandler(const QString& action) const
+{
+    return ShellActionHandlers::run(action);
 }

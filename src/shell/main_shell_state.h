@@ -67,6 +67,11 @@ public:
     void setLowStockAlertCount(qint64 count);
 
     Q_INVOKABLE void selectIndex(int index);
+    // The page a header, quick or keyboard action opens (empty: none registered); the
+    // section's plus button and Ctrl+N name the section's own add action.
+    Q_INVOKABLE QString pageForAction(const QString& action) const;
+    // Runs a registered handler for the action; false when there is none.
+    Q_INVOKABLE bool runActionHandler(const QString& action) const;
 
 Q_SIGNALS:
     void workshopChanged();

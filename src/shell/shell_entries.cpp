@@ -2,6 +2,8 @@
 
 #include "shell/app_ui/badges.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 
 namespace {
@@ -300,3 +302,63 @@ std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& f, const Shell
         items.push_back(itemOf(*e, *e->atHome, f, tr));
     return items;
 }
+
+namespace {
+
+QHash<QString, QString>& actionPages()
+{
+    static QHash<QString, QString> pages;
+    return pages;
+}
+
+QHash<QString, ShellActionHandlers::Handler>& actionHandlers()
+{
+    static QHash<QString, ShellActionHandlers::Handler> handlers;
+    return handlers;
+}
+
+} // namespace
+
+namespace ShellActionPages {
+
+void set(const QString& action, const QString& pageUrl)
+{
+    actionPages().insert(action, pageUrl);
+}
+
+void remove(const QString& action)
+{
+    actionPages().remove(action);
+}
+
+QString find(const QString& action)
+{
+    return actionPages().value(action);
+}
+
+} // namespace ShellActionPages
+
+namespace ShellActionHandlers {
+
+void set(const QString& action, Handler handler)
+{
+    actionHandlers().insert(action, std::move(handler));
+}
+
+void remove(const QString& action)
+{
+    actionHandlers().remove(action);
+}
+
+bool run(const QString& actionWithArgument)
+{
+    const qsizetype colon = actionWithArgument.indexOf(QLatin1Char(':'));
+    const QString action = colon < 0 ? actionWithArgument : actionWithArgument.left(colon);
+    const QString argument = colon < 0 ? QString() : actionWithArgument.mid(colon + 1);
+    const auto it = actionHandlers().constFind(action);
+    if (it == actionHandlers().constEnd() || !*it)
+        return false;
+    return (*it)(argument);
+}
+
+} // namespace ShellActionHandlers

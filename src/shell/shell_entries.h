@@ -102,6 +102,25 @@ inline const QString kOpenStorehouse = ShellAction::name(ShellAction::OpenStoreh
 inline const QString kOpenProductLocations = ShellAction::name(ShellAction::OpenProductLocations);
 } // namespace ShellActions
 
+// The pages and handlers features give the shell's actions, registered from app/ before the
+// shell is built. An action without either says it is not available in this version yet.
+namespace ShellActionPages {
+// The URL of the form page an action opens ("addDevice" -> the device form).
+void set(const QString& action, const QString& pageUrl);
+void remove(const QString& action);
+QString find(const QString& action);
+} // namespace ShellActionPages
+
+namespace ShellActionHandlers {
+// Runs an action that opens no page; `argument` is what follows the first ":" of the action
+// ("copyTrackingLink:42" gives 42). False when the handler did not take it.
+using Handler = std::function<bool(const QString& argument)>;
+void set(const QString& action, Handler handler);
+void remove(const QString& action);
+// False when no handler is registered for the action.
+bool run(const QString& actionWithArgument);
+} // namespace ShellActionHandlers
+
 // A view that can take over the shell's content area, in the fixed order of the panes.
 struct UtilityPane
 {

@@ -139,3 +139,104 @@ int warrantyExpiringSoonCount(const std::vector<DeviceModel>& devices, qint64 no
     return int(std::count_if(devices.begin(), devices.end(),
                              [nowMs](const DeviceModel& d) { return isWarrantyExpiringSoon(d, nowMs); }));
 }
+
+TextPair deviceLockTypeLabel(std::optional<qint64> code)
+{
+    if (code == 1)
+        return {QStringLiteral("نقش"), QStringLiteral("Pattern")};
+    if (code == 2)
+        return {QStringLiteral("رمز مرور"), QStringLiteral("Passcode")};
+    return {QStringLiteral("غير محدد"), QStringLiteral("Unspecified")};
+}
+
+TextPair intakePowerStateLabel(std::optional<qint64> code)
+{
+    if (code == 1)
+        return {QStringLiteral("يعمل"), QStringLiteral("Working")};
+    if (code == 0)
+        return {QStringLiteral("لا يعمل"), QStringLiteral("Not Working")};
+    return {QStringLiteral("غير محدد"), QStringLiteral("Unspecified")};
+}
+
+std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId,
+                                                  const std::vector<DevicePaymentModel>& payments)
+{
+    std::vector<DevicePaymentModel> result;
+    if (!deviceId)
+        return result;
+    for (const DevicePaymentModel& p : payments) {
+        if (p.deviceId == *deviceId)
+            result.push_back(p);
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const DevicePaymentModel& a, const DevicePaymentModel& b) { return a.createdAt > b.createdAt; });
+    return result;
+}
+
+std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceId,
+                                                   const std::vector<InventoryDamageModel>& damages)
+{
+    std::vector<InventoryDamageModel> result;
+    if (!deviceId)
+        return result;
+    for (const InventoryDamageModel& d : damages) {
+        if (d.deviceId == deviceId)
+            result.push_back(d);
+    }
+    std::stable_sort(result.begin(), result.end(), [](const InventoryDamageModel& a, const InventoryDamageModel& b) {
+        if (a.damagedAt != b.damagedAt)
+            return a.damagedAt > b.damagedAt;
+        return a.id.value_or(0) > b.id.value_or(0);
+    });
+    return result;
+}
+
+double deviceDamageLoss(const DeviceModel& device, const std::vector<InventoryDamageModel>& damages)
+{
+    double loss = 0.0;
+    for (const InventoryDamageModel& d : damagesForDevice(device.id, damages)) {
+        if (d.resolution == InventoryDamageResolution::WorkshopLoss)
+            loss += d.totalCost;
+    }
+    return loss;
+}
+
+double deviceNetProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments,
+                       const std::vector<InventoryDamageModel>& damages)
+{
+    const double gross = totalPaidForDevice(device, payments) - device.partCost.value_or(0.0);
+    return gross - deviceDamageLoss(device, damages);
+}
+
+qint64 startOfLocalDayMs(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).date().startOfDay().toMSecsSinceEpoch();
+}
+
+std::optional<qint64> warrantyUntilFromDays(qint64 createdAtMs, qint64 days)
+{
+    if (days < 1)
+        return std::nullopt;
+    const QDate received = QDateTime::fromMSecsSinceEpoch(createdAtMs).date();
+    return received.addDays(days).startOfDay().toMSecsSinceEpoch() - 1;
+}
+
+qint64 warrantyDaysFromUntil(qint64 createdAtMs, qint64 warrantyUntilMs)
+{
+    const QDate received = QDateTime::fromMSecsSinceEpoch(createdAtMs).date();
+    const QDate end = QDateTime::fromMSecsSinceEpoch(warrantyUntilMs).date();
+    return std::max<qint64>(received.daysTo(end) + 1, 1);
+}
+
+std::optional<qint64> technicianDurationMinutes(qint64 createdAtMs, std::optional<qint64> expectedDeliveryMs)
+{
+    if (!expectedDeliveryMs)
+        return std::nullopt;
+    const qint64 start = startOfLocalDayMs(createdAtMs);
+    const QDate deliveryDay = QDateTime::fromMSecsSinceEpoch(*expectedDeliveryMs).date();
+    const qint64 end = deliveryDay.addDays(1).startOfDay().toMSecsSinceEpoch() - 1;
+    const qint64 minutes = (end - start) / 60'000;
+    if (minutes <= 0)
+        return std::nullopt;
+    return minutes;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/inventory_records.h"
 #include "data/ticket_records.h"
 
 #include <QtCore/QString>
@@ -23,11 +24,39 @@ constexpr qint64 kMsPerDay = 86'400'000;
 bool isDeviceOpen(qint64 status);
 TextPair deviceStatusLabel(qint64 status);
 QRgb deviceStatusColor(qint64 status);
+// 1 pattern, 2 passcode; anything else (or none) is unspecified.
+TextPair deviceLockTypeLabel(std::optional<qint64> code);
+// 1 working, 0 not working; anything else (or none) is unspecified.
+TextPair intakePowerStateLabel(std::optional<qint64> code);
 
 // Money on one ticket, in the currency's main unit; nothing is rounded.
 double paymentTotalForDevice(std::optional<qint64> deviceId, const std::vector<DevicePaymentModel>& payments);
 double totalPaidForDevice(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments);
 double remainingForDevice(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments);
+// The ticket's payments, newest first; none for a ticket not yet stored.
+std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId,
+                                                  const std::vector<DevicePaymentModel>& payments);
+// The ticket's damaged parts, newest first, then the higher row id first.
+std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceId,
+                                                   const std::vector<InventoryDamageModel>& damages);
+// What the workshop lost on the ticket's damaged parts (returns to the supplier cost nothing).
+double deviceDamageLoss(const DeviceModel& device, const std::vector<InventoryDamageModel>& damages);
+// Paid so far less the part cost, less the damage loss.
+double deviceNetProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments,
+                       const std::vector<InventoryDamageModel>& damages);
+
+// The warranty of N days counted from the received day as day 1 ends at the last millisecond
+// of the N-th calendar day (local time); none for N below 1. Counted in calendar days, so a
+// clock change inside the warranty does not move the end by an hour.
+std::optional<qint64> warrantyUntilFromDays(qint64 createdAtMs, qint64 days);
+// The number of days an end reads back as: calendar days from the received day to the end's
+// day, counting both, at least 1.
+qint64 warrantyDaysFromUntil(qint64 createdAtMs, qint64 warrantyUntilMs);
+// The technician's slot runs from the start of the received day to the end of the expected
+// delivery day: whole minutes, none when not above 0.
+std::optional<qint64> technicianDurationMinutes(qint64 createdAtMs, std::optional<qint64> expectedDeliveryMs);
+// Local midnight of the calendar day of `ms`.
+qint64 startOfLocalDayMs(qint64 ms);
 
 // Open and more than 5 whole days old at `nowMs`.
 bool isDeviceOverdue(const DeviceModel& device, qint64 nowMs);

@@ -5,6 +5,7 @@
 
 #include <QtCore/QDateTime>
 
+#include <ctime>
 #include <ostream>
 
 namespace {
@@ -144,3 +145,80 @@ TEST(TicketStatus, UnknownCodeIsGreyAndLabelledUnknown)
 }
 
 } // namespace
+
+// --- labels, damages, warranty days ----------------------------------------------------------
+
+TEST(TicketLabels, LockTypeAndPowerStateFallBackToUnspecified)
+{
+    EXPECT_EQ(deviceLockTypeLabel(1).en, QStringLiteral("Pattern"));
+    EXPECT_EQ(deviceLockTypeLabel(2).en, QStringLiteral("Passcode"));
+    EXPECT_EQ(deviceLockTypeLabel(std::nullopt).en, QStringLiteral("Unspecified"));
+    EXPECT_EQ(intakePowerStateLabel(0).en, QStringLiteral("Not Working"));
+    EXPECT_EQ(intakePowerStateLabel(5).en, QStringLiteral("Unspecified"));
+}
+
+TEST(TicketMoney, ReturnedDamagesCostNothingAndWorkshopLossesLowerTheNetProfit)
+{
+    DeviceModel d;
+    d.id = 4;
+    d.paid = 100;
+    d.partCost = 30;
+    InventoryDamageModel returned;
+    returned.id = 1;
+    returned.deviceId = 4;
+    returned.totalCost = 50;
+    returned.resolution = InventoryDamageResolution::ReturnToSupplier;
+    InventoryDamageModel lost = returned;
+    lost.id = 2;
+    lost.totalCost = 20;
+    lost.resolution = InventoryDamageResolution::WorkshopLoss;
+    InventoryDamageModel other = lost;
+    other.id = 3;
+    other.deviceId = 5;
+    const std::vector<InventoryDamageModel> damages = {returned, lost, other};
+    EXPECT_DOUBLE_EQ(deviceDamageLoss(d, damages), 20);
+    EXPECT_DOUBLE_EQ(deviceNetProfit(d, {}, damages), 50);
+    const auto listed = damagesForDevice(4, damages);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.front().id, 2);  // same day: the higher row id first
+    EXPECT_TRUE(damagesForDevice(std::nullopt, damages).empty());
+}
+
+namespace {
+
+// Runs `body` with the local time of a zone that changes its clocks.
+template <typename F>
+void inZone(const char* zone, F body)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    body();
+    qputenv("TZ", saved);
+    tzset();
+}
+
+} // namespace
+
+TEST(WarrantyDays, EndIsTheLastMillisecondOfTheNthCalendarDayAcrossAClockChange)
+{
+    inZone("Europe/Berlin", [] {
+        // Clocks go forward on 29 March 2026: 30 × 24 h from 1 March would end an hour late.
+        const qint64 received = QDateTime(QDate(2026, 3, 1), QTime(15, 40)).toMSecsSinceEpoch();
+        const auto end = warrantyUntilFromDays(received, 30);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(*end), QDateTime(QDate(2026, 3, 30), QTime(23, 59, 59, 999)));
+        EXPECT_EQ(warrantyDaysFromUntil(received, *end), 30);
+        EXPECT_EQ(warrantyDaysFromUntil(received, received - 5 * kMsPerDay), 1);
+        EXPECT_FALSE(warrantyUntilFromDays(received, 0));
+    });
+}
+
+TEST(TechnicianSlot, RunsFromTheReceivedDayToTheEndOfTheDeliveryDay)
+{
+    const qint64 received = QDateTime(QDate(2026, 3, 1), QTime(15, 40)).toMSecsSinceEpoch();
+    const qint64 delivery = QDateTime(QDate(2026, 3, 3), QTime(9, 0)).toMSecsSinceEpoch();
+    EXPECT_EQ(technicianDurationMinutes(received, delivery), 4319);
+    EXPECT_FALSE(technicianDurationMinutes(received, std::nullopt));
+    EXPECT_FALSE(technicianDurationMinutes(received, received - 3 * kMsPerDay));
+}

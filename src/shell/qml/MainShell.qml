@@ -52,9 +52,16 @@ AppPage {
         }
     }
 
-    // The pages and sheets these actions open belong to features that are not part of this
-    // version yet; the shell says so instead of pretending.
+    // A feature registers the page or handler of its actions; the others belong to features
+    // that are not part of this version yet, and the shell says so instead of pretending.
     function runAction(action) {
+        const page = shell.pageForAction(String(action));
+        if (page.length > 0) {
+            Navigator.openStableFormPage(page, {});
+            return;
+        }
+        if (shell.runActionHandler(String(action)))
+            return;
         Navigator.showSnack(Tr.t("قريباً", "Coming soon"),
                             Tr.t("هذه الميزة غير متوفرة في هذه النسخة بعد", "This feature is not available in this version yet"),
                             false);

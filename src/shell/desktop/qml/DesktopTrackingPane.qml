@@ -11,7 +11,7 @@ DesktopUtilityFrame {
     property HomeDashboardState dashboard: host ? host.dashboard : null
     // Carried out by the cloud side, which builds the link and confirms it.
     signal copyTrackingLinkRequested(double deviceId)
-    onCopyTrackingLinkRequested: if (host) host.requestShellAction(ShellAction.CopyTrackingLink)
+    onCopyTrackingLinkRequested: (deviceId) => { if (host) host.requestAction("copyTrackingLink:" + deviceId) }
 
     iconName: "link"
     accent: Theme.tracking

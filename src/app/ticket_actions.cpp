@@ -1,0 +1,14 @@
+#include "app/ticket_actions.h"
+
+#include "shell/shell_entries.h"
+#include "tickets/ticket_operations.h"
+
+void registerTicketActions(TicketOperations& operations)
+{
+    ShellActionPages::set(ShellActions::kAddDevice, QStringLiteral("qrc:/Korvanta/Tickets/DeviceFormPage.qml"));
+    ShellActionHandlers::set(QStringLiteral("copyTrackingLink"), [&operations](const QString& argument) {
+        bool ok = false;
+        const double id = argument.toDouble(&ok);
+        return ok && operations.copyTrackingLinkForDevice(id);
+    });
+}

@@ -1,0 +1,50 @@
+#include "data/app_database.h"
+
+#include "data/row_writes.h"
+#include "data/schema_upgrades.h"
+#include "data/store_error.h"
+
+qint64 AppDatabase::upsertCustomer(const QString& name, const QString& phone)
+{
+    SqlConnection& db = database();
+    SqlStatement find(db, QStringLiteral("SELECT id FROM customers WHERE phone = ? ORDER BY id LIMIT 1"));
+    find.bind(1, phone);
+    if (find.step()) {
+        const qint64 id = find.columnInteger(0);
+        db.execute(QStringLiteral("UPDATE customers SET name = ?, phone = ? WHERE id = ?"), {name, phone, id});
+        return id;
+    }
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO customers (name, phone) VALUES (?, ?)"), {name, phone});
+    return db.lastInsertRowId();
+}
+
+bool AppDatabase::ticketIdExists(const QString& ticketId)
+{
+    return database().queryCount(QStringLiteral("SELECT EXISTS(SELECT 1 FROM devices WHERE ticketId = ?)"), {ticketId}) != 0;
+}
+
+qint64 AppDatabase::insertDeviceTakingStock(const DeviceModel& device, const std::vector<qint64>& itemIds,
+                                            qint64 stockUpdatedAt)
+{
+    SqlConnection& db = database();
+    SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
+    SqlTransaction transaction(db);
+    // Relative and guarded: a sale or another ticket that took units since the form read the
+    // list is counted, never overwritten with the quantity the form saw.
+    for (qint64 id : itemIds) {
+        const int changed = db.execute(QStringLiteral("UPDATE inventory_items SET quantity = quantity - 1, updatedAt = ? "
+                                                      "WHERE id = ? AND quantity >= 1"),
+                                       {stockUpdatedAt, id});
+        if (changed != 1)
+            throw StoreError(QStringLiteral("INVENTORY_OUT_OF_STOCK:%1").arg(id));
+    }
+    const qint64 rowId = insertRow(db, Schema::table(u"devices"), withoutId(device.toMap()));
+    transaction.commit();
+    return rowId;
+}
+
+int AppDatabase::updateDiscountCoupon(const DiscountCouponModel& coupon)
+{
+    const SqlValue id = coupon.id ? SqlValue(*coupon.id) : SqlValue();
+    return updateRow(database(), Schema::table(u"discount_coupons"), withoutId(coupon.toMap()), id);
+}

@@ -1,0 +1,195 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Inventory.Pickers
+
+// The multi spare-part picker: search, stock filter, tick the parts, apply. `picked` carries
+// the chosen ids in the stock list's order; closing in any other way gives nothing.
+Dialog {
+    id: root
+    signal picked(var ids)
+
+    function openWith(selectedIds) {
+        picker.openWithWorkshopStock(selectedIds || []);
+        open();
+        search.forceActiveFocus();
+    }
+
+    InventoryPartsPickerState { id: picker }
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.max(380, Math.min(820, (parent ? parent.width : 900) - 48))
+    height: Math.max(460, Math.min(800, (parent ? parent.height : 800) - 48))
+    padding: 18
+    font.family: Theme.fontFamily
+
+    background: Rectangle {
+        radius: 22
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.cardBorder
+    }
+
+    contentItem: ColumnLayout {
+        // A popup is not an item: the overlay's content mirrors on its own.
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 12
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            AppIcon { name: "package"; size: 24; color: Theme.accent }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Label {
+                    text: Tr.t("اختيار قطع من المخزون", "Choose inventory parts")
+                    font.pixelSize: Theme.titleMedium
+                    font.weight: Font.Bold
+                    color: Theme.titleText
+                }
+                Label {
+                    text: picker.offeredCount + Tr.t(" قطعة متاحة للبحث", " searchable parts")
+                    font.pixelSize: Theme.labelMedium
+                    color: Theme.muted
+                }
+            }
+            PillIconButton {
+                objectName: "pickerCloseButton"
+                iconName: "x"
+                tooltip: Tr.t("إغلاق", "Close")
+                onClicked: root.reject()
+            }
+        }
+        TextField {
+            id: search
+            objectName: "pickerSearch"
+            Layout.fillWidth: true
+            placeholderText: Tr.t("ابحث بالاسم أو SKU أو التصنيف أو المورد", "Search by name, SKU, category, or supplier")
+            text: picker.query
+            onTextEdited: picker.query = text
+            color: Theme.text
+            placeholderTextColor: Theme.muted
+            horizontalAlignment: Text.AlignLeft
+            background: Rectangle {
+                implicitHeight: 42
+                radius: Theme.fieldRadius
+                color: Theme.fieldFill
+                border.width: search.activeFocus ? 2 : 1
+                border.color: search.activeFocus ? Theme.accent : Theme.surfaceBorder
+            }
+        }
+        RowLayout {
+            spacing: 8
+            Repeater {
+                model: [Tr.t("الكل", "All"), Tr.t("متاح فقط", "Available only"), Tr.t("قريب للنقص", "Low stock")]
+                delegate: Button {
+                    required property string modelData
+                    required property int index
+                    text: modelData
+                    checkable: true
+                    checked: picker.stockFilter === index
+                    onClicked: picker.stockFilter = index
+                }
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ListView {
+                id: list
+                objectName: "pickerList"
+                anchors.fill: parent
+                clip: true
+                spacing: 6
+                model: picker.rows
+                keyNavigationEnabled: true
+                delegate: ItemDelegate {
+                    required property var modelData
+                    width: ListView.view.width
+                    highlighted: ListView.isCurrentItem
+                    onClicked: picker.toggleItem(modelData.id)
+                    background: Rectangle {
+                        radius: 12
+                        color: modelData.selected ? Theme.alpha("#16A34A", 0.10) : Theme.raised
+                        border.width: parent.visualFocus || parent.highlighted ? 2 : 1
+                        border.color: parent.visualFocus || parent.highlighted ? Theme.accent : Theme.surfaceBorder
+                    }
+                    contentItem: RowLayout {
+                        spacing: 12
+                        AppIcon {
+                            name: modelData.selected ? "badge-check" : "package"
+                            size: 20
+                            color: modelData.selected ? "#16A34A" : modelData.outOfStock ? "#DC2626" : Theme.muted
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: modelData.name
+                                font.weight: Font.Bold
+                                color: Theme.text
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: modelData.subtitle
+                                font.pixelSize: Theme.labelMedium
+                                color: Theme.muted
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                        }
+                        Label {
+                            text: modelData.stockText
+                            font.weight: Font.Bold
+                            color: modelData.outOfStock ? "#DC2626" : "#16A34A"
+                        }
+                    }
+                }
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: Tr.t("لا توجد نتائج مطابقة", "No matching parts found")
+                color: Theme.muted
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Label {
+                Layout.fillWidth: true
+                text: picker.selectedCount > 0
+                      ? Tr.t("المحدد: ", "Selected: ") + picker.selectedCount + " • " + Workshop.formatMoney(picker.selectedCostTotal)
+                      : Tr.t("لم يتم اختيار قطع", "No parts selected")
+                color: Theme.textSecondary
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+            AppButton {
+                objectName: "pickerCancelButton"
+                outlined: true
+                text: Tr.t("إلغاء", "Cancel")
+                focusPolicy: Qt.StrongFocus
+                onClicked: root.reject()
+            }
+            AppButton {
+                objectName: "pickerApplyButton"
+                iconName: "badge-check"
+                text: Tr.t("اعتماد القطع", "Apply parts")
+                enabled: picker.canConfirm
+                focusPolicy: Qt.StrongFocus
+                onClicked: {
+                    root.picked(picker.selectedItemIds());
+                    root.accept();
+                }
+            }
+        }
+    }
+}

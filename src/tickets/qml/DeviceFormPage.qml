@@ -1,0 +1,679 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.Core
+import Korvanta.AppUi
+import Korvanta.Inventory.Pickers
+import Korvanta.Promotions.Engine
+import Korvanta.Tickets
+
+// Taking in or editing a repair ticket. Everything the form knows and decides lives in
+// DeviceFormState; the page lays it out, forwards edits and moves the keyboard focus.
+AppPage {
+    id: root
+    objectName: "deviceFormPage"
+    property double deviceId: 0
+
+    // The shell's frame mirrors too; the page does it itself so that it reads right to left
+    // wherever it is shown.
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    DeviceFormState {
+        id: form
+        objectName: "deviceForm"
+        operations: TicketOps
+        onCloseRequested: root.close()
+        onTrackingLinkOffered: (link, savedId) => {
+            trackingDialog.link = link;
+            trackingDialog.deviceId = savedId;
+            trackingDialog.open();
+        }
+    }
+    Component.onCompleted: {
+        form.load(root.deviceId);
+        nameField.input.forceActiveFocus();
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        enabled: !trackingDialog.visible && !partsPicker.visible
+        onActivated: root.close()
+    }
+
+    header: Rectangle {
+        implicitHeight: 64
+        color: Theme.isDark ? Theme.backgroundTop : Theme.card
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.divider
+        }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 18
+            anchors.rightMargin: 18
+            spacing: 12
+            PillIconButton {
+                objectName: "backButton"
+                iconName: root.LayoutMirroring.enabled ? "chevron-right" : "chevron-left"
+                tooltip: Tr.t("رجوع", "Back")
+                onClicked: root.close()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: form.isEdit ? Tr.t("تعديل جهاز", "Edit Device") : Tr.t("إضافة جهاز جديد", "Add New Device")
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.titleLarge
+                font.weight: Font.Bold
+                color: Theme.titleText
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "formScroll"
+        anchors.fill: parent
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            id: column
+            width: Math.min(scroll.availableWidth - 36, 1420)
+            x: (scroll.availableWidth - width) / 2
+            spacing: 14
+
+            Item { implicitHeight: 4 }
+
+            // Overview strip: labels only.
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: overview.implicitHeight + 20
+                radius: 18
+                color: Theme.isDark ? Theme.raised : Theme.alpha(Theme.accent, 0.06)
+                border.width: 1
+                border.color: Theme.isDark ? Theme.surfaceBorder : Theme.alpha(Theme.accent, 0.18)
+                Flow {
+                    id: overview
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    spacing: 8
+                    Repeater {
+                        model: [
+                            {ar: "العميل", en: "Customer", icon: "users"},
+                            {ar: "الجهاز", en: "Device", icon: "smartphone"},
+                            {ar: "المالية", en: "Financial", icon: "wallet"},
+                            {ar: "المواعيد", en: "Dates", icon: "calendar"},
+                            {ar: "الضمان", en: "Warranty", icon: "shield-check"},
+                            {ar: "الفنيين", en: "Technician", icon: "wrench"},
+                            {ar: "القفل", en: "Lock", icon: "lock"},
+                            {ar: "الصور", en: "Photos", icon: "layers"}
+                        ]
+                        delegate: Rectangle {
+                            required property var modelData
+                            implicitWidth: pill.implicitWidth + 24
+                            implicitHeight: 32
+                            radius: 16
+                            color: Theme.card
+                            border.width: 1
+                            border.color: Theme.surfaceBorder
+                            RowLayout {
+                                id: pill
+                                anchors.centerIn: parent
+                                spacing: 6
+                                AppIcon { name: modelData.icon; size: 14; color: Theme.accent }
+                                Label {
+                                    text: Tr.t(modelData.ar, modelData.en)
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.labelMedium
+                                    font.weight: Font.DemiBold
+                                    color: Theme.textSecondary
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            FormSection {
+                objectName: "customerSection"
+                title: Tr.t("بيانات العميل", "Customer Info")
+                iconName: "users"
+                AppButton {
+                    objectName: "savedCustomerButton"
+                    Layout.fillWidth: true
+                    outlined: true
+                    iconName: "user-plus"
+                    text: Tr.t("اختيار عميل مسجل", "Choose saved customer")
+                    enabled: Workshop.customers.count > 0
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: TicketOps.showNotAvailableNotice()
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    FormField {
+                        id: nameField
+                        objectName: "customerName"
+                        Layout.preferredWidth: 1
+                        label: Tr.t("اسم الزبون", "Customer name")
+                        iconName: "users"
+                        text: form.customerName
+                        error: form.fieldErrors.customerName || ""
+                        onEdited: (t) => form.customerName = t
+                    }
+                    FormField {
+                        objectName: "customerPhone"
+                        Layout.preferredWidth: 1
+                        label: Tr.t("رقم الهاتف", "Phone number")
+                        iconName: "smartphone"
+                        inputMethodHints: Qt.ImhDialableCharactersOnly
+                        text: form.customerPhone
+                        error: form.fieldErrors.customerPhone || ""
+                        onEdited: (t) => form.customerPhone = t
+                    }
+                }
+            }
+
+            FormSection {
+                objectName: "deviceSection"
+                title: Tr.t("بيانات الجهاز", "Device Info")
+                iconName: "smartphone"
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    FormField {
+                        objectName: "deviceModel"
+                        Layout.preferredWidth: 2
+                        label: Tr.t("نوع الجهاز", "Device model")
+                        iconName: "smartphone"
+                        text: form.deviceModel
+                        error: form.fieldErrors.deviceModel || ""
+                        onEdited: (t) => form.deviceModel = t
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 4
+                        Label {
+                            text: Tr.t("الحالة", "Status")
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.labelMedium
+                            font.weight: Font.DemiBold
+                            color: Theme.textSecondary
+                        }
+                        ComboBox {
+                            id: statusBox
+                            objectName: "statusBox"
+                            Layout.fillWidth: true
+                            focusPolicy: Qt.StrongFocus
+                            model: [Tr.t("قيد الفحص", "Diagnosing"), Tr.t("قيد التصليح", "Repairing"), Tr.t("جاهز", "Ready"),
+                                    Tr.t("تم التسليم", "Delivered"), Tr.t("لم يصلح", "Not repaired")]
+                            currentIndex: form.status >= 0 && form.status <= 4 ? form.status : -1
+                            onActivated: (i) => form.status = i
+                            Keys.onReturnPressed: issueField.input.forceActiveFocus(Qt.TabFocusReason)
+                            background: Rectangle {
+                                implicitHeight: 44
+                                radius: Theme.fieldRadius
+                                color: Theme.fieldFill
+                                border.width: statusBox.activeFocus ? 2 : 1
+                                border.color: statusBox.activeFocus ? Theme.accent : Theme.surfaceBorder
+                            }
+                        }
+                    }
+                }
+                FormField {
+                    id: issueField
+                    objectName: "issue"
+                    label: Tr.t("العطل", "Issue")
+                    iconName: "wrench"
+                    text: form.issue
+                    error: form.fieldErrors.issue || ""
+                    onEdited: (t) => form.issue = t
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: powerBox.implicitHeight + 24
+                    radius: 14
+                    color: Theme.raised
+                    border.width: 1
+                    border.color: Theme.surfaceBorder
+                    ColumnLayout {
+                        id: powerBox
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 10
+                        Label {
+                            text: Tr.t("حالة الهاتف قبل الاستلام", "Phone state before intake")
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyMedium
+                            font.weight: Font.Bold
+                            color: Theme.text
+                        }
+                        RowLayout {
+                            spacing: 10
+                            FormChip {
+                                objectName: "powerWorkingChip"
+                                text: Tr.t("يعمل", "Working")
+                                tint: "#16A34A"
+                                selected: form.intakePowerState === 1
+                                onClicked: form.intakePowerState = 1
+                            }
+                            FormChip {
+                                objectName: "powerNotWorkingChip"
+                                text: Tr.t("لا يعمل", "Not Working")
+                                tint: "#DC2626"
+                                selected: form.intakePowerState === 0
+                                onClicked: form.intakePowerState = 0
+                            }
+                        }
+                    }
+                }
+            }
+
+            FormSection {
+                objectName: "attachmentsSection"
+                title: Tr.t("مرفقات الجهاز", "Device Attachments")
+                iconName: "package"
+                SwitchRow {
+                    objectName: "attachmentsRow"
+                    title: Tr.t("تفعيل مرفقات الجهاز", "Enable device attachments")
+                    hint: Tr.t("عند الضغط على المسافة يتم حفظ الكلمة كمرفق", "Press space to save each word as one attachment")
+                    checked: form.attachmentsEnabled
+                    onToggled: (on) => form.attachmentsEnabled = on
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: form.attachmentsEnabled
+                    spacing: 8
+                    FormField {
+                        id: attachmentField
+                        objectName: "attachmentInput"
+                        label: Tr.t("اكتب المرفق ثم مسافة", "Type attachment then space")
+                        iconName: "plus-circle"
+                        text: form.attachmentsInput
+                        onEdited: (t) => form.attachmentsInput = t
+                        onAccepted: (t) => form.mergeAttachmentsFromInput(t)
+                    }
+                    PillIconButton {
+                        objectName: "attachmentAddButton"
+                        Layout.alignment: Qt.AlignBottom
+                        iconName: "plus"
+                        tooltip: Tr.t("إضافة", "Add")
+                        onClicked: form.mergeAttachmentsFromInput(form.attachmentsInput)
+                    }
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    visible: form.attachmentsEnabled && form.deviceAttachments.length > 0
+                    spacing: 8
+                    Repeater {
+                        model: form.deviceAttachments
+                        delegate: Rectangle {
+                            required property string modelData
+                            required property int index
+                            implicitWidth: chipRow.implicitWidth + 20
+                            implicitHeight: 32
+                            radius: 16
+                            color: Theme.alpha(Theme.accent, 0.12)
+                            border.width: 1
+                            border.color: Theme.alpha(Theme.accent, 0.35)
+                            RowLayout {
+                                id: chipRow
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Label {
+                                    text: modelData
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.labelMedium
+                                    color: Theme.text
+                                }
+                                AbstractButton {
+                                    implicitWidth: 18
+                                    implicitHeight: 18
+                                    focusPolicy: Qt.StrongFocus
+                                    Accessible.name: Tr.t("حذف", "Remove")
+                                    onClicked: form.removeAttachmentAt(index)
+                                    contentItem: AppIcon { name: "x"; size: 14; color: Theme.textSecondary }
+                                    background: Rectangle {
+                                        radius: 9
+                                        color: "transparent"
+                                        border.width: parent.visualFocus ? 2 : 0
+                                        border.color: Theme.accent
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    visible: form.attachmentsEnabled && form.deviceAttachments.length === 0
+                    text: Tr.t("لا توجد مرفقات حالياً", "No attachments yet")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.labelMedium
+                    color: Theme.muted
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+
+            FormSection {
+                objectName: "financialSection"
+                title: Tr.t("المالية", "Financials")
+                iconName: "wallet"
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    FormField {
+                        objectName: "estimatedCost"
+                        Layout.preferredWidth: 1
+                        label: Tr.t("التكلفة المتوقعة", "Estimated cost")
+                        iconName: "dollar-coin"
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        text: form.estimatedCost
+                        error: form.fieldErrors.estimatedCost || ""
+                        onEdited: (t) => form.estimatedCost = t
+                    }
+                    FormField {
+                        objectName: "paid"
+                        Layout.preferredWidth: 1
+                        label: Tr.t("العربون", "Deposit")
+                        iconName: "hand-coins"
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        text: form.paid
+                        error: form.fieldErrors.paid || ""
+                        onEdited: (t) => form.paid = t
+                    }
+                }
+                EligibleDiscountBanner {
+                    objectName: "couponBanner"
+                    visible: form.couponOffer.title !== undefined
+                    offer: form.couponOffer
+                    onApplyRequested: form.applyDiscountCouponOffer()
+                    onSkipRequested: form.ignoreDiscountCouponOffer()
+                }
+                GridLayout {
+                    Layout.fillWidth: true
+                    visible: !!form.discountSummary.visible && !!form.couponOffer.applied
+                    columns: 2
+                    columnSpacing: 12
+                    rowSpacing: 4
+                    Label { text: Tr.t("قبل الخصم", "Before discount"); color: Theme.textSecondary }
+                    Label { Layout.alignment: Qt.AlignRight; text: form.discountSummary.subtotalText || ""; color: Theme.text }
+                    Label { text: Tr.t("الخصم المطبق", "Applied discount"); color: Theme.textSecondary }
+                    Label { Layout.alignment: Qt.AlignRight; text: form.discountSummary.discountText || ""; color: Theme.text }
+                    Label { text: Tr.t("الإجمالي بعد الخصم", "Total after discount"); color: Theme.textSecondary; font.weight: Font.Bold }
+                    Label { Layout.alignment: Qt.AlignRight; text: form.discountSummary.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: partBox.implicitHeight + 24
+                    radius: 14
+                    color: Theme.raised
+                    border.width: 1
+                    border.color: Theme.surfaceBorder
+                    ColumnLayout {
+                        id: partBox
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 10
+                        Label {
+                            text: Tr.t("تكلفة القطعة (اختياري)", "Part cost (optional)")
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyMedium
+                            font.weight: Font.Bold
+                            color: Theme.text
+                        }
+                        RowLayout {
+                            spacing: 10
+                            FormChip {
+                                objectName: "manualCostChip"
+                                text: Tr.t("إدخال يدوي", "Manual cost")
+                                selected: !form.usesInventoryPart
+                                onClicked: form.usesInventoryPart = false
+                            }
+                            FormChip {
+                                objectName: "inventoryCostChip"
+                                text: Tr.t("اختيار من المخزون", "From inventory")
+                                selected: form.usesInventoryPart
+                                onClicked: form.usesInventoryPart = true
+                            }
+                        }
+                        // Manual mode.
+                        FormField {
+                            objectName: "partName"
+                            visible: !form.usesInventoryPart
+                            label: Tr.t("اسم القطعة", "Part name")
+                            iconName: "chip"
+                            text: form.partName
+                            onEdited: (t) => form.partName = t
+                        }
+                        FormField {
+                            objectName: "partCost"
+                            visible: !form.usesInventoryPart
+                            label: Tr.t("اكتب تكلفة القطعة يدويًا", "Enter part cost manually")
+                            iconName: "dollar-coin"
+                            inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            text: form.partCost
+                            error: form.fieldErrors.partCost || ""
+                            onEdited: (t) => form.partCost = t
+                        }
+                        // Inventory mode with stock.
+                        AppButton {
+                            objectName: "pickPartsButton"
+                            Layout.fillWidth: true
+                            visible: form.usesInventoryPart && Workshop.inventoryItems.count > 0
+                            outlined: true
+                            iconName: "search-check"
+                            text: form.selectedInventoryItemIds.length === 0
+                                  ? Tr.t("بحث واختيار قطع من المخزون", "Search and choose inventory parts")
+                                  : Tr.t("تغيير القطع المختارة", "Change selected parts")
+                            focusPolicy: Qt.StrongFocus
+                            onClicked: if (form.canPickInventoryParts()) partsPicker.openWith(form.selectedInventoryItemIds)
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            visible: form.usesInventoryPart && Workshop.inventoryItems.count > 0
+                            implicitHeight: chosen.implicitHeight + 20
+                            radius: 12
+                            color: "transparent"
+                            border.width: 1
+                            border.color: Theme.surfaceBorder
+                            ColumnLayout {
+                                id: chosen
+                                anchors.fill: parent
+                                anchors.margins: 10
+                                spacing: 6
+                                Label {
+                                    Layout.fillWidth: true
+                                    visible: form.selectedItems.length === 0
+                                    text: Tr.t("اختر قطعة أو أكثر ليتم اعتماد تكلفتها تلقائيًا", "Choose one or more items to auto-apply their cost")
+                                    color: Theme.muted
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    visible: form.selectedItems.length > 0
+                                    Label {
+                                        Layout.fillWidth: true
+                                        text: form.selectedItems.length + Tr.t(" قطع مختارة", " selected parts")
+                                        font.weight: Font.Bold
+                                        color: Theme.text
+                                        elide: Text.ElideRight
+                                        horizontalAlignment: Text.AlignLeft
+                                    }
+                                    PillIconButton {
+                                        objectName: "clearPartsButton"
+                                        iconName: "x"
+                                        tooltip: Tr.t("إلغاء اختيار القطع", "Clear selected parts")
+                                        onClicked: form.clearInventoryPartSelection()
+                                    }
+                                }
+                                Repeater {
+                                    model: form.selectedItems
+                                    delegate: RowLayout {
+                                        required property var modelData
+                                        Layout.fillWidth: true
+                                        spacing: 10
+                                        Label {
+                                            Layout.fillWidth: true
+                                            text: modelData.title
+                                            color: Theme.text
+                                            elide: Text.ElideRight
+                                            horizontalAlignment: Text.AlignLeft
+                                        }
+                                        Label {
+                                            text: modelData.stockText
+                                            color: modelData.outOfStock ? "#DC2626" : "#16A34A"
+                                            font.weight: Font.DemiBold
+                                        }
+                                        Label { text: modelData.costText; color: Theme.textSecondary }
+                                    }
+                                }
+                                Label {
+                                    visible: form.selectedItems.length > 0
+                                    text: form.appliedCostText
+                                    font.weight: Font.Bold
+                                    color: Theme.accent
+                                }
+                            }
+                        }
+                        // Inventory mode without stock.
+                        Rectangle {
+                            Layout.fillWidth: true
+                            visible: form.usesInventoryPart && Workshop.inventoryItems.count === 0
+                            implicitHeight: emptyStock.implicitHeight + 20
+                            radius: 12
+                            color: "transparent"
+                            border.width: 1
+                            border.color: Theme.surfaceBorder
+                            ColumnLayout {
+                                id: emptyStock
+                                anchors.fill: parent
+                                anchors.margins: 10
+                                spacing: 8
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: Tr.t("لا توجد عناصر في المخزون حالياً", "No inventory items available yet")
+                                    color: Theme.muted
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                                AppButton {
+                                    objectName: "openSparePartsButton"
+                                    Layout.fillWidth: true
+                                    outlined: true
+                                    iconName: "package"
+                                    text: Tr.t("فتح قطع الغيار", "Open Spare Parts")
+                                    focusPolicy: Qt.StrongFocus
+                                    onClicked: TicketOps.openInventoryPage()
+                                }
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    objectName: "profitPreview"
+                    Layout.fillWidth: true
+                    visible: !!form.profitPreview.visible
+                    readonly property color tone: form.profitPreview.tone === "loss" ? "#DC2626"
+                                                 : form.profitPreview.tone === "profit" ? "#16A34A" : "#8B92A5"
+                    implicitHeight: 56
+                    radius: 14
+                    color: Theme.alpha(tone, 0.10)
+                    border.width: 1
+                    border.color: Theme.alpha(tone, 0.4)
+                    Behavior on color { ColorAnimation { duration: 180 } }
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 10
+                        AppIcon {
+                            name: form.profitPreview.tone === "loss" ? "warning" : "bar-chart"
+                            size: 20
+                            color: parent.parent.tone
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: form.profitPreview.title || ""
+                            font.weight: Font.Bold
+                            color: parent.parent.tone
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        Label {
+                            text: form.profitPreview.amountText || ""
+                            font.weight: Font.Bold
+                            font.pixelSize: Theme.titleSmall
+                            color: parent.parent.tone
+                        }
+                    }
+                }
+            }
+
+            // Save footer.
+            SoftCard {
+                objectName: "saveFooter"
+                Layout.fillWidth: true
+                padding: 16
+                contentItem: RowLayout {
+                    spacing: 12
+                    Label {
+                        Layout.fillWidth: true
+                        text: Tr.t("تأكد من البيانات ثم اضغط حفظ الجهاز", "Review all fields then save the device")
+                        color: Theme.textSecondary
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    AppButton {
+                        objectName: "saveAndPrintButton"
+                        Layout.preferredWidth: 200
+                        outlined: true
+                        focusPolicy: Qt.StrongFocus
+                        iconName: "printer"
+                        enabled: !Workshop.isBusy && !form.isPrinting && !form.isSubmitting
+                        text: Workshop.isBusy ? Tr.t("جارٍ الحفظ...", "Saving...")
+                              : form.isPrinting ? Tr.t("جارٍ الطباعة...", "Printing...")
+                              : Workshop.secondaryPrinterEnabled ? Tr.t("حفظ وطباعة الكل", "Save & Print Both")
+                              : Tr.t("حفظ وطباعة", "Save & Print")
+                        onClicked: form.submit(true)
+                        Keys.onReturnPressed: form.submit(true)
+                        FocusRing { }
+                    }
+                    AppButton {
+                        objectName: "saveButton"
+                        Layout.preferredWidth: 200
+                        focusPolicy: Qt.StrongFocus
+                        iconName: "badge-check"
+                        enabled: !Workshop.isBusy && !form.isPrinting && !form.isSubmitting
+                        text: Workshop.isBusy ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("حفظ الجهاز", "Save Device")
+                        onClicked: form.submit(false)
+                        Keys.onReturnPressed: form.submit(false)
+                        FocusRing { }
+                    }
+                }
+            }
+
+            Item { implicitHeight: 42 }
+        }
+    }
+
+    InventoryPartsPicker {
+        id: partsPicker
+        objectName: "partsPicker"
+        onPicked: (ids) => form.applyInventoryPartSelections(ids)
+    }
+
+    TrackingLinkDialog {
+        id: trackingDialog
+        objectName: "trackingDialog"
+        onCopyRequested: TicketOps.copyTrackingLinkForDevice(trackingDialog.deviceId)
+        onClosed: root.close()
+    }
+}

@@ -1,0 +1,376 @@
+#include "tickets/ticket_operations.h"
+
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/store_error.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlEngine>
+
+#include <stdexcept>
+
+namespace {
+
+TicketOperations* g_instance = nullptr;
+
+const QString kOutOfStockCode = QStringLiteral("INVENTORY_OUT_OF_STOCK:");
+
+QString padTicketId(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 8, 10, QLatin1Char('0'));
+}
+
+// Clears isBusy on every way out of saveDevice.
+struct BusyScope
+{
+    explicit BusyScope(WorkshopController& w) : workshop(w) { workshop.setIsBusy(true); }
+    ~BusyScope() { workshop.setIsBusy(false); }
+    WorkshopController& workshop;
+};
+
+// A hook of a later subsystem that fails must not undo or hide a save that is stored.
+template <typename F>
+void runDetached(const char* what, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << what << "failed:" << e.what();
+    } catch (...) {
+        qWarning().noquote() << what << "failed";
+    }
+}
+
+} // namespace
+
+TicketOperations::TicketOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop)
+{
+    setRandomSource({});
+}
+
+void TicketOperations::setQmlInstance(TicketOperations* operations)
+{
+    g_instance = operations;
+}
+
+TicketOperations* TicketOperations::qmlInstance()
+{
+    return g_instance;
+}
+
+TicketOperations* TicketOperations::create(QQmlEngine*, QJSEngine*)
+{
+    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+    return g_instance;
+}
+
+void TicketOperations::setRandomSource(RandomSource source)
+{
+    if (source) {
+        m_random = std::move(source);
+        return;
+    }
+    m_random = [](qint64 bound) { return QRandomGenerator::system()->bounded(qint64(0), bound); };
+}
+
+QString TicketOperations::managedImageFolder() const
+{
+    const QString documents = m_documentsDirectory.isEmpty() ? Paths::documentsDirectory() : m_documentsDirectory;
+    return QDir(documents).filePath(kManagedImageFolderName);
+}
+
+QString TicketOperations::generateTicketId()
+{
+    AppDatabase& db = m_workshop.db();
+    for (int i = 0; i < kRandomTries; ++i) {
+        const QString candidate = padTicketId(m_random(kTicketIdSpace));
+        if (!db.ticketIdExists(candidate))
+            return candidate;
+    }
+    qint64& sequence = m_workshop.plain().ticketSequence;
+    for (qint64 i = 0; i < kTicketIdSpace - 1; ++i) {
+        sequence = (sequence % (kTicketIdSpace - 1)) + 1;
+        const QString candidate = padTicketId(sequence);
+        if (db.ticketIdExists(candidate))
+            continue;
+        if (!m_workshop.saveSetting(Setting::ticketSequence, sequence, SettingSave(SettingSave::KeepDataVersion)))
+            throw std::runtime_error("Unable to store the ticket counter");
+        return candidate;
+    }
+    throw std::runtime_error("Unable to generate unique ticket id");
+}
+
+std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64> id) const
+{
+    if (!id)
+        return std::nullopt;
+    for (const DeviceModel& d : m_workshop.devices()) {
+        if (d.id == id)
+            return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& ticketId) const
+{
+    const QString wanted = ticketId.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const DeviceModel& d : m_workshop.devices()) {
+        if (d.ticketId.trimmed() == wanted)
+            return d;
+    }
+    return std::nullopt;
+}
+
+bool TicketOperations::saveDevice(const DeviceModel& device, const std::vector<qint64>& inventoryItemIds)
+{
+    WorkshopController& w = m_workshop;
+    std::vector<qint64> kept;
+    QSet<qint64> seen;
+    for (qint64 id : inventoryItemIds) {
+        if (id > 0 && !seen.contains(id)) {
+            seen.insert(id);
+            kept.push_back(id);
+        }
+    }
+
+    BusyScope busy(w);
+    const QString errorTitle = w.tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    auto reportFailure = [&](const std::exception& e) {
+        qWarning().noquote() << "Saving a ticket failed:" << e.what();
+        // Arabic in every language, as the workshop has always seen it.
+        w.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر حفظ البيانات: ") + QString::fromUtf8(e.what()));
+    };
+    auto outOfStock = [&](const InventoryItemModel& item) {
+        const QString quoted = QStringLiteral("\"%1\"").arg(item.name);
+        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                    w.tr(QStringLiteral("القطعة ") + quoted + QStringLiteral(" غير متوفرة في المخزون"),
+                         QStringLiteral("The item ") + quoted + QStringLiteral(" is out of stock")));
+    };
+    auto findItem = [&](qint64 id) -> const InventoryItemModel* {
+        for (const InventoryItemModel& item : w.inventoryItems()) {
+            if (item.id == id)
+                return &item;
+        }
+        return nullptr;
+    };
+
+    const std::optional<DeviceModel> previous = device.id ? getDeviceById(device.id) : std::nullopt;
+    std::optional<qint64> rowId = device.id;
+    try {
+        // Before the stock check on purpose: a save refused for stock still lists the customer.
+        w.db().upsertCustomer(device.customerName, device.customerPhone);
+    } catch (const std::exception& e) {
+        reportFailure(e);
+        return false;
+    }
+
+    const bool takesStock = !device.id && !kept.empty();
+    if (takesStock) {
+        for (qint64 id : kept) {
+            const InventoryItemModel* item = findItem(id);
+            if (!item) {
+                w.showSnack(errorTitle, w.tr(QStringLiteral("تعذر العثور على إحدى قطع المخزون المحددة"),
+                                             QStringLiteral("One selected inventory item was not found")));
+                return false;
+            }
+            if (item->quantity < 1) {
+                outOfStock(*item);
+                return false;
+            }
+        }
+    }
+
+    try {
+        if (takesStock) {
+            rowId = w.db().insertDeviceTakingStock(device, kept, device.updatedAt);
+        } else if (!device.id) {
+            rowId = w.db().insertDevice(device);
+        } else {
+            w.db().updateDevice(device);
+        }
+    } catch (const StoreError& e) {
+        if (e.code().startsWith(kOutOfStockCode)) {
+            // Another write took the last unit after the form read the list.
+            const qint64 id = e.code().mid(kOutOfStockCode.size()).toLongLong();
+            InventoryItemModel named;
+            if (const InventoryItemModel* item = findItem(id))
+                named = *item;
+            outOfStock(named);
+            return false;
+        }
+        reportFailure(e);
+        return false;
+    } catch (const std::exception& e) {
+        reportFailure(e);
+        return false;
+    }
+
+    // From here on the ticket is stored: whatever fails later is a notice of its own, never a
+    // failed save that a second press would store again.
+    if (previous) {
+        const QSet<QString> still(device.imagePaths.begin(), device.imagePaths.end());
+        QStringList removed;
+        for (const QString& path : previous->imagePaths) {
+            if (!still.contains(path))
+                removed << path;
+        }
+        deleteManagedImages(removed);
+    }
+    bool refreshed = true;
+    try {
+        w.loadData();
+        w.touchLocalDataVersion(device.updatedAt);
+    } catch (const std::exception& e) {
+        refreshed = false;
+        qWarning().noquote() << "Refreshing after a ticket save failed:" << e.what();
+        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                    w.tr(QStringLiteral("تم حفظ الجهاز، لكن تعذر تحديث القوائم: "),
+                         QStringLiteral("The device was saved, but the lists could not be refreshed: "))
+                        + QString::fromUtf8(e.what()));
+    }
+
+    DeviceModel stored = getDeviceByTicketId(device.ticketId).value_or(device);
+    if (!stored.id)
+        stored.id = rowId;
+    const WorkshopHooks& hooks = w.hooks();
+    if (previous && !previous->ticketId.trimmed().isEmpty()
+        && previous->ticketId.trimmed() != stored.ticketId.trimmed() && hooks.deleteDeviceFromTracking) {
+        runDetached("Tracking delete", [&] { hooks.deleteDeviceFromTracking(*previous); });
+    }
+    if (hooks.syncDeviceToTracking)
+        runDetached("Tracking push", [&] { hooks.syncDeviceToTracking(stored); });
+    if (m_statusNotifier)
+        runDetached("Status notification", [&] { m_statusNotifier(stored, previous); });
+
+    if (refreshed)
+        w.showSnack(QStringLiteral("تم"), QStringLiteral("تم حفظ الجهاز بنجاح"), false);
+    return true;
+}
+
+bool TicketOperations::changeStatus(const DeviceModel& device, qint64 status)
+{
+    DeviceModel changed = device;
+    changed.status = status;
+    changed.updatedAt = Clock::instance().nowMs();
+    return saveDevice(changed, {});
+}
+
+bool TicketOperations::changeStatus(double deviceId, int status)
+{
+    const std::optional<DeviceModel> device = getDeviceById(qint64(deviceId));
+    if (!device)
+        return false;
+    return changeStatus(*device, status);
+}
+
+bool TicketOperations::isManagedImagePath(const QString& path) const
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QFileInfo file(trimmed);
+    const QString filePath = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
+    const QFileInfo folderInfo(managedImageFolder());
+    const QString folder = folderInfo.exists() ? folderInfo.canonicalFilePath()
+                                               : QDir::cleanPath(folderInfo.absoluteFilePath());
+    return Paths::isInsideFolder(folder, filePath) && QFileInfo(filePath).absolutePath() == folder;
+}
+
+void TicketOperations::deleteManagedImageFile(const QString& path) const
+{
+    try {
+        if (!isManagedImagePath(path))
+            return;
+        const QString trimmed = path.trimmed();
+        if (QFileInfo::exists(trimmed) && !QFile::remove(trimmed))
+            qWarning().noquote() << "Could not delete the photo" << trimmed;
+    } catch (...) {
+        // Deleting a photo is housekeeping; the ticket is what matters.
+    }
+}
+
+void TicketOperations::deleteManagedImages(const QStringList& paths) const
+{
+    for (const QString& path : paths)
+        deleteManagedImageFile(path);
+}
+
+QString TicketOperations::buildTrackingPublicUrl(const QString& ticketId) const
+{
+    if (ticketId.trimmed().isEmpty() || !m_workshop.hooks().buildTrackingPublicUrl)
+        return {};
+    try {
+        return m_workshop.hooks().buildTrackingPublicUrl(ticketId.trimmed());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Building the tracking link failed:" << e.what();
+        return {};
+    }
+}
+
+bool TicketOperations::copyTrackingLink(const DeviceModel& device)
+{
+    WorkshopController& w = m_workshop;
+    const QString link = buildTrackingPublicUrl(device.ticketId).trimmed();
+    if (link.isEmpty()) {
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("تعذر إنشاء رابط التتبع"), QStringLiteral("Could not build tracking link")));
+        return false;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(link);
+    w.showSnack(w.tr(QStringLiteral("تم النسخ"), QStringLiteral("Copied")),
+                w.tr(QStringLiteral("تم نسخ رابط التتبع"), QStringLiteral("Tracking link copied")), false);
+    return true;
+}
+
+bool TicketOperations::copyTrackingLinkForDevice(double deviceId)
+{
+    const std::optional<DeviceModel> device = getDeviceById(qint64(deviceId));
+    if (!device) {
+        m_workshop.showSnack(m_workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             m_workshop.tr(QStringLiteral("تعذر إنشاء رابط التتبع"),
+                                           QStringLiteral("Could not build tracking link")));
+        return false;
+    }
+    return copyTrackingLink(*device);
+}
+
+void TicketOperations::showNotAvailableNotice() const
+{
+    m_workshop.showSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                         m_workshop.tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                       QStringLiteral("This feature is not available in this version yet")),
+                         false);
+}
+
+QCoro::Task<bool> TicketOperations::printReceiptAndConfiguredLabel(DeviceModel device)
+{
+    if (!m_workshop.hooks().printReceiptAndConfiguredLabel) {
+        showNotAvailableNotice();
+        co_return false;
+    }
+    co_await m_workshop.hooks().printReceiptAndConfiguredLabel(device);
+    co_return true;
+}
+
+bool TicketOperations::openInventoryPage()
+{
+    if (!m_workshop.hooks().openInventoryPage) {
+        showNotAvailableNotice();
+        return false;
+    }
+    runDetached("Opening the spare-parts page", [this] { m_workshop.hooks().openInventoryPage(); });
+    return true;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/records.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QJSEngine;
+class QQmlEngine;
+class WorkshopController;
+
+// The ticket operations every page calls (QML singleton `TicketOps`): the ticket id draw, the
+// look-ups, saveDevice (the one writer of a ticket row), the status change and the managed
+// photo files. It lives as long as the application, so work a page started can finish.
+class TicketOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TicketOps)
+    QML_SINGLETON
+
+public:
+    static constexpr int kRandomTries = 5000;
+    static constexpr qint64 kTicketIdSpace = 100'000'000;  // 8 digits
+    static inline const QString kManagedImageFolderName = QStringLiteral("device_images");
+
+    // A whole number drawn uniformly from 0 to bound - 1.
+    using RandomSource = std::function<qint64(qint64 bound)>;
+    // Told of every saved ticket with the version before the save (none for a new ticket);
+    // the customer status message hangs here.
+    using StatusNotifier = std::function<void(const DeviceModel& stored, const std::optional<DeviceModel>& previous)>;
+
+    explicit TicketOperations(WorkshopController& workshop, QObject* parent = nullptr);
+
+    static void setQmlInstance(TicketOperations* operations);
+    static TicketOperations* qmlInstance();
+    static TicketOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    WorkshopController& workshop() const { return m_workshop; }
+    // The secure generator unless a test gives its own.
+    void setRandomSource(RandomSource source);
+    void setStatusNotifier(StatusNotifier notifier) { m_statusNotifier = std::move(notifier); }
+    // Documents folder of this installation (the standard one unless a test gives its own).
+    void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
+    QString managedImageFolder() const;
+
+    // An unused 8-digit id: random tries first, then the stored counter. Throws
+    // std::runtime_error("Unable to generate unique ticket id") when every try is taken.
+    QString generateTicketId();
+    std::optional<DeviceModel> getDeviceById(std::optional<qint64> id) const;
+    std::optional<DeviceModel> getDeviceByTicketId(const QString& ticketId) const;
+
+    // Writes the ticket (a new one when it has no row id) with its customer; a new ticket takes
+    // one unit of every id in `inventoryItemIds` (above 0, repeats dropped). True once the row is
+    // written; false with a snackbar when nothing of the ticket was kept.
+    bool saveDevice(const DeviceModel& device, const std::vector<qint64>& inventoryItemIds = {});
+    bool changeStatus(const DeviceModel& device, qint64 status);
+    Q_INVOKABLE bool changeStatus(double deviceId, int status);
+
+    // A managed photo: its real path lies directly in this installation's "device_images"
+    // folder. Paths arrive from imports and restores, so the name of the parent alone proves
+    // nothing.
+    bool isManagedImagePath(const QString& path) const;
+    // Deletes a managed photo's file; anything else is left alone. Never throws.
+    void deleteManagedImageFile(const QString& path) const;
+    void deleteManagedImages(const QStringList& paths) const;
+
+    // The public tracking page's link of a ticket; empty when that part of the system is absent.
+    QString buildTrackingPublicUrl(const QString& ticketId) const;
+    // Copies the ticket's link to the clipboard; an empty link is an error snackbar.
+    Q_INVOKABLE bool copyTrackingLinkForDevice(double deviceId);
+    bool copyTrackingLink(const DeviceModel& device);
+    // Prints the service receipt and, with the second printer on, the device label. False when
+    // this version has no receipt printing (the shell's notice has said so).
+    QCoro::Task<bool> printReceiptAndConfiguredLabel(DeviceModel device);
+    // Opens the spare-parts page; false (and the notice) when that page is not part of this
+    // version.
+    Q_INVOKABLE bool openInventoryPage();
+
+    // "This feature is not available in this version yet", in the shell's neutral look.
+    Q_INVOKABLE void showNotAvailableNotice() const;
+
+private:
+    WorkshopController& m_workshop;
+    RandomSource m_random;
+    StatusNotifier m_statusNotifier;
+    QString m_documentsDirectory;
+};

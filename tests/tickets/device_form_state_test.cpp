@@ -1,0 +1,532 @@
+#include "tickets/device_form_state.h"
+
+#include "tickets/ticket_fixture.h"
+
+#include "data/row_writes.h"
+#include "data/schema.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+// A form filled as a customer at the counter would fill it: every required input valid.
+void fillValid(DeviceFormState& form)
+{
+    form.setCustomerName(QStringLiteral("Sara"));
+    form.setCustomerPhone(QStringLiteral("07701234567"));
+    form.setDeviceModel(QStringLiteral("iPhone 12"));
+    form.setIssue(QStringLiteral("Screen"));
+    form.setEstimatedCost(QStringLiteral("100"));
+    form.setPaid(QStringLiteral("20"));
+}
+
+} // namespace
+
+class DeviceForm : public TicketFixture
+{
+protected:
+    void SetUp() override
+    {
+        TicketFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+        form = std::make_unique<DeviceFormState>();
+        form->setOperations(operations.get());
+        form->loadDevice(std::nullopt);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TicketFixture::TearDown();
+    }
+
+    DeviceFormState::SubmitOutcome submit(bool print = false) { return QCoro::waitFor(form->runSubmit(print)); }
+
+public:
+    qint64 stockItem(const QString& name, qint64 quantity, double unitCost) { return addItem(name, quantity, unitCost); }
+    // The stock list shows the latest change first.
+    void later() { clock.advance(1000); }
+    qint64 addCoupon(const QString& type, double value, double minAmount)
+    {
+        DiscountCouponModel c;
+        c.code = QStringLiteral("SAVE%1").arg(value);
+        c.customerPhone = workshop().normalizePhoneNumber(QStringLiteral("07701234567"));
+        c.target = QStringLiteral("maintenance");
+        c.discountType = type;
+        c.discountValue = value;
+        c.minAmount = minAmount;
+        c.startsAt = 0;
+        c.expiresAt = clock.nowMs() + 86'400'000;
+        c.usageLimit = 1;
+        c.createdAt = clock.nowMs();
+        c.updatedAt = clock.nowMs();
+        const qint64 id = insertRow(db().database(), Schema::table(u"discount_coupons"), withoutId(c.toMap()));
+        workshop().loadData();
+        return id;
+    }
+
+protected:
+    QString lastMessage() const { return snacks.empty() ? QString() : snacks.back().message; }
+
+    std::unique_ptr<DeviceFormState> form;
+};
+
+// --- the submit, case by case ---------------------------------------------------------------
+
+struct SubmitCase
+{
+    const char* name;
+    std::function<void(DeviceFormState&, DeviceForm&)> arrange;
+    // The notice the submit ends with; empty when it ends without one.
+    const char* notice;
+    bool saved;
+    std::function<void(const DeviceModel&)> check;
+};
+
+class DeviceFormSubmit : public DeviceForm, public ::testing::WithParamInterface<SubmitCase>
+{
+};
+
+TEST_P(DeviceFormSubmit, EndsInItsNoticeOrTheSavedFields)
+{
+    const SubmitCase& c = GetParam();
+    fillValid(*form);
+    c.arrange(*form, *this);
+    snacks.clear();
+    const auto outcome = submit();
+    EXPECT_EQ(outcome == DeviceFormState::SubmitOutcome::Saved, c.saved);
+    ASSERT_EQ(workshop().devices().size(), c.saved ? 1u : 0u);
+    if (c.notice[0] != '\0') {
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(c.notice));
+    } else if (!c.saved) {
+        EXPECT_TRUE(snacks.empty()) << lastMessage().toStdString();
+    }
+    if (!c.saved) {
+        // A refused submit keeps every input.
+        EXPECT_EQ(form->customerName(), QStringLiteral("Sara"));
+        EXPECT_FALSE(form->isSubmitting());
+    }
+    if (c.saved && c.check)
+        c.check(workshop().devices().front());
+}
+
+namespace {
+
+qint64 localMs(int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute)).toMSecsSinceEpoch();
+}
+
+void lockPattern(DeviceFormState& f, const QString& code)
+{
+    f.setDeviceLockEnabled(true);
+    f.setSelectedLockType(1);
+    f.setDeviceLockCode(code);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
+    SubmitCase{"EmptyDepositStopsAtTheFieldCheck",
+               [](DeviceFormState& f, DeviceForm&) { f.setPaid(QString()); }, "", false, nullptr},
+    SubmitCase{"ZeroDepositIsAccepted",
+               [](DeviceFormState& f, DeviceForm&) { f.setPaid(QStringLiteral("0")); }, "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_EQ(d.paid, 0.0);
+                   EXPECT_EQ(d.ticketId.size(), 8);
+                   EXPECT_EQ(d.customerPhone, WorkshopController::qmlInstance()->normalizePhoneNumber(QStringLiteral("07701234567")));
+               }},
+    SubmitCase{"PatternOfThreePoints",
+               [](DeviceFormState& f, DeviceForm&) { lockPattern(f, QStringLiteral("1-2-3")); },
+               "Pattern must contain at least 4 points", false, nullptr},
+    SubmitCase{"PatternOfFourPoints",
+               [](DeviceFormState& f, DeviceForm&) { lockPattern(f, QStringLiteral("1-5-9-8")); }, "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_TRUE(d.hasDeviceLock);
+                   EXPECT_EQ(d.deviceLockType, 1);
+                   EXPECT_EQ(d.deviceLockCode, QStringLiteral("1-5-9-8"));
+               }},
+    SubmitCase{"LockOnWithoutPattern",
+               [](DeviceFormState& f, DeviceForm&) { lockPattern(f, QString()); },
+               "Enter pattern/passcode data", false, nullptr},
+    SubmitCase{"LockTypeOutsidePatternAndPasscode",
+               [](DeviceFormState& f, DeviceForm&) {
+                   f.setDeviceLockEnabled(true);
+                   f.setSelectedLockType(7);
+                   f.setDeviceLockCode(QStringLiteral("1234"));
+               },
+               "Please select device lock type", false, nullptr},
+    SubmitCase{"EmptyPasscodeStopsAtTheFieldCheck",
+               [](DeviceFormState& f, DeviceForm&) {
+                   f.setDeviceLockEnabled(true);
+                   f.setSelectedLockType(2);
+               },
+               "", false, nullptr},
+    SubmitCase{"LockOffStoresNoLockWhateverTheCodeHolds",
+               [](DeviceFormState& f, DeviceForm&) { f.setDeviceLockCode(QStringLiteral("1234")); }, "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_FALSE(d.hasDeviceLock);
+                   EXPECT_FALSE(d.deviceLockType);
+                   EXPECT_TRUE(d.deviceLockCode.isEmpty());
+               }},
+    SubmitCase{"WarrantyDaysInArabicIndicDigits",
+               [](DeviceFormState& f, DeviceForm&) {
+                   f.setCreatedAtMs(localMs(3, 1, 15, 40));
+                   f.setWarrantyEnabled(true);
+                   f.setWarrantyDays(QStringLiteral("٣٠"));
+               },
+               "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_EQ(d.warrantyUntilAt, QDateTime(QDate(2026, 3, 30), QTime(23, 59, 59, 999)).toMSecsSinceEpoch());
+               }},
+    SubmitCase{"WarrantyDaysNotWhole",
+               [](DeviceFormState& f, DeviceForm&) {
+                   f.setWarrantyEnabled(true);
+                   f.setWarrantyDays(QStringLiteral("2.5"));
+               },
+               "", false, nullptr},
+    SubmitCase{"TechnicianSlotRunsToTheEndOfTheDeliveryDay",
+               [](DeviceFormState& f, DeviceForm&) {
+                   f.setCreatedAtMs(localMs(3, 1, 15, 40));
+                   f.setExpectedDeliveryAt(localMs(3, 3, 9));
+                   f.setTechnicianEnabled(true);
+                   f.setTechnicianName(QStringLiteral(" Omar "));
+               },
+               "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_EQ(d.technicianScheduledAt, localMs(3, 1));
+                   EXPECT_EQ(d.technicianDurationMin, 4319);
+                   EXPECT_EQ(d.technicianName, QStringLiteral("Omar"));
+               }},
+    SubmitCase{"DepositAboveTheEstimateWithoutCoupon",
+               [](DeviceFormState& f, DeviceForm&) { f.setPaid(QStringLiteral("500")); }, "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_EQ(d.estimatedCost, 100.0);
+                   EXPECT_EQ(d.paid, 500.0);
+               }},
+    SubmitCase{"CouponLowersTheSavedEstimate",
+               [](DeviceFormState& f, DeviceForm& t) {
+                   t.addCoupon(QStringLiteral("percent"), 10, 0);
+                   f.applyDiscountCouponOffer();
+                   f.setPaid(QStringLiteral("90.0005"));
+               },
+               "", true, [](const DeviceModel& d) { EXPECT_EQ(d.estimatedCost, 90.0); }},
+    SubmitCase{"DepositAboveTheTotalAfterCoupon",
+               [](DeviceFormState& f, DeviceForm& t) {
+                   t.addCoupon(QStringLiteral("percent"), 10, 0);
+                   f.applyDiscountCouponOffer();
+                   f.setPaid(QStringLiteral("95"));
+               },
+               "Deposit cannot exceed the total after discount.", false, nullptr},
+    SubmitCase{"CouponBelowItsMinimumAfterTheEstimateChanged",
+               [](DeviceFormState& f, DeviceForm& t) {
+                   t.addCoupon(QStringLiteral("fixed"), 20, 200);
+                   f.setEstimatedCost(QStringLiteral("250"));
+                   f.applyDiscountCouponOffer();
+                   f.setEstimatedCost(QStringLiteral("150"));
+               },
+               "The applied discount no longer matches this amount. Remove it or adjust the cost.", false, nullptr},
+    SubmitCase{"InventoryModeWithStockAndNothingChosen",
+               [](DeviceFormState& f, DeviceForm& t) {
+                   t.stockItem(QStringLiteral("Screen"), 2, 10);
+                   f.setUsesInventoryPart(true);
+               },
+               "Choose at least one inventory item or switch to manual cost mode", false, nullptr},
+    SubmitCase{"InventoryModeWithoutStockSavesNoPart",
+               [](DeviceFormState& f, DeviceForm&) { f.setUsesInventoryPart(true); }, "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_TRUE(d.partName.isEmpty());
+                   EXPECT_FALSE(d.partCost);
+               }},
+    SubmitCase{"ChosenItemsGiveTheExactPartCostAndTakeStock",
+               [](DeviceFormState& f, DeviceForm& t) {
+                   const qint64 screen = t.stockItem(QStringLiteral(" Screen "), 1, 12.5);
+                   t.later();
+                   const qint64 battery = t.stockItem(QStringLiteral("Battery"), 2, 3.25);
+                   f.setUsesInventoryPart(true);
+                   f.applyInventoryPartSelections(std::vector<qint64>{screen, battery});
+                   EXPECT_EQ(f.partCost(), QStringLiteral("15.75"));
+               },
+               "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_EQ(d.partName, QStringLiteral("Battery + Screen"));
+                   EXPECT_EQ(d.partCost, 15.75);
+                   EXPECT_TRUE(d.partFromInventory);
+               }},
+    SubmitCase{"OutOfStockItemIsRefusedByTheSave",
+               [](DeviceFormState& f, DeviceForm& t) {
+                   const qint64 screen = t.stockItem(QStringLiteral("Screen"), 0, 10);
+                   f.setUsesInventoryPart(true);
+                   f.applyInventoryPartSelections(std::vector<qint64>{screen});
+               },
+               "The item \"Screen\" is out of stock", false, nullptr},
+    SubmitCase{"WordStillTypedBecomesTheLastAttachment",
+               [](DeviceFormState& f, DeviceForm&) {
+                   f.setAttachmentsEnabled(true);
+                   f.setAttachmentsInput(QStringLiteral("case "));
+                   f.setAttachmentsInput(QStringLiteral("charger"));
+               },
+               "", true,
+               [](const DeviceModel& d) {
+                   EXPECT_EQ(d.attachments, (QStringList{QStringLiteral("case"), QStringLiteral("charger")}));
+                   EXPECT_TRUE(d.hasAttachments);
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- one press, one ticket ------------------------------------------------------------------
+
+TEST_F(DeviceForm, SecondPressDuringTheIdDrawStoresOneTicket)
+{
+    fillValid(*form);
+    int draws = 0;
+    operations->setRandomSource([&](qint64) {
+        if (draws++ == 0)
+            form->submit(false);  // the press that arrives while the id is drawn
+        return qint64(42);
+    });
+    EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Saved);
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+    EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Ignored);
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+}
+
+TEST_F(DeviceForm, PrintThatFailsAfterTheSaveIsANoticeAndTheFormGoesOn)
+{
+    fillValid(*form);
+    workshop().hooks().printReceiptAndConfiguredLabel = [](const DeviceModel&) -> QCoro::Task<void> {
+        throw std::runtime_error("printer on fire");
+        co_return;
+    };
+    int closed = 0;
+    QObject::connect(form.get(), &DeviceFormState::closeRequested, [&] { ++closed; });
+    EXPECT_EQ(submit(true), DeviceFormState::SubmitOutcome::Saved);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(form->isPrinting());
+    EXPECT_EQ(lastMessage(), QStringLiteral("The device was saved but could not be printed"));
+    EXPECT_EQ(submit(true), DeviceFormState::SubmitOutcome::Ignored);
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+}
+
+TEST_F(DeviceForm, SaveAndPrintWithoutReceiptPrintingSavesAndSaysSo)
+{
+    fillValid(*form);
+    EXPECT_EQ(submit(true), DeviceFormState::SubmitOutcome::Saved);
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("This feature is not available in this version yet"));
+}
+
+TEST_F(DeviceForm, NewTicketOffersItsTrackingLinkWhenOneCanBeBuilt)
+{
+    workshop().hooks().buildTrackingPublicUrl = [](const QString& id) {
+        return QStringLiteral("https://track.example/track/?ticket=") + id;
+    };
+    fillValid(*form);
+    QString offered;
+    QObject::connect(form.get(), &DeviceFormState::trackingLinkOffered, [&](const QString& link, double) { offered = link; });
+    EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Saved);
+    EXPECT_EQ(offered, QStringLiteral("https://track.example/track/?ticket=") + workshop().devices().front().ticketId);
+}
+
+TEST_F(DeviceForm, AppliedCouponIsMarkedUsedOnceTheTicketIsSaved)
+{
+    const qint64 coupon = addCoupon(QStringLiteral("fixed"), 15, 0);
+    fillValid(*form);
+    form->applyDiscountCouponOffer();
+    EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Saved);
+    EXPECT_EQ(db().database().queryCount(QStringLiteral("SELECT usedCount FROM discount_coupons WHERE id = ?"), {coupon}), 1);
+    EXPECT_EQ(workshop().devices().front().estimatedCost, 85.0);
+}
+
+// --- opening an edit ------------------------------------------------------------------------
+
+TEST_F(DeviceForm, EditOpensWithItsStoredValues)
+{
+    const qint64 battery = addItem(QStringLiteral("Battery"), 2, 3);
+    const qint64 screen = addItem(QStringLiteral("Screen"), 2, 10);
+    addItem(QStringLiteral("Cable"), 2, 1);
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    d.createdAt = localMs(3, 1, 15, 40);
+    d.estimatedCost = 12.5;
+    d.paid = 1234567.4;
+    d.partName = QStringLiteral(" screen + BATTERY ");
+    d.warrantyUntilAt = QDateTime(QDate(2026, 3, 30), QTime(23, 59, 59, 999)).toMSecsSinceEpoch();
+    ASSERT_TRUE(operations->saveDevice(d));
+    form->loadDevice(operations->getDeviceByTicketId(d.ticketId));
+    EXPECT_TRUE(form->isEdit());
+    EXPECT_EQ(form->estimatedCost(), QStringLiteral("12.5"));
+    EXPECT_EQ(form->paid(), QStringLiteral("1,234,567.4"));
+    EXPECT_TRUE(form->partCost().isEmpty());
+    EXPECT_EQ(form->warrantyDays(), QStringLiteral("30"));
+    EXPECT_EQ(form->intakePowerState(), 1);
+    EXPECT_EQ(form->selectedLockType(), 1);
+    EXPECT_EQ(form->selectedInventoryItemIds(), (std::vector<qint64>{battery, screen}));
+}
+
+// An untouched edit saves the amounts it opened with: the inputs keep the decimals.
+TEST_F(DeviceForm, UntouchedEditSavesTheSameAmounts)
+{
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    d.estimatedCost = 1234.75;
+    d.paid = 12.5;
+    d.partCost = 99.99;
+    ASSERT_TRUE(operations->saveDevice(d));
+    form->loadDevice(operations->getDeviceByTicketId(d.ticketId));
+    EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Saved);
+    const DeviceModel saved = workshop().devices().front();
+    EXPECT_EQ(saved.estimatedCost, 1234.75);
+    EXPECT_EQ(saved.paid, 12.5);
+    EXPECT_EQ(saved.partCost, 99.99);
+    EXPECT_EQ(saved.ticketId, d.ticketId);
+}
+
+TEST_F(DeviceForm, SwitchingALockTypeEmptiesACodeOfTheOtherShape)
+{
+    form->setDeviceLockEnabled(true);
+    form->setDeviceLockCode(QStringLiteral("1-2-3-4"));
+    form->setSelectedLockType(2);
+    EXPECT_TRUE(form->deviceLockCode().isEmpty());
+    form->setDeviceLockCode(QStringLiteral("7"));
+    form->setSelectedLockType(2);
+    EXPECT_EQ(form->deviceLockCode(), QStringLiteral("7"));
+    form->setDeviceLockCode(QStringLiteral("1234"));
+    form->setSelectedLockType(1);
+    EXPECT_TRUE(form->deviceLockCode().isEmpty());
+}
+
+// --- attachments ----------------------------------------------------------------------------
+
+struct TokenCase
+{
+    const char* name;
+    const char* text;
+    QStringList words;
+};
+
+class AttachmentTokens : public ::testing::TestWithParam<TokenCase>
+{
+};
+
+TEST_P(AttachmentTokens, SplitAtWhiteSpaceAndTrimPunctuation)
+{
+    EXPECT_EQ(DeviceFormState::extractAttachmentTokens(QString::fromUtf8(GetParam().text)), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attachments, AttachmentTokens, ::testing::Values(
+    TokenCase{"Punctuation", ",charger;", {QStringLiteral("charger")}},
+    TokenCase{"OnlyTrimCharacters", "--", {}},
+    TokenCase{"InnerHyphenStays", " usb-c\tcase\n", {QStringLiteral("usb-c"), QStringLiteral("case")}},
+    TokenCase{"ArabicComma", "،شاحن،", {QStringLiteral("شاحن")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceForm, AttachmentsIgnoreCaseRepeatsAndStopAtTwenty)
+{
+    form->setAttachmentsEnabled(true);
+    form->setAttachmentsInput(QStringLiteral("charger "));
+    form->setAttachmentsInput(QStringLiteral("Charger "));
+    EXPECT_EQ(form->deviceAttachments(), QStringList{QStringLiteral("charger")});
+    EXPECT_TRUE(form->attachmentsInput().isEmpty());
+
+    QStringList many;
+    for (int i = 0; i < 25; ++i)
+        many << QStringLiteral("w%1").arg(i);
+    form->setAttachmentsInput(many.join(QLatin1Char(' ')));
+    EXPECT_EQ(form->deviceAttachments().size(), 20);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Maximum attachments is 20 items"));
+
+    form->setAttachmentsEnabled(false);
+    EXPECT_TRUE(form->deviceAttachments().isEmpty());
+}
+
+// --- photos ---------------------------------------------------------------------------------
+
+TEST_F(DeviceForm, PickedPhotosAreCopiedIntoThePhotoFolderAndOnlyCopiesGoOnRemoval)
+{
+    const QString picked = writeFile(QStringLiteral("camera/PHOTO.PNG"));
+    const QString bare = writeFile(QStringLiteral("camera/scan"));
+    form->addPickedImages({QUrl::fromLocalFile(picked).toString(), bare});
+    ASSERT_EQ(form->imagePaths().size(), 2);
+    const QRegularExpression name(QStringLiteral("^img_\\d+_\\d{1,4}_0\\.png$"));
+    EXPECT_TRUE(name.match(QFileInfo(form->imagePaths().at(0)).fileName()).hasMatch()) << form->imagePaths().at(0).toStdString();
+    EXPECT_TRUE(form->imagePaths().at(1).endsWith(QStringLiteral("_1.jpg")));
+    EXPECT_EQ(QFileInfo(form->imagePaths().at(0)).absolutePath(), managedFolder());
+
+    const QString copy = form->imagePaths().at(0);
+    form->removeImageAt(0);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(picked));
+    form->removeImageAt(5);
+    EXPECT_EQ(form->imagePaths().size(), 1);
+}
+
+TEST_F(DeviceForm, RemovingAStoredPhotoInAnAbandonedEditKeepsItsFile)
+{
+    const QString stored = writeFile(QStringLiteral("documents/device_images/img_stored.jpg"));
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    d.imagePaths = {stored};
+    ASSERT_TRUE(operations->saveDevice(d));
+    form->loadDevice(operations->getDeviceByTicketId(d.ticketId));
+    form->addPickedImages({writeFile(QStringLiteral("camera/new.jpg"))});
+    const QString added = form->imagePaths().last();
+    form->removeImageAt(0);
+    EXPECT_TRUE(QFile::exists(stored));
+    form.reset();  // the edit is left unsaved
+    EXPECT_TRUE(QFile::exists(stored));
+    EXPECT_FALSE(QFile::exists(added));
+}
+
+TEST_F(DeviceForm, PhotosStopAtTenWithTheLimitNotices)
+{
+    QStringList eight;
+    for (int i = 0; i < 8; ++i)
+        eight << writeFile(QStringLiteral("camera/p%1.jpg").arg(i));
+    form->addPickedImages(eight);
+    QStringList five;
+    for (int i = 0; i < 5; ++i)
+        five << writeFile(QStringLiteral("camera/q%1.jpg").arg(i));
+    form->addPickedImages(five);
+    EXPECT_EQ(form->imagePaths().size(), 10);
+    EXPECT_TRUE(snackMessages().contains(QStringLiteral("Only the first 2 photo(s) were added due to max limit")));
+    EXPECT_FALSE(form->canAddPhotos());
+    EXPECT_EQ(lastMessage(), QStringLiteral("Maximum device photos is 10"));
+}
+
+// --- profit preview -------------------------------------------------------------------------
+
+struct ProfitCase
+{
+    const char* name;
+    const char* estimate;
+    const char* partCost;
+    bool visible;
+    const char* title;
+    const char* tone;
+};
+
+class ProfitPreview : public DeviceForm, public ::testing::WithParamInterface<ProfitCase>
+{
+};
+
+TEST_P(ProfitPreview, ShowsTheExpectedProfitInItsTone)
+{
+    form->setEstimatedCost(QString::fromLatin1(GetParam().estimate));
+    form->setPartCost(QString::fromLatin1(GetParam().partCost));
+    const QVariantMap preview = form->profitPreview();
+    EXPECT_EQ(preview.value(QStringLiteral("visible")).toBool(), GetParam().visible);
+    if (GetParam().visible) {
+        EXPECT_EQ(preview.value(QStringLiteral("title")).toString(), QString::fromLatin1(GetParam().title));
+        EXPECT_EQ(preview.value(QStringLiteral("tone")).toString(), QString::fromLatin1(GetParam().tone));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profit, ProfitPreview, ::testing::Values(
+    ProfitCase{"Profit", "200", "150", true, "Your expected profit", "profit"},
+    ProfitCase{"Loss", "100", "150", true, "You are losing!", "loss"},
+    ProfitCase{"BreakEven", "150", "150", true, "Your expected profit", "zero"},
+    ProfitCase{"ZeroPartCost", "150", "0", false, "", ""},
+    ProfitCase{"NoPartCost", "150", "", false, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });

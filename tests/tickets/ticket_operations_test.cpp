@@ -1,0 +1,237 @@
+#include "tickets/ticket_fixture.h"
+
+#include "core/settings_values.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+
+#include <deque>
+
+namespace {
+
+// Hands out the given draws in order, then repeats the last one.
+TicketOperations::RandomSource draws(std::deque<qint64> values)
+{
+    return [values = std::move(values)](qint64) mutable {
+        const qint64 v = values.front();
+        if (values.size() > 1)
+            values.pop_front();
+        return v;
+    };
+}
+
+} // namespace
+
+class TicketIds : public TicketFixture
+{
+};
+
+TEST_F(TicketIds, RandomDrawsArePaddedToEightDigits)
+{
+    operations->setRandomSource(draws({42}));
+    EXPECT_EQ(operations->generateTicketId(), QStringLiteral("00000042"));
+    operations->setRandomSource(draws({0}));
+    EXPECT_EQ(operations->generateTicketId(), QStringLiteral("00000000"));
+    EXPECT_EQ(workshop().plain().ticketSequence, 0);
+}
+
+TEST_F(TicketIds, TakenRandomDrawsReachTheCounterWhichSkipsTakenIdsAndStoresTheOneUsed)
+{
+    db().insertDevice(ticket(QStringLiteral("00000042")));
+    db().insertDevice(ticket(QStringLiteral("00000001")));
+    operations->setRandomSource(draws({42}));  // a seeded source that never leaves a taken id
+    EXPECT_EQ(operations->generateTicketId(), QStringLiteral("00000002"));
+    EXPECT_EQ(workshop().plain().ticketSequence, 2);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("ticketSequence")), QStringLiteral("2"));
+}
+
+TEST_F(TicketIds, CounterRunsBackToOneAfterTheLastEightDigitNumber)
+{
+    db().insertDevice(ticket(QStringLiteral("00000007")));
+    workshop().plain().ticketSequence = 99'999'999;
+    operations->setRandomSource(draws({7}));
+    EXPECT_EQ(operations->generateTicketId(), QStringLiteral("00000001"));
+}
+
+TEST_F(TicketIds, LookUpOfAStoredIdMatchesTheStoredTextExactly)
+{
+    db().insertDevice(ticket(QStringLiteral("00000042")));
+    EXPECT_TRUE(db().ticketIdExists(QStringLiteral("00000042")));
+    EXPECT_FALSE(db().ticketIdExists(QStringLiteral("42")));
+    EXPECT_FALSE(db().ticketIdExists(QStringLiteral(" 00000042")));
+}
+
+TEST_F(TicketIds, FindsByTrimmedTicketIdAndNotByBlanks)
+{
+    operations->saveDevice(ticket(QStringLiteral("00000042")));
+    EXPECT_TRUE(operations->getDeviceByTicketId(QStringLiteral("  00000042 ")));
+    EXPECT_FALSE(operations->getDeviceByTicketId(QStringLiteral("   ")));
+}
+
+class SaveDevice : public TicketFixture
+{
+};
+
+TEST_F(SaveDevice, NewTicketTakesOneUnitOfEachChosenItemOnce)
+{
+    const qint64 a = addItem(QStringLiteral("Screen"), 3);
+    const qint64 b = addItem(QStringLiteral("Battery"), 1);
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001")), {a, a, 0, -3, b}));
+    EXPECT_EQ(storedQuantity(a), 2);
+    EXPECT_EQ(storedQuantity(b), 0);
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+    EXPECT_EQ(snacks.back().message, QStringLiteral("تم حفظ الجهاز بنجاح"));
+    EXPECT_FALSE(snacks.back().isError);
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+TEST_F(SaveDevice, AnEditNeverTakesStock)
+{
+    const qint64 a = addItem(QStringLiteral("Screen"), 3);
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    stored.issue = QStringLiteral("Battery");
+    ASSERT_TRUE(operations->saveDevice(stored, {a}));
+    EXPECT_EQ(storedQuantity(a), 3);
+    EXPECT_EQ(operations->getDeviceById(stored.id)->issue, QStringLiteral("Battery"));
+}
+
+TEST_F(SaveDevice, OutOfStockItemStopsTheSaveButTheCustomerIsListed)
+{
+    const qint64 a = addItem(QStringLiteral("Screen"), 0);
+    EXPECT_FALSE(operations->saveDevice(ticket(QStringLiteral("10000001")), {a}));
+    EXPECT_EQ(count(QStringLiteral("devices")), 0);
+    EXPECT_EQ(storedQuantity(a), 0);
+    EXPECT_EQ(count(QStringLiteral("customers")), 1);
+    EXPECT_EQ(snacks.back().message, QStringLiteral("The item \"Screen\" is out of stock"));
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+// The list the form read still shows a unit that another write took since: the guarded
+// decrement refuses, nothing of the ticket or the other item is kept, and the other write's
+// quantity stays as it wrote it.
+TEST_F(SaveDevice, ItemLoweredMeanwhileRollsBackEveryUnitAndTheTicket)
+{
+    const qint64 a = addItem(QStringLiteral("Screen"), 5);
+    const qint64 b = addItem(QStringLiteral("Battery"), 1);
+    db().database().execute(QStringLiteral("UPDATE inventory_items SET quantity = 0 WHERE id = ?"), {b});
+    db().database().execute(QStringLiteral("UPDATE inventory_items SET quantity = 4 WHERE id = ?"), {a});
+    EXPECT_FALSE(operations->saveDevice(ticket(QStringLiteral("10000001")), {a, b}));
+    EXPECT_EQ(storedQuantity(a), 4);
+    EXPECT_EQ(storedQuantity(b), 0);
+    EXPECT_EQ(count(QStringLiteral("devices")), 0);
+    EXPECT_EQ(count(QStringLiteral("customers")), 1);
+    EXPECT_EQ(snacks.back().message, QStringLiteral("The item \"Battery\" is out of stock"));
+}
+
+TEST_F(SaveDevice, FailedInsertLeavesStockAsItWas)
+{
+    const qint64 a = addItem(QStringLiteral("Screen"), 2);
+    const qint64 b = addItem(QStringLiteral("Battery"), 2);
+    db().insertDevice(ticket(QStringLiteral("10000001")));  // the unique ticket id clashes
+    workshop().loadData();
+    EXPECT_FALSE(operations->saveDevice(ticket(QStringLiteral("10000001")), {a, b}));
+    EXPECT_EQ(storedQuantity(a), 2);
+    EXPECT_EQ(storedQuantity(b), 2);
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+    EXPECT_TRUE(snacks.back().message.startsWith(QStringLiteral("تعذر حفظ البيانات: ")));
+    EXPECT_TRUE(snacks.back().isError);
+}
+
+TEST_F(SaveDevice, MissingChosenItemStopsTheSave)
+{
+    EXPECT_FALSE(operations->saveDevice(ticket(QStringLiteral("10000001")), {99}));
+    EXPECT_EQ(count(QStringLiteral("devices")), 0);
+    EXPECT_EQ(snacks.back().message, QStringLiteral("One selected inventory item was not found"));
+}
+
+TEST_F(SaveDevice, UpsertKeepsOneCustomerPerPhoneWithTheLatestName)
+{
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    DeviceModel second = ticket(QStringLiteral("10000002"));
+    second.customerName = QStringLiteral("Sara Ali");
+    ASSERT_TRUE(operations->saveDevice(second));
+    ASSERT_EQ(workshop().customers().size(), 1u);
+    EXPECT_EQ(workshop().customers().front().name, QStringLiteral("Sara Ali"));
+}
+
+TEST_F(SaveDevice, HooksHearOfTheStoredTicketAndAFailingHookDoesNotUndoIt)
+{
+    std::vector<DeviceModel> pushed;
+    workshop().hooks().syncDeviceToTracking = [&](const DeviceModel& d) {
+        pushed.push_back(d);
+        throw std::runtime_error("offline");
+    };
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_TRUE(pushed.front().id.has_value());
+}
+
+TEST_F(SaveDevice, StatusChangeStampsTheTicketAndTheDataVersionWithTheSameTime)
+{
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    const DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    clock.advance(60'000);
+    ASSERT_TRUE(operations->changeStatus(stored, 2));
+    const DeviceModel changed = *operations->getDeviceById(stored.id);
+    EXPECT_EQ(changed.status, 2);
+    EXPECT_EQ(changed.updatedAt, clock.nowMs());
+    EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QString::number(clock.nowMs()));
+}
+
+TEST_F(SaveDevice, SavedEditDeletesOnlyTheManagedPhotosItDropped)
+{
+    const QString managedA = writeFile(QStringLiteral("documents/device_images/a.jpg"));
+    const QString managedB = writeFile(QStringLiteral("documents/device_images/b.jpg"));
+    const QString kept = writeFile(QStringLiteral("documents/device_images/c.jpg"));
+    const QString outside = writeFile(QStringLiteral("elsewhere/device_images/d.jpg"));
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    d.imagePaths = {managedA, managedB, kept, outside};
+    ASSERT_TRUE(operations->saveDevice(d));
+    DeviceModel edit = *operations->getDeviceByTicketId(d.ticketId);
+    edit.imagePaths = {kept};
+    ASSERT_TRUE(operations->saveDevice(edit));
+    EXPECT_FALSE(QFile::exists(managedA));
+    EXPECT_FALSE(QFile::exists(managedB));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(outside));
+}
+
+struct ManagedPathCase
+{
+    const char* name;
+    const char* relative;  // below the test folder
+    bool managed;
+};
+
+class ManagedPaths : public TicketFixture, public ::testing::WithParamInterface<ManagedPathCase>
+{
+};
+
+TEST_P(ManagedPaths, OnlyFilesDirectlyInThisInstallationsPhotoFolderAreManaged)
+{
+    QDir().mkpath(managedFolder());
+    const QString file = writeFile(QString::fromLatin1(GetParam().relative));
+    EXPECT_EQ(operations->isManagedImagePath(file), GetParam().managed);
+    operations->deleteManagedImageFile(file);
+    EXPECT_EQ(QFile::exists(file), !GetParam().managed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, ManagedPaths, ::testing::Values(
+    ManagedPathCase{"InTheFolder", "documents/device_images/img_1.jpg", true},
+    ManagedPathCase{"SameFolderNameElsewhere", "backup/device_images/img_1.jpg", false},
+    ManagedPathCase{"NestedBelowTheFolder", "documents/device_images/sub/img_1.jpg", false},
+    ManagedPathCase{"EscapingWithDots", "documents/device_images/../img_1.jpg", false},
+    ManagedPathCase{"DocumentsItself", "documents/img_1.jpg", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ManagedPaths, LinkIntoThePhotoFolderFromOutsideCountsByItsTarget)
+{
+    const QString outside = writeFile(QStringLiteral("elsewhere/real.jpg"));
+    QDir().mkpath(managedFolder());
+    const QString link = QDir(managedFolder()).filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    operations->deleteManagedImageFile(link);
+    EXPECT_TRUE(QFile::exists(outside));
+}
