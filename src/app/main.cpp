@@ -1,9 +1,11 @@
 #include "app/qml_plugins.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
+#include "platform/bluetooth_link.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
 #include "printing/print_operations.h"
+#include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
 
 #include <QtGui/QFont>
@@ -44,6 +46,9 @@ int main(int argc, char* argv[])
     CupsPrintService printService(std::make_shared<QtPrintDialogs>());
     PrintOperations printOperations(workshop, printService);
     PrintOperations::setQmlInstance(&printOperations);
+    const std::unique_ptr<BluetoothPrinterLink> bluetoothLink = makeQtBluetoothPrinterLink();
+    PrinterSettingsOperations printerSettings(workshop, printOperations, printService, *bluetoothLink);
+    PrinterSettingsOperations::setQmlInstance(&printerSettings);
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
@@ -52,6 +57,7 @@ int main(int argc, char* argv[])
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/qml/Main.qml")));
     const int result = app.exec();
+    PrinterSettingsOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

@@ -12,6 +12,8 @@
 #include "platform/qt_print_dialogs.h"
 #include "printing/image_pdf.h"
 #include "printing/print_operations.h"
+#include "printing/printer_settings_operations.h"
+#include "platform/bluetooth_link.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
@@ -211,6 +213,48 @@ void foldSidebar(QObject& root)
         layout->setProperty("sidebarCollapsed", true);
 }
 
+
+// The printing section in the states people meet: the second printer off, or on for labels
+// or receipts; the printer lists empty or filled after a scan.
+void printerSettings(WorkshopController& w, bool secondary, const QString& role, bool listed)
+{
+    w.saveSetting(Setting::printerPaperWidthMm, 80);
+    w.saveSetting(Setting::printerLabelSizeId, QStringLiteral("50x30"));
+    w.saveSetting(Setting::printPreviewBeforePrint, true);
+    w.saveSetting(Setting::secondaryPrinterEnabled, secondary);
+    w.saveSetting(Setting::secondaryPrinterRole, role);
+    w.saveSetting(Setting::secondaryPrinterPaperWidthMm, 210);
+    w.saveSetting(Setting::secondaryPrinterLabelSizeId, QStringLiteral("40x57"));
+    w.saveSetting(Setting::documentReceiptPrimaryColorValue, 0xFF2563EBLL);
+    w.saveSetting(Setting::printReceiptNote, w.tr(QStringLiteral("شكراً لثقتكم بنا"), QStringLiteral("Thank you for your trust")));
+    w.saveSetting(Setting::selectedDesktopPrinterUrl, listed ? QStringLiteral("front_desk") : QString());
+    w.saveSetting(Setting::selectedDesktopPrinterName, listed ? QStringLiteral("Front desk XP-80") : QString());
+    w.saveSetting(Setting::secondarySelectedDesktopPrinterUrl, listed ? QStringLiteral("label_room") : QString());
+    w.saveSetting(Setting::secondarySelectedDesktopPrinterName, listed ? QStringLiteral("Zebra ZD220") : QString());
+    w.saveSetting(Setting::selectedPrinterMac, listed ? QStringLiteral("66:22:B1:0C:4F:10") : QString());
+    w.saveSetting(Setting::secondarySelectedPrinterMac, QString());
+    QVariantList desktop;
+    QVariantList bluetooth;
+    if (listed) {
+        desktop = {QVariantMap{{QStringLiteral("url"), QStringLiteral("front_desk")}, {QStringLiteral("name"), QStringLiteral("Front desk XP-80")},
+                               {QStringLiteral("model"), QStringLiteral("Xprinter XP-80C")}, {QStringLiteral("location"), QStringLiteral("Counter")},
+                               {QStringLiteral("isDefault"), true}},
+                   QVariantMap{{QStringLiteral("url"), QStringLiteral("label_room")}, {QStringLiteral("name"), QStringLiteral("Zebra ZD220")},
+                               {QStringLiteral("model"), QStringLiteral("Zebra ZD220 (203 dpi)")}},
+                   QVariantMap{{QStringLiteral("url"), QStringLiteral("office_a4")}, {QStringLiteral("name"), QStringLiteral(" ")}}};
+        bluetooth = {QVariantMap{{QStringLiteral("name"), QStringLiteral("MTP-II")}, {QStringLiteral("address"), QStringLiteral("66:22:B1:0C:4F:10")}},
+                     QVariantMap{{QStringLiteral("name"), QString()}, {QStringLiteral("address"), QStringLiteral("DC:0D:30:9A:11:7E")}}};
+    }
+    w.setDesktopPrinters(desktop);
+    w.setBluetoothPrinters(bluetooth);
+}
+
+const char* const kPrintSettingsView =
+    "Flickable { anchors.fill: parent; contentHeight: section.implicitHeight\n"
+    "    PrintingSettingsSection { id: section; width: Math.min(parent.width, 1000); anchors.horizontalCenter: parent.horizontalCenter } }";
+const char* const kSettingsPaneView =
+    "DesktopSettingsPane { anchors.fill: parent; windowWidth: page.width; Component.onCompleted: openPrintSettings() }";
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -227,6 +271,14 @@ const ShotPage kPages[] = {
     {"TrackingPane", nullptr, answered, {1366}, 150, true, kTrackingView},
     {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
     {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
+    {"PrintSettingsOff", nullptr, [](WorkshopController& w) { answered(w); printerSettings(w, false, QStringLiteral("labels"), false); },
+     {1366}, 200, false, kPrintSettingsView, 2050},
+    {"PrintSettingsLabels", nullptr, [](WorkshopController& w) { answered(w); printerSettings(w, true, QStringLiteral("labels"), true); },
+     {1366}, 200, false, kPrintSettingsView, 2900},
+    {"PrintSettingsReceipts", nullptr, [](WorkshopController& w) { answered(w); printerSettings(w, true, QStringLiteral("receipts"), false); },
+     {1366}, 200, false, kPrintSettingsView, 2500},
+    {"SettingsPane", nullptr, [](WorkshopController& w) { answered(w); printerSettings(w, true, QStringLiteral("labels"), true); },
+     {1366}, 300, false, kSettingsPaneView},
     {"PrintPreviewReceipt58", nullptr, answered, {1366}, 300, false, kPreviewHostView, 0, [](QObject&) {
          openPreview([](PrintOperations& ops, bool arabic) {
              return ops.confirmPrintPreview(prepareDesktopThermalReceiptImage(samplePrintImage(360, 620, arabic), 58),
@@ -397,6 +449,10 @@ int main(int argc, char* argv[])
     PrintOperations printOperations(workshop, printService);
     PrintOperations::setQmlInstance(&printOperations);
     g_printOps = &printOperations;
+    // No Bluetooth printer is reached from a picture: a link that answers as scripted.
+    RecordingBluetoothLink bluetoothLink;
+    PrinterSettingsOperations printerSettingsOps(workshop, printOperations, printService, bluetoothLink);
+    PrinterSettingsOperations::setQmlInstance(&printerSettingsOps);
     bool sampleShown = false;
     bool sampleSeeded = false;
     auto useStore = [&](bool sample) {
@@ -441,6 +497,7 @@ int main(int argc, char* argv[])
         }
     }
     g_printOps = nullptr;
+    PrinterSettingsOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {
