@@ -413,14 +413,14 @@ QCoro::Task<void> PrinterSettingsOperations::runPrinterPick(bool secondary)
         if (secondary) {
             m_printing.selectSecondaryDesktopPrinter(*chosen);
             m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                                 tr(QStringLiteral("تم اختيار الطابعة الثانية: ") + chosen->name,
-                                    QStringLiteral("Secondary printer selected: ") + chosen->name),
+                                 tr(QStringLiteral("تم اختيار الطابعة الثانية: %1").arg(chosen->name),
+                                    QStringLiteral("Secondary printer selected: %1").arg(chosen->name)),
                                  false);
         } else {
             m_printing.selectDesktopPrinter(*chosen);
             m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                                 tr(QStringLiteral("تم اختيار الطابعة: ") + chosen->name,
-                                    QStringLiteral("Printer selected: ") + chosen->name),
+                                 tr(QStringLiteral("تم اختيار الطابعة: %1").arg(chosen->name),
+                                    QStringLiteral("Printer selected: %1").arg(chosen->name)),
                                  false);
         }
     } catch (const std::exception& e) {
