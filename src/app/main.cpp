@@ -2,9 +2,11 @@
 #include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
+#include "platform/bluetooth_link.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
 #include "printing/print_operations.h"
+#include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
 #include "tickets/ticket_operations.h"
 
@@ -49,6 +51,9 @@ int main(int argc, char* argv[])
     TicketOperations ticketOperations(workshop);
     TicketOperations::setQmlInstance(&ticketOperations);
     registerTicketActions(ticketOperations);
+    const std::unique_ptr<BluetoothPrinterLink> bluetoothLink = makeQtBluetoothPrinterLink();
+    PrinterSettingsOperations printerSettings(workshop, printOperations, printService, *bluetoothLink);
+    PrinterSettingsOperations::setQmlInstance(&printerSettings);
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
@@ -58,6 +63,7 @@ int main(int argc, char* argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/Main.qml")));
     const int result = app.exec();
     TicketOperations::setQmlInstance(nullptr);
+    PrinterSettingsOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

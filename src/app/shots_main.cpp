@@ -14,6 +14,8 @@
 #include "printing/print_operations.h"
 #include "tickets/device_form_state.h"
 #include "tickets/ticket_operations.h"
+#include "printing/printer_settings_operations.h"
+#include "platform/bluetooth_link.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
@@ -248,6 +250,48 @@ void fillDeviceForm(QObject& root)
     form->submit(false);
 }
 
+
+// The printing section in the states people meet: the second printer off, or on for labels
+// or receipts; the printer lists empty or filled after a scan.
+void printerSettings(WorkshopController& w, bool secondary, const QString& role, bool listed)
+{
+    w.saveSetting(Setting::printerPaperWidthMm, 80);
+    w.saveSetting(Setting::printerLabelSizeId, QStringLiteral("50x30"));
+    w.saveSetting(Setting::printPreviewBeforePrint, true);
+    w.saveSetting(Setting::secondaryPrinterEnabled, secondary);
+    w.saveSetting(Setting::secondaryPrinterRole, role);
+    w.saveSetting(Setting::secondaryPrinterPaperWidthMm, 210);
+    w.saveSetting(Setting::secondaryPrinterLabelSizeId, QStringLiteral("40x57"));
+    w.saveSetting(Setting::documentReceiptPrimaryColorValue, 0xFF2563EBLL);
+    w.saveSetting(Setting::printReceiptNote, w.tr(QStringLiteral("شكراً لثقتكم بنا"), QStringLiteral("Thank you for your trust")));
+    w.saveSetting(Setting::selectedDesktopPrinterUrl, listed ? QStringLiteral("front_desk") : QString());
+    w.saveSetting(Setting::selectedDesktopPrinterName, listed ? QStringLiteral("Front desk XP-80") : QString());
+    w.saveSetting(Setting::secondarySelectedDesktopPrinterUrl, listed ? QStringLiteral("label_room") : QString());
+    w.saveSetting(Setting::secondarySelectedDesktopPrinterName, listed ? QStringLiteral("Zebra ZD220") : QString());
+    w.saveSetting(Setting::selectedPrinterMac, listed ? QStringLiteral("66:22:B1:0C:4F:10") : QString());
+    w.saveSetting(Setting::secondarySelectedPrinterMac, QString());
+    QVariantList desktop;
+    QVariantList bluetooth;
+    if (listed) {
+        desktop = {QVariantMap{{QStringLiteral("url"), QStringLiteral("front_desk")}, {QStringLiteral("name"), QStringLiteral("Front desk XP-80")},
+                               {QStringLiteral("model"), QStringLiteral("Xprinter XP-80C")}, {QStringLiteral("location"), QStringLiteral("Counter")},
+                               {QStringLiteral("isDefault"), true}},
+                   QVariantMap{{QStringLiteral("url"), QStringLiteral("label_room")}, {QStringLiteral("name"), QStringLiteral("Zebra ZD220")},
+                               {QStringLiteral("model"), QStringLiteral("Zebra ZD220 (203 dpi)")}},
+                   QVariantMap{{QStringLiteral("url"), QStringLiteral("office_a4")}, {QStringLiteral("name"), QStringLiteral(" ")}}};
+        bluetooth = {QVariantMap{{QStringLiteral("name"), QStringLiteral("MTP-II")}, {QStringLiteral("address"), QStringLiteral("66:22:B1:0C:4F:10")}},
+                     QVariantMap{{QStringLiteral("name"), QString()}, {QStringLiteral("address"), QStringLiteral("DC:0D:30:9A:11:7E")}}};
+    }
+    w.setDesktopPrinters(desktop);
+    w.setBluetoothPrinters(bluetooth);
+}
+
+const char* const kPrintSettingsView =
+    "Flickable { anchors.fill: parent; contentHeight: section.implicitHeight\n"
+    "    PrintingSettingsSection { id: section; width: Math.min(parent.width, 1000); anchors.horizontalCenter: parent.horizontalCenter } }";
+const char* const kSettingsPaneView =
+    "DesktopSettingsPane { anchors.fill: parent; windowWidth: page.width; Component.onCompleted: openPrintSettings() }";
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -265,6 +309,14 @@ const ShotPage kPages[] = {
     {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
     {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
     {"BarcodeLabelPreview", nullptr, answered, {1366}, 150, false, kBarcodeLabelView},
+    {"PrintSettingsOff", nullptr, [](WorkshopController& w) { answered(w); printerSettings(w, false, QStringLiteral("labels"), false); },
+     {1366}, 200, false, kPrintSettingsView, 2050},
+    {"PrintSettingsLabels", nullptr, [](WorkshopController& w) { answered(w); printerSettings(w, true, QStringLiteral("labels"), true); },
+     {1366}, 200, false, kPrintSettingsView, 2900},
+    {"PrintSettingsReceipts", nullptr, [](WorkshopController& w) { answered(w); printerSettings(w, true, QStringLiteral("receipts"), false); },
+     {1366}, 200, false, kPrintSettingsView, 2500},
+    {"SettingsPane", nullptr, [](WorkshopController& w) { answered(w); printerSettings(w, true, QStringLiteral("labels"), true); },
+     {1366}, 300, false, kSettingsPaneView},
     {"PrintPreviewReceipt58", nullptr, answered, {1366}, 300, false, kPreviewHostView, 0, [](QObject&) {
          openPreview([](PrintOperations& ops, bool arabic) {
              return ops.confirmPrintPreview(prepareDesktopThermalReceiptImage(samplePrintImage(360, 620, arabic), 58),
@@ -449,6 +501,10 @@ int main(int argc, char* argv[])
     g_printOps = &printOperations;
     TicketOperations ticketOperations(workshop);
     TicketOperations::setQmlInstance(&ticketOperations);
+    // No Bluetooth printer is reached from a picture: a link that answers as scripted.
+    RecordingBluetoothLink bluetoothLink;
+    PrinterSettingsOperations printerSettingsOps(workshop, printOperations, printService, bluetoothLink);
+    PrinterSettingsOperations::setQmlInstance(&printerSettingsOps);
     bool sampleShown = false;
     bool sampleSeeded = false;
     auto useStore = [&](bool sample) {
@@ -494,6 +550,7 @@ int main(int argc, char* argv[])
     }
     g_printOps = nullptr;
     TicketOperations::setQmlInstance(nullptr);
+    PrinterSettingsOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

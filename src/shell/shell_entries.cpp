@@ -150,7 +150,8 @@ std::vector<ShellEntry> builtInEntries()
     t.push_back(pane("technicians", text(u"إدارة الفنيين", u"Manage technicians"), "user-cog", "#0EA5E9", "administration",
                      place(text(u"الأسماء، الأرقام، والتكليفات", u"Names, phones, and assignments"))));
     t.push_back(pane("settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
-                     place(text(u"بيانات المحل والطباعة", u"Workshop details and printing"))));
+                     place(text(u"بيانات المحل والطباعة", u"Workshop details and printing")), std::nullopt,
+                     desktopPage("DesktopSettingsPane.qml")));
     t.push_back(pane("roadmap", text(u"خارطة الطريق", u"Roadmap"), "map", "#14B8A6", "administration",
                      place(text(u"التحديثات والميزات القادمة", u"Updates and upcoming features")), std::nullopt,
                      desktopPage("DesktopRoadmapPane.qml")));

@@ -20,6 +20,7 @@ class ShellShortcuts : public QObject
     // Action codes the shell compares against (the values of ShellKeyboard::Action).
     Q_PROPERTY(int backAction READ backAction CONSTANT)
     Q_PROPERTY(int helpAction READ helpAction CONSTANT)
+    Q_PROPERTY(int settingsAction READ settingsAction CONSTANT)
 public:
     explicit ShellShortcuts(QObject* parent = nullptr);
 
@@ -37,4 +38,5 @@ public:
     QVariantList infos() const;
     int backAction() const { return int(ShellKeyboardAction::Back); }
     int helpAction() const { return int(ShellKeyboardAction::Help); }
+    int settingsAction() const { return int(ShellKeyboardAction::Settings); }
 };

@@ -77,6 +77,8 @@ AppPage {
         onActionRequested: (action) => {
             if (action === ShellShortcuts.helpAction)
                 shortcutsDialog.open()
+            else if (action === ShellShortcuts.settingsAction)
+                layout.openUtilityPane("settings")
             else
                 root.runAction(String(action))
         }

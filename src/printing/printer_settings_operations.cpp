@@ -1,0 +1,510 @@
+#include "printing/printer_settings_operations.h"
+
+#include "core/settings_values.h"
+#include "core/workshop_controller.h"
+#include "printing/print_operations.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <QtCore/QDebug>
+#include <QtCore/QPointer>
+#include <QtQml/QJSEngine>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace SettingsValues;
+
+namespace {
+
+QPointer<PrinterSettingsOperations> g_qmlInstance;
+
+const QString kDot = QStringLiteral(" • ");
+
+// Clears a scan flag on every way out of its scan.
+class ScanFlag
+{
+public:
+    ScanFlag(WorkshopController& workshop, void (WorkshopController::*set)(const bool&))
+        : m_workshop(&workshop), m_set(set)
+    {
+        (workshop.*set)(true);
+    }
+    ~ScanFlag()
+    {
+        if (m_workshop)
+            (m_workshop->*m_set)(false);
+    }
+
+private:
+    QPointer<WorkshopController> m_workshop;
+    void (WorkshopController::*m_set)(const bool&);
+};
+
+QVariantMap printerRow(const PrinterDescription& p)
+{
+    return {{QStringLiteral("url"), p.id},
+            {QStringLiteral("name"), p.name},
+            {QStringLiteral("model"), p.model},
+            {QStringLiteral("location"), p.location},
+            {QStringLiteral("isDefault"), p.isDefault},
+            {QStringLiteral("isAvailable"), p.isAvailable}};
+}
+
+// Printer choices and sizes stay with this installation: they never move the data version.
+const SettingSave kKeep{SettingSave::KeepDataVersion};
+
+} // namespace
+
+PrinterSettingsOperations::PrinterSettingsOperations(WorkshopController& workshop, PrintOperations& printing,
+                                                     PrintService& service, BluetoothPrinterLink& link, QObject* parent)
+    : QObject(parent), m_workshop(workshop), m_printing(printing), m_service(service), m_link(link)
+{
+    for (auto signal : {&WorkshopController::secondaryPrinterEnabledChanged, &WorkshopController::secondaryPrinterRoleChanged,
+                        &WorkshopController::secondarySelectedDesktopPrinterNameChanged,
+                        &WorkshopController::secondarySelectedDesktopPrinterUrlChanged,
+                        &WorkshopController::secondaryPrinterPaperWidthMmChanged,
+                        &WorkshopController::secondaryPrinterLabelSizeIdChanged,
+                        &WorkshopController::selectedDesktopPrinterUrlChanged,
+                        &WorkshopController::selectedDesktopPrinterNameChanged,
+                        &WorkshopController::printerPaperWidthMmChanged, &WorkshopController::appLanguageChanged})
+        connect(&workshop, signal, this, &PrinterSettingsOperations::summariesChanged);
+}
+
+PrinterSettingsOperations::~PrinterSettingsOperations()
+{
+    if (g_qmlInstance == this)
+        g_qmlInstance = nullptr;
+}
+
+void PrinterSettingsOperations::setQmlInstance(PrinterSettingsOperations* operations)
+{
+    g_qmlInstance = operations;
+    if (operations)
+        QJSEngine::setObjectOwnership(operations, QJSEngine::CppOwnership);
+}
+
+PrinterSettingsOperations* PrinterSettingsOperations::qmlInstance()
+{
+    return g_qmlInstance.data();
+}
+
+PrinterSettingsOperations* PrinterSettingsOperations::create(QQmlEngine*, QJSEngine*)
+{
+    PrinterSettingsOperations* operations = g_qmlInstance.data();
+    if (!operations) {
+        qWarning("The PrinterSettingsOps singleton was used before the printer settings were installed");
+        return nullptr;
+    }
+    QJSEngine::setObjectOwnership(operations, QJSEngine::CppOwnership);
+    return operations;
+}
+
+QString PrinterSettingsOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+// --- summaries -------------------------------------------------------------------------------
+
+QString PrinterSettingsOperations::printerLabelSizeLabelForPreset(const PrinterLabelSizePreset& preset, bool arabicSide)
+{
+    if (preset.heightMm > 0)
+        return QStringLiteral("%1×%2mm").arg(preset.widthMm).arg(preset.heightMm);
+    return arabicSide ? QStringLiteral("تلقائي %1 مم").arg(preset.widthMm) : QStringLiteral("Auto %1 mm").arg(preset.widthMm);
+}
+
+int PrinterSettingsOperations::effectiveSecondaryPrinterPaperWidthMm() const
+{
+    return normalizePrinterPaperWidthMm(m_workshop.secondaryPrinterPaperWidthMm());
+}
+
+const PrinterLabelSizePreset& PrinterSettingsOperations::effectiveSecondaryPrinterLabelSize() const
+{
+    return normalizePrinterLabelSize(m_workshop.secondaryPrinterLabelSizeId());
+}
+
+QString PrinterSettingsOperations::secondaryPrinterRoleLabel() const
+{
+    return normalizePrinterRole(m_workshop.secondaryPrinterRole()) == QLatin1String("receipts")
+               ? tr(QStringLiteral("وصولات"), QStringLiteral("Receipts"))
+               : tr(QStringLiteral("ملصقات"), QStringLiteral("Labels"));
+}
+
+QString PrinterSettingsOperations::secondaryPrinterPaperSizeLabel() const
+{
+    return printerPaperSizeLabelForWidth(effectiveSecondaryPrinterPaperWidthMm());
+}
+
+QString PrinterSettingsOperations::secondaryPrinterLabelSizeLabel() const
+{
+    const PrinterLabelSizePreset& preset = effectiveSecondaryPrinterLabelSize();
+    return tr(printerLabelSizeLabelForPreset(preset, true), printerLabelSizeLabelForPreset(preset, false));
+}
+
+QString PrinterSettingsOperations::secondaryPrinterSizeLabel() const
+{
+    return normalizePrinterRole(m_workshop.secondaryPrinterRole()) == QLatin1String("receipts")
+               ? secondaryPrinterPaperSizeLabel()
+               : secondaryPrinterLabelSizeLabel();
+}
+
+QString PrinterSettingsOperations::secondaryPrinterSummary() const
+{
+    if (!m_workshop.secondaryPrinterEnabled())
+        return tr(QStringLiteral("غير مفعلة"), QStringLiteral("Disabled"));
+    QString printer = m_workshop.secondarySelectedDesktopPrinterName().trimmed();
+    if (printer.isEmpty())
+        printer = m_workshop.secondarySelectedDesktopPrinterUrl().trimmed();
+    if (printer.isEmpty())
+        printer = tr(QStringLiteral("لم يتم اختيار طابعة"), QStringLiteral("No printer selected"));
+    return secondaryPrinterRoleLabel() + kDot + secondaryPrinterSizeLabel() + kDot + printer;
+}
+
+QString PrinterSettingsOperations::printSettingsSummary() const
+{
+    QString line;
+    if (m_workshop.selectedDesktopPrinterUrl().trimmed().isEmpty()) {
+        line = tr(QStringLiteral("USB: غير محددة"), QStringLiteral("USB: Not selected"));
+    } else {
+        QString name = m_workshop.selectedDesktopPrinterName().trimmed();
+        if (name.isEmpty())
+            name = m_workshop.selectedDesktopPrinterUrl().trimmed();
+        line = QStringLiteral("USB: ") + name;
+    }
+    // The stored width, not a running job's: the summary is read outside any job.
+    line += kDot + tr(QStringLiteral("مقاس"), QStringLiteral("Size")) + QStringLiteral(": ")
+            + printerPaperSizeLabelForWidth(m_workshop.printerPaperWidthMm());
+    if (m_workshop.secondaryPrinterEnabled())
+        line += kDot + tr(QStringLiteral("الثانية"), QStringLiteral("Secondary")) + QStringLiteral(": ")
+                + secondaryPrinterSummary();
+    return line;
+}
+
+bool PrinterSettingsOperations::canOpenPermissionSettings() const
+{
+    return m_link.canOpenPermissionSettings();
+}
+
+// --- updates ---------------------------------------------------------------------------------
+
+bool PrinterSettingsOperations::updatePrinterPaperWidthMm(int widthMm)
+{
+    return m_workshop.saveSetting(Setting::printerPaperWidthMm, normalizePrinterPaperWidthMm(widthMm), kKeep);
+}
+
+bool PrinterSettingsOperations::updatePrinterLabelSize(const QString& id)
+{
+    return m_workshop.saveSetting(Setting::printerLabelSizeId, normalizePrinterLabelSize(id).id, kKeep);
+}
+
+bool PrinterSettingsOperations::updatePrintPreviewBeforePrint(bool on)
+{
+    return m_workshop.saveSetting(Setting::printPreviewBeforePrint, on, kKeep);
+}
+
+bool PrinterSettingsOperations::updateDocumentReceiptPrimaryColorValue(qint64 argb)
+{
+    const qint64 opaque = (argb & 0xFFFFFF) | 0xFF000000LL;
+    if (opaque == m_workshop.documentReceiptPrimaryColorValue())
+        return m_workshop.saveSetting(Setting::documentReceiptPrimaryColorValue, opaque, kKeep);
+    return m_workshop.saveSetting(Setting::documentReceiptPrimaryColorValue, opaque,
+                                  SettingSave(SettingSave::BumpAlways, QStringLiteral("تم تحديث لون وصل A4/A5"),
+                                              QStringLiteral("A4/A5 receipt color updated")));
+}
+
+void PrinterSettingsOperations::showPrintReceiptNote(const QString& note)
+{
+    m_workshop.settingChange(Setting::printReceiptNote, note).apply();
+}
+
+bool PrinterSettingsOperations::updatePrintReceiptNote(const QString& note)
+{
+    return m_workshop.saveSetting(Setting::printReceiptNote, normalizeLineEnds(note), kKeep);
+}
+
+bool PrinterSettingsOperations::updateSecondaryPrinterEnabled(bool on)
+{
+    return m_workshop.saveSetting(Setting::secondaryPrinterEnabled, on, kKeep);
+}
+
+bool PrinterSettingsOperations::updateSecondaryPrinterRole(const QString& role)
+{
+    return m_workshop.saveSetting(Setting::secondaryPrinterRole, normalizePrinterRole(role), kKeep);
+}
+
+bool PrinterSettingsOperations::updateSecondaryPrinterPaperWidthMm(int widthMm)
+{
+    return m_workshop.saveSetting(Setting::secondaryPrinterPaperWidthMm, normalizePrinterPaperWidthMm(widthMm), kKeep);
+}
+
+bool PrinterSettingsOperations::updateSecondaryPrinterLabelSize(const QString& id)
+{
+    return m_workshop.saveSetting(Setting::secondaryPrinterLabelSizeId, normalizePrinterLabelSize(id).id, kKeep);
+}
+
+// --- choices ---------------------------------------------------------------------------------
+
+bool PrinterSettingsOperations::selectPrinter(const QString& mac)
+{
+    return m_workshop.saveSetting(Setting::selectedPrinterMac, mac, kKeep);
+}
+
+bool PrinterSettingsOperations::selectSecondaryPrinter(const QString& mac)
+{
+    return m_workshop.saveSetting(Setting::secondarySelectedPrinterMac, mac, kKeep);
+}
+
+bool PrinterSettingsOperations::clearSecondaryPrinterSelection()
+{
+    return m_workshop.saveSetting(Setting::secondarySelectedPrinterMac, QString(), kKeep);
+}
+
+bool PrinterSettingsOperations::clearDesktopPrinterSelection()
+{
+    return m_workshop.saveSettings({m_workshop.settingChange(Setting::selectedDesktopPrinterUrl, QString()),
+                                    m_workshop.settingChange(Setting::selectedDesktopPrinterName, QString())},
+                                   kKeep);
+}
+
+bool PrinterSettingsOperations::clearSecondaryDesktopPrinterSelection()
+{
+    return m_workshop.saveSettings({m_workshop.settingChange(Setting::secondarySelectedDesktopPrinterUrl, QString()),
+                                    m_workshop.settingChange(Setting::secondarySelectedDesktopPrinterName, QString())},
+                                   kKeep);
+}
+
+void PrinterSettingsOperations::selectDesktopPrinterAt(int index)
+{
+    const QList<PrinterDescription> listed = m_printing.desktopPrinters();
+    if (index >= 0 && index < listed.size())
+        m_printing.selectDesktopPrinter(listed.at(index));
+}
+
+// --- scans -----------------------------------------------------------------------------------
+
+void PrinterSettingsOperations::scanPrinters()
+{
+    if (!m_workshop.isScanningPrinters())
+        runPrinterScan();
+}
+
+void PrinterSettingsOperations::scanDesktopPrinters()
+{
+    if (!m_workshop.isScanningDesktopPrinters())
+        runDesktopPrinterScan();
+}
+
+void PrinterSettingsOperations::pickDesktopPrinter()
+{
+    runPrinterPick(false);
+}
+
+void PrinterSettingsOperations::pickSecondaryDesktopPrinter()
+{
+    runPrinterPick(true);
+}
+
+void PrinterSettingsOperations::connectMainPrinter()
+{
+    connectSelectedPrinter(false);
+}
+
+void PrinterSettingsOperations::showPermissionNotice(const QString& ar, const QString& en)
+{
+    if (m_link.canOpenPermissionSettings()) {
+        BluetoothPrinterLink* link = &m_link;
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), tr(ar, en), true,
+                             tr(QStringLiteral("الإعدادات"), QStringLiteral("Settings")),
+                             [link] { link->openPermissionSettings(); });
+    } else {
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), tr(ar, en));
+    }
+}
+
+QCoro::Task<void> PrinterSettingsOperations::runPrinterScan()
+{
+    QPointer<PrinterSettingsOperations> self(this);
+    const ScanFlag flag(m_workshop, &WorkshopController::setIsScanningPrinters);
+    try {
+        if (!co_await ensureBluetoothPermissions()) {
+            if (self)
+                showPermissionNotice(QStringLiteral("يرجى منح صلاحية البلوتوث من إعدادات النظام ثم إعادة المحاولة"),
+                                     QStringLiteral("Grant Bluetooth permission in system settings and try again"));
+            co_return;
+        }
+        if (!self)
+            co_return;
+        if (!co_await m_link.isAvailable()) {
+            if (self)
+                m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                     tr(QStringLiteral("البلوتوث غير مفعّل حالياً"), QStringLiteral("Bluetooth is currently disabled")));
+            co_return;
+        }
+        if (!self)
+            co_return;
+        const QList<BluetoothPrinterInfo> paired = co_await m_link.pairedPrinters();
+        if (!self)
+            co_return;
+        QVariantList rows;
+        for (const BluetoothPrinterInfo& p : paired)
+            rows.append(QVariantMap{{QStringLiteral("name"), p.name}, {QStringLiteral("address"), p.address}});
+        m_workshop.setBluetoothPrinters(rows);
+        if (rows.isEmpty())
+            m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
+                                 tr(QStringLiteral("لا توجد طابعات مقترنة"), QStringLiteral("No paired printers found")));
+    } catch (const std::exception& e) {
+        if (self)
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("تعذر فحص الطابعات"), QStringLiteral("Unable to scan printers"))
+                                     + QStringLiteral(": ") + QString::fromStdString(e.what()));
+    }
+}
+
+QCoro::Task<void> PrinterSettingsOperations::runDesktopPrinterScan()
+{
+    QPointer<PrinterSettingsOperations> self(this);
+    const ScanFlag flag(m_workshop, &WorkshopController::setIsScanningDesktopPrinters);
+    // One turn of the event loop first, so the spinner shows while the service answers.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self)
+        co_return;
+    try {
+        QList<PrinterDescription> listed;
+        if (m_service.canListPrinters())
+            listed = m_service.listPrinters();
+        QVariantList rows;
+        for (const PrinterDescription& p : listed)
+            rows.append(printerRow(p));
+        m_workshop.setDesktopPrinters(rows);
+        if (listed.isEmpty()) {
+            m_workshop.showSnack(
+                tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
+                tr(QStringLiteral("لا توجد طابعات USB ضمن الفحص. يمكنك استخدام \"اختيار من النظام\" أو التأكد من تعريف الطابعة."),
+                   QStringLiteral("No USB printers found in scan. Use \"Pick from system\" or verify printer driver.")));
+            co_return;
+        }
+        const QString storedUrl = m_workshop.selectedDesktopPrinterUrl().trimmed();
+        const QString storedName = m_workshop.selectedDesktopPrinterName();
+        std::optional<PrinterDescription> found;
+        if (!storedUrl.isEmpty())
+            found = PrintOperations::findDesktopPrinter(storedName, listed, storedUrl);
+        if (!found) {
+            const auto byDefault = std::find_if(listed.begin(), listed.end(), [](const auto& p) { return p.isDefault; });
+            m_printing.selectDesktopPrinter(byDefault != listed.end() ? *byDefault : listed.first());
+        } else if (found->name != storedName) {
+            m_printing.selectDesktopPrinter(*found);
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("تعذر فحص طابعات USB"), QStringLiteral("Unable to scan USB printers"))
+                                     + QStringLiteral(": ") + QString::fromStdString(e.what()));
+    }
+}
+
+QCoro::Task<void> PrinterSettingsOperations::runPrinterPick(bool secondary)
+{
+    QPointer<PrinterSettingsOperations> self(this);
+    try {
+        const std::optional<PrinterDescription> chosen = co_await m_service.pickPrinter();
+        if (!self || !chosen)
+            co_return;
+        if (secondary) {
+            m_printing.selectSecondaryDesktopPrinter(*chosen);
+            m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                                 tr(QStringLiteral("تم اختيار الطابعة الثانية: %1").arg(chosen->name),
+                                    QStringLiteral("Secondary printer selected: %1").arg(chosen->name)),
+                                 false);
+        } else {
+            m_printing.selectDesktopPrinter(*chosen);
+            m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                                 tr(QStringLiteral("تم اختيار الطابعة: %1").arg(chosen->name),
+                                    QStringLiteral("Printer selected: %1").arg(chosen->name)),
+                                 false);
+        }
+    } catch (const std::exception& e) {
+        if (!self)
+            co_return;
+        const QString reason = QStringLiteral(": ") + QString::fromStdString(e.what());
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             secondary ? tr(QStringLiteral("تعذر اختيار الطابعة الثانية"), QStringLiteral("Could not pick secondary printer")) + reason
+                                       : tr(QStringLiteral("تعذر فتح نافذة اختيار الطابعة"), QStringLiteral("Could not open printer picker")) + reason);
+    }
+}
+
+// --- the Bluetooth link ----------------------------------------------------------------------
+
+QCoro::Task<bool> PrinterSettingsOperations::ensureBluetoothPermissions()
+{
+    try {
+        co_return co_await m_link.isPermissionGranted();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Bluetooth permission check failed:" << e.what();
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> PrinterSettingsOperations::connectSelectedPrinter(std::optional<bool> useSecondaryPrinter)
+{
+    QPointer<PrinterSettingsOperations> self(this);
+    try {
+        if (!co_await ensureBluetoothPermissions()) {
+            if (self)
+                showPermissionNotice(QStringLiteral("صلاحية البلوتوث مطلوبة. فعّلها من إعدادات النظام ثم أعد المحاولة"),
+                                     QStringLiteral("Bluetooth permission is required. Enable it in system settings and retry"));
+            co_return false;
+        }
+        if (!self)
+            co_return false;
+        const bool secondary = useSecondaryPrinter.value_or(m_workshop.plain().printJobUsesSecondaryPrinter);
+        const QString address =
+            (secondary ? m_workshop.secondarySelectedPrinterMac() : m_workshop.selectedPrinterMac()).trimmed();
+        if (address.isEmpty()) {
+            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                 tr(QStringLiteral("اختر طابعة أولاً"), QStringLiteral("Select a printer first")));
+            co_return false;
+        }
+        QString& connectedMac = m_workshop.plain().connectedPrinterMac;
+        if (m_link.isConnected()) {
+            if (connectedMac == address)
+                co_return true;
+            try {
+                co_await m_link.disconnect();
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "Bluetooth disconnect failed:" << e.what();
+            }
+            if (!self)
+                co_return false;
+        }
+        m_workshop.plain().connectedPrinterMac.clear();
+        const bool connected = co_await m_link.connectTo(address);
+        if (!self)
+            co_return connected;
+        if (connected) {
+            m_workshop.plain().connectedPrinterMac = address;
+        } else {
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("تعذر الاتصال بالطابعة المحددة"), QStringLiteral("Unable to connect to the selected printer")));
+        }
+        co_return connected;
+    } catch (const std::exception& e) {
+        if (self)
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("فشل الاتصال بالطابعة"), QStringLiteral("Failed to connect printer"))
+                                     + QStringLiteral(": ") + QString::fromStdString(e.what()));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> PrinterSettingsOperations::writeBluetoothBytesReliable(QByteArray bytes)
+{
+    if (bytes.isEmpty())
+        co_return false;
+    try {
+        co_return co_await m_link.write(std::move(bytes));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Failed to write bluetooth bytes: " << e.what();
+        co_return false;
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A settings section in a dismissible dialog: its icon and title, "Close", the section
+// scrolling beneath. The section is a component so that it lives only while the dialog does.
+Popup {
+    id: root
+    property string iconName: "settings"
+    property string title
+    property Component section: null
+
+    readonly property real windowWidth: parent ? parent.width : 1024
+    readonly property real windowHeight: parent ? parent.height : 768
+
+    modal: true
+    dim: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    width: Math.min(1080, windowWidth - 48)
+    height: Math.min(860, windowHeight - 48)
+    x: Math.round((windowWidth - width) / 2)
+    y: Math.round((windowHeight - height) / 2)
+    padding: 0
+
+    background: Rectangle {
+        radius: Theme.cardRadius
+        color: Theme.card
+        border.color: Theme.cardBorder
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+        // A popup is no item: the mirroring starts at its content.
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: Theme.gapLarge
+            spacing: Theme.gap + 4
+            Rectangle {
+                width: 40; height: 40; radius: 12
+                color: Theme.alpha(Theme.accent, 0.14)
+                AppIcon { anchors.centerIn: parent; name: root.iconName; color: Theme.accent }
+            }
+            Text {
+                objectName: "sectionSheetTitle"
+                Layout.fillWidth: true
+                text: root.title
+                color: Theme.titleText
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.titleLarge
+                font.weight: Font.Bold
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+            AppButton {
+                objectName: "sectionSheetCloseButton"
+                outlined: true
+                text: Tr.t("إغلاق", "Close")
+                onClicked: root.close()
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
+        Flickable {
+            id: scroller
+            objectName: "sectionSheetScroller"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: body.implicitHeight + 2 * Theme.gapLarge
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            Loader {
+                id: body
+                objectName: "sectionSheetBody"
+                x: Theme.gapLarge + 4
+                y: Theme.gapLarge
+                width: scroller.width - 2 * (Theme.gapLarge + 4)
+                active: root.visible
+                sourceComponent: root.section
+            }
+        }
+    }
+}
