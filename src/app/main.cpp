@@ -1,6 +1,8 @@
+#include "app/feature_pages.h"
 #include "app/qml_plugins.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
+#include "inventory/inventory_operations.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
 #include "printing/print_operations.h"
@@ -44,6 +46,11 @@ int main(int argc, char* argv[])
     CupsPrintService printService(std::make_shared<QtPrintDialogs>());
     PrintOperations printOperations(workshop, printService);
     PrintOperations::setQmlInstance(&printOperations);
+    // The location label is printed once the label documents exist; until then the hook
+    // stays empty and its buttons say so.
+    InventoryOperations inventoryOperations(workshop);
+    InventoryOperations::setQmlInstance(&inventoryOperations);
+    addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
@@ -52,6 +59,7 @@ int main(int argc, char* argv[])
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/qml/Main.qml")));
     const int result = app.exec();
+    InventoryOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

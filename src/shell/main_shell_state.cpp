@@ -1,6 +1,8 @@
 #include "shell/main_shell_state.h"
 
 #include "core/workshop_controller.h"
+#include "shell/rules/shortcut_map.h"
+#include "shell/shell_entries.h"
 
 #include <algorithm>
 
@@ -155,4 +157,14 @@ void MainShellState::rebuildHeaderActions()
     }
     m_headerActions = list;
     Q_EMIT headerActionsChanged();
+}
+
+QString MainShellState::pageForAction(const QString& action) const
+{
+    // The keyboard hands over its action code; the quick actions their names.
+    bool isCode = false;
+    const int code = action.toInt(&isCode);
+    if (isCode && code == int(ShellKeyboardAction::ProductLocations))
+        return ShellEntries::pageForAction(ShellActions::kOpenProductLocations);
+    return isCode ? QString() : ShellEntries::pageForAction(action);
 }

@@ -67,6 +67,9 @@ public:
     void setLowStockAlertCount(qint64 count);
 
     Q_INVOKABLE void selectIndex(int index);
+    // The page an action of the shell (a quick action's name, or a shortcut's action code
+    // as text) pushes; empty while that feature is not part of this version.
+    Q_INVOKABLE QString pageForAction(const QString& action) const;
 
 Q_SIGNALS:
     void workshopChanged();

@@ -52,9 +52,14 @@ AppPage {
         }
     }
 
-    // The pages and sheets these actions open belong to features that are not part of this
-    // version yet; the shell says so instead of pretending.
+    // An action pushes the page a feature gave it; the pages and sheets of features that are
+    // not part of this version yet are not there, and the shell says so instead of pretending.
     function runAction(action) {
+        const page = shell.pageForAction(action);
+        if (page.length > 0) {
+            Navigator.push(page, {}, {});
+            return;
+        }
         Navigator.showSnack(Tr.t("قريباً", "Coming soon"),
                             Tr.t("هذه الميزة غير متوفرة في هذه النسخة بعد", "This feature is not available in this version yet"),
                             false);
