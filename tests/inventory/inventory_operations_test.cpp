@@ -39,6 +39,7 @@ TEST_F(LocationOperations, RefusalsWriteNothing)
 {
     addLocation(QStringLiteral("Shelf"), QStringLiteral("A1"));
     workshop().loadData();
+    const qint64 version = dataVersion();
     ProductLocationModel blank;
     blank.name = QStringLiteral("   ");
     EXPECT_FALSE(ops().saveProductLocation(blank));
@@ -49,7 +50,7 @@ TEST_F(LocationOperations, RefusalsWriteNothing)
     EXPECT_FALSE(ops().saveProductLocation(twin));
     EXPECT_EQ(lastSnack(), QStringLiteral("Location code is already used"));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 1);
-    EXPECT_EQ(dataVersion(), 0);
+    EXPECT_EQ(dataVersion(), version);
 }
 
 TEST_F(LocationOperations, EditKeepsIdCreatedAtAndOwnCode)
@@ -85,10 +86,12 @@ TEST_F(LocationOperations, EditOfADeletedLocationFailsAndSaysWhy)
     const qint64 id = addLocation(QStringLiteral("Shelf"));
     const ProductLocationModel edit = stored(id);
     store().deleteProductLocationById(id);
+    clock.advance(60'000);
+    const qint64 version = dataVersion();
     EXPECT_FALSE(ops().saveProductLocation(edit));
     EXPECT_EQ(lastSnack(), QStringLiteral("Failed to save product location: This location no longer exists"));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 0);
-    EXPECT_EQ(dataVersion(), 0);
+    EXPECT_EQ(dataVersion(), version);
     EXPECT_FALSE(workshop().isBusy());
 }
 

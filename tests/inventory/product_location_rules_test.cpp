@@ -191,8 +191,9 @@ TEST(ProductFinder, KeepsThirtyPlacedFirstThenByName)
         EXPECT_TRUE(found[i]->hasLocation) << i;
     EXPECT_FALSE(found[15]->hasLocation);
     for (size_t i = 1; i < found.size(); ++i) {
-        if (found[i]->hasLocation == found[i - 1]->hasLocation)
+        if (found[i]->hasLocation == found[i - 1]->hasLocation) {
             EXPECT_LT(found[i - 1]->nameKey, found[i]->nameKey);
+        }
     }
     EXPECT_TRUE(findLocatedProducts(index, QString()).empty());
 }

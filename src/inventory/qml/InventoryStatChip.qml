@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // A figure of the inventory pages: an icon in its colour, the value and its label on a
 // tinted pill. Shared by the locations page and the spare-parts tab.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // A one-line text field of the location pages: a leading icon, a hint, and an error line
 // under it that the state fills when a save is refused.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // One location of the page: its name, code, status and description, the number of products
 // it holds, and its four actions. Tapping the card opens its details.

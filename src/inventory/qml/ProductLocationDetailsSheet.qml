@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // The details of one location as a sheet over the page: its figures, its label print, and
 // the retail products and spare parts it holds. It follows the lists while open, so pages

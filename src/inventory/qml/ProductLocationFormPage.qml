@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // Adds a location (locationId 0) or edits one. Closes only when the save was stored; a
 // refused save keeps every input for correction.
@@ -146,7 +147,7 @@ AppPage {
                     objectName: "saveLocationButton"
                     Layout.fillWidth: true
                     tint: Theme.accentDeep
-                    iconName: form.isSaving ? "" : "check"
+                    iconName: "check"
                     enabled: !form.isSaving
                     text: form.isEdit ? Tr.t("حفظ التعديلات", "Save changes") : Tr.t("إضافة الموقع", "Add location")
                     onClicked: root.save()

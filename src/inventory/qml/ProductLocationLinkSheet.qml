@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // Chooses which spare parts and retail products one location holds. Nothing is written
 // until "Save links"; closing in any other way drops the choice.
@@ -208,7 +209,7 @@ AppPage {
                             id: saveLinks
                             objectName: "saveLinksButton"
                             tint: Theme.accentDeep
-                            iconName: sheet.isSaving ? "" : "check"
+                            iconName: "check"
                             enabled: !sheet.isSaving
                             text: Tr.t("حفظ الربط", "Save links")
                             onClicked: sheet.save()

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // One product the finder found, with the place it is kept; a tap opens that place.
 Rectangle {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // One product of the link sheet: whether it is chosen, what it is, and what saving will do
 // to it. A tap (or Enter) toggles it.

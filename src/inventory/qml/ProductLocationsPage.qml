@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
+import Korvanta.Inventory
 
 // The workshop's shelf locations: the figures, the location search, the product finder and
 // one card per location, with the details sheet above them. Esc closes the sheet first,
@@ -325,6 +326,7 @@ AppPage {
                     objectName: "cancelDeleteButton"
                     outlined: true
                     tint: Theme.textSecondary
+                    iconName: "x"
                     text: Tr.t("إلغاء", "Cancel")
                     onClicked: deleteDialog.reject()
                     Keys.onReturnPressed: clicked()
@@ -333,6 +335,7 @@ AppPage {
                 AppButton {
                     objectName: "confirmDeleteButton"
                     tint: Theme.alert
+                    iconName: "trash"
                     text: Tr.t("حذف", "Delete")
                     onClicked: deleteDialog.accept()
                     Keys.onReturnPressed: clicked()
