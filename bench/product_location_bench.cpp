@@ -32,7 +32,9 @@ const Lists& lists()
         out.products = store.getRetailProducts();
         out.locations = store.getProductLocations();
         out.index = locatedProducts(out.items, out.products, out.locations, QStringLiteral("No location"));
-        const std::optional<qint64> first = out.locations.empty() ? std::nullopt : out.locations.front().id;
+        std::optional<qint64> first;
+        if (!out.locations.empty())
+            first = out.locations.front().id;
         for (const InventoryItemModel& i : out.items) {
             if (i.id && i.locationId == first)
                 out.choice.items.insert(*i.id);

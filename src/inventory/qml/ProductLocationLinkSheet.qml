@@ -11,6 +11,9 @@ AppPage {
     id: root
     objectName: "productLocationLinkSheet"
     property double locationId: 0
+    // Pages pushed over the shell read right to left in every language but English.
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
 
     ProductLocationLinkSheetState {
         id: sheet

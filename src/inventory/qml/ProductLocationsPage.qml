@@ -105,13 +105,15 @@ AppPage {
             id: list
             objectName: "locationList"
             Layout.fillWidth: true
+            Layout.maximumWidth: 1020
+            Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
             clip: true
             spacing: 12
             topMargin: 20
             bottomMargin: 96
-            leftMargin: Math.max(20, (width - 980) / 2)
-            rightMargin: leftMargin
+            leftMargin: 20
+            rightMargin: 20
             model: page.locations
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
