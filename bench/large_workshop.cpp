@@ -194,6 +194,21 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
                 .bind(4, start + p).run();
         }
     }
+    if (size.locations > 0) {
+        SqlStatement location(db, QStringLiteral(
+            "INSERT INTO product_locations (name, code, description, isActive, createdAt, updatedAt) "
+            "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int l = 0; l < size.locations; ++l) {
+            location.reset();
+            location.bind(1, QStringLiteral("Shelf %1").arg(l + 1)).bind(2, QStringLiteral("S%1").arg(l + 1))
+                .bind(3, l % 5 == 0 ? QStringLiteral("Back room") : QString()).bind(4, l % 17 != 0)
+                .bind(5, start).bind(6, start).run();
+        }
+        // Spread without drawing from the random sequence, so every other row stays as it was.
+        const qint64 first = db.queryCount(QStringLiteral("SELECT MIN(id) FROM product_locations"));
+        db.execute(QStringLiteral("UPDATE inventory_items SET locationId = ? + (id % ?)"), {first, size.locations});
+        db.execute(QStringLiteral("UPDATE retail_products SET locationId = ? + (id % ?)"), {first, size.locations});
+    }
     transaction.commit();
 }
 

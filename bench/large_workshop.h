@@ -9,7 +9,8 @@ class SqlStatement;
 // A large, busy workshop for benchmarks, the one every benchmark reads: customers, their
 // tickets with about one and a half payments each, spare parts with a purchase and eight
 // counter sales each (some returned), retail products with supplier purchases, and cashier
-// sales with two or three lines each (some returned). Deterministic: the same sizes give the
+// sales with two or three lines each (some returned), and shelf locations holding every part
+// and product. Deterministic: the same sizes give the
 // same rows.
 struct LargeWorkshopSize
 {
@@ -18,6 +19,8 @@ struct LargeWorkshopSize
     int parts = 10000;
     int sales = 200000;
     int retailProducts = 2000;
+    // Shelf locations; every spare part and retail product is kept on one of them.
+    int locations = 300;
 };
 
 // Writes the workshop into an open, empty current-version store, in one transaction.

@@ -1,8 +1,10 @@
+#include "app/feature_pages.h"
 #include "app/qml_plugins.h"
 #include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
+#include "inventory/inventory_operations.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
 #include "printing/print_operations.h"
@@ -54,6 +56,11 @@ int main(int argc, char* argv[])
     const std::unique_ptr<BluetoothPrinterLink> bluetoothLink = makeQtBluetoothPrinterLink();
     PrinterSettingsOperations printerSettings(workshop, printOperations, printService, *bluetoothLink);
     PrinterSettingsOperations::setQmlInstance(&printerSettings);
+    // The location label is printed once the label documents exist; until then the hook
+    // stays empty and its buttons say so.
+    InventoryOperations inventoryOperations(workshop);
+    InventoryOperations::setQmlInstance(&inventoryOperations);
+    addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
@@ -64,6 +71,7 @@ int main(int argc, char* argv[])
     const int result = app.exec();
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
+    InventoryOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

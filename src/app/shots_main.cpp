@@ -2,11 +2,13 @@
 //   korvanta_shots [--out DIR] [--width W --height H] [PAGE...]
 // Every page is rendered in Arabic, English and Kurdish, light and dark, through the
 // controller's own language and theme, over a fresh store in a temporary folder.
+#include "app/feature_pages.h"
 #include "app/sample_workshop.h"
 #include "app/qml_plugins.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "inventory/inventory_operations.h"
 #include "platform/key_store.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
@@ -291,6 +293,37 @@ const char* const kPrintSettingsView =
     "    PrintingSettingsSection { id: section; width: Math.min(parent.width, 1000); anchors.horizontalCenter: parent.horizontalCenter } }";
 const char* const kSettingsPaneView =
     "DesktopSettingsPane { anchors.fill: parent; windowWidth: page.width; Component.onCompleted: openPrintSettings() }";
+// The first shelf location of the sample workshop, for the pages that show one location.
+double firstLocationId()
+{
+    const auto& locations = WorkshopController::qmlInstance()->productLocations();
+    return locations.empty() ? 0.0 : double(locations.front().id.value_or(0));
+}
+
+const char* const kLocationsPage = "qrc:/Korvanta/Inventory/ProductLocationsPage.qml";
+
+void openLocationDetails(QObject& root)
+{
+    QMetaObject::invokeMethod(&root, "openDetails", Q_ARG(QVariant, firstLocationId()));
+}
+
+void findProducts(QObject& root)
+{
+    if (QObject* state = root.findChild<QObject*>(QStringLiteral("pageState")))
+        state->setProperty("productQuery", QStringLiteral("a"));
+}
+
+void loadLinkSheet(QObject& root)
+{
+    if (QObject* state = root.findChild<QObject*>(QStringLiteral("linkState")))
+        QMetaObject::invokeMethod(state, "load", Q_ARG(double, firstLocationId()));
+}
+
+void loadLocationForm(QObject& root)
+{
+    if (QObject* state = root.findChild<QObject*>(QStringLiteral("formState")))
+        QMetaObject::invokeMethod(state, "load", Q_ARG(double, firstLocationId()));
+}
 
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
@@ -347,6 +380,15 @@ const ShotPage kPages[] = {
      nullptr, 760},
     {"DeviceForm", kDeviceForm, answered, {1366}, 300, true, nullptr, 1500},
     {"DeviceFormFilled", kDeviceForm, answered, {1000, 1366}, 300, true, nullptr, 1500, fillDeviceForm},
+    // Shelf locations over the sample workshop: the page, the finder, one location's details,
+    // the form and the link sheet.
+    {"ProductLocations", kLocationsPage, answered, {1000, 1366}, 300, true},
+    {"ProductLocationsFinder", kLocationsPage, answered, {1366}, 300, true, nullptr, 0, findProducts},
+    {"ProductLocationDetails", kLocationsPage, answered, {1366}, 300, true, nullptr, 0, openLocationDetails},
+    {"ProductLocationForm", "qrc:/Korvanta/Inventory/ProductLocationFormPage.qml", answered, {1366}, 300, true,
+     nullptr, 0, loadLocationForm},
+    {"ProductLocationLinks", "qrc:/Korvanta/Inventory/ProductLocationLinkSheet.qml", answered, {1366}, 300, true,
+     nullptr, 0, loadLinkSheet},
     // The banner of a store that failed its integrity check. Last: the finding stays with the
     // controller until it closes, as it does in the application.
     {"StoreDamage", kRoot,
@@ -505,6 +547,9 @@ int main(int argc, char* argv[])
     RecordingBluetoothLink bluetoothLink;
     PrinterSettingsOperations printerSettingsOps(workshop, printOperations, printService, bluetoothLink);
     PrinterSettingsOperations::setQmlInstance(&printerSettingsOps);
+    InventoryOperations inventoryOperations(workshop);
+    InventoryOperations::setQmlInstance(&inventoryOperations);
+    addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;
     auto useStore = [&](bool sample) {
@@ -551,6 +596,7 @@ int main(int argc, char* argv[])
     g_printOps = nullptr;
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
+    InventoryOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ticket_records.h"
+#include "data/inventory_records.h"
 
 #include <QCoro/QCoroTask>
 
@@ -82,6 +83,11 @@ struct WorkshopHooks
     std::function<QString(const QVariantMap&)> encodeWhatsappMessageTemplates;
     // The label-size preset of a stored text ("auto_38" when none matches).
     std::function<QString(const QString&)> normalizePrinterLabelSize;
+
+    // --- prints of later features ---------------------------------------------------------
+    // Starts a location's shelf label on the "labels" printer and returns at once; the print
+    // reports its own outcome. Left empty, the label buttons say the print is not there yet.
+    std::function<void(const ProductLocationModel&)> printProductLocationLabel;
 
     // --- figures of later features ----------------------------------------------------------
     // Getters over the loaded lists that a feature above the shell owns (the profits: reports;

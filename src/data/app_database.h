@@ -117,6 +117,19 @@ public:
     // ASSEMBLY_FINAL_STOCK_INSUFFICIENT (some units were sold), ASSEMBLY_COMPONENT_NOT_FOUND.
     void revertInventoryAssemblyInTxn(const InventoryAssemblyModel& assembly, qint64 nowMs);
 
+    // Shelf locations. Insert and update write the record's row without its id; update
+    // answers 0 for a location that is gone.
+    qint64 insertProductLocation(const ProductLocationModel& location);
+    int updateProductLocation(const ProductLocationModel& location);
+    // PRODUCT_LOCATION_IN_USE while any spare part or retail product points at `id`; nothing
+    // is deleted then. A location already gone answers 0.
+    int deleteProductLocationById(qint64 id);
+    // In one transaction: exactly `itemIds` of the spare parts and `productIds` of the retail
+    // products point to `locationId` afterwards; every row linked, kept or unlinked gets
+    // `timeMs` as its update time. Any number of ids.
+    void replaceProductLocationLinks(const std::vector<qint64>& itemIds, qint64 locationId,
+                                     const std::vector<qint64>& productIds, qint64 timeMs);
+
     // The whole store as one JSON document (format version 22): the 24 data tables in id
     // order and the settings, read in one transaction so the document shows one moment.
     // Installation secrets (DatabaseJson::isInstallationSecretSetting) are left out.

@@ -44,8 +44,10 @@ qint64 insertRow(SqlConnection& db, const Schema::Table& table, const SqlRow& ro
         marks << QStringLiteral("?");
         values.push_back(row.value(i));
     }
+    // A plain INSERT aborts on conflict all the same; an explicit OR clause would also override
+    // the OR IGNORE of the change tracker's triggers and fail on a row noted twice.
     const QString verb = conflict == Conflict::Replace ? QStringLiteral("INSERT OR REPLACE")
-                                                       : QStringLiteral("INSERT OR ABORT");
+                                                       : QStringLiteral("INSERT");
     const QString sql = names.isEmpty()
         ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quotedIdentifier(table.name))
         : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
@@ -66,7 +68,8 @@ int updateRow(SqlConnection& db, const Schema::Table& table, const SqlRow& row, 
         values.push_back(row.value(i));
     }
     values.push_back(id);
-    return db.execute(QStringLiteral("UPDATE OR ABORT %1 SET %2 WHERE id = ?")
+    // Plain UPDATE for the same reason: an update notes the row's old and new id, which are one.
+    return db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
                           .arg(quotedIdentifier(table.name), sets.join(QStringLiteral(", "))),
                       values);
 }

@@ -167,12 +167,31 @@ void MainShellState::rebuildHeaderActions()
 
 QString MainShellState::pageForAction(const QString& action) const
 {
-    QString resolved = action;
+    return ShellActionPages::find(resolvedAction(action));
+}
+
+QString MainShellState::pushedPageForAction(const QString& action) const
+{
+    const QString resolved = resolvedAction(action);
+    // A shortcut's action code that names no action opens nothing.
+    return resolved.isEmpty() ? QString() : ShellEntries::pageForAction(resolved);
+}
+
+// The keyboard hands over its action code and the section's plus button says "primaryAdd";
+// the quick actions and the header give their names.
+QString MainShellState::resolvedAction(const QString& action) const
+{
     if (action == QStringLiteral("primaryAdd") && m_index == ShellSections::kDevices)
-        resolved = ShellActions::kAddDevice;
-    else if (action == QString::number(int(ShellKeyboardAction::AddDevice)))
-        resolved = ShellActions::kAddDevice;
-    return ShellActionPages::find(resolved);
+        return ShellActions::kAddDevice;
+    bool isCode = false;
+    const int code = action.toInt(&isCode);
+    if (!isCode)
+        return action;
+    if (code == int(ShellKeyboardAction::AddDevice))
+        return ShellActions::kAddDevice;
+    if (code == int(ShellKeyboardAction::ProductLocations))
+        return ShellActions::kOpenProductLocations;
+    return {};
 }
 
 bool MainShellState::runActionHandler(const QString& action) const

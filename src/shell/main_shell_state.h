@@ -67,9 +67,13 @@ public:
     void setLowStockAlertCount(qint64 count);
 
     Q_INVOKABLE void selectIndex(int index);
-    // The page a header, quick or keyboard action opens (empty: none registered); the
+    // The form page a header, quick or keyboard action opens (empty: none registered); the
     // section's plus button and Ctrl+N name the section's own add action.
     Q_INVOKABLE QString pageForAction(const QString& action) const;
+    // The page an action of the shell pushes (a quick action's name, or a shortcut's action
+    // code as text) from a feature's shell entry; empty while that feature is not part of
+    // this version.
+    Q_INVOKABLE QString pushedPageForAction(const QString& action) const;
     // Runs a registered handler for the action; false when there is none.
     Q_INVOKABLE bool runActionHandler(const QString& action) const;
 
@@ -80,6 +84,7 @@ Q_SIGNALS:
     void headerActionsChanged();
 
 private:
+    QString resolvedAction(const QString& action) const;
     void readIndex();
     void rebuildTitles();
     void rebuildHeaderActions();

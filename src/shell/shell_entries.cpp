@@ -255,6 +255,17 @@ const ShellEntry* find(const QString& key)
     return it == list.end() ? nullptr : &*it;
 }
 
+QString pageForAction(const QString& action)
+{
+    if (action.isEmpty())
+        return {};
+    for (const ShellEntry& e : entries()) {
+        if (!e.isPane && e.action == action)
+            return e.page;
+    }
+    return {};
+}
+
 } // namespace ShellEntries
 
 std::vector<UtilityPane> utilityPanes()

@@ -58,7 +58,8 @@ struct ShellEntry
     QString icon;
     QColor accent;
     // An entry that opens a pane (its key) shows `page` there; without a page the content area
-    // says the section is not built yet. An entry without a pane runs `action` instead.
+    // says the section is not built yet. An entry without a pane runs `action` instead: the
+    // shell pushes its `page` as a page of its own, or says the feature is not there yet.
     bool isPane = true;
     QString page;           // URL of the QML file the content area loads
     QString action;         // one of ShellActions, for an entry without a pane
@@ -89,6 +90,8 @@ void add(ShellEntry entry);
 // Takes an added entry out again, or restores the built-in one of that key.
 void remove(const QString& key);
 const ShellEntry* find(const QString& key);
+// The page an action pushes (empty while no feature gave it one).
+QString pageForAction(const QString& action);
 } // namespace ShellEntries
 
 namespace ShellPanes {

@@ -55,9 +55,14 @@ AppPage {
     // A feature registers the page or handler of its actions; the others belong to features
     // that are not part of this version yet, and the shell says so instead of pretending.
     function runAction(action) {
-        const page = shell.pageForAction(String(action));
+        const form = shell.pageForAction(String(action));
+        if (form.length > 0) {
+            Navigator.openStableFormPage(form, {});
+            return;
+        }
+        const page = shell.pushedPageForAction(String(action));
         if (page.length > 0) {
-            Navigator.openStableFormPage(page, {});
+            Navigator.push(page, {}, {});
             return;
         }
         if (shell.runActionHandler(String(action)))

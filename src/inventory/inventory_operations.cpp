@@ -1,0 +1,259 @@
+#include "inventory/inventory_operations.h"
+
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/store_error.h"
+#include "inventory/product_location_figures.h"
+#include "inventory/product_location_rules.h"
+#include "platform/clock.h"
+
+#include <QtCore/QDebug>
+#include <QtQml/QJSEngine>
+
+namespace {
+
+QPointer<InventoryOperations> g_qmlInstance;
+
+// Sets the controller's busy flag for one write and clears it on every way out.
+class BusyScope
+{
+public:
+    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
+    ~BusyScope() { m_workshop.setIsBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    WorkshopController& m_workshop;
+};
+
+QString describe(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+InventoryOperations::InventoryOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop)
+{
+}
+
+InventoryOperations::~InventoryOperations()
+{
+    if (g_qmlInstance == this)
+        g_qmlInstance = nullptr;
+}
+
+void InventoryOperations::setQmlInstance(InventoryOperations* operations)
+{
+    g_qmlInstance = operations;
+}
+
+InventoryOperations* InventoryOperations::qmlInstance()
+{
+    return g_qmlInstance.data();
+}
+
+InventoryOperations* InventoryOperations::create(QQmlEngine*, QJSEngine*)
+{
+    InventoryOperations* operations = g_qmlInstance.data();
+    Q_ASSERT_X(operations, "InventoryOperations::create", "install the operations before QML asks for them");
+    // Owned by C++: the engine must not delete it.
+    QJSEngine::setObjectOwnership(operations, QJSEngine::CppOwnership);
+    return operations;
+}
+
+QString InventoryOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+// The write is kept whatever happens here: a failed reload is a notice of its own, so that a
+// retry cannot write twice.
+void InventoryOperations::reloadAndBump(qint64 stampMs)
+{
+    try {
+        m_workshop.loadData();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after a location write failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                 + QStringLiteral(": ") + describe(e));
+    }
+    m_workshop.touchLocalDataVersion(stampMs);
+}
+
+bool InventoryOperations::saveProductLocation(const ProductLocationModel& given)
+{
+    const QString name = given.name.trimmed();
+    const QString code = normalizeLocationCode(given.code);
+    if (name.isEmpty()) {
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("اسم الموقع مطلوب"), QStringLiteral("Location name is required")));
+        return false;
+    }
+    // Against the loaded list only: stored files and synced peers may already hold equal
+    // codes, so the table carries no unique index that would refuse them.
+    if (isLocationCodeTaken(m_workshop.productLocations(), code, given.id)) {
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                             tr(QStringLiteral("كود الموقع مستخدم مسبقاً"), QStringLiteral("Location code is already used")));
+        return false;
+    }
+    const qint64 now = Clock::instance().nowMs();
+    ProductLocationModel record;
+    record.id = given.id;
+    record.isActive = given.isActive;
+    record.name = name;
+    record.code = code;
+    record.description = given.description.trimmed();
+    record.createdAt = given.createdAt >= 1 ? given.createdAt : now;
+    record.updatedAt = now;
+
+    const QString failed = tr(QStringLiteral("تعذر حفظ موقع المنتج"), QStringLiteral("Failed to save product location"));
+    BusyScope busy(m_workshop);
+    try {
+        if (!record.id) {
+            m_workshop.db().insertProductLocation(record);
+        } else if (m_workshop.db().updateProductLocation(record) == 0) {
+            // Deleted meanwhile (on this computer or by a sync): nothing was written.
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 failed + QStringLiteral(": ")
+                                     + tr(QStringLiteral("لم يعد هذا الموقع موجوداً"),
+                                          QStringLiteral("This location no longer exists")));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Saving a product location failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    reloadAndBump(now);
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         given.id ? tr(QStringLiteral("تم تحديث موقع المنتج"), QStringLiteral("Product location updated"))
+                                  : tr(QStringLiteral("تمت إضافة موقع المنتج"), QStringLiteral("Product location added")),
+                         false);
+    return true;
+}
+
+bool InventoryOperations::deleteProductLocation(const ProductLocationModel& location)
+{
+    if (!location.id)
+        return false;
+    BusyScope busy(m_workshop);
+    try {
+        m_workshop.db().deleteProductLocationById(*location.id);
+    } catch (const StoreError& e) {
+        if (e.code() == u"PRODUCT_LOCATION_IN_USE") {
+            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                 tr(QStringLiteral("لا يمكن حذف الموقع لأنه مرتبط بمنتجات. انقل المنتجات إلى موقع آخر أولاً."),
+                                    QStringLiteral("This location has linked products. Move products to another location first.")));
+        } else {
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("تعذر حذف موقع المنتج"), QStringLiteral("Failed to delete product location"))
+                                     + QStringLiteral(": ") + e.code());
+        }
+        return false;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Deleting a product location failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر حذف موقع المنتج"), QStringLiteral("Failed to delete product location"))
+                                 + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    // A row already gone counts as deleted: the workshop wanted it gone.
+    reloadAndBump(Clock::instance().nowMs());
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم حذف موقع المنتج"), QStringLiteral("Product location deleted")), false);
+    return true;
+}
+
+bool InventoryOperations::replaceProductLocationLinks(const std::vector<qint64>& itemIds,
+                                                      const ProductLocationModel& location,
+                                                      const std::vector<qint64>& productIds)
+{
+    if (!location.id)
+        return false;
+    const qint64 now = Clock::instance().nowMs();
+    BusyScope busy(m_workshop);
+    try {
+        m_workshop.db().replaceProductLocationLinks(itemIds, *location.id, productIds, now);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Linking products to a location failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر ربط المنتجات بالموقع"), QStringLiteral("Failed to link products to location"))
+                                 + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    reloadAndBump(now);
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم تحديث منتجات الموقع"), QStringLiteral("Location products updated")), false);
+    return true;
+}
+
+void InventoryOperations::printProductLocationLabel(const ProductLocationModel& location)
+{
+    const auto& print = m_workshop.hooks().printProductLocationLabel;
+    if (!print) {
+        m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                             tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                QStringLiteral("This feature is not available in this version yet")),
+                             false);
+        return;
+    }
+    try {
+        print(location);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Location label print could not start:" << e.what();
+    }
+}
+
+const ProductLocationModel* InventoryOperations::productLocationById(std::optional<qint64> id) const
+{
+    return ::productLocationById(m_workshop.productLocations(), id);
+}
+
+QString InventoryOperations::noLocationText() const
+{
+    return tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
+}
+
+QString InventoryOperations::productLocationLabel(std::optional<qint64> id) const
+{
+    return ::productLocationLabel(m_workshop.productLocations(), id, noLocationText());
+}
+
+int InventoryOperations::productLocationLinkedCount(std::optional<qint64> id) const
+{
+    return ::productLocationLinkedCount(m_workshop.inventoryItems(), m_workshop.retailProducts(), id);
+}
+
+std::vector<InventoryItemModel> InventoryOperations::inventoryItemsForLocation(std::optional<qint64> id) const
+{
+    return ::inventoryItemsForLocation(m_workshop.inventoryItems(), id);
+}
+
+std::vector<RetailProductModel> InventoryOperations::retailProductsForLocation(std::optional<qint64> id) const
+{
+    return ::retailProductsForLocation(m_workshop.retailProducts(), id);
+}
+
+int InventoryOperations::activeProductLocationCount() const
+{
+    return ::activeProductLocationCount(m_workshop.productLocations());
+}
+
+int InventoryOperations::productsWithoutLocationCount() const
+{
+    return m_workshop.productsWithoutLocationCount();
+}
+
+int InventoryOperations::linkedProductsCount() const
+{
+    return ::linkedProductsCount(m_workshop.inventoryItems(), m_workshop.retailProducts(), m_workshop.productLocations());
+}
+
+std::vector<ProductLocationModel> InventoryOperations::filteredProductLocations() const
+{
+    return ::filteredProductLocations(m_workshop.productLocations(), m_workshop.productLocationSearchQuery());
+}

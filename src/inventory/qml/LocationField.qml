@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Inventory
+
+// A one-line text field of the location pages: a leading icon, a hint, and an error line
+// under it that the state fills when a save is refused.
+ColumnLayout {
+    id: root
+    property alias text: input.text
+    property alias placeholderText: input.placeholderText
+    property alias input: input
+    property string iconName
+    property string error
+    property bool capitals: false
+    signal edited(string text)
+    signal accepted()
+
+    spacing: 4
+
+    TextField {
+        id: input
+        objectName: root.objectName.length > 0 ? root.objectName + "Input" : ""
+        Layout.fillWidth: true
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodyMedium
+        color: Theme.text
+        placeholderTextColor: Theme.alpha(Theme.muted, 0.9)
+        selectByMouse: true
+        leftPadding: 44
+        rightPadding: 14
+        topPadding: 12
+        bottomPadding: 12
+        horizontalAlignment: Text.AlignLeft
+        inputMethodHints: root.capitals ? Qt.ImhUppercaseOnly : Qt.ImhNone
+        onTextEdited: root.edited(text)
+        onAccepted: root.accepted()
+
+        background: Rectangle {
+            radius: Theme.fieldRadius
+            color: Theme.fieldFill
+            border.width: input.activeFocus ? 1.6 : 1
+            border.color: root.error.length > 0 ? Theme.alert
+                        : input.activeFocus ? Theme.accent : Theme.surfaceBorder
+        }
+        AppIcon {
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.iconName
+            size: 18
+            color: input.activeFocus ? Theme.accent : Theme.muted
+        }
+    }
+    Label {
+        objectName: root.objectName.length > 0 ? root.objectName + "Error" : ""
+        Layout.fillWidth: true
+        visible: root.error.length > 0
+        horizontalAlignment: Text.AlignLeft
+        text: root.error
+        color: Theme.alert
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.labelMedium
+    }
+}

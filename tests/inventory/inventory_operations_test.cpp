@@ -1,0 +1,139 @@
+#include "inventory_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LocationOperations : public InventoryFixture
+{
+protected:
+    ProductLocationModel stored(qint64 id)
+    {
+        workshop().loadData();
+        const ProductLocationModel* l = ops().productLocationById(id);
+        return l ? *l : ProductLocationModel();
+    }
+    qint64 dataVersion() { return workshop().localDataVersionMs(); }
+};
+
+TEST_F(LocationOperations, SaveStoresTrimmedUpperCaseCodeAndStampsTimes)
+{
+    ProductLocationModel l;
+    l.name = QStringLiteral("  Shelf A ");
+    l.code = QStringLiteral(" a1 ");
+    l.description = QStringLiteral(" screens ");
+    ASSERT_TRUE(ops().saveProductLocation(l));
+    ASSERT_EQ(workshop().productLocations().size(), 1u);
+    const ProductLocationModel& saved = workshop().productLocations().front();
+    EXPECT_EQ(saved.name, QStringLiteral("Shelf A"));
+    EXPECT_EQ(saved.code, QStringLiteral("A1"));
+    EXPECT_EQ(saved.description, QStringLiteral("screens"));
+    EXPECT_EQ(saved.createdAt, clock.nowMs());
+    EXPECT_EQ(saved.updatedAt, clock.nowMs());
+    EXPECT_EQ(dataVersion(), clock.nowMs());
+    EXPECT_EQ(lastSnack(), QStringLiteral("Product location added"));
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+TEST_F(LocationOperations, RefusalsWriteNothing)
+{
+    addLocation(QStringLiteral("Shelf"), QStringLiteral("A1"));
+    workshop().loadData();
+    const qint64 version = dataVersion();
+    ProductLocationModel blank;
+    blank.name = QStringLiteral("   ");
+    EXPECT_FALSE(ops().saveProductLocation(blank));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Location name is required"));
+    ProductLocationModel twin;
+    twin.name = QStringLiteral("Other");
+    twin.code = QStringLiteral(" a1");
+    EXPECT_FALSE(ops().saveProductLocation(twin));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Location code is already used"));
+    EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 1);
+    EXPECT_EQ(dataVersion(), version);
+}
+
+TEST_F(LocationOperations, EditKeepsIdCreatedAtAndOwnCode)
+{
+    const qint64 id = addLocation(QStringLiteral("Shelf"), QStringLiteral("A1"));
+    ProductLocationModel edit = stored(id);
+    clock.advance(60'000);
+    edit.name = QStringLiteral("Shelf one");
+    edit.isActive = false;
+    ASSERT_TRUE(ops().saveProductLocation(edit));
+    const ProductLocationModel after = stored(id);
+    EXPECT_EQ(after.name, QStringLiteral("Shelf one"));
+    EXPECT_EQ(after.code, QStringLiteral("A1"));
+    EXPECT_EQ(after.createdAt, 1000);
+    EXPECT_EQ(after.updatedAt, clock.nowMs());
+    EXPECT_FALSE(after.isActive);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Product location updated"));
+}
+
+TEST_F(LocationOperations, ZeroCreatedAtTakesTheSaveTime)
+{
+    const qint64 id = addLocation(QStringLiteral("Shelf"));
+    ProductLocationModel edit = stored(id);
+    edit.createdAt = 0;
+    ASSERT_TRUE(ops().saveProductLocation(edit));
+    EXPECT_EQ(stored(id).createdAt, clock.nowMs());
+}
+
+// The location was deleted (here or by a sync) while its form was open: the update changes
+// no row, which must not read as "updated".
+TEST_F(LocationOperations, EditOfADeletedLocationFailsAndSaysWhy)
+{
+    const qint64 id = addLocation(QStringLiteral("Shelf"));
+    const ProductLocationModel edit = stored(id);
+    store().deleteProductLocationById(id);
+    clock.advance(60'000);
+    const qint64 version = dataVersion();
+    EXPECT_FALSE(ops().saveProductLocation(edit));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Failed to save product location: This location no longer exists"));
+    EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 0);
+    EXPECT_EQ(dataVersion(), version);
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+TEST_F(LocationOperations, DeleteInUseShowsTheMoveFirstNotice)
+{
+    const qint64 id = addLocation(QStringLiteral("Shelf"));
+    addProduct(QStringLiteral("Case"), id);
+    EXPECT_FALSE(ops().deleteProductLocation(stored(id)));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This location has linked products. Move products to another location first."));
+    EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 1);
+    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(ops().deleteProductLocation(ProductLocationModel()));
+}
+
+TEST_F(LocationOperations, ReplaceLinksReloadsTheListsAndCounts)
+{
+    const qint64 id = addLocation(QStringLiteral("Shelf"));
+    const qint64 partId = addPart(QStringLiteral("Battery"));
+    const qint64 productId = addProduct(QStringLiteral("Case"), 77);
+    const ProductLocationModel shelf = stored(id);
+    EXPECT_EQ(ops().productsWithoutLocationCount(), 2);
+    ASSERT_TRUE(ops().replaceProductLocationLinks({partId}, shelf, {productId}));
+    EXPECT_EQ(ops().productLocationLinkedCount(id), 2);
+    EXPECT_EQ(ops().linkedProductsCount(), 2);
+    EXPECT_EQ(ops().productsWithoutLocationCount(), 0);
+    EXPECT_EQ(ops().productLocationLabel(workshop().inventoryItems().front().locationId), QStringLiteral("Shelf"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Location products updated"));
+    EXPECT_EQ(dataVersion(), clock.nowMs());
+}
+
+TEST_F(LocationOperations, LabelPrintSaysNotAvailableUntilAPrintPathIsInstalled)
+{
+    const qint64 id = addLocation(QStringLiteral("Shelf"));
+    ops().printProductLocationLabel(stored(id));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
+
+    std::optional<qint64> printed;
+    workshop().hooks().printProductLocationLabel = [&printed](const ProductLocationModel& l) { printed = l.id; };
+    snacks->clear();
+    ops().printProductLocationLabel(stored(id));
+    EXPECT_EQ(printed, id);
+    EXPECT_TRUE(snacks->isEmpty());
+}
+
+} // namespace
