@@ -246,7 +246,7 @@ static void BM_RawSqliteReadOfTheParts(benchmark::State& state)
 {
     SqlConnection db(storeFile(), SqlConnection::Mode::ReadWrite);
     for (auto _ : state) {
-        SqlStatement st(db, QStringLiteral("SELECT * FROM inventory_items ORDER BY updatedAt DESC, name COLLATE NOCASE ASC"));
+        SqlStatement st(db, tableOrder(QStringLiteral("inventory_items")).selectAll());
         benchmark::DoNotOptimize(touchRows(st));
     }
 }
@@ -266,7 +266,7 @@ static void BM_RawSqliteReadOfTheTickets(benchmark::State& state)
 {
     SqlConnection db(storeFile(), SqlConnection::Mode::ReadWrite);
     for (auto _ : state) {
-        SqlStatement st(db, QStringLiteral("SELECT * FROM devices ORDER BY createdAt DESC"));
+        SqlStatement st(db, tableOrder(QStringLiteral("devices")).selectAll());
         benchmark::DoNotOptimize(touchRows(st));
     }
 }
