@@ -5,6 +5,7 @@
 
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -24,10 +25,18 @@ QString phoneOf(int customer)
 
 void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
 {
-    std::mt19937 random(20260314);
-    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    // 64 bits: a 32-bit draw taken modulo three years in milliseconds never passes 50 days,
+    // which crowded every time into the first weeks and let rows share their times.
+    std::mt19937_64 random(20260314);
+    auto pick = [&](int n) { return int(random() % quint64(n)); };
     const qint64 start = 1672531200000;  // 2023-01-01
     const qint64 span = 3LL * 365 * 24 * 3600 * 1000;
+    // The rows of a table come in over the three years in the order of their ids, each at its
+    // own time within its share of the span, as a workshop writes them: no two share a time.
+    auto spread = [&](int index, int count) {
+        const qint64 step = span / std::max(count, 1);
+        return start + qint64(index) * step + qint64(random() % quint64(std::max<qint64>(step, 1)));
+    };
 
     SqlTransaction transaction(db);
     {
@@ -48,7 +57,7 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
             "INSERT INTO device_payments (deviceId, amount, createdAt, receiptNo) VALUES (?, ?, ?, ?)"));
         for (int t = 0; t < size.tickets; ++t) {
             const int customer = pick(size.customers);
-            const qint64 created = start + qint64(random() % quint64(span));
+            const qint64 created = spread(t, size.tickets);
             const double cost = 5000.0 * (1 + pick(40));
             const int status = pick(5);
             ticket.reset();
@@ -75,7 +84,8 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
             const int payments = t % 25 < 12 ? 1 : t % 25 < 24 ? 2 : 0;
             for (int n = 0; n < payments; ++n) {
                 payment.reset();
-                payment.bind(1, ticketRow).bind(2, cost / 4).bind(3, created + 86400000LL * (n + 1))
+                const qint64 paidAt = created + 86400000LL * (n + 1) + qint64(random() % 3600000);
+                payment.bind(1, ticketRow).bind(2, cost / 4).bind(3, paidAt)
                     .bind(4, n == 1 ? QStringLiteral("C-%1").arg(t) : QString()).run();
             }
         }
@@ -99,7 +109,7 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
             const QString name = QStringLiteral("%1 %2 #%3")
                                      .arg(QString::fromUtf8(kParts[pick(7)]), QString::fromUtf8(kModels[pick(8)]))
                                      .arg(p);
-            const qint64 created = start + qint64(random() % quint64(span));
+            const qint64 created = spread(p, size.parts);
             item.reset();
             item.bind(1, name).bind(2, QString::number(1000000 + p)).bind(3, QStringLiteral("Screens"))
                 .bind(4, QStringLiteral("Zain Parts")).bind(5, pick(30)).bind(6, 2).bind(7, 1000.0 + pick(50000))
@@ -134,7 +144,7 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
         for (int p = 0; p < size.retailProducts; ++p) {
             product.reset();
             product.bind(1, QStringLiteral("Case %1").arg(p)).bind(2, QString::number(2000000 + p))
-                .bind(3, 100 + pick(100)).bind(4, 1500.0).bind(5, 3000.0).bind(6, start).bind(7, start).run();
+                .bind(3, 100 + pick(100)).bind(4, 1500.0).bind(5, 3000.0).bind(6, start + p * 60000LL).bind(7, start + p * 60000LL).run();
         }
         SqlStatement sale(db, QStringLiteral(
             "INSERT INTO retail_sales (receiptNo, customerName, customerPhone, itemsCount, subtotal, discount, total, "
@@ -151,7 +161,7 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
         for (int s = 0; s < size.sales; ++s) {
             const int productIndex = pick(size.retailProducts);
             const int quantity = 1 + pick(3);
-            const qint64 created = start + qint64(random() % quint64(span));
+            const qint64 created = spread(s, size.sales);
             const bool named = s % 3 == 0;
             sale.reset();
             sale.bind(1, QStringLiteral("R-%1").arg(s))
@@ -190,8 +200,8 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
             "purchasedAt, createdAt) VALUES (?, ?, 'Baghdad Accessories', 50, 1500, ?, ?)"));
         for (int p = 0; p < size.retailProducts; ++p) {
             supplierPurchase.reset();
-            supplierPurchase.bind(1, p + 1).bind(2, QStringLiteral("Case %1").arg(p)).bind(3, start + p)
-                .bind(4, start + p).run();
+            supplierPurchase.bind(1, p + 1).bind(2, QStringLiteral("Case %1").arg(p)).bind(3, start + p * 60000LL)
+                .bind(4, start + p * 60000LL).run();
         }
     }
     if (size.locations > 0) {

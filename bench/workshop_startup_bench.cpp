@@ -14,9 +14,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -246,7 +250,7 @@ static void BM_RawSqliteReadOfTheParts(benchmark::State& state)
 {
     SqlConnection db(storeFile(), SqlConnection::Mode::ReadWrite);
     for (auto _ : state) {
-        SqlStatement st(db, QStringLiteral("SELECT * FROM inventory_items ORDER BY updatedAt DESC, name COLLATE NOCASE ASC"));
+        SqlStatement st(db, tableOrder(QStringLiteral("inventory_items")).selectAll());
         benchmark::DoNotOptimize(touchRows(st));
     }
 }
@@ -266,8 +270,90 @@ static void BM_RawSqliteReadOfTheTickets(benchmark::State& state)
 {
     SqlConnection db(storeFile(), SqlConnection::Mode::ReadWrite);
     for (auto _ : state) {
-        SqlStatement st(db, QStringLiteral("SELECT * FROM devices ORDER BY createdAt DESC"));
+        SqlStatement st(db, tableOrder(QStringLiteral("devices")).selectAll());
         benchmark::DoNotOptimize(touchRows(st));
     }
 }
 BENCHMARK(BM_RawSqliteReadOfTheTickets)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The application itself started as a child process (offscreen) on a copy of a store: the
+// times from process start until its first frame and until it is ready, as seen from
+// outside (the toolkit's own start included).
+struct OutsideTimes
+{
+    double firstFrame = -1;
+    double ready = -1;
+};
+
+OutsideTimes runApplication(const QString& storeCopy)
+{
+    QTemporaryDir home;
+    const QString databases = home.filePath(QStringLiteral("korvanta/databases"));
+    QDir().mkpath(databases);
+    if (!storeCopy.isEmpty())
+        QFile::copy(storeCopy, databases + QStringLiteral("/korvanta.db"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("KORVANTA_STARTUP_TRACE"), QStringLiteral("exit"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    OutsideTimes times;
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QStringLiteral(KORVANTA_APP_BINARY), {});
+    while (times.ready < 0 && child.waitForReadyRead(600'000)) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            const double seconds = double(timer.nsecsElapsed()) / 1e9;
+            if (line == "first-frame")
+                times.firstFrame = seconds;
+            else if (line == "ready")
+                times.ready = seconds;
+        }
+    }
+    child.waitForFinished(60'000);
+    return times;
+}
+
+void reportOutside(benchmark::State& state, const QString& store, double floorSeconds)
+{
+    OutsideTimes total;
+    total.firstFrame = total.ready = 0;
+    for (auto _ : state) {
+        const OutsideTimes times = runApplication(store);
+        if (times.firstFrame < 0 || times.ready < 0) {
+            state.SkipWithError("the application did not report its first frame and ready");
+            return;
+        }
+        total.firstFrame += times.firstFrame;
+        total.ready += times.ready;
+    }
+    const double n = double(state.iterations());
+    state.counters["first_frame_ms"] = total.firstFrame / n * 1e3;
+    state.counters["ready_ms"] = total.ready / n * 1e3;
+    if (floorSeconds > 0) {
+        state.counters["raw_ms"] = floorSeconds * 1e3;
+        state.counters["x_raw"] = total.ready / n / floorSeconds;
+    }
+}
+
+} // namespace
+
+static void BM_ApplicationStartupFromOutsideLargeWorkshop(benchmark::State& state)
+{
+    const QString file = storeFile();
+    reportOutside(state, file, rawStartupSeconds());
+}
+BENCHMARK(BM_ApplicationStartupFromOutsideLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+static void BM_ApplicationStartupFromOutsideEmptyStore(benchmark::State& state)
+{
+    reportOutside(state, QString(), 0);
+}
+BENCHMARK(BM_ApplicationStartupFromOutsideEmptyStore)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

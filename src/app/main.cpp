@@ -15,8 +15,12 @@
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
 #include <QtQml/QQmlApplicationEngine>
+#include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
 #include <QtWidgets/QApplication>
+
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -43,9 +47,25 @@ int main(int argc, char* argv[])
     workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
     workshop.primeStartupAppearance();
     WorkshopController::setQmlInstance(&workshop);
-    // Starts the start-up load without waiting; the splash gate follows isBootstrapped.
-    workshop.onInit();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });
+
+    // KORVANTA_STARTUP_TRACE=1 prints "first-frame" and "ready" on standard output as each
+    // is reached, for a benchmark timing the start-up from outside; =exit also quits once
+    // ready.
+    const QByteArray trace = qgetenv("KORVANTA_STARTUP_TRACE");
+    if (!trace.isEmpty()) {
+        QObject::connect(
+            &workshop, &WorkshopController::isBootstrappedChanged, &app,
+            [&workshop, exitWhenReady = trace == "exit"] {
+                if (!workshop.isBootstrapped())
+                    return;
+                std::fputs("ready\n", stdout);
+                std::fflush(stdout);
+                if (exitWhenReady)
+                    QCoreApplication::exit(0);
+            },
+            Qt::QueuedConnection);
+    }
 
     CupsPrintService printService(std::make_shared<QtPrintDialogs>());
     PrintOperations printOperations(workshop, printService);
@@ -68,6 +88,31 @@ int main(int argc, char* argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/Main.qml")));
+
+    // The start-up load reads every table, which takes seconds on a large store: it starts
+    // once the splash has shown its first frame, so the window never waits on the store.
+    // The splash gate follows isBootstrapped.
+    QQuickWindow* window = engine.rootObjects().isEmpty()
+                               ? nullptr
+                               : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (window && window->isVisible()) {
+        auto started = std::make_shared<bool>(false);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &workshop,
+            [&workshop, started, traced = !trace.isEmpty()] {
+                if (*started)
+                    return;
+                *started = true;
+                if (traced) {
+                    std::fputs("first-frame\n", stdout);
+                    std::fflush(stdout);
+                }
+                workshop.onInit();
+            },
+            Qt::QueuedConnection);
+    } else {
+        workshop.onInit();
+    }
     const int result = app.exec();
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);

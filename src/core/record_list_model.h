@@ -114,6 +114,10 @@ public:
             const std::optional<qint64>& id = current[i].record.id;
             if (!id || current[i].key.size() != m_keys.width())
                 return false;
+            // A row whose fields do not give its stored order cannot be placed by its fields:
+            // from then on the list keeps the values of its rows.
+            if (!m_keys.isKept() && !recordOrder().matches(current[i].record, current[i].key.data()))
+                m_keys.keep([this](size_t row) { return recordOrder().key(m_records[row]); });
             fresh.insert(*id, i);
         }
         std::vector<bool> placed(current.size(), false);
@@ -146,8 +150,8 @@ public:
             if (placed[i])
                 continue;
             ReadRow<T>& row = current[i];
-            const size_t at = m_keys.lowerBound(row.key.data());
-            if (at < m_keys.rows() && m_keys.order()->compare(m_keys.row(at), row.key.data()) == 0) {
+            const size_t at = lowerBound(row.key.data());
+            if (at < m_keys.rows() && m_keys.order()->compare(keyAt(at).data(), row.key.data()) == 0) {
                 m_keys = OrderKeys();
                 if (changed)
                     Q_EMIT contentChanged();
@@ -170,15 +174,51 @@ protected:
     SqlRow emptyColumns() const override { return recordColumns(T{}); }
 
 private:
+    const RecordOrder<T>& recordOrder() const
+    {
+        if (!m_recordOrder || m_recordOrderOf != m_keys.order()) {
+            m_recordOrder.emplace(*m_keys.order());
+            m_recordOrderOf = m_keys.order();
+        }
+        return *m_recordOrder;
+    }
+
+    // The order values of row `at`: kept, or its record's fields.
+    std::vector<OrderValue> keyAt(size_t at) const
+    {
+        if (m_keys.isKept())
+            return std::vector<OrderValue>(m_keys.row(at), m_keys.row(at) + m_keys.width());
+        return recordOrder().key(m_records[at]);
+    }
+
+    // The first row that does not come before `key`.
+    size_t lowerBound(const OrderValue* key) const
+    {
+        if (m_keys.isKept())
+            return m_keys.lowerBound(key);
+        size_t low = 0;
+        size_t high = m_keys.rows();
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (m_keys.order()->compare(keyAt(middle).data(), key) < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    }
+
     // Whether `key` lies strictly between the neighbours of row `at`.
     bool fitsAt(size_t at, const OrderValue* key) const
     {
         const TableOrder& order = *m_keys.order();
-        if (at > 0 && order.compare(m_keys.row(at - 1), key) >= 0)
+        if (at > 0 && order.compare(keyAt(at - 1).data(), key) >= 0)
             return false;
-        return at + 1 >= m_keys.rows() || order.compare(key, m_keys.row(at + 1)) < 0;
+        return at + 1 >= m_keys.rows() || order.compare(key, keyAt(at + 1).data()) < 0;
     }
 
     std::vector<T> m_records;
     OrderKeys m_keys;
+    mutable std::optional<RecordOrder<T>> m_recordOrder;
+    mutable const TableOrder* m_recordOrderOf = nullptr;
 };

@@ -9,20 +9,24 @@
 
 namespace {
 
-// The order of every record table's reader: the pages first see the records this way.
+// The order of every record table's reader: the pages first see the records this way. Every
+// order ends on the row id, so no two rows ever tie: a row changed after a read can then
+// always be placed where a fresh read would put it, instead of the whole table being read
+// again. Where the leading term has an index, the id tie-break is the order that index
+// already gives (its entries end on the row id), so the query plan stays the same.
 const char* const kOrders[][2] = {
-    {"devices", "createdAt DESC"},
-    {"customers", "name COLLATE NOCASE ASC"},
-    {"device_payments", "createdAt DESC"},
-    {"product_locations", "isActive DESC, name COLLATE NOCASE ASC, code COLLATE NOCASE ASC"},
-    {"inventory_items", "updatedAt DESC, name COLLATE NOCASE ASC"},
+    {"devices", "createdAt DESC, id DESC"},
+    {"customers", "name COLLATE NOCASE ASC, id ASC"},
+    {"device_payments", "createdAt DESC, id DESC"},
+    {"product_locations", "isActive DESC, name COLLATE NOCASE ASC, code COLLATE NOCASE ASC, id ASC"},
+    {"inventory_items", "updatedAt DESC, name COLLATE NOCASE ASC, id ASC"},
     {"inventory_purchases", "purchasedAt DESC, id DESC"},
     {"inventory_sales", "soldAt DESC, id DESC"},
     {"inventory_sale_returns", "returnedAt DESC, id DESC"},
     {"inventory_damages", "damagedAt DESC, id DESC"},
     {"inventory_assemblies", "assembledAt DESC, id DESC"},
-    {"retail_products", "updatedAt DESC, name COLLATE NOCASE ASC"},
-    {"retail_sales", "createdAt DESC"},
+    {"retail_products", "updatedAt DESC, name COLLATE NOCASE ASC, id ASC"},
+    {"retail_sales", "createdAt DESC, id DESC"},
     {"retail_sale_items", "createdAt DESC, id DESC"},
     {"retail_sale_returns", "returnedAt DESC, id DESC"},
     {"retail_sale_return_items", "createdAt DESC, id DESC"},
@@ -31,7 +35,7 @@ const char* const kOrders[][2] = {
     {"expenses", "isActive DESC, firstDueAt DESC, id DESC"},
     {"external_debts", "isActive DESC, updatedAt DESC, id DESC"},
     {"external_debt_payments", "createdAt DESC, id DESC"},
-    {"installment_plans", "isActive DESC, firstDueAtMs ASC, createdAtMs DESC"},
+    {"installment_plans", "isActive DESC, firstDueAtMs ASC, createdAtMs DESC, id DESC"},
     {"installment_payments", "createdAtMs DESC, id DESC"},
     {"raffle_campaigns", "updatedAt DESC, endAt DESC, id DESC"},
     {"discount_coupons", "updatedAt DESC, expiresAt DESC, id DESC"},
@@ -173,6 +177,29 @@ OrderValue OrderValue::fromColumn(const SqlStatement& statement, int column)
     return v;
 }
 
+OrderValue OrderValue::fromValue(const SqlValue& value)
+{
+    OrderValue v;
+    v.m_kind = value.kind();
+    switch (v.m_kind) {
+    case SqlValue::Kind::Null:
+        break;
+    case SqlValue::Kind::Integer:
+        v.m_integer = value.integer();
+        break;
+    case SqlValue::Kind::Real:
+        v.m_real = value.real();
+        break;
+    case SqlValue::Kind::Text:
+        v.m_bytes = value.text().toUtf8();
+        break;
+    case SqlValue::Kind::Blob:
+        v.m_bytes = value.blob();
+        break;
+    }
+    return v;
+}
+
 int OrderValue::compare(const OrderValue& a, const OrderValue& b, bool noCase)
 {
     const int ra = kindRank(a.m_kind);
@@ -241,38 +268,37 @@ const TableOrder& tableOrder(const QString& table)
 
 OrderKeys::OrderKeys(const TableOrder* order) : m_order(order), m_width(order ? order->terms.size() : 0) {}
 
-void OrderKeys::append(std::vector<OrderValue> key)
+void OrderKeys::appendStored(const OrderValue* key)
 {
-    if (m_strict && rows() > 0 && m_order->compare(row(rows() - 1), key.data()) >= 0)
+    if (m_strict && m_rows > 0 && m_order->compare(m_last.data(), key) >= 0)
         m_strict = false;
-    for (OrderValue& v : key)
-        m_values.push_back(std::move(v));
-}
-
-void OrderKeys::append(const SqlStatement& statement, const OrderColumns& columns)
-{
-    const size_t previous = rows();
-    for (int position : columns.positions())
-        m_values.push_back(OrderValue::fromColumn(statement, position));
-    if (m_strict && previous > 0 && m_order->compare(row(previous - 1), row(previous)) >= 0)
-        m_strict = false;
+    m_last.assign(key, key + m_width);
+    if (m_kept)
+        m_values.insert(m_values.end(), key, key + m_width);
+    ++m_rows;
 }
 
 void OrderKeys::insert(size_t index, std::vector<OrderValue> key)
 {
-    m_values.insert(m_values.begin() + qsizetype(index * m_width), std::make_move_iterator(key.begin()),
-                    std::make_move_iterator(key.end()));
+    if (m_kept)
+        m_values.insert(m_values.begin() + qsizetype(index * m_width), std::make_move_iterator(key.begin()),
+                        std::make_move_iterator(key.end()));
+    ++m_rows;
 }
 
 void OrderKeys::assign(size_t index, std::vector<OrderValue> key)
 {
-    std::move(key.begin(), key.end(), m_values.begin() + qsizetype(index * m_width));
+    if (m_kept)
+        std::move(key.begin(), key.end(), m_values.begin() + qsizetype(index * m_width));
 }
 
 void OrderKeys::erase(size_t index)
 {
-    const auto begin = m_values.begin() + qsizetype(index * m_width);
-    m_values.erase(begin, begin + qsizetype(m_width));
+    if (m_kept) {
+        const auto begin = m_values.begin() + qsizetype(index * m_width);
+        m_values.erase(begin, begin + qsizetype(m_width));
+    }
+    --m_rows;
 }
 
 size_t OrderKeys::lowerBound(const OrderValue* key) const
@@ -308,8 +334,13 @@ OrderColumns::OrderColumns(const SqlStatement& statement, const TableOrder& orde
 std::vector<OrderValue> OrderColumns::read(const SqlStatement& statement) const
 {
     std::vector<OrderValue> key;
-    key.reserve(m_positions.size());
-    for (int position : m_positions)
-        key.push_back(OrderValue::fromColumn(statement, position));
+    readInto(statement, key);
     return key;
+}
+
+void OrderColumns::readInto(const SqlStatement& statement, std::vector<OrderValue>& key) const
+{
+    key.resize(m_positions.size());
+    for (size_t i = 0; i < m_positions.size(); ++i)
+        key[i] = OrderValue::fromColumn(statement, m_positions[i]);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 // How the table readers query and order their tables, and the same order computed outside
@@ -21,9 +22,16 @@ class OrderValue
 public:
     OrderValue() = default;
     static OrderValue fromColumn(const SqlStatement& statement, int column);
+    static OrderValue fromValue(const SqlValue& value);
 
     // Negative, zero or positive, as `a` comes before, with or after `b` in ascending order.
     static int compare(const OrderValue& a, const OrderValue& b, bool noCase);
+    // Whether the two take the same place against every other value: the same kind of
+    // value, equal under the collation.
+    static bool same(const OrderValue& a, const OrderValue& b, bool noCase)
+    {
+        return a.m_kind == b.m_kind && compare(a, b, noCase) == 0;
+    }
 
 private:
     SqlValue::Kind m_kind = SqlValue::Kind::Null;
@@ -62,7 +70,11 @@ const TableOrder& tableOrder(const QString& table);
 
 class OrderColumns;
 
-// The order values of rows, `width` per row, kept beside a list of records in its order.
+// The order values of rows beside a list of records in its order. Where every row's order
+// values are its record's own fields (they almost always are), none are kept: they are
+// taken from the records when a row must be placed, which spares a copy of the order
+// columns of every row. Only when some stored value reads into its record as another value
+// (a NULL time read as 0, a damaged flag) are the values of every row kept as stored.
 class OrderKeys
 {
 public:
@@ -70,27 +82,61 @@ public:
 
     const TableOrder* order() const { return m_order; }
     size_t width() const { return m_width; }
-    size_t rows() const { return m_width ? m_values.size() / m_width : 0; }
+    size_t rows() const { return m_rows; }
+    // Whether the values are kept here; else they are the records' fields.
+    bool isKept() const { return m_kept; }
+    // The kept values of one row (only while isKept()).
     const OrderValue* row(size_t index) const { return m_values.data() + index * m_width; }
     // Whether every row comes strictly after the one before it: no two rows share their
     // order values, so the order decides every position on its own. A read whose rows
     // do not follow the order as computed here is never strict either.
     bool isStrict() const { return m_strict; }
 
-    void reserve(size_t rows) { m_values.reserve(rows * m_width); }
-    void append(std::vector<OrderValue> key);
-    // The current row's order values, read in place at the end.
-    void append(const SqlStatement& statement, const OrderColumns& columns);
+    void reserve(size_t rows)
+    {
+        if (m_kept)
+            m_values.reserve(rows * m_width);
+    }
+    // The next row of a read: its values as stored, and whether its record's fields give the
+    // same order. The first row whose fields do not makes every row's values kept from then
+    // on; `earlier(i)` gives the values of row i before it (its fields, which matched).
+    template <typename Earlier>
+    void append(const OrderValue* stored, bool fieldsMatch, Earlier earlier)
+    {
+        if (!fieldsMatch)
+            keep(earlier);
+        appendStored(stored);
+    }
+    // Keeps the values of every row from now on; `earlier(i)` gives those of row i.
+    template <typename Earlier>
+    void keep(Earlier earlier)
+    {
+        if (m_kept)
+            return;
+        m_values.reserve((m_rows + 1) * m_width);
+        for (size_t i = 0; i < m_rows; ++i) {
+            const std::vector<OrderValue> key = earlier(i);
+            m_values.insert(m_values.end(), key.begin(), key.end());
+        }
+        m_kept = true;
+    }
+    // A row placed by a patch: its values as stored, which its record's fields give too
+    // unless the values are kept.
     void insert(size_t index, std::vector<OrderValue> key);
     void assign(size_t index, std::vector<OrderValue> key);
     void erase(size_t index);
-    // The first row that does not come before `key`.
+    // The first row that does not come before `key` (only while isKept()).
     size_t lowerBound(const OrderValue* key) const;
 
 private:
+    void appendStored(const OrderValue* key);
+
     const TableOrder* m_order = nullptr;
     size_t m_width = 0;
+    size_t m_rows = 0;
+    bool m_kept = false;
     std::vector<OrderValue> m_values;
+    std::vector<OrderValue> m_last;  // the last row appended, for the strictness check
     bool m_strict = true;
 };
 
@@ -100,10 +146,68 @@ class OrderColumns
 public:
     OrderColumns(const SqlStatement& statement, const TableOrder& order);
     std::vector<OrderValue> read(const SqlStatement& statement) const;
+    void readInto(const SqlStatement& statement, std::vector<OrderValue>& key) const;
     const std::vector<int>& positions() const { return m_positions; }
 
 private:
     std::vector<int> m_positions;
+};
+
+// A record's order values taken from its own fields, as its columns write them.
+template <typename Record>
+class RecordOrder
+{
+public:
+    explicit RecordOrder(const TableOrder& order) : m_order(&order)
+    {
+        const std::span<const RecordColumn<Record>> columns = Record::columns();
+        for (const OrderTerm& term : order.terms) {
+            int found = -1;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (columns[i].inRecord()
+                    && QStringView(columns[i].name).compare(term.column, Qt::CaseInsensitive) == 0) {
+                    found = int(i);
+                    break;
+                }
+            }
+            if (found < 0)
+                m_complete = false;
+            m_columns.push_back(found);
+        }
+    }
+
+    // Whether every term of the order is a field of the record.
+    bool isComplete() const { return m_complete; }
+
+    std::vector<OrderValue> key(const Record& record) const
+    {
+        std::vector<OrderValue> values;
+        values.reserve(m_columns.size());
+        const std::span<const RecordColumn<Record>> columns = Record::columns();
+        for (int column : m_columns)
+            values.push_back(column < 0 ? OrderValue() : OrderValue::fromValue(columns[size_t(column)].write(record)));
+        return values;
+    }
+
+    // Whether the record's fields give `stored` its place: each value the same under its
+    // term's collation.
+    bool matches(const Record& record, const OrderValue* stored) const
+    {
+        if (!m_complete)
+            return false;
+        const std::span<const RecordColumn<Record>> columns = Record::columns();
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const OrderValue own = OrderValue::fromValue(columns[size_t(m_columns[i])].write(record));
+            if (!OrderValue::same(own, stored[i], m_order->terms[i].noCase))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const TableOrder* m_order;
+    std::vector<int> m_columns;  // into Record::columns(), -1 where the record has no such field
+    bool m_complete = true;
 };
 
 // Every row of a stepped statement as a record, its columns taken by position. With `keys`,
@@ -117,15 +221,22 @@ std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullp
         keys->reserve(expectedRows);
     std::optional<PositionalReader<Record>> reader;
     std::optional<OrderColumns> columns;
+    std::optional<RecordOrder<Record>> fields;
+    std::vector<OrderValue> stored;
     while (statement.step()) {
         if (!reader) {
             reader.emplace(statement);
-            if (keys)
+            if (keys) {
                 columns.emplace(statement, *keys->order());
+                fields.emplace(*keys->order());
+            }
         }
         records.push_back(reader->read(statement));
-        if (keys)
-            keys->append(statement, *columns);
+        if (keys) {
+            columns->readInto(statement, stored);
+            const bool match = keys->isKept() || fields->matches(records.back(), stored.data());
+            keys->append(stored.data(), match, [&](size_t i) { return fields->key(records[i]); });
+        }
     }
     return records;
 }
