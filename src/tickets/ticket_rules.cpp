@@ -21,6 +21,24 @@ TextPair deviceStatusLabel(qint64 status)
     return {QStringLiteral("غير معروف"), QStringLiteral("Unknown")};
 }
 
+TextPair deviceLockTypeLabel(std::optional<qint64> lockType)
+{
+    if (lockType == 1)
+        return {QStringLiteral("نقش"), QStringLiteral("Pattern")};
+    if (lockType == 2)
+        return {QStringLiteral("رمز مرور"), QStringLiteral("Passcode")};
+    return {QStringLiteral("غير محدد"), QStringLiteral("Unspecified")};
+}
+
+TextPair intakePowerStateLabel(qint64 state)
+{
+    if (state == 0)
+        return {QStringLiteral("لا يعمل"), QStringLiteral("Not Working")};
+    if (state == 1)
+        return {QStringLiteral("يعمل"), QStringLiteral("Working")};
+    return {QStringLiteral("غير محدد"), QStringLiteral("Unspecified")};
+}
+
 QRgb deviceStatusColor(qint64 status)
 {
     switch (DeviceStatus(status)) {

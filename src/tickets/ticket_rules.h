@@ -23,6 +23,10 @@ constexpr qint64 kMsPerDay = 86'400'000;
 bool isDeviceOpen(qint64 status);
 TextPair deviceStatusLabel(qint64 status);
 QRgb deviceStatusColor(qint64 status);
+// The lock type of a ticket: 1 Pattern, 2 Passcode, anything else or none Unspecified.
+TextPair deviceLockTypeLabel(std::optional<qint64> lockType);
+// The power state at intake: 0 Not Working, 1 Working, any other code Unspecified.
+TextPair intakePowerStateLabel(qint64 state);
 
 // Money on one ticket, in the currency's main unit; nothing is rounded.
 double paymentTotalForDevice(std::optional<qint64> deviceId, const std::vector<DevicePaymentModel>& payments);
