@@ -12,6 +12,7 @@
 #include "platform/key_store.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
+#include "printing/document_receipt_pdf.h"
 #include "printing/image_pdf.h"
 #include "printing/print_operations.h"
 #include "tickets/device_form_state.h"
@@ -22,6 +23,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
@@ -498,6 +500,63 @@ bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& pa
     return true;
 }
 
+// The A5 and A4 service receipts of sample-workshop tickets, as the print path rasterises
+// them: a plain one (no logo, note, warranty or tracking link) and a full one.
+struct ReceiptShot
+{
+    const char* name;
+    double paperWidthMm;
+    bool full;
+};
+
+const ReceiptShot kReceiptShots[] = {
+    {"ReceiptA5Plain", 148, false},
+    {"ReceiptA5Full", 148, true},
+    {"ReceiptA4Plain", 210, false},
+    {"ReceiptA4Full", 210, true},
+};
+
+bool renderReceipt(WorkshopController& workshop, PrintService& service, const ReceiptShot& shot, const QString& lang,
+                   const QString& logoPath, const QString& outDir)
+{
+    workshop.saveSetting(Setting::appLanguage, lang);
+    workshop.saveSetting(Setting::workshopLogoPath, shot.full ? logoPath : QString());
+    workshop.saveSetting(Setting::printReceiptNote,
+                         shot.full ? QString::fromUtf8("الأجهزة غير المستلمة خلال 30 يوماً لا يتحمل المحل مسؤوليتها.")
+                                   : QString());
+    const auto& devices = workshop.devices();
+    if (devices.empty())
+        return false;
+    // The full receipt shows a ticket with a warranty date and notes; the plain one a ticket
+    // without a warranty and without a ticket id, so the tracking box shows its square.
+    DeviceModel ticket = devices.front();
+    for (const DeviceModel& device : devices)
+        if (device.warrantyUntilAt.has_value() == shot.full) {
+            ticket = device;
+            break;
+        }
+    if (!shot.full) {
+        ticket.ticketId.clear();
+        ticket.warrantyUntilAt.reset();
+    } else if (ticket.note.trimmed().isEmpty()) {
+        ticket.note = QString::fromUtf8("الشاشة مخدوشة من الزاوية اليسرى");
+    }
+    try {
+        const std::optional<QImage> page = QCoro::waitFor(
+            buildDocumentReceiptPdfPreviewImage(workshop, service, ticket, shot.paperWidthMm));
+        const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(shot.name), lang));
+        if (!page || !page->save(file)) {
+            fprintf(stderr, "shots: could not write %s\n", qPrintable(file));
+            return false;
+        }
+        printf("%s\n", qPrintable(file));
+        return true;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "shots: %s: %s\n", shot.name, e.what());
+        return false;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -591,6 +650,26 @@ int main(int argc, char* argv[])
                         ++failures;
                 }
             }
+        }
+    }
+    QTemporaryDir logoDir;
+    const QString logoPath = logoDir.filePath(QStringLiteral("logo.png"));
+    QFile::copy(QStringLiteral(":/images/korvanta_logo_mark.png"), logoPath);
+    for (const ReceiptShot& shot : kReceiptShots) {
+        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(shot.name)))
+            continue;
+        try {
+            useStore(true);
+        } catch (const std::exception& e) {
+            fprintf(stderr, "shots: %s: the store could not be prepared: %s\n", shot.name, e.what());
+            ++failures;
+            continue;
+        }
+        for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")}) {
+            if (renderReceipt(workshop, printService, shot, lang, logoPath, outDir))
+                ++rendered;
+            else
+                ++failures;
         }
     }
     g_printOps = nullptr;

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/print_service.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <memory>
+#include <vector>
+
+class QPdfWriter;
+
+// A small layout layer over QPdfWriter and QPainter for printed documents: every position and
+// size is in points of the document's own canvas, which may be scaled onto the page.
+
+struct PdfTextStyle
+{
+    bool bold = false;
+    double sizePt = 10;
+    QColor colour = QColor(0x11, 0x18, 0x27);
+    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+    int maxLines = 1;             // text beyond the last line is cut with an ellipsis
+    double lineHeight = 1.15;
+    bool rightToLeft = true;
+    // A value typed by a person: its own first strong character decides, so "K+" or a Latin
+    // name with a trailing sign keeps its order inside a right-to-left page.
+    bool directionFromText = false;
+};
+
+struct PdfBoxStyle
+{
+    QColor fill = Qt::white;      // invalid: no fill
+    QColor border;                // invalid: no border
+    double borderPt = 0.7;
+    double radiusPt = 4;
+    bool circle = false;
+};
+
+struct PdfTableCell
+{
+    QString text;
+    PdfTextStyle style;
+};
+
+struct PdfTableRow
+{
+    std::vector<PdfTableCell> cells;  // left to right, one per column
+    QColor background = Qt::white;
+};
+
+struct PdfTable
+{
+    std::vector<double> columnShares;  // left to right, summing to 1
+    std::vector<PdfTableRow> rows;
+    double cellInsetXPt = 7;
+    double cellInsetYPt = 4.5;
+    QColor ruleColour = QColor(0xD8, 0xE0, 0xEA);
+    double rulePt = 0.55;
+};
+
+// One PDF document of one page size; the fonts are families already known to the font
+// database. Throws std::runtime_error when the writer cannot start.
+class PdfDocument
+{
+public:
+    PdfDocument(const PrintPageFormat& page, QString fontFamily);
+    ~PdfDocument();
+
+    // The canvas of `canvasWidthPt` × `canvasHeightPt`, scaled uniformly to fit the page and
+    // centred on it; later drawing is in canvas points, clipped to the canvas.
+    void fitCanvas(double canvasWidthPt, double canvasHeightPt);
+
+    QFont font(bool bold, double sizePt) const;
+    // The height the text takes in `widthPt` under the style's line limit.
+    double textHeight(const QString& text, double widthPt, const PdfTextStyle& style) const;
+    double textWidth(const QString& text, const PdfTextStyle& style) const;
+    // Shaped (right to left where the style says so), aligned inside the box.
+    void text(const QRectF& box, const QString& text, const PdfTextStyle& style);
+    void box(const QRectF& box, const PdfBoxStyle& style);
+    void line(const QPointF& from, const QPointF& to, const QColor& colour, double widthPt);
+    void svg(const QRectF& box, const QByteArray& svg);
+    // Contained and centred in the box, proportions kept.
+    void image(const QRectF& box, const QImage& image);
+    // Drawn from the box's top; returns the height the rows took.
+    double table(const QRectF& box, const PdfTable& table);
+
+    // Later drawing stays inside the rounded box until popClip.
+    void pushRoundedClip(const QRectF& box, double radiusPt);
+    void popClip();
+
+    QPainter& painter() { return m_painter; }
+    QByteArray finish();
+
+private:
+    QRectF device(const QRectF& pt) const;
+    double units(double pt) const;
+
+    QByteArray m_bytes;
+    QBuffer m_buffer{&m_bytes};
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    QString m_family;
+    double m_unitsPerPt = 10;
+};
