@@ -4,6 +4,8 @@
 #include "printing/printer_settings_operations.h"
 #include "support/qml_loader.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -136,6 +138,7 @@ TEST_P(PrintingSectionPage, SwitchesTheSecondPrinterPicksASwatchAndTypesANote)
 
     // A refused write leaves the switch showing what is stored (the store's own complaint is
     // the only line logged).
+    loader.allowWarnings(QRegularExpression(QStringLiteral("^Settings write error: .*no such table: settings")));
     AppDatabase::instance().database().exec(QStringLiteral("DROP TABLE settings"));
     clickOn(window, secondarySwitch);
     EXPECT_TRUE(workshop().secondaryPrinterEnabled());
