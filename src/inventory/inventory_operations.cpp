@@ -1,5 +1,6 @@
 #include "inventory/inventory_operations.h"
 
+#include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/store_error.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-QPointer<InventoryOperations> g_qmlInstance;
 
 // Sets the controller's busy flag for one write and clears it on every way out.
 class BusyScope
@@ -39,29 +39,21 @@ InventoryOperations::InventoryOperations(WorkshopController& workshop, QObject* 
 {
 }
 
-InventoryOperations::~InventoryOperations()
-{
-    if (g_qmlInstance == this)
-        g_qmlInstance = nullptr;
-}
+InventoryOperations::~InventoryOperations() = default;
 
 void InventoryOperations::setQmlInstance(InventoryOperations* operations)
 {
-    g_qmlInstance = operations;
+    QmlSingletonSlot<InventoryOperations>::install(operations);
 }
 
 InventoryOperations* InventoryOperations::qmlInstance()
 {
-    return g_qmlInstance.data();
+    return QmlSingletonSlot<InventoryOperations>::installed();
 }
 
 InventoryOperations* InventoryOperations::create(QQmlEngine*, QJSEngine*)
 {
-    InventoryOperations* operations = g_qmlInstance.data();
-    Q_ASSERT_X(operations, "InventoryOperations::create", "install the operations before QML asks for them");
-    // Owned by C++: the engine must not delete it.
-    QJSEngine::setObjectOwnership(operations, QJSEngine::CppOwnership);
-    return operations;
+    return QmlSingletonSlot<InventoryOperations>::forEngine("InventoryOps");
 }
 
 QString InventoryOperations::tr(const QString& ar, const QString& en) const

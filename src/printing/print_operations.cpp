@@ -1,5 +1,6 @@
 #include "printing/print_operations.h"
 
+#include "core/qml_singleton.h"
 #include "core/settings_values.h"
 
 using namespace SettingsValues;
@@ -20,7 +21,6 @@ using namespace SettingsValues;
 
 namespace {
 
-QPointer<PrintOperations> g_qmlInstance;
 
 QVariantMap printerToMap(const PrinterDescription& p)
 {
@@ -108,33 +108,21 @@ PrintOperations::PrintOperations(WorkshopController& workshop, PrintService& ser
 {
 }
 
-PrintOperations::~PrintOperations()
-{
-    if (g_qmlInstance == this)
-        g_qmlInstance = nullptr;
-}
+PrintOperations::~PrintOperations() = default;
 
 void PrintOperations::setQmlInstance(PrintOperations* operations)
 {
-    g_qmlInstance = operations;
-    if (operations)
-        QJSEngine::setObjectOwnership(operations, QJSEngine::CppOwnership);
+    QmlSingletonSlot<PrintOperations>::install(operations);
 }
 
 PrintOperations* PrintOperations::qmlInstance()
 {
-    return g_qmlInstance.data();
+    return QmlSingletonSlot<PrintOperations>::installed();
 }
 
 PrintOperations* PrintOperations::create(QQmlEngine*, QJSEngine*)
 {
-    PrintOperations* operations = g_qmlInstance.data();
-    if (!operations) {
-        qWarning("The PrintOps singleton was used before the print operations were installed");
-        return nullptr;
-    }
-    QJSEngine::setObjectOwnership(operations, QJSEngine::CppOwnership);
-    return operations;
+    return QmlSingletonSlot<PrintOperations>::forEngine("PrintOps");
 }
 
 void PrintOperations::setPrintingJobName(const QString& name)

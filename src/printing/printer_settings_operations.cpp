@@ -1,5 +1,6 @@
 #include "printing/printer_settings_operations.h"
 
+#include "core/qml_singleton.h"
 #include "core/settings_values.h"
 #include "core/workshop_controller.h"
 #include "printing/print_operations.h"
@@ -17,7 +18,6 @@ using namespace SettingsValues;
 
 namespace {
 
-QPointer<PrinterSettingsOperations> g_qmlInstance;
 
 const QString kDot = QStringLiteral(" • ");
 
@@ -71,33 +71,21 @@ PrinterSettingsOperations::PrinterSettingsOperations(WorkshopController& worksho
         connect(&workshop, signal, this, &PrinterSettingsOperations::summariesChanged);
 }
 
-PrinterSettingsOperations::~PrinterSettingsOperations()
-{
-    if (g_qmlInstance == this)
-        g_qmlInstance = nullptr;
-}
+PrinterSettingsOperations::~PrinterSettingsOperations() = default;
 
 void PrinterSettingsOperations::setQmlInstance(PrinterSettingsOperations* operations)
 {
-    g_qmlInstance = operations;
-    if (operations)
-        QJSEngine::setObjectOwnership(operations, QJSEngine::CppOwnership);
+    QmlSingletonSlot<PrinterSettingsOperations>::install(operations);
 }
 
 PrinterSettingsOperations* PrinterSettingsOperations::qmlInstance()
 {
-    return g_qmlInstance.data();
+    return QmlSingletonSlot<PrinterSettingsOperations>::installed();
 }
 
 PrinterSettingsOperations* PrinterSettingsOperations::create(QQmlEngine*, QJSEngine*)
 {
-    PrinterSettingsOperations* operations = g_qmlInstance.data();
-    if (!operations) {
-        qWarning("The PrinterSettingsOps singleton was used before the printer settings were installed");
-        return nullptr;
-    }
-    QJSEngine::setObjectOwnership(operations, QJSEngine::CppOwnership);
-    return operations;
+    return QmlSingletonSlot<PrinterSettingsOperations>::forEngine("PrinterSettingsOps");
 }
 
 QString PrinterSettingsOperations::tr(const QString& ar, const QString& en) const

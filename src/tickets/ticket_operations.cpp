@@ -1,5 +1,6 @@
 #include "tickets/ticket_operations.h"
 
+#include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/store_error.h"
@@ -19,8 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-TicketOperations* g_instance = nullptr;
 
 const QString kOutOfStockCode = QStringLiteral("INVENTORY_OUT_OF_STOCK:");
 
@@ -60,18 +59,17 @@ TicketOperations::TicketOperations(WorkshopController& workshop, QObject* parent
 
 void TicketOperations::setQmlInstance(TicketOperations* operations)
 {
-    g_instance = operations;
+    QmlSingletonSlot<TicketOperations>::install(operations);
 }
 
 TicketOperations* TicketOperations::qmlInstance()
 {
-    return g_instance;
+    return QmlSingletonSlot<TicketOperations>::installed();
 }
 
 TicketOperations* TicketOperations::create(QQmlEngine*, QJSEngine*)
 {
-    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
-    return g_instance;
+    return QmlSingletonSlot<TicketOperations>::forEngine("TicketOps");
 }
 
 void TicketOperations::setRandomSource(RandomSource source)
