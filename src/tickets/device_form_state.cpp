@@ -53,14 +53,35 @@ void DeviceFormState::setOperations(TicketOperations* operations)
 {
     if (m_operations == operations)
         return;
+    if (WorkshopController* old = workshop()) {
+        QObject::disconnect(old->customersModel(), nullptr, this, nullptr);
+        QObject::disconnect(old->inventoryItemsModel(), nullptr, this, nullptr);
+    }
     m_operations = operations;
+    if (WorkshopController* now = workshop()) {
+        connect(now->customersModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
+        connect(now->inventoryItemsModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
+    }
     Q_EMIT operationsChanged();
+    Q_EMIT tablesChanged();
     Q_EMIT stateChanged();
 }
 
 WorkshopController* DeviceFormState::workshop() const
 {
     return m_operations ? &m_operations->workshop() : nullptr;
+}
+
+bool DeviceFormState::hasCustomers() const
+{
+    WorkshopController* w = workshop();
+    return w && w->customersModel()->count() > 0;
+}
+
+bool DeviceFormState::hasInventoryItems() const
+{
+    WorkshopController* w = workshop();
+    return w && w->inventoryItemsModel()->count() > 0;
 }
 
 QString DeviceFormState::tr(const QString& ar, const QString& en) const

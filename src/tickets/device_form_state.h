@@ -72,6 +72,9 @@ class DeviceFormState : public QObject
     Q_PROPERTY(QVariantMap profitPreview READ profitPreview NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap discountSummary READ discountSummary NOTIFY stateChanged)
     Q_PROPERTY(QString appliedCostText READ appliedCostText NOTIFY stateChanged)
+    // Whether the workshop holds any customer or stock item; the pickers are offered by them.
+    Q_PROPERTY(bool hasCustomers READ hasCustomers NOTIFY tablesChanged)
+    Q_PROPERTY(bool hasInventoryItems READ hasInventoryItems NOTIFY tablesChanged)
 
 public:
     static constexpr int kMaxAttachments = 20;
@@ -189,6 +192,8 @@ public:
     Q_INVOKABLE QString warrantyEndText() const;
 
     QVariantMap fieldErrors() const { return m_fieldErrors; }
+    bool hasCustomers() const;
+    bool hasInventoryItems() const;
     // The field checks of the whole form at once; true when every field passes.
     bool validateFields();
 
@@ -205,6 +210,7 @@ Q_SIGNALS:
     void textsChanged();
     void stateChanged();
     void fieldErrorsChanged();
+    void tablesChanged();
     // A new ticket was saved and has a tracking link to offer; the page closes after the dialog.
     void trackingLinkOffered(const QString& link, double deviceId);
     // The submit is done; the page closes.

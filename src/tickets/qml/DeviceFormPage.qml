@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,6 +14,11 @@ AppPage {
     id: root
     objectName: "deviceFormPage"
     property double deviceId: 0
+    // The state's maps, held untyped so that their keys read as plain members.
+    readonly property var errors: form.fieldErrors
+    readonly property var coupon: form.couponOffer
+    readonly property var discount: form.discountSummary
+    readonly property var profit: form.profitPreview
 
     // The shell's frame mirrors too; the page does it itself so that it reads right to left
     // wherever it is shown.
@@ -36,7 +42,7 @@ AppPage {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Escape"
         enabled: !trackingDialog.visible && !partsPicker.visible
         onActivated: root.close()
     }
@@ -116,6 +122,7 @@ AppPage {
                             {ar: "الصور", en: "Photos", icon: "layers"}
                         ]
                         delegate: Rectangle {
+                            id: overviewPill
                             required property var modelData
                             implicitWidth: pill.implicitWidth + 24
                             implicitHeight: 32
@@ -127,9 +134,9 @@ AppPage {
                                 id: pill
                                 anchors.centerIn: parent
                                 spacing: 6
-                                AppIcon { name: modelData.icon; size: 14; color: Theme.accent }
+                                AppIcon { name: overviewPill.modelData.icon; size: 14; color: Theme.accent }
                                 Label {
-                                    text: Tr.t(modelData.ar, modelData.en)
+                                    text: Tr.t(overviewPill.modelData.ar, overviewPill.modelData.en)
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
                                     font.weight: Font.DemiBold
@@ -151,7 +158,7 @@ AppPage {
                     outlined: true
                     iconName: "user-plus"
                     text: Tr.t("اختيار عميل مسجل", "Choose saved customer")
-                    enabled: Workshop.customers.count > 0
+                    enabled: form.hasCustomers
                     focusPolicy: Qt.StrongFocus
                     onClicked: TicketOps.showNotAvailableNotice()
                 }
@@ -165,7 +172,7 @@ AppPage {
                         label: Tr.t("اسم الزبون", "Customer name")
                         iconName: "users"
                         text: form.customerName
-                        error: form.fieldErrors.customerName || ""
+                        error: root.errors.customerName || ""
                         onEdited: (t) => form.customerName = t
                     }
                     FormField {
@@ -175,7 +182,7 @@ AppPage {
                         iconName: "smartphone"
                         inputMethodHints: Qt.ImhDialableCharactersOnly
                         text: form.customerPhone
-                        error: form.fieldErrors.customerPhone || ""
+                        error: root.errors.customerPhone || ""
                         onEdited: (t) => form.customerPhone = t
                     }
                 }
@@ -194,7 +201,7 @@ AppPage {
                         label: Tr.t("نوع الجهاز", "Device model")
                         iconName: "smartphone"
                         text: form.deviceModel
-                        error: form.fieldErrors.deviceModel || ""
+                        error: root.errors.deviceModel || ""
                         onEdited: (t) => form.deviceModel = t
                     }
                     ColumnLayout {
@@ -235,7 +242,7 @@ AppPage {
                     label: Tr.t("العطل", "Issue")
                     iconName: "wrench"
                     text: form.issue
-                    error: form.fieldErrors.issue || ""
+                    error: root.errors.issue || ""
                     onEdited: (t) => form.issue = t
                 }
                 Rectangle {
@@ -262,14 +269,14 @@ AppPage {
                             FormChip {
                                 objectName: "powerWorkingChip"
                                 text: Tr.t("يعمل", "Working")
-                                tint: "#16A34A"
+                                tint: Theme.success
                                 selected: form.intakePowerState === 1
                                 onClicked: form.intakePowerState = 1
                             }
                             FormChip {
                                 objectName: "powerNotWorkingChip"
                                 text: Tr.t("لا يعمل", "Not Working")
-                                tint: "#DC2626"
+                                tint: Theme.danger
                                 selected: form.intakePowerState === 0
                                 onClicked: form.intakePowerState = 0
                             }
@@ -317,6 +324,7 @@ AppPage {
                     Repeater {
                         model: form.deviceAttachments
                         delegate: Rectangle {
+                            id: attachmentChip
                             required property string modelData
                             required property int index
                             implicitWidth: chipRow.implicitWidth + 20
@@ -330,22 +338,23 @@ AppPage {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 Label {
-                                    text: modelData
+                                    text: attachmentChip.modelData
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
                                     color: Theme.text
                                 }
                                 AbstractButton {
+                                    id: removeAttachment
                                     implicitWidth: 18
                                     implicitHeight: 18
                                     focusPolicy: Qt.StrongFocus
                                     Accessible.name: Tr.t("حذف", "Remove")
-                                    onClicked: form.removeAttachmentAt(index)
+                                    onClicked: form.removeAttachmentAt(attachmentChip.index)
                                     contentItem: AppIcon { name: "x"; size: 14; color: Theme.textSecondary }
                                     background: Rectangle {
                                         radius: 9
-                                        color: "transparent"
-                                        border.width: parent.visualFocus ? 2 : 0
+                                        color: Theme.transparent
+                                        border.width: removeAttachment.visualFocus ? 2 : 0
                                         border.color: Theme.accent
                                     }
                                 }
@@ -378,7 +387,7 @@ AppPage {
                         iconName: "dollar-coin"
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         text: form.estimatedCost
-                        error: form.fieldErrors.estimatedCost || ""
+                        error: root.errors.estimatedCost || ""
                         onEdited: (t) => form.estimatedCost = t
                     }
                     FormField {
@@ -388,29 +397,29 @@ AppPage {
                         iconName: "hand-coins"
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         text: form.paid
-                        error: form.fieldErrors.paid || ""
+                        error: root.errors.paid || ""
                         onEdited: (t) => form.paid = t
                     }
                 }
                 EligibleDiscountBanner {
                     objectName: "couponBanner"
-                    visible: form.couponOffer.title !== undefined
+                    visible: root.coupon.title !== undefined
                     offer: form.couponOffer
                     onApplyRequested: form.applyDiscountCouponOffer()
                     onSkipRequested: form.ignoreDiscountCouponOffer()
                 }
                 GridLayout {
                     Layout.fillWidth: true
-                    visible: !!form.discountSummary.visible && !!form.couponOffer.applied
+                    visible: !!root.discount.visible && !!root.coupon.applied
                     columns: 2
                     columnSpacing: 12
                     rowSpacing: 4
                     Label { text: Tr.t("قبل الخصم", "Before discount"); color: Theme.textSecondary }
-                    Label { Layout.alignment: Qt.AlignRight; text: form.discountSummary.subtotalText || ""; color: Theme.text }
+                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.subtotalText || ""; color: Theme.text }
                     Label { text: Tr.t("الخصم المطبق", "Applied discount"); color: Theme.textSecondary }
-                    Label { Layout.alignment: Qt.AlignRight; text: form.discountSummary.discountText || ""; color: Theme.text }
+                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.discountText || ""; color: Theme.text }
                     Label { text: Tr.t("الإجمالي بعد الخصم", "Total after discount"); color: Theme.textSecondary; font.weight: Font.Bold }
-                    Label { Layout.alignment: Qt.AlignRight; text: form.discountSummary.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
+                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
                 }
                 Rectangle {
                     Layout.fillWidth: true
@@ -462,14 +471,14 @@ AppPage {
                             iconName: "dollar-coin"
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
                             text: form.partCost
-                            error: form.fieldErrors.partCost || ""
+                            error: root.errors.partCost || ""
                             onEdited: (t) => form.partCost = t
                         }
                         // Inventory mode with stock.
                         AppButton {
                             objectName: "pickPartsButton"
                             Layout.fillWidth: true
-                            visible: form.usesInventoryPart && Workshop.inventoryItems.count > 0
+                            visible: form.usesInventoryPart && form.hasInventoryItems
                             outlined: true
                             iconName: "search-check"
                             text: form.selectedInventoryItemIds.length === 0
@@ -480,10 +489,10 @@ AppPage {
                         }
                         Rectangle {
                             Layout.fillWidth: true
-                            visible: form.usesInventoryPart && Workshop.inventoryItems.count > 0
+                            visible: form.usesInventoryPart && form.hasInventoryItems
                             implicitHeight: chosen.implicitHeight + 20
                             radius: 12
-                            color: "transparent"
+                            color: Theme.transparent
                             border.width: 1
                             border.color: Theme.surfaceBorder
                             ColumnLayout {
@@ -520,22 +529,23 @@ AppPage {
                                 Repeater {
                                     model: form.selectedItems
                                     delegate: RowLayout {
+                                        id: chosenPart
                                         required property var modelData
                                         Layout.fillWidth: true
                                         spacing: 10
                                         Label {
                                             Layout.fillWidth: true
-                                            text: modelData.title
+                                            text: chosenPart.modelData.title
                                             color: Theme.text
                                             elide: Text.ElideRight
                                             horizontalAlignment: Text.AlignLeft
                                         }
                                         Label {
-                                            text: modelData.stockText
-                                            color: modelData.outOfStock ? "#DC2626" : "#16A34A"
+                                            text: chosenPart.modelData.stockText
+                                            color: chosenPart.modelData.outOfStock ? Theme.danger : Theme.success
                                             font.weight: Font.DemiBold
                                         }
-                                        Label { text: modelData.costText; color: Theme.textSecondary }
+                                        Label { text: chosenPart.modelData.costText; color: Theme.textSecondary }
                                     }
                                 }
                                 Label {
@@ -549,10 +559,10 @@ AppPage {
                         // Inventory mode without stock.
                         Rectangle {
                             Layout.fillWidth: true
-                            visible: form.usesInventoryPart && Workshop.inventoryItems.count === 0
+                            visible: form.usesInventoryPart && !form.hasInventoryItems
                             implicitHeight: emptyStock.implicitHeight + 20
                             radius: 12
-                            color: "transparent"
+                            color: Theme.transparent
                             border.width: 1
                             border.color: Theme.surfaceBorder
                             ColumnLayout {
@@ -580,11 +590,12 @@ AppPage {
                     }
                 }
                 Rectangle {
+                    id: profitBox
                     objectName: "profitPreview"
                     Layout.fillWidth: true
-                    visible: !!form.profitPreview.visible
-                    readonly property color tone: form.profitPreview.tone === "loss" ? "#DC2626"
-                                                 : form.profitPreview.tone === "profit" ? "#16A34A" : "#8B92A5"
+                    visible: !!root.profit.visible
+                    readonly property color tone: root.profit.tone === "loss" ? Theme.danger
+                                                 : root.profit.tone === "profit" ? Theme.success : Theme.muted
                     implicitHeight: 56
                     radius: 14
                     color: Theme.alpha(tone, 0.10)
@@ -596,22 +607,22 @@ AppPage {
                         anchors.margins: 12
                         spacing: 10
                         AppIcon {
-                            name: form.profitPreview.tone === "loss" ? "warning" : "bar-chart"
+                            name: root.profit.tone === "loss" ? "warning" : "bar-chart"
                             size: 20
-                            color: parent.parent.tone
+                            color: profitBox.tone
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: form.profitPreview.title || ""
+                            text: root.profit.title || ""
                             font.weight: Font.Bold
-                            color: parent.parent.tone
+                            color: profitBox.tone
                             horizontalAlignment: Text.AlignLeft
                         }
                         Label {
-                            text: form.profitPreview.amountText || ""
+                            text: root.profit.amountText || ""
                             font.weight: Font.Bold
                             font.pixelSize: Theme.titleSmall
-                            color: parent.parent.tone
+                            color: profitBox.tone
                         }
                     }
                 }
@@ -632,6 +643,7 @@ AppPage {
                         horizontalAlignment: Text.AlignLeft
                     }
                     AppButton {
+                        id: saveAndPrintButton
                         objectName: "saveAndPrintButton"
                         Layout.preferredWidth: 200
                         outlined: true
@@ -644,9 +656,10 @@ AppPage {
                               : Tr.t("حفظ وطباعة", "Save & Print")
                         onClicked: form.submit(true)
                         Keys.onReturnPressed: form.submit(true)
-                        FocusRing { }
+                        FocusRing { target: saveAndPrintButton }
                     }
                     AppButton {
+                        id: saveButton
                         objectName: "saveButton"
                         Layout.preferredWidth: 200
                         focusPolicy: Qt.StrongFocus
@@ -655,7 +668,7 @@ AppPage {
                         text: Workshop.isBusy ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("حفظ الجهاز", "Save Device")
                         onClicked: form.submit(false)
                         Keys.onReturnPressed: form.submit(false)
-                        FocusRing { }
+                        FocusRing { target: saveButton }
                     }
                 }
             }

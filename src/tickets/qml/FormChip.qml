@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Korvanta.AppUi
 
 // A choice chip: filled with its colour at 18% and outlined when chosen, outlined faintly
@@ -28,14 +27,14 @@ AbstractButton {
 
     background: Rectangle {
         radius: height / 2
-        color: root.selected ? Theme.alpha(root.tint, 0.18) : root.hovered ? Theme.hover : "transparent"
+        color: root.selected ? Theme.alpha(root.tint, 0.18) : root.hovered ? Theme.hover : Theme.transparent
         border.width: root.selected ? 1.5 : 1
         border.color: root.selected ? root.tint : Theme.alpha(root.tint, 0.28)
         Rectangle {
             anchors.fill: parent
             anchors.margins: -4
             radius: height / 2
-            color: "transparent"
+            color: Theme.transparent
             border.width: 2
             border.color: Theme.accent
             visible: root.visualFocus

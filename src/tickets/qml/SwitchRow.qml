@@ -63,16 +63,16 @@ Rectangle {
                 x: toggle.leftPadding
                 y: parent.height / 2 - height / 2
                 radius: 13
-                color: toggle.checked ? "#10B981" : Theme.surfaceBorder
+                color: toggle.checked ? Theme.accent : Theme.surfaceBorder
                 border.width: toggle.visualFocus ? 2 : 0
-                border.color: Theme.isDark ? "#FFFFFF" : Theme.titleText
+                border.color: Theme.titleText
                 Rectangle {
                     x: toggle.checked ? parent.width - width - 3 : 3
                     y: 3
                     width: 20
                     height: 20
                     radius: 10
-                    color: "#FFFFFF"
+                    color: Theme.onColour
                     Behavior on x { NumberAnimation { duration: 120 } }
                 }
             }

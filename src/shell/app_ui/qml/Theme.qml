@@ -38,6 +38,9 @@ QtObject {
     readonly property color paperTitleInk: "#1A1D2E"
     readonly property color paperInk: "#111111"
     readonly property color caution: "#F59E0B"
+    // A good state (working, in stock, a profit) and a bad one (not working, out of stock, a loss).
+    readonly property color success: "#16A34A"
+    readonly property color danger: "#DC2626"
     // Paper itself and the edge a printed label's card is cut along.
     readonly property color paper: "#FFFFFF"
     readonly property color paperEdge: Qt.rgba(0, 0, 0, 0.12)
