@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -127,9 +128,9 @@ AppPage {
                             id: chip
                             required property int index
                             required property var modelData
-                            objectName: "filterChip" + index
-                            readonly property bool selected: sheet.filter === index
-                            text: Tr.t(modelData.ar, modelData.en)
+                            objectName: "filterChip" + chip.index
+                            readonly property bool selected: sheet.filter === chip.index
+                            text: Tr.t(chip.modelData.ar, chip.modelData.en)
                             focusPolicy: Qt.StrongFocus
                             checkable: false
                             hoverEnabled: true
@@ -137,7 +138,7 @@ AppPage {
                             rightPadding: 16
                             topPadding: 8
                             bottomPadding: 8
-                            onClicked: sheet.filter = index
+                            onClicked: sheet.filter = chip.index
                             Keys.onReturnPressed: clicked()
                             Keys.onEnterPressed: clicked()
                             background: Rectangle {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -34,11 +35,15 @@ AppPage {
         deleteDialog.open();
     }
 
+    // The list's header sets this when it is built; a typed property keeps the lookup checked.
+    property Item locationSearchInput: null
     function focusSearch() {
-        if (list.headerItem && !details.visible)
-            list.headerItem.locationSearchInput.forceActiveFocus();
+        if (root.locationSearchInput && !details.visible)
+            root.locationSearchInput.forceActiveFocus();
     }
-    Component.onCompleted: Qt.callLater(root.focusSearch)
+    // The header is built after the page completes, so focus waits one turn of the event loop.
+    Timer { id: focusLater; interval: 0; onTriggered: root.focusSearch() }
+    Component.onCompleted: focusLater.start()
     StackView.onActivated: root.focusSearch()
     Keys.onEscapePressed: (event) => {
         event.accepted = true;
@@ -120,7 +125,7 @@ AppPage {
             keyNavigationEnabled: false
 
             header: Column {
-                property alias locationSearchInput: locationSearch.input
+                Component.onCompleted: root.locationSearchInput = locationSearch.input
                 width: list.width - list.leftMargin - list.rightMargin
                 spacing: 14
                 bottomPadding: 14
@@ -149,7 +154,7 @@ AppPage {
                                 label: Tr.t("المواقع الفعالة", "Active locations")
                                 value: String(page.activeCount)
                                 iconName: "check"
-                                tint: "#22C55E"
+                                tint: Theme.activeTone
                             }
                             InventoryStatChip {
                                 objectName: "linkedProductsChip"
@@ -221,11 +226,12 @@ AppPage {
             }
 
             delegate: ProductLocationCard {
+                id: card
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                onOpenRequested: root.openDetails(locationId)
-                onPrintRequested: page.printLabel(locationId)
-                onEditRequested: root.openForm(locationId)
-                onDeleteRequested: root.confirmDelete(locationId)
+                onOpenRequested: root.openDetails(card.locationId)
+                onPrintRequested: page.printLabel(card.locationId)
+                onEditRequested: root.openForm(card.locationId)
+                onDeleteRequested: root.confirmDelete(card.locationId)
             }
 
             footer: Item {

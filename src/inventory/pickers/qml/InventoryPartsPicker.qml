@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -86,12 +87,13 @@ Dialog {
             Repeater {
                 model: [Tr.t("الكل", "All"), Tr.t("متاح فقط", "Available only"), Tr.t("قريب للنقص", "Low stock")]
                 delegate: Button {
+                    id: filterButton
                     required property string modelData
                     required property int index
-                    text: modelData
+                    text: filterButton.modelData
                     checkable: true
-                    checked: picker.stockFilter === index
-                    onClicked: picker.stockFilter = index
+                    checked: picker.stockFilter === filterButton.index
+                    onClicked: picker.stockFilter = filterButton.index
                 }
             }
         }
@@ -107,29 +109,30 @@ Dialog {
                 model: picker.rows
                 keyNavigationEnabled: true
                 delegate: ItemDelegate {
+                    id: row
                     required property var modelData
                     width: ListView.view.width
                     highlighted: ListView.isCurrentItem
-                    onClicked: picker.toggleItem(modelData.id)
+                    onClicked: picker.toggleItem(row.modelData.id)
                     background: Rectangle {
                         radius: 12
-                        color: modelData.selected ? Theme.alpha("#16A34A", 0.10) : Theme.raised
-                        border.width: parent.visualFocus || parent.highlighted ? 2 : 1
-                        border.color: parent.visualFocus || parent.highlighted ? Theme.accent : Theme.surfaceBorder
+                        color: row.modelData.selected ? Theme.alpha(Theme.success, 0.10) : Theme.raised
+                        border.width: row.visualFocus || row.highlighted ? 2 : 1
+                        border.color: row.visualFocus || row.highlighted ? Theme.accent : Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
                         spacing: 12
                         AppIcon {
-                            name: modelData.selected ? "badge-check" : "package"
+                            name: row.modelData.selected ? "badge-check" : "package"
                             size: 20
-                            color: modelData.selected ? "#16A34A" : modelData.outOfStock ? "#DC2626" : Theme.muted
+                            color: row.modelData.selected ? Theme.success : row.modelData.outOfStock ? Theme.danger : Theme.muted
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: modelData.name
+                                text: row.modelData.name
                                 font.weight: Font.Bold
                                 color: Theme.text
                                 elide: Text.ElideRight
@@ -137,7 +140,7 @@ Dialog {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: modelData.subtitle
+                                text: row.modelData.subtitle
                                 font.pixelSize: Theme.labelMedium
                                 color: Theme.muted
                                 maximumLineCount: 2
@@ -146,9 +149,9 @@ Dialog {
                             }
                         }
                         Label {
-                            text: modelData.stockText
+                            text: row.modelData.stockText
                             font.weight: Font.Bold
-                            color: modelData.outOfStock ? "#DC2626" : "#16A34A"
+                            color: row.modelData.outOfStock ? Theme.danger : Theme.success
                         }
                     }
                 }

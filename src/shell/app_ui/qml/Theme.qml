@@ -54,6 +54,10 @@ QtObject {
     readonly property color tracking: "#0891B2"
     // The empty part of the ready ring on the accent card.
     readonly property color ringTrack: Qt.rgba(1, 1, 1, 0.22)
+    // Stock and record signals: in stock or chosen, out of stock, a record in use.
+    readonly property color success: "#16A34A"
+    readonly property color danger: "#DC2626"
+    readonly property color activeTone: "#22C55E"
 
     // Surfaces.
     readonly property color background: isDark ? "#090A0C" : "#F4F5F8"
