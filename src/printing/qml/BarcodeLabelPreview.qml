@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Korvanta.AppUi
@@ -28,15 +30,16 @@ Rectangle {
     Repeater {
         model: 3
         Rectangle {
+            id: rim
             required property int index
-            x: card.x - (index + 1)
-            y: card.y - (index + 1) + 3
-            width: card.width + 2 * (index + 1)
-            height: card.height + 2 * (index + 1)
-            radius: card.radius + index + 1
+            x: card.x - (rim.index + 1)
+            y: card.y - (rim.index + 1) + 3
+            width: card.width + 2 * (rim.index + 1)
+            height: card.height + 2 * (rim.index + 1)
+            radius: card.radius + rim.index + 1
             color: "transparent"
             border.width: 1
-            border.color: Qt.rgba(0, 0, 0, root.isDark ? 0.22 - 0.06 * index : 0.10 - 0.03 * index)
+            border.color: Qt.rgba(0, 0, 0, root.isDark ? 0.22 - 0.06 * rim.index : 0.10 - 0.03 * rim.index)
         }
     }
 

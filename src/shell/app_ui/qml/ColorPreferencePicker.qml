@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -41,13 +43,13 @@ ColumnLayout {
             Rectangle {
                 width: 34; height: 34; radius: 17
                 color: Qt.rgba(1, 1, 1, 0.22)
-                AppIcon { anchors.centerIn: parent; name: root.iconName; size: 18; color: "#FFFFFF" }
+                AppIcon { anchors.centerIn: parent; name: root.iconName; size: 18; color: Theme.onColour }
             }
             Text {
                 objectName: "colourName"
                 Layout.fillWidth: true
                 text: root.currentName
-                color: "#FFFFFF"
+                color: Theme.onColour
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyLarge
                 font.weight: Font.Bold
@@ -96,7 +98,7 @@ ColumnLayout {
                         anchors.centerIn: parent
                         name: "check"
                         size: 18
-                        color: "#FFFFFF"
+                        color: Theme.onColour
                     }
                 }
                 MouseArea {
