@@ -1,10 +1,14 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Inventory
+
+// The list's header and delegates read the page's ids. Qt 6.4 will not build this page's
+// header and delegates as bound components (the page then fails to load), so the page stays
+// unbound and the linter's unqualified-access check is off for it.
+// qmllint disable unqualified
 
 // The workshop's shelf locations: the figures, the location search, the product finder and
 // one card per location, with the details sheet above them. Esc closes the sheet first,

@@ -54,9 +54,7 @@ QtObject {
     readonly property color tracking: "#0891B2"
     // The empty part of the ready ring on the accent card.
     readonly property color ringTrack: Qt.rgba(1, 1, 1, 0.22)
-    // Stock and record signals: in stock or chosen, out of stock, a record in use.
-    readonly property color success: "#16A34A"
-    readonly property color danger: "#DC2626"
+    // A record in use (an active location), beside success and danger above.
     readonly property color activeTone: "#22C55E"
 
     // Surfaces.
