@@ -12,7 +12,7 @@ Rectangle {
     signal applyRequested()
     signal skipRequested()
 
-    readonly property color tone: offer.accent === "amber" ? Theme.caution : "#16A34A"
+    readonly property color tone: offer.accent === "amber" ? Theme.caution : Theme.success
 
     Layout.fillWidth: true
     implicitHeight: layout.implicitHeight + 24
