@@ -54,6 +54,16 @@ struct WorkshopHooks
     // --- tickets ----------------------------------------------------------------------------
     // The service receipt and, with the second printer on, the device label (printing).
     std::function<QCoro::Task<void>(const DeviceModel&)> printReceiptAndConfiguredLabel;
+    // The single prints of a ticket's details page (printing): the service receipt on the
+    // "receipts" printer, the device label on the "labels" printer, and the receipt as a PDF
+    // handed to the system's share sheet. Each reports its own outcome to the user; left
+    // empty, the buttons say the print is not there yet.
+    std::function<QCoro::Task<void>(const DeviceModel&)> printReceipt;
+    std::function<QCoro::Task<void>(const DeviceModel&)> printDeviceLabel;
+    std::function<QCoro::Task<void>(const DeviceModel&)> shareReceiptPdf;
+    // Opens the technicians management page (settings); left empty, the button says the page
+    // is not there yet.
+    std::function<void()> openTechniciansManagementPage;
     // Opens the spare-parts page (inventory).
     std::function<void()> openInventoryPage;
     // The public tracking page of one ticket (cloud): push and removal are started, never
