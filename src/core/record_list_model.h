@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <QtCore/QHash>
 
@@ -37,6 +38,8 @@ QVariant toVariant(const SqlValue& value);
 class RecordListModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The workshop's tables come from the Workshop singleton.")
     Q_PROPERTY(int count READ count NOTIFY contentChanged)
 
 public:

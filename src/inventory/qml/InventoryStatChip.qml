@@ -48,7 +48,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 text: root.value
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(18)
+                font.pixelSize: Theme.textHeadingLarge
                 font.weight: Font.ExtraBold
                 color: Theme.text
             }

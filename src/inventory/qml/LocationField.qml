@@ -28,8 +28,9 @@ ColumnLayout {
         color: Theme.text
         placeholderTextColor: Theme.alpha(Theme.muted, 0.9)
         selectByMouse: true
-        leftPadding: 44
-        rightPadding: 14
+        // The icon sits at the start of the field, so its room swaps sides right to left.
+        leftPadding: input.LayoutMirroring.enabled ? 14 : 44
+        rightPadding: input.LayoutMirroring.enabled ? 44 : 14
         topPadding: 12
         bottomPadding: 12
         horizontalAlignment: Text.AlignLeft

@@ -83,12 +83,12 @@ ColumnLayout {
             text: Tr.t("اختر مقاس الوصل ومقاس الليبل من القوائم حسب الورق أو الرول المثبت في الطابعة. مقاس الليبل يُستخدم لملصق الجهاز ومواقع المنتجات.",
                        "Choose the receipt and label sizes from the menus based on the paper or roll loaded in the printer. The label size is used for device and product-location labels.")
         }
-        SettingsSwitchRow {
+        SwitchRow {
             objectName: "previewRow"
             Layout.fillWidth: true
             iconName: root.form.previewIcon
             title: Tr.t("معاينة قبل الطباعة", "Preview before printing")
-            subtitle: root.form.previewSubtitle
+            hint: root.form.previewSubtitle
             checked: Workshop.printPreviewBeforePrint
             onToggled: (on) => PrinterSettingsOps.updatePrintPreviewBeforePrint(on)
         }
@@ -96,12 +96,12 @@ ColumnLayout {
 
     // --- the secondary printer -----------------------------------------------------------
     Card {
-        SettingsSwitchRow {
+        SwitchRow {
             objectName: "secondaryRow"
             Layout.fillWidth: true
             iconName: "layers"
             title: Tr.t("تفعيل الطابعة الثانية", "Enable secondary printer")
-            subtitle: Tr.t("عند التفعيل يمكن فصل طابعة الوصل عن طابعة الملصق والطباعة من زر حفظ وطباعة.",
+            hint: Tr.t("عند التفعيل يمكن فصل طابعة الوصل عن طابعة الملصق والطباعة من زر حفظ وطباعة.",
                            "When enabled, receipts and labels can use separate printers from Save & Print.")
             checked: Workshop.secondaryPrinterEnabled
             onToggled: (on) => PrinterSettingsOps.updateSecondaryPrinterEnabled(on)

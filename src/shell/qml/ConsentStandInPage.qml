@@ -44,7 +44,7 @@ AppPage {
                 horizontalAlignment: Text.AlignHCenter
                 text: Tr.t("سياسة الخصوصية", "Privacy policy")
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(22)
+                font.pixelSize: Theme.textDisplaySmall
                 font.weight: Font.Black
                 color: Theme.titleText
             }
@@ -57,7 +57,7 @@ AppPage {
                 text: Tr.t("تُحفظ بيانات ورشتك على هذا الجهاز. باستخدامك كورفانتا فإنك توافق على سياسة الخصوصية.",
                            "Your workshop's data is kept on this computer. By using Korvanta you agree to the privacy policy.")
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(14)
+                font.pixelSize: Theme.textTitleSmall
                 color: Theme.textSecondary
             }
             Item { Layout.preferredHeight: 16 }
@@ -83,7 +83,7 @@ AppPage {
                             text: Tr.t("بياناتك محفوظة محلياً على جهازك", "Your data stays on your computer")
                             wrapMode: Text.Wrap
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(13)
+                            font.pixelSize: Theme.textBody
                             font.weight: Font.DemiBold
                             color: Theme.text
                         }
@@ -97,7 +97,7 @@ AppPage {
                             text: Tr.t("لا نشارك بياناتك مع أي جهة", "We never share your data")
                             wrapMode: Text.Wrap
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(13)
+                            font.pixelSize: Theme.textBody
                             font.weight: Font.DemiBold
                             color: Theme.text
                         }

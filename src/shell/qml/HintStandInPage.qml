@@ -43,7 +43,7 @@ AppPage {
                 horizontalAlignment: Text.AlignHCenter
                 text: Tr.t("أهلاً بك في كورفانتا", "Welcome to Korvanta")
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(22)
+                font.pixelSize: Theme.textDisplaySmall
                 font.weight: Font.Black
                 color: Theme.titleText
             }
@@ -56,7 +56,7 @@ AppPage {
                 text: Tr.t("سجّل الأجهزة والعملاء وقطع الغيار من مكان واحد، وتنقّل بين الأقسام من القائمة الجانبية.",
                            "Record devices, customers and spare parts in one place, and move between sections from the side menu.")
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(14)
+                font.pixelSize: Theme.textTitleSmall
                 color: Theme.textSecondary
             }
             Item { Layout.preferredHeight: 22 }

@@ -62,7 +62,7 @@ Popup {
                     text: "f"
                     color: Theme.onColour
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(26)
+                    font.pixelSize: Theme.textDisplay
                     font.weight: Font.Black
                 }
             }
@@ -72,7 +72,7 @@ Popup {
                 Label {
                     Layout.fillWidth: true
                     text: Tr.t("تابع كورفانتا rez", "Follow Korvanta Ruzo")
-                    font.pixelSize: Theme.sp(17)
+                    font.pixelSize: Theme.textHeading
                     font.weight: Font.Black
                     color: Theme.titleText
                     elide: Text.ElideRight
@@ -80,7 +80,7 @@ Popup {
                 Label {
                     Layout.fillWidth: true
                     text: Tr.t("الصفحة الرسمية على Facebook", "Official page on Facebook")
-                    font.pixelSize: Theme.sp(12.3)
+                    font.pixelSize: Theme.textNote
                     color: Theme.muted
                     elide: Text.ElideRight
                 }
@@ -101,7 +101,7 @@ Popup {
                 Label {
                     Layout.fillWidth: true
                     text: Tr.t("تحديثات ومزايا جديدة أولاً بأول", "Get updates and new features first")
-                    font.pixelSize: Theme.sp(12.7)
+                    font.pixelSize: Theme.textBody
                     font.bold: true
                     color: Theme.accent
                     wrapMode: Text.Wrap
@@ -113,7 +113,7 @@ Popup {
             Layout.fillWidth: true
             text: Tr.t("انضم للصفحة الرسمية حتى يصلك كل جديد عن التحديثات والمزايا والنصائح لمراكز الصيانة.",
                        "Join the official page to get updates, new features, and practical repair-center tips.")
-            font.pixelSize: Theme.sp(13.7)
+            font.pixelSize: Theme.textBodyStrong
             lineHeight: 1.45
             wrapMode: Text.Wrap
             color: Theme.textSecondary

@@ -29,7 +29,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             text: Tr.t("كورفانتا", "Korvanta")
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.sp(30)
+            font.pixelSize: Theme.textDisplayLarge
             font.weight: Font.Black
             color: Theme.titleText
         }
@@ -39,7 +39,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             text: Tr.t("إدارة صيانة الموبايلات", "Mobile Repair Management")
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.sp(13.5)
+            font.pixelSize: Theme.textBodyStrong
             color: Theme.muted
         }
         Item { Layout.preferredHeight: 20 }

@@ -26,7 +26,7 @@ RowLayout {
         horizontalAlignment: Text.AlignLeft
         text: root.title
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.sp(17)
+        font.pixelSize: Theme.textHeading
         font.weight: Font.ExtraBold
         color: Theme.text
         elide: Text.ElideRight

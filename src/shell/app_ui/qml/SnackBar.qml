@@ -59,7 +59,7 @@ Rectangle {
                 visible: root.title.length > 0
                 text: root.title
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(13.5)
+                font.pixelSize: Theme.textBodyStrong
                 font.weight: Font.Bold
                 color: root.ink
                 elide: Text.ElideRight
@@ -68,7 +68,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: root.message
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(12.5)
+                font.pixelSize: Theme.textNote
                 color: Theme.alpha(root.ink, 0.85)
                 wrapMode: Text.Wrap
             }

@@ -52,6 +52,7 @@ QtObject {
     readonly property color overdue: "#FF6B6B"
     readonly property color storehouse: "#0F766E"
     readonly property color tracking: "#0891B2"
+    readonly property color settingsTone: "#3B82F6"
     // The empty part of the ready ring on the accent card.
     readonly property color ringTrack: Qt.rgba(1, 1, 1, 0.22)
     // A record in use (an active location), beside success and danger above.
@@ -123,6 +124,25 @@ QtObject {
     readonly property real labelLarge: typeSize(14)
     readonly property real labelMedium: typeSize(12)
     readonly property real labelSmall: typeSize(11)
+    // The desktop pages' own steps, finer than the scale above at the small end: the sizes
+    // their cards, panes and dialogs are drawn with, under the text scale only (the desktop
+    // layout scales its boxes itself).
+    readonly property real textMicro: sp(10.5)
+    readonly property real textTiny: sp(11)
+    readonly property real textCaption: sp(11.5)
+    readonly property real textSmall: sp(12)
+    readonly property real textNote: sp(12.5)
+    readonly property real textBody: sp(13)
+    readonly property real textBodyStrong: sp(13.5)
+    readonly property real textTitleSmall: sp(14)
+    readonly property real textTitle: sp(14.5)
+    readonly property real textTitleLarge: sp(15.5)
+    readonly property real textHeadingSmall: sp(16)
+    readonly property real textHeading: sp(17)
+    readonly property real textHeadingLarge: sp(18)
+    readonly property real textDisplaySmall: sp(22)
+    readonly property real textDisplay: sp(26)
+    readonly property real textDisplayLarge: sp(30)
     // The figure inside a count badge: a fixed size, as the badge's disc is.
     readonly property real badgeText: 9
     readonly property real iconSize: controls.iconSize

@@ -197,7 +197,7 @@ Flickable {
                                         elide: Text.ElideRight
                                         text: heroMetric.modelData.label
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.sp(11.5)
+                                        font.pixelSize: Theme.textCaption
                                         font.weight: Font.Bold
                                         color: Theme.alpha(Theme.textOnAccent, 0.74)
                                     }
@@ -208,7 +208,7 @@ Flickable {
                                         elide: Text.ElideRight
                                         text: heroMetric.modelData.value
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.sp(16)
+                                        font.pixelSize: Theme.textHeadingSmall
                                         font.weight: Font.Black
                                         color: Theme.textOnAccent
                                     }
@@ -255,7 +255,7 @@ Flickable {
                                 anchors.centerIn: parent
                                 text: root.dashboard.readyPercent + "%"
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(18)
+                                font.pixelSize: Theme.textHeadingLarge
                                 font.weight: Font.Black
                                 color: Theme.textOnAccent
                             }
@@ -272,7 +272,7 @@ Flickable {
                                 elide: Text.ElideRight
                                 text: Tr.t("نبض الورشة اليوم", "Workshop pulse today")
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(15.5)
+                                font.pixelSize: Theme.textTitleLarge
                                 font.weight: Font.Black
                                 color: Theme.textOnAccent
                             }
@@ -294,7 +294,7 @@ Flickable {
                                         text: parent.modelData.label
                                         elide: Text.ElideRight
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.sp(12)
+                                        font.pixelSize: Theme.textSmall
                                         font.weight: Font.Bold
                                         color: Theme.alpha(Theme.textOnAccent, 0.76)
                                     }
@@ -303,7 +303,7 @@ Flickable {
                                         anchors.right: parent.right
                                         text: parent.modelData.value
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.sp(13)
+                                        font.pixelSize: Theme.textBody
                                         font.weight: Font.Black
                                         color: Theme.textOnAccent
                                     }

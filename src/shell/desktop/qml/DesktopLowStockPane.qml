@@ -73,7 +73,7 @@ DesktopUtilityFrame {
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(14)
+                        font.pixelSize: Theme.textTitleSmall
                         font.weight: Font.Black
                         color: Theme.text
                     }
@@ -82,7 +82,7 @@ DesktopUtilityFrame {
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(12)
+                        font.pixelSize: Theme.textSmall
                         color: Theme.muted
                         text: {
                             const parts = [stockRow.modelData.isRetailProduct ? Tr.t("المخزن", "Storehouse")
@@ -120,7 +120,7 @@ DesktopUtilityFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     text: stockRow.modelData.quantity + "/" + stockRow.modelData.minQuantity
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(13)
+                    font.pixelSize: Theme.textBody
                     font.weight: Font.Black
                     color: stockRow.tone
                 }

@@ -58,7 +58,7 @@ DesktopUtilityFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     text: Tr.t("المزايا الجديدة في هذه النسخة", "New in this version")
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(14.6)
+                    font.pixelSize: Theme.textTitle
                     font.weight: Font.Black
                     color: Theme.text
                 }
@@ -94,7 +94,7 @@ DesktopUtilityFrame {
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.WordWrap
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(12.8)
+                        font.pixelSize: Theme.textBody
                         font.weight: Font.DemiBold
                         color: Theme.text
                     }
@@ -127,7 +127,7 @@ DesktopUtilityFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     text: Tr.t("نعمل عليها الآن", "In progress")
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(14.6)
+                    font.pixelSize: Theme.textTitle
                     font.weight: Font.Black
                     color: Theme.text
                 }
@@ -139,7 +139,7 @@ DesktopUtilityFrame {
                 wrapMode: Text.WordWrap
                 text: Tr.t("لا توجد عناصر قيد العمل حالياً.", "No in-progress items right now.")
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(12.7)
+                font.pixelSize: Theme.textBody
                 color: Theme.muted
             }
             Repeater {
@@ -173,7 +173,7 @@ DesktopUtilityFrame {
                                     anchors.centerIn: parent
                                     text: groupCard.index + 1
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.sp(11)
+                                    font.pixelSize: Theme.textTiny
                                     font.weight: Font.Black
                                     color: Theme.accent
                                 }
@@ -185,7 +185,7 @@ DesktopUtilityFrame {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: groupCard.modelData.title
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(14.6)
+                                font.pixelSize: Theme.textTitle
                                 font.weight: Font.Black
                                 color: Theme.text
                             }
@@ -207,7 +207,7 @@ DesktopUtilityFrame {
                                 Rectangle {
                                     id: dot
                                     anchors.left: parent.left
-                                    y: (Theme.sp(12.7) * 1.4 - height) / 2
+                                    y: (Theme.textBody * 1.4 - height) / 2
                                     width: 8; height: 8; radius: 4
                                     color: Theme.alpha(Theme.accent, 0.7)
                                 }
@@ -220,7 +220,7 @@ DesktopUtilityFrame {
                                     horizontalAlignment: Text.AlignLeft
                                     wrapMode: Text.WordWrap
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.sp(12.7)
+                                    font.pixelSize: Theme.textBody
                                     font.weight: Font.DemiBold
                                     color: Theme.muted
                                 }

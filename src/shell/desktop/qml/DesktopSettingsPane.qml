@@ -12,7 +12,7 @@ DesktopUtilityFrame {
     objectName: "settingsPane"
 
     iconName: "settings"
-    accent: "#3B82F6"
+    accent: Theme.settingsTone
     title: Tr.t("الإعدادات", "Settings")
     subtitle: Tr.t("بيانات المحل والطباعة", "Workshop details and printing")
 
@@ -48,7 +48,7 @@ DesktopUtilityFrame {
                         text: Tr.t("إعدادات الطباعة", "Print Settings")
                         color: Theme.titleText
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(15)
+                        font.pixelSize: Theme.textTitleLarge
                         font.weight: Font.ExtraBold
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -58,7 +58,7 @@ DesktopUtilityFrame {
                         text: printing.printSettingsSummary
                         color: Theme.muted
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(12.5)
+                        font.pixelSize: Theme.textNote
                         font.weight: Font.DemiBold
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft

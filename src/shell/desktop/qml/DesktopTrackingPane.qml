@@ -48,7 +48,7 @@ DesktopUtilityFrame {
                         horizontalAlignment: Text.AlignLeft
                         text: DesktopPanelLayout.line([trackRow.modelData.customerName, trackRow.modelData.deviceModel], Tr.isRightToLeft)
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(14)
+                        font.pixelSize: Theme.textTitleSmall
                         font.weight: Font.ExtraBold
                         color: Theme.text
                     }
@@ -58,7 +58,7 @@ DesktopUtilityFrame {
                         horizontalAlignment: Text.AlignLeft
                         text: DesktopPanelLayout.line([trackRow.modelData.ticketId, trackRow.modelData.statusLabel], Tr.isRightToLeft)
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.sp(12)
+                        font.pixelSize: Theme.textSmall
                         color: Theme.muted
                     }
                 }

@@ -36,7 +36,7 @@ AbstractButton {
             Text {
                 text: root.label
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(12.4)
+                font.pixelSize: Theme.textNote
                 font.weight: Font.Black
                 color: root.primary ? Theme.textOnAccent : root.color
                 anchors.verticalCenter: parent.verticalCenter

@@ -66,7 +66,7 @@ AbstractButton {
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.sp(root.compact ? 18 : 22)
+            font.pixelSize: root.compact ? Theme.textHeadingLarge : Theme.textDisplaySmall
             font.weight: Font.ExtraBold
             color: Theme.text
         }
@@ -80,7 +80,7 @@ AbstractButton {
             elide: Text.ElideRight
             lineHeight: 1.14
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.sp(root.compact ? 10.6 : 11.5)
+            font.pixelSize: root.compact ? Theme.textMicro : Theme.textCaption
             color: Theme.muted
         }
     }

@@ -46,7 +46,7 @@ SoftCard {
                             horizontalAlignment: Text.AlignLeft
                             text: DesktopPanelLayout.line([task.modelData.technicianName, task.modelData.deviceModel], Tr.isRightToLeft)
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(13.5)
+                            font.pixelSize: Theme.textBodyStrong
                             font.weight: Font.Bold
                             color: Theme.text
                         }
@@ -56,7 +56,7 @@ SoftCard {
                             horizontalAlignment: Text.AlignLeft
                             text: DesktopPanelLayout.line([task.modelData.customerName, task.modelData.scheduleText], Tr.isRightToLeft)
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(11.5)
+                            font.pixelSize: Theme.textCaption
                             color: Theme.muted
                         }
                     }
@@ -70,7 +70,7 @@ SoftCard {
                             anchors.centerIn: parent
                             text: task.modelData.chipText
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(11)
+                            font.pixelSize: Theme.textTiny
                             font.weight: Font.Bold
                             color: task.tone
                         }

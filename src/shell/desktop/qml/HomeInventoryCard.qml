@@ -74,7 +74,7 @@ SoftCard {
                 Text {
                     text: Tr.t("المخزون بحالة جيدة", "Inventory is in good shape")
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(12.5)
+                    font.pixelSize: Theme.textNote
                     color: Theme.muted
                 }
             }
@@ -107,7 +107,7 @@ SoftCard {
                             anchors.verticalCenter: parent.verticalCenter
                             text: part.modelData.name
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(12.5)
+                            font.pixelSize: Theme.textNote
                             font.weight: Font.Bold
                             color: Theme.text
                         }
@@ -120,7 +120,7 @@ SoftCard {
                                 anchors.centerIn: parent
                                 text: part.modelData.quantity + "/" + part.modelData.minQuantity
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(11)
+                                font.pixelSize: Theme.textTiny
                                 font.weight: Font.Bold
                                 color: part.tone
                             }

@@ -52,7 +52,7 @@ SoftCard {
                                 horizontalAlignment: Text.AlignLeft
                                 text: DesktopPanelLayout.line([entry.modelData.customerName, entry.modelData.deviceModel], Tr.isRightToLeft)
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(13.5)
+                                font.pixelSize: Theme.textBodyStrong
                                 font.weight: Font.Bold
                                 color: Theme.text
                             }
@@ -66,7 +66,7 @@ SoftCard {
                                     elide: Text.ElideRight
                                     text: entry.modelData.statusLabel
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.sp(11.5)
+                                    font.pixelSize: Theme.textCaption
                                     color: entry.modelData.statusColor
                                 }
                             }
@@ -76,7 +76,7 @@ SoftCard {
                             anchors.verticalCenter: parent.verticalCenter
                             text: entry.modelData.remainingText
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(13)
+                            font.pixelSize: Theme.textBody
                             font.weight: Font.Bold
                             color: Theme.text
                         }

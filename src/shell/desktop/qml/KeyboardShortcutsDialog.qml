@@ -56,7 +56,7 @@ Dialog {
                     elide: Text.ElideRight
                     text: Tr.t("اختصارات الكيبورد", "Keyboard shortcuts")
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(16)
+                    font.pixelSize: Theme.textHeadingSmall
                     font.weight: Font.Black
                     color: Theme.titleText
                 }
@@ -67,7 +67,7 @@ Dialog {
                     text: Tr.t("الأرقام للتنقل، والحروف للأوامر اليومية مع Ctrl",
                                "Numbers navigate; letters run daily actions with Ctrl")
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(12)
+                    font.pixelSize: Theme.textSmall
                     color: Theme.muted
                 }
             }
@@ -119,7 +119,7 @@ Dialog {
                             horizontalAlignment: Text.AlignLeft
                             text: Tr.t(shortcutRow.modelData.titleAr, shortcutRow.modelData.titleEn)
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(13.4)
+                            font.pixelSize: Theme.textBodyStrong
                             font.weight: Font.Black
                             color: Theme.text
                         }
@@ -129,7 +129,7 @@ Dialog {
                             horizontalAlignment: Text.AlignLeft
                             text: Tr.t(shortcutRow.modelData.descriptionAr, shortcutRow.modelData.descriptionEn)
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(11.7)
+                            font.pixelSize: Theme.textCaption
                             color: Theme.muted
                         }
                     }
@@ -149,7 +149,7 @@ Dialog {
                             LayoutMirroring.enabled: false
                             text: "\u2066" + shortcutRow.modelData.keys + "\u2069"
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(12)
+                            font.pixelSize: Theme.textSmall
                             font.weight: Font.Black
                             color: Theme.text
                         }
