@@ -308,6 +308,8 @@ void fillFullDeviceForm(QObject& root)
         image.save(photo);
     }
     form->addPickedImages({photo});
+    // The messages of the refused save above belong to the half-filled form, not this one.
+    form->validateFields();
 }
 
 void openInForm(QObject& root, const char* popup, const char* method, const QVariant& argument)
@@ -449,7 +451,7 @@ const ShotPage kPages[] = {
     {"DeviceForm", kDeviceForm, answered, {1366}, 300, true, nullptr, 1500},
     {"DeviceFormFilled", kDeviceForm, answered, {1000, 1366}, 300, true, nullptr, 1500, fillDeviceForm},
     // The whole form with every switch on, and the form's dialogs over it.
-    {"DeviceFormFull", kDeviceForm, withTechnicians, {1000, 1366}, 300, true, nullptr, 3300, fillFullDeviceForm},
+    {"DeviceFormFull", kDeviceForm, withTechnicians, {1000, 1366}, 300, true, nullptr, 3800, fillFullDeviceForm},
     {"DeviceFormDatePicker", kDeviceForm, withTechnicians, {1366}, 300, true, nullptr, 900,
      [](QObject& root) { openInForm(root, "datePicker", "openOn", QDate::currentDate().toString(Qt::ISODate)); }},
     {"DeviceFormPatternDialog", kDeviceForm, withTechnicians, {1366}, 300, true, nullptr, 900,

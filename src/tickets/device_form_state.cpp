@@ -797,7 +797,9 @@ QString DeviceFormState::currentPatternText() const
     const QString code = m_deviceLockCode.trimmed();
     if (code.isEmpty())
         return tr(QStringLiteral("لم يتم حفظ نقش بعد"), QStringLiteral("No pattern saved yet"));
-    return tr(QStringLiteral("النقش الحالي"), QStringLiteral("Current pattern")) + QStringLiteral(": ") + code;
+    // Isolated left to right: a right-to-left line would otherwise show "1-5-9" as "9-5-1".
+    return tr(QStringLiteral("النقش الحالي"), QStringLiteral("Current pattern")) + QStringLiteral(": \u2066") + code
+           + QStringLiteral("\u2069");
 }
 
 namespace {

@@ -21,6 +21,8 @@ Dialog {
 
     modal: true
     anchors.centerIn: Overlay.overlay
+    // Wide enough for the board and for the three actions side by side in every language.
+    width: Math.max(380, actions.implicitWidth + leftPadding + rightPadding)
     padding: 20
     font.family: Theme.fontFamily
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -130,7 +132,7 @@ Dialog {
             Layout.fillWidth: true
             Layout.maximumWidth: 310
             Layout.alignment: Qt.AlignHCenter
-            text: pattern.selected.length > 0 ? Tr.t("النقش", "Pattern") + ": " + pattern.patternText
+            text: pattern.selected.length > 0 ? Tr.t("النقش", "Pattern") + ": \u2066" + pattern.patternText + "\u2069"
                                               : Tr.t("ارسم النقش بالسحب بين النقاط (4 نقاط على الأقل)",
                                                      "Draw by dragging between points (min 4 points)")
             wrapMode: Text.Wrap
@@ -140,6 +142,7 @@ Dialog {
         }
 
         RowLayout {
+            id: actions
             Layout.fillWidth: true
             spacing: 8
             AppButton {

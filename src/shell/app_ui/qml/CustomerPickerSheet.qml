@@ -71,7 +71,8 @@ PickerSheet {
                 }
             }
             AppIcon {
-                name: Tr.isRightToLeft ? "chevron-left" : "chevron-right"
+                // The icon turns with the mirrored layout by itself.
+                name: "chevron-right"
                 size: 18
                 color: Theme.muted
             }

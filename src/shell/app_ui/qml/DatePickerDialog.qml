@@ -89,7 +89,8 @@ Dialog {
             spacing: 8
             PillIconButton {
                 objectName: "datePickerPrevious"
-                iconName: root.rightToLeft ? "chevron-right" : "chevron-left"
+                // The icon turns with the mirrored layout by itself.
+                iconName: "chevron-left"
                 tooltip: root.language === "ar" ? "الشهر السابق" : "Previous month"
                 enabled: root.canGoBack
                 focusPolicy: Qt.StrongFocus
@@ -106,7 +107,7 @@ Dialog {
             }
             PillIconButton {
                 objectName: "datePickerNext"
-                iconName: root.rightToLeft ? "chevron-left" : "chevron-right"
+                iconName: "chevron-right"
                 tooltip: root.language === "ar" ? "الشهر التالي" : "Next month"
                 enabled: root.canGoOn
                 focusPolicy: Qt.StrongFocus
