@@ -41,6 +41,7 @@ set(KORVANTA_RUNTIME_PACKAGES
     qml6-module-qtquick-layouts
     qml6-module-qtquick-shapes
     qml6-module-qtquick-window
+    qml6-module-qtquick-dialogs
     libqt6svg6)
 list(JOIN KORVANTA_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 

@@ -1,5 +1,6 @@
 #include "app/feature_pages.h"
 #include "app/qml_plugins.h"
+#include "app/technician_hooks.h"
 #include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[])
     // store's first (and only) opening.
     WorkshopController workshop{WorkshopEnvironment{}};
     workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
+    installTechnicianHooks(workshop);
     workshop.primeStartupAppearance();
     WorkshopController::setQmlInstance(&workshop);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });

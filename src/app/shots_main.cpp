@@ -5,6 +5,7 @@
 #include "app/feature_pages.h"
 #include "app/sample_workshop.h"
 #include "app/qml_plugins.h"
+#include "app/technician_hooks.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -254,6 +255,73 @@ void fillDeviceForm(QObject& root)
     form->submit(false);
 }
 
+// The technicians a workshop keeps in its directory, for the chips and the picker sheet.
+void withTechnicians(WorkshopController& w)
+{
+    answered(w);
+    const bool arabic = w.isArabicLanguage();
+    w.saveSetting(Setting::technicianDirectory,
+                  QVariantList{QVariantMap{{QStringLiteral("name"), arabic ? QStringLiteral("حيدر كريم") : QStringLiteral("Haider Karim")},
+                                           {QStringLiteral("phone"), QStringLiteral("07705550101")}},
+                               QVariantMap{{QStringLiteral("name"), arabic ? QStringLiteral("علي حسن") : QStringLiteral("Ali Hassan")},
+                                           {QStringLiteral("phone"), QString()}}});
+}
+
+// Every switch of the form on: dates, warranty with its derived end, a chosen technician, a
+// drawn pattern and a photo.
+void fillFullDeviceForm(QObject& root)
+{
+    fillDeviceForm(root);
+    auto* form = root.findChild<DeviceFormState*>(QStringLiteral("deviceForm"));
+    if (!form)
+        return;
+    const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
+    form->setDeviceModel(QStringLiteral("iPhone 13 Pro"));
+    form->setIssue(arabic ? QStringLiteral("الشاشة لا تعمل") : QStringLiteral("Screen does not light up"));
+    form->setPaid(QStringLiteral("20,000"));
+    form->setNote(arabic ? QStringLiteral("يرجى فحص البطارية أيضاً") : QStringLiteral("Please check the battery as well"));
+    const QDate today = QDate::currentDate().addDays(3);
+    form->pickExpectedDay(today.year(), today.month(), today.day());
+    form->setWarrantyEnabled(true);
+    form->setWarrantyDays(QStringLiteral("30"));
+    form->setWarrantyNote(arabic ? QStringLiteral("لا يشمل الكسر أو السوائل") : QStringLiteral("Does not cover cracks or liquid"));
+    form->setTechnicianEnabled(true);
+    const QVariantList profiles = form->technicianProfiles();
+    if (!profiles.isEmpty()) {
+        const QVariantMap first = profiles.front().toMap();
+        form->applyTechnicianChip(first.value(QStringLiteral("name")).toString(), first.value(QStringLiteral("phone")).toString());
+    }
+    form->setDeviceLockEnabled(true);
+    form->setDeviceLockCode(QStringLiteral("1-5-9-6-3"));
+    static QTemporaryDir photos;
+    const QString photo = QDir(photos.path()).filePath(QStringLiteral("front.png"));
+    if (!QFile::exists(photo)) {
+        QImage image(480, 360, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 480, 360);
+        gradient.setColorAt(0, QColor(0x0F, 0x76, 0x6E));
+        gradient.setColorAt(1, QColor(0x1E, 0x88, 0xE5));
+        painter.fillRect(image.rect(), gradient);
+        painter.setBrush(QColor(0x11, 0x11, 0x11));
+        painter.drawRoundedRect(QRect(170, 40, 140, 280), 22, 22);
+        painter.end();
+        image.save(photo);
+    }
+    form->addPickedImages({photo});
+    // The messages of the refused save above belong to the half-filled form, not this one.
+    form->validateFields();
+}
+
+void openInForm(QObject& root, const char* popup, const char* method, const QVariant& argument)
+{
+    fillFullDeviceForm(root);
+    if (QObject* dialog = root.findChild<QObject*>(QLatin1String(popup))) {
+        if (argument.isValid())
+            QMetaObject::invokeMethod(dialog, method, Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(dialog, method);
+    }
+}
 
 // The printing section in the states people meet: the second printer off, or on for labels
 // or receipts; the printer lists empty or filled after a scan.
@@ -382,6 +450,19 @@ const ShotPage kPages[] = {
      nullptr, 760},
     {"DeviceForm", kDeviceForm, answered, {1366}, 300, true, nullptr, 1500},
     {"DeviceFormFilled", kDeviceForm, answered, {1000, 1366}, 300, true, nullptr, 1500, fillDeviceForm},
+    // The whole form with every switch on, and the form's dialogs over it.
+    {"DeviceFormFull", kDeviceForm, withTechnicians, {1000, 1366}, 300, true, nullptr, 3800, fillFullDeviceForm},
+    {"DeviceFormDatePicker", kDeviceForm, withTechnicians, {1366}, 300, true, nullptr, 900,
+     [](QObject& root) { openInForm(root, "datePicker", "openOn", QDate::currentDate().toString(Qt::ISODate)); }},
+    {"DeviceFormPatternDialog", kDeviceForm, withTechnicians, {1366}, 300, true, nullptr, 900,
+     [](QObject& root) { openInForm(root, "patternLockDialog", "openWith", QStringLiteral("1-5-9-6-3")); }},
+    {"DeviceFormTechnicianSheet", kDeviceForm, withTechnicians, {1366}, 300, true, nullptr, 900,
+     [](QObject& root) {
+         auto* form = root.findChild<DeviceFormState*>(QStringLiteral("deviceForm"));
+         openInForm(root, "technicianPickerSheet", "openWith", form ? QVariant(form->technicianProfiles()) : QVariant());
+     }},
+    {"DeviceFormCustomerSheet", kDeviceForm, answered, {1366}, 300, true, nullptr, 900,
+     [](QObject& root) { openInForm(root, "customerPickerSheet", "openOnWorkshopCustomers", QVariant()); }},
     // Shelf locations over the sample workshop: the page, the finder, one location's details,
     // the form and the link sheet.
     {"ProductLocations", kLocationsPage, answered, {1000, 1366}, 300, true},
@@ -595,6 +676,7 @@ int main(int argc, char* argv[])
     WorkshopEnvironment environment;
     environment.keyStore = &keyStore;
     WorkshopController workshop(environment);
+    installTechnicianHooks(workshop);
     WorkshopController::setQmlInstance(&workshop);
     CupsPrintService printService(std::make_shared<QtPrintDialogs>());
     PrintOperations printOperations(workshop, printService);
@@ -602,6 +684,8 @@ int main(int argc, char* argv[])
     g_printOps = &printOperations;
     TicketOperations ticketOperations(workshop);
     TicketOperations::setQmlInstance(&ticketOperations);
+    // Photos a picture adds are copied into a folder of its own, never the user's documents.
+    ticketOperations.setDocumentsDirectory(storeDir.path());
     // No Bluetooth printer is reached from a picture: a link that answers as scripted.
     RecordingBluetoothLink bluetoothLink;
     PrinterSettingsOperations printerSettingsOps(workshop, printOperations, printService, bluetoothLink);

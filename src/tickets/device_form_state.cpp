@@ -6,8 +6,11 @@
 #include "promotions/engine/coupon_usage.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
+#include "technicians/technician_directory.h"
+#include "core/number_date_format.h"
 #include "platform/clock.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -56,14 +59,21 @@ void DeviceFormState::setOperations(TicketOperations* operations)
     if (WorkshopController* old = workshop()) {
         QObject::disconnect(old->customersModel(), nullptr, this, nullptr);
         QObject::disconnect(old->inventoryItemsModel(), nullptr, this, nullptr);
+        QObject::disconnect(old->devicesModel(), nullptr, this, nullptr);
+        QObject::disconnect(old, &WorkshopController::technicianDirectoryChanged, this, nullptr);
     }
     m_operations = operations;
     if (WorkshopController* now = workshop()) {
         connect(now->customersModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
         connect(now->inventoryItemsModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
+        // The chips and the sheet follow the directory and the tickets, so a technician added on
+        // the management page shows as soon as it is saved.
+        connect(now->devicesModel(), &RecordListModel::contentChanged, this, &DeviceFormState::techniciansChanged);
+        connect(now, &WorkshopController::technicianDirectoryChanged, this, &DeviceFormState::techniciansChanged);
     }
     Q_EMIT operationsChanged();
     Q_EMIT tablesChanged();
+    Q_EMIT techniciansChanged();
     Q_EMIT stateChanged();
 }
 
@@ -202,7 +212,7 @@ KORVANTA_FORM_TEXT_SETTER(attachmentsInput, AttachmentsInput, onAttachmentsInput
 KORVANTA_FORM_TEXT_SETTER(deviceLockCode, DeviceLockCode, Q_EMIT stateChanged())
 KORVANTA_FORM_TEXT_SETTER(warrantyDays, WarrantyDays, Q_EMIT stateChanged())
 KORVANTA_FORM_TEXT_SETTER(warrantyNote, WarrantyNote, )
-KORVANTA_FORM_TEXT_SETTER(technicianName, TechnicianName, )
+KORVANTA_FORM_TEXT_SETTER(technicianName, TechnicianName, Q_EMIT technicianChipsChanged())
 KORVANTA_FORM_TEXT_SETTER(technicianPhone, TechnicianPhone, )
 #undef KORVANTA_FORM_TEXT_SETTER
 
@@ -780,6 +790,167 @@ QString DeviceFormState::warrantyEndText() const
                   QStringLiteral("Warranty end date will be calculated automatically"));
     return tr(QStringLiteral("نهاية الضمان"), QStringLiteral("Warranty end")) + QStringLiteral(": ")
            + w->formatDateTimeFromMillis(*end);
+}
+
+QString DeviceFormState::currentPatternText() const
+{
+    const QString code = m_deviceLockCode.trimmed();
+    if (code.isEmpty())
+        return tr(QStringLiteral("لم يتم حفظ نقش بعد"), QStringLiteral("No pattern saved yet"));
+    // Isolated left to right: a right-to-left line would otherwise show "1-5-9" as "9-5-1".
+    return tr(QStringLiteral("النقش الحالي"), QStringLiteral("Current pattern")) + QStringLiteral(": \u2066") + code
+           + QStringLiteral("\u2069");
+}
+
+namespace {
+
+QDate localDayOf(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).date();
+}
+
+qint64 localMidnightOf(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(0, 0)).toMSecsSinceEpoch();
+}
+
+} // namespace
+
+QString DeviceFormState::createdDateText() const
+{
+    const WorkshopController* w = workshop();
+    const QString text = localDayOf(m_createdAt).toString(QStringLiteral("yyyy/MM/dd"));
+    return w ? withLocaleDigits(text, w->numberFormattingLocale()) : text;
+}
+
+QString DeviceFormState::expectedDateText() const
+{
+    if (!m_expectedDeliveryAt)
+        return tr(QStringLiteral("غير محدد"), QStringLiteral("Not set"));
+    const WorkshopController* w = workshop();
+    const QString text = localDayOf(*m_expectedDeliveryAt).toString(QStringLiteral("yyyy/MM/dd"));
+    return w ? withLocaleDigits(text, w->numberFormattingLocale()) : text;
+}
+
+QString DeviceFormState::createdPickerDay() const
+{
+    return localDayOf(m_createdAt).toString(Qt::ISODate);
+}
+
+QString DeviceFormState::expectedPickerDay() const
+{
+    return localDayOf(m_expectedDeliveryAt.value_or(m_createdAt)).toString(Qt::ISODate);
+}
+
+void DeviceFormState::pickCreatedDay(int year, int month, int day)
+{
+    if (!QDate::isValid(year, month, day))
+        return;
+    setCreatedAtMs(localMidnightOf(year, month, day));
+}
+
+void DeviceFormState::pickExpectedDay(int year, int month, int day)
+{
+    if (!QDate::isValid(year, month, day))
+        return;
+    setExpectedDeliveryAt(localMidnightOf(year, month, day));
+}
+
+// --- pickers ---------------------------------------------------------------------------------
+
+bool DeviceFormState::canPickCustomer()
+{
+    if (hasCustomers())
+        return true;
+    notice(QStringLiteral("تنبيه"), QStringLiteral("Notice"), QStringLiteral("لا يوجد عملاء مسجلون بعد"),
+           QStringLiteral("No saved customers yet"));
+    return false;
+}
+
+void DeviceFormState::applyPickedCustomer(const QString& name, const QString& phone)
+{
+    m_customerName = name;
+    m_customerPhone = phone;
+    Q_EMIT textsChanged();
+    handleDiscountCustomerChanged();
+}
+
+QVariantList DeviceFormState::technicianProfiles() const
+{
+    const WorkshopController* w = workshop();
+    if (!w)
+        return {};
+    const auto normalize = [w](const QString& phone) { return w->normalizePhoneNumber(phone); };
+    return technicianProfilesToVariant(knownTechnicianProfiles(
+        technicianProfilesFromVariant(w->technicianDirectory()), w->devices(), normalize));
+}
+
+QVariantList DeviceFormState::technicianChips() const
+{
+    const QString typed = m_technicianName.trimmed();
+    QVariantList chips;
+    for (const QVariant& value : technicianProfiles()) {
+        if (chips.size() == kMaxTechnicianChips)
+            break;
+        QVariantMap chip = value.toMap();
+        const QString label = chip.value(QStringLiteral("name")).toString().trimmed();
+        chip.insert(QStringLiteral("label"), label);
+        // Exactly the typed name: another letter case is another spelling the user chose.
+        chip.insert(QStringLiteral("chosen"), !label.isEmpty() && label == typed);
+        chips.append(chip);
+    }
+    return chips;
+}
+
+bool DeviceFormState::canPickSavedTechnician()
+{
+    if (!technicianProfiles().isEmpty())
+        return true;
+    notice(QStringLiteral("تنبيه"), QStringLiteral("Notice"), QStringLiteral("لا يوجد فنيون مسجلون بعد"),
+           QStringLiteral("No saved technicians yet"));
+    return false;
+}
+
+void DeviceFormState::applyPickedTechnician(const QString& name, const QString& phone)
+{
+    if (!m_technicianEnabled) {
+        m_technicianEnabled = true;
+        Q_EMIT stateChanged();
+    }
+    setTechnicianName(name);
+    if (!phone.trimmed().isEmpty())
+        setTechnicianPhone(phone.trimmed());
+}
+
+void DeviceFormState::applyTechnicianChip(const QString& name, const QString& phone)
+{
+    setTechnicianName(name.trimmed());
+    if (!phone.trimmed().isEmpty())
+        setTechnicianPhone(phone.trimmed());
+}
+
+void DeviceFormState::openTechniciansManager()
+{
+    if (m_operations)
+        m_operations->openTechniciansManagementPage();
+}
+
+void DeviceFormState::addPickedImageUrls(const QList<QUrl>& files)
+{
+    QStringList paths;
+    for (const QUrl& file : files)
+        paths.append(file.isLocalFile() ? file.toLocalFile() : file.toString());
+    addPickedImages(paths);
+}
+
+QList<QUrl> DeviceFormState::imageUrls() const
+{
+    QList<QUrl> urls;
+    // A photo deleted from the disk shows its placeholder; asking the image loader for it
+    // would only fill the log.
+    for (const QString& path : m_imagePaths)
+        urls.append(QFileInfo::exists(path) ? QUrl::fromLocalFile(path) : QUrl());
+    return urls;
 }
 
 // --- submit ----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -62,6 +63,8 @@ class DeviceFormState : public QObject
     Q_PROPERTY(bool isPrinting READ isPrinting NOTIFY stateChanged)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY stateChanged)
     Q_PROPERTY(QStringList imagePaths READ imagePaths NOTIFY stateChanged)
+    // The photos as file URLs, in list order, for the thumbnails and the viewer.
+    Q_PROPERTY(QList<QUrl> imageUrls READ imageUrls NOTIFY stateChanged)
     Q_PROPERTY(QStringList deviceAttachments READ deviceAttachments NOTIFY stateChanged)
     Q_PROPERTY(QVariantList selectedInventoryItemIds READ selectedInventoryItemIdList NOTIFY stateChanged)
 
@@ -72,11 +75,24 @@ class DeviceFormState : public QObject
     Q_PROPERTY(QVariantMap profitPreview READ profitPreview NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap discountSummary READ discountSummary NOTIFY stateChanged)
     Q_PROPERTY(QString appliedCostText READ appliedCostText NOTIFY stateChanged)
+    // The dates and the lock as the page writes them.
+    Q_PROPERTY(QString createdDateText READ createdDateText NOTIFY stateChanged)
+    Q_PROPERTY(QString expectedDateText READ expectedDateText NOTIFY stateChanged)
+    // The days the date pickers open on, as "yyyy-MM-dd" (a picker works in calendar days).
+    Q_PROPERTY(QString createdPickerDay READ createdPickerDay NOTIFY stateChanged)
+    Q_PROPERTY(QString expectedPickerDay READ expectedPickerDay NOTIFY stateChanged)
+    Q_PROPERTY(QString warrantyEnd READ warrantyEndText NOTIFY stateChanged)
+    Q_PROPERTY(QString currentPatternText READ currentPatternText NOTIFY stateChanged)
+    // The known technicians (most used first) and the chips of the first twelve, each with
+    // whether the name input names it exactly.
+    Q_PROPERTY(QVariantList technicianProfiles READ technicianProfiles NOTIFY techniciansChanged)
+    Q_PROPERTY(QVariantList technicianChips READ technicianChips NOTIFY technicianChipsChanged)
     // Whether the workshop holds any customer or stock item; the pickers are offered by them.
     Q_PROPERTY(bool hasCustomers READ hasCustomers NOTIFY tablesChanged)
     Q_PROPERTY(bool hasInventoryItems READ hasInventoryItems NOTIFY tablesChanged)
 
 public:
+    static constexpr int kMaxTechnicianChips = 12;
     static constexpr int kMaxAttachments = 20;
     static constexpr int kMaxPhotos = 10;
 
@@ -151,11 +167,13 @@ public:
 
     // Photos: picked files are copied into the managed folder at once.
     const QStringList& imagePaths() const { return m_imagePaths; }
+    QList<QUrl> imageUrls() const;
     int freePhotoSlots() const { return kMaxPhotos - int(m_imagePaths.size()); }
     // Before the picker opens: false (and the limit notice) when no slot is free.
     Q_INVOKABLE bool canAddPhotos();
     // The picked files (local paths or file URLs), at most the free slots of them.
     Q_INVOKABLE void addPickedImages(const QStringList& files);
+    Q_INVOKABLE void addPickedImageUrls(const QList<QUrl>& files);
     QStringList importPickedImages(const QStringList& files);
     Q_INVOKABLE void removeImageAt(int index);
 
@@ -191,6 +209,30 @@ public:
     std::optional<qint64> deriveTechnicianDurationMinutes() const;
     Q_INVOKABLE QString warrantyEndText() const;
 
+    // Dates: a picked calendar day sets its field to that day's local midnight.
+    QString createdDateText() const;
+    QString expectedDateText() const;
+    QString createdPickerDay() const;
+    QString expectedPickerDay() const;
+    Q_INVOKABLE void pickCreatedDay(int year, int month, int day);
+    Q_INVOKABLE void pickExpectedDay(int year, int month, int day);
+
+    // Customer and technician pickers.
+    // Before the customer sheet opens: false (and its notice) when no customer is saved.
+    Q_INVOKABLE bool canPickCustomer();
+    Q_INVOKABLE void applyPickedCustomer(const QString& name, const QString& phone);
+    QVariantList technicianProfiles() const;
+    QVariantList technicianChips() const;
+    // Before the technician sheet opens: false (and its notice) when no technician is known.
+    Q_INVOKABLE bool canPickSavedTechnician();
+    // A technician returned by the sheet: the technician switch turns on as well.
+    Q_INVOKABLE void applyPickedTechnician(const QString& name, const QString& phone);
+    // A technician chip tapped.
+    Q_INVOKABLE void applyTechnicianChip(const QString& name, const QString& phone);
+    Q_INVOKABLE void openTechniciansManager();
+
+    QString currentPatternText() const;
+
     QVariantMap fieldErrors() const { return m_fieldErrors; }
     bool hasCustomers() const;
     bool hasInventoryItems() const;
@@ -211,6 +253,8 @@ Q_SIGNALS:
     void stateChanged();
     void fieldErrorsChanged();
     void tablesChanged();
+    void techniciansChanged();
+    void technicianChipsChanged();
     // A new ticket was saved and has a tracking link to offer; the page closes after the dialog.
     void trackingLinkOffered(const QString& link, double deviceId);
     // The submit is done; the page closes.

@@ -372,3 +372,13 @@ bool TicketOperations::openInventoryPage()
     runDetached("Opening the spare-parts page", [this] { m_workshop.hooks().openInventoryPage(); });
     return true;
 }
+
+bool TicketOperations::openTechniciansManagementPage()
+{
+    if (!m_workshop.hooks().openTechniciansManagementPage) {
+        showNotAvailableNotice();
+        return false;
+    }
+    runDetached("Opening the technicians page", [this] { m_workshop.hooks().openTechniciansManagementPage(); });
+    return true;
+}

@@ -82,6 +82,9 @@ public:
     // Opens the spare-parts page; false (and the notice) when that page is not part of this
     // version.
     Q_INVOKABLE bool openInventoryPage();
+    // Opens the technicians management page; false (and the notice) when that page is not
+    // part of this version.
+    Q_INVOKABLE bool openTechniciansManagementPage();
 
     // "This feature is not available in this version yet", in the shell's neutral look.
     Q_INVOKABLE void showNotAvailableNotice() const;

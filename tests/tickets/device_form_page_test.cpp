@@ -1,7 +1,11 @@
 #include "tickets/device_form_state.h"
+#include "tickets/pattern_lock_model.h"
 #include "tickets/ticket_fixture.h"
 
 #include "support/qml_loader.h"
+#include "technicians/technician_directory.h"
+
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,73 @@ TEST_P(DeviceFormPageView, EverySectionAndModeLoadsWithoutWarnings)
     loader.expectNoWarnings();
 }
 
+// Every section with its switch on, the photos of an edit (one of them gone from the disk)
+// and each dialog of the form opened over it.
+TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)
+{
+    installTechnicianDirectoryCodec(workshop().hooks(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
+    ASSERT_TRUE(workshop().saveSetting(Setting::technicianDirectory,
+                                       technicianProfilesToVariant({{QStringLiteral("Hadi"), QStringLiteral("0770"), 0},
+                                                                    {QStringLiteral("Omar"), QString(), 0}})));
+    const QString photo = path(QStringLiteral("photo.png"));
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(photo));
+    DeviceModel stored = ticket(QStringLiteral("10000001"));
+    stored.imagePaths = {photo, path(QStringLiteral("gone.jpg"))};
+    ASSERT_TRUE(operations->saveDevice(stored));
+    const double storedId = double(*operations->getDeviceByTicketId(stored.ticketId)->id);
+
+    QmlLoader loader;
+    QObject* page = loader.load(kPage, {{QStringLiteral("deviceId"), storedId}});
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    auto* form = find<DeviceFormState>(page, "deviceForm");
+    ASSERT_TRUE(form);
+    form->setAttachmentsEnabled(true);
+    form->setWarrantyEnabled(true);
+    form->setWarrantyDays(QStringLiteral("30"));
+    form->setTechnicianEnabled(true);
+    form->setTechnicianName(QStringLiteral("Hadi"));
+    form->setDeviceLockEnabled(true);
+    form->setDeviceLockCode(QStringLiteral("1-5-9-6"));
+    form->pickExpectedDay(2026, 4, 2);
+    settle(loader);
+    for (const char* section : {"datesSection", "warrantySection", "technicianSection", "lockSection", "photosSection"})
+        EXPECT_TRUE(find(page, section)) << section;
+    EXPECT_EQ(loader.findAll(QStringLiteral("technicianChip")).size(), 2);
+    EXPECT_EQ(loader.findAll(QStringLiteral("photoThumbnail")).size(), 2);
+    EXPECT_TRUE(find(page, "currentPatternBox")->isVisible());
+    EXPECT_FALSE(find(page, "passcode")->isVisible());
+
+    form->setSelectedLockType(2);
+    settle(loader);
+    EXPECT_TRUE(find(page, "passcode")->isVisible());
+
+    QObject* datePicker = page->findChild<QObject*>(QStringLiteral("datePicker"));
+    ASSERT_TRUE(datePicker);
+    QMetaObject::invokeMethod(datePicker, "openOn", Q_ARG(QVariant, QStringLiteral("2026-04-02")));
+    settle(loader);
+    QMetaObject::invokeMethod(datePicker, "close");
+    for (const char* name : {"technicianPickerSheet", "customerPickerSheet", "patternLockDialog", "photoViewer"}) {
+        QObject* popup = page->findChild<QObject*>(QLatin1String(name));
+        ASSERT_TRUE(popup) << name;
+        if (QByteArray(name) == "technicianPickerSheet")
+            QMetaObject::invokeMethod(popup, "openWith", Q_ARG(QVariant, form->technicianProfiles()));
+        else if (QByteArray(name) == "customerPickerSheet")
+            QMetaObject::invokeMethod(popup, "openOnWorkshopCustomers");
+        else if (QByteArray(name) == "patternLockDialog")
+            QMetaObject::invokeMethod(popup, "openWith", Q_ARG(QVariant, QStringLiteral("1-5-9")));
+        else
+            QMetaObject::invokeMethod(popup, "show", Q_ARG(QVariant, QVariant::fromValue(form->imageUrls().at(1))));
+        settle(loader);
+        EXPECT_TRUE(popup->property("visible").toBool()) << name;
+        QMetaObject::invokeMethod(popup, "close");
+        settle(loader);
+    }
+    EXPECT_TRUE(find(page, "photoViewerError"));
+    loader.expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, DeviceFormPageView,
                          ::testing::Values(Look{"ar", "light"}, Look{"ar", "dark"}, Look{"en", "light"},
                                            Look{"en", "dark"}, Look{"ckb", "light"}, Look{"ckb", "dark"}),
@@ -125,5 +196,97 @@ TEST_F(DeviceFormPageKeys, OpensOnTheNameAndEnterMovesToThePhone)
     QTest::keyClick(loader.window(), Qt::Key_Return);
     settle(loader);
     EXPECT_TRUE(find(page, "customerPhoneInput")->hasActiveFocus());
+    loader.expectNoWarnings();
+}
+
+namespace {
+
+QPoint inWindow(QQuickItem* item, QPointF local)
+{
+    return item->mapToScene(local).toPoint();
+}
+
+} // namespace
+
+// A real drag over the board: one stroke 1 → 3 → 9 takes the bridged 2 and 6, and the
+// keyboard reaches "Save pattern".
+TEST_F(DeviceFormPageKeys, DraggingOverTheBoardDrawsThePatternAndTheKeyboardSavesIt)
+{
+    useBasicStyle();
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+    QmlLoader loader;
+    QObject* page = loader.load(kPage);
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    loader.window()->requestActivate();
+    auto* form = find<DeviceFormState>(page, "deviceForm");
+    form->setDeviceLockEnabled(true);
+    QObject* dialog = page->findChild<QObject*>(QStringLiteral("patternLockDialog"));
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "openWith", Q_ARG(QVariant, QString()));
+    settle(loader);
+    QQuickItem* area = loader.find(QStringLiteral("patternDragArea"));
+    ASSERT_TRUE(area);
+    const qreal side = area->width();
+    auto centre = [&](int node) { return inWindow(area, PatternLockModel::centerForNode(node, side)); };
+    // Node 1 stays top left in a right-to-left page.
+    EXPECT_LT(loader.find(QStringLiteral("patternNode1"))->mapToScene({0, 0}).x(),
+              loader.find(QStringLiteral("patternNode3"))->mapToScene({0, 0}).x());
+
+    QTest::mousePress(loader.window(), Qt::LeftButton, Qt::NoModifier, centre(1));
+    for (int node : {3, 9}) {
+        const QPoint from = node == 3 ? centre(1) : centre(3);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(loader.window(), from + (centre(node) - from) * step / 8);
+    }
+    QTest::mouseRelease(loader.window(), Qt::LeftButton, Qt::NoModifier, centre(9));
+    settle(loader);
+    auto* pattern = dialog->findChild<PatternLockModel*>(QStringLiteral("patternModel"));
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->patternValue(), QStringLiteral("1-2-3-6-9"));
+
+    // Clear has the focus when the dialog opens; Tab goes on to Cancel and then Save.
+    QQuickItem* save = loader.find(QStringLiteral("patternSaveButton"));
+    ASSERT_TRUE(save);
+    QTest::keyClick(loader.window(), Qt::Key_Tab);
+    QTest::keyClick(loader.window(), Qt::Key_Tab);
+    settle(loader);
+    EXPECT_TRUE(save->hasActiveFocus());
+    QTest::keyClick(loader.window(), Qt::Key_Space);
+    settle(loader);
+    EXPECT_EQ(form->deviceLockCode(), QStringLiteral("1-2-3-6-9"));
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    loader.expectNoWarnings();
+}
+
+// A ticket received before 2020 opens the calendar on its first selectable day, not on a
+// month it cannot show; confirming picks that day's midnight.
+TEST_F(DeviceFormPageKeys, DatePickerOpensOnTheNearestSelectableDay)
+{
+    useBasicStyle();
+    QmlLoader loader;
+    QObject* page = loader.load(kPage);
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    auto* form = find<DeviceFormState>(page, "deviceForm");
+    QObject* picker = page->findChild<QObject*>(QStringLiteral("datePicker"));
+    ASSERT_TRUE(picker);
+    struct Opening { const char* day; int year; int month; int chosenDay; };
+    for (const Opening& o : {Opening{"2019-05-03", 2020, 1, 1}, Opening{"2150-07-09", 2100, 1, 1},
+                             Opening{"2024-02-29", 2024, 2, 29}}) {
+        QMetaObject::invokeMethod(picker, "openOn", Q_ARG(QVariant, QString::fromLatin1(o.day)));
+        settle(loader);
+        EXPECT_EQ(picker->property("shownYear").toInt(), o.year) << o.day;
+        EXPECT_EQ(picker->property("shownMonth").toInt(), o.month - 1) << o.day;
+        EXPECT_EQ(picker->property("chosenDay").toInt(), o.chosenDay) << o.day;
+        QMetaObject::invokeMethod(picker, "close");
+        settle(loader);
+    }
+    picker->setProperty("target", QStringLiteral("created"));
+    QMetaObject::invokeMethod(picker, "openOn", Q_ARG(QVariant, QStringLiteral("2019-05-03")));
+    settle(loader);
+    QQuickItem* confirm = loader.find(QStringLiteral("datePickerConfirm"));
+    ASSERT_TRUE(confirm);
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+    settle(loader);
+    EXPECT_EQ(form->createdAtMs(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)).toMSecsSinceEpoch());
     loader.expectNoWarnings();
 }

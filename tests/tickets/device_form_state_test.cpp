@@ -1,6 +1,7 @@
 #include "tickets/device_form_state.h"
 
 #include "tickets/ticket_fixture.h"
+#include "technicians/technician_directory.h"
 
 #include "data/row_writes.h"
 #include "data/schema.h"
@@ -530,3 +531,105 @@ INSTANTIATE_TEST_SUITE_P(Profit, ProfitPreview, ::testing::Values(
     ProfitCase{"ZeroPartCost", "150", "0", false, "", ""},
     ProfitCase{"NoPartCost", "150", "", false, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- dates and pickers ------------------------------------------------------------------------
+
+TEST_F(DeviceForm, APickedDaySetsItsFieldToLocalMidnight)
+{
+    form->setCreatedAtMs(localMs(3, 1, 15, 40));
+    // With no expected date the picker opens on the received day.
+    EXPECT_EQ(form->expectedPickerDay(), QStringLiteral("2026-03-01"));
+    form->pickCreatedDay(2026, 3, 5);
+    EXPECT_EQ(form->createdAtMs(), localMs(3, 5));
+    form->pickCreatedDay(2026, 3, 5);
+    EXPECT_EQ(form->createdAtMs(), localMs(3, 5));
+    EXPECT_EQ(form->createdDateText(), QStringLiteral("2026/03/05"));
+    EXPECT_EQ(form->expectedDateText(), QStringLiteral("Not set"));
+
+    form->pickExpectedDay(2026, 3, 9);
+    EXPECT_EQ(form->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
+    EXPECT_EQ(form->expectedPickerDay(), QStringLiteral("2026-03-09"));
+    form->pickExpectedDay(2026, 2, 30);  // no such day: nothing changes
+    EXPECT_EQ(form->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
+    form->clearExpectedDelivery();
+    EXPECT_FALSE(form->hasExpectedDelivery());
+}
+
+TEST_F(DeviceForm, APickedCustomerDropsTheAppliedCoupon)
+{
+    addCoupon(QStringLiteral("fixed"), 15, 0);
+    fillValid(*form);
+    form->applyDiscountCouponOffer();
+    ASSERT_TRUE(form->appliedCouponId());
+    form->applyPickedCustomer(QStringLiteral("Omar"), QStringLiteral("0750 111"));
+    EXPECT_EQ(form->customerName(), QStringLiteral("Omar"));
+    EXPECT_EQ(form->customerPhone(), QStringLiteral("0750 111"));
+    EXPECT_FALSE(form->appliedCouponId());
+}
+
+TEST_F(DeviceForm, NoSavedCustomerOrTechnicianIsANoticeInsteadOfASheet)
+{
+    EXPECT_FALSE(form->canPickCustomer());
+    EXPECT_EQ(lastMessage(), QStringLiteral("No saved customers yet"));
+    EXPECT_FALSE(form->canPickSavedTechnician());
+    EXPECT_EQ(lastMessage(), QStringLiteral("No saved technicians yet"));
+}
+
+class DeviceFormTechnicians : public DeviceForm
+{
+protected:
+    void SetUp() override
+    {
+        DeviceForm::SetUp();
+        installTechnicianDirectoryCodec(workshop().hooks(),
+                                        [this](const QString& phone) { return workshop().normalizePhoneNumber(phone); });
+    }
+    void saveDirectory(int count)
+    {
+        std::vector<TechnicianProfile> profiles;
+        for (int i = 0; i < count; ++i)
+            profiles.push_back({QStringLiteral("Tech %1").arg(i, 2, 10, QLatin1Char('0')), QString(), 0});
+        ASSERT_TRUE(workshop().saveSetting(Setting::technicianDirectory, technicianProfilesToVariant(profiles)));
+    }
+};
+
+TEST_F(DeviceFormTechnicians, ChipsShowTheFirstTwelveAndTheSheetOffersAll)
+{
+    saveDirectory(15);
+    EXPECT_EQ(form->technicianProfiles().size(), 15);
+    const QVariantList chips = form->technicianChips();
+    ASSERT_EQ(chips.size(), DeviceFormState::kMaxTechnicianChips);
+    EXPECT_EQ(chips.front().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Tech 00"));
+    EXPECT_TRUE(form->canPickSavedTechnician());
+}
+
+TEST_F(DeviceFormTechnicians, AChipIsChosenOnlyForTheExactName)
+{
+    saveDirectory(1);
+    auto chosen = [this] { return form->technicianChips().front().toMap().value(QStringLiteral("chosen")).toBool(); };
+    form->setTechnicianEnabled(true);
+    form->setTechnicianName(QStringLiteral("tech 00"));
+    EXPECT_FALSE(chosen());
+    form->setTechnicianPhone(QStringLiteral("0770"));
+    form->applyTechnicianChip(QStringLiteral(" Tech 00 "), QStringLiteral(" "));
+    EXPECT_TRUE(chosen());
+    EXPECT_EQ(form->technicianName(), QStringLiteral("Tech 00"));
+    EXPECT_EQ(form->technicianPhone(), QStringLiteral("0770"));
+}
+
+TEST_F(DeviceFormTechnicians, APickedTechnicianTurnsTheSwitchOnAndKeepsATypedPhoneForAnEmptyOne)
+{
+    form->setTechnicianPhone(QStringLiteral("0770"));
+    form->applyPickedTechnician(QStringLiteral("Hadi "), QString());
+    EXPECT_TRUE(form->technicianEnabled());
+    EXPECT_EQ(form->technicianName(), QStringLiteral("Hadi "));
+    EXPECT_EQ(form->technicianPhone(), QStringLiteral("0770"));
+    form->applyPickedTechnician(QStringLiteral("Omar"), QStringLiteral(" 0751 "));
+    EXPECT_EQ(form->technicianPhone(), QStringLiteral("0751"));
+}
+
+TEST_F(DeviceFormTechnicians, ManageTechniciansWithoutItsPageSaysItIsNotThereYet)
+{
+    form->openTechniciansManager();
+    EXPECT_EQ(lastMessage(), QStringLiteral("This feature is not available in this version yet"));
+}

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
@@ -43,7 +44,8 @@ AppPage {
 
     Shortcut {
         sequence: "Escape"
-        enabled: !trackingDialog.visible && !partsPicker.visible
+        enabled: !trackingDialog.visible && !partsPicker.visible && !datePicker.visible && !customerSheet.visible
+                 && !technicianSheet.visible && !patternDialog.visible && !photoViewer.visible && !photoFiles.visible
         onActivated: root.close()
     }
 
@@ -160,7 +162,7 @@ AppPage {
                     text: Tr.t("اختيار عميل مسجل", "Choose saved customer")
                     enabled: form.hasCustomers
                     focusPolicy: Qt.StrongFocus
-                    onClicked: TicketOps.showNotAvailableNotice()
+                    onClicked: if (form.canPickCustomer()) customerSheet.openOnWorkshopCustomers()
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -628,6 +630,401 @@ AppPage {
                 }
             }
 
+            FormSection {
+                objectName: "datesSection"
+                title: Tr.t("التواريخ والملاحظات", "Dates & Notes")
+                iconName: "calendar"
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    DateTile {
+                        objectName: "receivedDateTile"
+                        iconName: "calendar"
+                        caption: Tr.t("تاريخ الاستلام", "Received date")
+                        value: form.createdDateText
+                        onClicked: {
+                            datePicker.target = "created";
+                            datePicker.openOn(form.createdPickerDay);
+                        }
+                    }
+                    DateTile {
+                        objectName: "expectedDateTile"
+                        iconName: "clock"
+                        caption: Tr.t("التسليم المتوقع (اختياري)", "Expected delivery (optional)")
+                        value: form.expectedDateText
+                        clearable: form.hasExpectedDelivery
+                        onCleared: form.clearExpectedDelivery()
+                        onClicked: {
+                            datePicker.target = "expected";
+                            datePicker.openOn(form.expectedPickerDay);
+                        }
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Label {
+                        text: Tr.t("ملاحظات", "Notes")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.labelMedium
+                        font.weight: Font.DemiBold
+                        color: Theme.textSecondary
+                    }
+                    NotesArea {
+                        objectName: "noteInput"
+                        lines: 3
+                        text: form.note
+                        onEdited: (t) => form.note = t
+                    }
+                }
+            }
+
+            FormSection {
+                objectName: "warrantySection"
+                title: Tr.t("نظام الضمان", "Warranty")
+                iconName: "shield-check"
+                SwitchRow {
+                    objectName: "warrantyRow"
+                    title: Tr.t("تفعيل ضمان لهذا الجهاز", "Enable warranty")
+                    hint: Tr.t("يمكنك متابعة حالة الضمان تلقائياً بعد التسليم", "Track warranty status automatically after delivery")
+                    checked: form.warrantyEnabled
+                    onToggled: (on) => form.warrantyEnabled = on
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: form.warrantyEnabled
+                    spacing: 12
+                    FormField {
+                        objectName: "warrantyDays"
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        label: Tr.t("عدد أيام الضمان", "Warranty days")
+                        iconName: "shield"
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        text: form.warrantyDays
+                        error: root.errors.warrantyDays || ""
+                        onEdited: (t) => form.warrantyDays = t
+                    }
+                    Rectangle {
+                        objectName: "warrantyEndBox"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignBottom
+                        implicitHeight: 44
+                        radius: Theme.fieldRadius
+                        color: Theme.alpha(Theme.accent, 0.08)
+                        border.width: 1
+                        border.color: Theme.alpha(Theme.accent, 0.3)
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            spacing: 8
+                            AppIcon { name: "calendar"; size: 16; color: Theme.accent }
+                            Label {
+                                objectName: "warrantyEndText"
+                                Layout.fillWidth: true
+                                text: form.warrantyEnd
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.bodySmall
+                                font.weight: Font.DemiBold
+                                color: Theme.text
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                        }
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: form.warrantyEnabled
+                    spacing: 4
+                    Label {
+                        text: Tr.t("شروط/ملاحظات الضمان (اختياري)", "Warranty notes/conditions (optional)")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.labelMedium
+                        font.weight: Font.DemiBold
+                        color: Theme.textSecondary
+                    }
+                    NotesArea {
+                        objectName: "warrantyNoteInput"
+                        lines: 2
+                        text: form.warrantyNote
+                        onEdited: (t) => form.warrantyNote = t
+                    }
+                }
+            }
+
+            FormSection {
+                objectName: "technicianSection"
+                title: Tr.t("جدولة الفنيين", "Technician Scheduling")
+                iconName: "wrench"
+                SwitchRow {
+                    objectName: "technicianRow"
+                    title: Tr.t("تفعيل الفني لهذا الجهاز", "Enable technician for this device")
+                    hint: Tr.t("اختياري: يقرأ موعد البدء والمدة من التواريخ والملاحظات العامة",
+                               "Optional: start and duration are derived from general dates and notes")
+                    checked: form.technicianEnabled
+                    onToggled: (on) => form.technicianEnabled = on
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: form.technicianEnabled
+                    spacing: 12
+                    AppButton {
+                        objectName: "pickTechnicianButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        iconName: "users"
+                        text: Tr.t("اختيار فني مسجل", "Pick saved technician")
+                        enabled: form.technicianProfiles.length > 0
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: if (form.canPickSavedTechnician()) technicianSheet.openWith(form.technicianProfiles)
+                    }
+                    AppButton {
+                        objectName: "manageTechniciansButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        outlined: true
+                        iconName: "user-cog"
+                        text: Tr.t("التحكم في الفنيين", "Manage technicians")
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: form.openTechniciansManager()
+                    }
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    visible: form.technicianEnabled && form.technicianChips.length > 0
+                    spacing: 8
+                    Repeater {
+                        model: form.technicianChips
+                        delegate: FormChip {
+                            id: technicianChip
+                            required property var modelData
+                            objectName: "technicianChip"
+                            text: technicianChip.modelData.label
+                            selected: technicianChip.modelData.chosen
+                            onClicked: form.applyTechnicianChip(technicianChip.modelData.name, technicianChip.modelData.phone)
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: form.technicianEnabled
+                    spacing: 12
+                    FormField {
+                        objectName: "technicianName"
+                        Layout.preferredWidth: 1
+                        label: Tr.t("اسم الفني (اختياري)", "Technician name (optional)")
+                        iconName: "user"
+                        text: form.technicianName
+                        onEdited: (t) => form.technicianName = t
+                    }
+                    FormField {
+                        objectName: "technicianPhone"
+                        Layout.preferredWidth: 1
+                        label: Tr.t("رقم الفني (اختياري)", "Technician phone (optional)")
+                        iconName: "smartphone"
+                        inputMethodHints: Qt.ImhDialableCharactersOnly
+                        text: form.technicianPhone
+                        onEdited: (t) => form.technicianPhone = t
+                    }
+                }
+            }
+
+            FormSection {
+                objectName: "lockSection"
+                title: Tr.t("قفل الجهاز", "Device Lock")
+                iconName: "lock"
+                SwitchRow {
+                    objectName: "lockRow"
+                    title: Tr.t("تفعيل معلومات قفل الجهاز", "Enable device lock info")
+                    hint: Tr.t("اختياري: إذا كان الجهاز عليه نقش أو رمز مرور", "Optional: if device has pattern or passcode")
+                    checked: form.deviceLockEnabled
+                    onToggled: (on) => form.deviceLockEnabled = on
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: form.deviceLockEnabled
+                    spacing: 4
+                    Label {
+                        text: Tr.t("نوع القفل", "Lock type")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.labelMedium
+                        font.weight: Font.DemiBold
+                        color: Theme.textSecondary
+                    }
+                    ComboBox {
+                        id: lockTypeBox
+                        objectName: "lockTypeBox"
+                        Layout.fillWidth: true
+                        focusPolicy: Qt.StrongFocus
+                        model: [Tr.t("نقش", "Pattern"), Tr.t("رمز مرور", "Passcode")]
+                        currentIndex: form.selectedLockType === 1 ? 0 : form.selectedLockType === 2 ? 1 : -1
+                        displayText: currentIndex < 0 ? "" : currentText
+                        onActivated: (i) => form.selectedLockType = i + 1
+                        background: Rectangle {
+                            implicitHeight: 44
+                            radius: Theme.fieldRadius
+                            color: Theme.fieldFill
+                            border.width: lockTypeBox.activeFocus ? 2 : 1
+                            border.color: (root.errors.selectedLockType || "").length > 0 ? Theme.alert
+                                          : lockTypeBox.activeFocus ? Theme.accent : Theme.surfaceBorder
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: (root.errors.selectedLockType || "").length > 0
+                        text: root.errors.selectedLockType || ""
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.labelSmall
+                        color: Theme.alert
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
+                AppButton {
+                    objectName: "drawPatternButton"
+                    Layout.fillWidth: true
+                    visible: form.deviceLockEnabled && form.selectedLockType === 1
+                    outlined: true
+                    iconName: "grid-pattern"
+                    text: Tr.t("رسم النقش", "Draw pattern")
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: patternDialog.openWith(form.deviceLockCode)
+                }
+                Rectangle {
+                    objectName: "currentPatternBox"
+                    Layout.fillWidth: true
+                    visible: form.deviceLockEnabled && form.selectedLockType === 1
+                    implicitHeight: 44
+                    radius: Theme.fieldRadius
+                    color: Theme.raised
+                    border.width: 1
+                    border.color: Theme.surfaceBorder
+                    Label {
+                        objectName: "currentPatternText"
+                        anchors.fill: parent
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 12
+                        verticalAlignment: Text.AlignVCenter
+                        horizontalAlignment: Text.AlignLeft
+                        text: form.currentPatternText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.bodyMedium
+                        font.weight: Font.DemiBold
+                        color: form.deviceLockCode.trim().length > 0 ? Theme.text : Theme.muted
+                        elide: Text.ElideRight
+                    }
+                }
+                FormField {
+                    objectName: "passcode"
+                    visible: form.deviceLockEnabled && form.selectedLockType !== 1
+                    label: Tr.t("رمز المرور", "Passcode")
+                    iconName: "lock"
+                    text: form.deviceLockCode
+                    error: root.errors.deviceLockCode || ""
+                    onEdited: (t) => form.deviceLockCode = t
+                }
+            }
+
+            FormSection {
+                objectName: "photosSection"
+                title: Tr.t("صور الجهاز", "Device Photos")
+                iconName: "image"
+                AppButton {
+                    objectName: "uploadPhotosButton"
+                    Layout.fillWidth: true
+                    outlined: true
+                    iconName: "upload"
+                    text: Tr.t("رفع صور من الملفات", "Upload from files")
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: if (form.canAddPhotos()) photoFiles.open()
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: Tr.t("يمكنك إضافة حتى 10 صور لكل جهاز", "You can add up to 10 photos per device")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodySmall
+                    color: Theme.muted
+                    horizontalAlignment: Text.AlignLeft
+                }
+                Flow {
+                    objectName: "photoThumbnails"
+                    Layout.fillWidth: true
+                    visible: form.imageUrls.length > 0
+                    spacing: 10
+                    Repeater {
+                        model: form.imageUrls
+                        delegate: Item {
+                            id: thumb
+                            required property url modelData
+                            required property int index
+                            objectName: "photoThumbnail"
+                            implicitWidth: 88
+                            implicitHeight: 88
+                            Rectangle {
+                                id: frame
+                                anchors.fill: parent
+                                radius: 12
+                                color: Theme.raised
+                                border.width: 1
+                                border.color: Theme.surfaceBorder
+                                clip: true
+                                Image {
+                                    id: thumbImage
+                                    anchors.fill: parent
+                                    anchors.margins: 1
+                                    source: thumb.modelData
+                                    // Decoded at the tile's size: ten large camera photos would
+                                    // otherwise sit in memory whole.
+                                    sourceSize.width: 88
+                                    sourceSize.height: 88
+                                    fillMode: Image.PreserveAspectCrop
+                                    asynchronous: true
+                                    autoTransform: true
+                                    visible: status === Image.Ready
+                                }
+                                AppIcon {
+                                    anchors.centerIn: parent
+                                    visible: thumbImage.status !== Image.Ready
+                                    name: "image"
+                                    size: 28
+                                    color: Theme.muted
+                                }
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: photoViewer.show(thumb.modelData)
+                            }
+                            AbstractButton {
+                                objectName: "removePhotoButton"
+                                anchors.top: parent.top
+                                anchors.right: parent.right
+                                anchors.margins: 4
+                                width: 22
+                                height: 22
+                                Accessible.name: Tr.t("حذف الصورة", "Remove photo")
+                                onClicked: form.removeImageAt(thumb.index)
+                                background: Rectangle { radius: 11; color: Theme.alpha(Theme.viewerBackdrop, 0.66) }
+                                contentItem: AppIcon { name: "x"; size: 12; color: Theme.onColour }
+                            }
+                        }
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    visible: form.imageUrls.length === 0
+                    text: Tr.t("لا توجد صور مضافة للجهاز", "No photos added for this device")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMedium
+                    color: Theme.muted
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+
+            Item { implicitHeight: 4 }
+
             // Save footer.
             SoftCard {
                 objectName: "saveFooter"
@@ -681,6 +1078,49 @@ AppPage {
         id: partsPicker
         objectName: "partsPicker"
         onPicked: (ids) => form.applyInventoryPartSelections(ids)
+    }
+
+    CustomerPickerSheet {
+        id: customerSheet
+        onPicked: (name, phone) => form.applyPickedCustomer(name, phone)
+    }
+
+    TechnicianPickerSheet {
+        id: technicianSheet
+        onPicked: (name, phone) => form.applyPickedTechnician(name, phone)
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        objectName: "datePicker"
+        // Which tile opened it: "created" or "expected".
+        property string target
+        language: Workshop.isArabicLanguage ? "ar" : "en"
+        rightToLeft: Workshop.isArabicLanguage
+        onPicked: (year, month, day) => {
+            if (target === "created")
+                form.pickCreatedDay(year, month, day);
+            else
+                form.pickExpectedDay(year, month, day);
+        }
+    }
+
+    PatternLockDialog {
+        id: patternDialog
+        onSaved: (text) => form.deviceLockCode = text
+    }
+
+    PhotoViewer {
+        id: photoViewer
+    }
+
+    FileDialog {
+        id: photoFiles
+        objectName: "photoFileDialog"
+        title: Tr.t("رفع صور من الملفات", "Upload from files")
+        fileMode: FileDialog.OpenFiles
+        nameFilters: [Tr.t("الصور", "Images") + " (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.heic)"]
+        onAccepted: form.addPickedImageUrls(selectedFiles)
     }
 
     TrackingLinkDialog {

@@ -57,6 +57,9 @@ QtObject {
     readonly property color ringTrack: Qt.rgba(1, 1, 1, 0.22)
     // A record in use (an active location), beside success and danger above.
     readonly property color activeTone: "#22C55E"
+    // The idle rings of the pattern board and the backdrop of the full-window photo viewer.
+    readonly property color patternRing: "#9AA3B2"
+    readonly property color viewerBackdrop: "#000000"
 
     // Surfaces.
     readonly property color background: isDark ? "#090A0C" : "#F4F5F8"
