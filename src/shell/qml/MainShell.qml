@@ -4,6 +4,7 @@ import Korvanta.Core
 import Korvanta.Shell
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Inventory
 
 // The page behind the gate: six sections, their header actions and the add actions, laid
 // out by the desktop shell view inside the shell's keyboard shortcuts.
@@ -55,6 +56,17 @@ AppPage {
     // A feature registers the page or handler of its actions; the others belong to features
     // that are not part of this version yet, and the shell says so instead of pretending.
     function runAction(action) {
+        // The spare parts' sheets open over whatever section is shown.
+        const name = shell.actionName(String(action));
+        if (name === "lowStockAlerts") {
+            alertsSheet.open();
+            return;
+        }
+        if (name === "inventoryMore") {
+            moreMenu.includeShortageReport = false;
+            moreMenu.open();
+            return;
+        }
         const form = shell.pageForAction(String(action));
         if (form.length > 0) {
             Navigator.openStableFormPage(form, {});
@@ -95,11 +107,22 @@ AppPage {
             layout: layout
             dashboard: dashboard
             headerActions: shell.headerActions
+            sectionPageUrls: ["", "", "qrc:/Korvanta/Inventory/InventoryPage.qml", ""]
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()
             onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
                                                    Tr.t("تم نسخ معرّف التثبيت", "Install ID copied"), false,
                                                    {confirmation: true})
+        }
+    }
+
+    LowStockAlertsSheet { id: alertsSheet; objectName: "lowStockAlertsSheet" }
+    InventoryMoreMenu { id: moreMenu; objectName: "inventoryMoreMenu" }
+    // The spare-parts page of its own (from the alerts sheet and the device form).
+    Connections {
+        target: InventoryOps
+        function onInventoryPageRequested() {
+            Navigator.push("qrc:/Korvanta/Inventory/InventoryPage.qml", {embedded: false}, {});
         }
     }
 
