@@ -11,4 +11,6 @@ void registerInventoryActions(InventoryOperations& operations)
     hooks.openInventoryPage = [&operations] { operations.openInventoryPage(); };
     operations.hooks().runShellAction = [](const QString& action) { return ShellActionHandlers::run(action); };
     ShellActionPages::set(ShellActions::kAddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
+    // The page the Spare Parts section shows embedded.
+    ShellActionPages::set(QStringLiteral("sparePartsSection"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryPage.qml"));
 }

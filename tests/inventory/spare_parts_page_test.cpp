@@ -167,6 +167,7 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
     // The header's bell and "more" open their sheets over the section.
     QMetaObject::invokeMethod(top(), "runAction", Q_ARG(QVariant, QStringLiteral("lowStockAlerts")));
     loader->settle();
+    loader->settle();
     QObject* alerts = top()->findChild<QObject*>(QStringLiteral("lowStockAlertsSheet"));
     ASSERT_TRUE(alerts);
     EXPECT_TRUE(alerts->property("visible").toBool());

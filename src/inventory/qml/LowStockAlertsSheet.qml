@@ -27,7 +27,9 @@ Popup {
     LowStockAlertsState {
         id: alerts
         objectName: "alertsState"
-        operations: InventoryOps
+        // Hosts that may run without the inventory (the shell's own tests) never reach it
+        // until the sheet is shown.
+        operations: root.visible ? InventoryOps : null
     }
 
     background: Rectangle {

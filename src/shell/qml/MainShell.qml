@@ -10,6 +10,9 @@ import Korvanta.Inventory
 // out by the desktop shell view inside the shell's keyboard shortcuts.
 AppPage {
     id: root
+    // The Spare Parts section's page, as the inventory registered it (empty: not there).
+    readonly property string sparePartsPage: shell.pageForAction("sparePartsSection")
+    readonly property bool hasSpareParts: sparePartsPage.length > 0
 
     MainShellState {
         id: shell
@@ -58,11 +61,11 @@ AppPage {
     function runAction(action) {
         // The spare parts' sheets open over whatever section is shown.
         const name = shell.actionName(String(action));
-        if (name === "lowStockAlerts") {
+        if (root.hasSpareParts && name === "lowStockAlerts") {
             alertsSheet.open();
             return;
         }
-        if (name === "inventoryMore") {
+        if (root.hasSpareParts && name === "inventoryMore") {
             moreMenu.includeShortageReport = false;
             moreMenu.open();
             return;
@@ -107,7 +110,7 @@ AppPage {
             layout: layout
             dashboard: dashboard
             headerActions: shell.headerActions
-            sectionPageUrls: ["", "", "qrc:/Korvanta/Inventory/InventoryPage.qml", ""]
+            sectionPageUrls: ["", "", root.sparePartsPage, ""]
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()
             onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
@@ -116,15 +119,10 @@ AppPage {
         }
     }
 
+    // The spare parts' sheets; they reach the inventory only while shown, and are opened only
+    // once the feature gave the section its page.
     LowStockAlertsSheet { id: alertsSheet; objectName: "lowStockAlertsSheet" }
     InventoryMoreMenu { id: moreMenu; objectName: "inventoryMoreMenu" }
-    // The spare-parts page of its own (from the alerts sheet and the device form).
-    Connections {
-        target: InventoryOps
-        function onInventoryPageRequested() {
-            Navigator.push("qrc:/Korvanta/Inventory/InventoryPage.qml", {embedded: false}, {});
-        }
-    }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog
