@@ -1,4 +1,5 @@
 #include "app/feature_pages.h"
+#include "app/inventory_actions.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
 #include "app/ticket_actions.h"
@@ -82,6 +83,7 @@ int main(int argc, char* argv[])
     // stays empty and its buttons say so.
     InventoryOperations inventoryOperations(workshop);
     InventoryOperations::setQmlInstance(&inventoryOperations);
+    registerInventoryActions(inventoryOperations);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;

@@ -224,6 +224,8 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
         }
 
         const Schema::Table& items = Schema::table(u"inventory_items");
+        std::vector<qint64> partIds;
+        std::vector<QString> partNames;
         int index = 0;
         for (const SamplePart& p : kParts) {
             InventoryItemModel item;
@@ -239,8 +241,70 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
                 item.locationId = locationIds[std::size_t(index % 2)];
             item.createdAt = nowMs - (50 - index) * kDay;
             item.updatedAt = item.createdAt;
-            insertRow(db, items, withoutId(item.toMap()));
+            partIds.push_back(insertRow(db, items, withoutId(item.toMap())));
+            partNames.push_back(item.name);
             ++index;
+        }
+
+        // A little stock history for the spare parts' logs: purchases, sales (one partly
+        // returned, one on credit) and a damage of each kind.
+        for (std::size_t i = 0; i < partIds.size() && i < 4; ++i) {
+            InventoryPurchaseModel purchase;
+            purchase.itemId = partIds[i];
+            purchase.itemName = partNames[i];
+            purchase.supplierName = i % 2 ? QStringLiteral("Baghdad Mobile Parts") : QStringLiteral("شركة الرافدين للقطع");
+            purchase.quantity = qint64(5 + i);
+            purchase.unitCost = 12.5 + double(i);
+            purchase.purchasedAt = nowMs - qint64(20 - i) * kDay;
+            purchase.createdAt = purchase.purchasedAt;
+            insertRow(db, Schema::table(u"inventory_purchases"), withoutId(purchase.toMap()));
+        }
+        std::vector<qint64> saleIds;
+        for (std::size_t i = 0; i < partIds.size() && i < 3; ++i) {
+            InventorySaleModel sale;
+            sale.receiptNo = QStringLiteral("PS-%1").arg(1001 + int(i));
+            sale.itemId = partIds[i];
+            sale.itemName = partNames[i];
+            sale.buyerName = i == 1 ? QStringLiteral("Karwan Aziz") : QStringLiteral("علي حسن");
+            sale.quantity = 3;
+            sale.unitCost = 10;
+            sale.sellUnitPrice = 18;
+            sale.totalCost = 30;
+            sale.totalAmount = 54;
+            sale.paidAmount = i == 2 ? 20 : 54;
+            sale.profit = 24;
+            sale.soldAt = nowMs - qint64(6 - i) * kDay;
+            sale.createdAt = sale.soldAt;
+            saleIds.push_back(insertRow(db, Schema::table(u"inventory_sales"), withoutId(sale.toMap())));
+        }
+        if (!saleIds.empty()) {
+            InventorySaleReturnModel back;
+            back.saleId = saleIds.front();
+            back.itemId = partIds.front();
+            back.itemName = partNames.front();
+            back.quantity = 1;
+            back.unitCost = 10;
+            back.sellUnitPrice = 18;
+            back.refundAmount = 18;
+            back.cashRefundAmount = 18;
+            back.costAmount = 10;
+            back.profitImpact = 8;
+            back.returnedAt = nowMs - 4 * kDay;
+            back.createdAt = back.returnedAt;
+            insertRow(db, Schema::table(u"inventory_sale_returns"), withoutId(back.toMap()));
+        }
+        for (std::size_t i = 0; i < partIds.size() && i < 2; ++i) {
+            InventoryDamageModel damage;
+            damage.itemId = partIds[i];
+            damage.itemName = partNames[i];
+            damage.quantity = 1;
+            damage.unitCost = 15;
+            damage.totalCost = 15;
+            damage.resolution = i == 0 ? InventoryDamageResolution::WorkshopLoss : InventoryDamageResolution::ReturnToSupplier;
+            damage.deviceTicketId = i == 0 ? QStringLiteral("T-1042") : QString();
+            damage.damagedAt = nowMs - qint64(3 + i) * kDay;
+            damage.createdAt = damage.damagedAt;
+            insertRow(db, Schema::table(u"inventory_damages"), withoutId(damage.toMap()));
         }
 
         const Schema::Table& products = Schema::table(u"retail_products");

@@ -3,6 +3,7 @@
 // Every page is rendered in Arabic, English and Kurdish, light and dark, through the
 // controller's own language and theme, over a fresh store in a temporary folder.
 #include "app/feature_pages.h"
+#include "app/inventory_actions.h"
 #include "app/sample_workshop.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
@@ -395,6 +396,36 @@ void loadLocationForm(QObject& root)
         QMetaObject::invokeMethod(state, "load", Q_ARG(double, firstLocationId()));
 }
 
+const char* const kInventoryPage = "qrc:/Korvanta/Inventory/InventoryPage.qml";
+
+// The spare-parts page as a page of its own, on one of its tabs.
+std::function<void(QObject&)> inventoryTab(int tab, bool standalone)
+{
+    return [tab, standalone](QObject& root) {
+        QObject* page = root.objectName() == QLatin1String("inventoryPage")
+                            ? &root
+                            : root.findChild<QObject*>(QStringLiteral("inventoryPage"));
+        if (!page)
+            return;
+        if (standalone)
+            page->setProperty("embedded", false);
+        page->setProperty("tab", tab);
+    };
+}
+
+void openInventoryPopup(QObject& root, const char* name)
+{
+    if (QObject* popup = root.findChild<QObject*>(QLatin1String(name)))
+        QMetaObject::invokeMethod(popup, "open");
+}
+
+void loadFirstPart(QObject& root)
+{
+    const auto& items = WorkshopController::qmlInstance()->inventoryItems();
+    if (QObject* state = root.findChild<QObject*>(QStringLiteral("formState")); state && !items.empty())
+        QMetaObject::invokeMethod(state, "load", Q_ARG(double, double(items.front().id.value_or(0))));
+}
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -465,6 +496,21 @@ const ShotPage kPages[] = {
      [](QObject& root) { openInForm(root, "customerPickerSheet", "openOnWorkshopCustomers", QVariant()); }},
     // Shelf locations over the sample workshop: the page, the finder, one location's details,
     // the form and the link sheet.
+    {"SparePartsTab", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}, 300, true},
+    {"SparePartsTabSales", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1366}, 300, true,
+     nullptr, 0, inventoryTab(3, false)},
+    {"SparePartsPage", kInventoryPage, answered, {1366}, 300, true, nullptr, 0, inventoryTab(0, true)},
+    {"SparePartsPurchases", kInventoryPage, answered, {1366}, 300, true, nullptr, 0, inventoryTab(1, true)},
+    {"SparePartsDamage", kInventoryPage, answered, {1366}, 300, true, nullptr, 0, inventoryTab(2, true)},
+    {"SparePartsSales", kInventoryPage, answered, {1366}, 300, true, nullptr, 0, inventoryTab(3, true)},
+    {"SparePartsAlerts", kInventoryPage, answered, {1366}, 300, true, nullptr, 0,
+     [](QObject& root) { inventoryTab(0, true)(root); openInventoryPopup(root, "alertsSheet"); }},
+    {"SparePartsMenu", kInventoryPage, answered, {1366}, 300, true, nullptr, 0,
+     [](QObject& root) { inventoryTab(0, true)(root); QMetaObject::invokeMethod(&root, "openMoreMenu", Q_ARG(QVariant, true)); }},
+    {"SparePartForm", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100},
+    {"SparePartFormEdit", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100,
+     loadFirstPart},
+    {"SparePartSuppliers", "qrc:/Korvanta/Inventory/InventorySuppliersPage.qml", answered, {1366}, 300, true},
     {"ProductLocations", kLocationsPage, answered, {1000, 1366}, 300, true},
     {"ProductLocationsFinder", kLocationsPage, answered, {1366}, 300, true, nullptr, 0, findProducts},
     {"ProductLocationDetails", kLocationsPage, answered, {1366}, 300, true, nullptr, 0, openLocationDetails},
@@ -692,6 +738,7 @@ int main(int argc, char* argv[])
     PrinterSettingsOperations::setQmlInstance(&printerSettingsOps);
     InventoryOperations inventoryOperations(workshop);
     InventoryOperations::setQmlInstance(&inventoryOperations);
+    registerInventoryActions(inventoryOperations);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;

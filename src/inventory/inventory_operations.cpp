@@ -1,4 +1,5 @@
 #include "inventory/inventory_operations.h"
+#include "inventory/operation_support.h"
 
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
@@ -11,32 +12,26 @@
 #include <QtCore/QDebug>
 #include <QtQml/QJSEngine>
 
-namespace {
+using InventoryOperationSupport::BusyScope;
+using InventoryOperationSupport::describe;
 
-
-// Sets the controller's busy flag for one write and clears it on every way out.
-class BusyScope
-{
-public:
-    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
-    ~BusyScope() { m_workshop.setIsBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    WorkshopController& m_workshop;
-};
-
-QString describe(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
 
 InventoryOperations::InventoryOperations(WorkshopController& workshop, QObject* parent)
     : QObject(parent), m_workshop(workshop)
 {
+    connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+        if (tables.contains(QStringLiteral("inventory_items")) || tables.contains(QStringLiteral("product_locations"))
+            || tables.contains(QStringLiteral("inventory_sale_returns")))
+            invalidateCaches();
+    });
+    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &InventoryOperations::invalidateCaches);
+}
+
+void InventoryOperations::invalidateCaches()
+{
+    m_saleReturns.reset();
+    m_searchTexts.reset();
+    Q_EMIT sparePartsChanged();
 }
 
 InventoryOperations::~InventoryOperations() = default;
@@ -68,7 +63,7 @@ void InventoryOperations::reloadAndBump(qint64 stampMs)
     try {
         m_workshop.loadData();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after a location write failed:" << e.what();
+        qWarning().noquote() << "Reload after an inventory write failed:" << e.what();
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                              tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
                                  + QStringLiteral(": ") + describe(e));

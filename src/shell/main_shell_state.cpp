@@ -183,6 +183,8 @@ QString MainShellState::resolvedAction(const QString& action) const
 {
     if (action == QStringLiteral("primaryAdd") && m_index == ShellSections::kDevices)
         return ShellActions::kAddDevice;
+    if (action == QStringLiteral("primaryAdd") && m_index == ShellSections::kSpareParts)
+        return ShellActions::kAddInventoryItem;
     bool isCode = false;
     const int code = action.toInt(&isCode);
     if (!isCode)
@@ -191,7 +193,16 @@ QString MainShellState::resolvedAction(const QString& action) const
         return ShellActions::kAddDevice;
     if (code == int(ShellKeyboardAction::ProductLocations))
         return ShellActions::kOpenProductLocations;
+    if (code == int(ShellKeyboardAction::AddInventoryItem))
+        return ShellActions::kAddInventoryItem;
+    if (code == int(ShellKeyboardAction::LowStock))
+        return ShellAction::name(ShellAction::OpenLowStockAlerts);
     return {};
+}
+
+QString MainShellState::actionName(const QString& action) const
+{
+    return resolvedAction(action);
 }
 
 bool MainShellState::runActionHandler(const QString& action) const

@@ -74,6 +74,9 @@ public:
     // code as text) from a feature's shell entry; empty while that feature is not part of
     // this version.
     Q_INVOKABLE QString pushedPageForAction(const QString& action) const;
+    // The action's name once the section's plus button and the keyboard's codes are resolved
+    // ("primaryAdd" in Spare Parts is "addInventoryItem"; empty for a code that names none).
+    Q_INVOKABLE QString actionName(const QString& action) const;
     // Runs a registered handler for the action; false when there is none.
     Q_INVOKABLE bool runActionHandler(const QString& action) const;
 

@@ -103,6 +103,8 @@ inline const QString kAddDevice = ShellAction::name(ShellAction::AddDevice);
 inline const QString kAddCustomer = ShellAction::name(ShellAction::AddCustomer);
 inline const QString kOpenStorehouse = ShellAction::name(ShellAction::OpenStorehouse);
 inline const QString kOpenProductLocations = ShellAction::name(ShellAction::OpenProductLocations);
+// The spare-part form's action: the Spare Parts section's plus button and Ctrl+I.
+inline const QString kAddInventoryItem = QStringLiteral("addInventoryItem");
 } // namespace ShellActions
 
 // The pages and handlers features give the shell's actions, registered from app/ before the

@@ -23,6 +23,8 @@ Item {
     property var headerActions: []
     property Component devicesList: null
     property list<Component> sectionPages
+    // Sections 2 to 5 given by a feature as a page URL, loaded embedded (empty: none).
+    property var sectionPageUrls: []
     // Pane contents of features by pane value; a pane without one says it is not built yet.
     property var paneComponents: ({})
 
@@ -213,7 +215,15 @@ Item {
                         visible: !root.layout.hasPane && root.layout.index === section
                         onVisibleChanged: if (visible) shown = true
                         active: visible || shown
-                        sourceComponent: root.sectionPages.length > index ? root.sectionPages[index] : sectionPlaceholder
+                        readonly property string pageUrl: root.sectionPageUrls.length > index ? root.sectionPageUrls[index] : ""
+                        sourceComponent: slot.pageUrl.length > 0 ? null
+                                         : root.sectionPages.length > index ? root.sectionPages[index] : sectionPlaceholder
+                        function loadPage() {
+                            if (slot.active && slot.pageUrl.length > 0 && slot.status === Loader.Null)
+                                slot.setSource(slot.pageUrl, {embedded: true});
+                        }
+                        onActiveChanged: slot.loadPage()
+                        Component.onCompleted: slot.loadPage()
                         property string placeholderTitle: root.layout.titles[section] || ""
                         property string placeholderIcon: root.layout.navItems[section] ? root.layout.navItems[section].icon : "layers"
                         Component {

@@ -4,11 +4,15 @@ import Korvanta.Core
 import Korvanta.Shell
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Inventory
 
 // The page behind the gate: six sections, their header actions and the add actions, laid
 // out by the desktop shell view inside the shell's keyboard shortcuts.
 AppPage {
     id: root
+    // The Spare Parts section's page, as the inventory registered it (empty: not there).
+    readonly property string sparePartsPage: shell.pageForAction("sparePartsSection")
+    readonly property bool hasSpareParts: sparePartsPage.length > 0
 
     MainShellState {
         id: shell
@@ -55,6 +59,17 @@ AppPage {
     // A feature registers the page or handler of its actions; the others belong to features
     // that are not part of this version yet, and the shell says so instead of pretending.
     function runAction(action) {
+        // The spare parts' sheets open over whatever section is shown.
+        const name = shell.actionName(String(action));
+        if (root.hasSpareParts && name === "lowStockAlerts") {
+            alertsSheet.open();
+            return;
+        }
+        if (root.hasSpareParts && name === "inventoryMore") {
+            moreMenu.includeShortageReport = false;
+            moreMenu.open();
+            return;
+        }
         const form = shell.pageForAction(String(action));
         if (form.length > 0) {
             Navigator.openStableFormPage(form, {});
@@ -95,6 +110,7 @@ AppPage {
             layout: layout
             dashboard: dashboard
             headerActions: shell.headerActions
+            sectionPageUrls: ["", "", root.sparePartsPage, ""]
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()
             onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
@@ -102,6 +118,11 @@ AppPage {
                                                    {confirmation: true})
         }
     }
+
+    // The spare parts' sheets; they reach the inventory only while shown, and are opened only
+    // once the feature gave the section its page.
+    LowStockAlertsSheet { id: alertsSheet; objectName: "lowStockAlertsSheet" }
+    InventoryMoreMenu { id: moreMenu; objectName: "inventoryMoreMenu" }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog

@@ -1,0 +1,191 @@
+#include "inventory/inventory_item_form_state.h"
+
+#include "core/money_format.h"
+#include "core/workshop_controller.h"
+#include "inventory/spare_parts_rules.h"
+
+#include <algorithm>
+
+InventoryItemFormState::InventoryItemFormState(QObject* parent) : QObject(parent) {}
+
+QString InventoryItemFormState::tr(const QString& ar, const QString& en) const
+{
+    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+}
+
+void InventoryItemFormState::setOperations(InventoryOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    disconnect(m_reloaded);
+    m_operations = operations;
+    if (m_operations)
+        m_reloaded = connect(&m_operations->workshop(), &WorkshopController::tablesReloaded, this,
+                             [this] { refreshCategories(); });
+    Q_EMIT operationsChanged();
+    load(0);
+}
+
+void InventoryItemFormState::refreshCategories()
+{
+    if (!m_operations)
+        return;
+    m_offered = SpareParts::offeredCategoryNames(m_operations->knownInventoryCategories());
+    Q_EMIT categoriesChanged();
+}
+
+void InventoryItemFormState::load(double itemId)
+{
+    m_item = InventoryItemModel{};
+    if (m_operations && itemId >= 1) {
+        for (const InventoryItemModel& item : m_operations->workshop().inventoryItems()) {
+            if (item.id == qint64(itemId)) {
+                m_item = item;
+                break;
+            }
+        }
+    }
+    const bool edit = m_item.id.has_value();
+    m_name = m_item.name;
+    m_sku = m_item.sku;
+    m_supplierName = m_item.supplierName;
+    m_supplierPhone = m_item.supplierPhone;
+    m_quantityText = edit ? QString::number(m_item.quantity) : QString();
+    m_minQuantityText = edit ? QString::number(m_item.minQuantity) : QString();
+    m_unitCostText = edit && m_item.unitCost > 0 ? QString::number(m_item.unitCost, 'f', 2) : QString();
+    m_note = m_item.note;
+    m_nameError.clear();
+    m_supplierError.clear();
+    refreshCategories();
+    const QString c = m_item.category.trimmed();
+    m_useSaved = !m_offered.isEmpty() && (c.isEmpty() || m_offered.contains(c));
+    if (m_useSaved) {
+        m_selectedSaved = m_offered.contains(c) ? c : QString();
+        m_category = m_selectedSaved;
+    } else {
+        m_selectedSaved.clear();
+        m_category = m_item.category;
+    }
+    Q_EMIT loaded();
+    Q_EMIT categoryChanged();
+    Q_EMIT supplierChanged();
+    Q_EMIT errorsChanged();
+}
+
+void InventoryItemFormState::setCategory(const QString& category)
+{
+    if (m_category == category)
+        return;
+    m_category = category;
+    Q_EMIT categoryChanged();
+}
+
+void InventoryItemFormState::setSupplierName(const QString& name)
+{
+    if (m_supplierName == name)
+        return;
+    m_supplierName = name;
+    Q_EMIT supplierChanged();
+}
+
+void InventoryItemFormState::setSupplierPhone(const QString& phone)
+{
+    if (m_supplierPhone == phone)
+        return;
+    m_supplierPhone = phone;
+    Q_EMIT supplierChanged();
+}
+
+void InventoryItemFormState::setUseSavedCategory(bool useSaved)
+{
+    if (useSaved == m_useSaved)
+        return;
+    m_useSaved = useSaved;
+    if (useSaved) {
+        if (!m_offered.contains(m_selectedSaved))
+            m_selectedSaved.clear();
+        m_category = m_selectedSaved;
+    } else if (!m_selectedSaved.trimmed().isEmpty() && m_category.trimmed().isEmpty()) {
+        m_category = m_selectedSaved;
+    }
+    Q_EMIT categoryChanged();
+}
+
+int InventoryItemFormState::savedCategoryIndex() const
+{
+    const qsizetype i = m_offered.indexOf(m_selectedSaved);
+    return i < 0 ? 0 : int(i) + 1;
+}
+
+void InventoryItemFormState::setSavedCategoryIndex(int index)
+{
+    const QString chosen = index >= 1 && index <= m_offered.size() ? m_offered.at(index - 1).trimmed() : QString();
+    m_selectedSaved = chosen;
+    m_category = chosen;
+    Q_EMIT categoryChanged();
+}
+
+QVariantList InventoryItemFormState::knownSuppliers() const
+{
+    QVariantList rows;
+    if (!m_operations)
+        return rows;
+    for (const InventorySupplierProfile& p : m_operations->knownInventorySuppliers()) {
+        rows.append(QVariantMap{{QStringLiteral("name"), p.name},
+                                {QStringLiteral("phone"), p.phone},
+                                {QStringLiteral("phoneText"), p.phone.trimmed().isEmpty() ? tr(QStringLiteral("بدون رقم"), QStringLiteral("No phone")) : p.phone},
+                                {QStringLiteral("usageCount"), double(p.usageCount)}});
+    }
+    return rows;
+}
+
+void InventoryItemFormState::chooseSupplier(int index)
+{
+    const QVariantList rows = knownSuppliers();
+    if (index < 0 || index >= rows.size())
+        return;
+    const QVariantMap row = rows.at(index).toMap();
+    m_supplierName = row.value(QStringLiteral("name")).toString();
+    const QString phone = row.value(QStringLiteral("phone")).toString().trimmed();
+    if (!phone.isEmpty())
+        m_supplierPhone = phone;
+    Q_EMIT supplierChanged();
+}
+
+bool InventoryItemFormState::save()
+{
+    if (!m_operations || m_saving)
+        return false;
+    m_nameError = m_name.trimmed().isEmpty() ? tr(QStringLiteral("الاسم مطلوب"), QStringLiteral("Name is required")) : QString();
+    m_supplierError = !isEdit() && m_supplierName.trimmed().isEmpty()
+                          ? tr(QStringLiteral("اسم المورد مطلوب عند إضافة قطعة"), QStringLiteral("Supplier name is required when adding an item"))
+                          : QString();
+    Q_EMIT errorsChanged();
+    if (!m_nameError.isEmpty() || !m_supplierError.isEmpty())
+        return false;
+
+    InventoryItemModel record = m_item;
+    record.name = m_name.trimmed();
+    record.sku = m_sku.trimmed();
+    record.category = m_category.trimmed();
+    record.supplierName = m_supplierName.trimmed();
+    record.supplierPhone = m_supplierPhone.trimmed();
+    record.note = m_note.trimmed();
+    record.quantity = SpareParts::parseFormInt(m_quantityText);
+    record.minQuantity = SpareParts::parseFormInt(m_minQuantityText);
+    record.unitCost = std::max(0.0, parseMoneyText(m_unitCostText));
+    // The stored quantity is guarded only when the field was changed: an untouched field
+    // leaves the stock to the sales and purchases made meanwhile.
+    std::optional<qint64> opened;
+    if (isEdit() && std::clamp<qint64>(record.quantity, 0, SpareParts::kMaxQuantity) != m_item.quantity)
+        opened = m_item.quantity;
+
+    m_saving = true;
+    Q_EMIT savingChanged();
+    const bool ok = m_operations->saveInventoryItem(record, opened);
+    m_saving = false;
+    Q_EMIT savingChanged();
+    if (ok)
+        Q_EMIT saved();
+    return ok;
+}

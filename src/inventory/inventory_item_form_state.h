@@ -1,0 +1,94 @@
+#pragma once
+
+#include "inventory/inventory_operations.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The state behind InventoryItemFormPage: the texts of a new or edited spare part, the
+// saved-or-new category choice, the known suppliers, the checks made on save and the save.
+class InventoryItemFormState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(InventoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
+    Q_PROPERTY(bool isEdit READ isEdit NOTIFY loaded)
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY loaded)
+    Q_PROPERTY(QString sku MEMBER m_sku NOTIFY loaded)
+    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
+    Q_PROPERTY(QString supplierName READ supplierName WRITE setSupplierName NOTIFY supplierChanged)
+    Q_PROPERTY(QString supplierPhone READ supplierPhone WRITE setSupplierPhone NOTIFY supplierChanged)
+    Q_PROPERTY(QString quantityText MEMBER m_quantityText NOTIFY loaded)
+    Q_PROPERTY(QString minQuantityText MEMBER m_minQuantityText NOTIFY loaded)
+    Q_PROPERTY(QString unitCostText MEMBER m_unitCostText NOTIFY loaded)
+    Q_PROPERTY(QString note MEMBER m_note NOTIFY loaded)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
+    Q_PROPERTY(QString supplierError READ supplierError NOTIFY errorsChanged)
+    Q_PROPERTY(QStringList offeredCategories READ offeredCategories NOTIFY categoriesChanged)
+    Q_PROPERTY(bool useSavedCategory READ useSavedCategory WRITE setUseSavedCategory NOTIFY categoryChanged)
+    Q_PROPERTY(int savedCategoryIndex READ savedCategoryIndex WRITE setSavedCategoryIndex NOTIFY categoryChanged)
+    Q_PROPERTY(QVariantList knownSuppliers READ knownSuppliers NOTIFY categoriesChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+
+public:
+    explicit InventoryItemFormState(QObject* parent = nullptr);
+
+    InventoryOperations* operations() const { return m_operations; }
+    void setOperations(InventoryOperations* operations);
+    // 0: a new part.
+    Q_INVOKABLE void load(double itemId);
+    bool isEdit() const { return m_item.id.has_value(); }
+    QString category() const { return m_category; }
+    void setCategory(const QString& category);
+    QString supplierName() const { return m_supplierName; }
+    void setSupplierName(const QString& name);
+    QString supplierPhone() const { return m_supplierPhone; }
+    void setSupplierPhone(const QString& phone);
+    QString nameError() const { return m_nameError; }
+    QString supplierError() const { return m_supplierError; }
+    QStringList offeredCategories() const { return m_offered; }
+    bool useSavedCategory() const { return m_useSaved; }
+    // Segment 0 (saved) overwrites the text with the saved choice; segment 1 keeps the text,
+    // or starts it from the saved choice when it is blank.
+    void setUseSavedCategory(bool useSaved);
+    // 0: "No category"; i: the (i-1)th offered name.
+    int savedCategoryIndex() const;
+    void setSavedCategoryIndex(int index);
+    QVariantList knownSuppliers() const;
+    bool saving() const { return m_saving; }
+
+    // The supplier chosen from the known ones: its name, and its phone unless it has none.
+    Q_INVOKABLE void chooseSupplier(int index);
+    // The field checks, then the save; true when the part was written (the page closes).
+    Q_INVOKABLE bool save();
+
+Q_SIGNALS:
+    void operationsChanged();
+    void loaded();
+    void categoryChanged();
+    void supplierChanged();
+    void errorsChanged();
+    void categoriesChanged();
+    void savingChanged();
+    void saved();
+
+private:
+    void refreshCategories();
+    QString tr(const QString& ar, const QString& en) const;
+
+    QPointer<InventoryOperations> m_operations;
+    InventoryItemModel m_item;
+    QString m_name, m_sku, m_category, m_supplierName, m_supplierPhone;
+    QString m_quantityText, m_minQuantityText, m_unitCostText, m_note;
+    QString m_nameError, m_supplierError;
+    QStringList m_offered;
+    bool m_useSaved = false;
+    QString m_selectedSaved;
+    bool m_saving = false;
+    QMetaObject::Connection m_reloaded;
+};

@@ -1,0 +1,66 @@
+#include "inventory/inventory_suppliers_page_state.h"
+
+#include "core/workshop_controller.h"
+
+InventorySuppliersPageState::InventorySuppliersPageState(QObject* parent) : QObject(parent) {}
+
+void InventorySuppliersPageState::setOperations(InventoryOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_operations = operations;
+    if (m_operations) {
+        WorkshopController* w = &m_operations->workshop();
+        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { rebuild(); }));
+        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); }));
+    }
+    Q_EMIT operationsChanged();
+    rebuild();
+}
+
+void InventorySuppliersPageState::rebuild()
+{
+    m_rows.clear();
+    if (m_operations) {
+        const WorkshopController& w = m_operations->workshop();
+        for (const InventorySupplierProfile& p : m_operations->knownInventorySuppliers()) {
+            m_rows.append(QVariantMap{
+                {QStringLiteral("name"), p.name},
+                {QStringLiteral("phone"), p.phone},
+                {QStringLiteral("phoneText"), p.phone.trimmed().isEmpty()
+                                                  ? w.tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number"))
+                                                  : p.phone},
+                {QStringLiteral("usageText"), w.tr(QStringLiteral("عدد مرات الاستخدام"), QStringLiteral("Usage count"))
+                                                  + QStringLiteral(": ") + QString::number(p.usageCount)}});
+        }
+    }
+    Q_EMIT suppliersChanged();
+}
+
+bool InventorySuppliersPageState::add(const QString& name, const QString& phone)
+{
+    return m_operations && m_operations->addInventorySupplierProfile(name, phone);
+}
+
+bool InventorySuppliersPageState::save(const QString& newName, const QString& newPhone, const QString& currentName)
+{
+    return m_operations && m_operations->saveInventorySupplierProfile(newName, newPhone, currentName);
+}
+
+bool InventorySuppliersPageState::remove(const QString& name)
+{
+    return m_operations && m_operations->deleteInventorySupplierProfile(name);
+}
+
+QString InventorySuppliersPageState::deleteQuestion(const QString& name) const
+{
+    if (!m_operations)
+        return {};
+    return m_operations->workshop()
+        .tr(QStringLiteral("سيتم إزالة بيانات المورد \"%1\" من سجلات قطع الغيار. متابعة؟"),
+            QStringLiteral("Supplier \"%1\" data will be removed from spare-parts records. Continue?"))
+        .arg(name);
+}

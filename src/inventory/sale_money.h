@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/inventory_records.h"
+
+#include <QtCore/QHash>
+
+#include <optional>
+#include <vector>
+
+// What a part sale is still worth, what counts as paid and what is owed, derived from the
+// sale row and its return rows (a sale is written once; returns are rows of their own).
+// The returns are grouped by sale once per reload and shared by every screen that asks.
+class SaleReturnsIndex
+{
+public:
+    SaleReturnsIndex() = default;
+    explicit SaleReturnsIndex(const std::vector<InventorySaleReturnModel>& returns);
+
+    // Newest return first; equal times put the larger id first (no id counts as 0).
+    std::vector<InventorySaleReturnModel> returnsFor(std::optional<qint64> saleId) const;
+
+    qint64 returnedQuantity(const InventorySaleModel& sale) const;
+    qint64 returnableQuantity(const InventorySaleModel& sale) const;
+    double returnedAmount(const InventorySaleModel& sale) const;
+    double cashRefundedAmount(const InventorySaleModel& sale) const;
+    double netTotal(const InventorySaleModel& sale) const;
+    double effectivePaid(const InventorySaleModel& sale) const;
+    double remaining(const InventorySaleModel& sale) const;
+    // The sale's profit less what its returns took back of it.
+    double netProfit(const InventorySaleModel& sale) const;
+    // Still owing more than a tenth of a cent: a debt.
+    bool isCreditSale(const InventorySaleModel& sale) const { return remaining(sale) > 0.001; }
+
+private:
+    struct Totals
+    {
+        qint64 quantity = 0;
+        double refund = 0.0;
+        double cashRefund = 0.0;
+        double profitImpact = 0.0;
+        std::vector<InventorySaleReturnModel> rows;
+    };
+    const Totals* totalsFor(const InventorySaleModel& sale) const;
+    QHash<qint64, Totals> m_bySale;
+};
+
+// Money written with two decimals and read back.
+double roundMoney2(double amount);

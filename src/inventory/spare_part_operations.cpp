@@ -1,0 +1,376 @@
+#include "inventory/inventory_operations.h"
+#include "inventory/operation_support.h"
+
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/spare_part_store.h"
+#include "data/store_error.h"
+#include "inventory/spare_parts_rules.h"
+#include "inventory/stock_codes.h"
+#include "platform/clock.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+
+using InventoryOperationSupport::BusyScope;
+using InventoryOperationSupport::describe;
+
+namespace {
+
+const QString kInventoryScope = QStringLiteral("inventory");
+
+} // namespace
+
+void InventoryOperations::notAvailable() const
+{
+    m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                         tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                            QStringLiteral("This feature is not available in this version yet")),
+                         false);
+}
+
+bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std::optional<qint64> openedQuantity)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    const QString name = given.name.trimmed();
+    const QString supplierName = given.supplierName.trimmed();
+    if (name.isEmpty()) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("اسم القطعة مطلوب"), QStringLiteral("Item name is required")));
+        return false;
+    }
+    if (!given.id && supplierName.isEmpty()) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("يجب كتابة تفاصيل المورد أو اختيار مورد مسجل"),
+                                            QStringLiteral("You must enter supplier details or choose a saved supplier")));
+        return false;
+    }
+    if (given.quantity < 0 || given.minQuantity < 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية لا يمكن أن تكون سالبة"), QStringLiteral("Quantity cannot be negative")));
+        return false;
+    }
+
+    BusyScope busy(m_workshop);
+    const qint64 now = Clock::instance().nowMs();
+    const QString failed = tr(QStringLiteral("تعذر حفظ بيانات المخزون"), QStringLiteral("Failed to save inventory item"));
+    try {
+        InventoryItemModel record = given;
+        record.name = name;
+        record.supplierName = supplierName;
+        record.category = given.category.trimmed();
+        record.supplierPhone = given.supplierPhone.trimmed();
+        record.note = given.note.trimmed();
+        record.quantity = std::clamp<qint64>(given.quantity, 0, SpareParts::kMaxQuantity);
+        record.minQuantity = std::clamp<qint64>(given.minQuantity, 0, SpareParts::kMaxQuantity);
+        record.unitCost = given.unitCost < 0 ? 0.0 : given.unitCost;
+        record.createdAt = given.createdAt >= 1 ? given.createdAt : now;
+        record.updatedAt = now;
+        record.sku = given.sku.trimmed();
+        // The counter is read and its next value stored in the same turn of the event loop
+        // (and the same transaction as the row), so two saves can never draw one number.
+        std::vector<std::pair<QString, QString>> counter;
+        if (record.sku.isEmpty()) {
+            const qint64 stored = StockCodes::parseCounter(
+                m_workshop.db().getSettings().value(StockCodes::kInventorySequenceKey));
+            const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kInventoryPrefix, stored, m_workshop.inventoryItems(),
+                                                            m_workshop.retailProducts(), given.id);
+            record.sku = drawn.code;
+            counter.emplace_back(StockCodes::kInventorySequenceKey, QString::number(drawn.number));
+        }
+        if (!record.id) {
+            SparePartStore::insertInventoryItem(m_workshop.db(), record, counter);
+        } else {
+            std::optional<qint64> guard;
+            if (openedQuantity && *openedQuantity != record.quantity)
+                guard = openedQuantity;
+            SparePartStore::updateInventoryItemFromForm(m_workshop.db(), record, guard, counter);
+        }
+    } catch (const StoreError& e) {
+        if (e.code() == u"INVENTORY_ITEM_NOT_FOUND") {
+            m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر العثور على قطعة المخزون"), QStringLiteral("Inventory item was not found")));
+        } else if (e.code() == u"INVENTORY_STOCK_CHANGED") {
+            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                 tr(QStringLiteral("تغيّرت كمية هذه القطعة أثناء التعديل، راجعها ثم احفظ"),
+                                    QStringLiteral("This part's stock changed while you were editing; check it and save again")));
+        } else {
+            m_workshop.showSnack(errorTitle, failed + QStringLiteral(": ") + e.code());
+        }
+        return false;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Saving a spare part failed:" << e.what();
+        m_workshop.showSnack(errorTitle, failed + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    reloadAndBump(now);
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         given.id ? tr(QStringLiteral("تم تحديث القطعة بنجاح"), QStringLiteral("Inventory item updated successfully"))
+                                  : tr(QStringLiteral("تمت إضافة القطعة بنجاح"), QStringLiteral("Inventory item added successfully")),
+                         false);
+    return true;
+}
+
+bool InventoryOperations::deleteInventoryItem(const InventoryItemModel& item)
+{
+    if (!item.id)
+        return false;
+    BusyScope busy(m_workshop);
+    try {
+        SparePartStore::deleteInventoryItemById(m_workshop.db(), *item.id);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Deleting a spare part failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر حذف قطعة المخزون"), QStringLiteral("Failed to delete inventory item"))
+                                 + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    reloadAndBump(Clock::instance().nowMs());
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم حذف القطعة من المخزون"), QStringLiteral("Inventory item deleted")), false);
+    return true;
+}
+
+double InventoryOperations::outstandingCreditForItem(qint64 itemId) const
+{
+    const SaleReturnsIndex& returns = saleReturns();
+    double owed = 0.0;
+    for (const InventorySaleModel& sale : m_workshop.inventorySales()) {
+        if (sale.itemId == itemId && returns.isCreditSale(sale))
+            owed += returns.remaining(sale);
+    }
+    return owed;
+}
+
+void InventoryOperations::ensureStockCodesForExistingItems()
+{
+    const auto& items = m_workshop.inventoryItems();
+    const auto& products = m_workshop.retailProducts();
+    std::vector<size_t> missingItems;
+    std::vector<size_t> missingProducts;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].id && items[i].sku.trimmed().isEmpty())
+            missingItems.push_back(i);
+    }
+    for (size_t i = 0; i < products.size(); ++i) {
+        if (products[i].id && products[i].sku.trimmed().isEmpty())
+            missingProducts.push_back(i);
+    }
+    if (missingItems.empty() && missingProducts.empty())
+        return;
+
+    const QHash<QString, QString> settings = m_workshop.db().getSettings();
+    std::vector<std::pair<qint64, QString>> itemCodes;
+    std::vector<std::pair<qint64, QString>> productCodes;
+    std::vector<std::pair<QString, QString>> counters;
+    if (!missingItems.empty()) {
+        StockCodes::Series series(StockCodes::kInventoryPrefix,
+                                  StockCodes::parseCounter(settings.value(StockCodes::kInventorySequenceKey)), items, products);
+        itemCodes.reserve(missingItems.size());
+        for (size_t i : missingItems)
+            itemCodes.emplace_back(*items[i].id, series.next().code);
+        counters.emplace_back(StockCodes::kInventorySequenceKey, QString::number(series.counter()));
+    }
+    if (!missingProducts.empty()) {
+        StockCodes::Series series(StockCodes::kRetailPrefix,
+                                  StockCodes::parseCounter(settings.value(StockCodes::kRetailSequenceKey)), items, products);
+        productCodes.reserve(missingProducts.size());
+        for (size_t i : missingProducts)
+            productCodes.emplace_back(*products[i].id, series.next().code);
+        counters.emplace_back(StockCodes::kRetailSequenceKey, QString::number(series.counter()));
+    }
+    // One transaction: a failure keeps neither codes nor counters, and the next reload tries again.
+    SparePartStore::fillMissingStockCodes(m_workshop.db(), itemCodes, productCodes, counters);
+    try {
+        m_workshop.loadData();
+    } catch (const std::exception& e) {
+        // The codes are stored; the next reload shows them.
+        qWarning().noquote() << "Reload after filling stock codes failed:" << e.what();
+    }
+    m_workshop.touchLocalDataVersion();
+}
+
+std::vector<InventorySupplierProfile> InventoryOperations::knownInventorySuppliers() const
+{
+    return SpareParts::knownSuppliers(m_workshop.inventorySupplierDirectory(), m_workshop.inventoryItems(),
+                                      m_workshop.inventoryPurchases());
+}
+
+std::vector<CategoryUsageProfile> InventoryOperations::knownInventoryCategories() const
+{
+    return SpareParts::knownCategories(m_workshop.inventoryCategoryDirectory(), m_workshop.inventoryItems());
+}
+
+bool InventoryOperations::addInventorySupplierProfile(const QString& name, const QString& phone)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("اسم المورد مطلوب"), QStringLiteral("Supplier name is required")));
+        return false;
+    }
+    BusyScope busy(m_workshop);
+    try {
+        SparePartStore::upsertSupplierDirectory(m_workshop.db(), trimmed, m_workshop.normalizePhoneNumber(phone), kInventoryScope);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Saving a supplier failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر تحديث المورد"), QStringLiteral("Failed to update supplier"))
+                                 + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    reloadAndBump(Clock::instance().nowMs());
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم تحديث بيانات المورد بنجاح"), QStringLiteral("Supplier profile updated successfully")),
+                         false);
+    return true;
+}
+
+bool InventoryOperations::saveInventorySupplierProfile(const QString& newName, const QString& newPhone,
+                                                       const QString& currentName)
+{
+    if (newName.trimmed().isEmpty() || currentName.trimmed().isEmpty()) {
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("اسم المورد الحالي والجديد مطلوبان"),
+                                QStringLiteral("Current and new supplier names are required")));
+        return false;
+    }
+    BusyScope busy(m_workshop);
+    try {
+        SparePartStore::renameInventorySupplier(m_workshop.db(), newName, m_workshop.normalizePhoneNumber(newPhone), currentName);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Renaming a supplier failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر تحديث المورد"), QStringLiteral("Failed to update supplier"))
+                                 + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    reloadAndBump(Clock::instance().nowMs());
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم تحديث بيانات المورد بنجاح"), QStringLiteral("Supplier profile updated successfully")),
+                         false);
+    return true;
+}
+
+bool InventoryOperations::deleteInventorySupplierProfile(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    BusyScope busy(m_workshop);
+    int changed = 0;
+    try {
+        changed = SparePartStore::removeInventorySupplier(m_workshop.db(), name);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Deleting a supplier failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر حذف المورد"), QStringLiteral("Failed to delete supplier"))
+                                 + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    reloadAndBump(Clock::instance().nowMs());
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         changed == 0 ? tr(QStringLiteral("لا توجد بيانات لهذا المورد"), QStringLiteral("No records found for supplier"))
+                                      : tr(QStringLiteral("تم حذف بيانات المورد من السجلات"),
+                                           QStringLiteral("Supplier data removed from records")),
+                         false);
+    return true;
+}
+
+const SaleReturnsIndex& InventoryOperations::saleReturns() const
+{
+    if (!m_saleReturns)
+        m_saleReturns.emplace(m_workshop.inventorySaleReturns());
+    return *m_saleReturns;
+}
+
+std::vector<size_t> InventoryOperations::filteredInventoryItemPositions() const
+{
+    const auto& items = m_workshop.inventoryItems();
+    if (!m_searchTexts || m_searchTexts->size() != items.size()) {
+        std::vector<QString> texts;
+        texts.reserve(items.size());
+        for (const InventoryItemModel& item : items)
+            texts.push_back(SpareParts::searchText(item, productLocationLabel(item.locationId)));
+        m_searchTexts = std::move(texts);
+    }
+    return SpareParts::filterAndOrder(items, *m_searchTexts, m_workshop.inventorySearchQuery(),
+                                      m_workshop.inventoryLowStockOnly());
+}
+
+std::vector<InventoryItemModel> InventoryOperations::filteredInventoryItems() const
+{
+    std::vector<InventoryItemModel> result;
+    for (size_t i : filteredInventoryItemPositions())
+        result.push_back(m_workshop.inventoryItems()[i]);
+    return result;
+}
+
+QString InventoryOperations::inventoryDamageResolutionLabel(InventoryDamageResolution resolution) const
+{
+    return resolution == InventoryDamageResolution::ReturnToSupplier
+               ? tr(QStringLiteral("إرجاع للمورد"), QStringLiteral("Return to supplier"))
+               : tr(QStringLiteral("يتحملها المركز"), QStringLiteral("Workshop loss"));
+}
+
+double InventoryOperations::totalInventoryDamageLoss() const
+{
+    return SpareParts::damageLoss(m_workshop.inventoryDamages());
+}
+
+void InventoryOperations::printInventoryItemBarcodeLabels(const InventoryItemModel& item, int count)
+{
+    const auto& print = m_hooks.printInventoryItemBarcodeLabels;
+    if (!print) {
+        notAvailable();
+        return;
+    }
+    try {
+        print(item, std::max(1, count));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Barcode label print could not start:" << e.what();
+    }
+}
+
+void InventoryOperations::printInventorySaleReceipt(const InventorySaleModel& sale)
+{
+    const auto& print = m_hooks.printInventorySaleReceipt;
+    if (!print) {
+        notAvailable();
+        return;
+    }
+    try {
+        print(sale);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Part sale receipt print could not start:" << e.what();
+    }
+}
+
+void InventoryOperations::printSparePartsShortageReport()
+{
+    const auto& print = m_hooks.printSparePartsShortageReport;
+    if (!print) {
+        notAvailable();
+        return;
+    }
+    try {
+        print();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Shortage report print could not start:" << e.what();
+    }
+}
+
+void InventoryOperations::openInventoryCategories()
+{
+    const auto& run = m_hooks.runShellAction;
+    if (!run || !run(QStringLiteral("openInventoryCategories")))
+        notAvailable();
+}
+
+void InventoryOperations::openProducts()
+{
+    const auto& run = m_hooks.runShellAction;
+    if (!run || !run(QStringLiteral("openStorehouse")))
+        notAvailable();
+}
+
+void InventoryOperations::openInventoryPage()
+{
+    Q_EMIT inventoryPageRequested();
+}

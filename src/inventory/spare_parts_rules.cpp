@@ -1,0 +1,242 @@
+#include "inventory/spare_parts_rules.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <limits>
+
+namespace SpareParts {
+
+QString searchText(const InventoryItemModel& item, const QString& locationLabel)
+{
+    const QChar space(u' ');
+    return (item.name + space + item.sku + space + item.category + space + locationLabel + space + item.note + space
+            + item.supplierName + space + item.supplierPhone)
+        .toLower();
+}
+
+std::vector<size_t> filterAndOrder(const std::vector<InventoryItemModel>& items, const std::vector<QString>& searchTexts,
+                                   const QString& query, bool lowStockOnly)
+{
+    const QString needle = query.trimmed().toLower();
+    std::vector<size_t> kept;
+    kept.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const InventoryItemModel& item = items[i];
+        if (lowStockOnly && !isLow(item))
+            continue;
+        if (!needle.isEmpty() && (i >= searchTexts.size() || !searchTexts[i].contains(needle)))
+            continue;
+        kept.push_back(i);
+    }
+    std::sort(kept.begin(), kept.end(), [&items](size_t ia, size_t ib) {
+        const InventoryItemModel& a = items[ia];
+        const InventoryItemModel& b = items[ib];
+        const bool lowA = isLow(a);
+        const bool lowB = isLow(b);
+        if (lowA != lowB)
+            return lowA;
+        if (a.quantity != b.quantity)
+            return a.quantity < b.quantity;
+        return a.updatedAt > b.updatedAt;
+    });
+    return kept;
+}
+
+std::vector<InventoryItemModel> lowStockItems(const std::vector<InventoryItemModel>& items)
+{
+    std::vector<InventoryItemModel> low;
+    for (const InventoryItemModel& item : items) {
+        if (isLow(item))
+            low.push_back(item);
+    }
+    std::stable_sort(low.begin(), low.end(), [](const InventoryItemModel& a, const InventoryItemModel& b) {
+        if (a.quantity != b.quantity)
+            return a.quantity < b.quantity;
+        return a.name.toLower() < b.name.toLower();
+    });
+    return low;
+}
+
+double stockValue(const std::vector<InventoryItemModel>& items)
+{
+    double total = 0.0;
+    for (const InventoryItemModel& item : items)
+        total += double(item.quantity) * item.unitCost;
+    return total;
+}
+
+double damageLoss(const std::vector<InventoryDamageModel>& damages)
+{
+    double total = 0.0;
+    for (const InventoryDamageModel& d : damages)
+        total += d.workshopLossAmount();
+    return total;
+}
+
+namespace {
+
+template <typename Row, typename Time>
+std::vector<Row> newestFirst(const std::vector<Row>& rows, size_t limit, Time time)
+{
+    std::vector<const Row*> order;
+    order.reserve(rows.size());
+    for (const Row& r : rows)
+        order.push_back(&r);
+    const auto newer = [&time](const Row* a, const Row* b) {
+        if (time(*a) != time(*b))
+            return time(*a) > time(*b);
+        return a->id.value_or(0) > b->id.value_or(0);
+    };
+    const size_t n = std::min(limit, order.size());
+    std::partial_sort(order.begin(), order.begin() + qsizetype(n), order.end(), newer);
+    std::vector<Row> result;
+    result.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        result.push_back(*order[i]);
+    return result;
+}
+
+} // namespace
+
+std::vector<InventoryPurchaseModel> recentPurchases(const std::vector<InventoryPurchaseModel>& rows, size_t limit)
+{
+    return newestFirst(rows, limit, [](const InventoryPurchaseModel& r) { return r.purchasedAt; });
+}
+
+std::vector<InventoryDamageModel> recentDamages(const std::vector<InventoryDamageModel>& rows, size_t limit)
+{
+    return newestFirst(rows, limit, [](const InventoryDamageModel& r) { return r.damagedAt; });
+}
+
+std::vector<InventorySaleModel> recentSales(const std::vector<InventorySaleModel>& rows, size_t limit)
+{
+    return newestFirst(rows, limit, [](const InventorySaleModel& r) { return r.soldAt; });
+}
+
+QString supplierKey(const QString& name)
+{
+    return name.trimmed().toLower();
+}
+
+std::vector<InventorySupplierProfile> knownSuppliers(const std::vector<InventorySupplierProfile>& directory,
+                                                     const std::vector<InventoryItemModel>& items,
+                                                     const std::vector<InventoryPurchaseModel>& purchases)
+{
+    QHash<QString, size_t> index;
+    std::vector<InventorySupplierProfile> merged;
+    const auto add = [&](const QString& name, const QString& phone, qint64 count) {
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty())
+            return;
+        const QString key = trimmed.toLower();
+        const auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            index.insert(key, merged.size());
+            merged.push_back({trimmed, phone.trimmed(), count});
+            return;
+        }
+        InventorySupplierProfile& known = merged[*it];
+        if (known.phone.isEmpty())
+            known.phone = phone.trimmed();
+        known.usageCount += count;
+    };
+    for (const InventorySupplierProfile& p : directory)
+        add(p.name, p.phone, 0);
+    for (const InventoryItemModel& item : items)
+        add(item.supplierName, item.supplierPhone, 1);
+    for (const InventoryPurchaseModel& purchase : purchases)
+        add(purchase.supplierName, purchase.supplierPhone, 1);
+    std::stable_sort(merged.begin(), merged.end(), [](const InventorySupplierProfile& a, const InventorySupplierProfile& b) {
+        if (a.usageCount != b.usageCount)
+            return a.usageCount > b.usageCount;
+        return a.name.toLower() < b.name.toLower();
+    });
+    return merged;
+}
+
+std::vector<CategoryUsageProfile> knownCategories(const std::vector<CategoryUsageProfile>& directory,
+                                                  const std::vector<InventoryItemModel>& items)
+{
+    QHash<QString, size_t> index;
+    std::vector<CategoryUsageProfile> merged;
+    for (const CategoryUsageProfile& saved : directory) {
+        const QString name = saved.name.trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString key = name.toLower();
+        const auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            index.insert(key, merged.size());
+            merged.push_back({name, 0});
+        } else {
+            merged[*it] = {name, 0};
+        }
+    }
+    for (const InventoryItemModel& item : items) {
+        const QString name = item.category.trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString key = name.toLower();
+        const auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            index.insert(key, merged.size());
+            merged.push_back({name, 1});
+        } else {
+            merged[*it].usageCount += 1;
+        }
+    }
+    std::stable_sort(merged.begin(), merged.end(), [](const CategoryUsageProfile& a, const CategoryUsageProfile& b) {
+        if (a.usageCount != b.usageCount)
+            return a.usageCount > b.usageCount;
+        return a.name.toLower() < b.name.toLower();
+    });
+    return merged;
+}
+
+QStringList offeredCategoryNames(const std::vector<CategoryUsageProfile>& known)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const CategoryUsageProfile& c : known) {
+        const QString name = c.name.trimmed();
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        names.append(name);
+    }
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+    return names;
+}
+
+qint64 parseFormInt(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text.trimmed()) {
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    }
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+int gridColumns(double width)
+{
+    if (width >= 1450)
+        return 3;
+    if (width >= 980)
+        return 2;
+    return 0;
+}
+
+double gridCardWidth(double width, double sideMargin, int columns)
+{
+    if (columns <= 0)
+        return width - 2 * sideMargin;
+    const double w = (width - 2 * sideMargin - 12.0 * (columns - 1)) / columns;
+    return std::clamp(w, 300.0, 560.0);
+}
+
+} // namespace SpareParts

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/inventory_records.h"
+
+#include <QtCore/QString>
+
+#include <vector>
+
+// The pure rules of the spare-parts page, its form and its suppliers, over the loaded lists.
+namespace SpareParts {
+
+// At or below the minimum counts as low (so does quantity 0 with minimum 0).
+inline bool isLow(const InventoryItemModel& item) { return item.quantity <= item.minQuantity; }
+
+// What a search matches: name, code, category, location label, note, supplier name and
+// phone, joined by spaces and lower-cased.
+QString searchText(const InventoryItemModel& item, const QString& locationLabel);
+
+// The positions in `items` that pass the query (trimmed, lower-cased, a substring of the
+// part's search text) and the low-stock switch, in page order: low parts first, then the
+// lower quantity, then the later update. `searchTexts` runs parallel to `items`.
+std::vector<size_t> filterAndOrder(const std::vector<InventoryItemModel>& items, const std::vector<QString>& searchTexts,
+                                   const QString& query, bool lowStockOnly);
+
+// The low parts ordered by quantity, then by name without regard to case.
+std::vector<InventoryItemModel> lowStockItems(const std::vector<InventoryItemModel>& items);
+// Quantity times unit cost over every part, not rounded.
+double stockValue(const std::vector<InventoryItemModel>& items);
+// What the workshop lost on damages; returns to the supplier cost nothing.
+double damageLoss(const std::vector<InventoryDamageModel>& damages);
+
+// Newest first by the record's time, then the higher id (no id counts as 0); `limit` rows.
+std::vector<InventoryPurchaseModel> recentPurchases(const std::vector<InventoryPurchaseModel>& rows, size_t limit);
+std::vector<InventoryDamageModel> recentDamages(const std::vector<InventoryDamageModel>& rows, size_t limit);
+std::vector<InventorySaleModel> recentSales(const std::vector<InventorySaleModel>& rows, size_t limit);
+
+// The directory's suppliers merged with the names on parts and purchases: one entry per
+// trimmed name compared without regard to case, the directory's spelling first, the first
+// non-empty phone, most used first.
+std::vector<InventorySupplierProfile> knownSuppliers(const std::vector<InventorySupplierProfile>& directory,
+                                                     const std::vector<InventoryItemModel>& items,
+                                                     const std::vector<InventoryPurchaseModel>& purchases);
+// The one rule by which two supplier names are the same supplier.
+QString supplierKey(const QString& name);
+
+// The saved categories merged with the categories written on parts, most used first.
+std::vector<CategoryUsageProfile> knownCategories(const std::vector<CategoryUsageProfile>& directory,
+                                                  const std::vector<InventoryItemModel>& items);
+// The names the form offers: trimmed, no blanks or exact repeats, by their lower-cased text.
+QStringList offeredCategoryNames(const std::vector<CategoryUsageProfile>& known);
+
+// A form's whole number: every character that is not 0-9 dropped; 0 when nothing is left
+// or the digits do not fit.
+qint64 parseFormInt(const QString& text);
+
+inline constexpr qint64 kMaxQuantity = 9'999'999;
+
+// The Parts tab's grid: 3 columns from 1450 px, 2 from 980 px, else one column (0 here).
+int gridColumns(double width);
+double gridCardWidth(double width, double sideMargin, int columns);
+
+} // namespace SpareParts

@@ -1,0 +1,233 @@
+#include "inventory_fixture.h"
+
+#include "app/inventory_actions.h"
+#include "support/looks.h"
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QAbstractItemModel>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+namespace {
+
+// A page stack as the root view has it, without its slides.
+QByteArray host(const char* initialPage)
+{
+    return QByteArray(R"(
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+Item {
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    AppStackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        pushEnter: null
+        pushExit: null
+        popEnter: null
+        popExit: null
+        initialItem: ")") + initialPage + R"("
+        Component.onCompleted: Navigator.stack = stack
+    }
+}
+)";
+}
+
+class SparePartsPages : public InventoryFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        // Another suite of this binary may have loaded QML already with the style set.
+        if (QQuickStyle::name() != QStringLiteral("Basic"))
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        InventoryFixture::SetUp();
+        registerInventoryActions(ops());
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
+        workshop().saveSetting(Setting::startupHintShownAtMs, 1);
+        snacks->clear();
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        InventoryFixture::TearDown();
+    }
+    bool load(const char* page)
+    {
+        root = loader->loadText(host(page), {}, 1500, 940);
+        loader->settle();
+        return root != nullptr;
+    }
+    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
+    int depth() { return stack()->property("depth").toInt(); }
+    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
+    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isVisible());
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        loader->settle();
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(loader->window(), Qt::Key(k), modifiers);
+        loader->settle();
+    }
+    void type(const char* field, const QString& text)
+    {
+        QQuickItem* input = find(field);
+        ASSERT_TRUE(input);
+        input->forceActiveFocus();
+        for (const QChar c : text)
+            QTest::keyClick(loader->window(), c.toLatin1());
+        loader->settle();
+    }
+    int partsShown()
+    {
+        QObject* page = loader->find(QStringLiteral("inventoryPage"));
+        QObject* state = page ? page->findChild<QObject*>(QStringLiteral("pageState")) : nullptr;
+        auto* parts = state ? qvariant_cast<QAbstractItemModel*>(state->property("parts")) : nullptr;
+        return parts ? parts->rowCount() : -1;
+    }
+    qint64 addStock(const QString& name, qint64 quantity, qint64 minimum)
+    {
+        const qint64 id = addPart(name);
+        db().execute(QStringLiteral("UPDATE inventory_items SET quantity = ?, minQuantity = ?, supplierName = 'Rafidain' WHERE id = ?"),
+                     {quantity, minimum, id});
+        return id;
+    }
+
+    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
+    QObject* root = nullptr;
+};
+
+TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
+{
+    addStock(QStringLiteral("Battery"), 1, 3);
+    workshop().loadData();
+    ASSERT_TRUE(load("qrc:/Korvanta/Shell/MainShell.qml")) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+
+    // The sidebar's tile opens the section; Ctrl+1 and Ctrl+5 leave and come back.
+    click(find("navTile4"));
+    ASSERT_EQ(workshop().shellIndex(), 4);
+    ASSERT_TRUE(find("inventoryPage"));
+    EXPECT_EQ(partsShown(), 1);
+    key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(workshop().shellIndex(), 0);
+    key(Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(workshop().shellIndex(), 4);
+
+    // Ctrl+I opens the part form; a new part without a supplier is refused under the field.
+    key(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(depth(), 2);
+    ASSERT_EQ(top()->objectName(), QStringLiteral("inventoryItemFormPage"));
+    type("nameFieldInput", QStringLiteral("Glass"));
+    click(find("saveButton"));
+    EXPECT_EQ(depth(), 2);
+    EXPECT_FALSE(find("supplierFieldError")->property("text").toString().isEmpty());
+    type("supplierFieldInput", QStringLiteral("Rafidain"));
+    type("quantityFieldInput", QStringLiteral("7"));
+    click(find("saveButton"));
+    ASSERT_EQ(depth(), 1);
+    ASSERT_EQ(workshop().inventoryItems().size(), 2u);
+    EXPECT_EQ(partsShown(), 2);
+
+    // The search narrows the cards and the switch keeps the low one.
+    type("inventorySearchInput", QStringLiteral("gla"));
+    EXPECT_EQ(partsShown(), 1);
+    EXPECT_EQ(workshop().inventorySearchQuery(), QStringLiteral("gla"));
+    workshop().setInventorySearchQuery({});
+    loader->settle();
+    click(find("lowStockOnlySwitch"));
+    EXPECT_EQ(partsShown(), 1);
+    click(find("lowStockOnlySwitch"));
+    EXPECT_EQ(partsShown(), 2);
+
+    // Delete the new part through its card's dialog.
+    qint64 glass = 0;
+    for (const auto& item : workshop().inventoryItems())
+        if (item.name == QStringLiteral("Glass"))
+            glass = *item.id;
+    QMetaObject::invokeMethod(find("inventoryPage"), "confirmDelete", Q_ARG(QVariant, double(glass)));
+    loader->settle();
+    click(find("confirmDeleteButton"));
+    ASSERT_EQ(workshop().inventoryItems().size(), 1u);
+    EXPECT_EQ(partsShown(), 1);
+
+    // The header's bell and "more" open their sheets over the section.
+    QMetaObject::invokeMethod(top(), "runAction", Q_ARG(QVariant, QStringLiteral("lowStockAlerts")));
+    loader->settle();
+    loader->settle();
+    QObject* alerts = top()->findChild<QObject*>(QStringLiteral("lowStockAlertsSheet"));
+    ASSERT_TRUE(alerts);
+    EXPECT_TRUE(alerts->property("visible").toBool());
+    QMetaObject::invokeMethod(alerts, "close");
+    QMetaObject::invokeMethod(top(), "runAction", Q_ARG(QVariant, QStringLiteral("inventoryMore")));
+    loader->settle();
+    QObject* more = top()->findChild<QObject*>(QStringLiteral("inventoryMoreMenu"));
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->property("visible").toBool());
+    EXPECT_FALSE(more->property("includeShortageReport").toBool());
+    loader->expectNoWarnings();
+}
+
+TEST_P(SparePartsPages, StandalonePageFormAndSuppliersShowEveryPart)
+{
+    const qint64 id = addStock(QStringLiteral("Screen"), 0, 0);
+    addStock(QStringLiteral("Battery"), 9, 2);
+    db().execute(QStringLiteral("INSERT INTO inventory_sales (itemId, itemName, receiptNo, quantity, totalAmount, paidAmount, profit, soldAt, createdAt) "
+                                "VALUES (?, 'Screen', 'PS-1', 3, 90, 90, 30, 5, 5)"),
+                 {id});
+    db().execute(QStringLiteral("INSERT INTO inventory_sale_returns (saleId, itemId, quantity, refundAmount, returnedAt, createdAt) "
+                                "VALUES (last_insert_rowid(), ?, 3, 90, 6, 6)"),
+                 {id});
+    db().execute(QStringLiteral("INSERT INTO inventory_damages (itemId, itemName, quantity, totalCost, resolution, damagedAt, createdAt) "
+                                "VALUES (?, 'Screen', 1, 15, 'return_to_supplier', 4, 4)"),
+                 {id});
+    workshop().loadData();
+    ASSERT_TRUE(load("qrc:/Korvanta/Inventory/InventoryPage.qml")) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QObject* page = top();
+    page->setProperty("embedded", false);
+    loader->settle();
+    EXPECT_TRUE(find("titleBar")->isVisible());
+    // Standalone, the cards stand in one column whatever the width.
+    EXPECT_EQ(find("partsView")->property("columns").toInt(), 0);
+    for (int tab = 1; tab <= 3; ++tab) {
+        page->setProperty("tab", tab);
+        loader->settle();
+    }
+    // The fully returned sale can no longer be returned.
+    auto* sales = qvariant_cast<QAbstractItemModel*>(page->findChild<QObject*>(QStringLiteral("pageState"))->property("sales"));
+    ASSERT_EQ(sales->rowCount(), 1);
+    const QHash<int, QByteArray> roles = sales->roleNames();
+    EXPECT_FALSE(sales->data(sales->index(0, 0), roles.key("canReturn")).toBool());
+
+    click(find("alertsButton"));
+    EXPECT_TRUE(find("alertsList")->isVisible());
+    click(find("closeAlertsButton"));
+    click(find("moreButton"));
+    click(find("moreRow_suppliers"));
+    ASSERT_EQ(depth(), 2);
+    EXPECT_EQ(top()->objectName(), QStringLiteral("inventorySuppliersPage"));
+    click(top()->findChild<QQuickItem*>(QStringLiteral("backButton")));
+    ASSERT_EQ(depth(), 1);
+    QMetaObject::invokeMethod(page, "openItemForm", Q_ARG(QVariant, double(id)));
+    loader->settle();
+    ASSERT_EQ(top()->objectName(), QStringLiteral("inventoryItemFormPage"));
+    EXPECT_EQ(find("nameFieldInput")->property("text").toString(), QStringLiteral("Screen"));
+    loader->expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SparePartsPages, ::testing::ValuesIn(kLooks), LookName());
+
+} // namespace
