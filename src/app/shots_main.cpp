@@ -716,40 +716,30 @@ int main(int argc, char* argv[])
     QTemporaryDir logoDir;
     const QString logoPath = logoDir.filePath(QStringLiteral("logo.png"));
     QFile::copy(QStringLiteral(":/images/korvanta_logo_mark.png"), logoPath);
-    for (const ReceiptShot& shot : kReceiptShots) {
-        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(shot.name)))
-            continue;
+    // A printed document over the sample workshop, in each language.
+    const auto renderPrinted = [&](const char* name, const std::function<bool(const QString&)>& renderIn) {
+        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(name)))
+            return;
         try {
             useStore(true);
         } catch (const std::exception& e) {
-            fprintf(stderr, "shots: %s: the store could not be prepared: %s\n", shot.name, e.what());
+            fprintf(stderr, "shots: %s: the store could not be prepared: %s\n", name, e.what());
             ++failures;
-            continue;
+            return;
         }
         for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")}) {
-            if (renderReceipt(workshop, printService, shot, lang, logoPath, outDir))
+            if (renderIn(lang))
                 ++rendered;
             else
                 ++failures;
         }
-    }
-    for (const PaperShot& shot : kPaperShots) {
-        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(shot.name)))
-            continue;
-        try {
-            useStore(true);
-        } catch (const std::exception& e) {
-            fprintf(stderr, "shots: %s: the store could not be prepared: %s\n", shot.name, e.what());
-            ++failures;
-            continue;
-        }
-        for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")}) {
-            if (renderPaper(workshop, shot, lang, logoPath, outDir))
-                ++rendered;
-            else
-                ++failures;
-        }
-    }
+    };
+    for (const ReceiptShot& shot : kReceiptShots)
+        renderPrinted(shot.name, [&](const QString& lang) {
+            return renderReceipt(workshop, printService, shot, lang, logoPath, outDir);
+        });
+    for (const PaperShot& shot : kPaperShots)
+        renderPrinted(shot.name, [&](const QString& lang) { return renderPaper(workshop, shot, lang, logoPath, outDir); });
     g_printOps = nullptr;
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);

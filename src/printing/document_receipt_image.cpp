@@ -133,9 +133,18 @@ QImage drawDocumentReceiptImage(const WorkshopController& workshop, const Device
     const double pageWidthMm = page.widthMm > 0 ? page.widthMm : paperWidthMm;
     const double pageHeightMm = page.heightMm > 0 ? page.heightMm : (pageWidthMm >= 210 ? 297 : 210);
     const int widthPx = printRasterWidthPx(paperWidthMm);
-    const double f = widthPx / pageWidthMm;
-    const int heightPx = int(std::lround(pageHeightMm * f));
     const bool compact = pageWidthMm < 170;
+    const int heightPx = int(std::lround(pageHeightMm * widthPx / pageWidthMm));
+    // The stacked cards need more than the page's height at one millimetre per millimetre
+    // (about 281 mm on A5, 336 mm on A4): the whole layout is drawn smaller, on a page that
+    // is as much larger, so it fills the canvas's width and ends above the footer band.
+    // The bottom row is as tall as the application card's circle and three lines need.
+    const double bottomRowMm = compact ? 52 : 61;
+    const double neededMm = (compact ? 7.2 + 36 + 7 + 27 + 4 + 24 + 5 + 43 + 5 + 44 + 5 + 22 + 4.5 + 2 + 7.2 + 11
+                                     : 9 + 42 + 8 + 31 + 6 + 28 + 6 + 52 + 6 + 50 + 6 + 28 + 6 + 2 + 9 + 13)
+        + bottomRowMm;
+    const double fit = std::min(1.0, pageHeightMm / neededMm);
+    const double f = widthPx / pageWidthMm * fit;
     const bool rtl = workshop.isArabicLanguage();
     const DocumentReceiptColors colours = documentReceiptColors(page.colors.primary, true);
     const QColor primary = colours.primary;
@@ -149,7 +158,7 @@ QImage drawDocumentReceiptImage(const WorkshopController& workshop, const Device
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     Canvas c(painter, f, compact, rtl);
-    const double W = pageWidthMm;
+    const double W = widthPx / f;
     const double H = heightPx / f;
 
     // Page wash, footer band, outer frame.
@@ -365,7 +374,7 @@ QImage drawDocumentReceiptImage(const WorkshopController& workshop, const Device
     y = notesCard.bottom() + c.v(4.5, 6);
 
     // Terms and the application's rights.
-    const double bottom = std::max(y + c.v(27, 34), H - bandH - inset - 2);
+    const double bottom = std::max(y + bottomRowMm, H - bandH - inset - 2);
     const double rightsW = contentW * c.v(0.43, 0.45);
     const QRectF termsCard(left, y, contentW - rightsW - 5, bottom - y);
     const QRectF rightsCard(termsCard.right() + 5, y, rightsW, bottom - y);
