@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 #include <QtCore/QStandardPaths>
 
 #include <cstring>
@@ -10,7 +10,10 @@ int runStartupChild(const QString& folder);
 int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
+    // The receipt benchmarks paint text: a window system, offscreen unless one is named.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     constexpr const char* kChild = "--startup-child=";
     if (argc == 2 && std::strncmp(argv[1], kChild, std::strlen(kChild)) == 0)
         return runStartupChild(QString::fromLocal8Bit(argv[1] + std::strlen(kChild)));

@@ -2,16 +2,20 @@
 #include "app/inventory_actions.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
+#include "app/receipt_print_hooks.h"
 #include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
 #include "inventory/inventory_operations.h"
 #include "platform/print_service.h"
+#include "platform/paths.h"
 #include "platform/qt_print_dialogs.h"
+#include "platform/share_sheet.h"
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
+#include "printing/receipt_printing.h"
 #include "tickets/ticket_operations.h"
 
 #include <QtGui/QFont>
@@ -79,6 +83,11 @@ int main(int argc, char* argv[])
     const std::unique_ptr<BluetoothPrinterLink> bluetoothLink = makeQtBluetoothPrinterLink();
     PrinterSettingsOperations printerSettings(workshop, printOperations, printService, *bluetoothLink);
     PrinterSettingsOperations::setQmlInstance(&printerSettings);
+    const std::unique_ptr<ShareSheet> shareSheet = makeDesktopShareSheet();
+    ReceiptPrinting receiptPrinting(workshop, printOperations, printService, printerSettings, *shareSheet,
+                                    Paths::applicationSupportDirectory() + QStringLiteral("/shared-receipts"));
+    ReceiptPrinting::setQmlInstance(&receiptPrinting);
+    installReceiptPrintHooks(workshop, receiptPrinting, ticketOperations);
     // The location label is printed once the label documents exist; until then the hook
     // stays empty and its buttons say so.
     InventoryOperations inventoryOperations(workshop);
@@ -119,6 +128,7 @@ int main(int argc, char* argv[])
     }
     const int result = app.exec();
     TicketOperations::setQmlInstance(nullptr);
+    ReceiptPrinting::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);

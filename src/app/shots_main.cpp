@@ -14,7 +14,11 @@
 #include "platform/key_store.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
+#include "printing/device_label.h"
+#include "printing/document_receipt_image.h"
 #include "printing/document_receipt_pdf.h"
+#include "printing/receipt_pdf_helpers.h"
+#include "printing/thermal_receipt_image.h"
 #include "printing/image_pdf.h"
 #include "printing/print_operations.h"
 #include "tickets/device_form_state.h"
@@ -684,6 +688,63 @@ bool renderReceipt(WorkshopController& workshop, PrintService& service, const Re
     }
 }
 
+// The thermal receipts, the canvas-drawn A5/A4 pages and the device labels of a sample
+// ticket, drawn as the print paths draw them, with the workshop's logo.
+enum class PaperKind { Thermal, Canvas, Label };
+
+struct PaperShot
+{
+    const char* name;
+    PaperKind kind;
+    int paperWidthMm;
+    const char* labelId;
+};
+
+const PaperShot kPaperShots[] = {
+    {"ThermalReceipt58", PaperKind::Thermal, 58, nullptr},
+    {"ThermalReceipt80", PaperKind::Thermal, 80, nullptr},
+    {"CanvasReceiptA5", PaperKind::Canvas, 148, nullptr},
+    {"CanvasReceiptA4", PaperKind::Canvas, 210, nullptr},
+    {"DeviceLabelAuto38", PaperKind::Label, 0, "auto_38"},
+    {"DeviceLabel50x30", PaperKind::Label, 0, "50x30"},
+    {"DeviceLabel100x150", PaperKind::Label, 0, "100x150"},
+};
+
+bool renderPaper(WorkshopController& workshop, const PaperShot& shot, const QString& lang, const QString& logoPath,
+                 const QString& outDir)
+{
+    workshop.saveSetting(Setting::appLanguage, lang);
+    workshop.saveSetting(Setting::printReceiptNote,
+                         workshop.tr(QStringLiteral("شكراً لثقتكم بنا"), QStringLiteral("Thank you for your trust")));
+    const auto& devices = workshop.devices();
+    if (devices.empty())
+        return false;
+    DeviceModel ticket = devices.front();
+    for (const DeviceModel& device : devices)
+        if (device.warrantyUntilAt.has_value() && !device.technicianName.trimmed().isEmpty()) {
+            ticket = device;
+            break;
+        }
+    const std::optional<QImage> logo = loadWorkshopLogoUiImage(logoPath);
+    QImage image;
+    switch (shot.kind) {
+    case PaperKind::Thermal:
+        image = drawThermalReceiptImage(workshop, ticket, thermalReceiptWidthPx(shot.paperWidthMm), logo);
+        break;
+    case PaperKind::Canvas: image = drawDocumentReceiptImage(workshop, ticket, shot.paperWidthMm, logo); break;
+    case PaperKind::Label:
+        image = drawDeviceLabelImage(workshop, ticket, printerLabelSizeById(QString::fromLatin1(shot.labelId)));
+        break;
+    }
+    const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(shot.name), lang));
+    if (image.isNull() || !image.save(file)) {
+        fprintf(stderr, "shots: could not write %s\n", qPrintable(file));
+        return false;
+    }
+    printf("%s\n", qPrintable(file));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -786,23 +847,30 @@ int main(int argc, char* argv[])
     QTemporaryDir logoDir;
     const QString logoPath = logoDir.filePath(QStringLiteral("logo.png"));
     QFile::copy(QStringLiteral(":/images/korvanta_logo_mark.png"), logoPath);
-    for (const ReceiptShot& shot : kReceiptShots) {
-        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(shot.name)))
-            continue;
+    // A printed document over the sample workshop, in each language.
+    const auto renderPrinted = [&](const char* name, const std::function<bool(const QString&)>& renderIn) {
+        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(name)))
+            return;
         try {
             useStore(true);
         } catch (const std::exception& e) {
-            fprintf(stderr, "shots: %s: the store could not be prepared: %s\n", shot.name, e.what());
+            fprintf(stderr, "shots: %s: the store could not be prepared: %s\n", name, e.what());
             ++failures;
-            continue;
+            return;
         }
         for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")}) {
-            if (renderReceipt(workshop, printService, shot, lang, logoPath, outDir))
+            if (renderIn(lang))
                 ++rendered;
             else
                 ++failures;
         }
-    }
+    };
+    for (const ReceiptShot& shot : kReceiptShots)
+        renderPrinted(shot.name, [&](const QString& lang) {
+            return renderReceipt(workshop, printService, shot, lang, logoPath, outDir);
+        });
+    for (const PaperShot& shot : kPaperShots)
+        renderPrinted(shot.name, [&](const QString& lang) { return renderPaper(workshop, shot, lang, logoPath, outDir); });
     g_printOps = nullptr;
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);

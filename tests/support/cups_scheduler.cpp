@@ -113,6 +113,7 @@ bool PrivateCupsScheduler::start(QString* error)
         "dir='" + captures.toUtf8() + "'\n"
         "printf '%s' \"$3\" > \"$dir/$1.title\"\n"
         "printf '%s' \"$5\" > \"$dir/$1.options\"\n"
+        "printf '%s' \"$PRINTER\" > \"$dir/$1.queue\"\n"
         "if [ -n \"$6\" ]; then cat \"$6\" > \"$dir/$1.part\"; else cat > \"$dir/$1.part\"; fi\n"
         "mv \"$dir/$1.part\" \"$dir/$1.pdf\"\n"
         "exit 0\n";
@@ -245,7 +246,8 @@ std::optional<PrivateCupsScheduler::CapturedJob> PrivateCupsScheduler::waitForJo
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     return CapturedJob{jobId, QString::fromUtf8(read(QStringLiteral("title"))),
-                       QString::fromUtf8(read(QStringLiteral("options"))), read(QStringLiteral("pdf"))};
+                       QString::fromUtf8(read(QStringLiteral("options"))), read(QStringLiteral("pdf")),
+                       QString::fromUtf8(read(QStringLiteral("queue")))};
 }
 
 std::optional<PrivateCupsScheduler::CapturedJob> PrivateCupsScheduler::waitForTitle(const QString& title, int timeoutMs)
@@ -288,7 +290,7 @@ QList<PrivateCupsScheduler::CapturedJob> PrivateCupsScheduler::capturedJobs() co
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
         jobs.append({id, QString::fromUtf8(read(QStringLiteral("title"))), QString::fromUtf8(read(QStringLiteral("options"))),
-                     read(QStringLiteral("pdf"))});
+                     read(QStringLiteral("pdf")), QString::fromUtf8(read(QStringLiteral("queue")))});
     }
     return jobs;
 }

@@ -24,6 +24,7 @@ public:
         QString title;
         QString options;
         QByteArray bytes;
+        QString queue;  // the queue that printed it
     };
 
     // The one scheduler of this process (started when first asked for); null when cupsd

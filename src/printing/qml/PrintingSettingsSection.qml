@@ -433,6 +433,14 @@ ColumnLayout {
                 onClicked: PrinterSettingsOps.connectMainPrinter()
             }
         }
+        AppButton {
+            objectName: "testPrintButton"
+            Layout.fillWidth: true
+            outlined: true
+            iconName: "printer"
+            text: Tr.t("طباعة تجريبية", "Test Print")
+            onClicked: ReceiptPrintOps.startPrintTest()
+        }
         Repeater {
             model: root.form.bluetoothPrinterRows
             delegate: PrinterChoiceRow {
