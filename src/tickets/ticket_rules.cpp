@@ -240,3 +240,41 @@ std::optional<qint64> technicianDurationMinutes(qint64 createdAtMs, std::optiona
         return std::nullopt;
     return minutes;
 }
+
+TextPair inventoryDamageResolutionLabel(InventoryDamageResolution resolution)
+{
+    if (resolution == InventoryDamageResolution::ReturnToSupplier)
+        return {QStringLiteral("إرجاع للمورد"), QStringLiteral("Return to supplier")};
+    return {QStringLiteral("يتحملها المركز"), QStringLiteral("Workshop loss")};
+}
+
+TextPair technicianDurationText(qint64 minutes)
+{
+    auto ceilDiv = [](qint64 a, qint64 b) { return (a + b - 1) / b; };
+    if (minutes >= 1440) {
+        const QString n = QString::number(ceilDiv(minutes, 1440));
+        return {n + QStringLiteral(" يوم"), n + QStringLiteral(" day(s)")};
+    }
+    if (minutes < 60) {
+        const QString n = QString::number(minutes);
+        return {n + QStringLiteral(" دقيقة"), n + QStringLiteral(" min")};
+    }
+    const QString n = QString::number(ceilDiv(minutes, 60));
+    return {n + QStringLiteral(" ساعة"), n + QStringLiteral(" hour(s)")};
+}
+
+std::optional<qint64> technicianScheduledEndAt(const DeviceModel& device)
+{
+    if (!device.technicianScheduledAt)
+        return std::nullopt;
+    const qint64 minutes = std::clamp<qint64>(device.technicianDurationMin.value_or(0), 0, 1440);
+    return *device.technicianScheduledAt + minutes * 60'000;
+}
+
+bool isTechnicianTaskOverdue(const DeviceModel& device, qint64 nowMs)
+{
+    if (device.status == 2 || device.status == 3 || device.status == 4)
+        return false;
+    const std::optional<qint64> end = technicianScheduledEndAt(device);
+    return end && *end < nowMs;
+}
