@@ -11,6 +11,7 @@
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/templates/whatsapp_templates.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
@@ -45,6 +46,8 @@ int main(int argc, char* argv[])
     // store's first (and only) opening.
     WorkshopController workshop{WorkshopEnvironment{}};
     workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
+    workshop.hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+    workshop.hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
     workshop.primeStartupAppearance();
     WorkshopController::setQmlInstance(&workshop);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });

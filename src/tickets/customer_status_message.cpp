@@ -40,7 +40,7 @@ StatusCopy customerWhatsappStatusCopy(qint64 status, bool isNewDevice)
         return {pair("🤝 تم التسليم", "🤝 Delivered"),
                 pair("تم تسليم الجهاز بنجاح.", "The device has been delivered successfully.")};
     case 4:
-        return {pair("\u26A0\uFE0F تعذر إكمال التصليح", "\u26A0\uFE0F Repair could not be completed"),
+        return {pair("⚠️ تعذر إكمال التصليح", "⚠️ Repair could not be completed"),
                 pair("تعذر إكمال التصليح في هذه المرحلة.", "Repair could not be completed at this stage.")};
     default:
         return {pair("📌 تحديث جديد", "📌 New update"),

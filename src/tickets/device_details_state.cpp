@@ -4,6 +4,7 @@
 #include "core/money_input_formatter.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "reports/dashboard_counts.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
@@ -204,8 +205,7 @@ QVariantList DeviceDetailsState::badges() const
         } else if (isWarrantyActive(*d, now)) {
             const QString days = QString::number(warrantyDaysLeft(*d, now));
             badge(QStringLiteral("shield-check"),
-                  tr(QStringLiteral("ضمان فعّال (") + days + QStringLiteral(" يوم)"),
-                     QStringLiteral("Active warranty (") + days + QStringLiteral(" day(s))")),
+                  tr(QStringLiteral("ضمان فعّال (%1 يوم)"), QStringLiteral("Active warranty (%1 day(s))")).arg(days),
                   QStringLiteral("info"));
         } else {
             badge(QStringLiteral("shield"), tr(QStringLiteral("الضمان مسجل"), QStringLiteral("Warranty registered")), QStringLiteral("info"));
@@ -355,7 +355,7 @@ QVariantList DeviceDetailsState::timelineRows() const
             tone = QStringLiteral("danger");
         } else if (isWarrantyActive(*d, now)) {
             const QString days = QString::number(warrantyDaysLeft(*d, now));
-            status = tr(QStringLiteral("فعّال (") + days + QStringLiteral(" يوم)"), QStringLiteral("Active (") + days + QStringLiteral(" day(s))"));
+            status = tr(QStringLiteral("فعّال (%1 يوم)"), QStringLiteral("Active (%1 day(s))")).arg(days);
             tone = QStringLiteral("success");
         } else {
             status = tr(QStringLiteral("معلّق"), QStringLiteral("Pending"));

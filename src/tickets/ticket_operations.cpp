@@ -304,8 +304,8 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     }
     if (rounded > remaining + 0.001) {
         const QString shown = w.formatMoney(remaining);
-        w.showSnack(errorTitle, w.tr(QStringLiteral("المبلغ أكبر من المتبقي (") + shown + QStringLiteral(")"),
-                                     QStringLiteral("Amount is greater than remaining (") + shown + QStringLiteral(")")));
+        w.showSnack(errorTitle, w.tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"),
+                                     QStringLiteral("Amount is greater than remaining (%1)")).arg(shown));
         return false;
     }
 

@@ -262,19 +262,3 @@ TextPair technicianDurationText(qint64 minutes)
     const QString n = QString::number(ceilDiv(minutes, 60));
     return {n + QStringLiteral(" ساعة"), n + QStringLiteral(" hour(s)")};
 }
-
-std::optional<qint64> technicianScheduledEndAt(const DeviceModel& device)
-{
-    if (!device.technicianScheduledAt)
-        return std::nullopt;
-    const qint64 minutes = std::clamp<qint64>(device.technicianDurationMin.value_or(0), 0, 1440);
-    return *device.technicianScheduledAt + minutes * 60'000;
-}
-
-bool isTechnicianTaskOverdue(const DeviceModel& device, qint64 nowMs)
-{
-    if (device.status == 2 || device.status == 3 || device.status == 4)
-        return false;
-    const std::optional<qint64> end = technicianScheduledEndAt(device);
-    return end && *end < nowMs;
-}

@@ -84,7 +84,3 @@ TextPair inventoryDamageResolutionLabel(InventoryDamageResolution resolution);
 // A technician's estimated duration in the largest whole unit, rounded up: days from 1,440
 // minutes, hours from 60, minutes below that.
 TextPair technicianDurationText(qint64 minutes);
-// The slot's start plus its duration (held to 0..1440 minutes); none without a slot.
-std::optional<qint64> technicianScheduledEndAt(const DeviceModel& device);
-// Not yet Ready, Delivered or Not repaired, with a slot whose end lies before `nowMs`.
-bool isTechnicianTaskOverdue(const DeviceModel& device, qint64 nowMs);

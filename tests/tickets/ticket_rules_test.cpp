@@ -251,21 +251,3 @@ const DurationCase kDurations[] = {
     {{"JustOverAnHour"}, 61, "2 ساعة", "2 hour(s)"},
 };
 INSTANTIATE_TEST_SUITE_P(Minutes, DurationText, ::testing::ValuesIn(kDurations), CaseName());
-
-TEST(TechnicianTask, EndsAfterItsDurationAndIsOverdueOnlyBeforeReady)
-{
-    DeviceModel d = ticket(1, 1);
-    EXPECT_FALSE(technicianScheduledEndAt(d));
-    d.technicianScheduledAt = kNow - 120 * 60'000;
-    d.technicianDurationMin = 90;
-    EXPECT_EQ(technicianScheduledEndAt(d), kNow - 30 * 60'000);
-    EXPECT_TRUE(isTechnicianTaskOverdue(d, kNow));
-    d.technicianDurationMin = 5000;  // held to a day
-    EXPECT_EQ(technicianScheduledEndAt(d), kNow - 120 * 60'000 + 1440 * 60'000);
-    EXPECT_FALSE(isTechnicianTaskOverdue(d, kNow));
-    d.technicianDurationMin = 0;
-    for (qint64 status : {2, 3, 4})
-        EXPECT_FALSE(isTechnicianTaskOverdue(ticket(1, status), kNow)) << status;
-    d.status = 2;
-    EXPECT_FALSE(isTechnicianTaskOverdue(d, kNow));
-}

@@ -55,6 +55,11 @@ AppPage {
     // A feature registers the page or handler of its actions; the others belong to features
     // that are not part of this version yet, and the shell says so instead of pretending.
     function runAction(action) {
+        const recordPage = shell.pageForRecordAction(String(action));
+        if (recordPage.length > 0) {
+            Navigator.push(recordPage, {rowId: shell.recordIdOfAction(String(action))}, {});
+            return;
+        }
         const form = shell.pageForAction(String(action));
         if (form.length > 0) {
             Navigator.openStableFormPage(form, {});

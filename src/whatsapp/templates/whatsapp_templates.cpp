@@ -24,14 +24,6 @@ const QStringList& catalogueIds()
 
 const QString kGeneralDeviceId = QStringLiteral("device_status");
 
-QString lines(std::initializer_list<const char*> parts)
-{
-    QStringList out;
-    for (const char* p : parts)
-        out << QString::fromUtf8(p);
-    return out.join(QLatin1Char('\n'));
-}
-
 QString clean(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
@@ -69,35 +61,10 @@ QString defaultWhatsappMessageTemplate(const WorkshopController& w, const QStrin
 {
     const QString trimmed = id.trimmed();
     if (trimmed == kGeneralDeviceId || isDeviceMaintenanceWhatsappTemplate(trimmed)) {
-        return w.tr(lines({"🛠️ *تحديث من {workshop}*", "", "مرحباً {customerName} 👋", "", "{statusTitle}",
-                           "{statusBody}", "رقم الوصل: {ticketId}", "الجهاز: {deviceName}", "الحالة: {statusLabel}",
-                           "وقت التحديث: {updateTime}", "{supportLine}", "", "شكراً لثقتك بنا 🌟", "*{workshop}*"}),
-                    lines({"🛠️ *Update from {workshop}*", "", "Hello {customerName} 👋", "", "{statusTitle}",
-                           "{statusBody}", "Ticket: {ticketId}", "Device: {deviceName}", "Status: {statusLabel}",
-                           "Update time: {updateTime}", "{supportLine}", "", "Thank you for trusting us 🌟",
-                           "*{workshop}*"}));
+        return w.tr(QStringLiteral("🛠️ *تحديث من {workshop}*\n\nمرحباً {customerName} 👋\n\n{statusTitle}\n{statusBody}\nرقم الوصل: {ticketId}\nالجهاز: {deviceName}\nالحالة: {statusLabel}\nوقت التحديث: {updateTime}\n{supportLine}\n\nشكراً لثقتك بنا 🌟\n*{workshop}*"),
+                    QStringLiteral("🛠️ *Update from {workshop}*\n\nHello {customerName} 👋\n\n{statusTitle}\n{statusBody}\nTicket: {ticketId}\nDevice: {deviceName}\nStatus: {statusLabel}\nUpdate time: {updateTime}\n{supportLine}\n\nThank you for trusting us 🌟\n*{workshop}*"));
     }
-    if (trimmed == QStringLiteral("device_follow_up")) {
-        return w.tr(lines({"🌟 *اطمئنان من {workshop}*", "", "مرحباً {customerName} 👋",
-                           "نحب نطمئن عليك بخصوص جهازك: {deviceName}", "رقم الوصل: {ticketId}",
-                           "تاريخ التسليم: {deliveredAt}", "",
-                           "هل الجهاز يعمل بشكل جيد بعد الاستلام؟ إذا احتجت أي مساعدة نحن بالخدمة.", "{supportLine}", "",
-                           "*{workshop}*"}),
-                    lines({"🌟 *Follow-up from {workshop}*", "", "Hello {customerName} 👋",
-                           "We are checking in about your device: {deviceName}", "Ticket: {ticketId}",
-                           "Delivered on: {deliveredAt}", "",
-                           "Is the device working well after pickup? If you need any help, we are here.",
-                           "{supportLine}", "", "*{workshop}*"}));
-    }
-    if (trimmed == QStringLiteral("debt_reminder")) {
-        return w.tr(lines({"💳 *تذكير من {workshop}*", "", "مرحباً {customerName} 👋", "{debtIntro}", "{referenceLine}",
-                           "{amountLine}", "", "للتفاصيل أو التسديد تواصل معنا.", "شكراً لتعاونك 🌟", "{supportLine}",
-                           "*{workshop}*"}),
-                    lines({"💳 *Reminder from {workshop}*", "", "Hello {customerName} 👋", "{debtIntro}",
-                           "{referenceLine}", "{amountLine}", "", "For details or payment, contact us.",
-                           "Thank you for your cooperation 🌟", "{supportLine}", "*{workshop}*"}));
-    }
-    // The texts of the reminders, coupons and raffles come with their senders.
+    // The follow-up, reminder, coupon and raffle texts come with their senders.
     return {};
 }
 
@@ -191,5 +158,5 @@ QString whatsappSupportLine(const WorkshopController& w)
     const QString phone = w.phoneForReceipt(w.workshopPhone()).trimmed();
     if (phone.isEmpty())
         return {};
-    return w.tr(QStringLiteral("📞 للاستفسار: ") + phone, QStringLiteral("📞 Questions: ") + phone);
+    return w.tr(QStringLiteral("📞 للاستفسار: %1"), QStringLiteral("📞 Questions: %1")).arg(phone);
 }
