@@ -308,6 +308,15 @@ void storeDetailsTicket(WorkshopController& w)
     d.note = arabic ? QStringLiteral("العميل ينتظر اتصالاً") : QStringLiteral("Customer waits for a call");
     d.imagePaths = {photo, QDir(folder).filePath(QStringLiteral("missing.jpg"))};
     AppDatabase& db = AppDatabase::instance();
+    // Every look and width of the run shares one store: the ticket is written once.
+    if (db.ticketIdExists(d.ticketId)) {
+        w.loadData();
+        for (const DeviceModel& stored : w.devices()) {
+            if (stored.ticketId == d.ticketId)
+                g_detailsTicketId = stored.id.value_or(0);
+        }
+        return;
+    }
     const qint64 id = db.insertDevice(d);
     DevicePaymentModel first;
     first.deviceId = id;
