@@ -17,6 +17,7 @@
 #include "printing/printer_sizes.h"
 #include "printing/receipt_printing.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/templates/whatsapp_templates.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
@@ -52,6 +53,8 @@ int main(int argc, char* argv[])
     WorkshopController workshop{WorkshopEnvironment{}};
     workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
     installTechnicianHooks(workshop);
+    workshop.hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+    workshop.hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
     workshop.primeStartupAppearance();
     WorkshopController::setQmlInstance(&workshop);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });

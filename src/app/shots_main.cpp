@@ -21,6 +21,7 @@
 #include "printing/thermal_receipt_image.h"
 #include "printing/image_pdf.h"
 #include "printing/print_operations.h"
+#include "tickets/device_details_state.h"
 #include "tickets/device_form_state.h"
 #include "tickets/ticket_operations.h"
 #include "printing/printer_settings_operations.h"
@@ -327,6 +328,116 @@ void openInForm(QObject& root, const char* popup, const char* method, const QVar
             QMetaObject::invokeMethod(dialog, method);
     }
 }
+const char* const kDeviceDetails = "qrc:/Korvanta/Tickets/DeviceDetailsPage.qml";
+qint64 g_detailsTicketId = 0;
+
+// A delivered-soon ticket with everything the details page shows: a deposit and two later
+// payments (one from a collection receipt), a part returned to the supplier and one lost, a
+// warranty, a pattern lock, a technician slot and two photos, one of them unreadable.
+void storeDetailsTicket(WorkshopController& w)
+{
+    answered(w);
+    const bool arabic = w.isArabicLanguage() || w.isKurdishLanguage();
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("shots_photos"));
+    QDir().mkpath(folder);
+    const QString photo = QDir(folder).filePath(QStringLiteral("front.png"));
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(QColor(0x1E, 0x29, 0x3B));
+    {
+        QPainter painter(&image);
+        painter.setBrush(QColor(0x38, 0xBD, 0xF8));
+        painter.drawRoundedRect(110, 30, 100, 180, 16, 16);
+    }
+    image.save(photo);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    DeviceModel d;
+    d.ticketId = QStringLiteral("24110742");
+    d.customerName = arabic ? QStringLiteral("سارة علي") : QStringLiteral("Sara Ali");
+    d.customerPhone = QStringLiteral("07701234567");
+    d.deviceModel = QStringLiteral("iPhone 13 Pro");
+    d.issue = arabic ? QStringLiteral("شاشة مكسورة") : QStringLiteral("Cracked screen");
+    d.partName = arabic ? QStringLiteral("شاشة + بطارية") : QStringLiteral("Screen + Battery");
+    d.status = 2;
+    d.estimatedCost = 185000;
+    d.paid = 50000;
+    d.partCost = 90000;
+    d.createdAt = now - 3 * 86'400'000LL;
+    d.updatedAt = now - 3'600'000;
+    d.expectedDeliveryAt = now + 86'400'000;
+    d.intakePowerState = 1;
+    d.hasDeviceLock = true;
+    d.deviceLockType = 1;
+    d.deviceLockCode = QStringLiteral("1-2-3-6-9");
+    d.hasAttachments = true;
+    d.attachments = arabic ? QStringList{QStringLiteral("شاحن"), QStringLiteral("غطاء")}
+                           : QStringList{QStringLiteral("Charger"), QStringLiteral("Case")};
+    d.warrantyUntilAt = now + 30 * 86'400'000LL;
+    d.warrantyNote = arabic ? QStringLiteral("ضمان على الشاشة فقط") : QStringLiteral("Screen only");
+    d.technicianName = arabic ? QStringLiteral("عمر") : QStringLiteral("Omar");
+    d.technicianPhone = QStringLiteral("07501112222");
+    d.technicianScheduledAt = now + 2 * 3'600'000;
+    d.technicianDurationMin = 150;
+    d.technicianNote = arabic ? QStringLiteral("فحص الكاميرا بعد التركيب") : QStringLiteral("Check the camera after fitting");
+    d.note = arabic ? QStringLiteral("العميل ينتظر اتصالاً") : QStringLiteral("Customer waits for a call");
+    d.imagePaths = {photo, QDir(folder).filePath(QStringLiteral("missing.jpg"))};
+    AppDatabase& db = AppDatabase::instance();
+    // Every look and width of the run shares one store: the ticket is written once.
+    if (db.ticketIdExists(d.ticketId)) {
+        w.loadData();
+        for (const DeviceModel& stored : w.devices()) {
+            if (stored.ticketId == d.ticketId)
+                g_detailsTicketId = stored.id.value_or(0);
+        }
+        return;
+    }
+    const qint64 id = db.insertDevice(d);
+    DevicePaymentModel first;
+    first.deviceId = id;
+    first.amount = 40000;
+    first.createdAt = now - 2 * 86'400'000LL;
+    DevicePaymentModel second = first;
+    second.amount = 25000;
+    second.createdAt = now - 86'400'000;
+    second.receiptNo = QStringLiteral("RC-0012");
+    db.insertDevicePaymentsBatch({first, second}, now - 86'400'000);
+    for (const char* resolution : {"return_to_supplier", "workshop_loss"}) {
+        db.database().execute(
+            QStringLiteral("INSERT INTO inventory_damages (itemId, deviceId, deviceTicketId, itemName, supplierName, "
+                           "supplierPhone, quantity, unitCost, totalCost, resolution, note, damagedAt, createdAt) "
+                           "VALUES (1, ?, ?, ?, '', '', 1, 12000, 12000, ?, '', ?, ?)"),
+            {id, d.ticketId, arabic ? QStringLiteral("شاشة OLED") : QStringLiteral("OLED screen"),
+             QString::fromLatin1(resolution), now - 86'400'000, now - 86'400'000});
+    }
+    w.loadData();
+    g_detailsTicketId = id;
+}
+
+// Shows the stored ticket and, for a dialog's picture, walks the page to that dialog.
+std::function<void(QObject&)> showDetails(const char* dialog)
+{
+    return [dialog](QObject& root) {
+        root.setProperty("rowId", double(g_detailsTicketId));
+        auto* state = root.findChild<DeviceDetailsState*>(QStringLiteral("pageState"));
+        if (!state || !dialog)
+            return;
+        const QString which = QString::fromLatin1(dialog);
+        if (which == u"delete") {
+            state->requestDelete();
+            return;
+        }
+        if (which == u"payment") {
+            state->openPaymentDialog();
+            return;
+        }
+        state->chooseStatus(3);
+        if (which == u"installment") {
+            state->answerSettlement(DeviceDetailsState::InstallRemaining);
+            state->setInstallmentMode(1);
+            state->setPercentText(QStringLiteral("10"));
+        }
+    };
+}
+
 
 // The printing section in the states people meet: the second printer off, or on for labels
 // or receipts; the printer lists empty or filled after a scan.
@@ -498,6 +609,12 @@ const ShotPage kPages[] = {
      }},
     {"DeviceFormCustomerSheet", kDeviceForm, answered, {1366}, 300, true, nullptr, 900,
      [](QObject& root) { openInForm(root, "customerPickerSheet", "openOnWorkshopCustomers", QVariant()); }},
+    // One ticket in full, then each of its dialogs.
+    {"DeviceDetails", kDeviceDetails, storeDetailsTicket, {1000, 1366}, 300, true, nullptr, 2000, showDetails(nullptr)},
+    {"DeviceDetailsSettlement", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0, showDetails("settlement")},
+    {"DeviceDetailsPayment", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0, showDetails("payment")},
+    {"DeviceDetailsInstallment", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0, showDetails("installment")},
+    {"DeviceDetailsDelete", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0, showDetails("delete")},
     // Shelf locations over the sample workshop: the page, the finder, one location's details,
     // the form and the link sheet.
     {"SparePartsTab", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}, 300, true},

@@ -6,6 +6,8 @@
 void registerTicketActions(TicketOperations& operations)
 {
     ShellActionPages::set(ShellActions::kAddDevice, QStringLiteral("qrc:/Korvanta/Tickets/DeviceFormPage.qml"));
+    // Opened with the ticket's row id ("openDevice:42").
+    ShellActionPages::set(QStringLiteral("openDevice"), QStringLiteral("qrc:/Korvanta/Tickets/DeviceDetailsPage.qml"));
     ShellActionHandlers::set(QStringLiteral("copyTrackingLink"), [&operations](const QString& argument) {
         bool ok = false;
         const double id = argument.toDouble(&ok);

@@ -4,6 +4,7 @@
 #include "data/inventory_records.h"
 
 #include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -61,6 +62,12 @@ struct WorkshopHooks
     std::function<QCoro::Task<void>(const DeviceModel&)> printReceipt;
     std::function<QCoro::Task<void>(const DeviceModel&)> printDeviceLabel;
     std::function<QCoro::Task<void>(const DeviceModel&)> shareReceiptPdf;
+    // The contact buttons of a ticket: a WhatsApp chat with the customer opened on a text
+    // (WhatsApp), a phone call (customers), and the damaged-part form for the ticket, done when
+    // the form closes (inventory). Left empty, the buttons say the feature is not there yet.
+    std::function<void(const QString& phone, const QString& message)> contactCustomerWhatsApp;
+    std::function<void(const QString& phone)> callCustomer;
+    std::function<QCoro::Task<void>(const DeviceModel&)> openDeviceDamageForm;
     // Opens the technicians management page (settings); left empty, the button says the page
     // is not there yet.
     std::function<void()> openTechniciansManagementPage;
@@ -71,6 +78,15 @@ struct WorkshopHooks
     std::function<void(const DeviceModel&)> syncDeviceToTracking;
     std::function<void(const DeviceModel&)> deleteDeviceFromTracking;
     std::function<QString(const QString& ticketId)> buildTrackingPublicUrl;
+
+    // --- WhatsApp sending service ----------------------------------------------------------
+    // One request to the vendor's WhatsApp service with its ordered body, bounded to
+    // `timeoutMs`; the reply's body, or a throw for a refusal, a time-out or an error code.
+    std::function<QCoro::Task<nlohmann::ordered_json>(const nlohmann::ordered_json& body, int timeoutMs)> postWhatsappApi;
+    // Asks the service for the link's state once, without telling the user.
+    std::function<QCoro::Task<void>()> refreshWhatsappConnectionStatus;
+    // Takes the session figures (queue, limits, pauses) of a service reply.
+    std::function<void(const nlohmann::ordered_json& reply)> applyWhatsappSession;
 
     // --- hourly work ----------------------------------------------------------------------
     std::function<void()> runDebtMonthlyReminderCheck;

@@ -99,6 +99,11 @@ public:
     int deleteCustomerWithDevicesById(qint64 customerId);
     // The payments, then `timeMs` as the update time of every ticket they touch.
     void insertDevicePaymentsBatch(const std::vector<DevicePaymentModel>& payments, qint64 timeMs);
+    // One ticket with its payments (those of collection receipts too), in one transaction:
+    // the payments first, then the ticket row. Answers the number of ticket rows deleted.
+    int deleteDeviceById(qint64 id);
+    // A new plan row from the record's map without its id (abort on a conflict).
+    qint64 insertInstallmentPlan(const InstallmentPlanModel& plan);
     int updateInstallmentPlan(const InstallmentPlanModel& plan);
     // INSTALLMENT_PLAN_MISSING_ID for a plan not yet stored.
     qint64 recordInstallmentPayment(const InstallmentPlanModel& plan, double amount, qint64 timeMs);

@@ -48,3 +48,18 @@ int AppDatabase::updateDiscountCoupon(const DiscountCouponModel& coupon)
     const SqlValue id = coupon.id ? SqlValue(*coupon.id) : SqlValue();
     return updateRow(database(), Schema::table(u"discount_coupons"), withoutId(coupon.toMap()), id);
 }
+
+int AppDatabase::deleteDeviceById(qint64 id)
+{
+    SqlConnection& db = database();
+    SqlTransaction transaction(db);
+    db.execute(QStringLiteral("DELETE FROM device_payments WHERE deviceId = ?"), {id});
+    const int deleted = db.execute(QStringLiteral("DELETE FROM devices WHERE id = ?"), {id});
+    transaction.commit();
+    return deleted;
+}
+
+qint64 AppDatabase::insertInstallmentPlan(const InstallmentPlanModel& plan)
+{
+    return insertRow(database(), Schema::table(u"installment_plans"), withoutId(plan.toMap()));
+}

@@ -205,6 +205,23 @@ QString MainShellState::actionName(const QString& action) const
     return resolvedAction(action);
 }
 
+double MainShellState::recordIdOfAction(const QString& action) const
+{
+    const qsizetype colon = action.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return 0;
+    bool ok = false;
+    const double id = action.mid(colon + 1).trimmed().toDouble(&ok);
+    return ok && id > 0 && id == double(qint64(id)) ? id : 0;
+}
+
+QString MainShellState::pageForRecordAction(const QString& action) const
+{
+    if (recordIdOfAction(action) <= 0)
+        return {};
+    return ShellActionPages::find(action.left(action.indexOf(QLatin1Char(':'))));
+}
+
 bool MainShellState::runActionHandler(const QString& action) const
 {
     return ShellActionHandlers::run(action);

@@ -79,6 +79,11 @@ public:
     Q_INVOKABLE QString actionName(const QString& action) const;
     // Runs a registered handler for the action; false when there is none.
     Q_INVOKABLE bool runActionHandler(const QString& action) const;
+    // An action that names one record ("openDevice:42", from the home's latest tickets and the
+    // technician agenda): the page registered for its name, pushed with the row id. Empty when
+    // no page is registered or the id is not a row id above 0.
+    Q_INVOKABLE QString pageForRecordAction(const QString& action) const;
+    Q_INVOKABLE double recordIdOfAction(const QString& action) const;
 
 Q_SIGNALS:
     void workshopChanged();

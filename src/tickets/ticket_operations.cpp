@@ -6,6 +6,8 @@
 #include "data/store_error.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "tickets/customer_status_message.h"
+#include "tickets/ticket_rules.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -55,6 +57,10 @@ TicketOperations::TicketOperations(WorkshopController& workshop, QObject* parent
     : QObject(parent), m_workshop(workshop)
 {
     setRandomSource({});
+    // Started, never awaited: the message must not hold up or undo the save.
+    m_statusNotifier = [this](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
+        sendWhatsAppStatusNotificationIfNeeded(m_workshop, stored, previous);
+    };
 }
 
 void TicketOperations::setQmlInstance(TicketOperations* operations)
@@ -271,6 +277,111 @@ bool TicketOperations::changeStatus(double deviceId, int status)
     if (!device)
         return false;
     return changeStatus(*device, status);
+}
+
+bool TicketOperations::addPayment(const DeviceModel& device, double amount)
+{
+    WorkshopController& w = m_workshop;
+    const QString errorTitle = w.tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    if (!device.id) {
+        w.showSnack(errorTitle, w.tr(QStringLiteral("تعذر تسجيل الدفعة لهذا الجهاز"),
+                                     QStringLiteral("Cannot record payment for this device")));
+        return false;
+    }
+    const double remaining = remainingForDevice(device, w.devicePayments());
+    const double rounded = QString::number(amount, 'f', 2).toDouble();
+    if (remaining <= 0.0) {
+        w.showSnack(w.tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
+                    w.tr(QStringLiteral("لا يوجد مبلغ متبقي على هذا الجهاز"),
+                         QStringLiteral("No remaining amount for this device")),
+                    false);
+        return false;
+    }
+    if (!(rounded > 0.0)) {
+        w.showSnack(errorTitle, w.tr(QStringLiteral("أدخل مبلغاً صحيحاً أكبر من صفر"),
+                                     QStringLiteral("Enter a valid amount greater than zero")));
+        return false;
+    }
+    if (rounded > remaining + 0.001) {
+        const QString shown = w.formatMoney(remaining);
+        w.showSnack(errorTitle, w.tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"),
+                                     QStringLiteral("Amount is greater than remaining (%1)")).arg(shown));
+        return false;
+    }
+
+    BusyScope busy(w);
+    const qint64 now = Clock::instance().nowMs();
+    DevicePaymentModel payment;
+    payment.deviceId = *device.id;
+    payment.amount = rounded;
+    payment.createdAt = now;
+    try {
+        w.db().insertDevicePaymentsBatch({payment}, now);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Recording a payment failed:" << e.what();
+        w.showSnack(errorTitle, w.tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Failed to record payment"))
+                                    + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+
+    bool refreshed = true;
+    try {
+        w.loadData();
+        w.touchLocalDataVersion(now);
+    } catch (const std::exception& e) {
+        refreshed = false;
+        qWarning().noquote() << "Refreshing after a payment failed:" << e.what();
+        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                    w.tr(QStringLiteral("تم تسجيل الدفعة، لكن تعذر تحديث القوائم: "),
+                         QStringLiteral("The payment was recorded, but the lists could not be refreshed: "))
+                        + QString::fromUtf8(e.what()));
+    }
+    DeviceModel updated = device;
+    updated.updatedAt = now;
+    const DeviceModel pushed = getDeviceById(device.id).value_or(updated);
+    if (w.hooks().syncDeviceToTracking)
+        runDetached("Tracking push", [&] { w.hooks().syncDeviceToTracking(pushed); });
+    if (refreshed)
+        w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                    w.tr(QStringLiteral("تم تسجيل الدفعة بنجاح"), QStringLiteral("Payment recorded successfully")), false);
+    return true;
+}
+
+bool TicketOperations::deleteDevice(const DeviceModel& device)
+{
+    WorkshopController& w = m_workshop;
+    if (!device.id)
+        return false;
+    BusyScope busy(w);
+    try {
+        w.db().deleteDeviceById(*device.id);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Deleting a ticket failed:" << e.what();
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("تعذر حذف الجهاز"), QStringLiteral("Failed to delete device")) + QStringLiteral(": ")
+                        + QString::fromUtf8(e.what()));
+        return false;
+    }
+    // Only once the rows are gone: a refused delete must not cost the ticket its photos.
+    deleteManagedImages(device.imagePaths);
+    bool refreshed = true;
+    try {
+        w.loadData();
+        w.touchLocalDataVersion();
+    } catch (const std::exception& e) {
+        refreshed = false;
+        qWarning().noquote() << "Refreshing after a ticket delete failed:" << e.what();
+        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                    w.tr(QStringLiteral("تم حذف الجهاز، لكن تعذر تحديث القوائم: "),
+                         QStringLiteral("The device was deleted, but the lists could not be refreshed: "))
+                        + QString::fromUtf8(e.what()));
+    }
+    if (w.hooks().deleteDeviceFromTracking)
+        runDetached("Tracking delete", [&] { w.hooks().deleteDeviceFromTracking(device); });
+    if (refreshed)
+        w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                    w.tr(QStringLiteral("تم حذف الجهاز بنجاح"), QStringLiteral("Device deleted successfully")), false);
+    return true;
 }
 
 bool TicketOperations::isManagedImagePath(const QString& path) const

@@ -63,6 +63,16 @@ public:
     bool changeStatus(const DeviceModel& device, qint64 status);
     Q_INVOKABLE bool changeStatus(double deviceId, int status);
 
+    // One later payment on a stored ticket with a balance: the amount is rounded to cents and
+    // may exceed the balance by at most 0.001. The payment row and the ticket's update time are
+    // one write, so a refused write leaves no payment that a retry would double. True once
+    // stored; every outcome is a snackbar.
+    bool addPayment(const DeviceModel& device, double amount);
+    // The ticket and its payments in one write, then its managed photos and its tracking
+    // entry. Stock it took, damage records naming it and its customer stay. False without a
+    // row id (no message) or when the store refuses (a snackbar).
+    bool deleteDevice(const DeviceModel& device);
+
     // A managed photo: its real path lies directly in this installation's "device_images"
     // folder. Paths arrive from imports and restores, so the name of the parent alone proves
     // nothing.

@@ -240,3 +240,25 @@ std::optional<qint64> technicianDurationMinutes(qint64 createdAtMs, std::optiona
         return std::nullopt;
     return minutes;
 }
+
+TextPair inventoryDamageResolutionLabel(InventoryDamageResolution resolution)
+{
+    if (resolution == InventoryDamageResolution::ReturnToSupplier)
+        return {QStringLiteral("إرجاع للمورد"), QStringLiteral("Return to supplier")};
+    return {QStringLiteral("يتحملها المركز"), QStringLiteral("Workshop loss")};
+}
+
+TextPair technicianDurationText(qint64 minutes)
+{
+    auto ceilDiv = [](qint64 a, qint64 b) { return (a + b - 1) / b; };
+    if (minutes >= 1440) {
+        const QString n = QString::number(ceilDiv(minutes, 1440));
+        return {n + QStringLiteral(" يوم"), n + QStringLiteral(" day(s)")};
+    }
+    if (minutes < 60) {
+        const QString n = QString::number(minutes);
+        return {n + QStringLiteral(" دقيقة"), n + QStringLiteral(" min")};
+    }
+    const QString n = QString::number(ceilDiv(minutes, 60));
+    return {n + QStringLiteral(" ساعة"), n + QStringLiteral(" hour(s)")};
+}

@@ -77,3 +77,10 @@ bool isWarrantyExpired(const DeviceModel& device, qint64 nowMs);
 int warrantyTotalCount(const std::vector<DeviceModel>& devices);
 int warrantyExpiredCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
 int warrantyExpiringSoonCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
+
+// How a damaged part was settled: back to the supplier costs nothing, a workshop loss costs
+// its total.
+TextPair inventoryDamageResolutionLabel(InventoryDamageResolution resolution);
+// A technician's estimated duration in the largest whole unit, rounded up: days from 1,440
+// minutes, hours from 60, minutes below that.
+TextPair technicianDurationText(qint64 minutes);

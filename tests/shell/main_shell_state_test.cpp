@@ -1,4 +1,5 @@
 #include "shell/main_shell_state.h"
+#include "shell/shell_entries.h"
 
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
@@ -99,3 +100,33 @@ TEST(HeaderSpareParts, SellsInSkyBlueAndRecordsDamageInRed)
 }
 
 } // namespace
+
+struct RecordActionCase : NamedCase
+{
+    const char* action;
+    const char* page;
+    double id;
+};
+
+class RecordAction : public ::testing::TestWithParam<RecordActionCase>
+{
+protected:
+    void SetUp() override { ShellActionPages::set(QStringLiteral("openRecord"), QStringLiteral("qrc:/Record.qml")); }
+    void TearDown() override { ShellActionPages::remove(QStringLiteral("openRecord")); }
+};
+
+TEST_P(RecordAction, PushesTheRegisteredPageWithAPositiveRowIdOnly)
+{
+    const RecordActionCase& c = GetParam();
+    MainShellState shell;
+    EXPECT_EQ(shell.pageForRecordAction(QString::fromLatin1(c.action)), QString::fromLatin1(c.page));
+    EXPECT_EQ(shell.recordIdOfAction(QString::fromLatin1(c.action)), c.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, RecordAction, ::testing::Values(
+    RecordActionCase{{"RowId"}, "openRecord:42", "qrc:/Record.qml", 42},
+    RecordActionCase{{"NoId"}, "openRecord", "", 0},
+    RecordActionCase{{"ZeroId"}, "openRecord:0", "", 0},
+    RecordActionCase{{"FractionalId"}, "openRecord:4.5", "", 0},
+    RecordActionCase{{"TextId"}, "openRecord:abc", "", 0},
+    RecordActionCase{{"UnregisteredName"}, "openOther:42", "", 42}), CaseName());

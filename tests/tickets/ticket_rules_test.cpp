@@ -222,3 +222,32 @@ TEST(TechnicianSlot, RunsFromTheReceivedDayToTheEndOfTheDeliveryDay)
     EXPECT_FALSE(technicianDurationMinutes(received, std::nullopt));
     EXPECT_FALSE(technicianDurationMinutes(received, received - 3 * kMsPerDay));
 }
+
+struct DurationCase : NamedCase
+{
+    qint64 minutes;
+    const char* ar;
+    const char* en;
+};
+
+class DurationText : public ::testing::TestWithParam<DurationCase>
+{
+};
+
+TEST_P(DurationText, UsesTheLargestWholeUnitRoundedUp)
+{
+    const DurationCase& c = GetParam();
+    const TextPair text = technicianDurationText(c.minutes);
+    EXPECT_EQ(text.ar, QString::fromUtf8(c.ar));
+    EXPECT_EQ(text.en, QString::fromUtf8(c.en));
+}
+
+const DurationCase kDurations[] = {
+    {{"JustUnderADay"}, 1439, "24 ساعة", "24 hour(s)"},
+    {{"OneDay"}, 1440, "1 يوم", "1 day(s)"},
+    {{"JustOverADay"}, 1441, "2 يوم", "2 day(s)"},
+    {{"UnderAnHour"}, 59, "59 دقيقة", "59 min"},
+    {{"OneHour"}, 60, "1 ساعة", "1 hour(s)"},
+    {{"JustOverAnHour"}, 61, "2 ساعة", "2 hour(s)"},
+};
+INSTANTIATE_TEST_SUITE_P(Minutes, DurationText, ::testing::ValuesIn(kDurations), CaseName());

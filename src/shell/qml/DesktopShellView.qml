@@ -272,7 +272,7 @@ Item {
             onQuickActionRequested: (index) => root.layout.openHomeQuickAction(index)
             onSelectIndexRequested: (index) => root.layout.selectIndex(index)
             onOpenPaneRequested: (pane) => root.layout.openUtilityPane(pane)
-            onDeviceRequested: (deviceId) => paneHost.requestShellAction(ShellAction.OpenDevice)
+            onDeviceRequested: (deviceId) => paneHost.requestAction("openDevice:" + deviceId)
         }
     }
     Component {

@@ -70,6 +70,11 @@ AppPage {
             moreMenu.open();
             return;
         }
+        const recordPage = shell.pageForRecordAction(String(action));
+        if (recordPage.length > 0) {
+            Navigator.push(recordPage, {rowId: shell.recordIdOfAction(String(action))}, {});
+            return;
+        }
         const form = shell.pageForAction(String(action));
         if (form.length > 0) {
             Navigator.openStableFormPage(form, {});

@@ -1,0 +1,140 @@
+#include "tickets/customer_status_message.h"
+
+#include "core/countries.h"
+#include "core/phone_numbers.h"
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+#include "whatsapp/templates/whatsapp_templates.h"
+
+#include <QtCore/QDebug>
+
+namespace {
+
+// The service may keep a message queued for a while; beyond this the send counts as failed.
+constexpr int kStatusNotificationTimeoutMs = 24'000;
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+StatusCopy customerWhatsappStatusCopy(qint64 status, bool isNewDevice)
+{
+    auto pair = [](const char* ar, const char* en) { return TextPair{QString::fromUtf8(ar), QString::fromUtf8(en)}; };
+    if (isNewDevice)
+        return {pair("✅ تم استلام الجهاز", "✅ Device received"),
+                pair("تم تسجيل طلب الصيانة بنجاح.", "Your service request has been created successfully.")};
+    switch (status) {
+    case 0:
+        return {pair("🔎 الفحص قيد التنفيذ", "🔎 Diagnosis in progress"),
+                pair("جهازك حالياً ضمن مرحلة الفحص.", "Your device is currently being diagnosed.")};
+    case 1:
+        return {pair("🧰 بدأ التصليح", "🧰 Repair started"),
+                pair("بدأنا العمل على تصليح جهازك.", "Repair work has started on your device.")};
+    case 2:
+        return {pair("🎉 الجهاز جاهز للاستلام", "🎉 Ready for pickup"),
+                pair("جهازك جاهز للاستلام.", "Your device is ready for pickup.")};
+    case 3:
+        return {pair("🤝 تم التسليم", "🤝 Delivered"),
+                pair("تم تسليم الجهاز بنجاح.", "The device has been delivered successfully.")};
+    case 4:
+        return {pair("⚠️ تعذر إكمال التصليح", "⚠️ Repair could not be completed"),
+                pair("تعذر إكمال التصليح في هذه المرحلة.", "Repair could not be completed at this stage.")};
+    default:
+        return {pair("📌 تحديث جديد", "📌 New update"),
+                pair("لدينا تحديث جديد بخصوص جهازك.", "We have a new update regarding your device.")};
+    }
+}
+
+QString customerWhatsappTemplateId(qint64 status, bool isNewDevice)
+{
+    if (isNewDevice)
+        return QStringLiteral("device_received");
+    switch (status) {
+    case 0: return QStringLiteral("device_status_diagnosing");
+    case 1: return QStringLiteral("device_status_repairing");
+    case 2: return QStringLiteral("device_status_ready");
+    case 3: return QStringLiteral("device_status_delivered");
+    case 4: return QStringLiteral("device_status_not_repaired");
+    default: return QStringLiteral("device_status");
+    }
+}
+
+QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& w, const DeviceModel& device, bool isNewDevice)
+{
+    const StatusCopy copy = customerWhatsappStatusCopy(device.status, isNewDevice);
+    const TextPair label = deviceStatusLabel(device.status);
+    const TemplateValues values = {
+        {QStringLiteral("workshop"), customerWhatsappWorkshopName(w)},
+        {QStringLiteral("customerName"), customerWhatsappName(w, device.customerName)},
+        {QStringLiteral("statusTitle"), w.tr(copy.title.ar, copy.title.en)},
+        {QStringLiteral("statusBody"), w.tr(copy.body.ar, copy.body.en)},
+        {QStringLiteral("ticketId"), device.ticketId},
+        {QStringLiteral("deviceName"), customerWhatsappDeviceName(w, device.deviceModel)},
+        {QStringLiteral("statusLabel"), w.tr(label.ar, label.en)},
+        {QStringLiteral("updateTime"), w.formatDateTimeWithClockFromMillis(Clock::instance().nowMs())},
+        {QStringLiteral("supportLine"), whatsappSupportLine(w)},
+    };
+    return renderWhatsappMessageTemplate(w, customerWhatsappTemplateId(device.status, isNewDevice), values);
+}
+
+QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, DeviceModel stored,
+                                                         std::optional<DeviceModel> previous)
+{
+    try {
+        if (!w.whatsappNotificationsEnabled())
+            co_return;
+        if (!w.isWhatsappConnected()) {
+            if (w.hooks().refreshWhatsappConnectionStatus)
+                co_await w.hooks().refreshWhatsappConnectionStatus();
+            if (!w.isWhatsappConnected())
+                co_return;
+        }
+        const bool isNew = !previous.has_value();
+        if (!isNew && previous->status == stored.status)
+            co_return;
+        const QString phone = stored.customerPhone.trimmed();
+        const QString ticketId = stored.ticketId.trimmed();
+        if (phone.isEmpty() || ticketId.isEmpty() || w.installId().trimmed().isEmpty())
+            co_return;
+        const QString eventKey = isNew ? QStringLiteral("device_received")
+                                       : QStringLiteral("status_") + QString::number(stored.status);
+        const CountryRecord& country = whatsappCountry(w.regionalSettings());
+        QString digits;
+        for (const QChar c : phoneForInternationalWithDial(phone, country.callingCode)) {
+            if (c.isDigit() && c.unicode() < 128)
+                digits += c;
+        }
+        if (digits.isEmpty())
+            co_return;
+        if (!w.hooks().postWhatsappApi)
+            co_return;
+        const TextPair label = deviceStatusLabel(stored.status);
+        nlohmann::ordered_json body;
+        body["action"] = "send_status_notification";
+        body["ticketId"] = utf8(ticketId);
+        body["customerPhone"] = utf8(digits);
+        body["countryCode"] = utf8(country.code);
+        body["countryDialCode"] = utf8(country.callingCode);
+        body["eventKey"] = utf8(eventKey);
+        body["workshopName"] = utf8(customerWhatsappWorkshopName(w));
+        body["customerName"] = utf8(customerWhatsappName(w, stored.customerName));
+        body["deviceName"] = utf8(customerWhatsappDeviceName(w, stored.deviceModel));
+        body["statusLabel"] = utf8(w.tr(label.ar, label.en));
+        body["updateTimestampMs"] = Clock::instance().nowMs();
+        body["message"] = utf8(buildCustomerWhatsAppMessageForDevice(w, stored, isNew));
+        body["minIntervalMinutes"] = 0;
+        const nlohmann::ordered_json reply = co_await w.hooks().postWhatsappApi(body, kStatusNotificationTimeoutMs);
+        if (w.hooks().applyWhatsappSession)
+            w.hooks().applyWhatsappSession(reply);
+    } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        qDebug().noquote() << "WhatsApp status notification error: " + error;
+        w.setWhatsappLastError(error);
+    } catch (...) {
+        qDebug().noquote() << "WhatsApp status notification error: unknown";
+        w.setWhatsappLastError(QStringLiteral("unknown"));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/ticket_records.h"
+#include "tickets/ticket_rules.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class WorkshopController;
+
+// The title and the body of the customer message for a status (the new-ticket copy when
+// `isNewDevice`), each an Arabic/English pair.
+struct StatusCopy
+{
+    TextPair title;
+    TextPair body;
+};
+StatusCopy customerWhatsappStatusCopy(qint64 status, bool isNewDevice);
+// The template id of the message: "device_received", a "device_status_" id for 0 to 4, else
+// the general "device_status".
+QString customerWhatsappTemplateId(qint64 status, bool isNewDevice);
+
+// The status message of a ticket, rendered from the workshop's template in the current
+// language; the details page's chat button opens WhatsApp on it.
+QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& workshop, const DeviceModel& device,
+                                              bool isNewDevice = false);
+
+// Sends the customer the ticket's new status (or its intake) through the WhatsApp service when
+// notifications are on, the link is open and the status changed. Never throws and shows
+// nothing: a failure becomes `whatsappLastError`. Without the service's hooks nothing is sent.
+QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& workshop, DeviceModel stored,
+                                                         std::optional<DeviceModel> previous);

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "data/records.h"
+#include "receivables/plans/installment_plans.h"
+#include "tickets/ticket_operations.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantList>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class WorkshopController;
+
+// The ticket details page: everything it shows of one ticket, taken afresh from the
+// controller's lists on every change, and the flows its buttons start (the status change with
+// the delivery settlement, a payment, the deletion). Each dialog the page shows is one value of
+// `pendingDialog`; the page answers it through the methods below, and every answer first
+// checks that the page is still shown.
+class DeviceDetailsState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(TicketOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged)
+    Q_PROPERTY(double rowId READ rowId WRITE setRowId NOTIFY operationsChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+
+    Q_PROPERTY(bool hasTicket READ hasTicket NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString customerName READ customerName NOTIFY changed)
+    Q_PROPERTY(int statusCode READ statusCode NOTIFY changed)
+    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
+    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY changed)
+    Q_PROPERTY(QVariantList badges READ badges NOTIFY changed)
+    Q_PROPERTY(QVariantList infoRows READ infoRows NOTIFY changed)
+    Q_PROPERTY(QString agreedText READ agreedText NOTIFY changed)
+    Q_PROPERTY(QString depositText READ depositText NOTIFY changed)
+    Q_PROPERTY(QString dueText READ dueText NOTIFY changed)
+    Q_PROPERTY(bool canPay READ canPay NOTIFY changed)
+    Q_PROPERTY(QString partCostText READ partCostText NOTIFY changed)
+    Q_PROPERTY(bool profitIsLoss READ profitIsLoss NOTIFY changed)
+    Q_PROPERTY(QVariantList profitRows READ profitRows NOTIFY changed)
+    Q_PROPERTY(QVariantList damages READ damages NOTIFY changed)
+    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY changed)
+    Q_PROPERTY(QVariantList photos READ photos NOTIFY changed)
+    Q_PROPERTY(QVariantList payments READ payments NOTIFY changed)
+    Q_PROPERTY(QVariantList statusPills READ statusPills NOTIFY changed)
+    Q_PROPERTY(bool hasTechnicianPhone READ hasTechnicianPhone NOTIFY changed)
+
+    Q_PROPERTY(QString pendingDialog READ pendingDialog NOTIFY dialogChanged)
+    Q_PROPERTY(QString dialogRemainingText READ dialogRemainingText NOTIFY dialogChanged)
+    Q_PROPERTY(QString paymentAmountText READ paymentAmountText WRITE setPaymentAmountText NOTIFY dialogChanged)
+    Q_PROPERTY(QString paymentError READ paymentError NOTIFY dialogChanged)
+    Q_PROPERTY(QString termText READ termText WRITE setTermText NOTIFY dialogChanged)
+    Q_PROPERTY(QString percentText READ percentText WRITE setPercentText NOTIFY dialogChanged)
+    Q_PROPERTY(QString totalInterestText READ totalInterestText WRITE setTotalInterestText NOTIFY dialogChanged)
+    Q_PROPERTY(int installmentMode READ installmentMode WRITE setInstallmentMode NOTIFY dialogChanged)
+    Q_PROPERTY(bool hasDraft READ hasDraft NOTIFY dialogChanged)
+    Q_PROPERTY(QString previewInterest READ previewInterest NOTIFY dialogChanged)
+    Q_PROPERTY(QString previewTotal READ previewTotal NOTIFY dialogChanged)
+    Q_PROPERTY(QString previewMonthly READ previewMonthly NOTIFY dialogChanged)
+
+public:
+    // The answers of the delivery settlement, in the order of its cards.
+    enum SettlementAction { CashPayment = 0, KeepAsDebt = 1, InstallRemaining = 2 };
+    Q_ENUM(SettlementAction)
+
+    explicit DeviceDetailsState(QObject* parent = nullptr);
+
+    TicketOperations* operations() const { return m_operations; }
+    void setOperations(TicketOperations* operations);
+    double rowId() const { return m_rowId; }
+    void setRowId(double rowId);
+    // A ticket given by C++ (the shots, a list that holds the record): shown as it is until
+    // the lists hold its row.
+    void openWith(const DeviceModel& device);
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
+
+    // The ticket with the page's row id in the lists, else the one the page opened with.
+    std::optional<DeviceModel> currentDevice() const;
+
+    bool hasTicket() const { return currentDevice().has_value(); }
+    QString title() const;
+    QString customerName() const;
+    int statusCode() const;
+    QString statusLabel() const;
+    QColor statusColor() const;
+    QVariantList badges() const;
+    QVariantList infoRows() const;
+    QString agreedText() const;
+    QString depositText() const;
+    QString dueText() const;
+    bool canPay() const;
+    QString partCostText() const;
+    bool profitIsLoss() const;
+    QVariantList profitRows() const;
+    QVariantList damages() const;
+    QVariantList timelineRows() const;
+    QVariantList photos() const;
+    QVariantList payments() const;
+    QVariantList statusPills() const;
+    bool hasTechnicianPhone() const;
+
+    // "" when no dialog is open, else "settlement", "payment", "installment" or "delete".
+    QString pendingDialog() const { return m_dialog; }
+    QString dialogRemainingText() const;
+    QString paymentAmountText() const { return m_paymentText; }
+    void setPaymentAmountText(const QString& text);
+    QString paymentError() const { return m_paymentError; }
+    QString termText() const { return m_termText; }
+    void setTermText(const QString& text);
+    QString percentText() const { return m_percentText; }
+    void setPercentText(const QString& text);
+    QString totalInterestText() const { return m_totalInterestText; }
+    void setTotalInterestText(const QString& text);
+    int installmentMode() const { return int(m_mode); }
+    void setInstallmentMode(int mode);
+    std::optional<InstallmentPlanDraft> draft() const;
+    bool hasDraft() const { return draft().has_value(); }
+    QString previewInterest() const;
+    QString previewTotal() const;
+    QString previewMonthly() const;
+
+    // A tap on a status pill. Only Delivered with a balance asks how the balance is settled.
+    Q_INVOKABLE void chooseStatus(int status);
+    Q_INVOKABLE void answerSettlement(int action);
+    // Cancel, Escape or a click outside: the open dialog closes and nothing changes.
+    Q_INVOKABLE void cancelDialog();
+    // The money button of the balance.
+    Q_INVOKABLE void openPaymentDialog();
+    // The dialog's own check; a refused amount keeps it open with its message.
+    Q_INVOKABLE void confirmPayment();
+    Q_INVOKABLE void confirmInstallment();
+    Q_INVOKABLE void requestDelete();
+    Q_INVOKABLE void confirmDelete();
+
+    Q_INVOKABLE void editTicket();
+    Q_INVOKABLE void printReceipt();
+    Q_INVOKABLE void printLabel();
+    Q_INVOKABLE void shareReceiptPdf();
+    Q_INVOKABLE void copyTrackingLink();
+    Q_INVOKABLE void contactWhatsApp();
+    Q_INVOKABLE void callCustomer();
+    Q_INVOKABLE void callTechnician();
+    Q_INVOKABLE void recordDamagedPart();
+
+Q_SIGNALS:
+    void operationsChanged();
+    void shownChanged();
+    void changed();
+    void dialogChanged();
+    // The device form on this ticket.
+    void editRequested(double rowId);
+    // The ticket is gone; the page goes back.
+    void closeRequested();
+
+private:
+    enum class Flow { None, Delivery };
+    WorkshopController* workshop() const;
+    QString tr(const QString& ar, const QString& en) const;
+    double remaining(const DeviceModel& device) const;
+    void openDialog(const QString& dialog);
+    void closeDialog();
+    void deliverFresh(const DeviceModel& shownTicket);
+    bool openPaymentFor(const DeviceModel& device, Flow flow);
+    bool openInstallmentFor(const DeviceModel& device);
+    // Runs `run` on the current ticket, or shows the notice when its feature is not here.
+    void runWithTicket(bool available, const std::function<void(const DeviceModel&)>& run);
+
+    QPointer<TicketOperations> m_operations;
+    double m_rowId = 0;
+    std::optional<DeviceModel> m_opened;
+    bool m_shown = true;
+
+    QString m_dialog;
+    Flow m_flow = Flow::None;
+    std::optional<DeviceModel> m_dialogDevice;
+    double m_dialogRemaining = 0.0;
+    QString m_paymentText;
+    QString m_paymentError;
+    QString m_termText = QStringLiteral("4");
+    QString m_percentText = QStringLiteral("0");
+    QString m_totalInterestText = QStringLiteral("0");
+    InstallmentCalculationMode m_mode = InstallmentCalculationMode::Duration;
+};

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+
+// The look of a ticket's dialogs: a rounded card over a dimmed window, its icon tile and
+// title, then what the dialog holds, mirrored in a right-to-left language. Escape and a click
+// outside close it like its Cancel button.
+Dialog {
+    id: root
+    property string iconName
+    property color tint: Theme.accent
+    property string heading
+    property real preferredWidth: 460
+    default property alias content: body.data
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(root.preferredWidth, (parent ? parent.width : 520) - 40)
+    modal: true
+    padding: 22
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    font.family: Theme.fontFamily
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    background: Rectangle { radius: Theme.cardRadius; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+    header: null
+
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 14
+        RowLayout {
+            spacing: 10
+            Rectangle {
+                Layout.preferredWidth: 38
+                Layout.preferredHeight: 38
+                radius: 12
+                color: Theme.alpha(root.tint, 0.12)
+                AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: root.tint }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.heading
+                color: Theme.titleText
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.titleMedium
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+            }
+        }
+        ColumnLayout {
+            id: body
+            Layout.fillWidth: true
+            spacing: 12
+        }
+    }
+}

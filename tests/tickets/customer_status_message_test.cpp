@@ -1,0 +1,249 @@
+#include "tickets/customer_status_message.h"
+#include "tickets/ticket_fixture.h"
+#include "whatsapp/templates/whatsapp_templates.h"
+
+#include "support/named_case.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+} // namespace
+
+// Saving tickets with the WhatsApp service's request recorded instead of sent.
+class StatusMessage : public TicketFixture
+{
+protected:
+    void SetUp() override
+    {
+        TicketFixture::SetUp();
+        clock.set(QDateTime(QDate(2026, 3, 10), QTime(9, 5)));
+        workshop().setInstallId(QStringLiteral("install-1"));
+        workshop().hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+        workshop().hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
+        workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"));
+        workshop().saveSetting(Setting::whatsappNotificationsEnabled, true);
+        workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" Open "));
+        workshop().hooks().postWhatsappApi = [this](const Json& body, int timeoutMs) -> QCoro::Task<Json> {
+            sent.push_back(body);
+            timeouts.push_back(timeoutMs);
+            if (refuse)
+                throw std::runtime_error("QUEUE_FULL");
+            co_return Json{{"ok", true}, {"queued", 3}};
+        };
+        workshop().hooks().applyWhatsappSession = [this](const Json& reply) { applied.push_back(reply); };
+    }
+
+    DeviceModel saveNew(DeviceModel d)
+    {
+        EXPECT_TRUE(operations->saveDevice(d));
+        return *operations->getDeviceByTicketId(d.ticketId);
+    }
+
+    std::vector<Json> sent;
+    std::vector<int> timeouts;
+    std::vector<Json> applied;
+    bool refuse = false;
+};
+
+TEST_F(StatusMessage, ANewTicketSendsTheReceivedMessageWithItsKeysInOrder)
+{
+    DeviceModel d = ticket(QStringLiteral("10000001"), QStringLiteral("0770 123 4567"));
+    saveNew(d);
+    ASSERT_EQ(sent.size(), 1u);
+    const Json& body = sent.front();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"action", "ticketId", "customerPhone", "countryCode", "countryDialCode",
+                                              "eventKey", "workshopName", "customerName", "deviceName", "statusLabel",
+                                              "updateTimestampMs", "message", "minIntervalMinutes"}));
+    EXPECT_EQ(body["action"], "send_status_notification");
+    EXPECT_EQ(body["ticketId"], "10000001");
+    EXPECT_EQ(body["eventKey"], "device_received");
+    EXPECT_EQ(body["workshopName"], "Fix Hub");
+    EXPECT_EQ(body["customerName"], "Sara");
+    EXPECT_EQ(body["deviceName"], "iPhone 12");
+    EXPECT_EQ(body["statusLabel"], "Diagnosing");
+    EXPECT_EQ(body["updateTimestampMs"], clock.nowMs());
+    EXPECT_EQ(body["minIntervalMinutes"], 0);
+    const std::string dial = body["countryDialCode"].get<std::string>();
+    EXPECT_EQ(dial.front(), '+');
+    const std::string phone = body["customerPhone"].get<std::string>();
+    EXPECT_EQ(phone.find_first_not_of("0123456789"), std::string::npos) << phone;
+    EXPECT_EQ(phone.substr(0, dial.size() - 1), dial.substr(1));
+    EXPECT_EQ(timeouts.front(), 24'000);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied.front()["queued"], 3);
+
+    const QString support = QStringLiteral("📞 Questions: ") + workshop().phoneForReceipt(QStringLiteral("07701112222"));
+    const QString expected = QStringLiteral("🛠\uFE0F *Update from Fix Hub*\n\nHello Sara 👋\n\n✅ Device received\n"
+                                            "Your service request has been created successfully.\nTicket: 10000001\n"
+                                            "Device: iPhone 12\nStatus: Diagnosing\nUpdate time: 2026/03/10 09:05\n")
+                             + support + QStringLiteral("\n\nThank you for trusting us 🌟\n*Fix Hub*");
+    EXPECT_EQ(QString::fromStdString(body["message"].get<std::string>()), expected);
+}
+
+TEST_F(StatusMessage, AStatusChangeSendsItsEventAndAnEditWithoutOneSendsNothing)
+{
+    const DeviceModel d = saveNew(ticket(QStringLiteral("10000001")));
+    sent.clear();
+    DeviceModel priced = d;
+    priced.estimatedCost = 250;
+    ASSERT_TRUE(operations->saveDevice(priced));
+    EXPECT_TRUE(sent.empty());
+
+    ASSERT_TRUE(operations->changeStatus(*operations->getDeviceById(d.id), 2));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front()["eventKey"], "status_2");
+    EXPECT_EQ(sent.front()["statusLabel"], "Ready");
+    const QString message = QString::fromStdString(sent.front()["message"].get<std::string>());
+    EXPECT_TRUE(message.contains(QStringLiteral("\n🎉 Ready for pickup\nYour device is ready for pickup.\n")))
+        << message.toStdString();
+}
+
+TEST_F(StatusMessage, AnUnknownStatusUsesTheGeneralTemplate)
+{
+    const DeviceModel d = saveNew(ticket(QStringLiteral("10000001")));
+    sent.clear();
+    workshop().saveSetting(Setting::whatsappMessageTemplates, QVariantMap{{QStringLiteral("device_status"), QStringLiteral("{statusTitle} / {ticketId}")}});
+    ASSERT_TRUE(operations->changeStatus(d, 9));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front()["eventKey"], "status_9");
+    EXPECT_EQ(sent.front()["message"], "📌 New update / 10000001");
+}
+
+TEST_F(StatusMessage, AClosedLinkIsAskedOnceAndSendsWhenItOpened)
+{
+    int asked = 0;
+    bool opens = true;
+    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close"));
+    workshop().hooks().refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
+        ++asked;
+        if (opens)
+            workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
+        co_return;
+    };
+    saveNew(ticket(QStringLiteral("10000001")));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(sent.size(), 1u);
+
+    opens = false;
+    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("connecting"));
+    saveNew(ticket(QStringLiteral("10000002")));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(StatusMessage, ARefusedSendIsKeptAsTheLastErrorAndTheTicketStays)
+{
+    refuse = true;
+    saveNew(ticket(QStringLiteral("10000001")));
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(workshop().whatsappLastError(), QStringLiteral("QUEUE_FULL"));
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+}
+
+struct QuietCase : NamedCase
+{
+    std::function<void(WorkshopController&, DeviceModel&)> arrange;
+};
+
+class QuietSave : public StatusMessage, public ::testing::WithParamInterface<QuietCase>
+{
+};
+
+TEST_P(QuietSave, SendsNothing)
+{
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    GetParam().arrange(workshop(), d);
+    saveNew(d);
+    EXPECT_TRUE(sent.empty());
+}
+
+const QuietCase kQuiet[] = {
+    {{"NotificationsOff"}, [](WorkshopController& w, DeviceModel&) { w.saveSetting(Setting::whatsappNotificationsEnabled, false); }},
+    {{"LinkClosedWithNoWayToAsk"}, [](WorkshopController& w, DeviceModel&) { w.saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close")); }},
+    {{"PhoneOfSpaces"}, [](WorkshopController&, DeviceModel& d) { d.customerPhone = QStringLiteral("   "); }},
+    {{"PhoneWithoutDigits"}, [](WorkshopController&, DeviceModel& d) { d.customerPhone = QStringLiteral("--"); }},
+    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&) { w.setInstallId(QString()); }},
+    {{"ServiceNotThere"}, [](WorkshopController& w, DeviceModel&) { w.hooks().postWhatsappApi = nullptr; }},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, QuietSave, ::testing::ValuesIn(kQuiet), CaseName());
+
+TEST_F(StatusMessage, WithoutAWorkshopPhoneTheSupportLineIsEmptyAndLeavesNoGap)
+{
+    workshop().saveSetting(Setting::workshopPhone, QString());
+    EXPECT_TRUE(whatsappSupportLine(workshop()).isEmpty());
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    d.customerName = QStringLiteral("  ");
+    d.deviceModel = QString();
+    const QString message = buildCustomerWhatsAppMessageForDevice(workshop(), d);
+    EXPECT_TRUE(message.contains(QStringLiteral("Hello Dear customer 👋")));
+    EXPECT_TRUE(message.contains(QStringLiteral("Device: Device\n")));
+    EXPECT_TRUE(message.contains(QStringLiteral("Update time: 2026/03/10 09:05\n\nThank you for trusting us 🌟")))
+        << message.toStdString();
+}
+
+TEST_F(StatusMessage, TheNotRepairedTitleCarriesTheEmojiSelector)
+{
+    const StatusCopy copy = customerWhatsappStatusCopy(4, false);
+    EXPECT_EQ(copy.title.en, QStringLiteral("\u26A0\uFE0F Repair could not be completed"));
+    EXPECT_EQ(customerWhatsappTemplateId(4, false), QStringLiteral("device_status_not_repaired"));
+    EXPECT_EQ(customerWhatsappTemplateId(4, true), QStringLiteral("device_received"));
+}
+
+// --- templates -----------------------------------------------------------------------------
+
+struct RenderCase : NamedCase
+{
+    const char* text;
+    TemplateValues values;
+    const char* rendered;
+};
+
+class TemplateRendering : public ::testing::TestWithParam<RenderCase>
+{
+};
+
+TEST_P(TemplateRendering, FillsTrimsAndFoldsEmptyLines)
+{
+    const RenderCase& c = GetParam();
+    EXPECT_EQ(renderTemplateText(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.rendered));
+}
+
+const RenderCase kRenders[] = {
+    {{"ValuesAreTrimmedAndPlain"}, "Hi {name}, {amount}$", {{"name", "  Sara "}, {"amount", "\\1"}}, "Hi Sara, \\1$"},
+    {{"UnknownPlaceholdersStay"}, "{greeting} {name}", {{"name", "Sara"}}, "{greeting} Sara"},
+    {{"AnEmptyLineBetweenTextStays"}, "a\n{gap}\nb", {{"gap", ""}}, "a\n\nb"},
+    {{"EmptyLinesFoldIntoOne"}, "a\n\n{gap}\n\nb", {{"gap", " "}}, "a\n\nb"},
+    {{"LineEndsTrimmedStartsKept"}, "\r\n  a  \r\nb\t\n", {}, "a\nb"},
+    {{"EarlierValuesAreReplacedAgain"}, "{a}", {{"a", "{b}"}, {"b", "x"}}, "x"},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, TemplateRendering, ::testing::ValuesIn(kRenders), CaseName());
+
+TEST_F(StatusMessage, OwnTextsOfKnownIdsAreKeptAndTheGeneralOneServesTheDeviceIds)
+{
+    const QVariantMap decoded = decodeWhatsappMessageTemplates(
+        QStringLiteral(R"({" device_ready ":"x","device_status_ready":" Ready!\r\nCome ","unknown":"y","device_status":"",)"
+                       R"("debt_reminder":null,"raffle_winner":"Won"})"));
+    EXPECT_EQ(decoded, (QVariantMap{{QStringLiteral("device_status_ready"), QStringLiteral("Ready!\nCome")},
+                                    {QStringLiteral("raffle_winner"), QStringLiteral("Won")}}));
+    EXPECT_TRUE(decodeWhatsappMessageTemplates(QStringLiteral("[1,2]")).isEmpty());
+    EXPECT_TRUE(decodeWhatsappMessageTemplates(QStringLiteral("{not json")).isEmpty());
+    EXPECT_EQ(encodeWhatsappMessageTemplates(decoded),
+              QStringLiteral(R"({"device_status_ready":"Ready!\nCome","raffle_winner":"Won"})"));
+
+    workshop().saveSetting(Setting::whatsappMessageTemplates, QVariantMap{{QStringLiteral("device_status"), QStringLiteral("General")},
+                                            {QStringLiteral("device_status_ready"), QStringLiteral("Own")}});
+    EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("device_status_ready")), QStringLiteral("Own"));
+    EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("device_received")), QStringLiteral("General"));
+    EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("device_follow_up")),
+              defaultWhatsappMessageTemplate(workshop(), QStringLiteral("device_follow_up")));
+}

@@ -1,0 +1,202 @@
+#include "tickets/device_details_state.h"
+#include "tickets/ticket_fixture.h"
+#include "tickets/ticket_rules.h"
+
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+#include <ostream>
+
+namespace {
+
+struct Look
+{
+    const char* language;
+    const char* theme;
+};
+void PrintTo(const Look& l, std::ostream* os)
+{
+    *os << l.language << "-" << l.theme;
+}
+
+const QUrl kPage(QStringLiteral("qrc:/Korvanta/Tickets/DeviceDetailsPage.qml"));
+
+void useBasicStyle()
+{
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    (void)styled;
+}
+
+} // namespace
+
+// A ticket with everything the page can show: payments (one by a collection receipt), a
+// returned and a lost part, a warranty, a pattern lock, a technician slot and two photos, one
+// of them unreadable.
+class DetailsPageFixture : public TicketFixture
+{
+protected:
+    qint64 storeFullTicket()
+    {
+        const QString photo = path(QStringLiteral("documents/device_images/front.png"));
+        QDir().mkpath(QFileInfo(photo).absolutePath());
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(photo);
+        DeviceModel d = ticket(QStringLiteral("10000042"));
+        d.estimatedCost = 250;
+        d.paid = 50;
+        d.partCost = 80;
+        d.partName = QStringLiteral("Screen + Battery");
+        d.intakePowerState = 1;
+        d.hasDeviceLock = true;
+        d.deviceLockType = 1;
+        d.deviceLockCode = QStringLiteral("1-2-3-6-9");
+        d.hasAttachments = true;
+        d.attachments = {QStringLiteral("charger"), QStringLiteral("case")};
+        d.warrantyUntilAt = clock.nowMs() + 30 * kMsPerDay;
+        d.warrantyNote = QStringLiteral("Screen only");
+        d.technicianName = QStringLiteral("Omar");
+        d.technicianPhone = QStringLiteral("07501112222");
+        d.technicianScheduledAt = clock.nowMs() + 3'600'000;
+        d.technicianDurationMin = 90;
+        d.note = QStringLiteral("Customer waits for a call");
+        d.imagePaths = {photo, writeFile(QStringLiteral("documents/device_images/broken.jpg"))};
+        EXPECT_TRUE(operations->saveDevice(d));
+        const qint64 id = *operations->getDeviceByTicketId(d.ticketId)->id;
+        db().database().execute(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt, receiptNo, "
+                                               "distributionMethod) VALUES (?, 40, ?, '', ''), (?, 30, ?, 'R-12', 'equal')"),
+                                {id, clock.nowMs(), id, clock.nowMs() + 1});
+        for (const char* resolution : {"return_to_supplier", "workshop_loss"}) {
+            db().database().execute(
+                QStringLiteral("INSERT INTO inventory_damages (itemId, deviceId, deviceTicketId, itemName, supplierName, "
+                               "supplierPhone, quantity, unitCost, totalCost, resolution, note, damagedAt, createdAt) "
+                               "VALUES (1, ?, '10000042', 'Screen', '', '', 1, 20, 20, ?, '', ?, ?)"),
+                {id, QString::fromLatin1(resolution), clock.nowMs(), clock.nowMs()});
+        }
+        workshop().loadData();
+        return id;
+    }
+};
+
+class DeviceDetailsPageView : public DetailsPageFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        useBasicStyle();
+        DetailsPageFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+    }
+};
+
+TEST_P(DeviceDetailsPageView, EveryBlockAndDialogLoadsWithoutWarnings)
+{
+    const qint64 id = storeFullTicket();
+    QmlLoader loader;
+    QObject* page = loader.load(kPage, {{QStringLiteral("rowId"), double(id)}});
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    loader.settle();
+    auto* state = page->findChild<DeviceDetailsState*>(QStringLiteral("pageState"));
+    ASSERT_TRUE(state);
+    auto shown = [&](const char* name) {
+        QQuickItem* item = loader.find(QString::fromLatin1(name));
+        return item && item->isVisible();
+    };
+    for (const char* block : {"badgeRow", "moneyBox", "profitBox", "photoRow", "statusPills", "contactBox",
+                              "callTechnicianButton"})
+        EXPECT_TRUE(shown(block)) << block;
+    EXPECT_FALSE(shown("noPayments"));
+
+    // Right to left, the back button stands at the right end of the bar.
+    QQuickItem* back = loader.find(QStringLiteral("backButton"));
+    QQuickItem* edit = loader.find(QStringLiteral("editPill"));
+    const bool rtl = QLatin1String(GetParam().language) != QLatin1String("en");
+    EXPECT_EQ(back->mapToScene({0, 0}).x() > edit->mapToScene({0, 0}).x(), rtl);
+
+    state->chooseStatus(3);
+    loader.settle();
+    EXPECT_TRUE(shown("cashOption"));
+    state->answerSettlement(DeviceDetailsState::InstallRemaining);
+    loader.settle();
+    EXPECT_FALSE(shown("cashOption"));
+    EXPECT_TRUE(shown("installmentPreview"));
+    state->setInstallmentMode(1);
+    loader.settle();
+    state->setInstallmentMode(2);
+    state->setTermText(QString());
+    loader.settle();
+    state->cancelDialog();
+    loader.settle();
+    EXPECT_FALSE(shown("installmentPreview"));
+
+    state->openPaymentDialog();
+    loader.settle();
+    EXPECT_TRUE(shown("paymentAmount"));
+    state->setPaymentAmountText(QString());
+    state->confirmPayment();
+    loader.settle();
+    state->cancelDialog();
+
+    state->requestDelete();
+    loader.settle();
+    EXPECT_TRUE(shown("confirmDeleteButton"));
+    state->cancelDialog();
+    loader.settle();
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+    loader.expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DeviceDetailsPageView,
+                         ::testing::Values(Look{"ar", "light"}, Look{"ar", "dark"}, Look{"en", "light"},
+                                           Look{"en", "dark"}, Look{"ckb", "light"}, Look{"ckb", "dark"}),
+                         [](const auto& info) {
+                             return std::string(info.param.language) + "_" + info.param.theme;
+                         });
+
+class DeviceDetailsPageKeys : public DetailsPageFixture
+{
+};
+
+TEST_F(DeviceDetailsPageKeys, EscapeInADialogCancelsItAndThePaymentIsTypedAndConfirmedByKeys)
+{
+    useBasicStyle();
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    const qint64 id = storeFullTicket();
+    QmlLoader loader;
+    QObject* page = loader.load(kPage, {{QStringLiteral("rowId"), double(id)}});
+    ASSERT_TRUE(page);
+    loader.window()->requestActivate();
+    auto* state = page->findChild<DeviceDetailsState*>(QStringLiteral("pageState"));
+
+    state->chooseStatus(3);
+    loader.settle();
+    QTest::keyClick(loader.window(), Qt::Key_Escape);
+    loader.settle();
+    EXPECT_TRUE(state->pendingDialog().isEmpty());
+    EXPECT_EQ(operations->getDeviceById(id)->status, 0);
+
+    state->openPaymentDialog();
+    loader.settle();
+    QQuickItem* amount = loader.find(QStringLiteral("paymentAmountInput"));
+    ASSERT_TRUE(amount);
+    EXPECT_TRUE(amount->hasActiveFocus());
+    QTest::keyClick(loader.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(loader.window(), Qt::Key_2);
+    QTest::keyClick(loader.window(), Qt::Key_5);
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    loader.settle();
+    EXPECT_TRUE(state->pendingDialog().isEmpty());
+    EXPECT_EQ(state->dueText(), workshop().formatMoney(250 - 50 - 70 - 25));
+    loader.expectNoWarnings();
+}
