@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 using Json = nlohmann::ordered_json;
@@ -362,6 +363,17 @@ private:
     qint64 m_done = 0;
 };
 
+// The statements of one set of members: a plain insert, and the insert that replaces an
+// earlier row holding the same id or unique value, prepared only once a row needs it.
+// Replacing costs SQLite several times a plain insert on every row, and a document normally
+// holds no such row at all.
+struct RowInserts
+{
+    SqlStatement insert;
+    QString replaceSql;
+    std::optional<SqlStatement> replace;
+};
+
 // Inserts the rows of one checked table, replacing earlier rows with the same id or unique
 // value. One prepared statement per set of members: documents normally use one.
 void insertRows(SqlConnection& db, const TableRows& rows, ProgressCounter& progress)
@@ -369,8 +381,8 @@ void insertRows(SqlConnection& db, const TableRows& rows, ProgressCounter& progr
     if (!rows.list)
         return;
     const ColumnIndex index(*rows.table);
-    std::unordered_map<std::string, SqlStatement> statements;
-    SqlStatement* current = nullptr;
+    std::unordered_map<std::string, RowInserts> statements;
+    RowInserts* current = nullptr;
     std::vector<int> currentLayout;
     std::vector<int> layout;
     std::string key;
@@ -393,22 +405,35 @@ void insertRows(SqlConnection& db, const TableRows& rows, ProgressCounter& progr
                     names << quotedIdentifier(rows.table->columns[size_t(column)].name);
                     marks << QStringLiteral("?");
                 }
-                const QString sql = names.isEmpty()
-                    ? QStringLiteral("INSERT OR REPLACE INTO %1 DEFAULT VALUES").arg(quotedIdentifier(rows.table->name))
-                    : QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                const QString values = names.isEmpty()
+                    ? QStringLiteral("INTO %1 DEFAULT VALUES").arg(quotedIdentifier(rows.table->name))
+                    : QStringLiteral("INTO %1 (%2) VALUES (%3)")
                           .arg(quotedIdentifier(rows.table->name), names.join(QLatin1Char(',')),
                                marks.join(QLatin1Char(',')));
-                it = statements.emplace(key, SqlStatement(db, sql)).first;
+                it = statements
+                         .emplace(key, RowInserts{SqlStatement(db, QStringLiteral("INSERT ") + values),
+                                                  QStringLiteral("INSERT OR REPLACE ") + values, std::nullopt})
+                         .first;
             }
             current = &it->second;
             currentLayout = layout;
         }
-        SqlStatement& st = *current;
+        SqlStatement& st = current->insert;
         st.reset();
         int i = 0;
         for (const auto& [name, value] : object)
             bindJson(st, ++i, value);
-        st.run();
+        if (st.runUnlessConstraint())
+            continue;
+        // The row takes the place of an earlier one (or SQLite refuses it the same way).
+        if (!current->replace)
+            current->replace.emplace(db, current->replaceSql);
+        SqlStatement& replace = *current->replace;
+        replace.reset();
+        i = 0;
+        for (const auto& [name, value] : object)
+            bindJson(replace, ++i, value);
+        replace.run();
     }
 }
 
