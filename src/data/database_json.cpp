@@ -543,8 +543,30 @@ public:
     void key(std::string_view name)
     {
         element();
-        escaped(name);
+        escaped(m_buffer, name);
         m_buffer += m_indent >= 0 ? ": " : ":";
+        m_afterKey = true;
+    }
+    // What key() writes for a member of the innermost open object, taken once: the rows of
+    // a table repeat the same members at the same depth, a million times in a large backup.
+    std::string memberPrefix(std::string_view name, bool first) const
+    {
+        std::string prefix;
+        if (!first)
+            prefix += ',';
+        if (m_indent >= 0) {
+            prefix += '\n';
+            prefix.append(size_t(m_indent) * m_counts.size(), ' ');
+        }
+        escaped(prefix, name);
+        prefix += m_indent >= 0 ? ": " : ":";
+        return prefix;
+    }
+    // A key through its prefix, in the place memberPrefix was asked for.
+    void prefixedKey(const std::string& prefix)
+    {
+        m_buffer += prefix;
+        ++m_counts.back();
         m_afterKey = true;
     }
     void null()
@@ -573,7 +595,7 @@ public:
     void string(std::string_view text)
     {
         element();
-        escaped(text);
+        escaped(m_buffer, text);
     }
 
     void flush()
@@ -626,48 +648,48 @@ private:
         }
         m_buffer += bracket;
     }
-    void escaped(std::string_view s)
+    static void escaped(std::string& out, std::string_view s)
     {
         static const char* const hex = "0123456789abcdef";
-        m_buffer += '"';
+        out += '"';
         size_t from = 0;
         for (size_t i = 0; i < s.size(); ++i) {
             const auto c = static_cast<unsigned char>(s[i]);
             if (c >= 0x20 && c != '"' && c != '\\')
                 continue;
-            m_buffer.append(s.data() + from, i - from);
+            out.append(s.data() + from, i - from);
             from = i + 1;
             switch (c) {
             case '"':
-                m_buffer += "\\\"";
+                out += "\\\"";
                 break;
             case '\\':
-                m_buffer += "\\\\";
+                out += "\\\\";
                 break;
             case '\b':
-                m_buffer += "\\b";
+                out += "\\b";
                 break;
             case '\f':
-                m_buffer += "\\f";
+                out += "\\f";
                 break;
             case '\n':
-                m_buffer += "\\n";
+                out += "\\n";
                 break;
             case '\r':
-                m_buffer += "\\r";
+                out += "\\r";
                 break;
             case '\t':
-                m_buffer += "\\t";
+                out += "\\t";
                 break;
             default:
-                m_buffer += "\\u00";
-                m_buffer += hex[c >> 4];
-                m_buffer += hex[c & 0xF];
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
                 break;
             }
         }
-        m_buffer.append(s.data() + from, s.size() - from);
-        m_buffer += '"';
+        out.append(s.data() + from, s.size() - from);
+        out += '"';
     }
 
     QIODevice& m_out;
@@ -762,11 +784,16 @@ void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::P
         w.beginArray();
         SqlStatement st(db, t.sql);
         const size_t columns = t.keys.size();
+        std::vector<std::string> prefixes;
         while (st.step()) {
             w.beginObject();
+            if (prefixes.empty()) {
+                for (size_t i = 0; i < columns; ++i)
+                    prefixes.push_back(w.memberPrefix(t.keys[i], i == 0));
+            }
             for (size_t i = 0; i < columns; ++i) {
                 const int col = int(i);
-                w.key(t.keys[i]);
+                w.prefixedKey(prefixes[i]);
                 switch (st.columnKind(col)) {
                 case SqlValue::Kind::Null:
                     w.null();
