@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 using Json = nlohmann::ordered_json;
@@ -362,6 +363,17 @@ private:
     qint64 m_done = 0;
 };
 
+// The statements of one set of members: a plain insert, and the insert that replaces an
+// earlier row holding the same id or unique value, prepared only once a row needs it.
+// Replacing costs SQLite several times a plain insert on every row, and a document normally
+// holds no such row at all.
+struct RowInserts
+{
+    SqlStatement insert;
+    QString replaceSql;
+    std::optional<SqlStatement> replace;
+};
+
 // Inserts the rows of one checked table, replacing earlier rows with the same id or unique
 // value. One prepared statement per set of members: documents normally use one.
 void insertRows(SqlConnection& db, const TableRows& rows, ProgressCounter& progress)
@@ -369,8 +381,8 @@ void insertRows(SqlConnection& db, const TableRows& rows, ProgressCounter& progr
     if (!rows.list)
         return;
     const ColumnIndex index(*rows.table);
-    std::unordered_map<std::string, SqlStatement> statements;
-    SqlStatement* current = nullptr;
+    std::unordered_map<std::string, RowInserts> statements;
+    RowInserts* current = nullptr;
     std::vector<int> currentLayout;
     std::vector<int> layout;
     std::string key;
@@ -393,22 +405,35 @@ void insertRows(SqlConnection& db, const TableRows& rows, ProgressCounter& progr
                     names << quotedIdentifier(rows.table->columns[size_t(column)].name);
                     marks << QStringLiteral("?");
                 }
-                const QString sql = names.isEmpty()
-                    ? QStringLiteral("INSERT OR REPLACE INTO %1 DEFAULT VALUES").arg(quotedIdentifier(rows.table->name))
-                    : QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                const QString values = names.isEmpty()
+                    ? QStringLiteral("INTO %1 DEFAULT VALUES").arg(quotedIdentifier(rows.table->name))
+                    : QStringLiteral("INTO %1 (%2) VALUES (%3)")
                           .arg(quotedIdentifier(rows.table->name), names.join(QLatin1Char(',')),
                                marks.join(QLatin1Char(',')));
-                it = statements.emplace(key, SqlStatement(db, sql)).first;
+                it = statements
+                         .emplace(key, RowInserts{SqlStatement(db, QStringLiteral("INSERT ") + values),
+                                                  QStringLiteral("INSERT OR REPLACE ") + values, std::nullopt})
+                         .first;
             }
             current = &it->second;
             currentLayout = layout;
         }
-        SqlStatement& st = *current;
+        SqlStatement& st = current->insert;
         st.reset();
         int i = 0;
         for (const auto& [name, value] : object)
             bindJson(st, ++i, value);
-        st.run();
+        if (st.runUnlessConstraint())
+            continue;
+        // The row takes the place of an earlier one (or SQLite refuses it the same way).
+        if (!current->replace)
+            current->replace.emplace(db, current->replaceSql);
+        SqlStatement& replace = *current->replace;
+        replace.reset();
+        i = 0;
+        for (const auto& [name, value] : object)
+            bindJson(replace, ++i, value);
+        replace.run();
     }
 }
 
@@ -518,8 +543,30 @@ public:
     void key(std::string_view name)
     {
         element();
-        escaped(name);
+        escaped(m_buffer, name);
         m_buffer += m_indent >= 0 ? ": " : ":";
+        m_afterKey = true;
+    }
+    // What key() writes for a member of the innermost open object, taken once: the rows of
+    // a table repeat the same members at the same depth, a million times in a large backup.
+    std::string memberPrefix(std::string_view name, bool first) const
+    {
+        std::string prefix;
+        if (!first)
+            prefix += ',';
+        if (m_indent >= 0) {
+            prefix += '\n';
+            prefix.append(size_t(m_indent) * m_counts.size(), ' ');
+        }
+        escaped(prefix, name);
+        prefix += m_indent >= 0 ? ": " : ":";
+        return prefix;
+    }
+    // A key through its prefix, in the place memberPrefix was asked for.
+    void prefixedKey(const std::string& prefix)
+    {
+        m_buffer += prefix;
+        ++m_counts.back();
         m_afterKey = true;
     }
     void null()
@@ -548,7 +595,7 @@ public:
     void string(std::string_view text)
     {
         element();
-        escaped(text);
+        escaped(m_buffer, text);
     }
 
     void flush()
@@ -601,48 +648,48 @@ private:
         }
         m_buffer += bracket;
     }
-    void escaped(std::string_view s)
+    static void escaped(std::string& out, std::string_view s)
     {
         static const char* const hex = "0123456789abcdef";
-        m_buffer += '"';
+        out += '"';
         size_t from = 0;
         for (size_t i = 0; i < s.size(); ++i) {
             const auto c = static_cast<unsigned char>(s[i]);
             if (c >= 0x20 && c != '"' && c != '\\')
                 continue;
-            m_buffer.append(s.data() + from, i - from);
+            out.append(s.data() + from, i - from);
             from = i + 1;
             switch (c) {
             case '"':
-                m_buffer += "\\\"";
+                out += "\\\"";
                 break;
             case '\\':
-                m_buffer += "\\\\";
+                out += "\\\\";
                 break;
             case '\b':
-                m_buffer += "\\b";
+                out += "\\b";
                 break;
             case '\f':
-                m_buffer += "\\f";
+                out += "\\f";
                 break;
             case '\n':
-                m_buffer += "\\n";
+                out += "\\n";
                 break;
             case '\r':
-                m_buffer += "\\r";
+                out += "\\r";
                 break;
             case '\t':
-                m_buffer += "\\t";
+                out += "\\t";
                 break;
             default:
-                m_buffer += "\\u00";
-                m_buffer += hex[c >> 4];
-                m_buffer += hex[c & 0xF];
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
                 break;
             }
         }
-        m_buffer.append(s.data() + from, s.size() - from);
-        m_buffer += '"';
+        out.append(s.data() + from, s.size() - from);
+        out += '"';
     }
 
     QIODevice& m_out;
@@ -737,11 +784,16 @@ void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::P
         w.beginArray();
         SqlStatement st(db, t.sql);
         const size_t columns = t.keys.size();
+        std::vector<std::string> prefixes;
         while (st.step()) {
             w.beginObject();
+            if (prefixes.empty()) {
+                for (size_t i = 0; i < columns; ++i)
+                    prefixes.push_back(w.memberPrefix(t.keys[i], i == 0));
+            }
             for (size_t i = 0; i < columns; ++i) {
                 const int col = int(i);
-                w.key(t.keys[i]);
+                w.prefixedKey(prefixes[i]);
                 switch (st.columnKind(col)) {
                 case SqlValue::Kind::Null:
                     w.null();

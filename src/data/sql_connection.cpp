@@ -221,6 +221,22 @@ void SqlStatement::run()
     }
 }
 
+bool SqlStatement::runUnlessConstraint()
+{
+    int rc = sqlite3_step(m_stmt);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_DONE)
+        return true;
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt));
+    sqlite3_reset(m_stmt);
+    m_connection->throwError(QStringLiteral("step failed for \"%1\"").arg(sql));
+}
+
 void SqlStatement::reset()
 {
     sqlite3_reset(m_stmt);

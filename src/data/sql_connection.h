@@ -161,6 +161,10 @@ public:
     bool step();
     // Runs the statement to its end, ignoring rows.
     void run();
+    // As run(), but a constraint the statement would break (a taken id or unique value, a
+    // missing value) is answered with false instead of an error: the statement changed
+    // nothing, and the transaction around it goes on.
+    bool runUnlessConstraint();
     void reset();
 
     int columnCount() const;

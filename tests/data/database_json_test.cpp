@@ -184,6 +184,43 @@ TEST_F(DatabaseJsonTest, LaterCustomerWithTheSamePhoneReplacesTheEarlier)
     EXPECT_EQ(customers[1].id, 2);
 }
 
+// A later row that shares an id or a unique value with earlier rows takes their place, and
+// the rows after it are written as before.
+struct ReplacingDocument : NamedCase
+{
+    const char* customers;  // the document's customer list
+    const char* expected;   // the stored customers as "id:name:phone", by id
+};
+
+class ReplacingImport : public DatabaseJsonTest, public ::testing::WithParamInterface<ReplacingDocument> {};
+
+TEST_P(ReplacingImport, LaterRowsTakeThePlaceOfEarlierOnes)
+{
+    store().importJson(Json::parse(std::string(R"({"version": 22, "customers": )") + GetParam().customers + "}"));
+    QStringList stored;
+    for (const SqlRow& row : store().database().query(QStringLiteral("SELECT id, name, phone FROM customers ORDER BY id")))
+        stored << QStringLiteral("%1:%2:%3").arg(row.value(0).toText(), row.value(1).toText(), row.value(2).toText());
+    EXPECT_EQ(stored.join(QLatin1Char(' ')).toStdString(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DatabaseJson, ReplacingImport, ::testing::Values(
+    ReplacingDocument{"SameId",
+                      R"([{"id": 4, "name": "a", "phone": "1"}, {"id": 4, "name": "b", "phone": "2"},
+                          {"id": 5, "name": "c", "phone": "3"}])",
+                      "4:b:2 5:c:3"},
+    ReplacingDocument{"SameIdAndAnotherRowsPhone",
+                      R"([{"id": 1, "name": "a", "phone": "1"}, {"id": 2, "name": "b", "phone": "2"},
+                          {"id": 1, "name": "c", "phone": "2"}, {"id": 3, "name": "d", "phone": "4"}])",
+                      "1:c:2 3:d:4"},
+    ReplacingDocument{"SamePhoneWithoutIds",
+                      R"([{"name": "a", "phone": "1"}, {"name": "b", "phone": "1"}, {"name": "c", "phone": "5"}])",
+                      "2:b:1 3:c:5"},
+    ReplacingDocument{"EveryRowTheSame",
+                      R"([{"id": 9, "name": "a", "phone": "1"}, {"id": 9, "name": "a", "phone": "1"},
+                          {"id": 9, "name": "a", "phone": "1"}])",
+                      "9:a:1"}),
+    CaseName());
+
 struct BadDocument : NamedCase
 {
     const char* json;
