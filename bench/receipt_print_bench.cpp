@@ -45,7 +45,7 @@ public:
         co_return true;
     }
     QCoro::Task<bool> printWithDialog(const PrintRequest&) override { co_return false; }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
 };
 
 struct Bench

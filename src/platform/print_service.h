@@ -60,7 +60,8 @@ public:
     virtual ~PrintDialogs() = default;
     // None when the person closed the dialog without printing.
     virtual QCoro::Task<std::optional<PrintDialogChoice>> showPrintDialog(const PrintRequest& request) = 0;
-    virtual QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QList<PrinterDescription>& printers) = 0;
+    virtual QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QList<PrinterDescription>& printers,
+                                                                     const QString& title) = 0;
 };
 
 class PrintService
@@ -77,7 +78,8 @@ public:
     // The system print dialog for the document: true once it is printed where the person
     // chose, false when they closed the dialog or the job was refused.
     virtual QCoro::Task<bool> printWithDialog(const PrintRequest& request) = 0;
-    virtual QCoro::Task<std::optional<PrinterDescription>> pickPrinter() = 0;
+    // The printer picker, titled with what the person is choosing the printer for.
+    virtual QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString& title) = 0;
     // Whether this build can turn HTML into a PDF, and the conversion (none: not offered).
     virtual bool canConvertHtml() const { return false; }
     virtual QCoro::Task<std::optional<QByteArray>> convertHtmlToPdf(const QString& html)
@@ -98,7 +100,7 @@ public:
     QList<PrinterDescription> listPrinters() override;
     QCoro::Task<bool> printDirect(const PrintRequest& request, const QString& printerId) override;
     QCoro::Task<bool> printWithDialog(const PrintRequest& request) override;
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter() override;
+    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString& title) override;
 
     // Submits the bytes unchanged to the queue, titled with the job name; the job id, or 0
     // when the queue refused them.

@@ -104,7 +104,7 @@ QCoro::Task<bool> CupsPrintService::printWithDialog(const PrintRequest& request)
     co_return submitPdf(copy.pdf, copy.jobName, choice->printerId) > 0;
 }
 
-QCoro::Task<std::optional<PrinterDescription>> CupsPrintService::pickPrinter()
+QCoro::Task<std::optional<PrinterDescription>> CupsPrintService::pickPrinter(const QString& title)
 {
     QList<PrinterDescription> printers;
     try {
@@ -113,5 +113,5 @@ QCoro::Task<std::optional<PrinterDescription>> CupsPrintService::pickPrinter()
         qWarning() << e.what();
         co_return std::nullopt;
     }
-    co_return co_await m_dialogs->pickPrinter(printers);
+    co_return co_await m_dialogs->pickPrinter(printers, title);
 }

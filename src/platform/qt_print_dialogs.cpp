@@ -35,7 +35,8 @@ QCoro::Task<std::optional<PrintDialogChoice>> QtPrintDialogs::showPrintDialog(co
     co_return choice;
 }
 
-QCoro::Task<std::optional<PrinterDescription>> QtPrintDialogs::pickPrinter(const QList<PrinterDescription>& printers)
+QCoro::Task<std::optional<PrinterDescription>> QtPrintDialogs::pickPrinter(const QList<PrinterDescription>& printers,
+                                                                           const QString& title)
 {
     if (printers.isEmpty())
         co_return std::nullopt;
@@ -45,6 +46,8 @@ QCoro::Task<std::optional<PrinterDescription>> QtPrintDialogs::pickPrinter(const
         names.append(p.name);
     QPointer<QInputDialog> dialog = new QInputDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(title);
     dialog->setComboBoxItems(names);
     dialog->setComboBoxEditable(false);
     dialog->open();

@@ -395,7 +395,9 @@ QCoro::Task<void> PrinterSettingsOperations::runPrinterPick(bool secondary)
 {
     QPointer<PrinterSettingsOperations> self(this);
     try {
-        const std::optional<PrinterDescription> chosen = co_await m_service.pickPrinter();
+        const std::optional<PrinterDescription> chosen = co_await m_service.pickPrinter(
+            secondary ? tr(QStringLiteral("اختيار الطابعة الثانية"), QStringLiteral("Pick secondary printer"))
+                      : tr(QStringLiteral("اختيار طابعة USB"), QStringLiteral("Pick USB printer")));
         if (!self || !chosen)
             co_return;
         if (secondary) {

@@ -199,7 +199,7 @@ public:
         ++dialogs;
         co_return true;
     }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
 };
 
 class UnansweredPrint : public PrintingFixture {};

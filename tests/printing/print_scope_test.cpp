@@ -16,7 +16,7 @@ public:
     QList<PrinterDescription> listPrinters() override { return {}; }
     QCoro::Task<bool> printDirect(const PrintRequest&, const QString&) override { co_return false; }
     QCoro::Task<bool> printWithDialog(const PrintRequest&) override { co_return false; }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
 };
 
 // QCoro's waitFor never returns from a task that throws: the error is awaited here instead.

@@ -21,7 +21,7 @@ public:
     QList<PrinterDescription> listPrinters() override { return {}; }
     QCoro::Task<bool> printDirect(const PrintRequest&, const QString&) override { co_return false; }
     QCoro::Task<bool> printWithDialog(const PrintRequest&) override { co_return false; }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
 };
 
 // The printer settings over a real store, a silent print service and a recording link.
@@ -426,6 +426,46 @@ INSTANTIATE_TEST_SUITE_P(Queues, UsbAutoChoice, ::testing::Values(
     AutoChoiceCase{"AbsentPrinterIsReplacedByTheDefault", kThree, QStringLiteral("kv_c"), QStringLiteral("gone"),
                    QStringLiteral("Gone"), {}, std::pair{QStringLiteral("kv_c"), QStringLiteral("Charlie")}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "Pick from system": the picker offers the service's queues under the title of what is being
+// chosen, and the printer picked there becomes the stored choice.
+TEST_F(PrinterSettings, PickFromSystemOffersTheQueuesUnderItsTitleAndStoresTheChoice)
+{
+    QString error;
+    PrivateCupsScheduler* cups = PrivateCupsScheduler::shared(&error);
+    if (!cups)
+        GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
+    ASSERT_TRUE(cups->addQueue(QStringLiteral("kv_pick"), QStringLiteral("Counter printer")));
+    auto dialogs = std::make_shared<ScriptedPrintDialogs>();
+    CupsPrintService service(dialogs);
+    settings.reset();
+    useService(service);
+    settings = std::make_unique<PrinterSettingsOperations>(*controller, *operations, service, link);
+    QList<std::pair<QString, QString>> writes;
+    operations->storePrinterChoice = [&writes](bool, const QString& id, const QString& name) { writes.append({id, name}); };
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+
+    dialogs->picked = std::nullopt;
+    settings->pickDesktopPrinter();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(writes.isEmpty()) << "a dismissed picker stores nothing";
+
+    const auto offered = std::find_if(dialogs->offeredPrinters.cbegin(), dialogs->offeredPrinters.cend(),
+                                      [](const PrinterDescription& p) { return p.id == QStringLiteral("kv_pick"); });
+    ASSERT_NE(offered, dialogs->offeredPrinters.cend());
+    const PrinterDescription counter = *offered;
+    dialogs->picked = counter;
+    settings->pickDesktopPrinter();
+    QCoreApplication::processEvents();
+    settings->pickSecondaryDesktopPrinter();
+    QCoreApplication::processEvents();
+    cups->removeQueue(QStringLiteral("kv_pick"));
+
+    EXPECT_EQ(dialogs->pickerTitles, (QStringList{QStringLiteral("Pick USB printer"), QStringLiteral("Pick USB printer"),
+                                                  QStringLiteral("Pick secondary printer")}));
+    ASSERT_FALSE(writes.isEmpty());
+    EXPECT_EQ(writes.front(), (std::pair{QStringLiteral("kv_pick"), QStringLiteral("Counter printer")}));
+}
 
 TEST_F(PrinterSettings, UsbScanThatCannotListLeavesTheStoredChoice)
 {

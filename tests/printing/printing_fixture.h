@@ -31,6 +31,8 @@ public:
     int dialogsShown = 0;
     QList<PrintRequest> requests;
     std::optional<PrinterDescription> picked;
+    QStringList pickerTitles;                 // every picker opened, by its title
+    QList<PrinterDescription> offeredPrinters; // what the last picker offered
 
     QCoro::Task<std::optional<PrintDialogChoice>> showPrintDialog(const PrintRequest& request) override
     {
@@ -43,8 +45,11 @@ public:
         std::optional<PrintDialogChoice> answer = choice;
         co_return answer;
     }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QList<PrinterDescription>&) override
+    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QList<PrinterDescription>& offered,
+                                                               const QString& title) override
     {
+        pickerTitles.append(title);
+        offeredPrinters = offered;
         std::optional<PrinterDescription> answer = picked;
         co_return answer;
     }
