@@ -123,6 +123,7 @@ Q_SIGNALS:
     void sparePartsChanged();
 
 private:
+    bool updateSupplier(const char* failureLog, const std::function<void()>& write);
     QString tr(const QString& ar, const QString& en) const;
     void reloadAndBump(qint64 stampMs);
 

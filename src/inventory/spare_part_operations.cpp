@@ -206,21 +206,9 @@ bool InventoryOperations::addInventorySupplierProfile(const QString& name, const
                              tr(QStringLiteral("اسم المورد مطلوب"), QStringLiteral("Supplier name is required")));
         return false;
     }
-    BusyScope busy(m_workshop);
-    try {
+    return updateSupplier("Saving a supplier failed:", [&] {
         SparePartStore::upsertSupplierDirectory(m_workshop.db(), trimmed, m_workshop.normalizePhoneNumber(phone), kInventoryScope);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Saving a supplier failed:" << e.what();
-        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                             tr(QStringLiteral("تعذر تحديث المورد"), QStringLiteral("Failed to update supplier"))
-                                 + QStringLiteral(": ") + describe(e));
-        return false;
-    }
-    reloadAndBump(Clock::instance().nowMs());
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         tr(QStringLiteral("تم تحديث بيانات المورد بنجاح"), QStringLiteral("Supplier profile updated successfully")),
-                         false);
-    return true;
+    });
 }
 
 bool InventoryOperations::saveInventorySupplierProfile(const QString& newName, const QString& newPhone,
@@ -232,11 +220,20 @@ bool InventoryOperations::saveInventorySupplierProfile(const QString& newName, c
                                 QStringLiteral("Current and new supplier names are required")));
         return false;
     }
+    return updateSupplier("Renaming a supplier failed:", [&] {
+        SparePartStore::renameInventorySupplier(m_workshop.db(), newName, m_workshop.normalizePhoneNumber(newPhone), currentName);
+    });
+}
+
+// A supplier's profile written in one go: busy while it runs, the error with its reason, or the
+// reload and the one success message that adding and renaming share.
+bool InventoryOperations::updateSupplier(const char* failureLog, const std::function<void()>& write)
+{
     BusyScope busy(m_workshop);
     try {
-        SparePartStore::renameInventorySupplier(m_workshop.db(), newName, m_workshop.normalizePhoneNumber(newPhone), currentName);
+        write();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "Renaming a supplier failed:" << e.what();
+        qWarning().noquote() << failureLog << e.what();
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                              tr(QStringLiteral("تعذر تحديث المورد"), QStringLiteral("Failed to update supplier"))
                                  + QStringLiteral(": ") + describe(e));
