@@ -84,6 +84,12 @@ public:
     // The customer row with exactly `phone` gets `name` (and that phone), or a new row is
     // inserted; answers that row's id. No transaction of its own: callers put it in theirs.
     qint64 upsertCustomer(const QString& name, const QString& phone);
+    // The stock moves of every write of the app, inside the caller's transaction. Relative and
+    // guarded, never a quantity read earlier, so a sale made meanwhile is counted:
+    // INVENTORY_ITEM_NOT_FOUND when the part is gone, INVENTORY_STOCK_INSUFFICIENT when fewer
+    // than `quantity` units are left. Adding has no upper limit (returns give back what left).
+    void takeInventoryStock(qint64 itemId, qint64 quantity, qint64 timeMs);
+    void addInventoryStock(qint64 itemId, qint64 quantity, qint64 timeMs);
     // Whether a ticket holds exactly this id, through the unique index on ticketId.
     bool ticketIdExists(const QString& ticketId);
     // A new ticket and the stock it uses, in one transaction: one unit off each item of

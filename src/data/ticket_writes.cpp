@@ -18,6 +18,27 @@ qint64 AppDatabase::upsertCustomer(const QString& name, const QString& phone)
     return db.lastInsertRowId();
 }
 
+void AppDatabase::takeInventoryStock(qint64 itemId, qint64 quantity, qint64 timeMs)
+{
+    SqlConnection& db = database();
+    const int changed = db.execute(QStringLiteral("UPDATE inventory_items SET quantity = quantity - ?, updatedAt = ? "
+                                                  "WHERE id = ? AND quantity >= ?"),
+                                   {quantity, timeMs, itemId, quantity});
+    if (changed == 1)
+        return;
+    const bool exists = db.queryCount(QStringLiteral("SELECT EXISTS(SELECT 1 FROM inventory_items WHERE id = ?)"), {itemId}) != 0;
+    throw StoreError(exists ? QStringLiteral("INVENTORY_STOCK_INSUFFICIENT") : QStringLiteral("INVENTORY_ITEM_NOT_FOUND"));
+}
+
+void AppDatabase::addInventoryStock(qint64 itemId, qint64 quantity, qint64 timeMs)
+{
+    const int changed = database().execute(QStringLiteral("UPDATE inventory_items SET quantity = quantity + ?, updatedAt = ? "
+                                                          "WHERE id = ?"),
+                                           {quantity, timeMs, itemId});
+    if (changed != 1)
+        throw StoreError(QStringLiteral("INVENTORY_ITEM_NOT_FOUND"));
+}
+
 bool AppDatabase::ticketIdExists(const QString& ticketId)
 {
     return database().queryCount(QStringLiteral("SELECT EXISTS(SELECT 1 FROM devices WHERE ticketId = ?)"), {ticketId}) != 0;
