@@ -188,42 +188,76 @@ double cubicWeight(double x)
     return 0;
 }
 
-// One pass along rows: `src` is w × h luminance, the result dstW × h.
-std::vector<float> resizeRows(const std::vector<float>& src, int w, int h, int dstW)
+// The source samples and weights that make one output sample of a resize from `srcLength`
+// to `dstLength` samples.
+struct Taps
 {
-    std::vector<float> dst(size_t(dstW) * size_t(h));
-    const double scale = double(w) / dstW;
+    std::vector<std::pair<int, double>> taps;
+    double sum = 0;
+};
+
+std::vector<Taps> cubicTaps(int srcLength, int dstLength)
+{
+    std::vector<Taps> out(static_cast<size_t>(dstLength));
+    const double scale = double(srcLength) / dstLength;
     // A wider kernel when shrinking, so that thin lines are averaged, not skipped.
     const double support = std::max(scale, 1.0);
-    for (int x = 0; x < dstW; ++x) {
+    for (int x = 0; x < dstLength; ++x) {
         const double centre = (x + 0.5) * scale - 0.5;
         const int left = int(std::floor(centre - 2 * support)) + 1;
         const int right = int(std::floor(centre + 2 * support));
-        std::vector<std::pair<int, double>> taps;
-        double sum = 0;
+        Taps& t = out[size_t(x)];
         for (int i = left; i <= right; ++i) {
             const double wgt = cubicWeight((i - centre) / support);
             if (wgt == 0)
                 continue;
-            taps.emplace_back(std::clamp(i, 0, w - 1), wgt);
-            sum += wgt;
+            t.taps.emplace_back(std::clamp(i, 0, srcLength - 1), wgt);
+            t.sum += wgt;
         }
-        for (int y = 0; y < h; ++y) {
+    }
+    return out;
+}
+
+// One pass along rows: `src` is w × h luminance, the result dstW × h. Rows are walked in
+// memory order, each output sample summed over its taps in the taps' order.
+std::vector<float> resizeRows(const std::vector<float>& src, int w, int h, int dstW)
+{
+    std::vector<float> dst(size_t(dstW) * size_t(h));
+    const std::vector<Taps> columns = cubicTaps(w, dstW);
+    for (int y = 0; y < h; ++y) {
+        const float* in = src.data() + size_t(y) * w;
+        float* out = dst.data() + size_t(y) * dstW;
+        for (int x = 0; x < dstW; ++x) {
+            const Taps& t = columns[size_t(x)];
             double v = 0;
-            for (const auto& [i, wgt] : taps)
-                v += src[size_t(y) * w + i] * wgt;
-            dst[size_t(y) * dstW + x] = float(v / sum);
+            for (const auto& [i, wgt] : t.taps)
+                v += in[i] * wgt;
+            out[x] = float(v / t.sum);
         }
     }
     return dst;
 }
 
-std::vector<float> transpose(const std::vector<float>& src, int w, int h)
+// One pass along columns: `src` is w × h, the result w × dstH. Each output row adds whole
+// source rows, so the image is read in memory order; every sample sums its taps in the
+// same order as the row pass does.
+std::vector<float> resizeColumns(const std::vector<float>& src, int w, int h, int dstH)
 {
-    std::vector<float> dst(src.size());
-    for (int y = 0; y < h; ++y)
+    std::vector<float> dst(size_t(w) * size_t(dstH));
+    const std::vector<Taps> rows = cubicTaps(h, dstH);
+    std::vector<double> acc(static_cast<size_t>(w));
+    for (int y = 0; y < dstH; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.0);
+        const Taps& t = rows[size_t(y)];
+        for (const auto& [i, wgt] : t.taps) {
+            const float* in = src.data() + size_t(i) * w;
+            for (int x = 0; x < w; ++x)
+                acc[size_t(x)] += in[x] * wgt;
+        }
+        float* out = dst.data() + size_t(y) * w;
         for (int x = 0; x < w; ++x)
-            dst[size_t(x) * h + y] = src[size_t(y) * w + x];
+            out[x] = float(acc[size_t(x)] / t.sum);
+    }
     return dst;
 }
 
@@ -242,8 +276,7 @@ QImage resizeLuminanceBicubic(const QImage& image, int targetWidth)
             lum[size_t(y) * w + x] = float(0.299 * qRed(line[x]) + 0.587 * qGreen(line[x]) + 0.114 * qBlue(line[x]));
     }
     std::vector<float> wide = resizeRows(lum, w, h, targetWidth);
-    std::vector<float> tall = transpose(resizeRows(transpose(wide, targetWidth, h), h, targetWidth, targetHeight),
-                                        targetHeight, targetWidth);
+    std::vector<float> tall = resizeColumns(wide, targetWidth, h, targetHeight);
     QImage out(targetWidth, targetHeight, QImage::Format_Grayscale8);
     for (int y = 0; y < targetHeight; ++y) {
         uchar* line = out.scanLine(y);

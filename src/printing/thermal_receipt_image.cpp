@@ -270,19 +270,27 @@ double drawReceipt(Drawing& d, const WorkshopController& workshop, const Content
     d.table(workshop.tr(QStringLiteral("البيانات المالية"), QStringLiteral("Financial Details")),
             c.rows({L::AgreedPrice, L::Deposit, L::ExtraPayments, L::TotalPaid, L::Remaining}), false, 3);
     d.qrBlock(c.value(L::TrackingQr), c.value(L::ScanHint));
+    // The note and the footer each keep their text clear of their frame, and a gap apart, so
+    // no line runs through a letter at either paper width.
     if (c.has(L::ReceiptNote)) {
         d.y += 5;
         const double noteTop = d.y;
+        d.y += 6;
         d.text(c.value(L::ReceiptNote),
                {.centred = true, .colour = QColor(0x2E, 0x2E, 0x2E), .size = 12.6, .spaceAfter = 2, .weight = 700});
-        d.dashedFrame(noteTop - 1, d.y + 1, 20, 1.0);
+        d.y += 4;
+        d.dashedFrame(noteTop, d.y, 20, 1.0);
     }
+    d.y += 9;
     const double footerTop = d.y;
+    d.y += 7;
     d.text(c.value(L::PrintedAt),
-           {.centred = true, .colour = QColor(0x44, 0x44, 0x44), .size = 11.2, .spaceAfter = 2, .weight = 700});
+           {.centred = true, .colour = QColor(0x44, 0x44, 0x44), .size = 11.2, .spaceAfter = 3, .weight = 700});
     d.text(c.value(L::Footer), {.centred = true, .size = 12.8, .spaceAfter = 1, .weight = 800});
-    d.solidFrame(footerTop - 1, d.y + 1, 26, 9, 1.2);
+    d.y += 6;
+    d.solidFrame(footerTop, d.y, 26, 9, 1.2);
     d.dashedFrame(footerTop - 3, d.y + 3, 24, 1.0);
+    d.y += 6;
     return d.y;
 }
 

@@ -48,20 +48,20 @@ double Metrics::textScale(double systemTextFactor, double uiScale) const
     return PageFrame::textScale(systemTextFactor, uiScale);
 }
 
-QVariantMap Metrics::controlMetrics(double scale) const
+ThemeControlMetrics Metrics::controlMetrics(double scale) const
 {
     const PageFrame::ControlMetrics m = PageFrame::controlMetrics(PageFrame::themeScale(scale));
-    return {
-        {QStringLiteral("titleFontSize"), m.titleFontSize},
-        {QStringLiteral("iconSize"), m.iconSize},
-        {QStringLiteral("density"), m.density},
-        {QStringLiteral("fieldPaddingHorizontal"), m.fieldPaddingHorizontal},
-        {QStringLiteral("fieldPaddingVertical"), m.fieldPaddingVertical},
-        {QStringLiteral("fieldRadius"), m.fieldRadius},
-        {QStringLiteral("focusedBorderWidth"), m.focusedBorderWidth},
-        {QStringLiteral("buttonPaddingHorizontal"), m.buttonPaddingHorizontal},
-        {QStringLiteral("buttonPaddingVertical"), m.buttonPaddingVertical},
-    };
+    ThemeControlMetrics controls;
+    controls.titleFontSize = m.titleFontSize;
+    controls.iconSize = m.iconSize;
+    controls.density = m.density;
+    controls.fieldPaddingHorizontal = m.fieldPaddingHorizontal;
+    controls.fieldPaddingVertical = m.fieldPaddingVertical;
+    controls.fieldRadius = m.fieldRadius;
+    controls.focusedBorderWidth = m.focusedBorderWidth;
+    controls.buttonPaddingHorizontal = m.buttonPaddingHorizontal;
+    controls.buttonPaddingVertical = m.buttonPaddingVertical;
+    return controls;
 }
 
 double Metrics::desktopFactor(double w) const

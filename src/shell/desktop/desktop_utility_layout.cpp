@@ -6,13 +6,15 @@
 
 DesktopPanelLayout::DesktopPanelLayout(QObject* parent) : QObject(parent) {}
 
-QVariantMap DesktopPanelLayout::metrics(double availableWidth, double widthFactor, bool compact) const
+MetricsStripLayout DesktopPanelLayout::metrics(double availableWidth, double widthFactor, bool compact) const
 {
     const DesktopMetricsLayout layout = desktopMetricsLayout(availableWidth, widthFactor, compact);
-    return {{QStringLiteral("targetWidth"), layout.targetWidth},
-            {QStringLiteral("columns"), layout.columns},
-            {QStringLiteral("gap"), layout.gap},
-            {QStringLiteral("cardWidth"), layout.cardWidth}};
+    MetricsStripLayout strip;
+    strip.targetWidth = layout.targetWidth;
+    strip.columns = layout.columns;
+    strip.gap = layout.gap;
+    strip.cardWidth = layout.cardWidth;
+    return strip;
 }
 
 bool DesktopPanelLayout::headerUsesOneRow(double bandWidth) const
@@ -23,14 +25,6 @@ bool DesktopPanelLayout::headerUsesOneRow(double bandWidth) const
 bool DesktopPanelLayout::paneActionsBeside(double headerInnerWidth) const
 {
     return paneHeaderActionsBeside(headerInnerWidth);
-}
-
-QVariantMap DesktopPanelLayout::lowStockRow(int quantity, int minQuantity) const
-{
-    const LowStockRowFigures figures = lowStockRowFigures(quantity, minQuantity);
-    return {{QStringLiteral("fillRatio"), figures.fillRatio},
-            {QStringLiteral("shortage"), figures.shortage},
-            {QStringLiteral("isEmpty"), figures.isEmpty}};
 }
 
 QString DesktopPanelLayout::roadmapTagline(const QString& arabic, const QString& english,

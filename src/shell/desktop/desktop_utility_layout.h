@@ -1,11 +1,26 @@
 #pragma once
 
 #include <QtCore/QObject>
-#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+// How the metrics strip divides its width into cards (see desktopMetricsLayout).
+struct MetricsStripLayout
+{
+    Q_GADGET
+    QML_VALUE_TYPE(metricsStripLayout)
+    Q_PROPERTY(double targetWidth MEMBER targetWidth)
+    Q_PROPERTY(int columns MEMBER columns)
+    Q_PROPERTY(double gap MEMBER gap)
+    Q_PROPERTY(double cardWidth MEMBER cardWidth)
+public:
+    double targetWidth = 0;
+    int columns = 1;
+    double gap = 0;
+    double cardWidth = 0;
+};
+
 // Layout arithmetic of the desktop shell's panels for QML: the metrics strip, the top
-// header band, the utility panes' headers and stock rows. Every figure comes from the
+// header band, the utility panes' headers. Every figure comes from the
 // tested rules; QML only places items with them.
 class DesktopPanelLayout : public QObject
 {
@@ -15,12 +30,9 @@ class DesktopPanelLayout : public QObject
 public:
     explicit DesktopPanelLayout(QObject* parent = nullptr);
 
-    // {targetWidth, columns, gap, cardWidth}
-    Q_INVOKABLE QVariantMap metrics(double availableWidth, double widthFactor, bool compact) const;
+    Q_INVOKABLE MetricsStripLayout metrics(double availableWidth, double widthFactor, bool compact) const;
     Q_INVOKABLE bool headerUsesOneRow(double bandWidth) const;
     Q_INVOKABLE bool paneActionsBeside(double headerInnerWidth) const;
-    // {fillRatio, shortage, isEmpty}
-    Q_INVOKABLE QVariantMap lowStockRow(int quantity, int minQuantity) const;
     Q_INVOKABLE QString roadmapTagline(const QString& arabic, const QString& english,
                                        bool isArabicLanguage) const;
     // " • " between the parts, each kept in its own direction (see joinedDisplayLine).

@@ -24,13 +24,15 @@ double HomeLayout::cellWidth(double innerWidth, int columns, double gap) const
     return gridCellWidth(innerWidth, columns, gap);
 }
 
-QVariantMap HomeLayout::statsGrid(double availableWidth, double widthFactor) const
+HomeStatsGridLayout HomeLayout::statsGrid(double availableWidth, double widthFactor) const
 {
     const StatsGridLayout layout = statsGridLayout(availableWidth, widthFactor);
-    return {{QStringLiteral("leastTileWidth"), layout.leastTileWidth},
-            {QStringLiteral("columns"), layout.columns},
-            {QStringLiteral("spacing"), layout.spacing},
-            {QStringLiteral("tileWidth"), layout.tileWidth}};
+    HomeStatsGridLayout grid;
+    grid.leastTileWidth = layout.leastTileWidth;
+    grid.columns = layout.columns;
+    grid.spacing = layout.spacing;
+    grid.tileWidth = layout.tileWidth;
+    return grid;
 }
 
 double HomeLayout::inventoryFillRatio(int quantity, int minQuantity) const

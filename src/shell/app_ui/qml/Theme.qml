@@ -21,7 +21,7 @@ QtObject {
     readonly property real uiScale: Metrics.uiScaleForViewport(viewportWidth)
     readonly property real scale: Metrics.themeScale(uiScale)
     readonly property real textScale: Metrics.textScale(systemTextFactor, uiScale)
-    readonly property var controls: Metrics.controlMetrics(uiScale)
+    readonly property themeControlMetrics controls: Metrics.controlMetrics(uiScale)
 
     // Brand and signal colours, the same in both themes.
     readonly property color accent: "#10B981"

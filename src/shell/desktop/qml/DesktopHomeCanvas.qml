@@ -18,12 +18,12 @@ Flickable {
     signal openPaneRequested(string pane)
     signal deviceRequested(double deviceId)
 
-    readonly property real sidePadding: DesktopScale.size(24, 12, 34)
-    readonly property real cardGap: DesktopScale.size(14, 10, 18)
+    readonly property real sidePadding: DesktopScale.home.sidePadding
+    readonly property real cardGap: DesktopScale.home.cardGap
     readonly property bool twoColumns: HomeLayout.bodyTwoColumns(body.width)
 
     contentWidth: width
-    contentHeight: page.implicitHeight + DesktopScale.size(20, 12, 28) + DesktopScale.size(28, 18, 36)
+    contentHeight: page.implicitHeight + DesktopScale.home.topInset + DesktopScale.home.bottomInset
     boundsBehavior: Flickable.DragOverBounds
     clip: true
     onDragEnded: if (contentY < -70 && !dashboard.refreshing) dashboard.refresh()
@@ -45,19 +45,19 @@ Flickable {
     Column {
         id: page
         x: root.sidePadding
-        y: DesktopScale.size(20, 12, 28)
+        y: DesktopScale.home.topInset
         width: root.width - 2 * root.sidePadding
-        spacing: DesktopScale.size(14, 10, 18)
+        spacing: DesktopScale.home.cardGap
 
         // --- hero -------------------------------------------------------------------------
         Rectangle {
             id: hero
             objectName: "homeHero"
             width: parent.width
-            readonly property real pad: DesktopScale.size(22, 16, 30)
+            readonly property real pad: DesktopScale.home.heroPad
             readonly property bool beside: HomeLayout.heroSignalBeside(width - 2 * pad)
             implicitHeight: heroGrid.implicitHeight + 2 * pad
-            radius: DesktopScale.size(24, 18, 30)
+            radius: DesktopScale.home.heroRadius
             color: Theme.accent
             border.width: 1
             border.color: Theme.alpha(Theme.textOnAccent, 0.18)
@@ -80,25 +80,25 @@ Flickable {
                 y: hero.pad
                 width: hero.width - 2 * hero.pad
                 columns: hero.beside ? 2 : 1
-                columnSpacing: DesktopScale.size(18, 12, 26)
-                rowSpacing: DesktopScale.size(18, 14, 24)
+                columnSpacing: DesktopScale.home.heroColumnGap
+                rowSpacing: DesktopScale.home.heroRowGap
 
                 Column {
                     id: greeting
                     width: hero.beside ? (heroGrid.width - heroGrid.columnSpacing) * 0.6 : heroGrid.width
-                    spacing: DesktopScale.size(20, 14, 26)
+                    spacing: DesktopScale.home.greetingGap
                     Row {
                         width: parent.width
-                        spacing: DesktopScale.size(12, 9, 16)
+                        spacing: DesktopScale.home.brandGap
                         Rectangle {
                             id: logoTile
-                            width: DesktopScale.size(54, 46, 64)
+                            width: DesktopScale.home.logoTile
                             height: width
                             radius: 16
                             color: Theme.alpha(Theme.textOnAccent, 0.18)
                             KorvantaLogoMark {
                                 anchors.centerIn: parent
-                                size: DesktopScale.size(44, 38, 52)
+                                size: DesktopScale.home.logo
                                 overDark: true
                             }
                         }
@@ -112,7 +112,7 @@ Flickable {
                                 text: root.dashboard.isMorning ? Tr.t("صباح الخير 👋", "Good morning 👋")
                                                                : Tr.t("مساء الخير 👋", "Good evening 👋")
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(DesktopScale.size(13, 11.5, 15))
+                                font.pixelSize: Theme.sp(DesktopScale.home.greetingFont)
                                 font.weight: Font.ExtraBold
                                 color: Theme.alpha(Theme.textOnAccent, 0.8)
                             }
@@ -122,7 +122,7 @@ Flickable {
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(DesktopScale.size(28, 22, 36))
+                                font.pixelSize: Theme.sp(DesktopScale.home.nameFont)
                                 font.weight: Font.Black
                                 color: Theme.textOnAccent
                             }
@@ -131,7 +131,7 @@ Flickable {
                             id: profitButton
                             objectName: "profitVisibilityButton"
                             readonly property bool hidden: root.dashboard.profitHidden
-                            readonly property real side: DesktopScale.size(38, 34, 42)
+                            readonly property real side: DesktopScale.home.profitButton
                             width: side
                             height: side
                             anchors.verticalCenter: parent.verticalCenter
@@ -158,7 +158,7 @@ Flickable {
                     }
                     Flow {
                         width: parent.width
-                        spacing: DesktopScale.size(10, 7, 12)
+                        spacing: DesktopScale.home.chipGap
                         Repeater {
                             model: [
                                 { icon: "dollar-coin", label: Tr.t("ربح اليوم", "Today profit"), value: root.dashboard.todayProfitText },
@@ -321,7 +321,7 @@ Flickable {
             width: parent.width
             implicitHeight: root.twoColumns ? Math.max(wide.implicitHeight, narrow.implicitHeight)
                                             : wide.implicitHeight + root.cardGap + narrow.implicitHeight
-            readonly property real columnGap: DesktopScale.size(16, 10, 22)
+            readonly property real columnGap: DesktopScale.home.bodyColumnGap
             Column {
                 id: wide
                 width: root.twoColumns ? (body.width - body.columnGap) * 5 / 9 : body.width

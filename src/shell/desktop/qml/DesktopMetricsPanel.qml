@@ -10,8 +10,9 @@ Item {
     property var metrics: []
     property bool compact: false
 
-    readonly property var layout: DesktopPanelLayout.metrics(width, DesktopScale.factor, compact)
+    readonly property metricsStripLayout layout: DesktopPanelLayout.metrics(width, DesktopScale.factor, compact)
     readonly property bool narrow: DesktopScale.windowWidth < 1300
+    readonly property metricsCardSizes sizes: narrow ? DesktopScale.metricsCardNarrow : DesktopScale.metricsCard
 
     implicitHeight: metrics.length === 0 ? 0 : flow.implicitHeight
     visible: metrics.length > 0
@@ -29,10 +30,10 @@ Item {
                 readonly property color tone: modelData.color
                 width: root.layout.cardWidth
                 implicitHeight: cardRow.implicitHeight + 2 * padV
-                readonly property real padH: DesktopScale.size(root.narrow ? 12 : 14, 10, 17)
-                readonly property real padV: DesktopScale.size(root.narrow ? 10 : 12, 8, 14)
-                readonly property real tile: DesktopScale.size(root.narrow ? 34 : 38, 28, 42)
-                radius: DesktopScale.size(12, 10, 14)
+                readonly property real padH: root.sizes.padH
+                readonly property real padV: root.sizes.padV
+                readonly property real tile: root.sizes.tile
+                radius: root.sizes.radius
                 color: Theme.card
                 border.width: 1
                 border.color: Theme.cardBorder
@@ -41,7 +42,7 @@ Item {
                     x: card.padH
                     y: card.padV
                     width: card.width - 2 * card.padH
-                    spacing: DesktopScale.size(root.narrow ? 9 : 11, 7, 12)
+                    spacing: root.sizes.rowGap
                     Rectangle {
                         width: card.tile
                         height: card.tile
@@ -50,14 +51,14 @@ Item {
                         AppIcon {
                             anchors.centerIn: parent
                             name: card.modelData.icon
-                            size: DesktopScale.size(root.narrow ? 17 : 19, 14, 21)
+                            size: root.sizes.icon
                             color: card.tone
                         }
                     }
                     Column {
                         width: cardRow.width - card.tile - cardRow.spacing
                         anchors.verticalCenter: parent.verticalCenter
-                        spacing: DesktopScale.size(root.narrow ? 2 : 3, 2, 4)
+                        spacing: root.sizes.textGap
                         Text {
                             width: parent.width
                             text: card.modelData.label
@@ -66,7 +67,7 @@ Item {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(DesktopScale.size(root.narrow ? 11 : 11.5, 9.8, 12.8))
+                            font.pixelSize: Theme.sp(root.sizes.labelFont)
                             font.weight: Font.Medium
                             color: Theme.muted
                         }
@@ -78,7 +79,7 @@ Item {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(DesktopScale.size(root.narrow ? 15.2 : 17, 13.4, 19.4))
+                            font.pixelSize: Theme.sp(root.sizes.valueFont)
                             font.weight: Font.ExtraBold
                             color: Theme.text
                         }

@@ -21,8 +21,9 @@ Rectangle {
     // The 2 s confirmation of the install-id copy, shown by the shell's overlay.
     signal installIdCopied()
 
-    readonly property real padH: compact ? DesktopScale.size(12, 10, 16) : DesktopScale.size(18, 14, 22)
-    readonly property real padV: DesktopScale.size(12, 10, 16)
+    readonly property topHeaderSizes sizes: compact ? DesktopScale.headerCompact : DesktopScale.header
+    readonly property real padH: root.sizes.padH
+    readonly property real padV: root.sizes.padV
     readonly property bool oneRow: DesktopPanelLayout.headerUsesOneRow(width)
 
     DesktopHeaderState {
@@ -32,7 +33,7 @@ Rectangle {
     }
 
     implicitHeight: grid.implicitHeight + 2 * padV
-    radius: DesktopScale.size(18, 14, 22)
+    radius: root.sizes.radius
     color: Theme.card
     border.width: 1
     border.color: Theme.cardBorder
@@ -43,8 +44,8 @@ Rectangle {
         y: root.padV
         width: root.width - 2 * root.padH
         columns: root.oneRow ? 2 : 1
-        columnSpacing: DesktopScale.size(10, 8, 12)
-        rowSpacing: DesktopScale.size(10, 8, 12)
+        columnSpacing: root.sizes.columnGap
+        rowSpacing: root.sizes.rowGap
         verticalItemAlignment: Grid.AlignVCenter
 
         Column {
@@ -58,7 +59,7 @@ Rectangle {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(root.compact ? DesktopScale.size(20, 16.5, 24) : DesktopScale.size(22, 18.5, 27))
+                font.pixelSize: Theme.sp(root.sizes.titleFont)
                 font.weight: Font.ExtraBold
                 font.letterSpacing: -0.3
                 color: Theme.titleText
@@ -69,7 +70,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 text: root.dateText
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(DesktopScale.size(root.compact ? 11.5 : 12, 10.2, 13.6))
+                font.pixelSize: Theme.sp(root.sizes.subtitleFont)
                 font.weight: Font.Medium
                 color: Theme.muted
             }
@@ -92,7 +93,7 @@ Rectangle {
                 id: actionsRow
                 visible: !root.isHome
                 width: endBlock.width
-                spacing: DesktopScale.size(6, 4, 8)
+                spacing: root.sizes.chipGap
             }
             Flow {
                 id: chips

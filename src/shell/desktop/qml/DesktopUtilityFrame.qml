@@ -23,9 +23,9 @@ Flickable {
     signal refreshRequested()
 
 
-    readonly property real sidePadding: DesktopScale.size(22, 14, 30)
+    readonly property real sidePadding: DesktopScale.utilityFrame.sidePadding
     contentWidth: width
-    contentHeight: column.implicitHeight + DesktopScale.size(18, 12, 24) + DesktopScale.size(22, 14, 30)
+    contentHeight: column.implicitHeight + DesktopScale.utilityFrame.topInset + DesktopScale.utilityFrame.sidePadding
     boundsBehavior: Flickable.DragOverBounds
     clip: true
     onDragEnded: if (contentY < -70 && !refreshing) refreshRequested()
@@ -41,19 +41,19 @@ Flickable {
     Column {
         id: column
         x: root.sidePadding
-        y: DesktopScale.size(18, 12, 24)
+        y: DesktopScale.utilityFrame.topInset
         width: root.width - 2 * root.sidePadding
-        spacing: DesktopScale.size(14, 10, 18)
+        spacing: DesktopScale.utilityFrame.sectionGap
 
         Rectangle {
             id: headerCard
             objectName: "paneHeaderCard"
             width: parent.width
             readonly property real inner: width - 2 * pad
-            readonly property real pad: DesktopScale.size(16, 12, 20)
+            readonly property real pad: DesktopScale.utilityFrame.headerPad
             readonly property bool beside: DesktopPanelLayout.paneActionsBeside(inner)
             implicitHeight: headerLayout.implicitHeight + 2 * pad
-            radius: DesktopScale.size(20, 16, 24)
+            radius: DesktopScale.utilityFrame.headerRadius
             color: Theme.alpha(root.accent, Theme.isDark ? 0.14 : 0.07)
             border.width: 1
             border.color: Theme.alpha(root.accent, 0.3)
@@ -64,8 +64,8 @@ Flickable {
                 y: headerCard.pad
                 width: headerCard.inner
                 columns: headerCard.beside && root.actions.length > 0 ? 2 : 1
-                columnSpacing: DesktopScale.size(14, 10, 20)
-                rowSpacing: DesktopScale.size(14, 10, 18)
+                columnSpacing: DesktopScale.utilityFrame.headerColumnGap
+                rowSpacing: DesktopScale.utilityFrame.sectionGap
                 verticalItemAlignment: Grid.AlignVCenter
 
                 Row {
@@ -74,19 +74,19 @@ Flickable {
                     width: headerLayout.columns === 2 ? headerCard.inner - actionFlow.width - headerLayout.columnSpacing
                                                       : headerCard.inner
                     Rectangle {
-                        width: DesktopScale.size(48, 42, 56)
+                        width: DesktopScale.utilityFrame.iconTile
                         height: width
                         radius: 14
                         color: Theme.alpha(root.accent, 0.16)
                         AppIcon {
                             anchors.centerIn: parent
                             name: root.iconName
-                            size: DesktopScale.size(25, 21, 30)
+                            size: DesktopScale.utilityFrame.icon
                             color: root.accent
                         }
                     }
                     Column {
-                        width: titleRow.width - DesktopScale.size(48, 42, 56) - 12
+                        width: titleRow.width - DesktopScale.utilityFrame.iconTile - 12
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
                             width: parent.width
@@ -94,7 +94,7 @@ Flickable {
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(DesktopScale.size(20, 17, 24))
+                            font.pixelSize: Theme.sp(DesktopScale.utilityFrame.titleFont)
                             font.weight: Font.Black
                             color: Theme.titleText
                         }
@@ -108,7 +108,7 @@ Flickable {
                             elide: Text.ElideRight
                             lineHeight: 1.35
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(DesktopScale.size(12.8, 11, 14.2))
+                            font.pixelSize: Theme.sp(DesktopScale.utilityFrame.subtitleFont)
                             font.weight: Font.DemiBold
                             color: Theme.muted
                         }
@@ -133,7 +133,7 @@ Flickable {
         Column {
             id: body
             width: parent.width
-            spacing: DesktopScale.size(14, 10, 18)
+            spacing: DesktopScale.utilityFrame.sectionGap
         }
     }
 }

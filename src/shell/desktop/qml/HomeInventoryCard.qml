@@ -8,20 +8,20 @@ SoftCard {
     required property HomeDashboardState dashboard
 
     contentItem: Column {
-        spacing: DesktopScale.size(14, 10, 18)
+        spacing: DesktopScale.homeInventory.listGap
         Row {
             width: parent.width
-            spacing: DesktopScale.size(10, 7, 12)
+            spacing: DesktopScale.homeInventory.rowGap
             Rectangle {
-                width: DesktopScale.size(34, 28, 40); height: width; radius: 10
+                width: DesktopScale.homeInventory.iconTile; height: width; radius: 10
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.alpha(Theme.accent, 0.22) }
                     GradientStop { position: 1; color: Theme.alpha(Theme.accent, 0.08) }
                 }
-                AppIcon { anchors.centerIn: parent; name: "package"; size: DesktopScale.size(16, 13, 18.5); color: Theme.accent }
+                AppIcon { anchors.centerIn: parent; name: "package"; size: DesktopScale.homeInventory.icon; color: Theme.accent }
             }
             Column {
-                width: parent.width - DesktopScale.size(34, 28, 40) - valuePill.width - 2 * parent.spacing
+                width: parent.width - DesktopScale.homeInventory.iconTile - valuePill.width - 2 * parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
                     width: parent.width
@@ -29,7 +29,7 @@ SoftCard {
                     elide: Text.ElideRight
                     text: Tr.t("نظرة المخزون", "Inventory Snapshot")
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(DesktopScale.size(14, 12, 15.5))
+                    font.pixelSize: Theme.sp(DesktopScale.homeInventory.nameFont)
                     font.weight: Font.Bold
                     color: Theme.titleText
                 }
@@ -39,7 +39,7 @@ SoftCard {
                     elide: Text.ElideRight
                     text: Tr.t("%1 قطعة متوفرة", "%1 parts available").arg(root.dashboard.totalSpareQuantity)
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(DesktopScale.size(11, 9.8, 12.2))
+                    font.pixelSize: Theme.sp(DesktopScale.homeInventory.detailFont)
                     font.weight: Font.Medium
                     color: Theme.muted
                 }
@@ -54,7 +54,7 @@ SoftCard {
                     anchors.centerIn: parent
                     text: root.dashboard.inventoryValueText
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.sp(DesktopScale.size(11.5, 10, 12.8))
+                    font.pixelSize: Theme.sp(DesktopScale.homeInventory.valueFont)
                     font.weight: Font.ExtraBold
                     color: Theme.accentDeep
                 }
@@ -70,7 +70,7 @@ SoftCard {
                 id: goodColumn
                 anchors.centerIn: parent
                 spacing: 6
-                AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "shield-check"; size: DesktopScale.size(28, 22, 34); color: Theme.alpha(Theme.accent, 0.5) }
+                AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "shield-check"; size: DesktopScale.homeInventory.emptyIcon; color: Theme.alpha(Theme.accent, 0.5) }
                 Text {
                     text: Tr.t("المخزون بحالة جيدة", "Inventory is in good shape")
                     font.family: Theme.fontFamily
@@ -127,7 +127,7 @@ SoftCard {
                         }
                     }
                     Rectangle {
-                        width: parent.width; height: DesktopScale.size(4, 3.5, 5.5); radius: height / 2
+                        width: parent.width; height: DesktopScale.homeInventory.barHeight; radius: height / 2
                         color: Theme.alpha(part.tone, 0.15)
                         Rectangle { width: parent.width * part.modelData.fillRatio; height: parent.height; radius: parent.radius; color: part.tone }
                     }

@@ -9,28 +9,28 @@ SoftCard {
     id: root
     property var quickActions: []
     signal quickActionRequested(int index)
-    padding: DesktopScale.size(14, 11, 18)
+    padding: DesktopScale.homeQuickActions.padding
     readonly property real inner: availableWidth
     readonly property int columns: HomeLayout.quickActionColumns(inner)
-    readonly property real gap: DesktopScale.size(9, 7, 11)
+    readonly property real gap: DesktopScale.homeQuickActions.gap
 
     contentItem: Column {
-        spacing: DesktopScale.size(12, 9, 14)
+        spacing: DesktopScale.homeQuickActions.sectionGap
         Row {
             width: parent.width
-            spacing: DesktopScale.size(8, 6, 10)
+            spacing: DesktopScale.homeQuickActions.rowGap
             Rectangle {
-                width: DesktopScale.size(4, 3, 5); height: DesktopScale.size(16, 12, 20); radius: 3
+                width: DesktopScale.homeQuickActions.accentBarWidth; height: DesktopScale.homeQuickActions.accentBarHeight; radius: 3
                 color: Theme.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                width: parent.width - mostUsed.implicitWidth - 2 * parent.spacing - DesktopScale.size(4, 3, 5)
+                width: parent.width - mostUsed.implicitWidth - 2 * parent.spacing - DesktopScale.homeQuickActions.accentBarWidth
                 horizontalAlignment: Text.AlignLeft
                 text: Tr.t("إدارة سريعة", "Quick Management")
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(DesktopScale.size(13, 11.4, 14.4))
+                font.pixelSize: Theme.sp(DesktopScale.homeQuickActions.titleFont)
                 font.weight: Font.Black
                 color: Theme.titleText
             }
@@ -38,7 +38,7 @@ SoftCard {
                 id: mostUsed
                 text: Tr.t("الأكثر استخداماً", "Most used")
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(DesktopScale.size(10.8, 9.6, 12))
+                font.pixelSize: Theme.sp(DesktopScale.homeQuickActions.hintFont)
                 font.weight: Font.ExtraBold
                 color: Theme.muted
             }
@@ -54,14 +54,14 @@ SoftCard {
                     required property int index
                     objectName: "quickAction" + index
                     width: HomeLayout.cellWidth(root.inner, root.columns, root.gap)
-                    height: Math.max(DesktopScale.size(58, 52, 66), actionRow.implicitHeight + 16)
+                    height: Math.max(DesktopScale.homeQuickActions.actionMinHeight, actionRow.implicitHeight + 16)
                     hoverEnabled: true
                     onClicked: root.quickActionRequested(index)
                     readonly property string badge: (modelData.badge || "").trim()
                     // The shell gives the colour as a name; a colour property reads it.
                     readonly property color tone: modelData.color
                     background: Rectangle {
-                        radius: DesktopScale.size(13, 11, 15)
+                        radius: DesktopScale.homeQuickActions.actionRadius
                         color: action.hovered ? Theme.alpha(action.tone, Theme.isDark ? 0.12 : 0.06) : Theme.surface
                         border.width: 1
                         border.color: Theme.surfaceBorder
@@ -69,17 +69,17 @@ SoftCard {
                     }
                     contentItem: Row {
                         id: actionRow
-                        spacing: DesktopScale.size(8, 6, 10)
+                        spacing: DesktopScale.homeQuickActions.rowGap
                         leftPadding: 10
                         rightPadding: 10
                         Rectangle {
-                            width: DesktopScale.size(34, 30, 38); height: width; radius: 10
+                            width: DesktopScale.homeQuickActions.iconTile; height: width; radius: 10
                             anchors.verticalCenter: parent.verticalCenter
                             color: Theme.alpha(action.tone, 0.14)
-                            AppIcon { anchors.centerIn: parent; name: action.modelData.icon; size: DesktopScale.size(17, 14, 19); color: action.tone }
+                            AppIcon { anchors.centerIn: parent; name: action.modelData.icon; size: DesktopScale.homeQuickActions.icon; color: action.tone }
                         }
                         Column {
-                            width: action.width - DesktopScale.size(34, 30, 38) - (badgePill.visible ? badgePill.width + actionRow.spacing : 0)
+                            width: action.width - DesktopScale.homeQuickActions.iconTile - (badgePill.visible ? badgePill.width + actionRow.spacing : 0)
                                    - chevron.width - 3 * actionRow.spacing - 20
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
@@ -88,7 +88,7 @@ SoftCard {
                                 horizontalAlignment: Text.AlignLeft
                                 text: action.modelData.title
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(DesktopScale.size(12.3, 10.8, 13.6))
+                                font.pixelSize: Theme.sp(DesktopScale.homeQuickActions.actionTitleFont)
                                 font.weight: Font.Black
                                 color: Theme.text
                             }
@@ -98,7 +98,7 @@ SoftCard {
                                 horizontalAlignment: Text.AlignLeft
                                 text: action.modelData.subtitle
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(DesktopScale.size(10.4, 9.2, 11.6))
+                                font.pixelSize: Theme.sp(DesktopScale.homeQuickActions.actionSubtitleFont)
                                 font.weight: Font.Bold
                                 color: Theme.muted
                             }
@@ -118,7 +118,7 @@ SoftCard {
                                 text: action.badge
                                 lineHeight: 1.0
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(DesktopScale.size(9.8, 8.6, 11))
+                                font.pixelSize: Theme.sp(DesktopScale.homeQuickActions.badgeFont)
                                 font.weight: Font.Black
                                 color: action.tone
                             }
@@ -127,7 +127,7 @@ SoftCard {
                             id: chevron
                             anchors.verticalCenter: parent.verticalCenter
                             name: LayoutMirroring.enabled ? "chevron-left" : "chevron-right"
-                            size: DesktopScale.size(13, 11, 15)
+                            size: DesktopScale.homeQuickActions.actionRadius
                             color: Theme.muted
                         }
                     }

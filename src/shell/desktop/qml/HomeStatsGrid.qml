@@ -8,8 +8,8 @@ import Korvanta.Desktop
 Rectangle {
     id: root
     required property HomeDashboardState dashboard
-    readonly property real pad: DesktopScale.size(14, 11, 18)
-    readonly property var grid: HomeLayout.statsGrid(width - 2 * pad, DesktopScale.factor)
+    readonly property real pad: DesktopScale.homeStats.pad
+    readonly property homeStatsGridLayout grid: HomeLayout.statsGrid(width - 2 * pad, DesktopScale.factor)
 
     implicitHeight: content.implicitHeight + 2 * pad
     radius: 16
@@ -22,22 +22,22 @@ Rectangle {
         x: root.pad
         y: root.pad
         width: root.width - 2 * root.pad
-        spacing: DesktopScale.size(14, 10, 18)
+        spacing: DesktopScale.homeStats.sectionGap
         Row {
             width: parent.width
-            spacing: DesktopScale.size(8, 6, 10)
+            spacing: DesktopScale.homeStats.titleRowGap
             Rectangle {
-                width: DesktopScale.size(4, 3, 5); height: DesktopScale.size(16, 12, 20); radius: DesktopScale.size(2, 2, 3)
+                width: DesktopScale.homeStats.accentBarWidth; height: DesktopScale.homeStats.accentBarHeight; radius: DesktopScale.homeStats.accentBarRadius
                 color: Theme.accent
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                width: parent.width - DesktopScale.size(4, 3, 5) - parent.spacing
+                width: parent.width - DesktopScale.homeStats.accentBarWidth - parent.spacing
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 text: Tr.t("ملخص التقارير", "Summary Reports")
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.sp(DesktopScale.size(13, 11.4, 14.4))
+                font.pixelSize: Theme.sp(DesktopScale.homeStats.titleFont)
                 font.weight: Font.Bold
                 color: Theme.titleText
             }
@@ -53,7 +53,7 @@ Rectangle {
                     required property int index
                     objectName: "statTile" + index
                     width: root.grid.tileWidth
-                    padding: DesktopScale.size(10, 8, 13)
+                    padding: DesktopScale.homeStats.tilePadding
                     Accessible.name: modelData.label
                     hoverEnabled: true
                     Accessible.role: Accessible.Button
@@ -65,7 +65,7 @@ Rectangle {
                         // With a figure: a diagonal tint of the tile's colour; without: a quiet surface.
                         GradientBox {
                             anchors.fill: parent
-                            radius: DesktopScale.size(12, 10, 14)
+                            radius: DesktopScale.homeStats.tileRadius
                             borderWidth: 1
                             startColor: tile.modelData.hasValue ? Theme.alpha(tile.tone, tile.dark ? 0.12 : 0.06)
                                                                 : Theme.quietTileStart
@@ -76,14 +76,14 @@ Rectangle {
                         }
                         Rectangle {
                             anchors.fill: parent
-                            radius: DesktopScale.size(12, 10, 14)
+                            radius: DesktopScale.homeStats.tileRadius
                             color: Theme.alpha(tile.tone, tile.pressed ? 0.1 : tile.dark ? 0.1 : 0.05)
                             visible: tile.hovered || tile.pressed
                             Behavior on opacity { NumberAnimation { duration: 200 } }
                         }
                     }
                     contentItem: Column {
-                        spacing: DesktopScale.size(6, 4, 8)
+                        spacing: DesktopScale.homeStats.tileGap
                         Item {
                             width: parent.width
                             height: Math.max(iconTile.height, figure.implicitHeight)
@@ -91,9 +91,9 @@ Rectangle {
                                 id: iconTile
                                 anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: DesktopScale.size(26, 22, 30); height: width; radius: DesktopScale.size(7, 6, 8.5)
+                                width: DesktopScale.homeStats.iconTile; height: width; radius: DesktopScale.homeStats.iconTileRadius
                                 color: Theme.alpha(tile.tone, tile.dark ? 0.2 : 0.12)
-                                AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: DesktopScale.size(13, 11, 15); color: tile.tone }
+                                AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: DesktopScale.homeStats.icon; color: tile.tone }
                             }
                             Text {
                                 id: figure
@@ -104,7 +104,7 @@ Rectangle {
                                 elide: Text.ElideRight
                                 text: tile.modelData.value
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.sp(DesktopScale.size(18, 15.5, 21))
+                                font.pixelSize: Theme.sp(DesktopScale.homeStats.valueFont)
                                 font.weight: Font.ExtraBold
                                 color: tile.modelData.hasValue ? Theme.figureText
                                                                : Theme.figureTextEmpty
@@ -118,7 +118,7 @@ Rectangle {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(DesktopScale.size(11, 9.8, 12.4))
+                            font.pixelSize: Theme.sp(DesktopScale.homeStats.labelFont)
                             font.weight: Font.DemiBold
                             color: Theme.figureLabel
                         }
