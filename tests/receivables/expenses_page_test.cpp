@@ -74,16 +74,21 @@ protected:
                 w->grabWindow();
         }
     }
-    bool load()
+    bool load(int height = 820)
     {
-        root = loader->loadText(kHost);
+        root = loader->loadText(kHost, {}, 1366, height);
         settle();
         return root != nullptr;
     }
     QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
     int depth() { return stack()->property("depth").toInt(); }
     QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
-    QQuickItem* find(const char* name) { return top() ? top()->findChild<QQuickItem*>(QLatin1String(name)) : nullptr; }
+    // Items a Repeater made have no object parent, so the window's items are searched too.
+    QQuickItem* find(const char* name)
+    {
+        QQuickItem* item = top() ? top()->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+        return item ? item : loader->find(QLatin1String(name));
+    }
     QObject* pageState() { return top()->findChild<QObject*>(QStringLiteral("pageState")); }
     void click(QQuickItem* item)
     {
@@ -186,7 +191,8 @@ TEST_P(ExpensePages, SearchBoxWithSpaces)
 
 TEST_P(ExpensePages, NoCategoryLeadsToTheCategoryFormThenTheExpenseForm)
 {
-    ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    // Tall enough for the whole form without scrolling.
+    ASSERT_TRUE(load(1200)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     // The page pushed on its own has the floating button; with no category it opens the
     // category form instead of the expense form.
     click(find("expenseFab"));

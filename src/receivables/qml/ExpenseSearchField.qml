@@ -10,7 +10,13 @@ TextField {
     id: root
     required property ExpensesPageState pageState
 
-    text: root.pageState.searchQuery
+    // The last query shows again when the page opens anew.
+    Component.onCompleted: root.text = root.pageState.searchQuery
+    function followQuery() {
+        const shown = root.pageState.searchBoxText(root.text);
+        if (shown !== root.text)
+            root.text = shown;
+    }
     placeholderText: Tr.t("بحث بالعنوان أو القسم أو الملاحظة", "Search title, category, or note")
     placeholderTextColor: Theme.alpha(Theme.muted, 0.9)
     font.family: Theme.fontFamily
@@ -25,14 +31,18 @@ TextField {
     topPadding: 12
     bottomPadding: 12
 
-    onTextEdited: root.pageState.searchQuery = root.text
+    // A query that is already " " does not change again, so the box follows every edit too.
+    onTextEdited: {
+        root.pageState.searchQuery = root.text;
+        Qt.callLater(root.followQuery);
+    }
 
     Connections {
         target: root.pageState
+        // After the key's edit is finished: a text set while the field still handles the key
+        // would be overwritten by it.
         function onSearchQueryChanged() {
-            const shown = root.pageState.searchBoxText(root.text);
-            if (shown !== root.text)
-                root.text = shown;
+            Qt.callLater(root.followQuery);
         }
     }
 

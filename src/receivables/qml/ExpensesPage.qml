@@ -121,6 +121,10 @@ AppPage {
             rightMargin: 20
             boundsBehavior: Flickable.StopAtBounds
             model: page.cards
+            // No current card: a current item takes the focus inside the list, which would
+            // pull it away from the search box in the header at every keystroke.
+            currentIndex: -1
+            keyNavigationEnabled: false
             ScrollBar.vertical: ScrollBar {}
 
             header: ColumnLayout {
