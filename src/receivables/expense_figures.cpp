@@ -1,6 +1,8 @@
 #include "receivables/expense_figures.h"
 
 #include <algorithm>
+#include <ctime>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -21,6 +23,24 @@ struct Wall
 Wall wallOf(const QDateTime& t)
 {
     return {t.date().toJulianDay(), t.time().msecsSinceStartOfDay()};
+}
+
+// The local wall time of a stored moment through the C library, which reads the zone once:
+// the page reads every expense's first due moment several times per rebuild, and a QDateTime
+// conversion looks the zone up again each time.
+std::optional<Wall> localWallOf(qint64 ms)
+{
+    const qint64 secs = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    const std::time_t t = std::time_t(secs);
+    std::tm parts{};
+    if (!localtime_r(&t, &parts))
+        return std::nullopt;
+    const QDate date(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+    if (!date.isValid())
+        return std::nullopt;
+    const int msOfDay = ((parts.tm_hour * 60 + parts.tm_min) * 60 + std::min(parts.tm_sec, 59)) * 1000
+                        + int(ms - secs * 1000);
+    return Wall{date.toJulianDay(), msOfDay};
 }
 
 // The layout of one expense's periods, read once per call.
@@ -110,13 +130,13 @@ std::optional<Periods> periodsOf(const ExpenseModel& e)
 {
     if (e.firstDueAt <= 0)
         return std::nullopt;
-    const QDateTime first = QDateTime::fromMSecsSinceEpoch(e.firstDueAt);
-    if (!first.isValid())
+    const std::optional<Wall> first = localWallOf(e.firstDueAt);
+    if (!first)
         return std::nullopt;
     Periods p;
     p.unit = e.recurrenceUnit;
-    p.firstDate = first.date();
-    p.timeMs = first.time().msecsSinceStartOfDay();
+    p.firstDate = QDate::fromJulianDay(first->day);
+    p.timeMs = first->ms;
     p.count = expenseOccurrencesPerPeriod(e);
     return p;
 }
@@ -150,7 +170,7 @@ qint64 countBetween(const ExpenseModel& e, const Wall& from, const Wall& to)
     return std::max<qint64>(0, through - p->countThrough(from, false));
 }
 
-std::optional<QDateTime> nextDueFrom(const ExpenseModel& e, const Wall& today)
+std::optional<Wall> nextDueWall(const ExpenseModel& e, const Wall& today)
 {
     if (!e.isActive)
         return std::nullopt;
@@ -159,7 +179,7 @@ std::optional<QDateTime> nextDueFrom(const ExpenseModel& e, const Wall& today)
         return std::nullopt;
     const Wall first = p->first();
     if (first >= today)
-        return localAt(p->firstDate, p->timeMs);
+        return first;
     if (p->unit == ExpenseRecurrenceUnit::None)
         return std::nullopt;
     const qint64 k = p->indexOf(today);
@@ -169,8 +189,16 @@ std::optional<QDateTime> nextDueFrom(const ExpenseModel& e, const Wall& today)
     // The first occurrence whose day offset reaches today's: i >= wanted * count / span.
     const qint64 i = (wanted * p->count + span - 1) / span;
     if (i < p->count && p->offset(i, span) >= wanted)
-        return localAt(start.addDays(p->offset(i, span)), p->timeMs);
-    return localAt(p->startDate(k + 1), p->timeMs);
+        return Wall{start.addDays(p->offset(i, span)).toJulianDay(), p->timeMs};
+    return Wall{p->startDate(k + 1).toJulianDay(), p->timeMs};
+}
+
+std::optional<QDateTime> nextDueFrom(const ExpenseModel& e, const Wall& today)
+{
+    const std::optional<Wall> next = nextDueWall(e, today);
+    if (!next)
+        return std::nullopt;
+    return localAt(QDate::fromJulianDay(next->day), next->ms);
 }
 
 Wall todayOf(const QDateTime& now)
@@ -267,12 +295,12 @@ std::vector<ExpenseModel> upcomingExpenses(const std::vector<ExpenseModel>& expe
 {
     // Each next due date once, not once per comparison of the sort.
     const Wall today = todayOf(now);
-    std::vector<std::pair<qint64, const ExpenseModel*>> due;
+    std::vector<std::pair<Wall, const ExpenseModel*>> due;
     for (const ExpenseModel& e : expenses) {
         if (!e.isActive)
             continue;
-        if (const std::optional<QDateTime> next = nextDueFrom(e, today))
-            due.emplace_back(next->toMSecsSinceEpoch(), &e);
+        if (const std::optional<Wall> next = nextDueWall(e, today))
+            due.emplace_back(*next, &e);
     }
     std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ExpenseModel> out;
@@ -285,21 +313,25 @@ std::vector<ExpenseModel> upcomingExpenses(const std::vector<ExpenseModel>& expe
 std::vector<ExpenseModel> sortedExpenses(const std::vector<ExpenseModel>& expenses, const QDateTime& now)
 {
     const Wall today = todayOf(now);
+    // Due times compare as local wall times; an expense without a first due moment sorts
+    // first among its group, as its 0 would.
     struct Key
     {
         bool inactive;
-        qint64 dueMs;
+        Wall due;
         qint64 minusUpdatedAt;
         const ExpenseModel* expense;
     };
     std::vector<Key> keys;
     keys.reserve(expenses.size());
     for (const ExpenseModel& e : expenses) {
-        const std::optional<QDateTime> next = nextDueFrom(e, today);
-        keys.push_back({!e.isActive, next ? next->toMSecsSinceEpoch() : e.firstDueAt, -e.updatedAt, &e});
+        std::optional<Wall> due = nextDueWall(e, today);
+        if (!due)
+            due = e.firstDueAt > 0 ? localWallOf(e.firstDueAt) : std::nullopt;
+        keys.push_back({!e.isActive, due.value_or(Wall{std::numeric_limits<qint64>::min(), 0}), -e.updatedAt, &e});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return std::tie(a.inactive, a.dueMs, a.minusUpdatedAt) < std::tie(b.inactive, b.dueMs, b.minusUpdatedAt);
+        return std::tie(a.inactive, a.due, a.minusUpdatedAt) < std::tie(b.inactive, b.due, b.minusUpdatedAt);
     });
     std::vector<ExpenseModel> out;
     out.reserve(keys.size());

@@ -74,6 +74,7 @@ Dialog {
             AppButton {
                 objectName: "confirmCancelButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 outlined: true
                 tint: Theme.textSecondary
                 text: Tr.t("إلغاء", "Cancel")
@@ -82,6 +83,7 @@ Dialog {
             AppButton {
                 objectName: "confirmDeleteButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 tint: Theme.danger
                 text: Tr.t("حذف", "Delete")
                 onClicked: {

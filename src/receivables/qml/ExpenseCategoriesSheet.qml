@@ -4,6 +4,10 @@ import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Receivables
 
+// The delegates read the page's ids; Qt 6.4 builds a bound delegate only when every id it
+// reads is passed in, so the file stays unbound and the unqualified-access check is off.
+// qmllint disable unqualified
+
 // The categories manager: a sheet from the bottom, 72% of the window's height, with one card
 // per category and its number of expenses, rebuilt whenever the categories or the expenses
 // change.

@@ -96,6 +96,7 @@ AppPage {
                     AppButton {
                         objectName: "categoryCancelButton"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         outlined: true
                         tint: Theme.textSecondary
                         text: Tr.t("إلغاء", "Cancel")
@@ -104,6 +105,7 @@ AppPage {
                     AppButton {
                         objectName: "saveCategoryButton"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         tint: Theme.caution
                         iconName: "check"
                         enabled: !form.isSaving

@@ -5,6 +5,10 @@ import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Receivables
 
+// The delegates read the page's ids; Qt 6.4 builds a bound delegate only when every id it
+// reads is passed in, so the file stays unbound and the unqualified-access check is off.
+// qmllint disable unqualified
+
 // Adds an expense (expenseId 0) or edits one. Closes only when the save was stored; a
 // refused save keeps everything as typed.
 AppPage {
@@ -231,6 +235,7 @@ AppPage {
                     AppButton {
                         objectName: "cancelButton"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         outlined: true
                         tint: Theme.textSecondary
                         text: Tr.t("إلغاء", "Cancel")
@@ -239,6 +244,7 @@ AppPage {
                     AppButton {
                         objectName: "saveExpenseButton"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         tint: Theme.caution
                         iconName: "check"
                         enabled: !form.isSaving

@@ -34,15 +34,17 @@ TextField {
     // A query that is already " " does not change again, so the box follows every edit too.
     onTextEdited: {
         root.pageState.searchQuery = root.text;
-        Qt.callLater(root.followQuery);
+        follow.restart();
     }
+
+    // After the key's edit is finished: a text set while the field still handles the key
+    // would be overwritten by it.
+    Timer { id: follow; interval: 0; onTriggered: root.followQuery() }
 
     Connections {
         target: root.pageState
-        // After the key's edit is finished: a text set while the field still handles the key
-        // would be overwritten by it.
         function onSearchQueryChanged() {
-            Qt.callLater(root.followQuery);
+            follow.restart();
         }
     }
 
