@@ -1,5 +1,8 @@
 #include "expenses_fixture.h"
 
+#include "app/feature_pages.h"
+#include "shell/rules/shortcut_map.h"
+#include "shell/shell_entries.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +281,30 @@ TEST_P(ExpensePages, PauseAndDeleteFromTheCard)
     click(find("deleteExpenseButton"));
     click(top()->findChild<QQuickItem*>(QStringLiteral("confirmDeleteButton")));
     EXPECT_TRUE(workshop().expenses().empty());
+}
+
+TEST_P(ExpensePages, TheShellsPaneAndCtrlEShowThePage)
+{
+    addFeaturePagesToShell();
+    const std::optional<UtilityPane> pane = findUtilityPane(QStringLiteral("expenses"));
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->page, QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml"));
+    workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
+    workshop().saveSetting(Setting::startupHintShownAtMs, 1);
+    root = loader->loadText(QByteArray(kHost).replace("qrc:/Korvanta/Receivables/ExpensesPage.qml",
+                                                      "qrc:/Korvanta/Shell/MainShell.qml"));
+    settle();
+    ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    // Ctrl+E hands its action code over; the page comes as a page of its own.
+    QMetaObject::invokeMethod(top(), "runAction",
+                              Q_ARG(QVariant, QString::number(int(ShellKeyboardAction::Expenses))));
+    settle();
+    ASSERT_EQ(depth(), 2);
+    EXPECT_EQ(top()->objectName(), QStringLiteral("expensesPage"));
+    EXPECT_FALSE(top()->property("embedded").toBool());
+    EXPECT_TRUE(find("titleBar")->isVisible());
+    EXPECT_TRUE(find("expenseFab")->isVisible());
+    loader->expectNoWarnings();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ExpensePages,
