@@ -8,6 +8,7 @@
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
 #include "inventory/inventory_operations.h"
+#include "receivables/expense_operations.h"
 #include "platform/print_service.h"
 #include "platform/paths.h"
 #include "platform/qt_print_dialogs.h"
@@ -96,6 +97,8 @@ int main(int argc, char* argv[])
     InventoryOperations inventoryOperations(workshop);
     InventoryOperations::setQmlInstance(&inventoryOperations);
     registerInventoryActions(inventoryOperations);
+    ExpenseOperations expenseOperations(workshop);
+    ExpenseOperations::setQmlInstance(&expenseOperations);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -134,6 +137,7 @@ int main(int argc, char* argv[])
     ReceiptPrinting::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);
+    ExpenseOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

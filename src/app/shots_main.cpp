@@ -11,6 +11,7 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "inventory/inventory_operations.h"
+#include "receivables/expense_operations.h"
 #include "platform/key_store.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
@@ -541,6 +542,28 @@ void loadFirstPart(QObject& root)
         QMetaObject::invokeMethod(state, "load", Q_ARG(double, double(items.front().id.value_or(0))));
 }
 
+const char* const kExpensesPage = "qrc:/Korvanta/Receivables/ExpensesPage.qml";
+const char* const kExpenseForm = "qrc:/Korvanta/Receivables/ExpenseFormPage.qml";
+
+// The first of the sample workshop's monthly expenses, in the form.
+void loadMonthlyExpense(QObject& root)
+{
+    QObject* form = root.findChild<QObject*>(QStringLiteral("expenseForm"));
+    for (const ExpenseModel& e : WorkshopController::qmlInstance()->expenses()) {
+        if (form && e.recurrenceUnit == ExpenseRecurrenceUnit::Month) {
+            QMetaObject::invokeMethod(form, "load", Q_ARG(double, double(e.id.value_or(0))));
+            return;
+        }
+    }
+}
+
+void askExpenseDelete(QObject& root)
+{
+    const auto& expenses = WorkshopController::qmlInstance()->expenses();
+    if (!expenses.empty())
+        QMetaObject::invokeMethod(&root, "confirmDeleteExpense", Q_ARG(QVariant, double(expenses.front().id.value_or(0))));
+}
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -639,6 +662,23 @@ const ShotPage kPages[] = {
      nullptr, 0, loadLocationForm},
     {"ProductLocationLinks", "qrc:/Korvanta/Inventory/ProductLocationLinkSheet.qml", answered, {1366}, 300, true,
      nullptr, 0, loadLinkSheet},
+    // The expenses over the sample workshop: the page of its own, the shell's pane, the
+    // categories manager, the forms and the delete question.
+    {"Expenses", kExpensesPage, answered, {1000, 1366}, 300, true},
+    {"ExpensesPane", nullptr, answered, {1366}, 300, true, "ExpensesPage { anchors.fill: parent; embedded: true }"},
+    {"ExpensesEmpty", kExpensesPage, answered, {1366}, 300, false},
+    {"ExpensesManager", kExpensesPage, answered, {1366}, 300, true, nullptr, 0,
+     [](QObject& root) { QMetaObject::invokeMethod(&root, "openCategoriesManager"); }},
+    {"ExpensesDelete", kExpensesPage, answered, {1366}, 300, true, nullptr, 0, askExpenseDelete},
+    {"ExpenseFormNew", kExpenseForm, answered, {1366}, 300, true, nullptr, 1000},
+    {"ExpenseFormEdit", kExpenseForm, answered, {1366}, 300, true, nullptr, 1000, loadMonthlyExpense},
+    {"ExpenseFormDatePicker", kExpenseForm, answered, {1366}, 300, true, nullptr, 1000,
+     [](QObject& root) {
+         loadMonthlyExpense(root);
+         if (QObject* picker = root.findChild<QObject*>(QStringLiteral("datePicker")))
+             QMetaObject::invokeMethod(picker, "openOn", Q_ARG(QVariant, QDate::currentDate().toString(Qt::ISODate)));
+     }},
+    {"ExpenseCategoryForm", "qrc:/Korvanta/Receivables/ExpenseCategoryFormPage.qml", answered, {1366}, 300, true},
     // The banner of a store that failed its integrity check. Last: the finding stays with the
     // controller until it closes, as it does in the application.
     {"StoreDamage", kRoot,
@@ -660,6 +700,7 @@ import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
 import Korvanta.Printing
+import Korvanta.Receivables
 
 Rectangle {
     id: page
@@ -917,6 +958,8 @@ int main(int argc, char* argv[])
     InventoryOperations inventoryOperations(workshop);
     InventoryOperations::setQmlInstance(&inventoryOperations);
     registerInventoryActions(inventoryOperations);
+    ExpenseOperations expenseOperations(workshop);
+    ExpenseOperations::setQmlInstance(&expenseOperations);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;
@@ -992,6 +1035,7 @@ int main(int argc, char* argv[])
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);
+    ExpenseOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

@@ -195,6 +195,8 @@ QString MainShellState::resolvedAction(const QString& action) const
         return ShellActions::kOpenProductLocations;
     if (code == int(ShellKeyboardAction::AddInventoryItem))
         return ShellActions::kAddInventoryItem;
+    if (code == int(ShellKeyboardAction::Expenses))
+        return ShellActions::kOpenExpenses;
     if (code == int(ShellKeyboardAction::LowStock))
         return ShellAction::name(ShellAction::OpenLowStockAlerts);
     return {};

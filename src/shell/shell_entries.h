@@ -105,6 +105,8 @@ inline const QString kOpenStorehouse = ShellAction::name(ShellAction::OpenStoreh
 inline const QString kOpenProductLocations = ShellAction::name(ShellAction::OpenProductLocations);
 // The spare-part form's action: the Spare Parts section's plus button and Ctrl+I.
 inline const QString kAddInventoryItem = QStringLiteral("addInventoryItem");
+// The expenses page as a page of its own: Ctrl+E and the overflow menu.
+inline const QString kOpenExpenses = QStringLiteral("openExpenses");
 } // namespace ShellActions
 
 // The pages and handlers features give the shell's actions, registered from app/ before the
