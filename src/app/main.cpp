@@ -17,6 +17,7 @@
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
 #include "printing/receipt_printing.h"
+#include "printing/report_printing.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
@@ -92,6 +93,9 @@ int main(int argc, char* argv[])
                                     Paths::applicationSupportDirectory() + QStringLiteral("/shared-receipts"));
     ReceiptPrinting::setQmlInstance(&receiptPrinting);
     installReceiptPrintHooks(workshop, receiptPrinting, ticketOperations);
+    // Every plain-text report (collection receipts, customer and stock reports) prints here.
+    ReportPrinting reportPrinting(workshop, printOperations, printerSettings);
+    ReportPrinting::setQmlInstance(&reportPrinting);
     // The location label is printed once the label documents exist; until then the hook
     // stays empty and its buttons say so.
     InventoryOperations inventoryOperations(workshop);
@@ -135,6 +139,7 @@ int main(int argc, char* argv[])
     const int result = app.exec();
     TicketOperations::setQmlInstance(nullptr);
     ReceiptPrinting::setQmlInstance(nullptr);
+    ReportPrinting::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);
     ExpenseOperations::setQmlInstance(nullptr);

@@ -19,6 +19,8 @@
 #include "printing/document_receipt_image.h"
 #include "printing/document_receipt_pdf.h"
 #include "printing/receipt_pdf_helpers.h"
+#include "printing/report_image.h"
+#include "printing/report_pdf.h"
 #include "printing/thermal_receipt_image.h"
 #include "printing/image_pdf.h"
 #include "printing/print_operations.h"
@@ -903,6 +905,107 @@ bool renderPaper(WorkshopController& workshop, const PaperShot& shot, const QStr
     return true;
 }
 
+// Reports as their print paths draw them: a customer report, a statistics report and a
+// shortage report, each as the roll image, the A4 image and the A4 PDF's first page. The texts
+// are samples in the report text form.
+enum class ReportKind { Customer, Statistics, Shortage };
+
+struct ReportShot
+{
+    const char* name;
+    ReportKind kind;
+    int paperWidthMm;
+    bool pdf;
+};
+
+const ReportShot kReportShots[] = {
+    {"ReportCustomer58", ReportKind::Customer, 58, false},   {"ReportCustomerA4Pdf", ReportKind::Customer, 210, true},
+    {"ReportStatisticsA4", ReportKind::Statistics, 210, false}, {"ReportStatisticsA5Pdf", ReportKind::Statistics, 148, true},
+    {"ReportShortage80", ReportKind::Shortage, 80, false},   {"ReportShortageA4Pdf", ReportKind::Shortage, 210, true},
+};
+
+QString sampleReportText(const WorkshopController& w, ReportKind kind)
+{
+    const auto tr = [&](const char* ar, const char* en) { return w.tr(QString::fromUtf8(ar), QString::fromUtf8(en)); };
+    const auto row = [&](const char* ar, const char* en, const QString& value) { return tr(ar, en) + QStringLiteral(": ") + value; };
+    QStringList lines{w.workshopName().trimmed().isEmpty() ? QStringLiteral("Korvanta") : w.workshopName().trimmed()};
+    switch (kind) {
+    case ReportKind::Customer:
+        lines << QStringLiteral("[") + tr("تقرير العميل", "Customer Report") + QStringLiteral("] Sara Ahmed") << receiptPrintedAtLine(w)
+              << QStringLiteral("----------------") << row("العميل", "Customer", QStringLiteral("Sara Ahmed"))
+              << row("الهاتف", "Phone", QStringLiteral("0770 123 4567")) << row("عدد الأجهزة", "Devices", QStringLiteral("3"))
+              << QStringLiteral("----------------") << QStringLiteral("[48213067] iPhone 13 Pro")
+              << row("الحالة", "Status", tr("جاهز", "Ready")) << row("الإجمالي", "Total", w.formatMoney(85000))
+              << row("المدفوع", "Paid", w.formatMoney(50000)) << row("المتبقي", "Remaining", w.formatMoney(35000))
+              << QStringLiteral("----------------") << QStringLiteral("[48213101] Galaxy S22")
+              << row("الحالة", "Status", tr("قيد التصليح", "Repairing")) << row("المتبقي", "Remaining", w.formatMoney(20000))
+              << QStringLiteral("----------------") << row("المدفوع", "Paid", w.formatMoney(50000))
+              << row("الإجمالي النهائي", "Final total", w.formatMoney(105000));
+        break;
+    case ReportKind::Statistics:
+        lines << tr("تقرير الإحصائيات", "Statistics Report") << receiptPrintedAtLine(w);
+        for (int month = 1; month <= 9; ++month)
+            lines << QStringLiteral("----------------") << QStringLiteral("[%1 2026/%2]").arg(tr("شهر", "Month")).arg(month, 2, 10, QLatin1Char('0'))
+                  << row("الأجهزة المستلمة", "Devices received", QString::number(40 + month * 3))
+                  << row("الأجهزة المسلمة", "Devices delivered", QString::number(35 + month * 2))
+                  << row("إجمالي الإيرادات", "Total revenue", w.formatMoney(1'250'000 + month * 95'000));
+        break;
+    case ReportKind::Shortage:
+        lines << tr("تقرير نواقص قطع الغيار", "Spare Parts Shortage Report") << receiptPrintedAtLine(w)
+              << QStringLiteral("----------------") << QStringLiteral("[") + tr("القطع الناقصة", "Short parts") + QStringLiteral("]")
+              << tr("التسلسل", "#") + QStringLiteral(" | ") + tr("المادة", "Item") + QStringLiteral(" | ") + tr("الكمية", "Qty")
+                     + QStringLiteral(" | ") + tr("المطلوب", "Required") + QStringLiteral(" |");
+        const char* const parts[] = {"iPhone 13 Screen OLED", "Galaxy A54 Battery", "USB-C Charging Port", "Redmi Note 12 Back Glass",
+                                     "Lightning Flex Cable", "Huawei P30 Camera Module"};
+        int i = 0;
+        for (const char* part : parts) {
+            ++i;
+            lines << QStringLiteral("%1 | %2 | %3 | %4 |").arg(i).arg(QLatin1String(part)).arg(i % 2).arg(3 + i % 3);
+        }
+        break;
+    }
+    lines << QStringLiteral("Powered by Korvanta Ruzo | نظام كورفانتا rez");
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool renderReport(WorkshopController& workshop, const ReportShot& shot, const QString& lang, const QString& logoPath,
+                  const QString& outDir)
+{
+    workshop.saveSetting(Setting::appLanguage, lang);
+    workshop.saveSetting(Setting::workshopLogoPath, shot.kind == ReportKind::Customer ? logoPath : QString());
+    const QString text = sampleReportText(workshop, shot.kind);
+    const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(shot.name), lang));
+    QImage image;
+    try {
+        if (shot.pdf) {
+            ReportPdfOptions options;
+            options.paperWidthMm = shot.paperWidthMm;
+            if (shot.kind == ReportKind::Customer)
+                options.logo = loadWorkshopLogoUiImage(logoPath);
+            const std::optional<QImage> page = rasterFirstPdfPage(buildNativeReportPdf(workshop, text, options));
+            if (page)
+                image = *page;
+        } else {
+            ReportImageOptions options;
+            options.paperWidthMm = shot.paperWidthMm;
+            options.rasterWidthPx = shot.paperWidthMm >= 210 ? 1428 : shot.paperWidthMm >= 148 ? 1008
+                                  : shot.paperWidthMm >= 80  ? 544 : 360;
+            if (shot.kind == ReportKind::Customer)
+                options.logo = loadWorkshopLogoUiImage(logoPath);
+            image = drawReportImage(workshop, text, options).image;
+        }
+    } catch (const std::exception& e) {
+        fprintf(stderr, "shots: %s: %s\n", shot.name, e.what());
+        return false;
+    }
+    if (image.isNull() || !image.save(file)) {
+        fprintf(stderr, "shots: could not write %s\n", qPrintable(file));
+        return false;
+    }
+    printf("%s\n", qPrintable(file));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -1031,6 +1134,8 @@ int main(int argc, char* argv[])
         });
     for (const PaperShot& shot : kPaperShots)
         renderPrinted(shot.name, [&](const QString& lang) { return renderPaper(workshop, shot, lang, logoPath, outDir); });
+    for (const ReportShot& shot : kReportShots)
+        renderPrinted(shot.name, [&](const QString& lang) { return renderReport(workshop, shot, lang, logoPath, outDir); });
     g_printOps = nullptr;
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);

@@ -2,6 +2,7 @@
 
 #include "data/ticket_records.h"
 #include "data/inventory_records.h"
+#include "data/receivables_records.h"
 
 #include <QCoro/QCoroTask>
 #include <nlohmann/json.hpp>
@@ -114,6 +115,10 @@ struct WorkshopHooks
     // Starts a location's shelf label on the "labels" printer and returns at once; the print
     // reports its own outcome. Left empty, the label buttons say the print is not there yet.
     std::function<void(const ProductLocationModel&)> printProductLocationLabel;
+    // The report texts the customer report and the installment history print (reports;
+    // receivables). Left empty, the print says the report is not there yet.
+    std::function<QString(const CustomerModel&)> buildCustomerReportMessage;
+    std::function<QString(const InstallmentPlanModel&)> buildInstallmentHistoryReportMessage;
 
     // --- figures of later features ----------------------------------------------------------
     // Getters over the loaded lists that a feature above the shell owns (the profits: reports;

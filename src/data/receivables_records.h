@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 template <typename Record>
 struct RecordColumn;
@@ -125,4 +126,34 @@ struct ExpenseCategoryModel
     static std::span<const RecordColumn<ExpenseCategoryModel>> columns();
     static ExpenseCategoryModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
+};
+
+// How a collection spread its sum over the customer's tickets; stored in a payment row's
+// `distributionMethod` as "equal" or "manual".
+enum class CustomerCollectionDistributionMethod { Equal = 0, Manual = 1 };
+
+// One ticket's share of a collection receipt, rebuilt from its payment row.
+struct CustomerCollectionReceiptItem
+{
+    qint64 deviceId = 0;
+    QString ticketId;
+    QString deviceModel;
+    double amount = 0.0;
+    double remainingBefore = 0.0;
+    double remainingAfter = 0.0;
+};
+
+// A customer's collection receipt: never stored as such, rebuilt from the payments that share
+// its receipt number. `createdAt` is in epoch milliseconds; items are ordered by ticket id.
+struct CustomerCollectionReceiptModel
+{
+    QString receiptNo;
+    QString customerName;
+    QString customerPhone;
+    qint64 createdAt = 0;
+    double totalAmount = 0.0;
+    double remainingBefore = 0.0;
+    double remainingAfter = 0.0;
+    CustomerCollectionDistributionMethod distributionMethod = CustomerCollectionDistributionMethod::Manual;
+    std::vector<CustomerCollectionReceiptItem> items;
 };

@@ -268,3 +268,98 @@ QByteArray PdfDocument::finish()
     m_buffer.close();
     return m_bytes;
 }
+
+std::vector<double> PdfDocument::tableRowHeights(double widthPt, const PdfTable& table) const
+{
+    std::vector<double> widths;
+    for (double share : table.columnShares)
+        widths.push_back(share * widthPt);
+    std::vector<double> heights;
+    for (const PdfTableRow& row : table.rows) {
+        double height = 0;
+        for (size_t c = 0; c < row.cells.size() && c < widths.size(); ++c)
+            height = std::max(height, textHeight(row.cells[c].text, widths[c] - 2 * table.cellInsetXPt, row.cells[c].style));
+        heights.push_back(height + 2 * table.cellInsetYPt);
+    }
+    return heights;
+}
+
+void PdfDocument::newPage()
+{
+    if (!m_writer->newPage())
+        throw std::runtime_error("The PDF writer could not start a new page");
+    ++m_pageCount;
+}
+
+PdfPageFlow::PdfPageFlow(PdfDocument& document, const QRectF& body, double headerHeight, double footerHeight,
+                         Band header, Band footer)
+    : m_document(document), m_body(body), m_headerHeight(headerHeight), m_footerHeight(footerHeight),
+      m_header(std::move(header)), m_footer(std::move(footer))
+{
+    m_y = top();
+    if (m_header)
+        m_header(m_document, m_page);
+    if (m_footer)
+        m_footer(m_document, m_page);
+}
+
+void PdfPageFlow::newPage()
+{
+    m_document.newPage();
+    ++m_page;
+    m_y = top();
+    if (m_header)
+        m_header(m_document, m_page);
+    if (m_footer)
+        m_footer(m_document, m_page);
+}
+
+double PdfPageFlow::keepTogether(double height)
+{
+    if (height > bottom() - top() + 1e-6)
+        throw PdfBlockTooTall("A block is taller than a page");
+    if (height > roomLeft() + 1e-6 && m_y > top() + 1e-6)
+        newPage();
+    return m_y;
+}
+
+void PdfPageFlow::flowTable(const PdfTable& table, int headerRows)
+{
+    const std::vector<double> heights = m_document.tableRowHeights(width(), table);
+    const size_t head = std::min(size_t(std::max(headerRows, 0)), table.rows.size());
+    double headHeight = 0;
+    for (size_t i = 0; i < head; ++i)
+        headHeight += heights[i];
+    PdfTable part = table;
+    const auto draw = [&](size_t from, size_t to, bool withHead) {
+        part.rows.clear();
+        if (withHead)
+            part.rows.insert(part.rows.end(), table.rows.begin(), table.rows.begin() + long(head));
+        part.rows.insert(part.rows.end(), table.rows.begin() + long(from), table.rows.begin() + long(to));
+        m_y += m_document.table(QRectF(left(), m_y, width(), 0), part);
+    };
+    // The head and the first body row start together.
+    keepTogether(headHeight + (head < heights.size() ? heights[head] : 0));
+    size_t from = head;
+    bool withHead = true;
+    while (from < table.rows.size() || withHead) {
+        double used = withHead ? headHeight : 0;
+        size_t to = from;
+        while (to < table.rows.size() && m_y + used + heights[to] <= bottom() + 1e-6)
+            used += heights[to++];
+        if (to == from && from < table.rows.size()) {
+            if (headHeight + heights[from] > bottom() - top() + 1e-6)
+                throw PdfBlockTooTall("A table row is taller than a page");
+            newPage();
+            withHead = true;
+            continue;
+        }
+        draw(from, to, withHead);
+        from = to;
+        withHead = false;
+        if (from < table.rows.size()) {
+            newPage();
+            withHead = true;
+        }
+    }
+}

@@ -12,7 +12,9 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QPdfWriter;
@@ -90,6 +92,14 @@ public:
     void image(const QRectF& box, const QImage& image);
     // Drawn from the box's top; returns the height the rows took.
     double table(const QRectF& box, const PdfTable& table);
+    // Each row's height at `widthPt`, as table() draws it.
+    std::vector<double> tableRowHeights(double widthPt, const PdfTable& table) const;
+
+    // Ends the page; later drawing goes on a new one of the same size.
+    void newPage();
+    int pageCount() const { return m_pageCount; }
+    // A rectangle in points as the painter's device units, for drawing straight on painter().
+    QRectF deviceRect(const QRectF& pt) const { return device(pt); }
 
     // Later drawing stays inside the rounded box until popClip.
     void pushRoundedClip(const QRectF& box, double radiusPt);
@@ -108,4 +118,52 @@ private:
     QPainter m_painter;
     QString m_family;
     double m_unitsPerPt = 10;
+    int m_pageCount = 1;
+};
+
+// A block that must stay whole is taller than an empty page's body.
+class PdfBlockTooTall : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Blocks flowed down the pages of a document, between a band drawn at the top and a band
+// drawn at the bottom of every page. Positions are in points on the page.
+class PdfPageFlow
+{
+public:
+    using Band = std::function<void(PdfDocument& document, int pageIndex)>;
+
+    // `body` is the page inside its margins; the bands take `headerHeight` from its top and
+    // `footerHeight` from its bottom. The first page's bands are drawn at once.
+    PdfPageFlow(PdfDocument& document, const QRectF& body, double headerHeight, double footerHeight, Band header,
+                Band footer);
+
+    double y() const { return m_y; }
+    double left() const { return m_body.left(); }
+    double width() const { return m_body.width(); }
+    double top() const { return m_body.top() + m_headerHeight; }
+    double bottom() const { return m_body.bottom() - m_footerHeight; }
+    double roomLeft() const { return bottom() - m_y; }
+    int pageIndex() const { return m_page; }
+
+    // Where a block of `height` that must stay whole starts: here when it fits, else at the
+    // top of a new page. Throws PdfBlockTooTall when it would not fit an empty page either.
+    double keepTogether(double height);
+    void advance(double height) { m_y += height; }
+    void newPage();
+    // A table that may run over several pages: each page it continues on starts with its
+    // first `headerRows` rows again. A single row taller than an empty page throws.
+    void flowTable(const PdfTable& table, int headerRows);
+
+private:
+    PdfDocument& m_document;
+    QRectF m_body;
+    double m_headerHeight;
+    double m_footerHeight;
+    Band m_header;
+    Band m_footer;
+    double m_y = 0;
+    int m_page = 0;
 };

@@ -9,6 +9,7 @@ using namespace SettingsValues;
 #include "platform/timer.h"
 #include "printing/image_pdf.h"
 #include "printing/print_preview_dialog_state.h"
+#include "printing/report_pdf.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QMetaMethod>
@@ -80,26 +81,6 @@ QCoro::Task<void> runInto(QCoro::Task<bool> task, QPointer<BoundedAnswer> answer
         }
     }
 }
-
-// Names the job the pages show while a path runs, and puts the earlier name back after it.
-class PrintingName
-{
-public:
-    PrintingName(PrintOperations& operations, const QString& jobName)
-        : m_operations(&operations), m_previous(operations.printingJobName())
-    {
-        operations.setPrintingJobName(jobName);
-    }
-    ~PrintingName()
-    {
-        if (m_operations)
-            m_operations->setPrintingJobName(m_previous);
-    }
-
-private:
-    QPointer<PrintOperations> m_operations;
-    QString m_previous;
-};
 
 } // namespace
 
@@ -390,7 +371,7 @@ QCoro::Task<void> PrintOperations::sendToPrinter(PrintRequest request, std::opti
 QCoro::Task<bool> PrintOperations::printPdfViaSystemDialog(PdfBuilder builder, QString jobName, QString doneAr,
                                                            QString doneEn, double paperWidthMm, double paperHeightMm)
 {
-    const PrintingName printing(*this, jobName);
+    const PrintingJobName printing(*this, jobName);
     try {
         const QByteArray pdf = co_await builder();
         if (!co_await confirmPdfPrintPreview(jobName, pdf, paperHeightMm, paperWidthMm))
@@ -412,7 +393,7 @@ QCoro::Task<bool> PrintOperations::printImageOnDesktopUsb(ImageBuilder builder, 
                                                           double paperHeightMm, double paperWidthMm)
 {
     const QString errorTitle = m_workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
-    const PrintingName printing(*this, jobName);
+    const PrintingJobName printing(*this, jobName);
     try {
         std::optional<PrinterDescription> printer;
         const bool secondary = m_workshop.plain().printJobUsesSecondaryPrinter;
@@ -521,6 +502,19 @@ QCoro::Task<bool> PrintOperations::confirmPrintPreviewFromBuilder(ImageBuilder b
         co_return false;
     }
     co_return co_await confirmPrintPreview(*image, jobName, paperHeightMm, paperWidthMm);
+}
+
+QCoro::Task<bool> PrintOperations::printNativeReportPdfForDocumentPaper(QString jobName, QString reportText,
+                                                                        QString doneAr, QString doneEn)
+{
+    const int paper = effectivePrinterPaperWidthMm();
+    if (paper != 148 && paper != 210)
+        co_return false;
+    PdfBuilder builder = [this, reportText, paper]() {
+        return buildNativeReportPdfAsync(m_workshop, reportText, paper);
+    };
+    QCoro::Task<bool> printed = printPdfViaSystemDialog(builder, jobName, doneAr, doneEn, paper);
+    co_return co_await std::move(printed);
 }
 
 #include "print_operations.moc"

@@ -80,6 +80,11 @@ public:
     QCoro::Task<bool> printImageOnDesktopUsb(ImageBuilder builder, QString failedAr, QString failedEn, QString jobName,
                                              QString doneAr, QString doneEn, double paperHeightMm = 0,
                                              double paperWidthMm = 0);
+    // A report text as the report PDF through the PDF path, on A5 or A4 paper only: false at
+    // once on a roll, and false when the PDF could not be made (a card taller than a page),
+    // so the caller prints the report's image instead.
+    QCoro::Task<bool> printNativeReportPdfForDocumentPaper(QString jobName, QString reportText, QString doneAr,
+                                                           QString doneEn);
 
     // --- previews --------------------------------------------------------------------------
     QCoro::Task<bool> confirmPrintPreview(QImage image, QString jobName, double paperHeightMm, double paperWidthMm);
@@ -135,6 +140,29 @@ struct PrintOperations::SavedJobFields
     bool usesSecondary = false;
     std::optional<int> paperWidthOverrideMm;
     std::optional<QString> labelSizeOverrideId;
+};
+
+// Names the job the pages show as printing while it lives, and puts the earlier name back
+// when it ends.
+class PrintingJobName
+{
+public:
+    PrintingJobName(PrintOperations& operations, const QString& jobName)
+        : m_operations(&operations), m_previous(operations.printingJobName())
+    {
+        operations.setPrintingJobName(jobName);
+    }
+    ~PrintingJobName()
+    {
+        if (m_operations)
+            m_operations->setPrintingJobName(m_previous);
+    }
+    PrintingJobName(const PrintingJobName&) = delete;
+    PrintingJobName& operator=(const PrintingJobName&) = delete;
+
+private:
+    QPointer<PrintOperations> m_operations;
+    QString m_previous;
 };
 
 // Wakes one waiting job.

@@ -32,10 +32,9 @@ using L = ReceiptLine;
 using Style = EscPosCommands::TextStyle;
 using Align = EscPosCommands::Align;
 
-// A line Latin-1 cannot carry (Arabic labels, names, the footer's Arabic half) goes to the
-// printer as a raster of that one line at the print head's width, in the line's own style:
-// the printer then needs no Arabic code page, and the lines keep their order and look.
-void sendLine(EscPosCommands& out, const QString& text, const Style& style, int rasterWidthPx)
+} // namespace
+
+void sendEscPosLine(EscPosCommands& out, const QString& text, const EscPosTextStyle& style, int rasterWidthPx)
 {
     try {
         // Probed first, so a line that fails leaves no bytes of its own behind.
@@ -68,6 +67,13 @@ void sendLine(EscPosCommands& out, const QString& text, const Style& style, int 
         laid.paint(painter, QPointF(x, 0));
     }
     out.align(Align::Left).cancelKanji().rasterImage(line);
+}
+
+namespace {
+
+void sendLine(EscPosCommands& out, const QString& text, const Style& style, int rasterWidthPx)
+{
+    sendEscPosLine(out, text, style, rasterWidthPx);
 }
 
 void finish(EscPosCommands& out)

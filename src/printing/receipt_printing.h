@@ -14,12 +14,19 @@
 #include <functional>
 #include <optional>
 
+class EscPosCommands;
+struct EscPosTextStyle;
 class PrintOperations;
 class PrintService;
 class PrinterSettingsOperations;
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
+
+// One text line for a thermal printer: as text when Latin-1 carries it, else (Arabic labels,
+// names, the footer's Arabic half) as a raster of that one line at the print head's width in
+// the line's own style, so the printer needs no Arabic code page and the lines keep their order.
+void sendEscPosLine(EscPosCommands& out, const QString& text, const EscPosTextStyle& style, int rasterWidthPx);
 
 // A ticket's service receipt and device label on paper: the receipt on the "receipts"
 // printer (document paper as a PDF, else the image, else ESC/POS bytes over Bluetooth), the
