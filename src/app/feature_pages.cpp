@@ -10,4 +10,9 @@ void addFeaturePagesToShell()
         entry.page = QStringLiteral("qrc:/Korvanta/Inventory/ProductLocationsPage.qml");
         ShellEntries::add(std::move(entry));
     }
+    if (const ShellEntry* warranties = ShellEntries::find(QStringLiteral("warranties"))) {
+        ShellEntry entry = *warranties;
+        entry.page = QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml");
+        ShellEntries::add(std::move(entry));
+    }
 }

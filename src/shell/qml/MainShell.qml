@@ -13,6 +13,8 @@ AppPage {
     // The Spare Parts section's page, as the inventory registered it (empty: not there).
     readonly property string sparePartsPage: shell.pageForAction("sparePartsSection")
     readonly property bool hasSpareParts: sparePartsPage.length > 0
+    // The devices section's canvas, as the tickets registered it (empty: the empty state).
+    readonly property string devicesPage: shell.pageForAction("devicesSection")
 
     MainShellState {
         id: shell
@@ -116,11 +118,20 @@ AppPage {
             dashboard: dashboard
             headerActions: shell.headerActions
             sectionPageUrls: ["", "", root.sparePartsPage, ""]
+            devicesList: root.devicesPage.length > 0 ? devicesCanvas : null
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()
             onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
                                                    Tr.t("تم نسخ معرّف التثبيت", "Install ID copied"), false,
                                                    {confirmation: true})
+        }
+    }
+
+    Component {
+        id: devicesCanvas
+        Loader {
+            objectName: "devicesCanvasLoader"
+            source: root.devicesPage
         }
     }
 
