@@ -87,6 +87,11 @@ void keystrokes(benchmark::State& state, const QStringList& sequence)
     DevicesListModel& model = *section.operations->filteredDevices();
     std::vector<qint64> nanos;
     QElapsedTimer timer;
+    // The first search of a session builds every ticket's key; it is reported on its own.
+    timer.start();
+    section.workshop->setDeviceSearchQuery(QStringLiteral("x"));
+    section.workshop->setDeviceSearchQuery(QString());
+    state.counters["first_search_ms"] = double(timer.nsecsElapsed()) / 1e6;
     int next = 0;
     for (auto _ : state) {
         timer.start();

@@ -34,8 +34,10 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, QObject* parent
     // The keys follow the controller's list row by row, as it patches itself.
     connect(m_source, &QAbstractItemModel::modelReset, this, [this] { rebuildKeys(); });
     connect(m_source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        m_keys.insert(m_keys.begin() + first, size_t(last - first + 1), QString());
-        rebuildKeysOf(first, last);
+        if (m_keysBuilt) {
+            m_keys.insert(m_keys.begin() + first, size_t(last - first + 1), QString());
+            rebuildKeysOf(first, last);
+        }
         // The shown rows keep pointing at their tickets until the reload's filter pass.
         for (Shown& s : m_rows) {
             if (s.source >= first)
@@ -44,7 +46,8 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, QObject* parent
         m_lastIsNarrowable = false;
     });
     connect(m_source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
-        m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
+        if (m_keysBuilt)
+            m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
         for (Shown& s : m_rows) {
             if (s.source > last)
                 s.source -= last - first + 1;
@@ -84,22 +87,35 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, QObject* parent
         if (!m_rows.empty())
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
     });
-    rebuildKeys();
     rebuildPaidTotals();
+    rebuildKeys();
 }
 
 void DevicesListModel::rebuildKeys()
 {
-    const auto& devices = m_workshop.devices();
-    m_keys.assign(devices.size(), QString());
-    if (!devices.empty())
-        rebuildKeysOf(0, int(devices.size()) - 1);
+    // Built again by the first search that needs them: start-up reads the lists without
+    // paying for the keys of a search nobody typed yet.
+    m_keys.clear();
+    m_keysBuilt = false;
     m_lastIsNarrowable = false;
     refilter();
 }
 
+void DevicesListModel::ensureKeys()
+{
+    if (m_keysBuilt)
+        return;
+    const auto& devices = m_workshop.devices();
+    m_keys.assign(devices.size(), QString());
+    m_keysBuilt = true;
+    if (!devices.empty())
+        rebuildKeysOf(0, int(devices.size()) - 1);
+}
+
 void DevicesListModel::rebuildKeysOf(int first, int last)
 {
+    if (!m_keysBuilt)
+        return;
     const auto& devices = m_workshop.devices();
     for (int i = first; i <= last && size_t(i) < devices.size() && size_t(i) < m_keys.size(); ++i)
         m_keys[size_t(i)] = deviceSearchKey(devices[size_t(i)], pickLabel, &m_workshop);
@@ -147,18 +163,18 @@ bool DevicesListModel::passes(const DeviceModel& d, qint64 nowMs, qint64 dayStar
 void DevicesListModel::refilter()
 {
     const auto& devices = m_workshop.devices();
-    if (m_keys.size() != devices.size()) {
+    if (m_keysBuilt && m_keys.size() != devices.size()) {
         // The controller replaced its list without telling the rows apart (never expected).
-        m_keys.assign(devices.size(), QString());
-        if (!devices.empty())
-            rebuildKeysOf(0, int(devices.size()) - 1);
+        m_keysBuilt = false;
         m_lastIsNarrowable = false;
     }
+    const QString query = m_workshop.deviceSearchQuery().trimmed().toLower();
+    if (!query.isEmpty())
+        ensureKeys();
     const qint64 now = Clock::instance().nowMs();
     const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
     const qint64 dayStart = today.startOfDay().toMSecsSinceEpoch();
     const qint64 dayEnd = today.addDays(1).startOfDay().toMSecsSinceEpoch();
-    const QString query = m_workshop.deviceSearchQuery().trimmed().toLower();
 
     std::vector<Shown> rows;
     auto consider = [&](int i) {

@@ -17,8 +17,9 @@ class WorkshopController;
 // special view), newest first: what the devices canvas shows as its grid of cards.
 //
 // A workshop may hold 100,000 tickets, so nothing here scans the store or rebuilds text per
-// keystroke: each ticket's lower-case search key is built when its row arrives in the
-// controller's list (and again only on a language change, as labels are part of it), the
+// keystroke: the lower-case search keys are built once, by the first search, and from then on
+// each ticket's key is built when its row arrives in the controller's list (and all again only
+// on a language change, as labels are part of them), the
 // payments are summed per ticket once per reload, a query that extends the last one filters
 // only the last result, and the rows are patched (runs of inserts and removals) rather than
 // reset, so the view keeps its delegates.
@@ -77,6 +78,7 @@ private:
     };
 
     void rebuildKeys();
+    void ensureKeys();
     void rebuildKeysOf(int first, int last);
     void rebuildPaidTotals();
     void apply(std::vector<Shown> rows);
@@ -84,7 +86,8 @@ private:
 
     WorkshopController& m_workshop;
     RecordListModel* m_source = nullptr;
-    std::vector<QString> m_keys;        // parallel to the controller's devices list
+    std::vector<QString> m_keys;        // parallel to the controller's devices list, once built
+    bool m_keysBuilt = false;
     QHash<qint64, double> m_paidByDevice;
     std::vector<Shown> m_rows;
     QString m_lastQuery;                // the trimmed lower-case query of m_rows

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
+#include <cmath>
 #include <ostream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -149,7 +151,9 @@ TEST_P(DevicesPages, SwipeTowardsTheStartAsksAndOnlyAYesDeletes)
     auto swipeFirstCard = [&] {
         QQuickItem* card = loader.find(u"deviceCard"_s);
         ASSERT_TRUE(card);
-        const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 3));
+        // From near the end edge, so the whole swipe stays inside the window.
+        const QPointF centre = card->mapToScene(QPointF(rightToLeft ? card->width() * 0.2 : card->width() * 0.8,
+                                                        card->height() / 3));
         const qreal step = (rightToLeft ? 1 : -1) * card->width() * 0.06;
         QPoint at = centre.toPoint();
         QTest::mousePress(loader.window(), Qt::LeftButton, {}, at);
@@ -165,7 +169,11 @@ TEST_P(DevicesPages, SwipeTowardsTheStartAsksAndOnlyAYesDeletes)
     QQuickItem* cancel = loader.find(u"cancelDeleteButton"_s);
     ASSERT_TRUE(cancel && cancel->isVisible());
     QMetaObject::invokeMethod(cancel, "clicked");
-    loader.settle(30);
+    // The card slides back over a fifth of a second of frames.
+    QElapsedTimer sliding;
+    sliding.start();
+    while (sliding.elapsed() < 3000 && std::abs(loader.find(u"deviceCard"_s)->x() - 7) > 0.5)
+        loader.settle(1);
     EXPECT_EQ(operations->filteredDevices()->count(), before);
     EXPECT_NEAR(loader.find(u"deviceCard"_s)->x(), 7, 0.5);
 

@@ -46,6 +46,8 @@ Item {
         header: Item {
             width: list.width
             height: headerColumn.implicitHeight + 10
+            // The counters flow once the width is known; a list still at its top keeps them in view.
+            onHeightChanged: if (!list.moving) Qt.callLater(list.positionViewAtBeginning)
             ColumnLayout {
                 id: headerColumn
                 x: root.sidePadding
