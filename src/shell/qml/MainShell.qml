@@ -127,6 +127,8 @@ AppPage {
         }
     }
 
+    // Built by the shell view's slot, it reads this page by its id (Qt 6.4 cannot bind it).
+    // qmllint disable unqualified
     Component {
         id: devicesCanvas
         Loader {
@@ -134,6 +136,7 @@ AppPage {
             source: root.devicesPage
         }
     }
+    // qmllint enable unqualified
 
     // The spare parts' sheets; they reach the inventory only while shown, and are opened only
     // once the feature gave the section its page.

@@ -49,7 +49,12 @@ Item {
             if (!canvas.deleteDevice(rowId) && cell)
                 cell.slideBack();
         }
-        onClosed: Qt.callLater(deleteDialog.settleCell)
+        onClosed: settleTimer.restart()
+    }
+    Timer {
+        id: settleTimer
+        interval: 0
+        onTriggered: deleteDialog.settleCell()
     }
 
     ColumnLayout {
@@ -148,6 +153,9 @@ Item {
                     columnSpacing: 14
                     rowSpacing: 10
 
+                    // The chip and cell delegates below read this view by its ids (Qt 6.4
+                    // cannot bind them).
+                    // qmllint disable unqualified
                     Flow {
                         objectName: "dateChips"
                         Layout.fillWidth: true

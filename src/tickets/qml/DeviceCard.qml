@@ -158,6 +158,8 @@ FocusScope {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 8
+// The delegates read the card by its id (Qt 6.4 cannot bind them).
+                        // qmllint disable unqualified
                         Repeater {
                             // Shown in Arabic in every language, as the workshop's paper forms say.
                             model: [

@@ -26,6 +26,12 @@ Item {
         operations: TicketOps
     }
 
+    Timer {
+        id: toTop
+        interval: 0
+        onTriggered: list.positionViewAtBeginning()
+    }
+
     readonly property real sidePadding: Metrics.pageHorizontalPadding(root.windowWidth)
 
     ListView {
@@ -47,7 +53,7 @@ Item {
             width: list.width
             height: headerColumn.implicitHeight + 10
             // The counters flow once the width is known; a list still at its top keeps them in view.
-            onHeightChanged: if (!list.moving) Qt.callLater(list.positionViewAtBeginning)
+            onHeightChanged: if (!list.moving) toTop.restart()
             ColumnLayout {
                 id: headerColumn
                 x: root.sidePadding
@@ -158,7 +164,6 @@ Item {
                 }
             }
         }
-        // qmllint enable unqualified
 
         delegate: Item {
             id: row
