@@ -30,4 +30,9 @@ void addFeaturePagesToShell()
     openExpenses.action = ShellActions::kOpenExpenses;
     openExpenses.page = kExpensesPage;
     ShellEntries::add(std::move(openExpenses));
+    if (const ShellEntry* warranties = ShellEntries::find(QStringLiteral("warranties"))) {
+        ShellEntry entry = *warranties;
+        entry.page = QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml");
+        ShellEntries::add(std::move(entry));
+    }
 }

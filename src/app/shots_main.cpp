@@ -7,6 +7,7 @@
 #include "app/sample_workshop.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
+#include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -619,6 +620,12 @@ const ShotPage kPages[] = {
      nullptr, 1080, foldSidebar},
     {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
      nullptr, 760},
+    // The devices section and the warranties pane over the sample workshop, on either side of
+    // the grid's column breakpoints.
+    {"DesktopShellDevices", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); w.setDeviceDateFilter(WorkshopController::DateFilter::All); },
+     {1000, 1366, 1920}, 400, true},
+    {"DesktopShellWarranties", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1000, 1920}, 400, true,
+     nullptr, 0, openPane("warranties")},
     {"DeviceForm", kDeviceForm, answered, {1366}, 300, true, nullptr, 1500},
     {"DeviceFormFilled", kDeviceForm, answered, {1000, 1366}, 300, true, nullptr, 1500, fillDeviceForm},
     // The whole form with every switch on, and the form's dialogs over it.
@@ -1054,6 +1061,9 @@ int main(int argc, char* argv[])
     TicketOperations::setQmlInstance(&ticketOperations);
     // Photos a picture adds are copied into a folder of its own, never the user's documents.
     ticketOperations.setDocumentsDirectory(storeDir.path());
+    registerTicketActions(ticketOperations);
+    // The pictures show stores this version wrote: nothing of an older installation to bring in.
+    workshop.hooks().migrateExistingDataIfNeeded = nullptr;
     // No Bluetooth printer is reached from a picture: a link that answers as scripted.
     RecordingBluetoothLink bluetoothLink;
     PrinterSettingsOperations printerSettingsOps(workshop, printOperations, printService, bluetoothLink);

@@ -224,8 +224,16 @@ QCoro::Task<void> WorkshopController::bootstrap()
         co_await readSettings();
         if (!self)
             co_return;
-        if (m_hooks.migrateExistingDataIfNeeded)
-            m_hooks.migrateExistingDataIfNeeded();
+        // A failed migration has changed nothing and runs again at the next start; the
+        // lists still load, so the workshop can work meanwhile.
+        if (m_hooks.migrateExistingDataIfNeeded) {
+            try {
+                m_hooks.migrateExistingDataIfNeeded();
+            } catch (const std::exception& e) {
+                showSnack(errorTitle(), tr(QStringLiteral("تعذر تهيئة التطبيق"), QStringLiteral("App initialization failed"))
+                                            + QStringLiteral(": ") + describe(e));
+            }
+        }
         loadData();
         // Only once every table has been read: a store whose data pages are damaged fails
         // above and gets nothing written into it.

@@ -20,7 +20,9 @@
 struct WorkshopHooks
 {
     // --- start-up -------------------------------------------------------------------------
-    // The one-time ticket migration, run before the tables are loaded; errors stop start-up.
+    // The one-time ticket migration, run before the tables are loaded while the splash is up.
+    // It changes all or nothing: a failure is shown as "App initialization failed" with its
+    // error, the lists load as they are, and the next start runs it again.
     std::function<void()> migrateExistingDataIfNeeded;
     // Sets the backend address and token from the build-time configuration.
     std::function<void()> loadAiEnvConfig;

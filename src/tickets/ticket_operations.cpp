@@ -54,7 +54,7 @@ void runDetached(const char* what, F&& f)
 } // namespace
 
 TicketOperations::TicketOperations(WorkshopController& workshop, QObject* parent)
-    : QObject(parent), m_workshop(workshop)
+    : QObject(parent), m_workshop(workshop), m_filteredDevices(new DevicesListModel(workshop, this))
 {
     setRandomSource({});
     // Started, never awaited: the message must not hold up or undo the save.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records.h"
+#include "tickets/devices_list_model.h"
 
 #include <QCoro/QCoroTask>
 
@@ -24,6 +25,7 @@ class TicketOperations : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(TicketOps)
     QML_SINGLETON
+    Q_PROPERTY(DevicesListModel* filteredDevices READ filteredDevices CONSTANT)
 
 public:
     static constexpr int kRandomTries = 5000;
@@ -43,6 +45,8 @@ public:
     static TicketOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
+    // The tickets passing the controller's ticket filters, newest first.
+    DevicesListModel* filteredDevices() const { return m_filteredDevices; }
     // The secure generator unless a test gives its own.
     void setRandomSource(RandomSource source);
     void setStatusNotifier(StatusNotifier notifier) { m_statusNotifier = std::move(notifier); }
@@ -101,6 +105,7 @@ public:
 
 private:
     WorkshopController& m_workshop;
+    DevicesListModel* m_filteredDevices = nullptr;
     RandomSource m_random;
     StatusNotifier m_statusNotifier;
     QString m_documentsDirectory;

@@ -262,3 +262,86 @@ TextPair technicianDurationText(qint64 minutes)
     const QString n = QString::number(ceilDiv(minutes, 60));
     return {n + QStringLiteral(" ساعة"), n + QStringLiteral(" hour(s)")};
 }
+
+TextPair warrantyStatusLabel(const DeviceModel& device, qint64 nowMs)
+{
+    if (!hasWarranty(device))
+        return {QStringLiteral("بدون ضمان"), QStringLiteral("No warranty")};
+    if (!device.hasStatus(DeviceStatus::Delivered))
+        return {QStringLiteral("ضمان مسجل"), QStringLiteral("Warranty registered")};
+    if (isWarrantyExpired(device, nowMs))
+        return {QStringLiteral("ضمان منتهي"), QStringLiteral("Warranty expired")};
+    if (isWarrantyExpiringSoon(device, nowMs))
+        return {QStringLiteral("ينتهي قريباً"), QStringLiteral("Expiring soon")};
+    return {QStringLiteral("ضمان فعّال"), QStringLiteral("Active warranty")};
+}
+
+int warrantySortGroup(const DeviceModel& device, qint64 nowMs)
+{
+    if (isWarrantyExpiringSoon(device, nowMs))
+        return 0;
+    if (isWarrantyActive(device, nowMs))
+        return 1;
+    if (device.hasStatus(DeviceStatus::Delivered))
+        return 3;
+    return 2;
+}
+
+bool warrantyOrderLess(const DeviceModel& a, const DeviceModel& b, qint64 nowMs)
+{
+    const int ga = warrantySortGroup(a, nowMs);
+    const int gb = warrantySortGroup(b, nowMs);
+    if (ga != gb)
+        return ga < gb;
+    const qint64 ea = a.warrantyUntilAt.value_or(0);
+    const qint64 eb = b.warrantyUntilAt.value_or(0);
+    if (ea != eb)
+        return ga == 3 ? ea > eb : ea < eb;
+    return a.updatedAt > b.updatedAt;
+}
+
+QString deviceSearchKey(const DeviceModel& d, LabelPicker pick, const void* context)
+{
+    const QStringList parts{d.ticketId, d.customerName, d.customerPhone, d.deviceModel, d.issue, d.partName,
+                            d.attachments.join(QLatin1Char(' ')), d.technicianName, d.technicianPhone,
+                            d.warrantyNote, d.technicianNote, d.deviceLockCode,
+                            pick(intakePowerStateLabel(d.intakePowerState), context),
+                            pick(deviceLockTypeLabel(d.deviceLockType), context)};
+    return parts.join(QLatin1Char(' ')).toLower();
+}
+
+QString warrantySearchKey(const DeviceModel& d, qint64 nowMs, const QString& warrantyEndText, LabelPicker pick,
+                          const void* context)
+{
+    const QStringList parts{d.ticketId, d.customerName, d.customerPhone, d.deviceModel, d.issue, d.partName,
+                            d.warrantyNote, pick(warrantyStatusLabel(d, nowMs), context),
+                            pick(deviceStatusLabel(d.status), context), warrantyEndText};
+    return parts.join(QLatin1Char(' ')).toLower();
+}
+
+bool isInWarrantyView(const DeviceModel& device, WarrantyView view, qint64 nowMs)
+{
+    switch (view) {
+    case WarrantyView::Active:
+        return isWarrantyActive(device, nowMs);
+    case WarrantyView::ExpiringSoon:
+        return isWarrantyExpiringSoon(device, nowMs);
+    case WarrantyView::Expired:
+        return isWarrantyExpired(device, nowMs);
+    case WarrantyView::All:
+        break;
+    }
+    return true;
+}
+
+std::vector<DeviceModel> warrantyDevices(const std::vector<DeviceModel>& devices, qint64 nowMs)
+{
+    std::vector<DeviceModel> list;
+    for (const DeviceModel& d : devices) {
+        if (hasWarranty(d))
+            list.push_back(d);
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [nowMs](const DeviceModel& a, const DeviceModel& b) { return warrantyOrderLess(a, b, nowMs); });
+    return list;
+}

@@ -77,6 +77,28 @@ bool isWarrantyExpired(const DeviceModel& device, qint64 nowMs);
 int warrantyTotalCount(const std::vector<DeviceModel>& devices);
 int warrantyExpiredCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
 int warrantyExpiringSoonCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
+// The warranty's state as the warranties list names it.
+TextPair warrantyStatusLabel(const DeviceModel& device, qint64 nowMs);
+// The list opens with the warranties about to end (0), then the running ones (1), those of
+// devices not delivered yet (2), and the ended ones (3).
+int warrantySortGroup(const DeviceModel& device, qint64 nowMs);
+// Earliest end first in groups 0 to 2, the most recently ended first in group 3, then the
+// most recently updated first.
+bool warrantyOrderLess(const DeviceModel& a, const DeviceModel& b, qint64 nowMs);
+
+// The warranties list's four views; Active includes the warranties about to end.
+enum class WarrantyView { All, Active, ExpiringSoon, Expired };
+bool isInWarrantyView(const DeviceModel& device, WarrantyView view, qint64 nowMs);
+// The tickets with a warranty, in warranty order.
+std::vector<DeviceModel> warrantyDevices(const std::vector<DeviceModel>& devices, qint64 nowMs);
+
+// The lower-case texts the lists search. Labels enter in the language `pick` chooses, so a
+// key is rebuilt when the language changes. The general note is not part of a ticket's key.
+using LabelPicker = QString (*)(const TextPair& label, const void* context);
+QString deviceSearchKey(const DeviceModel& device, LabelPicker pick, const void* context);
+// `warrantyEndText` is the end date as the list shows it (empty without a warranty).
+QString warrantySearchKey(const DeviceModel& device, qint64 nowMs, const QString& warrantyEndText,
+                          LabelPicker pick, const void* context);
 
 // How a damaged part was settled: back to the supplier costs nothing, a workshop loss costs
 // its total.

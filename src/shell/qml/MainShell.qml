@@ -13,6 +13,8 @@ AppPage {
     // The Spare Parts section's page, as the inventory registered it (empty: not there).
     readonly property string sparePartsPage: shell.pageForAction("sparePartsSection")
     readonly property bool hasSpareParts: sparePartsPage.length > 0
+    // The devices section's canvas, as the tickets registered it (empty: the empty state).
+    readonly property string devicesPage: shell.pageForAction("devicesSection")
 
     MainShellState {
         id: shell
@@ -116,6 +118,7 @@ AppPage {
             dashboard: dashboard
             headerActions: shell.headerActions
             sectionPageUrls: ["", "", root.sparePartsPage, ""]
+            devicesList: root.devicesPage.length > 0 ? devicesCanvas : null
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()
             onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
@@ -123,6 +126,17 @@ AppPage {
                                                    {confirmation: true})
         }
     }
+
+    // Built by the shell view's slot, it reads this page by its id (Qt 6.4 cannot bind it).
+    // qmllint disable unqualified
+    Component {
+        id: devicesCanvas
+        Loader {
+            objectName: "devicesCanvasLoader"
+            source: root.devicesPage
+        }
+    }
+    // qmllint enable unqualified
 
     // The spare parts' sheets; they reach the inventory only while shown, and are opened only
     // once the feature gave the section its page.

@@ -1,0 +1,417 @@
+#include "tickets/devices_list_model.h"
+
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+#include "tickets/ticket_rules.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtGui/QColor>
+
+namespace {
+
+constexpr qint64 kWeekMs = 604'800'000;
+constexpr qint64 kMonthMs = 2'592'000'000;
+// Beyond this many separate runs of changed rows a reset costs the view less than the runs.
+constexpr size_t kMaxPatchRuns = 64;
+
+QString pickLabel(const TextPair& label, const void* context)
+{
+    return static_cast<const WorkshopController*>(context)->tr(label.ar, label.en);
+}
+
+QVariantMap badge(const QString& icon, const QString& text, QRgb color)
+{
+    return {{QStringLiteral("icon"), icon}, {QStringLiteral("text"), text},
+            {QStringLiteral("color"), QColor::fromRgba(color)}};
+}
+
+} // namespace
+
+DevicesListModel::DevicesListModel(WorkshopController& workshop, QObject* parent)
+    : QAbstractListModel(parent), m_workshop(workshop), m_source(workshop.devicesModel())
+{
+    // The keys follow the controller's list row by row, as it patches itself.
+    connect(m_source, &QAbstractItemModel::modelReset, this, [this] { rebuildKeys(); });
+    connect(m_source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (m_keysBuilt) {
+            m_keys.insert(m_keys.begin() + first, size_t(last - first + 1), QString());
+            rebuildKeysOf(first, last);
+        }
+        // The shown rows keep pointing at their tickets until the reload's filter pass.
+        for (Shown& s : m_rows) {
+            if (s.source >= first)
+                s.source += last - first + 1;
+        }
+        m_lastIsNarrowable = false;
+    });
+    connect(m_source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (m_keysBuilt)
+            m_keys.erase(m_keys.begin() + first, m_keys.begin() + last + 1);
+        for (Shown& s : m_rows) {
+            if (s.source > last)
+                s.source -= last - first + 1;
+            else if (s.source >= first)
+                s.source = -1;
+        }
+        m_lastIsNarrowable = false;
+    });
+    connect(m_source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { rebuildKeysOf(from.row(), to.row()); });
+    // One filter pass per reload of the tickets or payments, after every list holds its rows.
+    connect(&workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+        const bool payments = tables.contains(QStringLiteral("device_payments"));
+        if (payments)
+            rebuildPaidTotals();
+        if (tables.contains(QStringLiteral("devices"))) {
+            m_lastIsNarrowable = false;
+            refilter();
+        } else if (payments && !m_rows.empty()) {
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {RemainingRole});
+        }
+    });
+    connect(&workshop, &WorkshopController::deviceSearchQueryChanged, this, &DevicesListModel::refilter);
+    for (auto signal : {&WorkshopController::deviceStatusFilterChanged, &WorkshopController::deviceDateFilterChanged,
+                        &WorkshopController::deviceSpecialFilterChanged}) {
+        connect(&workshop, signal, this, [this] {
+            m_lastIsNarrowable = false;
+            refilter();
+        });
+    }
+    connect(&workshop, &WorkshopController::appLanguageChanged, this, [this] {
+        rebuildKeys();
+        if (!m_rows.empty())
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    });
+    connect(&workshop, &WorkshopController::numberDateLocaleChanged, this, [this] {
+        if (!m_rows.empty())
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    });
+    rebuildPaidTotals();
+    rebuildKeys();
+}
+
+void DevicesListModel::rebuildKeys()
+{
+    // Built again by the first search that needs them: start-up reads the lists without
+    // paying for the keys of a search nobody typed yet.
+    m_keys.clear();
+    m_keysBuilt = false;
+    m_lastIsNarrowable = false;
+    refilter();
+}
+
+void DevicesListModel::ensureKeys()
+{
+    if (m_keysBuilt)
+        return;
+    const auto& devices = m_workshop.devices();
+    m_keys.assign(devices.size(), QString());
+    m_keysBuilt = true;
+    if (!devices.empty())
+        rebuildKeysOf(0, int(devices.size()) - 1);
+}
+
+void DevicesListModel::rebuildKeysOf(int first, int last)
+{
+    if (!m_keysBuilt)
+        return;
+    const auto& devices = m_workshop.devices();
+    for (int i = first; i <= last && size_t(i) < devices.size() && size_t(i) < m_keys.size(); ++i)
+        m_keys[size_t(i)] = deviceSearchKey(devices[size_t(i)], pickLabel, &m_workshop);
+}
+
+void DevicesListModel::rebuildPaidTotals()
+{
+    m_paidByDevice.clear();
+    for (const DevicePaymentModel& p : m_workshop.devicePayments())
+        m_paidByDevice[p.deviceId] += p.amount;
+}
+
+bool DevicesListModel::passes(const DeviceModel& d, qint64 nowMs, qint64 dayStart, qint64 dayEnd) const
+{
+    const int status = m_workshop.deviceStatusFilter();
+    if (status != -1 && d.status != status)
+        return false;
+    switch (m_workshop.deviceDateFilter()) {
+    case WorkshopController::DateFilter::Today:
+        if (d.createdAt < dayStart || d.createdAt >= dayEnd)
+            return false;
+        break;
+    case WorkshopController::DateFilter::Week:
+        if (d.createdAt <= nowMs - kWeekMs)
+            return false;
+        break;
+    case WorkshopController::DateFilter::Month:
+        if (d.createdAt <= nowMs - kMonthMs)
+            return false;
+        break;
+    case WorkshopController::DateFilter::All:
+        break;
+    }
+    switch (m_workshop.deviceSpecialFilter()) {
+    case WorkshopController::DeviceSpecialFilter::Overdue:
+        return isDeviceOverdue(d, nowMs);
+    case WorkshopController::DeviceSpecialFilter::ScheduledToday:
+        return isDeviceScheduledToday(d, nowMs);
+    case WorkshopController::DeviceSpecialFilter::None:
+        break;
+    }
+    return true;
+}
+
+void DevicesListModel::refilter()
+{
+    const auto& devices = m_workshop.devices();
+    if (m_keysBuilt && m_keys.size() != devices.size()) {
+        // The controller replaced its list without telling the rows apart (never expected).
+        m_keysBuilt = false;
+        m_lastIsNarrowable = false;
+    }
+    const QString query = m_workshop.deviceSearchQuery().trimmed().toLower();
+    if (!query.isEmpty())
+        ensureKeys();
+    const qint64 now = Clock::instance().nowMs();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
+    const qint64 dayStart = today.startOfDay().toMSecsSinceEpoch();
+    const qint64 dayEnd = today.addDays(1).startOfDay().toMSecsSinceEpoch();
+
+    std::vector<Shown> rows;
+    auto consider = [&](int i) {
+        const DeviceModel& d = devices[size_t(i)];
+        if (!query.isEmpty() && !m_keys[size_t(i)].contains(query))
+            return;
+        if (!passes(d, now, dayStart, dayEnd))
+            return;
+        rows.push_back({d.id.value_or(0), d.createdAt, i});
+    };
+    if (m_lastIsNarrowable && query.contains(m_lastQuery) && !m_lastQuery.isEmpty()) {
+        // Every ticket that holds the longer text held the shorter one: only the last result
+        // can match.
+        rows.reserve(m_rows.size());
+        for (const Shown& s : m_rows)
+            consider(s.source);
+    } else {
+        rows.reserve(devices.size());
+        for (int i = 0; i < int(devices.size()); ++i)
+            consider(i);
+    }
+    // The controller's list is newest first; equal times are ordered by the row id, newest
+    // first, as the store reads them.
+    m_lastQuery = query;
+    m_lastIsNarrowable = true;
+    apply(std::move(rows));
+}
+
+void DevicesListModel::apply(std::vector<Shown> rows)
+{
+    const int before = int(m_rows.size());
+    // Both lists follow the same order, so one walk finds the runs of removed and inserted rows.
+    auto comesFirst = [](const Shown& a, const Shown& b) {
+        if (a.createdAt != b.createdAt)
+            return a.createdAt > b.createdAt;
+        return a.id > b.id;
+    };
+    struct Run
+    {
+        bool insert;
+        int at;       // position in the list as it stands when the run is applied
+        int from;     // first index in `rows` (inserts) or count (removals)
+        int count;
+    };
+    std::vector<Run> runs;
+    size_t i = 0;
+    size_t j = 0;
+    int position = 0;
+    while (i < m_rows.size() || j < rows.size()) {
+        if (i < m_rows.size() && j < rows.size() && m_rows[i].id == rows[j].id
+            && m_rows[i].createdAt == rows[j].createdAt) {
+            ++i;
+            ++j;
+            ++position;
+            continue;
+        }
+        if (j >= rows.size() || (i < m_rows.size() && !comesFirst(rows[j], m_rows[i]))) {
+            if (!runs.empty() && !runs.back().insert && runs.back().at == position)
+                ++runs.back().count;
+            else
+                runs.push_back({false, position, 0, 1});
+            ++i;
+        } else {
+            if (!runs.empty() && runs.back().insert && runs.back().at + runs.back().count == position)
+                ++runs.back().count;
+            else
+                runs.push_back({true, position, int(j), 1});
+            ++j;
+            ++position;
+        }
+        if (runs.size() > kMaxPatchRuns)
+            break;
+    }
+    if (runs.size() > kMaxPatchRuns) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    } else {
+        for (const Run& run : runs) {
+            if (run.insert) {
+                beginInsertRows(QModelIndex(), run.at, run.at + run.count - 1);
+                m_rows.insert(m_rows.begin() + run.at, rows.begin() + run.from, rows.begin() + run.from + run.count);
+                endInsertRows();
+            } else {
+                beginRemoveRows(QModelIndex(), run.at, run.at + run.count - 1);
+                m_rows.erase(m_rows.begin() + run.at, m_rows.begin() + run.at + run.count);
+                endRemoveRows();
+            }
+        }
+        // The rows that stayed may point elsewhere in the controller's list, and a changed
+        // ticket keeps its place: the shown values are read again.
+        m_rows = std::move(rows);
+        if (!m_rows.empty())
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    }
+    if (before != int(m_rows.size()))
+        Q_EMIT countChanged();
+}
+
+int DevicesListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+const DeviceModel& DevicesListModel::deviceAt(int row) const
+{
+    static const DeviceModel kGone;
+    const int source = m_rows[size_t(row)].source;
+    const auto& devices = m_workshop.devices();
+    // A ticket deleted by the reload under way shows nothing until the filter pass drops it.
+    return source >= 0 && size_t(source) < devices.size() ? devices[size_t(source)] : kGone;
+}
+
+std::vector<DeviceModel> DevicesListModel::devices() const
+{
+    std::vector<DeviceModel> list;
+    list.reserve(m_rows.size());
+    for (int r = 0; r < count(); ++r)
+        list.push_back(deviceAt(r));
+    return list;
+}
+
+double DevicesListModel::remainingAt(int row) const
+{
+    const DeviceModel& d = deviceAt(row);
+    // As remainingForDevice, over the payments summed per ticket.
+    const double paid = d.paid + (d.id ? m_paidByDevice.value(*d.id, 0.0) : 0.0);
+    return std::max(0.0, d.estimatedCost - paid);
+}
+
+double DevicesListModel::rowIdAt(int row) const
+{
+    if (row < 0 || row >= count())
+        return 0;
+    return double(deviceAt(row).id.value_or(0));
+}
+
+QVariant DevicesListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const DeviceModel& d = deviceAt(index.row());
+    const WorkshopController& w = m_workshop;
+    auto tr = [&w](const QString& ar, const QString& en) { return w.tr(ar, en); };
+    switch (role) {
+    case RowIdRole:
+        return double(d.id.value_or(0));
+    case TicketIdRole:
+        return d.ticketId;
+    case CustomerNameRole:
+        return d.customerName;
+    case CustomerPhoneRole:
+        return d.customerPhone;
+    case StatusRole:
+        return int(d.status);
+    case StatusLabelRole: {
+        const TextPair label = deviceStatusLabel(d.status);
+        return tr(label.ar, label.en);
+    }
+    case StatusColorRole:
+        return QColor::fromRgba(deviceStatusColor(d.status));
+    case DeviceLineRole: {
+        QString line = d.deviceModel + QStringLiteral(" • ") + d.issue;
+        if (!d.partName.trimmed().isEmpty())
+            line += QStringLiteral(" • ") + tr(QStringLiteral("القطعة"), QStringLiteral("Part")) + QStringLiteral(": ")
+                    + d.partName.trimmed();
+        return line;
+    }
+    case PhotoTextRole:
+        if (d.imagePaths.isEmpty())
+            return QString();
+        return QString::number(d.imagePaths.size()) + QLatin1Char(' ') + tr(QStringLiteral("صورة"), QStringLiteral("photo(s)"));
+    case BadgesRole: {
+        QVariantList list;
+        const qint64 now = Clock::instance().nowMs();
+        if (d.intakePowerState) {
+            const TextPair power = intakePowerStateLabel(d.intakePowerState);
+            list << badge(QStringLiteral("chip"), tr(power.ar, power.en), *d.intakePowerState == 1 ? 0xFF16A34A : 0xFFDC2626);
+        }
+        if (d.hasDeviceLock) {
+            const TextPair lock = deviceLockTypeLabel(d.deviceLockType);
+            list << badge(QStringLiteral("lock"), tr(lock.ar, lock.en), 0xFF7C3AED);
+        }
+        if (hasTechnician(d))
+            list << badge(QStringLiteral("user"), d.technicianName.trimmed(), 0xFF10B981);
+        if (d.technicianScheduledAt) {
+            const QDate day = QDateTime::fromMSecsSinceEpoch(*d.technicianScheduledAt).date();
+            const QString date = QLocale(w.numberFormattingLocale()).toString(day, QStringLiteral("MM/dd"));
+            list << badge(QStringLiteral("calendar"), tr(QStringLiteral("موعد"), QStringLiteral("Slot")) + QStringLiteral(": ") + date,
+                          0xFF0EA5E9);
+        }
+        if (hasWarranty(d)) {
+            if (d.hasStatus(DeviceStatus::Delivered) && !isWarrantyActive(d, now))
+                list << badge(QStringLiteral("shield"), tr(QStringLiteral("ضمان منتهي"), QStringLiteral("Warranty expired")), 0xFFEF4444);
+            else if (isWarrantyExpiringSoon(d, now))
+                list << badge(QStringLiteral("shield"), tr(QStringLiteral("ضمان ينتهي قريباً"), QStringLiteral("Warranty expiring soon")),
+                              0xFF059669);
+            else if (isWarrantyActive(d, now))
+                list << badge(QStringLiteral("shield-check"),
+                              tr(QStringLiteral("ضمان فعّال (%1 يوم)"), QStringLiteral("Active warranty (%1 d)"))
+                                  .arg(warrantyDaysLeft(d, now)),
+                              0xFF4C8BF5);
+            else
+                list << badge(QStringLiteral("shield"), tr(QStringLiteral("ضمان مسجل"), QStringLiteral("Warranty set")), 0xFF4C8BF5);
+        }
+        return list;
+    }
+    case AgreedRole:
+        return w.formatMoney(d.estimatedCost);
+    case DepositRole:
+        return w.formatMoney(d.paid);
+    case RemainingRole:
+        return w.formatMoney(remainingAt(index.row()));
+    case CreatedTextRole:
+        return w.formatDateTimeFromMillis(d.createdAt);
+    case IdentityRole:
+        return QStringLiteral("desktop-device-") + (d.id ? QString::number(*d.id) : d.ticketId);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> DevicesListModel::roleNames() const
+{
+    return {{RowIdRole, "rowId"},
+            {TicketIdRole, "ticketId"},
+            {CustomerNameRole, "customerName"},
+            {CustomerPhoneRole, "customerPhone"},
+            {StatusRole, "status"},
+            {StatusLabelRole, "statusLabel"},
+            {StatusColorRole, "statusColor"},
+            {DeviceLineRole, "deviceLine"},
+            {PhotoTextRole, "photoText"},
+            {BadgesRole, "badges"},
+            {AgreedRole, "agreedText"},
+            {DepositRole, "depositText"},
+            {RemainingRole, "remainingText"},
+            {CreatedTextRole, "createdText"},
+            {IdentityRole, "identity"}};
+}
