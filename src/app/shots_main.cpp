@@ -562,12 +562,16 @@ void fillSaleForm(QObject& root)
 void openSaleReturn(QObject& root)
 {
     inventoryTab(3, true)(root);
+    QObject* page = root.objectName() == QLatin1String("inventoryPage") ? &root
+                                                                          : root.findChild<QObject*>(QStringLiteral("inventoryPage"));
+    if (!page)
+        return;
     const auto& sales = WorkshopController::qmlInstance()->inventorySales();
     const InventoryOperations* ops = InventoryOperations::qmlInstance();
     for (const InventorySaleModel& sale : sales) {
         if (sale.id && ops && ops->saleReturns().returnableQuantity(sale) > 1) {
-            QMetaObject::invokeMethod(&root, "openSaleReturn", Q_ARG(QVariant, double(*sale.id)));
-            if (QObject* state = root.findChild<QObject*>(QStringLiteral("returnState")))
+            QMetaObject::invokeMethod(page, "openSaleReturn", Q_ARG(QVariant, double(*sale.id)));
+            if (QObject* state = page->findChild<QObject*>(QStringLiteral("returnState")))
                 QMetaObject::invokeMethod(state, "increase");
             return;
         }

@@ -29,7 +29,7 @@ public:
         return last;
     }
     // The draw that gives `number` for eight-digit receipts (past the rejected low values).
-    static quint32 drawFor(quint32 number) { return kRejectedBelow + number; }
+    static quint32 drawFor(quint32 number) { return 100'000'000 + number; }
     static constexpr quint32 kRejectedBelow = 94'967'296;  // 2^32 mod 10^8
 
     std::deque<quint32> script;

@@ -182,17 +182,9 @@ AppPage {
                     objectName: "saveButton"
                     Layout.fillWidth: true
                     enabled: !form.saving
-                    iconName: form.saving ? "" : "check"
+                    iconName: form.saving ? "refresh" : "check"
                     text: form.saving ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("حفظ عملية الشراء", "Save purchase")
                     onClicked: root.save()
-                    Spinner {
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        visible: form.saving
-                        size: 18
-                        color: Theme.textOnAccent
-                    }
                 }
             }
         }

@@ -233,7 +233,7 @@ Popup {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
                     tint: Theme.alert
-                    iconName: sheet.saving ? "" : "undo"
+                    iconName: sheet.saving ? "refresh" : "undo"
                     text: sheet.saving ? Tr.t("جار الحفظ", "Saving") : Tr.t("تأكيد المرتجع", "Confirm return")
                     enabled: sheet.canConfirm
                     onClicked: sheet.confirm()
