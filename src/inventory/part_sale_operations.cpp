@@ -268,9 +268,14 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
                                              + QStringLiteral(": ") + describe(e));
         return false;
     }
-    if (m_saleReceiptNos)
-        m_saleReceiptNos->insert(sale.receiptNo);
+    // The reload only adds this sale's row: keep the gathered numbers with the new one rather
+    // than gathering every sale's number again on the next draw.
+    std::optional<QSet<QString>> receipts = std::move(m_saleReceiptNos);
+    if (receipts)
+        receipts->insert(sale.receiptNo);
     reloadAndBump(now);
+    if (receipts && workshop().inventorySales().size() == size_t(receipts->size()))
+        m_saleReceiptNos = std::move(receipts);
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تسجيل بيع %1 من %2 • رقم الوصل: %3"), QStringLiteral("Sold %1 of %2 • Receipt: %3"))
                              .arg(QString::number(sale.quantity), quoted(sale.itemName), sale.receiptNo),
