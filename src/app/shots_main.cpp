@@ -560,11 +560,55 @@ void loadMonthlyExpense(QObject& root)
     }
 }
 
+const char* const kPurchaseForm = "qrc:/Korvanta/Inventory/InventoryPurchaseFormPage.qml";
+const char* const kSaleForm = "qrc:/Korvanta/Inventory/InventorySaleFormPage.qml";
+
+// A sale being typed: two units with a profit, part of it paid now, the rest owed.
+void fillSaleForm(QObject& root)
+{
+    loadFirstPart(root);
+    if (QObject* state = root.findChild<QObject*>(QStringLiteral("formState"))) {
+        state->setProperty("buyerName", QStringLiteral("كاروان أحمد"));
+        state->setProperty("buyerPhone", QStringLiteral("07501234567"));
+        state->setProperty("quantityText", QStringLiteral("2"));
+        state->setProperty("addProfit", true);
+        state->setProperty("profitText", QStringLiteral("5000"));
+        state->setProperty("paidText", QStringLiteral("20000"));
+    }
+}
+
+// The return sheet over the sales tab, for the newest sale that can still be given back.
+void openSaleReturn(QObject& root)
+{
+    inventoryTab(3, true)(root);
+    QObject* page = root.objectName() == QLatin1String("inventoryPage") ? &root
+                                                                          : root.findChild<QObject*>(QStringLiteral("inventoryPage"));
+    if (!page)
+        return;
+    const auto& sales = WorkshopController::qmlInstance()->inventorySales();
+    const InventoryOperations* ops = InventoryOperations::qmlInstance();
+    for (const InventorySaleModel& sale : sales) {
+        if (sale.id && ops && ops->saleReturns().returnableQuantity(sale) > 1) {
+            QMetaObject::invokeMethod(page, "openSaleReturn", Q_ARG(QVariant, double(*sale.id)));
+            if (QObject* state = page->findChild<QObject*>(QStringLiteral("returnState")))
+                QMetaObject::invokeMethod(state, "increase");
+            return;
+        }
+    }
+}
+
 void askExpenseDelete(QObject& root)
 {
     const auto& expenses = WorkshopController::qmlInstance()->expenses();
     if (!expenses.empty())
         QMetaObject::invokeMethod(&root, "confirmDeleteExpense", Q_ARG(QVariant, double(expenses.front().id.value_or(0))));
+}
+
+void openPartPicker(QObject& root)
+{
+    loadFirstPart(root);
+    if (QObject* picker = root.findChild<QObject*>(QStringLiteral("partPicker")))
+        QMetaObject::invokeMethod(picker, "openWith", Q_ARG(QVariant, double(WorkshopController::qmlInstance()->inventoryItems().front().id.value_or(0))));
 }
 
 const ShotPage kPages[] = {
@@ -664,6 +708,12 @@ const ShotPage kPages[] = {
     {"SparePartFormEdit", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100,
      loadFirstPart},
     {"SparePartSuppliers", "qrc:/Korvanta/Inventory/InventorySuppliersPage.qml", answered, {1366}, 300, true},
+    {"PartPurchaseForm", kPurchaseForm, answered, {1000, 1366}, 300, true, nullptr, 1000, loadFirstPart},
+    {"PartSaleForm", kSaleForm, answered, {1000, 1366}, 300, true, nullptr, 1500, fillSaleForm},
+    {"PartSaleReturn", kInventoryPage, answered, {1366}, 400, true, nullptr, 0, openSaleReturn},
+    {"PartPicker", kSaleForm, answered, {1366}, 300, true, nullptr, 900, openPartPicker},
+    {"PartsPicker", kDeviceForm, answered, {1366}, 300, true, nullptr, 900,
+     [](QObject& root) { if (QObject* p = root.findChild<QObject*>(QStringLiteral("partsPicker"))) QMetaObject::invokeMethod(p, "openWith", Q_ARG(QVariant, QVariantList{})); }},
     {"ProductLocations", kLocationsPage, answered, {1000, 1366}, 300, true},
     {"ProductLocationsFinder", kLocationsPage, answered, {1366}, 300, true, nullptr, 0, findProducts},
     {"ProductLocationDetails", kLocationsPage, answered, {1366}, 300, true, nullptr, 0, openLocationDetails},

@@ -190,14 +190,13 @@ void AppDatabase::revertInventoryAssemblyInTxn(const InventoryAssemblyModel& ass
     const qint64 onHand = productRow->value(0).toInteger();
     if (onHand < assembly.quantityProduced)
         throw StoreError(QStringLiteral("ASSEMBLY_FINAL_STOCK_INSUFFICIENT"));
-    db.execute(QStringLiteral("UPDATE retail_products SET quantity = ?, updatedAt = ? WHERE id = ?"),
-               {onHand - assembly.quantityProduced, nowMs, assembly.finalItemId});
+    db.execute(QStringLiteral("UPDATE retail_products SET quantity = quantity - ?, updatedAt = ? WHERE id = ? AND quantity >= ?"),
+               {assembly.quantityProduced, nowMs, assembly.finalItemId, assembly.quantityProduced});
     for (const InventoryAssemblyComponentModel& component : assembly.components()) {
-        const auto itemRow = firstRow(db, QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"),
-                                      {component.itemId});
-        if (!itemRow)
+        try {
+            addInventoryStock(component.itemId, component.totalQuantity, nowMs);
+        } catch (const StoreError&) {
             throw StoreError(QStringLiteral("ASSEMBLY_COMPONENT_NOT_FOUND"));
-        db.execute(QStringLiteral("UPDATE inventory_items SET quantity = ?, updatedAt = ? WHERE id = ?"),
-                   {itemRow->value(0).toInteger() + component.totalQuantity, nowMs, component.itemId});
+        }
     }
 }

@@ -53,11 +53,12 @@ qint64 AppDatabase::insertDeviceTakingStock(const DeviceModel& device, const std
     // Relative and guarded: a sale or another ticket that took units since the form read the
     // list is counted, never overwritten with the quantity the form saw.
     for (qint64 id : itemIds) {
-        const int changed = db.execute(QStringLiteral("UPDATE inventory_items SET quantity = quantity - 1, updatedAt = ? "
-                                                      "WHERE id = ? AND quantity >= 1"),
-                                       {stockUpdatedAt, id});
-        if (changed != 1)
+        try {
+            takeInventoryStock(id, 1, stockUpdatedAt);
+        } catch (const StoreError&) {
+            // The ticket form names the part that ran out, gone or sold meanwhile alike.
             throw StoreError(QStringLiteral("INVENTORY_OUT_OF_STOCK:%1").arg(id));
+        }
     }
     const qint64 rowId = insertRow(db, Schema::table(u"devices"), withoutId(device.toMap()));
     transaction.commit();

@@ -23,6 +23,8 @@ InventoryOperations::InventoryOperations(WorkshopController& workshop, QObject* 
         if (tables.contains(QStringLiteral("inventory_items")) || tables.contains(QStringLiteral("product_locations"))
             || tables.contains(QStringLiteral("inventory_sale_returns")))
             invalidateCaches();
+        if (tables.contains(QStringLiteral("inventory_sales")))
+            m_saleReceiptNos.reset();
     });
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &InventoryOperations::invalidateCaches);
 }

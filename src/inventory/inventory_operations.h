@@ -6,6 +6,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -28,6 +29,22 @@ struct SparePartHooks
     std::function<void(const InventorySaleModel&)> printInventorySaleReceipt;
     std::function<void()> printSparePartsShortageReport;
     std::function<bool(const QString& action)> runShellAction;
+};
+
+// What the part-sale form hands over: the texts as typed, the figures as the form reads them.
+struct InventorySaleInput
+{
+    QString buyerName;
+    QString buyerPhone;
+    QString invoiceNo;
+    QString note;
+    qint64 itemId = 0;
+    qint64 quantity = 0;
+    double unitCost = 0.0;
+    double profitPerUnit = 0.0;
+    double paidAmount = 0.0;
+    qint64 soldAt = 0;  // below 1: now
+    bool addProfit = false;
 };
 
 // The parts-inventory operations: every write of shelf locations and of the links products
@@ -107,6 +124,31 @@ public:
     QString inventoryDamageResolutionLabel(InventoryDamageResolution resolution) const;
     double totalInventoryDamageLoss() const;
 
+    // --- purchases, sales, payments and returns ----------------------------------------------
+    static constexpr int kReceiptRandomTries = 5000;
+    static constexpr qint64 kReceiptSpace = 100'000'000;  // eight digits
+    // A restocking purchase (the time 0 or less: now). False, with its message and nothing
+    // written, for a refused check, a part gone, a stock past the limit or a store error.
+    bool addInventoryPurchase(qint64 itemId, qint64 quantity, double unitCost, const QString& supplierName,
+                              const QString& supplierPhone, const QString& invoiceNo, const QString& note,
+                              qint64 purchasedAt);
+    // A sale from stock with its receipt number; what is not paid now stays owed.
+    bool addInventorySale(const InventorySaleInput& input);
+    // A receipt number no loaded sale carries: eight random digits, else the next free number
+    // of the stored sequence (which is then saved). Throws when every number is taken.
+    QString generateInventorySaleReceiptNo();
+    // A later payment on a sale, judged against what the stored sale still owes.
+    bool addInventorySalePayment(const InventorySaleModel& sale, double amount);
+    // Gives back `quantity` units of a sale: restocked, set against what is owed, the rest
+    // refunded in cash.
+    bool returnInventorySale(const InventorySaleModel& sale, qint64 quantity, const QString& note);
+    const InventoryItemModel* inventoryItemById(qint64 id) const;
+    const InventorySaleModel* inventorySaleById(qint64 id) const;
+    // The openers' checks: false, with the notice shown, when the form has nothing to work on.
+    Q_INVOKABLE bool canOpenPurchaseForm() const;
+    Q_INVOKABLE bool canOpenSaleForm() const;
+    Q_INVOKABLE bool canOpenSaleReturn(double saleId) const;
+
     // Prints and pages of other features: each starts its work and returns; one that is not
     // part of this version says so.
     void printInventoryItemBarcodeLabels(const InventoryItemModel& item, int count);
@@ -134,4 +176,6 @@ private:
     SparePartHooks m_hooks;
     mutable std::optional<SaleReturnsIndex> m_saleReturns;
     mutable std::optional<std::vector<QString>> m_searchTexts;
+    // The receipt numbers of the loaded sales, gathered once per reload of the sales.
+    mutable std::optional<QSet<QString>> m_saleReceiptNos;
 };

@@ -4,11 +4,6 @@
 
 #include <algorithm>
 
-double roundMoney2(double amount)
-{
-    return QString::number(amount, 'f', 2).toDouble();
-}
-
 SaleReturnsIndex::SaleReturnsIndex(const std::vector<InventorySaleReturnModel>& returns)
 {
     for (const InventorySaleReturnModel& r : returns) {
@@ -79,11 +74,26 @@ double SaleReturnsIndex::effectivePaid(const InventorySaleModel& sale) const
 
 double SaleReturnsIndex::remaining(const InventorySaleModel& sale) const
 {
-    return std::max(0.0, netTotal(sale) - effectivePaid(sale));
+    return partSaleRemaining(sale.totalAmount, sale.paidAmount, returnedAmount(sale), cashRefundedAmount(sale));
 }
 
 double SaleReturnsIndex::netProfit(const InventorySaleModel& sale) const
 {
     const Totals* t = totalsFor(sale);
     return roundMoney2(sale.profit - (t ? t->profitImpact : 0.0));
+}
+
+InventorySaleFigures inventorySaleFigures(qint64 quantity, double unitCost, double profitPerUnit, double paidAmount,
+                                          bool addProfit)
+{
+    InventorySaleFigures f;
+    f.quantity = std::clamp<qint64>(quantity, 1, 9'999'999);
+    f.unitCost = roundMoney2(unitCost);
+    const double profitPer = addProfit ? roundMoney2(profitPerUnit) : 0.0;
+    f.sellUnitPrice = roundMoney2(profitPer + f.unitCost);
+    f.totalCost = roundMoney2(f.unitCost * double(f.quantity));
+    f.totalAmount = roundMoney2(double(f.quantity) * f.sellUnitPrice);
+    f.paidAmount = roundMoney2(std::clamp(paidAmount, 0.0, std::max(0.0, f.totalAmount)));
+    f.profit = roundMoney2(f.totalAmount - f.totalCost);
+    return f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/inventory_records.h"
+#include "data/part_sale_money.h"
 
 #include <QtCore/QHash>
 
@@ -44,5 +45,19 @@ private:
     QHash<qint64, Totals> m_bySale;
 };
 
-// Money written with two decimals and read back.
-double roundMoney2(double amount);
+// The stored figures of a new part sale, rounded to cents in the order the row is built: the
+// quantity held to 1 ... 9,999,999, the profit per unit only with `addProfit`, the paid amount
+// held to 0 ... the total.
+struct InventorySaleFigures
+{
+    qint64 quantity = 0;
+    double unitCost = 0.0;
+    double sellUnitPrice = 0.0;
+    double totalCost = 0.0;
+    double totalAmount = 0.0;
+    double paidAmount = 0.0;
+    double profit = 0.0;
+};
+InventorySaleFigures inventorySaleFigures(qint64 quantity, double unitCost, double profitPerUnit, double paidAmount,
+                                          bool addProfit);
+

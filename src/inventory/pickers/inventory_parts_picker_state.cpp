@@ -97,7 +97,21 @@ void InventoryPartsPickerState::open(const std::vector<InventoryItemModel>& item
     }
     m_query.clear();
     m_stockFilter = 0;
+    m_multi = true;
     Q_EMIT changed();
+}
+
+void InventoryPartsPickerState::openSingle(const std::vector<InventoryItemModel>& items, qint64 initiallySelectedId)
+{
+    open(items, {initiallySelectedId});
+    m_multi = false;
+    Q_EMIT changed();
+}
+
+void InventoryPartsPickerState::openSingleWithWorkshopStock(double initiallySelectedId)
+{
+    const WorkshopController* w = WorkshopController::qmlInstance();
+    openSingle(w ? w->inventoryItems() : std::vector<InventoryItemModel>{}, qint64(initiallySelectedId));
 }
 
 void InventoryPartsPickerState::openWithWorkshopStock(const QVariantList& selectedIds)
@@ -130,7 +144,7 @@ QVariantList InventoryPartsPickerState::rows() const
     const WorkshopController* w = WorkshopController::qmlInstance();
     auto tr = [w](const QString& ar, const QString& en) { return w ? w->tr(ar, en) : en; };
     QVariantList rows;
-    for (const InventoryItemModel& item : filterInventoryParts(m_offered, m_query, m_stockFilter, m_selectedIds, true)) {
+    for (const InventoryItemModel& item : filterInventoryParts(m_offered, m_query, m_stockFilter, m_selectedIds, m_multi)) {
         const QString sku = item.sku.trimmed();
         const QString category = item.category.trimmed();
         rows << QVariantMap{

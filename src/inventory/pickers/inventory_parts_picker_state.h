@@ -18,8 +18,9 @@ std::vector<InventoryItemModel> filterInventoryParts(const std::vector<Inventory
                                                      const QString& query, int stockFilter,
                                                      const QSet<qint64>& selectedIds, bool multi);
 
-// The state of the multi spare-part picker: search, stock filter and the chosen ids. It reads
-// only the list it is given and changes no data.
+// The state of the spare-part pickers: search, stock filter and the chosen ids. The multi
+// picker ticks several parts; the single one marks the part the caller chose already and
+// gives back the one tapped. It reads only the list it is given and changes no data.
 class InventoryPartsPickerState : public QObject
 {
     Q_OBJECT
@@ -31,14 +32,19 @@ class InventoryPartsPickerState : public QObject
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
     Q_PROPERTY(double selectedCostTotal READ selectedCostTotal NOTIFY changed)
     Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY changed)
+    Q_PROPERTY(bool multi READ multi NOTIFY changed)
 
 public:
     explicit InventoryPartsPickerState(QObject* parent = nullptr);
 
     // Starts a picking: empty search, every item, the caller's ids (above 0) chosen.
     void open(const std::vector<InventoryItemModel>& items, const std::vector<qint64>& selectedIds);
+    // The single picker: `initiallySelectedId` (0: none) is marked, never ranked higher.
+    void openSingle(const std::vector<InventoryItemModel>& items, qint64 initiallySelectedId);
     // From QML: the workshop's stock list and the ids chosen so far.
     Q_INVOKABLE void openWithWorkshopStock(const QVariantList& selectedIds);
+    Q_INVOKABLE void openSingleWithWorkshopStock(double initiallySelectedId);
+    bool multi() const { return m_multi; }
 
     const QString& query() const { return m_query; }
     void setQuery(const QString& query);
@@ -63,4 +69,5 @@ private:
     QSet<qint64> m_selectedIds;
     QString m_query;
     int m_stockFilter = 0;
+    bool m_multi = true;
 };

@@ -44,6 +44,10 @@ AppPage {
     function openBarcodeSheet(itemId) {
         barcodeSheet.openFor(itemId, page.barcodeSheet(itemId));
     }
+    function openSaleReturn(saleId) {
+        if (InventoryOps.canOpenSaleReturn(saleId))
+            returnSheet.openFor(saleId);
+    }
     function openMoreMenu(includeShortageReport) {
         moreMenu.includeShortageReport = includeShortageReport;
         moreMenu.open();
@@ -108,14 +112,14 @@ AppPage {
                     iconName: "cart-plus"
                     active: true
                     tooltip: Tr.t("تسجيل شراء", "Record purchase")
-                    onClicked: root.comingSoon()
+                    onClicked: InventoryForms.openPurchaseForm(0)
                 }
                 PillIconButton {
                     objectName: "sellPartButton"
                     iconName: "dollar-coin"
                     active: true
                     tooltip: Tr.t("بيع قطعة", "Sell part")
-                    onClicked: root.comingSoon()
+                    onClicked: InventoryForms.openSaleForm(0)
                 }
                 PillIconButton {
                     objectName: "recordDamageButton"
@@ -346,8 +350,8 @@ AppPage {
                             valueText: cell.valueText
                             detailText: cell.detailText
                             dateText: cell.dateText
-                            onPurchaseRequested: root.comingSoon()
-                            onSellRequested: root.comingSoon()
+                            onPurchaseRequested: InventoryForms.openPurchaseForm(cell.itemId)
+                            onSellRequested: InventoryForms.openSaleForm(cell.itemId)
                             onDamageRequested: root.comingSoon()
                             onBarcodeRequested: root.openBarcodeSheet(cell.itemId)
                             onEditRequested: root.openItemForm(cell.itemId)
@@ -480,7 +484,7 @@ AppPage {
                     showPrint: true
                     showReturn: canReturn
                     onPrintRequested: page.printSaleReceipt(saleRow.rowId)
-                    onReturnRequested: root.comingSoon()
+                    onReturnRequested: root.openSaleReturn(saleRow.rowId)
                 }
                 EmptyState {
                     objectName: "salesEmpty"
@@ -512,6 +516,7 @@ AppPage {
 
     LowStockAlertsSheet { id: alertsSheet; objectName: "alertsSheet"; standalone: !root.embedded }
     InventoryMoreMenu { id: moreMenu; objectName: "moreMenu" }
+    InventorySaleReturnSheet { id: returnSheet }
     BarcodeLabelSheet {
         id: barcodeSheet
         objectName: "barcodeSheet"

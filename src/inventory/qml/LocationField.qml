@@ -4,14 +4,15 @@ import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Inventory
 
-// A one-line text field of the location pages: a leading icon, a hint, and an error line
-// under it that the state fills when a save is refused.
+// A one-line text field of the inventory forms: an optional label above, a leading icon, a
+// hint, and an error line under it that the state fills when a save is refused.
 ColumnLayout {
     id: root
     property alias text: input.text
     property alias placeholderText: input.placeholderText
     property alias input: input
     property string iconName
+    property string label
     property string error
     property bool capitals: false
     signal edited(string text)
@@ -19,6 +20,16 @@ ColumnLayout {
 
     spacing: 4
 
+    Label {
+        Layout.fillWidth: true
+        visible: root.label.length > 0
+        horizontalAlignment: Text.AlignLeft
+        text: root.label
+        color: Theme.textSecondary
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.labelMedium
+        font.weight: Font.DemiBold
+    }
     TextField {
         id: input
         objectName: root.objectName.length > 0 ? root.objectName + "Input" : ""

@@ -67,6 +67,14 @@ AppPage {
             alertsSheet.open();
             return;
         }
+        if (root.hasSpareParts && name === "recordPurchase") {
+            InventoryForms.openPurchaseForm(0);
+            return;
+        }
+        if (root.hasSpareParts && name === "sellPart") {
+            InventoryForms.openSaleForm(0);
+            return;
+        }
         if (root.hasSpareParts && name === "inventoryMore") {
             moreMenu.includeShortageReport = false;
             moreMenu.open();

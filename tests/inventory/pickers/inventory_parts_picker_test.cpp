@@ -62,3 +62,26 @@ TEST(InventoryPartsPicker, ChosenIdsOutsideTheOfferCountButAreNotReturned)
     EXPECT_EQ(picker.selectedItemIds(), (QVariantList{1.0, 2.0}));
     EXPECT_DOUBLE_EQ(picker.selectedCostTotal(), 15.75);
 }
+
+TEST(InventoryPartsPicker, SinglePickerMarksTheCallersPartWithoutRankingItHigher)
+{
+    InventoryPartsPickerState picker;
+    InventoryItemModel noId = part(0, "Loose", "", 5);
+    noId.id.reset();
+    // Equal scores for "screen": the marked part keeps its name order (multi would add 6).
+    picker.openSingle({part(1, "Screen A", "", 3), part(2, "Screen B", "", 3), noId}, 2);
+    EXPECT_FALSE(picker.multi());
+    EXPECT_EQ(picker.offeredCount(), 2);
+    picker.setQuery(QStringLiteral("screen"));
+    const QVariantList rows = picker.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Screen A"));
+    EXPECT_FALSE(rows[0].toMap().value(QStringLiteral("selected")).toBool());
+    EXPECT_TRUE(rows[1].toMap().value(QStringLiteral("selected")).toBool());
+
+    // A supplier-only match is kept and scored 15, plus 4 in stock.
+    InventoryItemModel viaSupplier = part(7, "Flex", "", 1);
+    viaSupplier.supplierName = QStringLiteral("Rafidain");
+    EXPECT_EQ(scoreInventoryPart(viaSupplier, QStringLiteral("rafi"), false, false), 19);
+    EXPECT_EQ(names(filterInventoryParts({viaSupplier}, QStringLiteral("rafi"), 0, {}, false)), QStringList{QStringLiteral("Flex")});
+}

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 
 // The calendar every form picks a day with (Qt 6.4 offers the month grid but no picker). It
 // works in calendar days: `picked` gives the year, the month (1 to 12) and the day, and the
-// caller decides what time of day that means. Days from 1 January 2020 to 1 January 2100 can
-// be chosen; opened on a day outside them, it opens on the nearest one that can.
+// caller decides what time of day that means. Days from `firstDay` to `lastDay` (by default
+// 1 January 2020 to 1 January 2100) can be chosen; opened on a day outside them, it opens on
+// the nearest one that can.
 // The month grid builds its cells in a context of its own, which a bound component cannot
 // take, so the file stays unbound and its cells reach the dialog by id.
 // qmllint disable unqualified
@@ -23,8 +24,8 @@ Dialog {
     property int chosenMonth: 1
     property int chosenDay: 1
 
-    readonly property var firstDay: ({ year: 2020, month: 1, day: 1 })
-    readonly property var lastDay: ({ year: 2100, month: 1, day: 1 })
+    property var firstDay: ({ year: 2020, month: 1, day: 1 })
+    property var lastDay: ({ year: 2100, month: 1, day: 1 })
     readonly property var calendarLocale: Qt.locale(language === "ar" ? "ar" : "en_US")
 
     function dayKey(year, month, day) {

@@ -1,0 +1,153 @@
+#include "inventory/part_form_state.h"
+
+#include "core/workshop_controller.h"
+#include "inventory/spare_parts_rules.h"
+#include "platform/clock.h"
+
+PartFormState::PartFormState(QObject* parent) : QObject(parent), m_day(Clock::instance().nowLocal().date()) {}
+
+QString PartFormState::textFor(const QString& ar, const QString& en) const
+{
+    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+}
+
+qint64 parseQuantityText(const QString& text)
+{
+    return SpareParts::parseFormInt(text);
+}
+
+void PartFormState::setOperations(InventoryOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    disconnect(m_reloaded);
+    disconnect(m_language);
+    m_operations = operations;
+    if (m_operations) {
+        // The field shows the chosen part's current figures, and none once it is deleted.
+        m_reloaded = connect(&m_operations->workshop(), &WorkshopController::tablesReloaded, this,
+                             [this] { Q_EMIT selectionChanged(); });
+        m_language = connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
+            Q_EMIT selectionChanged();
+            Q_EMIT dateChanged();
+        });
+    }
+    Q_EMIT operationsChanged();
+}
+
+void PartFormState::load(double initialItemId)
+{
+    m_selectedId.reset();
+    m_itemError.clear();
+    m_done = false;
+    m_day = Clock::instance().nowLocal().date();
+    reset();
+    if (m_operations) {
+        const auto& items = m_operations->workshop().inventoryItems();
+        const InventoryItemModel* initial = initialItemId >= 1 ? m_operations->inventoryItemById(qint64(initialItemId)) : nullptr;
+        // The list is ordered by last update, newest first.
+        for (size_t i = 0; !initial && i < items.size(); ++i) {
+            if (items[i].id)
+                initial = &items[i];
+        }
+        if (initial) {
+            m_selectedId = initial->id;
+            applyItem(*initial, true);
+        }
+    }
+    Q_EMIT selectionChanged();
+    Q_EMIT errorsChanged();
+    Q_EMIT dateChanged();
+}
+
+bool PartFormState::hasItems() const
+{
+    return m_operations && !m_operations->workshop().inventoryItems().empty();
+}
+
+const InventoryItemModel* PartFormState::selectedItem() const
+{
+    return m_operations && m_selectedId ? m_operations->inventoryItemById(*m_selectedId) : nullptr;
+}
+
+QString PartFormState::itemTitle() const
+{
+    const InventoryItemModel* item = selectedItem();
+    return item ? item->name : textFor(QStringLiteral("بحث واختيار قطعة من المخزون"), QStringLiteral("Search and choose inventory part"));
+}
+
+QString PartFormState::itemDetail() const
+{
+    const InventoryItemModel* item = selectedItem();
+    if (!item) {
+        return hasItems() ? textFor(QStringLiteral("اضغط للبحث بالاسم أو SKU أو التصنيف"), QStringLiteral("Tap to search by name, SKU, or category"))
+                          : textFor(QStringLiteral("لا توجد قطع في المخزون حالياً"), QStringLiteral("No inventory items available yet"));
+    }
+    const QString sku = item->sku.trimmed();
+    const QString category = item->category.trimmed();
+    const QString separator = QStringLiteral("  •  ");
+    return QStringLiteral("SKU: ") + (sku.isEmpty() ? textFor(QStringLiteral("بدون SKU"), QStringLiteral("No SKU")) : sku) + separator
+           + (category.isEmpty() ? textFor(QStringLiteral("غير مصنف"), QStringLiteral("Uncategorized")) : category) + separator
+           + textFor(QStringLiteral("التكلفة"), QStringLiteral("Cost")) + QStringLiteral(": ")
+           + (item->unitCost > 0 ? m_operations->workshop().formatMoney(item->unitCost)
+                                 : textFor(QStringLiteral("بدون سعر"), QStringLiteral("No price")));
+}
+
+QString PartFormState::dateText() const
+{
+    const QDateTime at(m_day, QTime(12, 0));
+    return m_operations ? m_operations->workshop().formatDateTimeFromMillis(at.toMSecsSinceEpoch())
+                        : m_day.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+int PartFormState::firstYear() const
+{
+    return Clock::instance().nowLocal().date().year() - 10;
+}
+
+bool PartFormState::canPickItem() const
+{
+    if (hasItems())
+        return true;
+    if (m_operations)
+        m_operations->workshop().showSnack(textFor(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                           textFor(QStringLiteral("لا توجد عناصر في المخزون حالياً"), QStringLiteral("No inventory items available")),
+                                           false);
+    return false;
+}
+
+void PartFormState::pickItem(double itemId)
+{
+    const InventoryItemModel* item = m_operations ? m_operations->inventoryItemById(qint64(itemId)) : nullptr;
+    if (!item)
+        return;
+    m_selectedId = item->id;
+    // A new choice starts the field afresh, without the last check's text.
+    m_itemError.clear();
+    applyItem(*item, false);
+    Q_EMIT selectionChanged();
+    Q_EMIT errorsChanged();
+}
+
+void PartFormState::pickDay(int year, int month, int day)
+{
+    const QDate picked(year, month, day);
+    if (!picked.isValid() || picked == m_day)
+        return;
+    m_day = picked;
+    Q_EMIT dateChanged();
+}
+
+qint64 PartFormState::chosenTimeMs() const
+{
+    const QTime now = Clock::instance().nowLocal().time();
+    return QDateTime(m_day, QTime(now.hour(), now.minute())).toMSecsSinceEpoch();
+}
+
+void PartFormState::setSaving(bool saving)
+{
+    if (m_saving == saving)
+        return;
+    m_saving = saving;
+    Q_EMIT savingChanged();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "inventory/inventory_operations.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// What the purchase and the sale forms share: the chosen spare part (by id, looked up afresh in
+// the loaded list so its figures follow every reload), the texts of the part field, the date
+// row and the saving flag. Checks run only when Save is pressed.
+class PartFormState : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(InventoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
+    Q_PROPERTY(double selectedItemId READ selectedItemId NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasItems READ hasItems NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasItem READ hasItem NOTIFY selectionChanged)
+    Q_PROPERTY(QString itemTitle READ itemTitle NOTIFY selectionChanged)
+    Q_PROPERTY(QString itemDetail READ itemDetail NOTIFY selectionChanged)
+    Q_PROPERTY(QString itemError READ itemError NOTIFY errorsChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY dateChanged)
+    Q_PROPERTY(QString dateIso READ dateIso NOTIFY dateChanged)
+    Q_PROPERTY(int firstYear READ firstYear CONSTANT)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+
+public:
+    explicit PartFormState(QObject* parent = nullptr);
+
+    InventoryOperations* operations() const { return m_operations; }
+    void setOperations(InventoryOperations* operations);
+    // Starts the form: the part with `initialItemId` when it is loaded, else the most recently
+    // updated part; the day is today.
+    Q_INVOKABLE void load(double initialItemId);
+
+    double selectedItemId() const { return m_selectedId ? double(*m_selectedId) : 0.0; }
+    bool hasItems() const;
+    bool hasItem() const { return selectedItem() != nullptr; }
+    QString itemTitle() const;
+    QString itemDetail() const;
+    QString itemError() const { return m_itemError; }
+    QString dateText() const;
+    QString dateIso() const { return m_day.toString(Qt::ISODate); }
+    // The date row picks from 1 January ten years back to 1 January ten years on.
+    int firstYear() const;
+    bool saving() const { return m_saving; }
+
+    // The part chosen in the picker (0 or an unknown id: nothing happens).
+    Q_INVOKABLE void pickItem(double itemId);
+    Q_INVOKABLE void pickDay(int year, int month, int day);
+    // True when the picker may open; otherwise the notice says why.
+    Q_INVOKABLE bool canPickItem() const;
+
+    // The loaded part with the chosen id; none when nothing is chosen or the part has gone.
+    const InventoryItemModel* selectedItem() const;
+
+Q_SIGNALS:
+    void operationsChanged();
+    void selectionChanged();
+    void errorsChanged();
+    void dateChanged();
+    void savingChanged();
+    void saved();
+
+protected:
+    // A part just became the chosen one: fill what the form takes from it.
+    virtual void applyItem(const InventoryItemModel& /*item*/, bool /*initial*/) {}
+    virtual void reset() {}
+    // The chosen day at the present hour and minute, in local time.
+    qint64 chosenTimeMs() const;
+    QString textFor(const QString& ar, const QString& en) const;
+    void setSaving(bool saving);
+    // The text of the part check, set by the derived save.
+    QString m_itemError;
+    QPointer<InventoryOperations> m_operations;
+    // Set once a save has written: a second press can never write again.
+    bool m_done = false;
+
+private:
+    std::optional<qint64> m_selectedId;
+    QDate m_day;
+    bool m_saving = false;
+    QMetaObject::Connection m_reloaded;
+    QMetaObject::Connection m_language;
+};
+
+// Parses a quantity the way the forms read it: the digits 0-9 of the trimmed text (0 when none).
+qint64 parseQuantityText(const QString& text);

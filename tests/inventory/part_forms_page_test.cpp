@@ -1,0 +1,277 @@
+#include "inventory_fixture.h"
+
+#include "app/inventory_actions.h"
+#include "support/looks.h"
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+namespace {
+
+// A page stack as the root view has it, without its slides, with the openers the shell and
+// the spare-parts page call.
+const QByteArray kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+import Korvanta.Inventory
+Item {
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    function openPurchase(itemId) { return InventoryForms.openPurchaseForm(itemId) !== null; }
+    function openSale(itemId) { return InventoryForms.openSaleForm(itemId) !== null; }
+    function openPartsPage(unused) { Navigator.push("qrc:/Korvanta/Inventory/InventoryPage.qml", {}, {}); }
+    AppStackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        pushEnter: null
+        pushExit: null
+        popEnter: null
+        popExit: null
+        initialItem: Item {}
+        Component.onCompleted: Navigator.stack = stack
+    }
+}
+)";
+
+// The purchase and sale forms, the return sheet and the part picker, driven by mouse and
+// keys in every language and theme; any QML warning fails the test.
+class PartForms : public InventoryFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        if (QQuickStyle::name() != QStringLiteral("Basic"))
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        InventoryFixture::SetUp();
+        registerInventoryActions(ops());
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        root = loader->loadText(kHost, {}, 1280, 1700);
+        loader->settle();
+        ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+        snacks->clear();
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        InventoryFixture::TearDown();
+    }
+    bool call(const char* function, double argument = 0)
+    {
+        QVariant result;
+        QMetaObject::invokeMethod(root, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument));
+        loader->settle();
+        return result.toBool();
+    }
+    int depth() { return root->findChild<QObject*>(QStringLiteral("stack"))->property("depth").toInt(); }
+    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
+    QObject* form()
+    {
+        QQuickItem* top = qvariant_cast<QQuickItem*>(root->findChild<QObject*>(QStringLiteral("stack"))->property("currentItem"));
+        return top ? top->findChild<QObject*>(QStringLiteral("formState")) : nullptr;
+    }
+    void click(const char* name)
+    {
+        QQuickItem* item = find(name);
+        ASSERT_TRUE(item) << name;
+        ASSERT_TRUE(item->isVisible()) << name;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        loader->settle();
+    }
+    // Replaces a field's text as typed: select all, then the keys.
+    void type(const char* field, const QString& text)
+    {
+        QQuickItem* input = find(field);
+        ASSERT_TRUE(input) << field;
+        input->forceActiveFocus();
+        QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(loader->window(), Qt::Key_Backspace);
+        for (const QChar c : text)
+            QTest::keyClick(loader->window(), c.toLatin1());
+        loader->settle();
+    }
+    QString text(const char* name)
+    {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    }
+    QString tr(const char* ar, const char* en) { return workshop().tr(QString::fromUtf8(ar), QString::fromUtf8(en)); }
+    qint64 addStock(const QString& name, qint64 quantity, double cost, const QString& supplier = {})
+    {
+        const qint64 id = addPart(name);
+        db().execute(QStringLiteral("UPDATE inventory_items SET quantity = ?, unitCost = ?, supplierName = ? WHERE id = ?"),
+                     {quantity, cost, supplier, id});
+        return id;
+    }
+    qint64 stock(qint64 id) { return db().queryCount(QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"), {id}); }
+    qint64 rows(const char* table) { return db().queryCount(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))); }
+    // Presses Save again from inside the first save, while the store is being written.
+    void pressAgainWhileBusy()
+    {
+        QObject* state = form();
+        QObject::connect(controller.get(), &WorkshopController::isBusyChanged, state, [this, state] {
+            if (workshop().isBusy()) {
+                bool again = true;
+                QMetaObject::invokeMethod(state, "save", Q_RETURN_ARG(bool, again));
+                secondPress = again;
+            }
+        });
+    }
+
+    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
+    QObject* root = nullptr;
+    std::optional<bool> secondPress;
+};
+
+TEST_P(PartForms, PurchaseFormChecksOnSaveKeepsInputOnRefusalAndWritesOnce)
+{
+    // With no part the opener says why and opens nothing.
+    EXPECT_FALSE(call("openPurchase"));
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(lastSnack(), tr("أضف قطعة للمخزون أولاً قبل تسجيل شراء من المورد",
+                              "Add an inventory item first before recording supplier purchase"));
+
+    const qint64 full = addStock(QStringLiteral("Screw"), 9'999'995, 0.0);
+    const qint64 battery = addStock(QStringLiteral("Battery"), 2, 7.5, QStringLiteral("Rafidain"));
+    workshop().loadData();
+    ASSERT_TRUE(call("openPurchase", double(full)));
+    EXPECT_EQ(text("itemFieldTitle"), QStringLiteral("Screw"));
+
+    // Nothing typed: the supplier and the cost are refused under their fields.
+    type("quantityFieldInput", {});
+    click("saveButton");
+    EXPECT_EQ(text("supplierFieldError"), tr("اسم المورد مطلوب", "Supplier name is required"));
+    EXPECT_EQ(text("quantityFieldError"), tr("أدخل كمية أكبر من صفر", "Enter quantity greater than zero"));
+    EXPECT_EQ(text("unitCostFieldError"), tr("أدخل تكلفة صحيحة", "Enter a valid unit cost"));
+    EXPECT_EQ(rows("inventory_purchases"), 0);
+
+    // Past the stock limit: refused by the store, the page and every input stay.
+    type("supplierFieldInput", QStringLiteral("Zagros"));
+    type("quantityFieldInput", QStringLiteral("10"));
+    type("unitCostFieldInput", QStringLiteral("1250"));
+    click("saveButton");
+    EXPECT_EQ(depth(), 2);
+    EXPECT_EQ(lastSnack(), tr("الكمية بعد الشراء تتجاوز الحد الأعلى للمخزون 9,999,999", "Stock after this purchase would exceed 9,999,999"));
+    EXPECT_EQ(form()->property("supplierName").toString(), QStringLiteral("Zagros"));
+    EXPECT_EQ(form()->property("unitCostText").toString(), QStringLiteral("1,250"));
+    EXPECT_TRUE(text("supplierFieldError").isEmpty());
+
+    // Another part from the picker keeps the typed supplier and cost.
+    click("itemFieldBox");
+    ASSERT_TRUE(find("pickerSearch") && find("pickerSearch")->isVisible());
+    type("pickerSearch", QStringLiteral("batt"));
+    click("pickerRow0");
+    EXPECT_EQ(text("itemFieldTitle"), QStringLiteral("Battery"));
+    EXPECT_EQ(form()->property("supplierName").toString(), QStringLiteral("Zagros"));
+
+    pressAgainWhileBusy();
+    click("saveButton");
+    EXPECT_EQ(secondPress, false);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(stock(battery), 12);
+    EXPECT_EQ(rows("inventory_purchases"), 1);
+}
+
+TEST_P(PartForms, SaleFormShowsItsFiguresLiveAndClosesOnceSold)
+{
+    EXPECT_FALSE(call("openSale"));
+    EXPECT_EQ(lastSnack(), tr("أضف قطعة للمخزون أولاً قبل تسجيل بيع", "Add an inventory item first before recording a sale"));
+    const qint64 id = addStock(QStringLiteral("Charger"), 3, 10.0);
+    workshop().loadData();
+    ASSERT_TRUE(call("openSale", double(id)));
+    EXPECT_EQ(form()->property("unitCostText").toString(), QStringLiteral("10.00"));
+    EXPECT_TRUE(find("availableNote")->isVisible());
+
+    type("quantityFieldInput", QStringLiteral("4"));
+    type("paidFieldInput", QStringLiteral("100"));
+    click("saveButton");
+    EXPECT_EQ(text("buyerFieldError"), tr("اسم المشتري مطلوب", "Buyer name is required"));
+    EXPECT_EQ(text("quantityFieldError"), tr("الكمية أكبر من المتاح", "Quantity exceeds available stock"));
+    EXPECT_EQ(text("paidFieldError"), tr("المدفوع أكبر من الإجمالي", "Paid amount exceeds total"));
+    EXPECT_EQ(depth(), 2);
+
+    // Two at 10 plus 2.5 profit each, 5 paid now: 25 in all, 20 owed, 5 profit.
+    type("buyerFieldInput", QStringLiteral("Karwan"));
+    type("quantityFieldInput", QStringLiteral("2"));
+    form()->setProperty("addProfit", true);
+    loader->settle();
+    type("profitFieldInput", QStringLiteral("2.5"));
+    type("paidFieldInput", QStringLiteral("5"));
+    EXPECT_EQ(form()->property("totalText").toString(), workshop().formatMoney(25));
+    EXPECT_EQ(form()->property("remainingText").toString(), workshop().formatMoney(20));
+    EXPECT_TRUE(form()->property("remainingIsDebt").toBool());
+    EXPECT_EQ(form()->property("totalProfitText").toString(), workshop().formatMoney(5));
+
+    pressAgainWhileBusy();
+    click("saveButton");
+    EXPECT_EQ(secondPress, false);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(stock(id), 1);
+    ASSERT_EQ(rows("inventory_sales"), 1);
+    const InventorySaleModel& sale = workshop().inventorySales().front();
+    EXPECT_DOUBLE_EQ(sale.totalAmount, 25.0);
+    EXPECT_DOUBLE_EQ(sale.paidAmount, 5.0);
+    EXPECT_EQ(sale.buyerName, QStringLiteral("Karwan"));
+}
+
+TEST_P(PartForms, ReturnSheetStepsTheQuantityAndClosesWhenStored)
+{
+    const qint64 id = addStock(QStringLiteral("Lens"), 6, 20.0);
+    workshop().loadData();
+    InventorySaleInput in;
+    in.buyerName = QStringLiteral("Dara");
+    in.itemId = id;
+    in.quantity = 5;
+    in.unitCost = 20;
+    in.paidAmount = 80;
+    ASSERT_TRUE(ops().addInventorySale(in));
+    const qint64 saleId = *workshop().inventorySales().front().id;
+    call("openPartsPage");
+    QQuickItem* page = find("inventoryPage");
+    ASSERT_TRUE(page);
+    QMetaObject::invokeMethod(page, "openSaleReturn", Q_ARG(QVariant, double(saleId)));
+    loader->settle();
+    ASSERT_TRUE(find("confirmReturnButton") && find("confirmReturnButton")->isVisible());
+
+    EXPECT_EQ(text("returnQuantity"), QStringLiteral("1"));
+    EXPECT_FALSE(find("decreaseButton")->isEnabled());
+    click("increaseButton");
+    click("increaseButton");
+    EXPECT_EQ(text("returnQuantity"), QStringLiteral("3"));
+    click("returnAllButton");
+    EXPECT_EQ(text("returnQuantity"), QStringLiteral("5"));
+    EXPECT_FALSE(find("increaseButton")->isEnabled());
+    click("decreaseButton");
+    click("decreaseButton");
+    click("decreaseButton");
+    // Two of 100 with 80 paid: 20 against the debt, 20 back in cash.
+    EXPECT_EQ(text("refundTileValue"), workshop().formatMoney(40));
+    EXPECT_EQ(text("debtTileValue"), workshop().formatMoney(20));
+    EXPECT_EQ(text("cashTileValue"), workshop().formatMoney(20));
+
+    click("confirmReturnButton");
+    QQuickItem* confirm = find("confirmReturnButton");
+    EXPECT_FALSE(confirm && confirm->isVisible());
+    EXPECT_EQ(stock(id), 3);
+    EXPECT_EQ(rows("inventory_sale_returns"), 1);
+
+    // All given back: the opener says so and shows no sheet.
+    ASSERT_TRUE(ops().returnInventorySale(*ops().inventorySaleById(saleId), 3, {}));
+    QMetaObject::invokeMethod(page, "openSaleReturn", Q_ARG(QVariant, double(saleId)));
+    loader->settle();
+    EXPECT_EQ(lastSnack(), tr("كل كمية هذه الفاتورة مرتجعة مسبقاً", "All quantity in this invoice has already been returned"));
+    QQuickItem* button = find("confirmReturnButton");
+    EXPECT_FALSE(button && button->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PartForms, ::testing::ValuesIn(kLooks), LookName());
+
+} // namespace
