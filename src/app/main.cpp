@@ -3,6 +3,7 @@
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
 #include "app/receipt_print_hooks.h"
+#include "app/retail_actions.h"
 #include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
@@ -16,6 +17,8 @@
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
 #include "printing/receipt_printing.h"
+#include "retail/engine/scan_feedback.h"
+#include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
@@ -96,6 +99,10 @@ int main(int argc, char* argv[])
     InventoryOperations inventoryOperations(workshop);
     InventoryOperations::setQmlInstance(&inventoryOperations);
     registerInventoryActions(inventoryOperations);
+    ScanFeedback scanFeedback;
+    RetailOperations retailOperations(workshop);
+    RetailOperations::setQmlInstance(&retailOperations);
+    registerRetailActions(retailOperations, scanFeedback, &receiptPrinting);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -134,6 +141,7 @@ int main(int argc, char* argv[])
     ReceiptPrinting::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);
+    RetailOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

@@ -13,6 +13,8 @@ AppPage {
     // The Spare Parts section's page, as the inventory registered it (empty: not there).
     readonly property string sparePartsPage: shell.pageForAction("sparePartsSection")
     readonly property bool hasSpareParts: sparePartsPage.length > 0
+    // The Cashier section's page, as the point of sale registered it.
+    readonly property string cashierPage: shell.pageForAction("cashierSection")
 
     MainShellState {
         id: shell
@@ -115,7 +117,7 @@ AppPage {
             layout: layout
             dashboard: dashboard
             headerActions: shell.headerActions
-            sectionPageUrls: ["", "", root.sparePartsPage, ""]
+            sectionPageUrls: ["", "", root.sparePartsPage, "", "", root.cashierPage]
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()
             onInstallIdCopied: Navigator.showSnack(Tr.t("تم النسخ", "Copied"),
