@@ -321,6 +321,24 @@ bool RetailCashierState::addProduct(double productId)
     return added;
 }
 
+bool RetailCashierState::addProductAt(int row)
+{
+    if (!m_products || row < 0 || row >= m_products->rowCount())
+        return false;
+    const auto& products = m_operations->workshop().retailProducts();
+    const size_t position = m_products->positions()[size_t(row)];
+    const bool added = position < products.size() && addUnit(products[position], false);
+    refocus();
+    return added;
+}
+
+double RetailCashierState::cartProductIdAt(int row) const
+{
+    if (!m_cart || row < 0 || row >= int(m_cart->lines().size()))
+        return 0;
+    return double(m_cart->lines()[size_t(row)].product.id.value_or(0));
+}
+
 void RetailCashierState::changeQuantity(double productIdValue, int delta)
 {
     const qint64 productId = qint64(productIdValue);

@@ -112,6 +112,9 @@ public:
     Q_INVOKABLE void submitSearch(const QString& text);
     // The Add button of a product card: one unit, the tab stays.
     Q_INVOKABLE bool addProduct(double productId);
+    Q_INVOKABLE bool addProductAt(int row);
+    // The product of a cart row (0 for none), for the keys that act on the current line.
+    Q_INVOKABLE double cartProductIdAt(int row) const;
     Q_INVOKABLE void changeQuantity(double productId, int delta);
     Q_INVOKABLE void removeLine(double productId);
 

@@ -115,6 +115,21 @@ void RetailProductFormState::setSelectedSavedCategory(const QString& name)
     Q_EMIT categoryChanged();
 }
 
+QStringList RetailProductFormState::categoryChoices() const
+{
+    return QStringList{tr(QStringLiteral("بدون تصنيف"), QStringLiteral("No category"))} + m_savedCategories;
+}
+
+int RetailProductFormState::selectedCategoryIndex() const
+{
+    return int(m_savedCategories.indexOf(m_selectedSavedCategory)) + 1;
+}
+
+void RetailProductFormState::setSelectedCategoryIndex(int index)
+{
+    setSelectedSavedCategory(index >= 1 && index <= m_savedCategories.size() ? m_savedCategories.at(index - 1) : QString());
+}
+
 bool RetailProductFormState::validate()
 {
     m_nameError = m_name.trimmed().isEmpty() ? tr(QStringLiteral("اسم المنتج مطلوب"), QStringLiteral("Product name is required")) : QString();

@@ -28,6 +28,9 @@ class RetailProductFormState : public QObject
     Q_PROPERTY(QStringList savedCategories READ savedCategories NOTIFY loaded)
     Q_PROPERTY(bool useSavedCategory READ useSavedCategory WRITE setUseSavedCategory NOTIFY categoryChanged)
     Q_PROPERTY(QString selectedSavedCategory READ selectedSavedCategory WRITE setSelectedSavedCategory NOTIFY categoryChanged)
+    // "No category" and then the saved names, for the drop-down; the index of the chosen one.
+    Q_PROPERTY(QStringList categoryChoices READ categoryChoices NOTIFY loaded)
+    Q_PROPERTY(int selectedCategoryIndex READ selectedCategoryIndex WRITE setSelectedCategoryIndex NOTIFY categoryChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
     Q_PROPERTY(QString costError READ costError NOTIFY errorsChanged)
     Q_PROPERTY(QString sellError READ sellError NOTIFY errorsChanged)
@@ -48,6 +51,9 @@ public:
     void setUseSavedCategory(bool saved);
     QString selectedSavedCategory() const { return m_selectedSavedCategory; }
     void setSelectedSavedCategory(const QString& name);
+    QStringList categoryChoices() const;
+    int selectedCategoryIndex() const;
+    void setSelectedCategoryIndex(int index);
     QString nameError() const { return m_nameError; }
     QString costError() const { return m_costError; }
     QString sellError() const { return m_sellError; }

@@ -27,7 +27,7 @@ AppPage {
         id: cashier
         objectName: "cashierState"
         operations: RetailOps
-        onRefocusRequested: Qt.callLater(root.focusScanner)
+        onRefocusRequested: refocusTimer.restart()
         onSearchCleared: searchField.text = ""
         onSaleCompleted: {
             doneDialog.receiptNo = cashier.lastReceiptNo;
@@ -48,13 +48,17 @@ AppPage {
             checkout.open();
     }
     function currentCartId() {
-        return cartList.currentItem ? cartList.currentItem.productId : 0;
+        return cashier.cartProductIdAt(cartList.currentIndex);
     }
+
+    // The focus goes back after the current frame, once the click or key that ran the
+    // action has been handled.
+    Timer { id: refocusTimer; interval: 0; onTriggered: root.focusScanner() }
 
     Component.onCompleted: {
         cashier.prepareScanFeedback();
         if (cashier.autoFocus)
-            Qt.callLater(root.focusScanner);
+            refocusTimer.restart();
     }
 
     Shortcut { sequence: "F2"; enabled: root.visible && !checkout.opened; onActivated: barcodeField.input.forceActiveFocus() }
@@ -308,8 +312,7 @@ AppPage {
                         model: cashier.products
                         keyNavigationEnabled: true
                         Keys.onReturnPressed: {
-                            if (productList.currentItem)
-                                cashier.addProduct(productList.currentItem.productId);
+                            cashier.addProductAt(productList.currentIndex);
                         }
                         Keys.onUpPressed: (event) => {
                             if (productList.currentIndex <= 0) {

@@ -25,7 +25,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
-    onOpened: nameField.input.forceActiveFocus()
+    // After the popup has taken the focus for itself.
+    onOpened: focusTimer.restart()
+    Timer { id: focusTimer; interval: 0; onTriggered: nameField.input.forceActiveFocus() }
 
     function confirm() {
         if (root.cashier.saving)

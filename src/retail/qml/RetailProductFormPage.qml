@@ -115,9 +115,9 @@ AppPage {
                         Layout.fillWidth: true
                         visible: form.savedCategories.length > 0 && form.useSavedCategory
                         font.family: Theme.fontFamily
-                        model: [Tr.t("بدون تصنيف", "No category")].concat(form.savedCategories)
-                        currentIndex: Math.max(0, form.savedCategories.indexOf(form.selectedSavedCategory) + 1)
-                        onActivated: (index) => form.selectedSavedCategory = index === 0 ? "" : form.savedCategories[index - 1]
+                        model: form.categoryChoices
+                        currentIndex: form.selectedCategoryIndex
+                        onActivated: (index) => form.selectedCategoryIndex = index
                         Accessible.name: Tr.t("اختيار تصنيف مسجل", "Choose saved category")
                     }
                     CashierField {
