@@ -123,10 +123,9 @@ TEST_P(CashierPage, ReturnInTheSheetMovesOnAndConfirmsNothing)
     typeText(QStringLiteral("222"));
     key(Qt::Key_Return);
     key(Qt::Key_F9);
-    QQuickItem* sheet = find("checkoutSheet");
-    ASSERT_TRUE(sheet);
     QQuickItem* name = find("customerNameFieldInput");
     ASSERT_TRUE(name);
+    ASSERT_TRUE(name->isVisible()) << "F9 opens the checkout";
     EXPECT_TRUE(name->hasActiveFocus());
     typeText(QStringLiteral("111"));  // a scan typed into the sheet
     key(Qt::Key_Return);
@@ -135,7 +134,7 @@ TEST_P(CashierPage, ReturnInTheSheetMovesOnAndConfirmsNothing)
     EXPECT_EQ(cashier()->property("customerName").toString(), QStringLiteral("111"));
 
     key(Qt::Key_Escape);
-    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(name->isVisible());
     EXPECT_EQ(cashier()->property("customerName").toString(), QStringLiteral("111")) << "fields kept";
     key(Qt::Key_F9);
     key(Qt::Key_F9);

@@ -575,7 +575,7 @@ AppPage {
                 AppButton {
                     objectName: "completeSaleButton"
                     Layout.preferredWidth: 260
-                    iconName: cashier.saving ? "" : "check"
+                    iconName: "check"
                     focusPolicy: Qt.NoFocus
                     enabled: !cashier.cartEmpty && !cashier.saving
                     text: cashier.saving ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("إتمام البيع", "Complete sale") + " (F9)"

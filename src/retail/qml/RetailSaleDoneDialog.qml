@@ -31,7 +31,7 @@ Dialog {
                 Layout.preferredHeight: 38
                 radius: 12
                 color: Theme.alpha(Theme.success, 0.14)
-                AppIcon { anchors.centerIn: parent; name: "check-circle"; size: 20; color: Theme.success }
+                AppIcon { anchors.centerIn: parent; name: "check"; size: 20; color: Theme.success }
             }
             Label {
                 Layout.fillWidth: true
