@@ -855,6 +855,7 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"🛠️ *تحديث من {workshop}*\n\nمرحباً {customerName} 👋\n\n{statusTitle}\n{statusBody}\nرقم الوصل: {ticketId}\nالجهاز: {deviceName}\nالحالة: {statusLabel}\nوقت التحديث: {updateTime}\n{supportLine}\n\nشكراً لثقتك بنا 🌟\n*{workshop}*",
      u"🛠️ *نوێکاری لە {workshop}*\n\nسڵاو {customerName} 👋\n\n{statusTitle}\n{statusBody}\nژمارەی پسوولە: {ticketId}\nئامێر: {deviceName}\nدۆخ: {statusLabel}\nکاتی نوێکاری: {updateTime}\n{supportLine}\n\nسوپاس بۆ متمانەت پێمان 🌟\n*{workshop}*"},
     // --- quick cashier, checkout and retail product form ---
+    {u"الكمية غير كافية للمنتج ", u"بڕی بەرهەم بەس نییە بۆ "},
     {u"SKU / باركود المنتج", u"SKU / بارکۆدی بەرهەم"},
     {u"أحد المنتجات لم يعد موجوداً في المخزون", u"یەکێک لە بەرهەمەکان چیتر لە کۆگادا نییە"},
     {u"أدخل تكلفة صحيحة", u"تێچوویەکی دروست بنووسە"},
@@ -940,6 +941,7 @@ static constexpr SoraniDynamicTranslation kSoraniDynamicTranslations[] = {
      u"فرۆشتنەکە بە سەرکەوتوویی پاشەکەوت کراوە.\nژمارەی پسوڵە: @@0@@"},
     {u"^(.+?) • المتبقي: (.+?) • الحد الأدنى: (.+?)$",
      u"@@0@@ • پاشماوە: @@1@@ • کەمترین: @@2@@"},
+    {u"^الكمية غير كافية للمنتج \"(.+?)\"$", u"بڕی بەرهەمی \"@@0@@\" بەس نییە"},
     {u"^💳 \\*تذكير أقساط من (.+?)\\*$", u"💳 *بیرهێنانەوەی قیستەکان لە @@0@@*"},
     {u"^تم اختيار الطابعة: (.+?)$", u"چاپکەر هەڵبژێردرا: @@0@@"},
     {u"^تم اختيار الطابعة الثانية: (.+?)$", u"چاپکەری دووەم هەڵبژێردرا: @@0@@"},
@@ -954,8 +956,6 @@ static constexpr SoraniDynamicTranslation kSoraniDynamicTranslations[] = {
     {u"^(.+?) ساعة$", u"@@0@@ کاتژمێر"},
     {u"^(.+?) يوم$", u"@@0@@ ڕۆژ"},
     {u"^وفر (.+?)$", u"پاشەکەوت بکە @@0@@"},
-    // --- quick cashier ---
-    {u"^الكمية غير كافية للمنتج \"(.+?)\"$", u"بڕی بەرهەمی \"@@0@@\" بەس نییە"},
 };
 
 std::span<const SoraniEntry> soraniTranslationEntries()
