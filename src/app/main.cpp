@@ -3,6 +3,7 @@
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
 #include "app/receipt_print_hooks.h"
+#include "app/retail_actions.h"
 #include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
@@ -18,6 +19,8 @@
 #include "printing/printer_sizes.h"
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
+#include "retail/engine/scan_feedback.h"
+#include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
@@ -103,6 +106,10 @@ int main(int argc, char* argv[])
     registerInventoryActions(inventoryOperations);
     ExpenseOperations expenseOperations(workshop);
     ExpenseOperations::setQmlInstance(&expenseOperations);
+    ScanFeedback scanFeedback;
+    RetailOperations retailOperations(workshop);
+    RetailOperations::setQmlInstance(&retailOperations);
+    registerRetailActions(retailOperations, scanFeedback, &receiptPrinting);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -143,6 +150,7 @@ int main(int argc, char* argv[])
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);
     ExpenseOperations::setQmlInstance(nullptr);
+    RetailOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

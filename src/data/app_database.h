@@ -90,6 +90,20 @@ public:
     // than `quantity` units are left. Adding has no upper limit (returns give back what left).
     void takeInventoryStock(qint64 itemId, qint64 quantity, qint64 timeMs);
     void addInventoryStock(qint64 itemId, qint64 quantity, qint64 timeMs);
+    // A cashier sale in one transaction: the header, then per line the guarded stock step
+    // (quantity - n while at least n are left) and the line row, then the customer of
+    // `customerPhone` (upsertCustomer) when it is not empty. RETAIL_SALE_ITEMS_EMPTY,
+    // RETAIL_SALE_ITEM_INVALID, RETAIL_PRODUCT_NOT_FOUND, RETAIL_STOCK_INSUFFICIENT or a
+    // store error, and nothing is kept. The lines' saleId and the header's id are ignored.
+    // Answers the new sale id.
+    qint64 insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale);
+    // The product form's writes, each in one transaction with the settings rows beside it (a
+    // stock-code counter drawn for the row). The insert answers the new id; the update
+    // writes the quantity only when `writeQuantity` (the form changed it), so a sale made
+    // while the form was open is kept, and answers the rows changed (0: the product is gone).
+    qint64 insertRetailProduct(const RetailProductModel& product, const std::vector<std::pair<QString, QString>>& settings = {});
+    int updateRetailProductFromForm(const RetailProductModel& product, bool writeQuantity,
+                                    const std::vector<std::pair<QString, QString>>& settings = {});
     // Whether a ticket holds exactly this id, through the unique index on ticketId.
     bool ticketIdExists(const QString& ticketId);
     // A new ticket and the stock it uses, in one transaction: one unit off each item of

@@ -15,6 +15,7 @@
 #include "printing/service_receipt.h"
 #include "printing/thermal_receipt_image.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -215,6 +216,15 @@ QCoro::Task<void> ReceiptPrinting::printTest()
 void ReceiptPrinting::startPrintTest()
 {
     printTest();
+}
+
+void ReceiptPrinting::printRetailSaleReceipt(const RetailSaleModel& sale)
+{
+    qInfo().noquote() << "Sale receipt print asked for" << sale.receiptNo;
+    m_workshop.showSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                         m_workshop.tr(QStringLiteral("طباعة وصل البيع غير متوفرة في هذه النسخة بعد"),
+                                       QStringLiteral("Sale receipt printing is not available in this version yet")),
+                         false);
 }
 
 QCoro::Task<void> ReceiptPrinting::printReceiptAndConfiguredLabel(DeviceModel ticket)

@@ -1,5 +1,7 @@
 #include "shell/desktop_shell_layout.h"
 
+#include "retail/engine/retail_sale_figures.h"
+
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
 #include "inventory/stock_alerts.h"
@@ -253,6 +255,8 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
             connect(list, &RecordListModel::contentChanged, this, actions);
         for (auto signal : {&WorkshopController::currencyCodeChanged, &WorkshopController::numberDateLocaleChanged})
             connect(m_workshop, signal, this, &DesktopShellLayout::rebuildMetrics);
+        for (RecordListModel* list : {m_workshop->retailSalesModel(), m_workshop->retailSaleReturnsModel()})
+            connect(list, &RecordListModel::contentChanged, this, &DesktopShellLayout::rebuildMetrics);
         connect(m_workshop, &WorkshopController::desktopUpdateStatusChanged, this,
                 &DesktopShellLayout::updateStatusLabelChanged);
         connect(m_workshop, &WorkshopController::canShowTivranoSectionChanged, this, [this] {
@@ -554,6 +558,9 @@ void DesktopShellLayout::rebuildMetrics()
     QVariantList list;
     if (m_workshop) {
         const WorkshopController& w = *m_workshop;
+        const qint64 nowMs = Clock::instance().nowMs();
+        const auto today = RetailSaleFigures::todayBounds(nowMs);
+        const auto returns = RetailSaleFigures::returnSumsBySale(w.retailSaleReturns());
         const DesktopMetricsInput input{
             w.devices(),
             w.devicePayments(),
@@ -564,9 +571,9 @@ void DesktopShellLayout::rebuildMetrics()
             [this](const QString& ar, const QString& en) { return tr(ar, en); },
             w.todayProfit(),
             w.monthProfit(),
-            std::nullopt,
-            std::nullopt,
-            Clock::instance().nowMs(),
+            RetailSaleFigures::retailRevenueBetween(w.retailSales(), returns, today.fromMs, today.toMs),
+            RetailSaleFigures::retailProfitBetween(w.retailSales(), returns, today.fromMs, today.toMs),
+            nowMs,
         };
         for (const DesktopMetric& m : desktopMetricsForIndex(m_index, input))
             list.append(QVariantMap{{QStringLiteral("label"), m.label},

@@ -15,6 +15,8 @@ AppPage {
     readonly property bool hasSpareParts: sparePartsPage.length > 0
     // The devices section's canvas, as the tickets registered it (empty: the empty state).
     readonly property string devicesPage: shell.pageForAction("devicesSection")
+    // The Cashier section's page, as the point of sale registered it.
+    readonly property string cashierPage: shell.pageForAction("cashierSection")
 
     MainShellState {
         id: shell
@@ -125,7 +127,7 @@ AppPage {
             layout: layout
             dashboard: dashboard
             headerActions: shell.headerActions
-            sectionPageUrls: ["", "", root.sparePartsPage, ""]
+            sectionPageUrls: ["", "", root.sparePartsPage, "", "", root.cashierPage]
             devicesList: root.devicesPage.length > 0 ? devicesCanvas : null
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()

@@ -1,0 +1,106 @@
+#include "data/app_database.h"
+
+#include "data/row_writes.h"
+#include "data/store_error.h"
+#include "platform/clock.h"
+
+#include <QtCore/QSet>
+
+namespace {
+
+constexpr qint64 kMaxStoredQuantity = 9'999'999;
+
+} // namespace
+
+qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale)
+{
+    if (items.empty())
+        throw StoreError(QStringLiteral("RETAIL_SALE_ITEMS_EMPTY"));
+    SqlConnection& db = database();
+    SqlTransaction transaction(db);
+
+    QSet<qint64> seen;
+    SqlStatement exists(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ?"));
+    for (const RetailSaleItemModel& line : items) {
+        if (line.productId <= 0 || line.quantity <= 0)
+            throw StoreError(QStringLiteral("RETAIL_SALE_ITEM_INVALID"));
+        if (seen.contains(line.productId))
+            continue;
+        exists.reset();
+        exists.bind(1, line.productId);
+        if (!exists.step())
+            throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
+        seen.insert(line.productId);
+    }
+
+    RetailSaleModel header = sale;
+    header.id.reset();
+    const qint64 saleId = insertRow(db, Schema::table(u"retail_sales"), withoutId(header.toMap()));
+    const qint64 stampMs = sale.createdAt >= 1 ? sale.createdAt : Clock::instance().nowMs();
+
+    // Relative and guarded, never the quantity the cashier's list showed: a sale or a sync
+    // that took units since the last reload is counted, and a line the shelf can no longer
+    // cover refuses the whole sale.
+    SqlStatement take(db, QStringLiteral("UPDATE retail_products SET quantity = MIN(quantity - ?, ?), updatedAt = ? "
+                                         "WHERE id = ? AND quantity >= ?"));
+    SqlStatement changes(db, QStringLiteral("SELECT changes()"));
+    const Schema::Table& lines = Schema::table(u"retail_sale_items");
+    for (const RetailSaleItemModel& given : items) {
+        take.reset();
+        take.bind(1, given.quantity).bind(2, kMaxStoredQuantity).bind(3, stampMs).bind(4, given.productId).bind(5, given.quantity);
+        take.run();
+        changes.reset();
+        if (!changes.step() || changes.columnInteger(0) != 1)
+            throw StoreError(QStringLiteral("RETAIL_STOCK_INSUFFICIENT"));
+        RetailSaleItemModel line = given;
+        line.id.reset();
+        line.saleId = saleId;
+        insertRow(db, lines, withoutId(line.toMap()));
+    }
+    if (!sale.customerPhone.isEmpty())
+        upsertCustomer(sale.customerName, sale.customerPhone);
+    transaction.commit();
+    return saleId;
+}
+
+namespace {
+
+void writeSettingRows(SqlConnection& db, const std::vector<std::pair<QString, QString>>& settings)
+{
+    for (const auto& [key, value] : settings)
+        db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
+}
+
+} // namespace
+
+qint64 AppDatabase::insertRetailProduct(const RetailProductModel& product, const std::vector<std::pair<QString, QString>>& settings)
+{
+    SqlConnection& db = database();
+    SqlTransaction transaction(db);
+    writeSettingRows(db, settings);
+    const qint64 id = insertRow(db, Schema::table(u"retail_products"), withoutId(product.toMap()));
+    transaction.commit();
+    return id;
+}
+
+int AppDatabase::updateRetailProductFromForm(const RetailProductModel& product, bool writeQuantity,
+                                             const std::vector<std::pair<QString, QString>>& settings)
+{
+    if (!product.id)
+        return 0;
+    SqlConnection& db = database();
+    SqlTransaction transaction(db);
+    const SqlRow full = withoutId(product.toMap());
+    SqlRow row;
+    for (int i = 0; i < full.size(); ++i) {
+        if (!writeQuantity && full.name(i) == u"quantity")
+            continue;
+        row.append(full.name(i), full.value(i));
+    }
+    const int changed = updateRow(db, Schema::table(u"retail_products"), row, SqlValue(*product.id));
+    if (changed == 0)
+        return 0;  // nothing to commit: a counter drawn for a product that is gone is not kept
+    writeSettingRows(db, settings);
+    transaction.commit();
+    return changed;
+}

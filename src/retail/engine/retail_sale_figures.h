@@ -1,0 +1,79 @@
+#pragma once
+
+#include "data/retail_records.h"
+
+#include <QtCore/QHash>
+
+#include <optional>
+#include <vector>
+
+// What a retail sale is worth after its returns, what of it is paid, and the profit it has
+// earned: a sale earns its profit in proportion to its paid share. Pure reads over the loaded
+// lists; the caller passes the lists of the last reload.
+namespace RetailSaleFigures {
+
+// What the returns of one sale take off, summed.
+struct ReturnSums
+{
+    double refund = 0.0;
+    double cashRefund = 0.0;
+    double profitImpact = 0.0;
+};
+
+// The return sums of every sale, grouped once so a figure over many sales reads each return
+// row once.
+using ReturnSumsBySale = QHash<qint64, ReturnSums>;
+ReturnSumsBySale returnSumsBySale(const std::vector<RetailSaleReturnModel>& returns);
+
+// The returns of one sale, newest first (ties: higher id first); none for no id.
+std::vector<RetailSaleReturnModel> returnsForRetailSale(const std::vector<RetailSaleReturnModel>& returns,
+                                                        std::optional<qint64> saleId);
+
+double netTotal(const RetailSaleModel& sale, const ReturnSums& sums);
+double effectivePaid(const RetailSaleModel& sale, const ReturnSums& sums);
+double remaining(const RetailSaleModel& sale, const ReturnSums& sums);
+double netProfit(const RetailSaleModel& sale, const ReturnSums& sums);
+// profit × (paid ÷ total held to 0..1); the whole profit when the total is 0 or below.
+double recognizedProfitFromPaid(double profit, double paid, double total);
+double profitFromSale(const RetailSaleModel& sale, const ReturnSums& sums);
+
+// Over the sales created between two instants, both ends included (epoch ms).
+double retailProfitBetween(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns,
+                           qint64 fromMs, qint64 toMs);
+double retailRevenueBetween(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns,
+                            qint64 fromMs, qint64 toMs);
+double totalRetailProfit(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns);
+
+// The local calendar bounds holding `nowMs`: today 00:00:00.000 to 23:59:59.999, and this
+// month from the 1st to the last millisecond before the next 1st.
+struct Period
+{
+    qint64 fromMs = 0;
+    qint64 toMs = 0;
+};
+Period todayBounds(qint64 nowMs);
+Period monthBounds(qint64 nowMs);
+
+// A product is low when its quantity is not above its minimum.
+bool isLowStock(const RetailProductModel& product);
+// Low products by quantity, then lower-cased name.
+std::vector<RetailProductModel> lowRetailStockItems(const std::vector<RetailProductModel>& products);
+double retailStockCostValue(const std::vector<RetailProductModel>& products);
+std::optional<RetailProductModel> retailProductById(const std::vector<RetailProductModel>& products,
+                                                    std::optional<qint64> id);
+// Units sold less units returned per product, never below 0; built once per reload.
+QHash<qint64, qint64> soldUnitsByProduct(const std::vector<RetailSaleItemModel>& items,
+                                         const std::vector<RetailSaleReturnItemModel>& returnItems);
+std::vector<RetailSaleModel> recentRetailSales(const std::vector<RetailSaleModel>& sales);
+std::vector<RetailSupplierPurchaseModel> recentRetailSupplierPurchases(
+    const std::vector<RetailSupplierPurchaseModel>& purchases);
+
+// The lines of one sale, newest first (ties: higher id first); none for no id.
+std::vector<RetailSaleItemModel> saleItemsForRetailSale(const std::vector<RetailSaleItemModel>& items,
+                                                        std::optional<qint64> saleId);
+qint64 retailSaleItemReturnedQuantity(const std::vector<RetailSaleReturnItemModel>& returnItems,
+                                      const RetailSaleItemModel& line);
+qint64 retailSaleItemReturnableQuantity(const std::vector<RetailSaleReturnItemModel>& returnItems,
+                                        const RetailSaleItemModel& line);
+
+} // namespace RetailSaleFigures

@@ -1,0 +1,605 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Inventory
+import Korvanta.Retail
+import Korvanta.Retail.Engine
+
+// The delegates read the page's ids; as on the other embedded pages the page stays unbound.
+// qmllint disable unqualified
+
+// The quick cashier: the figures, the scanner field and the quick search, the products and
+// the cart tabs, and the bottom bar with the total and "Complete sale". Made for the
+// keyboard: F2 scanner, F3 search (Down, Enter adds), F4 products/cart, + − Delete on the
+// current cart line, F9 checkout. Clicks never take the focus from the scanner field, so the
+// next scan lands there whatever was pressed before it.
+AppPage {
+    id: root
+    objectName: "retailCashierPage"
+    embedded: true
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    readonly property real sideMargin: 18
+
+    RetailCashierState {
+        id: cashier
+        objectName: "cashierState"
+        operations: RetailOps
+        onRefocusRequested: refocusTimer.restart()
+        onSearchCleared: searchField.text = ""
+        onSaleCompleted: {
+            doneDialog.receiptNo = cashier.lastReceiptNo;
+            doneDialog.open();
+        }
+    }
+
+    function focusScanner() {
+        if (!checkout.opened && !doneDialog.opened)
+            barcodeField.input.forceActiveFocus();
+    }
+    function openProductForm() {
+        Navigator.openStableFormPage(Qt.resolvedUrl("RetailProductFormPage.qml"), {productId: 0},
+                                     function() { root.focusScanner(); });
+    }
+    function openCheckout() {
+        if (cashier.openCheckout())
+            checkout.open();
+    }
+    function currentCartId() {
+        return cashier.cartProductIdAt(cartList.currentIndex);
+    }
+
+    // The focus goes back after the current frame, once the click or key that ran the
+    // action has been handled.
+    Timer { id: refocusTimer; interval: 0; onTriggered: root.focusScanner() }
+
+    Component.onCompleted: {
+        cashier.prepareScanFeedback();
+        if (cashier.autoFocus)
+            refocusTimer.restart();
+    }
+
+    Shortcut { sequence: "F2"; enabled: root.visible && !checkout.opened; onActivated: barcodeField.input.forceActiveFocus() }
+    Shortcut { sequence: "F3"; enabled: root.visible && !checkout.opened; onActivated: { searchField.forceActiveFocus(); searchField.selectAll(); } }
+    Shortcut { sequence: "F4"; enabled: root.visible && !checkout.opened; onActivated: { cashier.tab = cashier.tab === 0 ? 1 : 0; root.focusScanner(); } }
+    Shortcut { sequence: "F9"; enabled: root.visible && !checkout.opened && !doneDialog.opened && !cashier.saving; onActivated: root.openCheckout() }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Flickable {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: column.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: column
+                x: root.sideMargin
+                y: 16
+                width: body.width - 2 * root.sideMargin
+                spacing: 14
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    AppIcon { name: "register"; size: 24; color: Theme.accent }
+                    Label {
+                        objectName: "pageTitle"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        text: Tr.t("الكاشير", "Cashier")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.titleLarge
+                        font.weight: Font.Black
+                        color: Theme.titleText
+                    }
+                    PillIconButton {
+                        objectName: "addProductButton"
+                        iconName: "plus"
+                        active: true
+                        focusPolicy: Qt.NoFocus
+                        tooltip: Tr.t("إضافة منتج", "Add product")
+                        onClicked: root.openProductForm()
+                    }
+                    PillIconButton {
+                        objectName: "backofficeButton"
+                        iconName: "grid-pattern"
+                        focusPolicy: Qt.NoFocus
+                        tooltip: Tr.t("المنتجات والمبيعات", "Products and sales")
+                        onClicked: cashier.openLog()
+                    }
+                }
+
+                SoftCard {
+                    objectName: "summaryCard"
+                    Layout.fillWidth: true
+                    padding: 14
+                    contentItem: ColumnLayout {
+                        spacing: 10
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 10
+                            InventoryStatChip {
+                                objectName: "availableChip"
+                                Layout.fillWidth: true
+                                label: Tr.t("منتجات متاحة", "Available products")
+                                value: String(cashier.availableCount)
+                                iconName: "box"
+                                tint: Theme.accent
+                            }
+                            InventoryStatChip {
+                                objectName: "cartItemsChip"
+                                Layout.fillWidth: true
+                                label: Tr.t("عناصر السلة", "Cart items")
+                                value: String(cashier.cartItemsCount)
+                                iconName: "shopping-bag"
+                                tint: Theme.sky
+                            }
+                        }
+                        InventoryStatChip {
+                            objectName: "cartTotalChip"
+                            Layout.fillWidth: true
+                            label: Tr.t("إجمالي السلة", "Cart total")
+                            value: cashier.cartTotalText
+                            iconName: "wallet"
+                            tint: Theme.accentDeep
+                        }
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            spacing: 8
+                            AppIcon { name: "barcode"; size: 18; color: Theme.accent }
+                            Label {
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
+                                text: Tr.t("قارئ الباركود", "Barcode scanner")
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.titleSmall
+                                font.weight: Font.ExtraBold
+                                color: Theme.titleText
+                            }
+                            Button {
+                                objectName: "focusScannerButton"
+                                flat: true
+                                focusPolicy: Qt.NoFocus
+                                text: Tr.t("تفعيل", "Focus") + " (F2)"
+                                font.family: Theme.fontFamily
+                                onClicked: barcodeField.input.forceActiveFocus()
+                            }
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            ProductCodeField {
+                                id: barcodeField
+                                objectName: "barcodeField"
+                                Layout.fillWidth: true
+                                label: Tr.t("باركود المنتج", "Product barcode")
+                                hint: Tr.t("قارئ USB / بلوتوث", "USB / Bluetooth scanner")
+                                input.LayoutMirroring.enabled: false
+                                onScanned: (code) => {
+                                    barcodeField.text = "";
+                                    cashier.submitBarcode(code);
+                                }
+                                // In an empty scanner field, + − and Delete act on the current cart line.
+                                input.Keys.onPressed: (event) => {
+                                    if (barcodeField.text.length > 0 || cashier.cartEmpty)
+                                        return;
+                                    const id = root.currentCartId();
+                                    if (id <= 0)
+                                        return;
+                                    if (event.key === Qt.Key_Plus) {
+                                        cashier.changeQuantity(id, 1);
+                                        event.accepted = true;
+                                    } else if (event.key === Qt.Key_Minus) {
+                                        cashier.changeQuantity(id, -1);
+                                        event.accepted = true;
+                                    } else if (event.key === Qt.Key_Delete) {
+                                        cashier.removeLine(id);
+                                        event.accepted = true;
+                                    }
+                                }
+                            }
+                            PillIconButton {
+                                objectName: "scanAddButton"
+                                Layout.alignment: Qt.AlignBottom
+                                Layout.bottomMargin: 4
+                                iconName: "cart-plus"
+                                active: true
+                                focusPolicy: Qt.NoFocus
+                                tooltip: Tr.t("إضافة للسلة", "Add to cart") + " (Enter)"
+                                onClicked: {
+                                    const code = barcodeField.text;
+                                    barcodeField.text = "";
+                                    cashier.submitBarcode(code);
+                                }
+                            }
+                        }
+                        TextField {
+                            id: searchField
+                            objectName: "searchField"
+                            Layout.fillWidth: true
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyMedium
+                            color: Theme.text
+                            placeholderText: Tr.t("بحث سريع بالمنتج أو SKU", "Quick search by product or SKU") + " (F3)"
+                            placeholderTextColor: Theme.alpha(Theme.muted, 0.9)
+                            selectByMouse: true
+                            leftPadding: searchField.LayoutMirroring.enabled ? 14 : 42
+                            rightPadding: searchField.LayoutMirroring.enabled ? 42 : 14
+                            topPadding: 11
+                            bottomPadding: 11
+                            horizontalAlignment: Text.AlignLeft
+                            onTextEdited: cashier.searchText = text
+                            Keys.onDownPressed: {
+                                cashier.tab = 0;
+                                productList.forceActiveFocus();
+                                productList.currentIndex = 0;
+                            }
+                            onAccepted: cashier.submitSearch(text)
+                            background: Rectangle {
+                                radius: Theme.fieldRadius
+                                color: Theme.fieldFill
+                                border.width: searchField.activeFocus ? 1.6 : 1
+                                border.color: searchField.activeFocus ? Theme.accent : Theme.surfaceBorder
+                            }
+                            AppIcon {
+                                anchors.left: parent.left
+                                anchors.leftMargin: 13
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "search"
+                                size: 18
+                                color: searchField.activeFocus ? Theme.accent : Theme.muted
+                            }
+                        }
+                    }
+                }
+
+                CashierSegments {
+                    objectName: "cashierTabs"
+                    Layout.fillWidth: true
+                    segments: [{title: Tr.t("المنتجات", "Products"), icon: "box", count: cashier.availableCount},
+                               {title: Tr.t("السلة", "Cart"), icon: "shopping-bag", count: cashier.cartItemsCount}]
+                    currentIndex: cashier.tab
+                    onChosen: (index) => { cashier.tab = index; root.focusScanner(); }
+                    ToolTip.visible: hovered
+                    ToolTip.text: "F4"
+                    readonly property bool hovered: tabsHover.hovered
+                    HoverHandler { id: tabsHover }
+                }
+
+                // Products tab.
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: cashier.tab === 0
+                    spacing: 10
+                    SectionHeader { Layout.fillWidth: true; title: Tr.t("المنتجات", "Products") }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        visible: cashier.availableCount === 0
+                        spacing: 8
+                        EmptyState {
+                            objectName: "productsEmpty"
+                            Layout.fillWidth: true
+                            icon: "package"
+                            message: Tr.t("لا توجد منتجات متاحة للبيع حالياً", "No products available for sale right now")
+                        }
+                        AppButton {
+                            objectName: "emptyAddProductButton"
+                            Layout.fillWidth: true
+                            iconName: "plus"
+                            focusPolicy: Qt.NoFocus
+                            text: Tr.t("إضافة منتج", "Add product")
+                            onClicked: root.openProductForm()
+                        }
+                    }
+                    ListView {
+                        id: productList
+                        objectName: "productList"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: contentHeight
+                        visible: cashier.availableCount > 0
+                        interactive: false
+                        spacing: 8
+                        model: cashier.products
+                        keyNavigationEnabled: true
+                        Keys.onReturnPressed: {
+                            cashier.addProductAt(productList.currentIndex);
+                        }
+                        Keys.onUpPressed: (event) => {
+                            if (productList.currentIndex <= 0) {
+                                searchField.forceActiveFocus();
+                                event.accepted = true;
+                            } else {
+                                productList.decrementCurrentIndex();
+                            }
+                        }
+                        Keys.onEscapePressed: root.focusScanner()
+                        delegate: Rectangle {
+                            id: productCard
+                            required property double productId
+                            required property string name
+                            required property string stockText
+                            required property string locationText
+                            required property bool hasLocation
+                            required property int index
+                            objectName: "productCard"
+                            width: productList.width
+                            implicitHeight: productRow.implicitHeight + 24
+                            radius: 18
+                            color: Theme.card
+                            border.width: productList.activeFocus && productCard.ListView.isCurrentItem ? 2 : 1
+                            border.color: productList.activeFocus && productCard.ListView.isCurrentItem ? Theme.accent : Theme.cardBorder
+                            RowLayout {
+                                id: productRow
+                                anchors.fill: parent
+                                anchors.margins: 12
+                                spacing: 12
+                                Rectangle {
+                                    Layout.preferredWidth: 40
+                                    Layout.preferredHeight: 40
+                                    radius: 12
+                                    color: Theme.alpha(Theme.accent, 0.12)
+                                    AppIcon { anchors.centerIn: parent; name: "package"; size: 20; color: Theme.accent }
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 3
+                                    Label {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignLeft
+                                        text: productCard.name
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.titleSmall
+                                        font.weight: Font.ExtraBold
+                                        color: Theme.titleText
+                                    }
+                                    Label {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignLeft
+                                        text: productCard.stockText
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.bodySmall
+                                        color: Theme.textSecondary
+                                    }
+                                    Label {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignLeft
+                                        text: productCard.locationText
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.bodySmall
+                                        color: productCard.hasLocation ? Theme.success : Theme.caution
+                                    }
+                                }
+                                AppButton {
+                                    objectName: "addToCartButton"
+                                    iconName: "cart-plus"
+                                    focusPolicy: Qt.NoFocus
+                                    text: Tr.t("إضافة", "Add")
+                                    onClicked: cashier.addProduct(productCard.productId)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // Cart tab.
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: cashier.tab === 1
+                    spacing: 10
+                    RowLayout {
+                        Layout.fillWidth: true
+                        SectionHeader { Layout.fillWidth: true; title: Tr.t("السلة", "Cart"); color: Theme.sky }
+                        Button {
+                            objectName: "addMoreButton"
+                            visible: !cashier.cartEmpty
+                            flat: true
+                            focusPolicy: Qt.NoFocus
+                            font.family: Theme.fontFamily
+                            text: Tr.t("إضافة منتجات للسلة", "Add products to cart")
+                            onClicked: { cashier.tab = 0; root.focusScanner(); }
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        visible: cashier.cartEmpty
+                        spacing: 8
+                        EmptyState {
+                            objectName: "cartEmpty"
+                            Layout.fillWidth: true
+                            icon: "shopping-bag"
+                            message: Tr.t("السلة فارغة، أضف منتجات للبدء", "Cart is empty, add products to start")
+                        }
+                        AppButton {
+                            Layout.fillWidth: true
+                            iconName: "box"
+                            focusPolicy: Qt.NoFocus
+                            text: Tr.t("إضافة منتجات للسلة", "Add products to cart")
+                            onClicked: { cashier.tab = 0; root.focusScanner(); }
+                        }
+                    }
+                    ListView {
+                        id: cartList
+                        objectName: "cartList"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: contentHeight
+                        visible: !cashier.cartEmpty
+                        interactive: false
+                        spacing: 8
+                        model: cashier.cart
+                        highlightFollowsCurrentItem: false
+                        Connections {
+                            target: cashier.cart
+                            // The line just added or changed becomes the one + − Delete act on.
+                            function onRowsInserted(parent, first) { cartList.currentIndex = first; }
+                            function onDataChanged(topLeft) { cartList.currentIndex = topLeft.row; }
+                        }
+                        delegate: Rectangle {
+                            id: lineCard
+                            required property double productId
+                            required property string name
+                            required property double quantity
+                            required property string priceText
+                            required property string lineTotalText
+                            required property string locationText
+                            required property bool hasLocation
+                            required property int index
+                            objectName: "cartLine"
+                            width: cartList.width
+                            implicitHeight: lineRow.implicitHeight + 24
+                            radius: 18
+                            color: Theme.card
+                            border.width: lineCard.ListView.isCurrentItem ? 1.6 : 1
+                            border.color: lineCard.ListView.isCurrentItem ? Theme.alpha(Theme.sky, 0.7) : Theme.cardBorder
+                            RowLayout {
+                                id: lineRow
+                                anchors.fill: parent
+                                anchors.margins: 12
+                                spacing: 12
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 3
+                                    Label {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignLeft
+                                        text: lineCard.name
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.titleSmall
+                                        font.weight: Font.ExtraBold
+                                        color: Theme.titleText
+                                    }
+                                    Label {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignLeft
+                                        text: lineCard.priceText
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.bodySmall
+                                        color: Theme.textSecondary
+                                    }
+                                    Label {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignLeft
+                                        text: lineCard.locationText
+                                        elide: Text.ElideRight
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.bodySmall
+                                        color: lineCard.hasLocation ? Theme.success : Theme.caution
+                                    }
+                                }
+                                Label {
+                                    objectName: "lineTotal"
+                                    text: lineCard.lineTotalText
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.titleSmall
+                                    font.weight: Font.Black
+                                    color: Theme.accentDeep
+                                }
+                                RowLayout {
+                                    spacing: 6
+                                    PillIconButton {
+                                        objectName: "minusButton"
+                                        iconName: "x"
+                                        focusPolicy: Qt.NoFocus
+                                        tint: Theme.alert
+                                        tooltip: "−"
+                                        contentItem: Item { Label { anchors.centerIn: parent; text: "−"; font.pixelSize: Theme.titleMedium; font.weight: Font.Black; color: Theme.alert } }
+                                        onClicked: { cartList.currentIndex = lineCard.index; cashier.changeQuantity(lineCard.productId, -1); }
+                                    }
+                                    Label {
+                                        objectName: "lineQuantity"
+                                        Layout.minimumWidth: 30
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: String(lineCard.quantity)
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: Theme.titleMedium
+                                        font.weight: Font.Black
+                                        color: Theme.titleText
+                                    }
+                                    PillIconButton {
+                                        objectName: "plusButton"
+                                        iconName: "plus"
+                                        focusPolicy: Qt.NoFocus
+                                        tooltip: "+"
+                                        onClicked: { cartList.currentIndex = lineCard.index; cashier.changeQuantity(lineCard.productId, 1); }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // Bottom bar.
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 76
+            color: Theme.card
+            Rectangle { anchors.top: parent.top; width: parent.width; height: 1; color: Theme.divider }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: root.sideMargin
+                anchors.rightMargin: root.sideMargin
+                spacing: 14
+                ColumnLayout {
+                    spacing: 0
+                    Label {
+                        text: Tr.t("الإجمالي", "Total")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.bodySmall
+                        color: Theme.textSecondary
+                    }
+                    Label {
+                        objectName: "bottomTotal"
+                        text: cashier.cartTotalText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.headlineSmall
+                        font.weight: Font.Black
+                        color: Theme.titleText
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                AppButton {
+                    objectName: "completeSaleButton"
+                    Layout.preferredWidth: 260
+                    iconName: "check"
+                    focusPolicy: Qt.NoFocus
+                    enabled: !cashier.cartEmpty && !cashier.saving
+                    text: cashier.saving ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("إتمام البيع", "Complete sale") + " (F9)"
+                    onClicked: root.openCheckout()
+                }
+            }
+        }
+    }
+
+    RetailCheckoutSheet {
+        id: checkout
+        cashier: cashier
+        onClosed: root.focusScanner()
+        onPickCustomerRequested: customerPicker.openOnWorkshopCustomers()
+    }
+    CustomerPickerSheet {
+        id: customerPicker
+        onPicked: (name, phone) => cashier.pickCustomer(name, phone)
+    }
+    RetailSaleDoneDialog {
+        id: doneDialog
+        objectName: "saleDoneDialog"
+        onPrintRequested: cashier.printLastReceipt()
+        onLogRequested: cashier.openLog()
+        onClosed: root.focusScanner()
+    }
+}

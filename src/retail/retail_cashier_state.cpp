@@ -1,0 +1,636 @@
+#include "retail/retail_cashier_state.h"
+
+#include "core/money_format.h"
+#include "core/workshop_controller.h"
+#include "promotions/engine/coupon_engine.h"
+#include "retail/engine/retail_codes.h"
+#include "retail/engine/retail_sale_figures.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kMaxStock = 9'999'999;
+constexpr double kEpsilon = 0.001;
+const QString kPurchasesTarget = QStringLiteral("purchases");
+
+bool isPercentCoupon(const DiscountCouponModel& coupon)
+{
+    return coupon.discountType.trimmed().toLower() == u"percent";
+}
+
+} // namespace
+
+RetailCashierState::RetailCashierState(QObject* parent) : QObject(parent) {}
+
+RetailCashierState::~RetailCashierState() = default;
+
+void RetailCashierState::setOperations(RetailOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    if (m_operations)
+        disconnect(m_operations, nullptr, this, nullptr);
+    m_operations = operations;
+    m_products.reset();
+    m_cart.reset();
+    if (m_operations) {
+        WorkshopController& w = m_operations->workshop();
+        m_products = std::make_unique<RetailCashierProductsModel>(w, *m_operations);
+        m_cart = std::make_unique<RetailCartModel>(w, *m_operations);
+        connect(m_operations, &RetailOperations::catalogChanged, this, &RetailCashierState::onCatalogChanged);
+        connect(&w, &WorkshopController::desktopBarcodeScannerAutoFocusChanged, this, &RetailCashierState::autoFocusChanged);
+        connect(w.discountCouponsModel(), &RecordListModel::contentChanged, this, &RetailCashierState::checkoutChanged);
+        reloadProducts();
+    }
+    Q_EMIT operationsChanged();
+    Q_EMIT figuresChanged();
+    Q_EMIT checkoutChanged();
+}
+
+QString RetailCashierState::tr(const QString& ar, const QString& en) const
+{
+    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+}
+
+void RetailCashierState::notice(const QString& message)
+{
+    if (m_operations)
+        m_operations->workshop().requestSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), message, true);
+}
+
+void RetailCashierState::refocus()
+{
+    if (autoFocus())
+        Q_EMIT refocusRequested();
+}
+
+bool RetailCashierState::autoFocus() const
+{
+    return m_operations && m_operations->workshop().desktopBarcodeScannerAutoFocus();
+}
+
+void RetailCashierState::reloadProducts()
+{
+    if (!m_operations)
+        return;
+    m_products->setPositions(m_operations->cashierProductPositions(m_searchText));
+    Q_EMIT productsChanged();
+}
+
+void RetailCashierState::onCatalogChanged()
+{
+    reloadProducts();
+    // Lines take the reloaded records, so the figures the cashier sees are the prices the
+    // sale will charge; a product gone meanwhile keeps its last record and the sale refuses it.
+    const auto& products = m_operations->workshop().retailProducts();
+    m_cart->refreshAll([&products](RetailCartLine& line) {
+        const auto it = std::find_if(products.begin(), products.end(),
+                                     [&line](const RetailProductModel& p) { return p.id == line.product.id; });
+        if (it != products.end())
+            line.product = *it;
+    });
+    syncAppliedCoupon();
+    Q_EMIT figuresChanged();
+    Q_EMIT checkoutChanged();
+}
+
+void RetailCashierState::setSearchText(const QString& text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    reloadProducts();
+}
+
+void RetailCashierState::setTab(int tab)
+{
+    tab = tab == 1 ? 1 : 0;
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    Q_EMIT tabChanged();
+}
+
+// --- figures --------------------------------------------------------------------------------
+
+int RetailCashierState::availableCount() const
+{
+    return m_products ? m_products->rowCount() : 0;
+}
+
+int RetailCashierState::cartItemsCount() const
+{
+    qint64 sum = 0;
+    if (m_cart)
+        for (const RetailCartLine& l : m_cart->lines())
+            sum += l.quantity;
+    return int(sum);
+}
+
+bool RetailCashierState::cartEmpty() const
+{
+    return !m_cart || m_cart->lines().empty();
+}
+
+double RetailCashierState::cartSubtotal() const
+{
+    double sum = 0.0;
+    if (m_cart)
+        for (const RetailCartLine& l : m_cart->lines())
+            sum += l.product.sellPrice * double(l.quantity);
+    return sum;
+}
+
+double RetailCashierState::cartCostTotal() const
+{
+    double sum = 0.0;
+    if (m_cart)
+        for (const RetailCartLine& l : m_cart->lines())
+            sum += l.product.costPrice * double(l.quantity);
+    return sum;
+}
+
+double RetailCashierState::discountValue() const
+{
+    const double value = parseMoneyText(m_discountInput);
+    if (!(value > 0))
+        return 0.0;
+    if (!m_percentMode)
+        return roundMoney(value);
+    const double subtotal = cartSubtotal();
+    if (subtotal <= 0)
+        return 0.0;
+    return roundMoney(subtotal * std::clamp(value, 0.0, 100.0) / 100.0);
+}
+
+double RetailCashierState::cartFinalTotal() const
+{
+    const double total = cartSubtotal() - discountValue();
+    return total > 0 ? roundMoney(total) : 0.0;
+}
+
+double RetailCashierState::cartProfit() const
+{
+    return roundMoney(cartFinalTotal() - cartCostTotal());
+}
+
+double RetailCashierState::effectivePaidAmount() const
+{
+    if (m_paidInput.trimmed().isEmpty())
+        return cartFinalTotal();
+    const auto paid = tryParseMoneyText(m_paidInput);
+    return paid ? *paid : -1.0;
+}
+
+double RetailCashierState::remainingCreditAmount() const
+{
+    const double paid = effectivePaidAmount();
+    if (paid < 0)
+        return 0.0;
+    const double rest = cartFinalTotal() - paid;
+    return rest > 0 ? rest : 0.0;
+}
+
+QString RetailCashierState::cartTotalText() const
+{
+    return m_operations ? m_operations->workshop().formatMoney(cartFinalTotal()) : QString();
+}
+
+QString RetailCashierState::subtotalText() const
+{
+    return m_operations ? m_operations->workshop().formatMoney(cartSubtotal()) : QString();
+}
+
+QString RetailCashierState::discountLabel() const
+{
+    return m_percentMode ? tr(QStringLiteral("الخصم (نسبة)"), QStringLiteral("Discount (percent)"))
+                         : tr(QStringLiteral("الخصم (ثابت)"), QStringLiteral("Discount (fixed)"));
+}
+
+QString RetailCashierState::discountAmountText() const
+{
+    return m_operations ? m_operations->workshop().formatMoney(discountValue()) : QString();
+}
+
+QString RetailCashierState::paidNowText() const
+{
+    return m_operations ? m_operations->workshop().formatMoney(std::max(0.0, effectivePaidAmount())) : QString();
+}
+
+QString RetailCashierState::remainingText() const
+{
+    return m_operations ? m_operations->workshop().formatMoney(remainingCreditAmount()) : QString();
+}
+
+bool RetailCashierState::hasRemainingDebt() const
+{
+    return remainingCreditAmount() > kEpsilon;
+}
+
+QString RetailCashierState::profitText() const
+{
+    return m_operations ? m_operations->workshop().formatMoney(cartProfit()) : QString();
+}
+
+bool RetailCashierState::profitNegative() const
+{
+    return cartProfit() < 0;
+}
+
+// --- cart -----------------------------------------------------------------------------------
+
+bool RetailCashierState::addUnit(const RetailProductModel& product, bool fromScan)
+{
+    Q_UNUSED(fromScan);
+    if (!product.id || !m_cart)
+        return false;
+    const int row = m_cart->rowOf(*product.id);
+    const qint64 current = row >= 0 ? m_cart->lines()[size_t(row)].quantity : 0;
+    const qint64 stock = std::clamp<qint64>(product.quantity, 0, kMaxStock);
+    if (stock == 0) {
+        notice(tr(QStringLiteral("المنتج غير متوفر حالياً"), QStringLiteral("Product is currently out of stock")));
+        return false;
+    }
+    // At the limit nothing is added: say so, rather than beep for a unit that is not there.
+    if (current >= stock) {
+        notice(tr(QStringLiteral("لا يمكن تجاوز الكمية المتاحة (%1)"), QStringLiteral("Cannot exceed available quantity (%1)"))
+                   .arg(product.quantity));
+        return false;
+    }
+    m_cart->put(RetailCartLine{product, std::clamp<qint64>(current + 1, 1, stock)});
+    syncAppliedCoupon();
+    Q_EMIT figuresChanged();
+    Q_EMIT checkoutChanged();
+    return true;
+}
+
+bool RetailCashierState::submitBarcode(const QString& raw)
+{
+    bool added = false;
+    if (m_operations) {
+        const QString code = RetailCodes::normalizeRetailBarcodeInput(raw);
+        if (!code.isEmpty()) {
+            const auto position = m_operations->findProductByCode(code);
+            if (!position) {
+                notice(tr(QStringLiteral("هذا الباركود غير مربوط بأي منتج"), QStringLiteral("This barcode is not linked to any product")));
+            } else {
+                added = addUnit(m_operations->workshop().retailProducts()[*position], true);
+                if (added) {
+                    setTab(1);
+                    m_operations->playScanFeedback();
+                }
+            }
+        }
+    }
+    refocus();
+    return added;
+}
+
+void RetailCashierState::submitSearch(const QString& text)
+{
+    if (!m_operations)
+        return;
+    const QString code = RetailCodes::normalizeRetailBarcodeInput(text);
+    if (code.isEmpty())
+        return;
+    if (m_operations->findProductByCode(code)) {
+        setSearchText(QString());
+        Q_EMIT searchCleared();
+        submitBarcode(code);
+        return;
+    }
+    if (RetailCodes::looksLikeRetailBarcodeScan(code)) {
+        setSearchText(QString());
+        Q_EMIT searchCleared();
+        notice(tr(QStringLiteral("هذا الباركود غير مربوط بأي منتج"), QStringLiteral("This barcode is not linked to any product")));
+        refocus();
+    }
+}
+
+bool RetailCashierState::addProduct(double productId)
+{
+    if (!m_operations)
+        return false;
+    const auto product = RetailSaleFigures::retailProductById(m_operations->workshop().retailProducts(), qint64(productId));
+    const bool added = product && addUnit(*product, false);
+    refocus();
+    return added;
+}
+
+bool RetailCashierState::addProductAt(int row)
+{
+    if (!m_products || row < 0 || row >= m_products->rowCount())
+        return false;
+    const auto& products = m_operations->workshop().retailProducts();
+    const size_t position = m_products->positions()[size_t(row)];
+    const bool added = position < products.size() && addUnit(products[position], false);
+    refocus();
+    return added;
+}
+
+double RetailCashierState::cartProductIdAt(int row) const
+{
+    if (!m_cart || row < 0 || row >= int(m_cart->lines().size()))
+        return 0;
+    return double(m_cart->lines()[size_t(row)].product.id.value_or(0));
+}
+
+void RetailCashierState::changeQuantity(double productIdValue, int delta)
+{
+    const qint64 productId = qint64(productIdValue);
+    const int row = m_cart ? m_cart->rowOf(productId) : -1;
+    if (row < 0) {
+        refocus();
+        return;
+    }
+    RetailCartLine line = m_cart->lines()[size_t(row)];
+    const qint64 stock = std::clamp<qint64>(line.product.quantity, 0, kMaxStock);
+    const qint64 wanted = line.quantity + delta;
+    if (wanted <= 0) {
+        m_cart->remove(productId);
+    } else if (wanted > stock) {
+        notice(tr(QStringLiteral("لا يمكن تجاوز الكمية المتاحة (%1)"), QStringLiteral("Cannot exceed available quantity (%1)"))
+                   .arg(line.product.quantity));
+        refocus();
+        return;
+    } else {
+        line.quantity = wanted;
+        m_cart->put(line);
+    }
+    syncAppliedCoupon();
+    Q_EMIT figuresChanged();
+    Q_EMIT checkoutChanged();
+    refocus();
+}
+
+void RetailCashierState::removeLine(double productId)
+{
+    if (!m_cart || m_cart->rowOf(qint64(productId)) < 0)
+        return;
+    m_cart->remove(qint64(productId));
+    syncAppliedCoupon();
+    Q_EMIT figuresChanged();
+    Q_EMIT checkoutChanged();
+    refocus();
+}
+
+// --- checkout -------------------------------------------------------------------------------
+
+void RetailCashierState::setCustomerName(const QString& name)
+{
+    if (name == m_customerName)
+        return;
+    m_customerName = name;
+    customerChanged();
+}
+
+void RetailCashierState::setCustomerPhone(const QString& phone)
+{
+    if (phone == m_customerPhone)
+        return;
+    m_customerPhone = phone;
+    customerChanged();
+}
+
+void RetailCashierState::customerChanged()
+{
+    if (m_appliedCouponId)
+        m_discountInput.clear();
+    m_appliedCouponId.reset();
+    m_ignoredCouponIds.clear();
+    Q_EMIT checkoutChanged();
+    Q_EMIT figuresChanged();
+}
+
+void RetailCashierState::setDiscountInput(const QString& text)
+{
+    if (text == m_discountInput)
+        return;
+    m_discountInput = text;
+    clearAppliedCoupon();
+    Q_EMIT checkoutChanged();
+    Q_EMIT figuresChanged();
+}
+
+void RetailCashierState::setPercentMode(bool percent)
+{
+    if (percent == m_percentMode)
+        return;
+    clearAppliedCoupon();
+    m_percentMode = percent;
+    Q_EMIT checkoutChanged();
+    Q_EMIT figuresChanged();
+}
+
+void RetailCashierState::setPaidInput(const QString& text)
+{
+    if (text == m_paidInput)
+        return;
+    m_paidInput = text;
+    Q_EMIT checkoutChanged();
+    Q_EMIT figuresChanged();
+}
+
+void RetailCashierState::setNotes(const QString& notes)
+{
+    if (notes == m_notes)
+        return;
+    m_notes = notes;
+    Q_EMIT checkoutChanged();
+}
+
+void RetailCashierState::clearAppliedCoupon()
+{
+    m_appliedCouponId.reset();
+}
+
+std::optional<DiscountCouponModel> RetailCashierState::appliedCoupon() const
+{
+    if (!m_appliedCouponId || !m_operations)
+        return std::nullopt;
+    return discountCouponById(m_operations->workshop().discountCoupons(), m_appliedCouponId);
+}
+
+void RetailCashierState::syncAppliedCoupon()
+{
+    const auto coupon = appliedCoupon();
+    if (!coupon)
+        return;
+    const auto& amountFor = m_operations->couponHooks().discountAmountForCoupon;
+    const double discount = amountFor ? amountFor(*coupon, cartSubtotal()) : 0.0;
+    if (discount <= kEpsilon) {
+        m_discountInput.clear();
+        m_appliedCouponId.reset();
+        return;
+    }
+    if (isPercentCoupon(*coupon)) {
+        m_percentMode = true;
+        m_discountInput = discountNumberInputText(std::min(coupon->discountValue, 100.0));
+    } else {
+        m_percentMode = false;
+        m_discountInput = discountNumberInputText(discount);
+    }
+}
+
+std::optional<RetailCouponOffer> RetailCashierState::currentCouponOffer() const
+{
+    if (!m_operations || !m_operations->couponHooks().bestDiscountCouponOffer)
+        return std::nullopt;
+    return m_operations->couponHooks().bestDiscountCouponOffer(m_customerPhone, m_ignoredCouponIds, kPurchasesTarget,
+                                                               cartSubtotal());
+}
+
+bool RetailCashierState::hasCouponOffer() const
+{
+    return currentCouponOffer().has_value();
+}
+
+QVariantMap RetailCashierState::couponOffer() const
+{
+    const auto offer = currentCouponOffer();
+    if (!offer || !m_operations)
+        return {};
+    const WorkshopController& w = m_operations->workshop();
+    const DiscountCouponOffer view{offer->coupon, offer->amount, offer->discount};
+    return couponOfferView(view, offer->coupon.id && offer->coupon.id == m_appliedCouponId,
+                           [&w](const QString& ar, const QString& en) { return w.tr(ar, en); },
+                           [&w](double amount) { return w.formatMoney(amount); });
+}
+
+void RetailCashierState::applyCouponOffer()
+{
+    const auto offer = currentCouponOffer();
+    if (!offer || offer->discount <= kEpsilon || !offer->coupon.id)
+        return;
+    if (isPercentCoupon(offer->coupon)) {
+        m_percentMode = true;
+        m_discountInput = discountNumberInputText(std::min(offer->coupon.discountValue, 100.0));
+    } else {
+        m_percentMode = false;
+        m_discountInput = discountNumberInputText(offer->discount);
+    }
+    m_appliedCouponId = offer->coupon.id;
+    Q_EMIT checkoutChanged();
+    Q_EMIT figuresChanged();
+}
+
+void RetailCashierState::ignoreCouponOffer()
+{
+    const auto offer = currentCouponOffer();
+    if (!offer)
+        return;
+    if (offer->coupon.id && offer->coupon.id == m_appliedCouponId)
+        m_discountInput.clear();
+    m_appliedCouponId.reset();
+    if (offer->coupon.id)
+        m_ignoredCouponIds.insert(*offer->coupon.id);
+    Q_EMIT checkoutChanged();
+    Q_EMIT figuresChanged();
+}
+
+bool RetailCashierState::canPickCustomer()
+{
+    if (!m_operations)
+        return false;
+    if (m_operations->workshop().customers().empty()) {
+        notice(tr(QStringLiteral("لا يوجد عملاء مسجلون بعد"), QStringLiteral("No saved customers yet")));
+        return false;
+    }
+    return true;
+}
+
+void RetailCashierState::pickCustomer(const QString& name, const QString& phone)
+{
+    m_customerName = name;
+    m_customerPhone = phone;
+    // The picked customer is someone else than the coupon was offered to: its discount goes
+    // with it, as it does when the name or phone is typed.
+    customerChanged();
+}
+
+bool RetailCashierState::openCheckout()
+{
+    if (cartEmpty()) {
+        notice(tr(QStringLiteral("السلة فارغة"), QStringLiteral("Cart is empty")));
+        return false;
+    }
+    return true;
+}
+
+bool RetailCashierState::confirmCheckout()
+{
+    if (m_saving)
+        return false;
+    const double paid = effectivePaidAmount();
+    if (!(paid >= 0 && paid <= cartFinalTotal() + kEpsilon)) {
+        m_operations->workshop().requestSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                              tr(QStringLiteral("أدخل مبلغاً مدفوعاً صحيحاً لا يتجاوز الإجمالي"),
+                                                 QStringLiteral("Enter a valid paid amount that does not exceed total")),
+                                              true);
+        return false;
+    }
+    completeSale();
+    return true;
+}
+
+bool RetailCashierState::completeSale()
+{
+    if (m_saving || cartEmpty() || !m_operations)
+        return false;
+    RetailCartQuantities quantities;
+    for (qint64 id : m_cart->addedOrder()) {
+        const int row = m_cart->rowOf(id);
+        if (row >= 0)
+            quantities.emplace_back(id, m_cart->lines()[size_t(row)].quantity);
+    }
+    const auto coupon = appliedCoupon();
+    m_saving = true;
+    Q_EMIT savingChanged();
+    std::optional<RetailSaleModel> sale;
+    try {
+        sale = m_operations->createRetailSale(m_customerName, m_customerPhone, m_notes, quantities, discountValue(),
+                                              effectivePaidAmount(), coupon);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Retail sale failed:" << e.what();
+    }
+    m_saving = false;
+    Q_EMIT savingChanged();
+    if (!sale)
+        return false;
+    m_cart->clear();
+    m_discountInput.clear();
+    m_customerName.clear();
+    m_customerPhone.clear();
+    m_paidInput.clear();
+    m_notes.clear();
+    m_appliedCouponId.reset();
+    m_ignoredCouponIds.clear();
+    m_lastSale = sale;
+    Q_EMIT figuresChanged();
+    Q_EMIT checkoutChanged();
+    Q_EMIT saleCompleted();
+    return true;
+}
+
+void RetailCashierState::printLastReceipt()
+{
+    if (m_operations && m_lastSale)
+        m_operations->printRetailSaleReceipt(*m_lastSale);
+    refocus();
+}
+
+void RetailCashierState::openLog()
+{
+    if (m_operations)
+        m_operations->openRetailBackofficePage();
+}
+
+void RetailCashierState::prepareScanFeedback()
+{
+    if (m_operations)
+        m_operations->prepareScanFeedback();
+}

@@ -1,0 +1,570 @@
+#include "retail/retail_operations.h"
+
+#include "core/money_format.h"
+#include "core/qml_singleton.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/store_error.h"
+#include "inventory/product_location_rules.h"
+#include "inventory/stock_codes.h"
+#include "platform/clock.h"
+#include "promotions/engine/coupon_engine.h"
+#include "promotions/engine/coupon_usage.h"
+#include "retail/engine/retail_sale_figures.h"
+#include "retail/engine/scan_feedback.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QRandomGenerator>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr qint64 kMaxCartQuantity = 999'999;
+constexpr qint64 kReceiptSpace = 99'999'999;  // numbers 00000000..99999999 are drawn; the counter runs 1..99999999
+constexpr int kRandomDraws = 5000;
+constexpr double kPaidEpsilon = 0.001;
+
+// Sets the controller's busy flag for one write and clears it on every way out.
+class BusyScope
+{
+public:
+    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
+    ~BusyScope() { m_workshop.setIsBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    WorkshopController& m_workshop;
+};
+
+QString describe(const std::exception& e)
+{
+    if (const auto* store = dynamic_cast<const StoreError*>(&e))
+        return store->code();
+    return QString::fromUtf8(e.what());
+}
+
+QString receiptText(qint64 number)
+{
+    return QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop),
+      m_random([](quint32 bound) { return QRandomGenerator::system()->bounded(bound); })
+{
+    // The engine's rules over the loaded coupons; the controller's phone rule matches them.
+    m_couponHooks.bestDiscountCouponOffer = [this](const QString& phone, const QSet<qint64>& ignored,
+                                                   const QString& target, double amount) -> std::optional<RetailCouponOffer> {
+        auto normalize = [this](const QString& p) { return m_workshop.normalizePhoneNumber(p); };
+        const auto offer = ::bestDiscountCouponOffer(m_workshop.discountCoupons(), normalize(phone), ignored, target,
+                                                     amount, Clock::instance().nowMs(), normalize);
+        if (!offer)
+            return std::nullopt;
+        return RetailCouponOffer{offer->coupon, offer->amount, offer->discount};
+    };
+    m_couponHooks.discountAmountForCoupon = [](const DiscountCouponModel& coupon, double amount) {
+        return ::discountAmountForCoupon(coupon, amount);
+    };
+    m_couponHooks.markDiscountCouponUsed = [this](const DiscountCouponModel& coupon, bool showSnack) {
+        return ::markDiscountCouponUsed(m_workshop, coupon, showSnack);
+    };
+    connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+        if (tables.contains(QStringLiteral("retail_products")) || tables.contains(QStringLiteral("product_locations"))
+            || tables.contains(QStringLiteral("retail_sales")) || tables.contains(QStringLiteral("retail_sale_items"))
+            || tables.contains(QStringLiteral("retail_sale_return_items")))
+            invalidate();
+    });
+    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &RetailOperations::invalidate);
+}
+
+RetailOperations::~RetailOperations() = default;
+
+void RetailOperations::setQmlInstance(RetailOperations* operations)
+{
+    QmlSingletonSlot<RetailOperations>::install(operations);
+}
+
+RetailOperations* RetailOperations::qmlInstance()
+{
+    return QmlSingletonSlot<RetailOperations>::installed();
+}
+
+RetailOperations* RetailOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<RetailOperations>::forEngine("RetailOps");
+}
+
+QString RetailOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+void RetailOperations::notAvailable() const
+{
+    m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                         tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                            QStringLiteral("This feature is not available in this version yet")),
+                         false);
+}
+
+void RetailOperations::invalidate()
+{
+    m_catalog.reset();
+    m_takenReceipts.reset();
+    Q_EMIT catalogChanged();
+}
+
+const QSet<QString>& RetailOperations::takenReceiptNumbers() const
+{
+    if (!m_takenReceipts) {
+        QSet<QString> taken;
+        taken.reserve(qsizetype(m_workshop.retailSales().size()));
+        for (const RetailSaleModel& sale : m_workshop.retailSales()) {
+            const QString number = sale.receiptNo.trimmed();
+            if (!number.isEmpty())
+                taken.insert(number);
+        }
+        m_takenReceipts = std::move(taken);
+    }
+    return *m_takenReceipts;
+}
+
+QString RetailOperations::generateRetailSaleReceiptNo()
+{
+    const QSet<QString>& taken = takenReceiptNumbers();
+    for (int i = 0; i < kRandomDraws; ++i) {
+        const QString candidate = receiptText(qint64(m_random(quint32(kReceiptSpace + 1))));
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+    qint64& sequence = m_workshop.plain().retailSaleReceiptSequence;
+    for (qint64 i = 0; i < kReceiptSpace; ++i) {
+        sequence = (sequence % kReceiptSpace) + 1;
+        const QString candidate = receiptText(sequence);
+        if (!taken.contains(candidate)) {
+            m_workshop.saveSetting(Setting::retailSaleReceiptSequence, sequence);
+            return candidate;
+        }
+    }
+    throw std::runtime_error("Unable to generate unique retail sale receipt no");
+}
+
+std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString& customerName, const QString& customerPhone,
+                                                                  const QString& note, const RetailCartQuantities& cart,
+                                                                  double discountArg, double paidArg,
+                                                                  const std::optional<DiscountCouponModel>& coupon)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    const QString noticeTitle = tr(QStringLiteral("تنبيه"), QStringLiteral("Notice"));
+
+    RetailCartQuantities quantities;
+    for (const auto& [productId, quantity] : cart) {
+        if (productId <= 0 || quantity <= 0)
+            continue;
+        const auto same = std::find_if(quantities.begin(), quantities.end(), [&](const auto& e) { return e.first == productId; });
+        const qint64 clamped = std::clamp<qint64>(quantity, 1, kMaxCartQuantity);
+        if (same != quantities.end())
+            same->second = clamped;
+        else
+            quantities.emplace_back(productId, clamped);
+    }
+    if (quantities.empty()) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("أضف منتجاً واحداً على الأقل لإتمام عملية البيع"),
+                                            QStringLiteral("Add at least one product to complete the sale")));
+        return std::nullopt;
+    }
+
+    const qint64 saleTime = Clock::instance().nowMs();
+    const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
+    std::vector<const RetailProductModel*> found;
+    for (const auto& [productId, quantity] : quantities) {
+        const auto it = std::find_if(products.begin(), products.end(), [id = productId](const RetailProductModel& p) { return p.id == id; });
+        if (it == products.end()) {
+            m_workshop.showSnack(errorTitle, tr(QStringLiteral("منتج غير موجود في المخزون"), QStringLiteral("Product not found in stock")));
+            return std::nullopt;
+        }
+        if (it->quantity < quantity) {
+            const QString quoted = QStringLiteral("\"%1\"").arg(it->name);
+            m_workshop.showSnack(noticeTitle, tr(QStringLiteral("الكمية غير كافية للمنتج ") + quoted,
+                                                 QStringLiteral("Insufficient stock for ") + quoted));
+            return std::nullopt;
+        }
+        found.push_back(&*it);
+    }
+
+    std::vector<RetailSaleItemModel> lines;
+    qint64 itemsCount = 0;
+    double totalSum = 0.0;
+    double costSum = 0.0;
+    for (size_t i = 0; i < quantities.size(); ++i) {
+        const RetailProductModel& p = *found[i];
+        RetailSaleItemModel line;
+        line.productId = *p.id;
+        line.productName = p.name;
+        line.productSku = p.sku;
+        line.quantity = quantities[i].second;
+        line.sellPrice = roundMoney(p.sellPrice);
+        line.costPrice = roundMoney(p.costPrice);
+        line.lineTotal = roundMoney(line.sellPrice * double(line.quantity));
+        line.lineCost = roundMoney(double(line.quantity) * line.costPrice);
+        line.lineProfit = roundMoney(line.lineTotal - line.lineCost);
+        line.createdAt = saleTime;
+        itemsCount += line.quantity;
+        totalSum += line.lineTotal;
+        costSum += line.lineCost;
+        lines.push_back(line);
+    }
+    if (lines.empty() || itemsCount <= 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تجهيز عناصر البيع"), QStringLiteral("Could not prepare sale items")));
+        return std::nullopt;
+    }
+
+    const double subtotal = roundMoney(totalSum);
+    const double costTotal = roundMoney(costSum);
+    const double discount = discountArg < 0 ? 0.0 : roundMoney(discountArg);
+    const double total = subtotal - discount > 0 ? roundMoney(subtotal - discount) : 0.0;
+    const double paid = roundMoney(std::clamp(paidArg, 0.0, total));
+    const double profit = roundMoney(total - costTotal);
+
+    const QString phone = m_workshop.normalizePhoneNumber(customerPhone);
+    QString name = customerName.trimmed();
+    if (!phone.isEmpty() && name.isEmpty()) {
+        for (const CustomerModel& c : m_workshop.customers()) {
+            if (c.phone.trimmed() == phone) {
+                name = c.name.trimmed();
+                break;
+            }
+        }
+        if (name.isEmpty())
+            name = tr(QStringLiteral("عميل مشتريات"), QStringLiteral("Retail Customer"));
+    }
+    if (!(paid >= total - kPaidEpsilon || !name.isEmpty() || !phone.isEmpty())) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("البيع الآجل يحتاج اسم العميل أو رقم الهاتف"),
+                                            QStringLiteral("Credit sale needs a customer name or phone number")));
+        return std::nullopt;
+    }
+
+    BusyScope busy(m_workshop);
+    RetailSaleModel sale;
+    try {
+        sale.receiptNo = generateRetailSaleReceiptNo();
+        sale.customerName = name;
+        sale.customerPhone = phone;
+        sale.itemsCount = itemsCount;
+        sale.subtotal = subtotal;
+        sale.discount = discount;
+        sale.total = total;
+        sale.paidAmount = paid;
+        sale.costTotal = costTotal;
+        sale.profit = profit;
+        sale.note = note.trimmed();
+        sale.createdAt = saleTime;
+        // The customer is written inside the same transaction: a sale is never kept without
+        // the customer its debt belongs to.
+        sale.id = m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale);
+    } catch (const std::exception& e) {
+        const QString code = describe(e);
+        qWarning().noquote() << "Retail sale refused:" << code;
+        if (code == u"RETAIL_STOCK_INSUFFICIENT")
+            m_workshop.showSnack(noticeTitle, tr(QStringLiteral("المخزون غير كافٍ لإتمام العملية"),
+                                                 QStringLiteral("Not enough stock to complete this sale")));
+        else if (code == u"RETAIL_PRODUCT_NOT_FOUND")
+            m_workshop.showSnack(noticeTitle, tr(QStringLiteral("أحد المنتجات لم يعد موجوداً في المخزون"),
+                                                 QStringLiteral("One of the products is no longer in stock list")));
+        else
+            m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر إتمام عملية البيع"), QStringLiteral("Failed to complete sale"))
+                                                 + QStringLiteral(": ") + code);
+        return std::nullopt;
+    }
+    if (m_takenReceipts)
+        m_takenReceipts->insert(sale.receiptNo);
+
+    // Committed: from here on a failing step is told on its own and the sale still comes
+    // back, so the cashier clears its cart and a retry cannot sell twice.
+    QStringList notices;
+    try {
+        m_workshop.loadData();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after a retail sale failed:" << e.what();
+        notices << tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
+                       + describe(e);
+    }
+    try {
+        m_workshop.touchLocalDataVersion(saleTime);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Data version after a retail sale failed:" << e.what();
+        notices << tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
+                       + QStringLiteral(": ") + describe(e);
+    }
+    try {
+        if (m_workshop.hooks().syncWorkshopStoreProfile)
+            m_workshop.hooks().syncWorkshopStoreProfile(false);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Store profile sync after a retail sale failed:" << e.what();
+    }
+    if (coupon && m_couponHooks.markDiscountCouponUsed) {
+        bool marked = false;
+        try {
+            marked = m_couponHooks.markDiscountCouponUsed(*coupon, false);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Marking the sale's coupon failed:" << e.what();
+        }
+        if (!marked)
+            notices << tr(QStringLiteral("تعذر تعليم الكوبون كمستخدم: "), QStringLiteral("Could not mark the coupon as used: "))
+                           + coupon->code;
+    }
+
+    const QString done = tr(QStringLiteral("تم البيع بنجاح • رقم الوصل: "), QStringLiteral("Sale completed successfully • Receipt: "))
+                         + sale.receiptNo;
+    if (notices.isEmpty())
+        m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), done, false);
+    else
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                             done + QStringLiteral("\n") + notices.join(QStringLiteral("\n")));
+    return sale;
+}
+
+void RetailOperations::ensureCatalog() const
+{
+    if (m_catalog)
+        return;
+    Catalog catalog;
+    const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
+    catalog.codes.rebuild(products);
+    const QString noLocation = m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
+    catalog.searchTexts.reserve(products.size());
+    std::vector<std::pair<QString, size_t>> named;
+    for (size_t i = 0; i < products.size(); ++i) {
+        const RetailProductModel& p = products[i];
+        const QString label = ::productLocationLabel(m_workshop.productLocations(), p.locationId, noLocation);
+        catalog.searchTexts.push_back(QStringList{p.name, p.sku, p.category, label}.join(QLatin1Char(' ')).toLower());
+        if (p.quantity >= 1)
+            named.emplace_back(p.name.toLower(), i);
+    }
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    catalog.inStockByName.reserve(named.size());
+    for (const auto& entry : named)
+        catalog.inStockByName.push_back(entry.second);
+    catalog.soldUnits = RetailSaleFigures::soldUnitsByProduct(m_workshop.retailSaleItems(), m_workshop.retailSaleReturnItems());
+    m_catalog = std::move(catalog);
+}
+
+std::optional<size_t> RetailOperations::findProductByCode(const QString& code) const
+{
+    ensureCatalog();
+    return m_catalog->codes.find(code);
+}
+
+std::vector<size_t> RetailOperations::cashierProductPositions(const QString& query) const
+{
+    ensureCatalog();
+    const QString q = query.trimmed().toLower();
+    if (q.isEmpty())
+        return m_catalog->inStockByName;
+    std::vector<size_t> out;
+    for (size_t position : m_catalog->inStockByName)
+        if (m_catalog->searchTexts[position].contains(q))
+            out.push_back(position);
+    return out;
+}
+
+QString RetailOperations::productLocationLabel(std::optional<qint64> locationId) const
+{
+    return ::productLocationLabel(m_workshop.productLocations(), locationId,
+                                  tr(QStringLiteral("بدون موقع"), QStringLiteral("No location")));
+}
+
+qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> productId) const
+{
+    if (!productId)
+        return 0;
+    ensureCatalog();
+    return m_catalog->soldUnits.value(*productId, 0);
+}
+
+double RetailOperations::todayRetailRevenue() const
+{
+    const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
+    return RetailSaleFigures::retailRevenueBetween(m_workshop.retailSales(),
+                                                   RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns()),
+                                                   today.fromMs, today.toMs);
+}
+
+double RetailOperations::todayRetailProfit() const
+{
+    const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
+    return RetailSaleFigures::retailProfitBetween(m_workshop.retailSales(),
+                                                  RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns()),
+                                                  today.fromMs, today.toMs);
+}
+
+void RetailOperations::printRetailSaleReceipt(const RetailSaleModel& sale)
+{
+    if (!m_hooks.printRetailSaleReceipt) {
+        notAvailable();
+        return;
+    }
+    try {
+        m_hooks.printRetailSaleReceipt(sale);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Starting the sale receipt print failed:" << e.what();
+    }
+}
+
+void RetailOperations::openRetailBackofficePage()
+{
+    if (!m_hooks.openRetailBackofficePage) {
+        notAvailable();
+        return;
+    }
+    m_hooks.openRetailBackofficePage();
+}
+
+void RetailOperations::prepareScanFeedback()
+{
+    if (m_scanFeedback)
+        m_scanFeedback->prepare();
+}
+
+void RetailOperations::playScanFeedback()
+{
+    if (m_scanFeedback)
+        m_scanFeedback->play();
+}
+
+bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool writeQuantity)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    const QString name = given.name.trimmed();
+    if (name.isEmpty()) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("اسم المنتج مطلوب"), QStringLiteral("Product name is required")));
+        return false;
+    }
+    if (given.quantity < 0 || given.minQuantity < 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية لا يمكن أن تكون سالبة"), QStringLiteral("Quantity cannot be negative")));
+        return false;
+    }
+    if (given.costPrice < 0 || given.sellPrice < 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الأسعار لا يمكن أن تكون سالبة"), QStringLiteral("Prices cannot be negative")));
+        return false;
+    }
+
+    BusyScope busy(m_workshop);
+    const qint64 now = Clock::instance().nowMs();
+    RetailProductModel record = given;
+    record.name = name;
+    record.category = given.category.trimmed();
+    record.note = given.note.trimmed();
+    record.quantity = std::clamp<qint64>(given.quantity, 0, 9'999'999);
+    record.minQuantity = std::clamp<qint64>(given.minQuantity, 0, 9'999'999);
+    record.costPrice = roundMoney(given.costPrice);
+    record.sellPrice = roundMoney(given.sellPrice);
+    record.createdAt = given.createdAt > 0 ? given.createdAt : now;
+    record.updatedAt = now;
+    record.sku = given.sku.trimmed();
+    try {
+        std::vector<std::pair<QString, QString>> counter;
+        if (record.sku.isEmpty()) {
+            const qint64 stored = StockCodes::parseCounter(m_workshop.db().getSettings().value(StockCodes::kRetailSequenceKey));
+            const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kRetailPrefix, stored, m_workshop.inventoryItems(),
+                                                            m_workshop.retailProducts(), std::nullopt, given.id);
+            record.sku = drawn.code;
+            counter.emplace_back(StockCodes::kRetailSequenceKey, QString::number(drawn.number));
+        }
+        if (!record.id) {
+            record.id = m_workshop.db().insertRetailProduct(record, counter);
+        } else if (m_workshop.db().updateRetailProductFromForm(record, writeQuantity, counter) == 0) {
+            // The product was deleted while the form was open: nothing was written.
+            throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
+        }
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Saving a retail product failed:" << describe(e);
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر حفظ المنتج"), QStringLiteral("Failed to save product"))
+                                             + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    // Written: a later step that fails is its own notice and the form still closes, so a
+    // second press cannot add the product twice.
+    try {
+        m_workshop.loadData();
+        m_workshop.touchLocalDataVersion(now);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after a product save failed:" << e.what();
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                             + QStringLiteral(": ") + describe(e));
+        return true;
+    }
+    try {
+        if (m_workshop.hooks().syncWorkshopStoreProfile)
+            m_workshop.hooks().syncWorkshopStoreProfile(false);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Store profile sync after a product save failed:" << e.what();
+    }
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         given.id ? tr(QStringLiteral("تم تحديث المنتج بنجاح"), QStringLiteral("Product updated successfully"))
+                                  : tr(QStringLiteral("تمت إضافة المنتج بنجاح"), QStringLiteral("Product added successfully")),
+                         false);
+    return true;
+}
+
+QString RetailOperations::productCodeOwner(const QString& sku, std::optional<qint64> productId) const
+{
+    const QString code = sku.trimmed();
+    if (code.isEmpty())
+        return {};
+    for (const RetailProductModel& p : m_workshop.retailProducts())
+        if (p.id != productId && p.sku.trimmed() == code)
+            return p.name;
+    for (const InventoryItemModel& i : m_workshop.inventoryItems())
+        if (i.sku.trimmed() == code)
+            return i.name;
+    return {};
+}
+
+std::vector<CategoryUsageProfile> RetailOperations::knownRetailCategories() const
+{
+    QHash<QString, CategoryUsageProfile> merged;
+    std::vector<QString> order;
+    for (const CategoryUsageProfile& entry : m_workshop.retailCategoryDirectory()) {
+        const QString name = entry.name.trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString key = name.toLower();
+        if (!merged.contains(key))
+            order.push_back(key);
+        CategoryUsageProfile profile = entry;
+        profile.name = name;
+        merged.insert(key, profile);
+    }
+    for (const RetailProductModel& p : m_workshop.retailProducts()) {
+        const QString name = p.category.trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString key = name.toLower();
+        auto it = merged.find(key);
+        if (it == merged.end()) {
+            CategoryUsageProfile profile;
+            profile.name = name;
+            profile.usageCount = 1;
+            merged.insert(key, profile);
+            order.push_back(key);
+        } else {
+            it->usageCount += 1;
+        }
+    }
+    std::vector<CategoryUsageProfile> out;
+    out.reserve(order.size());
+    for (const QString& key : order)
+        out.push_back(merged.value(key));
+    std::stable_sort(out.begin(), out.end(), [](const CategoryUsageProfile& a, const CategoryUsageProfile& b) {
+        if (a.usageCount != b.usageCount)
+            return a.usageCount > b.usageCount;
+        return a.name.toLower() < b.name.toLower();
+    });
+    return out;
+}

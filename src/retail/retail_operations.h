@@ -1,0 +1,152 @@
+#pragma once
+
+#include "data/inventory_records.h"
+#include "data/promotion_records.h"
+#include "data/retail_records.h"
+#include "retail/engine/retail_codes.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QJSEngine;
+class QQmlEngine;
+class ScanFeedback;
+class WorkshopController;
+
+// The best coupon of a customer for an amount: the coupon, the amount it was worked out for
+// and what it takes off.
+struct RetailCouponOffer
+{
+    DiscountCouponModel coupon;
+    double amount = 0.0;
+    double discount = 0.0;
+};
+
+// The coupon engine as the cashier uses it. Installed with the engine's rules; tests put
+// their own in. Left empty, no coupon is offered and none is marked.
+struct RetailCouponHooks
+{
+    std::function<std::optional<RetailCouponOffer>(const QString& phone, const QSet<qint64>& ignoredIds,
+                                                   const QString& target, double amount)> bestDiscountCouponOffer;
+    std::function<double(const DiscountCouponModel&, double amount)> discountAmountForCoupon;
+    std::function<bool(const DiscountCouponModel&, bool showSnack)> markDiscountCouponUsed;
+};
+
+// The work the cashier hands to features above it, installed from app/: the sale receipt on
+// the "receipts" printer (printing) and the products-and-sales page (the back office). Each
+// starts and returns at once and reports its own outcome; left empty, the button says the
+// feature is not there yet.
+struct RetailHooks
+{
+    std::function<void(const RetailSaleModel&)> printRetailSaleReceipt;
+    std::function<void()> openRetailBackofficePage;
+};
+
+// One cart line as the sale takes it: product id and units, in cart order.
+using RetailCartQuantities = std::vector<std::pair<qint64, qint64>>;
+
+// The retail operations: the sale, its receipt number, and the reads of the loaded products
+// the cashier needs on every keystroke and scan (codes, search texts), built once per reload.
+class RetailOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(RetailOps)
+    QML_SINGLETON
+
+public:
+    explicit RetailOperations(WorkshopController& workshop, QObject* parent = nullptr);
+    ~RetailOperations() override;
+
+    static void setQmlInstance(RetailOperations* operations);
+    static RetailOperations* qmlInstance();
+    static RetailOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    WorkshopController& workshop() const { return m_workshop; }
+    RetailHooks& hooks() { return m_hooks; }
+    RetailCouponHooks& couponHooks() { return m_couponHooks; }
+    const RetailCouponHooks& couponHooks() const { return m_couponHooks; }
+
+    // Records a cashier sale: checks, receipt number, one transaction (header, lines, stock,
+    // customer), reload, data version, store profile sync. The saved header with its id, or
+    // none when a check refused it or the write failed (a snackbar says why). Once the sale
+    // is committed it comes back even when a later step fails: that step is its own notice.
+    // `coupon` is marked used after the commit; a failed mark is a notice naming it.
+    std::optional<RetailSaleModel> createRetailSale(const QString& customerName, const QString& customerPhone,
+                                                    const QString& note, const RetailCartQuantities& cart,
+                                                    double discount, double paidAmount,
+                                                    const std::optional<DiscountCouponModel>& coupon = std::nullopt);
+    // An 8-digit number no loaded sale carries: random draws first, then the counter (saved
+    // when it gives the number). Throws when every number is taken.
+    QString generateRetailSaleReceiptNo();
+    // The uniform draw below `bound`; the system's secure generator unless a test sets one.
+    void setRandomSource(std::function<quint32(quint32 bound)> source) { m_random = std::move(source); }
+
+    // Adds a product (no id) or edits one. `writeQuantity`: the form changed the quantity; an
+    // unchanged field keeps the stored one. A blank SKU gets the next "20" code. False, with
+    // its message and nothing written, for a refused check, a product gone meanwhile or a
+    // store error. Once written it answers true even when the reload after it fails.
+    bool saveRetailProduct(const RetailProductModel& product, bool writeQuantity = true);
+    // The spare part or other retail product already carrying `sku` (trimmed, exact), as
+    // "name" for the question the form asks; empty when none does.
+    QString productCodeOwner(const QString& sku, std::optional<qint64> productId) const;
+    // Saved categories merged with those in use, by use then name.
+    std::vector<CategoryUsageProfile> knownRetailCategories() const;
+
+    // --- reads over the loaded lists, rebuilt once per reload -----------------------------
+    // The product of a scanned or typed code: its position in retailProducts.
+    std::optional<size_t> findProductByCode(const QString& code) const;
+    // The cashier's list: products with a unit or more whose name, code, category and place
+    // contain `query` (trimmed, lower-cased), by lower-cased name; positions in retailProducts.
+    std::vector<size_t> cashierProductPositions(const QString& query) const;
+    QString productLocationLabel(std::optional<qint64> locationId) const;
+    // Units sold less units returned.
+    qint64 soldUnitsForRetailProduct(std::optional<qint64> productId) const;
+
+    // Today's retail revenue and recognised profit (the header tiles).
+    double todayRetailRevenue() const;
+    double todayRetailProfit() const;
+
+    // Started, never awaited; each reports its own outcome.
+    void printRetailSaleReceipt(const RetailSaleModel& sale);
+    Q_INVOKABLE void openRetailBackofficePage();
+
+    void setScanFeedback(ScanFeedback* feedback) { m_scanFeedback = feedback; }
+    // Loads the beep (the cashier's first showing) and plays it.
+    Q_INVOKABLE void prepareScanFeedback();
+    void playScanFeedback();
+
+Q_SIGNALS:
+    // The loaded products, locations, sales or the language changed: derived reads are stale.
+    void catalogChanged();
+
+private:
+    QString tr(const QString& ar, const QString& en) const;
+    void notAvailable() const;
+    void invalidate();
+    void ensureCatalog() const;
+    const QSet<QString>& takenReceiptNumbers() const;
+
+    WorkshopController& m_workshop;
+    RetailHooks m_hooks;
+    RetailCouponHooks m_couponHooks;
+    std::function<quint32(quint32)> m_random;
+    ScanFeedback* m_scanFeedback = nullptr;
+
+    struct Catalog
+    {
+        RetailCodes::RetailCodeIndex codes;
+        std::vector<size_t> inStockByName;  // products with a unit or more, by lower-cased name
+        std::vector<QString> searchTexts;   // per product position
+        QHash<qint64, qint64> soldUnits;
+    };
+    mutable std::optional<Catalog> m_catalog;
+    mutable std::optional<QSet<QString>> m_takenReceipts;
+};

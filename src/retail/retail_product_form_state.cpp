@@ -1,0 +1,194 @@
+#include "retail/retail_product_form_state.h"
+
+#include "core/money_format.h"
+#include "core/workshop_controller.h"
+#include "retail/engine/retail_sale_figures.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+
+namespace {
+
+QString priceText(double price)
+{
+    return price > 0 ? QString::number(price, 'f', 2) : QString();
+}
+
+qint64 digitsValue(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits.append(QChar(u'0' + c.digitValue()));
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+RetailProductFormState::RetailProductFormState(QObject* parent) : QObject(parent) {}
+
+void RetailProductFormState::setOperations(RetailOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    m_operations = operations;
+    Q_EMIT operationsChanged();
+}
+
+QString RetailProductFormState::tr(const QString& ar, const QString& en) const
+{
+    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+}
+
+void RetailProductFormState::load(double productId)
+{
+    if (!m_operations)
+        return;
+    m_product = {};
+    if (productId > 0)
+        if (const auto found = RetailSaleFigures::retailProductById(m_operations->workshop().retailProducts(), qint64(productId)))
+            m_product = *found;
+    m_name = m_product.name;
+    m_sku = m_product.sku;
+    m_category = m_product.category;
+    m_quantity = QString::number(m_product.quantity);
+    m_openedQuantity = m_quantity;
+    m_minQuantity = QString::number(m_product.minQuantity);
+    m_cost = priceText(m_product.costPrice);
+    m_sell = priceText(m_product.sellPrice);
+    m_note = m_product.note;
+
+    QStringList names;
+    for (const CategoryUsageProfile& entry : m_operations->knownRetailCategories()) {
+        const QString name = entry.name.trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+    m_savedCategories = names;
+    const QString current = m_category.trimmed();
+    m_useSavedCategory = !names.isEmpty() && (current.isEmpty() || names.contains(current));
+    if (m_useSavedCategory) {
+        m_selectedSavedCategory = names.contains(current) ? current : QString();
+        m_category = m_selectedSavedCategory;
+    }
+    m_nameError.clear();
+    m_costError.clear();
+    m_sellError.clear();
+    m_done = false;
+    Q_EMIT loaded();
+    Q_EMIT categoryChanged();
+    Q_EMIT errorsChanged();
+}
+
+void RetailProductFormState::setCategory(const QString& category)
+{
+    if (category == m_category)
+        return;
+    m_category = category;
+    Q_EMIT categoryChanged();
+}
+
+void RetailProductFormState::setUseSavedCategory(bool saved)
+{
+    if (saved == m_useSavedCategory)
+        return;
+    m_useSavedCategory = saved;
+    if (saved) {
+        if (!m_savedCategories.contains(m_selectedSavedCategory))
+            m_selectedSavedCategory.clear();
+        m_category = m_selectedSavedCategory;
+    } else if (!m_selectedSavedCategory.isEmpty() && m_category.trimmed().isEmpty()) {
+        m_category = m_selectedSavedCategory;
+    }
+    Q_EMIT categoryChanged();
+}
+
+void RetailProductFormState::setSelectedSavedCategory(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    m_selectedSavedCategory = trimmed;
+    m_category = trimmed;
+    Q_EMIT categoryChanged();
+}
+
+QStringList RetailProductFormState::categoryChoices() const
+{
+    return QStringList{tr(QStringLiteral("بدون تصنيف"), QStringLiteral("No category"))} + m_savedCategories;
+}
+
+int RetailProductFormState::selectedCategoryIndex() const
+{
+    return int(m_savedCategories.indexOf(m_selectedSavedCategory)) + 1;
+}
+
+void RetailProductFormState::setSelectedCategoryIndex(int index)
+{
+    setSelectedSavedCategory(index >= 1 && index <= m_savedCategories.size() ? m_savedCategories.at(index - 1) : QString());
+}
+
+bool RetailProductFormState::validate()
+{
+    m_nameError = m_name.trimmed().isEmpty() ? tr(QStringLiteral("اسم المنتج مطلوب"), QStringLiteral("Product name is required")) : QString();
+    const auto cost = tryParseMoneyText(m_cost);
+    const auto sell = tryParseMoneyText(m_sell);
+    m_costError = !cost || *cost < 0 ? tr(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost")) : QString();
+    m_sellError = !sell || *sell < 0 ? tr(QStringLiteral("أدخل سعر بيع صحيح"), QStringLiteral("Enter a valid sell price")) : QString();
+    Q_EMIT errorsChanged();
+    return m_nameError.isEmpty() && m_costError.isEmpty() && m_sellError.isEmpty();
+}
+
+bool RetailProductFormState::save()
+{
+    if (!m_operations || m_saving || m_done || !validate())
+        return false;
+    // A scanner reads the first product carrying a code: a second one would never be sold by
+    // scan, so a shared code is asked about, never saved silently.
+    const QString owner = m_operations->productCodeOwner(m_sku, m_product.id);
+    if (!owner.isEmpty()) {
+        Q_EMIT codeConflict(tr(QStringLiteral("هذا الباركود مستخدم للصنف \"%1\". هل تريد الحفظ به رغم ذلك؟"),
+                               QStringLiteral("This barcode is already used by \"%1\". Save with it anyway?"))
+                                .arg(owner));
+        return false;
+    }
+    return write();
+}
+
+bool RetailProductFormState::saveConfirmed()
+{
+    if (!m_operations || m_saving || m_done || !validate())
+        return false;
+    return write();
+}
+
+bool RetailProductFormState::write()
+{
+    RetailProductModel record = m_product;
+    record.name = m_name.trimmed();
+    record.sku = m_sku.trimmed();
+    record.category = m_category.trimmed();
+    record.note = m_note.trimmed();
+    record.quantity = digitsValue(m_quantity);
+    record.minQuantity = digitsValue(m_minQuantity);
+    record.costPrice = parseMoneyText(m_cost);
+    record.sellPrice = parseMoneyText(m_sell);
+    const bool quantityChanged = !m_product.id || m_quantity.trimmed() != m_openedQuantity;
+    m_saving = true;
+    Q_EMIT savingChanged();
+    bool ok = false;
+    try {
+        ok = m_operations->saveRetailProduct(record, quantityChanged);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Product save failed:" << e.what();
+    }
+    m_saving = false;
+    Q_EMIT savingChanged();
+    if (ok) {
+        m_done = true;
+        Q_EMIT saved();
+    }
+    return ok;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "data/retail_records.h"
+#include "retail/retail_operations.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The retail product form behind RetailProductFormPage: a new product (id 0) or an edit.
+class RetailProductFormState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(RetailOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
+    Q_PROPERTY(bool isEdit READ isEdit NOTIFY loaded)
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY loaded)
+    Q_PROPERTY(QString sku MEMBER m_sku NOTIFY loaded)
+    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
+    Q_PROPERTY(QString quantity MEMBER m_quantity NOTIFY loaded)
+    Q_PROPERTY(QString minQuantity MEMBER m_minQuantity NOTIFY loaded)
+    Q_PROPERTY(QString cost MEMBER m_cost NOTIFY loaded)
+    Q_PROPERTY(QString sell MEMBER m_sell NOTIFY loaded)
+    Q_PROPERTY(QString note MEMBER m_note NOTIFY loaded)
+    Q_PROPERTY(QStringList savedCategories READ savedCategories NOTIFY loaded)
+    Q_PROPERTY(bool useSavedCategory READ useSavedCategory WRITE setUseSavedCategory NOTIFY categoryChanged)
+    Q_PROPERTY(QString selectedSavedCategory READ selectedSavedCategory WRITE setSelectedSavedCategory NOTIFY categoryChanged)
+    // "No category" and then the saved names, for the drop-down; the index of the chosen one.
+    Q_PROPERTY(QStringList categoryChoices READ categoryChoices NOTIFY loaded)
+    Q_PROPERTY(int selectedCategoryIndex READ selectedCategoryIndex WRITE setSelectedCategoryIndex NOTIFY categoryChanged)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
+    Q_PROPERTY(QString costError READ costError NOTIFY errorsChanged)
+    Q_PROPERTY(QString sellError READ sellError NOTIFY errorsChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+
+public:
+    explicit RetailProductFormState(QObject* parent = nullptr);
+
+    RetailOperations* operations() const { return m_operations; }
+    void setOperations(RetailOperations* operations);
+
+    Q_INVOKABLE void load(double productId);  // 0: a new product
+    bool isEdit() const { return m_product.id.has_value(); }
+    QString category() const { return m_category; }
+    void setCategory(const QString& category);
+    QStringList savedCategories() const { return m_savedCategories; }
+    bool useSavedCategory() const { return m_useSavedCategory; }
+    void setUseSavedCategory(bool saved);
+    QString selectedSavedCategory() const { return m_selectedSavedCategory; }
+    void setSelectedSavedCategory(const QString& name);
+    QStringList categoryChoices() const;
+    int selectedCategoryIndex() const;
+    void setSelectedCategoryIndex(int index);
+    QString nameError() const { return m_nameError; }
+    QString costError() const { return m_costError; }
+    QString sellError() const { return m_sellError; }
+    bool saving() const { return m_saving; }
+
+    // Checks the fields, then asks (codeConflict) when another product or spare part carries
+    // the typed SKU; true when written (the page closes on `saved`).
+    Q_INVOKABLE bool save();
+    // The same after the cashier confirmed a shared code.
+    Q_INVOKABLE bool saveConfirmed();
+
+Q_SIGNALS:
+    void operationsChanged();
+    void loaded();
+    void categoryChanged();
+    void errorsChanged();
+    void savingChanged();
+    void codeConflict(const QString& question);
+    void saved();
+
+private:
+    bool validate();
+    bool write();
+    QString tr(const QString& ar, const QString& en) const;
+
+    QPointer<RetailOperations> m_operations;
+    RetailProductModel m_product;
+    QString m_openedQuantity;
+    QString m_name, m_sku, m_category, m_quantity, m_minQuantity, m_cost, m_sell, m_note;
+    QStringList m_savedCategories;
+    bool m_useSavedCategory = false;
+    QString m_selectedSavedCategory;
+    QString m_nameError, m_costError, m_sellError;
+    bool m_saving = false;
+    bool m_done = false;
+};

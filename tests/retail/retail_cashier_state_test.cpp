@@ -1,0 +1,249 @@
+#include "retail_fixture.h"
+
+#include "retail/engine/scan_feedback.h"
+#include "retail/retail_cashier_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QAbstractItemModelTester>
+
+namespace {
+
+class Cashier : public RetailFixture
+{
+protected:
+    void SetUp() override
+    {
+        RetailFixture::SetUp();
+        feedback.setSource(QUrl());  // no sound device in tests: every beep is the fallback
+        feedback.setFallback([this] { ++beeps; });
+        ops().setScanFeedback(&feedback);
+        cable = addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 2, 10.0, 4.0);
+        charger = addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 20.0, 12.0);
+        workshop().loadData();
+        cashier.setOperations(&ops());
+        cartTester = std::make_unique<QAbstractItemModelTester>(cashier.cartModel());
+        snacks->clear();
+    }
+    void TearDown() override
+    {
+        cartTester.reset();
+        cashier.setOperations(nullptr);
+        RetailFixture::TearDown();
+    }
+
+    ScanFeedback feedback;
+    int beeps = 0;
+    qint64 cable = 0;
+    qint64 charger = 0;
+    RetailCashierState cashier;
+    std::unique_ptr<QAbstractItemModelTester> cartTester;
+};
+
+TEST_F(Cashier, ScanAddsOneUnitSwitchesToTheCartAndBeeps)
+{
+    QSignalSpy productsReset(cashier.productsModel(), &QAbstractItemModel::modelReset);
+    EXPECT_TRUE(cashier.submitBarcode(QStringLiteral(" 111\r\n")));
+    EXPECT_EQ(cashier.tab(), 1);
+    EXPECT_EQ(cashier.cartItemsCount(), 1);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(productsReset.count(), 0) << "a cart change leaves the products list alone";
+}
+
+TEST_F(Cashier, AtTheStockLimitAScanSaysSoWithoutBeepOrTabSwitch)
+{
+    cashier.addProduct(double(cable));
+    cashier.addProduct(double(cable));
+    ASSERT_EQ(cashier.tab(), 0) << "Add never changes the tab";
+    snacks->clear();
+    EXPECT_FALSE(cashier.submitBarcode(QStringLiteral("111")));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Cannot exceed available quantity (2)"));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(cashier.tab(), 0);
+    EXPECT_EQ(cashier.cartItemsCount(), 2);
+    snacks->clear();
+    EXPECT_FALSE(cashier.addProduct(double(cable)));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Cannot exceed available quantity (2)"));
+}
+
+TEST_F(Cashier, UnknownCodeAndSearchSubmissions)
+{
+    EXPECT_FALSE(cashier.submitBarcode(QStringLiteral("999")));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This barcode is not linked to any product"));
+
+    cashier.setSearchText(QStringLiteral("222"));
+    cashier.submitSearch(QStringLiteral("222"));
+    EXPECT_EQ(cashier.searchText(), QString());
+    EXPECT_EQ(cashier.cartItemsCount(), 1);
+
+    cashier.setSearchText(QStringLiteral("ch"));
+    cashier.submitSearch(QStringLiteral("ch"));  // short of a scan: stays a search
+    EXPECT_EQ(cashier.searchText(), QStringLiteral("ch"));
+    EXPECT_EQ(cashier.availableCount(), 1);
+    cashier.submitSearch(QStringLiteral("NOPE123"));
+    EXPECT_EQ(cashier.searchText(), QString());
+}
+
+TEST_F(Cashier, LinesTakeTheReloadedPrices)
+{
+    cashier.addProduct(double(charger));
+    db().execute(QStringLiteral("UPDATE retail_products SET sellPrice = 25 WHERE id = ?"), {charger});
+    workshop().loadData();
+    EXPECT_DOUBLE_EQ(cashier.cartSubtotal(), 25.0);
+    EXPECT_DOUBLE_EQ(cashier.effectivePaidAmount(), 25.0) << "an empty paid field pays what the sale will charge";
+}
+
+struct DiscountCase
+{
+    const char* name;
+    bool percent;
+    QString input;
+    double discount;
+    double total;
+};
+
+class CashierDiscount : public Cashier, public ::testing::WithParamInterface<DiscountCase>
+{
+};
+
+TEST_P(CashierDiscount, ReadsTheFieldInTheChosenMode)
+{
+    cashier.addProduct(double(charger));
+    cashier.addProduct(double(charger));  // subtotal 40
+    cashier.setPercentMode(GetParam().percent);
+    cashier.setDiscountInput(GetParam().input);
+    EXPECT_DOUBLE_EQ(cashier.discountValue(), GetParam().discount);
+    EXPECT_DOUBLE_EQ(cashier.cartFinalTotal(), GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CashierDiscount, ::testing::Values(
+    DiscountCase{"Fixed", false, QStringLiteral("7.5"), 7.5, 32.5},
+    DiscountCase{"FixedAboveSubtotal", false, QStringLiteral("55"), 55, 0},
+    DiscountCase{"Percent", true, QStringLiteral("10"), 4, 36},
+    DiscountCase{"PercentHeldTo100", true, QStringLiteral("120"), 40, 0},
+    DiscountCase{"NotANumber", false, QStringLiteral("."), 0, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A fake coupon engine: one fixed coupon of 50 and one percent coupon of 10 for "0770".
+class CashierCoupons : public Cashier
+{
+protected:
+    void SetUp() override
+    {
+        Cashier::SetUp();
+        fixed.id = 1;
+        fixed.code = QStringLiteral("FIX50");
+        fixed.discountType = QStringLiteral("fixed");
+        fixed.discountValue = 50;
+        percent.id = 2;
+        percent.code = QStringLiteral("PCT10");
+        percent.discountType = QStringLiteral("percent");
+        percent.discountValue = 10;
+        for (const DiscountCouponModel& c : {fixed, percent})
+            insertRow(db(), Schema::table(u"discount_coupons"), c.toMap());
+        workshop().loadData();
+        auto amount = [](const DiscountCouponModel& c, double value) {
+            if (value <= 0)
+                return 0.0;
+            return c.discountType == u"percent" ? value * c.discountValue / 100 : std::min(c.discountValue, value);
+        };
+        ops().couponHooks().discountAmountForCoupon = amount;
+        ops().couponHooks().bestDiscountCouponOffer = [this, amount](const QString& phone, const QSet<qint64>& ignored,
+                                                                     const QString& target, double value)
+            -> std::optional<RetailCouponOffer> {
+            EXPECT_EQ(target, QStringLiteral("purchases"));
+            if (phone != u"0770")
+                return std::nullopt;
+            for (const DiscountCouponModel& c : {fixed, percent})
+                if (!ignored.contains(*c.id))
+                    return RetailCouponOffer{c, value, amount(c, value)};
+            return std::nullopt;
+        };
+        ops().couponHooks().markDiscountCouponUsed = [this](const DiscountCouponModel& c, bool) {
+            markedIds.push_back(*c.id);
+            return true;
+        };
+    }
+
+    DiscountCouponModel fixed;
+    DiscountCouponModel percent;
+    std::vector<qint64> markedIds;
+};
+
+TEST_F(CashierCoupons, FixedCouponFollowsTheCartAndClearsWhenItEmpties)
+{
+    cashier.addProduct(double(cable));  // subtotal 10
+    cashier.setCustomerPhone(QStringLiteral("0770"));
+    ASSERT_TRUE(cashier.hasCouponOffer());
+    cashier.applyCouponOffer();
+    EXPECT_EQ(cashier.discountInput(), QStringLiteral("10"));
+    EXPECT_EQ(cashier.appliedCouponId(), std::optional<qint64>(1));
+    cashier.addProduct(double(charger));  // subtotal 30
+    EXPECT_EQ(cashier.discountInput(), QStringLiteral("30"));
+    cashier.addProduct(double(charger));
+    cashier.addProduct(double(charger));  // subtotal 70
+    EXPECT_EQ(cashier.discountInput(), QStringLiteral("50"));
+    cashier.removeLine(double(cable));
+    cashier.removeLine(double(charger));
+    EXPECT_EQ(cashier.discountInput(), QString());
+    EXPECT_FALSE(cashier.appliedCouponId());
+}
+
+TEST_F(CashierCoupons, IgnoringOffersTheNextAndPercentSwitchesTheMode)
+{
+    cashier.addProduct(double(charger));
+    cashier.setCustomerPhone(QStringLiteral("0770"));
+    cashier.applyCouponOffer();
+    cashier.ignoreCouponOffer();  // "Remove discount" on the applied fixed coupon
+    EXPECT_EQ(cashier.discountInput(), QString());
+    EXPECT_FALSE(cashier.appliedCouponId());
+    cashier.applyCouponOffer();  // now the percent coupon
+    EXPECT_TRUE(cashier.percentMode());
+    EXPECT_EQ(cashier.discountInput(), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(cashier.discountValue(), 2.0);
+}
+
+TEST_F(CashierCoupons, TypedCustomerOrPickedCustomerDropsTheCouponAndItsDiscount)
+{
+    cashier.addProduct(double(charger));
+    cashier.setCustomerPhone(QStringLiteral("0770"));
+    cashier.applyCouponOffer();
+    cashier.setCustomerName(QStringLiteral("S"));
+    EXPECT_FALSE(cashier.appliedCouponId());
+    EXPECT_EQ(cashier.discountInput(), QString());
+    cashier.applyCouponOffer();
+    cashier.pickCustomer(QStringLiteral("Sara"), QStringLiteral("0770"));
+    EXPECT_FALSE(cashier.appliedCouponId());
+    EXPECT_EQ(cashier.discountInput(), QString()) << "no discount stays behind without the coupon it came from";
+}
+
+TEST_F(CashierCoupons, ARecordedSaleMarksTheAppliedCouponOnceAndClearsTheCashier)
+{
+    cashier.addProduct(double(charger));
+    cashier.setCustomerPhone(QStringLiteral("0770"));
+    cashier.applyCouponOffer();
+    cashier.setPaidInput(QString());
+    QSignalSpy done(&cashier, &RetailCashierState::saleCompleted);
+    ASSERT_TRUE(cashier.confirmCheckout());
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_EQ(markedIds, std::vector<qint64>{1});
+    EXPECT_TRUE(cashier.cartEmpty());
+    EXPECT_EQ(cashier.customerPhone(), QString());
+    EXPECT_EQ(cashier.lastReceiptNo(), workshop().retailSales().front().receiptNo);
+    EXPECT_DOUBLE_EQ(workshop().retailSales().front().total, 0.0);
+}
+
+TEST_F(Cashier, PaidAboveTotalStaysInTheSheetAndCreditNeedsACustomer)
+{
+    cashier.addProduct(double(charger));
+    cashier.setPaidInput(QStringLiteral("20.01"));
+    EXPECT_FALSE(cashier.confirmCheckout());
+    EXPECT_EQ(lastSnack(), QStringLiteral("Enter a valid paid amount that does not exceed total"));
+    cashier.setPaidInput(QStringLiteral("0"));
+    EXPECT_TRUE(cashier.confirmCheckout()) << "the sheet closes; the sale decides";
+    EXPECT_EQ(lastSnack(), QStringLiteral("Credit sale needs a customer name or phone number"));
+    EXPECT_FALSE(cashier.cartEmpty());
+    EXPECT_EQ(count("retail_sales"), 0);
+}
+
+} // namespace

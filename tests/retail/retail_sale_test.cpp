@@ -1,0 +1,210 @@
+#include "retail_fixture.h"
+
+#include "data/store_error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RetailSale : public RetailFixture
+{
+};
+
+TEST_F(RetailSale, WritesHeaderLinesStockAndCustomerTogether)
+{
+    const qint64 cable = addProduct(QStringLiteral("USB-C cable"), QStringLiteral("2000000000011"), 5, 7.5, 3.0);
+    const qint64 case_ = addProduct(QStringLiteral("Phone case"), QStringLiteral("2000000000028"), 2, 12.0, 4.25);
+    workshop().loadData();
+
+    const auto sale = ops().createRetailSale(QStringLiteral("  Sara  "), QStringLiteral("0770 123 4567"), QStringLiteral(" gift "),
+                                             {{cable, 2}, {case_, 2}}, 5.0, 10.0);
+    ASSERT_TRUE(sale);
+    ASSERT_TRUE(sale->id);
+    EXPECT_EQ(sale->receiptNo.size(), 8);
+    EXPECT_EQ(sale->itemsCount, 4);
+    EXPECT_DOUBLE_EQ(sale->subtotal, 39.0);
+    EXPECT_DOUBLE_EQ(sale->total, 34.0);
+    EXPECT_DOUBLE_EQ(sale->paidAmount, 10.0);
+    EXPECT_DOUBLE_EQ(sale->costTotal, 14.5);
+    EXPECT_DOUBLE_EQ(sale->profit, 19.5);
+    EXPECT_EQ(sale->customerName, QStringLiteral("Sara"));
+    EXPECT_EQ(sale->note, QStringLiteral("gift"));
+
+    EXPECT_EQ(stockOf(cable), 3);
+    EXPECT_EQ(stockOf(case_), 0);
+    ASSERT_EQ(workshop().retailSales().size(), 1u);
+    EXPECT_EQ(workshop().retailSales().front().receiptNo, sale->receiptNo);
+    ASSERT_EQ(workshop().retailSaleItems().size(), 2u);
+    for (const RetailSaleItemModel& line : workshop().retailSaleItems())
+        EXPECT_EQ(line.saleId, *sale->id);
+    ASSERT_EQ(workshop().customers().size(), 1u);
+    EXPECT_EQ(workshop().customers().front().name, QStringLiteral("Sara"));
+    EXPECT_EQ(workshop().customers().front().phone, sale->customerPhone);
+    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_TRUE(lastSnack().contains(sale->receiptNo));
+}
+
+struct RefusedCase
+{
+    const char* name;
+    QString customerName;
+    QString phone;
+    std::vector<std::pair<qint64, qint64>> cart;  // product 1 has 3 units at 10.00
+    double paid;
+    QString message;
+};
+
+class RefusedSale : public RetailFixture, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(RefusedSale, ShowsWhyAndWritesNothing)
+{
+    ASSERT_EQ(addProduct(QStringLiteral("Charger"), QStringLiteral("C1"), 3, 10.0), 1);
+    workshop().loadData();
+    snacks->clear();
+    EXPECT_FALSE(ops().createRetailSale(GetParam().customerName, GetParam().phone, {}, GetParam().cart, 0, GetParam().paid));
+    EXPECT_EQ(lastSnack(), GetParam().message);
+    EXPECT_EQ(count("retail_sales"), 0);
+    EXPECT_EQ(stockOf(1), 3);
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, RefusedSale, ::testing::Values(
+    RefusedCase{"NoPositiveQuantity", {}, {}, {{1, 0}, {1, -2}}, 0, QStringLiteral("Add at least one product to complete the sale")},
+    RefusedCase{"UnknownProduct", {}, {}, {{99, 1}}, 10, QStringLiteral("Product not found in stock")},
+    RefusedCase{"MoreThanLoadedStock", {}, {}, {{1, 4}}, 40, QStringLiteral("Insufficient stock for \"Charger\"")},
+    RefusedCase{"CreditWithoutCustomer", {}, {}, {{1, 1}}, 9.99, QStringLiteral("Credit sale needs a customer name or phone number")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RetailSale, StockLoweredBehindTheListRefusesTheWholeSale)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 4, 20.0);
+    const qint64 b = addProduct(QStringLiteral("Screen film"), QStringLiteral("S1"), 2, 5.0);
+    workshop().loadData();
+    // Another screen sold one film after the cashier's list was loaded.
+    db().execute(QStringLiteral("UPDATE retail_products SET quantity = 1 WHERE id = ?"), {b});
+
+    EXPECT_FALSE(ops().createRetailSale({}, {}, {}, {{a, 2}, {b, 2}}, 0, 50));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Not enough stock to complete this sale"));
+    EXPECT_EQ(stockOf(a), 4) << "the first line's stock step is rolled back";
+    EXPECT_EQ(stockOf(b), 1);
+    EXPECT_EQ(count("retail_sales"), 0);
+    EXPECT_EQ(count("retail_sale_items"), 0);
+}
+
+TEST_F(RetailSale, StoreRefusesInvalidLinesBeforeWriting)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 4, 20.0);
+    RetailSaleModel header;
+    header.receiptNo = QStringLiteral("00000001");
+    RetailSaleItemModel line;
+    line.productId = a;
+    line.quantity = 1;
+    RetailSaleItemModel gone = line;
+    gone.productId = 777;
+    RetailSaleItemModel zero = line;
+    zero.quantity = 0;
+    const std::vector<std::pair<std::vector<RetailSaleItemModel>, QString>> cases{
+        {{}, QStringLiteral("RETAIL_SALE_ITEMS_EMPTY")},
+        {{line, zero}, QStringLiteral("RETAIL_SALE_ITEM_INVALID")},
+        {{line, gone}, QStringLiteral("RETAIL_PRODUCT_NOT_FOUND")},
+    };
+    for (const auto& [lines, code] : cases) {
+        try {
+            store().insertRetailSaleAndConsumeStock(lines, header);
+            ADD_FAILURE() << "accepted, expected " << code.toStdString();
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.code(), code);
+        }
+    }
+    EXPECT_EQ(count("retail_sales"), 0);
+    EXPECT_EQ(stockOf(a), 4);
+}
+
+TEST_F(RetailSale, PhoneOnlyTakesTheSavedNameOrRetailCustomer)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
+    store().upsertCustomer(QStringLiteral("Omar"), QStringLiteral("07701112222"));
+    workshop().loadData();
+    const auto known = ops().createRetailSale({}, QStringLiteral("07701112222"), {}, {{a, 1}}, 0, 0);
+    ASSERT_TRUE(known);
+    EXPECT_EQ(known->customerName, QStringLiteral("Omar"));
+    const auto unknown = ops().createRetailSale({}, QStringLiteral("07709998888"), {}, {{a, 1}}, 0, 0);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->customerName, QStringLiteral("Retail Customer"));
+    EXPECT_EQ(workshop().customers().size(), 2u);
+    const auto nameOnly = ops().createRetailSale(QStringLiteral("Walk-in"), {}, {}, {{a, 1}}, 0, 0);
+    ASSERT_TRUE(nameOnly);
+    EXPECT_EQ(workshop().customers().size(), 2u) << "a sale without a phone creates no customer";
+}
+
+TEST_F(RetailSale, DiscountAboveSubtotalKeepsAmountAndGivesNegativeProfit)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0, 8.0);
+    workshop().loadData();
+    const auto sale = ops().createRetailSale({}, {}, {}, {{a, 1}}, 50.0, 30.0);
+    ASSERT_TRUE(sale);
+    EXPECT_DOUBLE_EQ(sale->discount, 50.0);
+    EXPECT_DOUBLE_EQ(sale->total, 0.0);
+    EXPECT_DOUBLE_EQ(sale->paidAmount, 0.0);
+    EXPECT_DOUBLE_EQ(sale->profit, -8.0);
+}
+
+TEST_F(RetailSale, AllRandomDrawsTakenFallsBackToTheSavedCounter)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
+    workshop().loadData();
+    ops().setRandomSource([](quint32) { return 42u; });
+    const auto first = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->receiptNo, QStringLiteral("00000042"));
+
+    workshop().plain().retailSaleReceiptSequence = 41;  // the counter's next number is taken too
+    const auto second = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->receiptNo, QStringLiteral("00000043"));
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("retailSaleReceiptSequence")), QStringLiteral("43"));
+
+    workshop().plain().retailSaleReceiptSequence = 99'999'999;
+    EXPECT_EQ(ops().generateRetailSaleReceiptNo(), QStringLiteral("00000001")) << "the counter wraps to 1";
+}
+
+TEST_F(RetailSale, VersionWriteFailingAfterCommitStillReturnsTheOneSale)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
+    workshop().loadData();
+    db().execute(QStringLiteral("CREATE TRIGGER refuse_version BEFORE INSERT ON settings WHEN NEW.key = 'localDataVersionMs' "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const auto sale = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    ASSERT_TRUE(sale) << "a committed sale is never reported as failed";
+    EXPECT_EQ(count("retail_sales"), 1);
+    EXPECT_EQ(stockOf(a), 8);
+    EXPECT_TRUE(lastSnack().contains(QStringLiteral("Could not update the data version")));
+    EXPECT_TRUE(lastSnack().contains(sale->receiptNo));
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+TEST_F(RetailSale, AppliedCouponIsMarkedAfterTheCommitAndAFailedMarkIsNamed)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
+    workshop().loadData();
+    std::vector<QString> marked;
+    bool markSucceeds = true;
+    ops().couponHooks().markDiscountCouponUsed = [&](const DiscountCouponModel& coupon, bool showSnack) {
+        EXPECT_FALSE(showSnack);
+        EXPECT_EQ(count("retail_sales"), qint64(marked.size() + 1)) << "marked only once the sale is written";
+        marked.push_back(coupon.code);
+        return markSucceeds;
+    };
+    DiscountCouponModel coupon;
+    coupon.id = 5;
+    coupon.code = QStringLiteral("VIP10");
+    ASSERT_TRUE(ops().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon));
+    markSucceeds = false;
+    ASSERT_TRUE(ops().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon));
+    EXPECT_EQ(marked, (std::vector<QString>{QStringLiteral("VIP10"), QStringLiteral("VIP10")}));
+    EXPECT_TRUE(lastSnack().contains(QStringLiteral("VIP10")));
+}
+
+} // namespace
