@@ -1,59 +1,18 @@
 #pragma once
 
-#include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "inventory/inventory_operations.h"
-#include "platform/device_info.h"
-#include "platform/key_store.h"
-#include "platform/timer.h"
-#include "support/manual_clock.h"
-#include "support/temp_folder.h"
-
-#include <QtTest/QSignalSpy>
+#include "support/operations_fixture.h"
 
 #include <memory>
 
 // The controller and the inventory operations over a real store in a temporary folder, with
 // a fixed clock; every message the operations show is kept in `snacks`.
-class InventoryFixture : public TempFolderTest
+class InventoryFixture : public OperationsFixture<InventoryOperations>
 {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment environment;
-        environment.keyStore = &keyStore;
-        environment.timers = &timers;
-        environment.device = &device;
-        environment.fileExists = [](const QString&) { return false; };
-        controller = std::make_unique<WorkshopController>(environment);
-        WorkshopController::setQmlInstance(controller.get());
-        operations = std::make_unique<InventoryOperations>(*controller);
-        InventoryOperations::setQmlInstance(operations.get());
-        snacks = std::make_unique<QSignalSpy>(controller.get(), &WorkshopController::snackRequested);
-        controller->saveSetting(Setting::appLanguage, QStringLiteral("en"));
-        controller->loadData();
-        snacks->clear();
-    }
-    void TearDown() override
-    {
-        snacks.reset();
-        InventoryOperations::setQmlInstance(nullptr);
-        operations.reset();
-        WorkshopController::setQmlInstance(nullptr);
-        controller.reset();
-        TimerFactory::setInstance(nullptr);
-        TempFolderTest::TearDown();
-    }
-
-    WorkshopController& workshop() { return *controller; }
-    InventoryOperations& ops() { return *operations; }
-    AppDatabase& store() { return AppDatabase::instance(); }
-    SqlConnection& db() { return store().database(); }
-
     qint64 addLocation(const QString& name, const QString& code = {}, bool active = true)
     {
         ProductLocationModel l;
@@ -93,14 +52,4 @@ protected:
     {
         return db().queryCount(QStringLiteral("SELECT updatedAt FROM %1 WHERE id = ?").arg(QLatin1String(table)), {id});
     }
-    // The message of the last snackbar shown.
-    QString lastSnack() const { return snacks->isEmpty() ? QString() : snacks->last().at(1).toString(); }
-
-    ManualClock clock;
-    ManualTimerFactory timers;
-    InMemoryKeyStore keyStore;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> controller;
-    std::unique_ptr<InventoryOperations> operations;
-    std::unique_ptr<QSignalSpy> snacks;
 };

@@ -1,59 +1,18 @@
 #pragma once
 
-#include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/row_writes.h"
 #include "data/schema.h"
-#include "platform/device_info.h"
-#include "platform/key_store.h"
-#include "platform/timer.h"
 #include "retail/retail_operations.h"
-#include "support/manual_clock.h"
-#include "support/temp_folder.h"
-
-#include <QtTest/QSignalSpy>
+#include "support/operations_fixture.h"
 
 #include <memory>
 
 // The controller and the retail operations over a real store in a temporary folder, with a
 // fixed clock; every message shown is kept in `snacks`.
-class RetailFixture : public TempFolderTest
+class RetailFixture : public OperationsFixture<RetailOperations>
 {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment environment;
-        environment.keyStore = &keyStore;
-        environment.timers = &timers;
-        environment.device = &device;
-        environment.fileExists = [](const QString&) { return false; };
-        controller = std::make_unique<WorkshopController>(environment);
-        WorkshopController::setQmlInstance(controller.get());
-        operations = std::make_unique<RetailOperations>(*controller);
-        RetailOperations::setQmlInstance(operations.get());
-        snacks = std::make_unique<QSignalSpy>(controller.get(), &WorkshopController::snackRequested);
-        controller->saveSetting(Setting::appLanguage, QStringLiteral("en"));
-        controller->loadData();
-        snacks->clear();
-    }
-    void TearDown() override
-    {
-        snacks.reset();
-        RetailOperations::setQmlInstance(nullptr);
-        operations.reset();
-        WorkshopController::setQmlInstance(nullptr);
-        controller.reset();
-        TimerFactory::setInstance(nullptr);
-        TempFolderTest::TearDown();
-    }
-
-    WorkshopController& workshop() { return *controller; }
-    RetailOperations& ops() { return *operations; }
-    AppDatabase& store() { return AppDatabase::instance(); }
-    SqlConnection& db() { return store().database(); }
-
     qint64 addProduct(const QString& name, const QString& sku, qint64 quantity, double sell, double cost = 0.0,
                       std::optional<qint64> locationId = std::nullopt)
     {
@@ -76,13 +35,4 @@ protected:
     {
         return db().queryCount(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
     }
-    QString lastSnack() const { return snacks->isEmpty() ? QString() : snacks->last().at(1).toString(); }
-
-    ManualClock clock;
-    ManualTimerFactory timers;
-    InMemoryKeyStore keyStore;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> controller;
-    std::unique_ptr<RetailOperations> operations;
-    std::unique_ptr<QSignalSpy> snacks;
 };
