@@ -289,9 +289,9 @@ struct Row
     QString value;
 };
 
-struct TextSpec
+struct TextLook
 {
-    TextSpec(double size, int weight, QColor colour = kInk, int maxLines = 0,
+    TextLook(double size, int weight, QColor colour = kInk, int maxLines = 0,
              std::optional<Qt::Alignment> align = std::nullopt, std::optional<bool> rightToLeft = std::nullopt)
         : size(size), weight(weight), colour(std::move(colour)), maxLines(maxLines), align(align),
           rightToLeft(rightToLeft)
@@ -350,31 +350,31 @@ public:
 
     double u(double length) const { return length * s; }
 
-    RasterText makeText(const QString& text, const TextSpec& spec, double maxWidth) const
+    RasterText makeText(const QString& text, const TextLook& look, double maxWidth) const
     {
         RasterTextStyle style;
-        style.sizePx = spec.size * factor;
-        style.weight = spec.weight;
-        style.colour = spec.colour;
+        style.sizePx = look.size * factor;
+        style.weight = look.weight;
+        style.colour = look.colour;
         style.lineHeight = 1.16;
         style.letterSpacing = 0;
-        style.alignment = spec.align.value_or(rtl ? Qt::AlignRight : Qt::AlignLeft);
-        style.maxLines = spec.maxLines;
+        style.alignment = look.align.value_or(rtl ? Qt::AlignRight : Qt::AlignLeft);
+        style.maxLines = look.maxLines;
         style.ellipsis = QStringLiteral("...");
-        return RasterText(text, style, maxWidth, spec.rightToLeft.value_or(rtl));
+        return RasterText(text, style, maxWidth, look.rightToLeft.value_or(rtl));
     }
 
-    double textHeight(const QString& text, const TextSpec& spec, double maxWidth) const
+    double textHeight(const QString& text, const TextLook& look, double maxWidth) const
     {
-        return makeText(text, spec, maxWidth).height();
+        return makeText(text, look, maxWidth).height();
     }
 
-    void drawTextInRect(const QString& text, const QRectF& rect, const TextSpec& spec) const
+    void drawTextInRect(const QString& text, const QRectF& rect, const TextLook& look) const
     {
         if (!p || rect.width() <= 0)
             return;
-        const RasterText laid = makeText(text, spec, rect.width());
-        const Qt::Alignment align = spec.align.value_or(rtl ? Qt::AlignRight : Qt::AlignLeft);
+        const RasterText laid = makeText(text, look, rect.width());
+        const Qt::Alignment align = look.align.value_or(rtl ? Qt::AlignRight : Qt::AlignLeft);
         const double x = align & Qt::AlignHCenter ? rect.left() + (rect.width() - laid.width()) / 2
             : align & Qt::AlignRight              ? rect.right() - laid.width()
                                                   : rect.left();
@@ -538,8 +538,8 @@ public:
                 row.value = line.mid(colon + 1).trimmed();
                 row.accent = rules.isAccentRow(line);
                 const double keyH = textHeight(*row.key, {9.6, 800, dark, 2}, lab - pad);
-                const double valueH = textHeight(row.value, row.accent ? TextSpec{10.8, 900, dark, 3, Qt::AlignHCenter}
-                                                                       : TextSpec{10, 700, kInk, 3, Qt::AlignHCenter},
+                const double valueH = textHeight(row.value, row.accent ? TextLook{10.8, 900, dark, 3, Qt::AlignHCenter}
+                                                                       : TextLook{10, 700, kInk, 3, Qt::AlignHCenter},
                                                  w - lab - 3 * pad);
                 row.height = std::max(keyH, valueH) + 2 * pad;
             } else {
@@ -579,8 +579,8 @@ public:
                                                 : QRectF(QPointF(x + pad, top), QPointF(R - pad, box.bottom()));
                     drawTextInRect(*row.key, keyBox, {9.6, 800, dark, 2});
                     drawTextInRect(row.value, valueBox,
-                                   row.accent ? TextSpec{10.8, 900, dark, 3, Qt::AlignHCenter}
-                                              : TextSpec{10, 700, kInk, 3, Qt::AlignHCenter});
+                                   row.accent ? TextLook{10.8, 900, dark, 3, Qt::AlignHCenter}
+                                              : TextLook{10, 700, kInk, 3, Qt::AlignHCenter});
                 }
                 top += row.height;
             }
@@ -729,7 +729,7 @@ public:
                 for (size_t k = 0; k < 5; ++k) {
                     const QString cell = parsed[i][k].isEmpty() ? QStringLiteral(" ") : parsed[i][k];
                     drawTextInRect(cell, columns[k].adjusted(in, in, -in, -in),
-                                   k == 1 ? TextSpec{9, 800, kInk, 2} : TextSpec{8.6, 900, kInk, 1, Qt::AlignHCenter});
+                                   k == 1 ? TextLook{9, 800, kInk, 2} : TextLook{8.6, 900, kInk, 1, Qt::AlignHCenter});
                 }
                 top += heights[i - 1];
             }

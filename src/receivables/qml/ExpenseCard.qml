@@ -80,7 +80,7 @@ SoftCard {
             Layout.fillWidth: true
             spacing: 8
             ExpenseInfoChip { objectName: "recurrenceChip"; iconName: root.unitIcon; text: root.recurrenceLabel; tint: Theme.caution }
-            ExpenseInfoChip { objectName: "dueChip"; iconName: "calendar"; text: root.dueText; tint: "#64748B" }
+            ExpenseInfoChip { objectName: "dueChip"; iconName: "calendar"; text: root.dueText; tint: Theme.slate }
             ExpenseInfoChip {
                 objectName: "activeChip"
                 iconName: root.isActive ? "check-badge" : "pause-bars"

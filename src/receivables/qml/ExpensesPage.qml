@@ -149,8 +149,8 @@ AppPage {
                     radius: Theme.cardRadius
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#F59E0B" }
-                        GradientStop { position: 1; color: "#D97706" }
+                        GradientStop { position: 0; color: Theme.caution }
+                        GradientStop { position: 1; color: Theme.cautionDeep }
                     }
                     RowLayout {
                         id: bannerRow

@@ -70,9 +70,9 @@ Item {
                     Repeater {
                         model: [
                             { label: Tr.t("إجمالي الضمانات", "Total warranties"), value: warranties.totalCount, icon: "shield", tone: Theme.accent },
-                            { label: Tr.t("ضمان فعّال", "Active warranty"), value: warranties.activeCount, icon: "badge-check", tone: "#4C8BF5" },
+                            { label: Tr.t("ضمان فعّال", "Active warranty"), value: warranties.activeCount, icon: "badge-check", tone: Theme.warrantyActive },
                             { label: Tr.t("ينتهي قريباً", "Expiring soon"), value: warranties.expiringSoonCount, icon: "clock", tone: Theme.accentDeep },
-                            { label: Tr.t("ضمان منتهي", "Expired warranty"), value: warranties.expiredCount, icon: "shield", tone: "#EF4444" }
+                            { label: Tr.t("ضمان منتهي", "Expired warranty"), value: warranties.expiredCount, icon: "shield", tone: Theme.alert }
                         ]
                         delegate: GlassStatCard {
                             required property var modelData

@@ -38,6 +38,11 @@ QtObject {
     readonly property color paperTitleInk: "#1A1D2E"
     readonly property color paperInk: "#111111"
     readonly property color caution: "#F59E0B"
+    // The deeper end of the caution gradient (the expenses header), a neutral slate for
+    // secondary chips, and the tone of a warranty still in force.
+    readonly property color cautionDeep: "#D97706"
+    readonly property color slate: "#64748B"
+    readonly property color warrantyActive: "#4C8BF5"
     // A good state (working, in stock, a profit) and a bad one (not working, out of stock, a loss).
     readonly property color success: "#16A34A"
     readonly property color danger: "#DC2626"
