@@ -29,7 +29,8 @@ Item {
     Timer {
         id: toTop
         interval: 0
-        onTriggered: list.positionViewAtBeginning()
+        // Back to the very top, the list's top margin included (positionViewAtBeginning drops it).
+        onTriggered: list.contentY = list.originY - list.topMargin
     }
 
     readonly property real sidePadding: Metrics.pageHorizontalPadding(root.windowWidth)
@@ -43,7 +44,8 @@ Item {
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar {}
         model: warranties.devices
-        topMargin: Metrics.pageTopPadding(root.height)
+        // The tiles sit inside the pane's card: keep room for their shadow above them.
+        topMargin: Math.max(12, Metrics.pageTopPadding(root.height))
         bottomMargin: 24
         // Pulled far enough past its top, the list reloads every list (short lists too).
         onDragEnded: if (contentY < originY - topMargin - 70) reloader.reload()
