@@ -7,6 +7,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The order of every record table's reader: the pages first see the records this way. Every
@@ -343,4 +348,24 @@ void OrderColumns::readInto(const SqlStatement& statement, std::vector<OrderValu
     key.resize(m_positions.size());
     for (size_t i = 0; i < m_positions.size(); ++i)
         key[i] = OrderValue::fromColumn(statement, m_positions[i]);
+}
+
+void adviseHugePages(void* block, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t kHugePage = size_t(2) << 20;
+    if (!block || bytes < kHugePage)
+        return;
+    // Only the whole pages inside the block: the advice applies to pages, and the pages at
+    // either end may hold someone else's memory.
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (start + page - 1) / page * page;
+    const uintptr_t end = (start + bytes) / page * page;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);  // advice only: a refusal changes nothing
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }

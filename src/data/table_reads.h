@@ -212,11 +212,18 @@ private:
 
 // Every row of a stepped statement as a record, its columns taken by position. With `keys`,
 // also the order values of every row.
+// Asks the kernel to back a large block of fresh memory with huge pages. A start-up reads
+// a few hundred megabytes of records into blocks it fills once, front to back; faulting
+// them in 4 KiB at a time cost more than converting the rows. Blocks under a huge page,
+// and systems without the advice, are left as they are.
+void adviseHugePages(void* block, size_t bytes);
+
 template <typename Record>
 std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullptr, size_t expectedRows = 0)
 {
     std::vector<Record> records;
     records.reserve(expectedRows);
+    adviseHugePages(records.data(), records.capacity() * sizeof(Record));
     if (keys)
         keys->reserve(expectedRows);
     std::optional<PositionalReader<Record>> reader;
