@@ -51,6 +51,22 @@ QString receiptText(qint64 number)
     return QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
 }
 
+// The number a stored receipt text stands for when, trimmed, it is eight digits: the only
+// texts a drawn number (always eight digits) can be equal to.
+std::optional<quint32> receiptNumberOf(const QString& text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.size() != 8)
+        return std::nullopt;
+    quint32 value = 0;
+    for (QChar c : trimmed) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + quint32(c.unicode() - u'0');
+    }
+    return value;
+}
+
 } // namespace
 
 RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent)
@@ -119,36 +135,42 @@ void RetailOperations::invalidate()
     Q_EMIT catalogChanged();
 }
 
-const QSet<QString>& RetailOperations::takenReceiptNumbers() const
+const std::vector<quint32>& RetailOperations::takenReceiptNumbers() const
 {
     if (!m_takenReceipts) {
-        QSet<QString> taken;
-        taken.reserve(qsizetype(m_workshop.retailSales().size()));
+        // Only numbers of eight digits can meet a drawn one, so they are kept as numbers:
+        // reading 200,000 sales this way costs a fraction of hashing their texts.
+        std::vector<quint32> taken;
+        taken.reserve(m_workshop.retailSales().size());
         for (const RetailSaleModel& sale : m_workshop.retailSales()) {
-            const QString number = sale.receiptNo.trimmed();
-            if (!number.isEmpty())
-                taken.insert(number);
+            if (const auto number = receiptNumberOf(sale.receiptNo))
+                taken.push_back(*number);
         }
+        std::sort(taken.begin(), taken.end());
         m_takenReceipts = std::move(taken);
     }
     return *m_takenReceipts;
 }
 
+bool RetailOperations::isReceiptTaken(qint64 number) const
+{
+    const std::vector<quint32>& taken = takenReceiptNumbers();
+    return std::binary_search(taken.begin(), taken.end(), quint32(number));
+}
+
 QString RetailOperations::generateRetailSaleReceiptNo()
 {
-    const QSet<QString>& taken = takenReceiptNumbers();
     for (int i = 0; i < kRandomDraws; ++i) {
-        const QString candidate = receiptText(qint64(m_random(quint32(kReceiptSpace + 1))));
-        if (!taken.contains(candidate))
-            return candidate;
+        const qint64 candidate = qint64(m_random(quint32(kReceiptSpace + 1)));
+        if (!isReceiptTaken(candidate))
+            return receiptText(candidate);
     }
     qint64& sequence = m_workshop.plain().retailSaleReceiptSequence;
     for (qint64 i = 0; i < kReceiptSpace; ++i) {
         sequence = (sequence % kReceiptSpace) + 1;
-        const QString candidate = receiptText(sequence);
-        if (!taken.contains(candidate)) {
+        if (!isReceiptTaken(sequence)) {
             m_workshop.saveSetting(Setting::retailSaleReceiptSequence, sequence);
-            return candidate;
+            return receiptText(sequence);
         }
     }
     throw std::runtime_error("Unable to generate unique retail sale receipt no");
@@ -281,8 +303,10 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
                                                  + QStringLiteral(": ") + code);
         return std::nullopt;
     }
-    if (m_takenReceipts)
-        m_takenReceipts->insert(sale.receiptNo);
+    if (m_takenReceipts) {
+        if (const auto number = receiptNumberOf(sale.receiptNo))
+            m_takenReceipts->insert(std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number), *number);
+    }
 
     // Committed: from here on a failing step is told on its own and the sale still comes
     // back, so the cashier clears its cart and a retry cannot sell twice.

@@ -132,7 +132,9 @@ private:
     void notAvailable() const;
     void invalidate();
     void ensureCatalog() const;
-    const QSet<QString>& takenReceiptNumbers() const;
+    // The eight-digit receipt numbers the loaded sales carry, sorted; built once per reload.
+    const std::vector<quint32>& takenReceiptNumbers() const;
+    bool isReceiptTaken(qint64 number) const;
 
     WorkshopController& m_workshop;
     RetailHooks m_hooks;
@@ -148,5 +150,5 @@ private:
         QHash<qint64, qint64> soldUnits;
     };
     mutable std::optional<Catalog> m_catalog;
-    mutable std::optional<QSet<QString>> m_takenReceipts;
+    mutable std::optional<std::vector<quint32>> m_takenReceipts;
 };

@@ -170,6 +170,23 @@ TEST_F(RetailSale, AllRandomDrawsTakenFallsBackToTheSavedCounter)
     EXPECT_EQ(ops().generateRetailSaleReceiptNo(), QStringLiteral("00000001")) << "the counter wraps to 1";
 }
 
+TEST_F(RetailSale, StoredReceiptTextsTakeTheirNumberOnlyAsEightDigits)
+{
+    // Stored receipts as imports and older versions left them: padded, short, not numbers.
+    for (const char* text : {" 00000007 ", "8", "0000000x", "000000009"}) {
+        RetailSaleModel sale;
+        sale.receiptNo = QString::fromLatin1(text);
+        sale.createdAt = 1000;
+        insertRow(db(), Schema::table(u"retail_sales"), withoutId(sale.toMap()));
+    }
+    workshop().loadData();
+    std::vector<quint32> draws{7, 8, 9};
+    size_t next = 0;
+    ops().setRandomSource([&](quint32) { return draws[std::min(next++, draws.size() - 1)]; });
+    EXPECT_EQ(ops().generateRetailSaleReceiptNo(), QStringLiteral("00000008"))
+        << "a padded 00000007 is taken; 8 and 000000009 are other texts";
+}
+
 TEST_F(RetailSale, VersionWriteFailingAfterCommitStillReturnsTheOneSale)
 {
     const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
