@@ -11,6 +11,8 @@
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/row_writes.h"
+#include "data/schema.h"
 #include "inventory/inventory_operations.h"
 #include "receivables/expense_operations.h"
 #include "platform/key_store.h"
@@ -665,6 +667,27 @@ void openRetailPicker(QObject& root)
         QMetaObject::invokeMethod(picker, "showRetailProductPicker", Q_ARG(QVariant, 0.0));
 }
 
+// A ticket whose part has no spare part behind it, for the damage form's ticket mode.
+void withManualPartTicket(WorkshopController& w)
+{
+    answered(w);
+    for (const DeviceModel& d : w.devices()) {
+        if (d.ticketId == u"48213390")
+            return;
+    }
+    DeviceModel d;
+    d.ticketId = QStringLiteral("48213390");
+    d.customerName = QStringLiteral("Karwan Aziz");
+    d.customerPhone = QStringLiteral("07501234590");
+    d.deviceModel = QStringLiteral("Galaxy A54");
+    d.partName = QStringLiteral("LCD");
+    d.partCost = 35000.0;
+    d.createdAt = QDateTime::currentMSecsSinceEpoch();
+    d.updatedAt = d.createdAt;
+    insertRow(AppDatabase::instance().database(), Schema::table(u"devices"), withoutId(d.toMap()));
+    w.loadData();
+}
+
 // The damage form on a stocked part, or for a ticket that names a part of its own.
 std::function<void(QObject&)> loadDamage(bool forTicket)
 {
@@ -814,7 +837,7 @@ const ShotPage kPages[] = {
     {"ExpenseCategoryForm", "qrc:/Korvanta/Receivables/ExpenseCategoryFormPage.qml", answered, {1366}, 300, true},
     // Damaged parts and assemblies over the sample workshop.
     {"DamageFormStock", kDamageForm, answered, {1000, 1366}, 300, true, nullptr, 1500, loadDamage(false)},
-    {"DamageFormTicket", kDamageForm, answered, {1366}, 300, true, nullptr, 1500, loadDamage(true)},
+    {"DamageFormTicket", kDamageForm, withManualPartTicket, {1366}, 300, true, nullptr, 1500, loadDamage(true)},
     {"AssembliesPane", kRoot, [](WorkshopController& w) { withAssemblies(w); w.setShellIndex(4); }, {1000, 1366, 1920}, 300,
      true, nullptr, 0, openPane("assemblies")},
     {"AssemblyFormNew", kAssemblyForm, withAssemblies, {1000, 1366}, 300, true, nullptr, 1700},

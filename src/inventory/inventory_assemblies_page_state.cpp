@@ -8,7 +8,7 @@
 
 InventoryAssembliesPageState::InventoryAssembliesPageState(QObject* parent)
     : QObject(parent),
-      m_cards({"assemblyId", "name", "skuLine", "badge", "chips", "components", "moreText", "dateText", "note"})
+      m_cards({"assemblyId", "name", "skuLine", "badge", "chips", "componentNames", "moreText", "dateText", "note"})
 {
 }
 
@@ -111,7 +111,7 @@ void InventoryAssembliesPageState::rebuild()
                 {QStringLiteral("skuLine"), QStringLiteral("SKU: ") + (sku.isEmpty() ? tr(QStringLiteral("بدون SKU"), QStringLiteral("No SKU")) : sku)},
                 {QStringLiteral("badge"), QString::number(a.quantityProduced) + tr(QStringLiteral(" منتج"), QStringLiteral(" units"))},
                 {QStringLiteral("chips"), chips},
-                {QStringLiteral("components"), names},
+                {QStringLiteral("componentNames"), names},
                 {QStringLiteral("moreText"), more},
                 {QStringLiteral("dateText"), w.formatDateTimeFromMillis(a.assembledAt)},
                 {QStringLiteral("note"), a.note.trimmed()},

@@ -236,7 +236,7 @@ QVariantList InventoryAssemblyFormState::componentRows() const
                                              + QStringLiteral(": ") + QString::number(available)},
             {QStringLiteral("perUnit"), e.perUnit},
             {QStringLiteral("requiredText"), tr(QStringLiteral("المطلوب: "), QStringLiteral("Required: ")) + QString::number(requiredQuantity(i))},
-            {QStringLiteral("short"), isShort(i)},
+            {QStringLiteral("isShort"), isShort(i)},
             {QStringLiteral("lineCostText"), money(e.item.unitCost * double(e.perUnit))},
         };
     }

@@ -1,6 +1,8 @@
 #include "inventory_fixture.h"
 
+#include "app/feature_pages.h"
 #include "app/inventory_actions.h"
+#include "shell/shell_entries.h"
 #include "support/looks.h"
 #include "support/qml_loader.h"
 
@@ -25,6 +27,7 @@ Item {
     LayoutMirroring.childrenInherit: true
     function openDamage(itemId) { return InventoryForms.openDamageForm(itemId, 0) !== null; }
     function openTicketDamage(deviceId) { return InventoryForms.openDamageForm(0, deviceId) !== null; }
+    function openShell(unused) { return Navigator.push("qrc:/Korvanta/Shell/MainShell.qml", {}, {}) !== null; }
     function openDamageFor(itemId, deviceId) { return InventoryForms.openDamageForm(itemId, deviceId) !== null; }
     function openAssemblies(unused) { return Navigator.push("qrc:/Korvanta/Inventory/InventoryAssembliesPage.qml", {}, {}) !== null; }
     AppStackView {
@@ -300,6 +303,35 @@ TEST_P(DamageAssemblyPages, AssemblyWhoseOutputWasSoldCannotBeEdited)
     EXPECT_EQ(snacks->last().at(0).toString(), tr("لا يمكن الحذف", "Cannot delete"));
     EXPECT_EQ(rows("inventory_assemblies"), 1);
     EXPECT_EQ(stock(board), 1);
+}
+
+TEST_P(DamageAssemblyPages, TheShellsHeaderOpensTheDamageFormAndItsPaneShowsTheAssemblies)
+{
+    addFeaturePagesToShell();
+    const std::optional<UtilityPane> pane = findUtilityPane(QStringLiteral("assemblies"));
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->page, QStringLiteral("qrc:/Korvanta/Inventory/InventoryAssembliesPage.qml"));
+    addStock(QStringLiteral("Glass"), 2, 9);
+    workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
+    workshop().saveSetting(Setting::startupHintShownAtMs, 1);
+    workshop().loadData();
+    ASSERT_TRUE(call("openShell"));
+    QQuickItem* shell = top();
+    QMetaObject::invokeMethod(shell, "runAction", Q_ARG(QVariant, QStringLiteral("recordDamage")));
+    loader->settle();
+    ASSERT_EQ(depth(), 3);
+    EXPECT_EQ(top()->objectName(), QStringLiteral("inventoryDamageFormPage"));
+    click("closeButton");
+    ASSERT_EQ(depth(), 2);
+    QObject* layout = shell->findChild<QObject*>(QStringLiteral("shellLayout"));
+    ASSERT_TRUE(layout);
+    QMetaObject::invokeMethod(layout, "openUtilityPane", Q_ARG(QString, QStringLiteral("assemblies")));
+    loader->settle();
+    QQuickItem* page = find("inventoryAssembliesPage");
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_TRUE(page->property("embedded").toBool());
+    EXPECT_FALSE(page->findChild<QQuickItem*>(QStringLiteral("titleBar"))->isVisible());
+    EXPECT_TRUE(page->findChild<QQuickItem*>(QStringLiteral("emptyState"))->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DamageAssemblyPages, ::testing::ValuesIn(kLooks), LookName());

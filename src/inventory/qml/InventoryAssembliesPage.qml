@@ -238,7 +238,7 @@ AppPage {
                 ScrollBar.vertical: ScrollBar {}
                 // Pulling the list down reads every list again.
                 onDragEnded: if (list.contentY < -80) page.reload()
-                footer: Item { width: 1; height: 20 }
+                bottomMargin: 20
                 delegate: Rectangle {
                     id: assemblyCard
                     required property int index
@@ -247,7 +247,7 @@ AppPage {
                     required property string skuLine
                     required property string badge
                     required property var chips
-                    required property var components
+                    required property var componentNames
                     required property string moreText
                     required property string dateText
                     required property string note
@@ -340,9 +340,9 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 6
                             Repeater {
-                                model: assemblyCard.components
+                                model: assemblyCard.componentNames
                                 delegate: Rectangle {
-                                    id: component
+                                    id: partChip
                                     required property string modelData
                                     implicitWidth: componentText.implicitWidth + 16
                                     implicitHeight: componentText.implicitHeight + 8
@@ -353,7 +353,7 @@ AppPage {
                                     Label {
                                         id: componentText
                                         anchors.centerIn: parent
-                                        text: component.modelData
+                                        text: partChip.modelData
                                         color: Theme.text
                                         font.family: Theme.fontFamily
                                         font.pixelSize: Theme.labelMedium

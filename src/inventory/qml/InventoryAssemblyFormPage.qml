@@ -290,8 +290,8 @@ AppPage {
                         implicitHeight: tileRow.implicitHeight + 20
                         radius: Theme.fieldRadius + 4
                         color: Theme.raised
-                        border.width: tile.modelData.short ? 1.6 : 1
-                        border.color: tile.modelData.short ? Theme.danger : Theme.surfaceBorder
+                        border.width: tile.modelData.isShort ? 1.6 : 1
+                        border.color: tile.modelData.isShort ? Theme.danger : Theme.surfaceBorder
                         RowLayout {
                             id: tileRow
                             anchors.fill: parent
@@ -324,7 +324,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: tile.modelData.requiredText
-                                    color: tile.modelData.short ? Theme.danger : Theme.success
+                                    color: tile.modelData.isShort ? Theme.danger : Theme.success
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
                                     font.weight: Font.Bold

@@ -81,7 +81,7 @@ AppPage {
                         onClicked: root.close()
                     }
                 }
-                RowLayout {
+                Row {
                     objectName: "sourceChips"
                     visible: form.canUseManualPart
                     spacing: 8
@@ -135,7 +135,8 @@ AppPage {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: form.manualPartDetail
-                                wrapMode: Text.Wrap
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                                 color: Theme.textSecondary
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.labelMedium
