@@ -35,4 +35,10 @@ void addFeaturePagesToShell()
         entry.page = QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml");
         ShellEntries::add(std::move(entry));
     }
+    // The assemblies pane shows the assemblies page embedded.
+    if (const ShellEntry* assemblies = ShellEntries::find(QStringLiteral("assemblies"))) {
+        ShellEntry entry = *assemblies;
+        entry.page = QStringLiteral("qrc:/Korvanta/Inventory/InventoryAssembliesPage.qml");
+        ShellEntries::add(std::move(entry));
+    }
 }

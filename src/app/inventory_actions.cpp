@@ -5,11 +5,24 @@
 #include "inventory/inventory_operations.h"
 #include "shell/shell_entries.h"
 
+#include <QCoro/QCoroSignal>
+#include <QtCore/QPointer>
+
+// A ticket's damaged part: the form with the part its names point to, done when it closes.
+QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceModel device)
+{
+    QPointer<InventoryOperations> alive(&operations);
+    if (!operations.requestDeviceDamageForm(device))
+        co_return;
+    co_await qCoro(alive.data(), &InventoryOperations::damageFormClosed);
+}
+
 void registerInventoryActions(InventoryOperations& operations)
 {
     WorkshopHooks& hooks = operations.workshop().hooks();
     hooks.ensureStockCodesForExistingItems = [&operations] { operations.ensureStockCodesForExistingItems(); };
     hooks.openInventoryPage = [&operations] { operations.openInventoryPage(); };
+    hooks.openDeviceDamageForm = [&operations](const DeviceModel& device) { return openDeviceDamageForm(operations, device); };
     PartSalePayments::install([&operations](const InventorySaleModel& sale, double amount) {
         return operations.addInventorySalePayment(sale, amount);
     });

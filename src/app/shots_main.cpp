@@ -11,6 +11,8 @@
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/row_writes.h"
+#include "data/schema.h"
 #include "inventory/inventory_operations.h"
 #include "receivables/expense_operations.h"
 #include "platform/key_store.h"
@@ -611,6 +613,101 @@ void openPartPicker(QObject& root)
         QMetaObject::invokeMethod(picker, "openWith", Q_ARG(QVariant, double(WorkshopController::qmlInstance()->inventoryItems().front().id.value_or(0))));
 }
 
+// Damaged parts and assemblies over the sample workshop: two assemblies of sample parts,
+// and a third whose output was partly sold, so its edit is refused.
+const char* const kDamageForm = "qrc:/Korvanta/Inventory/InventoryDamageFormPage.qml";
+const char* const kAssemblyForm = "qrc:/Korvanta/Inventory/InventoryAssemblyFormPage.qml";
+
+void withAssemblies(WorkshopController& w)
+{
+    answered(w);
+    InventoryOperations* ops = InventoryOperations::qmlInstance();
+    if (!ops || !w.inventoryAssemblies().empty())
+        return;
+    std::vector<InventoryItemModel> stocked;
+    for (const InventoryItemModel& item : w.inventoryItems()) {
+        if (item.id && item.quantity >= 2 && stocked.size() < 3)
+            stocked.push_back(item);
+    }
+    if (stocked.size() < 3)
+        return;
+    const auto addAssembly = [&](const char* name, qint64 produced, std::vector<std::pair<qint64, qint64>> parts, double price) {
+        InventoryAssemblyInput in;
+        in.finalName = QString::fromUtf8(name);
+        in.quantityProduced = produced;
+        in.components = std::move(parts);
+        in.extraUnitCost = 1500;
+        in.suggestedSellPrice = price;
+        in.note = QStringLiteral("Bench 2");
+        ops->createInventoryAssembly(in);
+    };
+    addAssembly("Repair kit", 1, {{*stocked[0].id, 1}, {*stocked[1].id, 1}},
+                (stocked[0].unitCost + stocked[1].unitCost + 1500) * 1.25);
+    addAssembly("Desk charger kit", 2, {{*stocked[2].id, 1}}, 0);
+    const auto list = ops->recentInventoryAssemblies();
+    if (!list.empty())
+        AppDatabase::instance().database().execute(QStringLiteral("UPDATE retail_products SET quantity = 1 WHERE id = ?"),
+                                                   {list.front().finalItemId});
+    w.loadData();
+}
+
+// The form on the newest assembly (the one whose output was sold) or on the older one.
+std::function<void(QObject&)> loadAssembly(bool sold)
+{
+    return [sold](QObject& root) {
+        const auto list = InventoryOperations::qmlInstance()->recentInventoryAssemblies();
+        if (QObject* state = root.findChild<QObject*>(QStringLiteral("formState")); state && list.size() >= 2)
+            QMetaObject::invokeMethod(state, "load", Q_ARG(double, double(list[sold ? 0 : 1].id.value_or(0))));
+    };
+}
+
+void openRetailPicker(QObject& root)
+{
+    if (QObject* picker = root.findChild<QObject*>(QStringLiteral("productPicker")))
+        QMetaObject::invokeMethod(picker, "showRetailProductPicker", Q_ARG(QVariant, 0.0));
+}
+
+// A ticket whose part has no spare part behind it, for the damage form's ticket mode.
+void withManualPartTicket(WorkshopController& w)
+{
+    answered(w);
+    for (const DeviceModel& d : w.devices()) {
+        if (d.ticketId == u"48213390")
+            return;
+    }
+    DeviceModel d;
+    d.ticketId = QStringLiteral("48213390");
+    d.customerName = QStringLiteral("Karwan Aziz");
+    d.customerPhone = QStringLiteral("07501234590");
+    d.deviceModel = QStringLiteral("Galaxy A54");
+    d.partName = QStringLiteral("LCD");
+    d.partCost = 35000.0;
+    d.createdAt = QDateTime::currentMSecsSinceEpoch();
+    d.updatedAt = d.createdAt;
+    insertRow(AppDatabase::instance().database(), Schema::table(u"devices"), withoutId(d.toMap()));
+    w.loadData();
+}
+
+// The damage form on a stocked part, or for a ticket that names a part of its own.
+std::function<void(QObject&)> loadDamage(bool forTicket)
+{
+    return [forTicket](QObject& root) {
+        WorkshopController* w = WorkshopController::qmlInstance();
+        QObject* state = root.findChild<QObject*>(QStringLiteral("formState"));
+        if (!state || !w)
+            return;
+        double deviceId = 0;
+        for (const DeviceModel& d : w->devices()) {
+            if (forTicket && d.id && !d.partFromInventory && InventoryOperations::canUseManualDevicePart(d)) {
+                deviceId = double(*d.id);
+                break;
+            }
+        }
+        const double itemId = forTicket || w->inventoryItems().empty() ? 0 : double(w->inventoryItems().front().id.value_or(0));
+        QMetaObject::invokeMethod(state, "loadFor", Q_ARG(double, itemId), Q_ARG(double, deviceId));
+    };
+}
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -738,6 +835,15 @@ const ShotPage kPages[] = {
              QMetaObject::invokeMethod(picker, "openOn", Q_ARG(QVariant, QDate::currentDate().toString(Qt::ISODate)));
      }},
     {"ExpenseCategoryForm", "qrc:/Korvanta/Receivables/ExpenseCategoryFormPage.qml", answered, {1366}, 300, true},
+    // Damaged parts and assemblies over the sample workshop.
+    {"DamageFormStock", kDamageForm, answered, {1000, 1366}, 300, true, nullptr, 1500, loadDamage(false)},
+    {"DamageFormTicket", kDamageForm, withManualPartTicket, {1366}, 300, true, nullptr, 1500, loadDamage(true)},
+    {"AssembliesPane", kRoot, [](WorkshopController& w) { withAssemblies(w); w.setShellIndex(4); }, {1000, 1366, 1920}, 300,
+     true, nullptr, 0, openPane("assemblies")},
+    {"AssemblyFormNew", kAssemblyForm, withAssemblies, {1000, 1366}, 300, true, nullptr, 1700},
+    {"AssemblyFormEdit", kAssemblyForm, withAssemblies, {1366}, 300, true, nullptr, 1700, loadAssembly(false)},
+    {"AssemblyFormCannotEdit", kAssemblyForm, withAssemblies, {1366}, 300, true, nullptr, 1700, loadAssembly(true)},
+    {"RetailProductPicker", kAssemblyForm, withAssemblies, {1000, 1366}, 300, true, nullptr, 900, openRetailPicker},
     // The banner of a store that failed its integrity check. Last: the finding stays with the
     // controller until it closes, as it does in the application.
     {"StoreDamage", kRoot,

@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 
+#include "data/retail_stock.h"
 #include "data/row_writes.h"
 #include "data/schema_upgrades.h"
 #include "data/store_error.h"
@@ -180,19 +181,20 @@ int AppDatabase::deleteInventoryAssemblyAndRevert(qint64 assemblyId)
     return deleted;
 }
 
+// Through the checked helpers of both stock tables; a stored components text that reads as
+// none is refused (ASSEMBLY_COMPONENTS_EMPTY) before anything moves.
 void AppDatabase::revertInventoryAssemblyInTxn(const InventoryAssemblyModel& assembly, qint64 nowMs)
 {
-    SqlConnection& db = database();
-    const auto productRow = firstRow(db, QStringLiteral("SELECT quantity FROM retail_products WHERE id = ?"),
-                                     {assembly.finalItemId});
-    if (!productRow)
-        throw StoreError(QStringLiteral("ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"));
-    const qint64 onHand = productRow->value(0).toInteger();
-    if (onHand < assembly.quantityProduced)
-        throw StoreError(QStringLiteral("ASSEMBLY_FINAL_STOCK_INSUFFICIENT"));
-    db.execute(QStringLiteral("UPDATE retail_products SET quantity = quantity - ?, updatedAt = ? WHERE id = ? AND quantity >= ?"),
-               {assembly.quantityProduced, nowMs, assembly.finalItemId, assembly.quantityProduced});
-    for (const InventoryAssemblyComponentModel& component : assembly.components()) {
+    const std::vector<InventoryAssemblyComponentModel> components = assembly.components();
+    if (components.empty())
+        throw StoreError(QStringLiteral("ASSEMBLY_COMPONENTS_EMPTY"));
+    try {
+        RetailStock::take(*this, assembly.finalItemId, assembly.quantityProduced, nowMs);
+    } catch (const StoreError& e) {
+        throw StoreError(e.code() == u"RETAIL_STOCK_INSUFFICIENT" ? QStringLiteral("ASSEMBLY_FINAL_STOCK_INSUFFICIENT")
+                                                                  : QStringLiteral("ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"));
+    }
+    for (const InventoryAssemblyComponentModel& component : components) {
         try {
             addInventoryStock(component.itemId, component.totalQuantity, nowMs);
         } catch (const StoreError&) {

@@ -2,6 +2,7 @@
 
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
+#include "data/ticket_records.h"
 #include "inventory/sale_money.h"
 
 #include <QtCore/QObject>
@@ -45,6 +46,22 @@ struct InventorySaleInput
     double paidAmount = 0.0;
     qint64 soldAt = 0;  // below 1: now
     bool addProfit = false;
+};
+
+// What the assembly form hands over: the texts as typed, the components (spare-part id and
+// quantity per produced unit) in the form's order.
+struct InventoryAssemblyInput
+{
+    QString finalName;
+    QString sku;
+    QString category;
+    std::optional<qint64> finalProductId;
+    std::optional<qint64> locationId;
+    qint64 quantityProduced = 0;
+    std::vector<std::pair<qint64, qint64>> components;
+    double extraUnitCost = 0.0;
+    double suggestedSellPrice = 0.0;
+    QString note;
 };
 
 // The parts-inventory operations: every write of shelf locations and of the links products
@@ -149,6 +166,54 @@ public:
     Q_INVOKABLE bool canOpenSaleForm() const;
     Q_INVOKABLE bool canOpenSaleReturn(double saleId) const;
 
+    // --- damaged parts --------------------------------------------------------------------
+    // A damage of a stocked part: its units leave stock with the row. `deviceId` below 1 or
+    // none links no ticket. False, with its message and nothing written, for a refused check,
+    // a part gone or stock that fell short in the store.
+    bool addInventoryDamage(qint64 damagedAt, std::optional<qint64> deviceId, const QString& ticketId, qint64 itemId,
+                            const QString& note, double unitCost, qint64 quantity, InventoryDamageResolution resolution);
+    // A damage of the part a ticket names without a spare part behind it: no stock moves.
+    bool addManualDeviceDamage(qint64 damagedAt, std::optional<qint64> deviceId, const QString& ticketId,
+                               const QString& partName, const QString& note, double unitCost, qint64 quantity,
+                               InventoryDamageResolution resolution);
+    // The damage form's opening checks: false, with the notice shown, when there is nothing
+    // to write off (no part loaded, or none in stock, and no part of the ticket).
+    bool canOpenDamageForm(const DeviceModel* relatedDevice) const;
+    Q_INVOKABLE bool canOpenDamageForm(double deviceRowId) const;
+    // Whether the ticket names a part of its own the form can write off.
+    static bool canUseManualDevicePart(const DeviceModel& device);
+    // The loaded part a ticket's stocked part names point to (none for a manual part).
+    const InventoryItemModel* matchDevicePart(const DeviceModel& device) const;
+    const DeviceModel* deviceById(qint64 rowId) const;
+    // The ticket details page's opener: the form for `device` with its matched part, asked of
+    // whoever shows pages (damageFormRequested). False when the checks refused it or nobody
+    // shows pages; otherwise damageFormClosed follows when the form closes.
+    bool requestDeviceDamageForm(const DeviceModel& device);
+    Q_INVOKABLE void notifyDamageFormClosed();
+
+    // --- assemblies ----------------------------------------------------------------------
+    static constexpr qint64 kMaxProducedQuantity = 9'999'999;
+    // False, with its message and nothing written, for a refused check or a store refusal; a
+    // true answer means the assembly is stored, also when the reload after it failed.
+    bool createInventoryAssembly(const InventoryAssemblyInput& input);
+    bool updateInventoryAssembly(const InventoryAssemblyModel& stored, const InventoryAssemblyInput& input);
+    bool deleteInventoryAssembly(const InventoryAssemblyModel& stored);
+    Q_INVOKABLE bool deleteInventoryAssemblyById(double assemblyId);
+    // The retail product an assembly adds to: the picked id, else the typed code, else the
+    // typed name (trimmed, without regard to case), in the loaded list's order.
+    const RetailProductModel* findAssemblyFinalRetailProduct(std::optional<qint64> finalProductId, const QString& name,
+                                                             const QString& sku) const;
+    // The code to store: the typed one, else the product's own, else a new code of the
+    // retail series whose counter is stored at once (it stays advanced if the write fails).
+    // Throws when the counter cannot be stored.
+    QString resolveRetailProductSkuForSave(const QString& sku, std::optional<qint64> productId,
+                                           const RetailProductModel* existingProduct);
+    std::vector<InventoryAssemblyModel> recentInventoryAssemblies() const;
+    const InventoryAssemblyModel* inventoryAssemblyById(qint64 id) const;
+    const RetailProductModel* retailProductById(qint64 id) const;
+    // False, with the notice shown, while no spare part is loaded.
+    Q_INVOKABLE bool canOpenAssemblyForm() const;
+
     // Prints and pages of other features: each starts its work and returns; one that is not
     // part of this version says so.
     void printInventoryItemBarcodeLabels(const InventoryItemModel& item, int count);
@@ -161,6 +226,9 @@ public:
 
 Q_SIGNALS:
     void inventoryPageRequested();
+    // Whoever shows pages opens the damage form (ids 0: none) and reports its closing.
+    void damageFormRequested(double initialItemId, double deviceRowId);
+    void damageFormClosed();
     // The loaded parts, locations or the language changed: derived texts are stale.
     void sparePartsChanged();
 

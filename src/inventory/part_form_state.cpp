@@ -42,22 +42,31 @@ void PartFormState::load(double initialItemId)
     m_done = false;
     m_day = Clock::instance().nowLocal().date();
     reset();
-    if (m_operations) {
-        const auto& items = m_operations->workshop().inventoryItems();
-        const InventoryItemModel* initial = initialItemId >= 1 ? m_operations->inventoryItemById(qint64(initialItemId)) : nullptr;
-        // The list is ordered by last update, newest first.
-        for (size_t i = 0; !initial && i < items.size(); ++i) {
-            if (items[i].id)
-                initial = &items[i];
-        }
-        if (initial) {
-            m_selectedId = initial->id;
-            applyItem(*initial, true);
-        }
+    if (const InventoryItemModel* initial = m_operations ? initialItem(initialItemId) : nullptr) {
+        m_selectedId = initial->id;
+        applyItem(*initial, true);
     }
     Q_EMIT selectionChanged();
     Q_EMIT errorsChanged();
     Q_EMIT dateChanged();
+}
+
+const InventoryItemModel* PartFormState::initialItem(double initialItemId) const
+{
+    const auto& items = m_operations->workshop().inventoryItems();
+    const InventoryItemModel* initial = initialItemId >= 1 ? m_operations->inventoryItemById(qint64(initialItemId)) : nullptr;
+    // The list is ordered by last update, newest first.
+    for (size_t i = 0; !initial && i < items.size(); ++i) {
+        if (items[i].id)
+            initial = &items[i];
+    }
+    return initial;
+}
+
+void PartFormState::setSelectedItemId(std::optional<qint64> id)
+{
+    m_selectedId = id;
+    Q_EMIT selectionChanged();
 }
 
 bool PartFormState::hasItems() const

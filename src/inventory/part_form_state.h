@@ -67,6 +67,11 @@ Q_SIGNALS:
     void saved();
 
 protected:
+    // The part a form starts with: the one with `initialItemId` when it is loaded, else the
+    // most recently updated part.
+    virtual const InventoryItemModel* initialItem(double initialItemId) const;
+    // Chooses a part (or none) without filling anything from it.
+    void setSelectedItemId(std::optional<qint64> id);
     // A part just became the chosen one: fill what the form takes from it.
     virtual void applyItem(const InventoryItemModel& /*item*/, bool /*initial*/) {}
     virtual void reset() {}

@@ -1,6 +1,7 @@
 #include "inventory/spare_parts_rules.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -237,6 +238,61 @@ double gridCardWidth(double width, double sideMargin, int columns)
         return width - 2 * sideMargin;
     const double w = (width - 2 * sideMargin - 12.0 * (columns - 1)) / columns;
     return std::clamp(w, 300.0, 560.0);
+}
+
+QStringList splitTicketPartNames(const QString& partName)
+{
+    static const QRegularExpression separators(QStringLiteral("\\s*(?:\\+|\u060C|,)\\s*"));
+    QStringList names;
+    for (const QString& piece : partName.split(separators)) {
+        const QString name = piece.trimmed().toLower();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+int matchTicketPart(const std::vector<InventoryItemModel>& items, const QString& partName)
+{
+    const QStringList names = splitTicketPartNames(partName);
+    if (names.isEmpty())
+        return -1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const InventoryItemModel& item = items[i];
+        if (item.id && item.quantity >= 1 && names.contains(item.name.trimmed().toLower()))
+            return int(i);
+    }
+    return -1;
+}
+
+std::vector<std::pair<qint64, qint64>> mergeAssemblyComponents(const std::vector<std::pair<qint64, qint64>>& entries)
+{
+    std::vector<std::pair<qint64, qint64>> merged;
+    for (const auto& [id, quantity] : entries) {
+        if (id <= 0 || quantity <= 0)
+            continue;
+        auto it = std::find_if(merged.begin(), merged.end(), [id = id](const auto& e) { return e.first == id; });
+        if (it == merged.end())
+            merged.emplace_back(id, quantity);
+        else
+            it->second += quantity;
+    }
+    return merged;
+}
+
+qint64 restoredQuantity(const InventoryAssemblyModel& assembly, qint64 itemId)
+{
+    qint64 sum = 0;
+    for (const InventoryAssemblyComponentModel& c : assembly.components()) {
+        if (c.itemId == itemId)
+            sum += c.totalQuantity;
+    }
+    return sum;
+}
+
+std::vector<InventoryAssemblyModel> recentAssemblies(const std::vector<InventoryAssemblyModel>& rows)
+{
+    return newestFirst(rows, rows.size(), [](const InventoryAssemblyModel& r) { return r.assembledAt; });
 }
 
 } // namespace SpareParts

@@ -55,6 +55,21 @@ qint64 parseFormInt(const QString& text);
 
 inline constexpr qint64 kMaxQuantity = 9'999'999;
 
+// A ticket's part names: split at each "+", Arabic comma or comma (with the blanks around
+// it), each piece trimmed and lower-cased, blanks dropped, repeats once, in order.
+QStringList splitTicketPartNames(const QString& partName);
+// The first loaded part (list order) with an id, at least one unit and a name (trimmed,
+// lower-cased) among the ticket's part names; -1 when none.
+int matchTicketPart(const std::vector<InventoryItemModel>& items, const QString& partName);
+
+// An assembly's components as the form and the operations count them: entries with an id
+// and a quantity above 0, summed per id in first-seen order.
+std::vector<std::pair<qint64, qint64>> mergeAssemblyComponents(const std::vector<std::pair<qint64, qint64>>& entries);
+// What reverting `assembly` gives back of part `itemId`.
+qint64 restoredQuantity(const InventoryAssemblyModel& assembly, qint64 itemId);
+// The assemblies newest first by assembledAt, then the higher id.
+std::vector<InventoryAssemblyModel> recentAssemblies(const std::vector<InventoryAssemblyModel>& rows);
+
 // The Parts tab's grid: 3 columns from 1450 px, 2 from 980 px, else one column (0 here).
 int gridColumns(double width);
 double gridCardWidth(double width, double sideMargin, int columns);

@@ -249,8 +249,11 @@ TEST_P(AssemblyRevertFailure, RefusesWithItsCodeAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(CoreWrites, AssemblyRevertFailure, ::testing::Values(
-    RevertFailure{"ProductGone", 8, 2, QStringLiteral("[]"), "ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"},
-    RevertFailure{"UnitsAlreadySold", 7, 6, QStringLiteral("[]"), "ASSEMBLY_FINAL_STOCK_INSUFFICIENT"},
+    RevertFailure{"ProductGone", 8, 2, QStringLiteral(R"([{"itemId": 1, "totalQuantity": 4}])"), "ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"},
+    RevertFailure{"UnitsAlreadySold", 7, 6, QStringLiteral(R"([{"itemId": 1, "totalQuantity": 4}])"), "ASSEMBLY_FINAL_STOCK_INSUFFICIENT"},
+    // Nothing to give back: taking the product's units would lose them.
+    RevertFailure{"NoComponents", 7, 2, QStringLiteral("[]"), "ASSEMBLY_COMPONENTS_EMPTY"},
+    RevertFailure{"UnreadableComponents", 7, 2, QStringLiteral("[{\"itemId\": \"x\"}"), "ASSEMBLY_COMPONENTS_EMPTY"},
     RevertFailure{"PartGoneAfterOthersWereReturned", 7, 2,
                   QStringLiteral(R"([{"itemId": 1, "totalQuantity": 4}, {"itemId": 9, "totalQuantity": 2}])"),
                   "ASSEMBLY_COMPONENT_NOT_FOUND"}),

@@ -12,5 +12,9 @@ KorvantaApp {
         function onInventoryPageRequested() {
             Navigator.push("qrc:/Korvanta/Inventory/InventoryPage.qml", {embedded: false}, {});
         }
+        // A ticket's details page asks for the damage form of its ticket.
+        function onDamageFormRequested(itemId, deviceRowId) {
+            InventoryForms.openDamageForm(itemId, deviceRowId);
+        }
     }
 }

@@ -126,7 +126,7 @@ AppPage {
                     iconName: "warning"
                     tint: Theme.alert
                     tooltip: Tr.t("تسجيل تلف", "Record damage")
-                    onClicked: root.comingSoon()
+                    onClicked: InventoryForms.openDamageForm(0, 0)
                 }
                 PillIconButton {
                     objectName: "moreButton"
@@ -352,7 +352,7 @@ AppPage {
                             dateText: cell.dateText
                             onPurchaseRequested: InventoryForms.openPurchaseForm(cell.itemId)
                             onSellRequested: InventoryForms.openSaleForm(cell.itemId)
-                            onDamageRequested: root.comingSoon()
+                            onDamageRequested: InventoryForms.openDamageForm(cell.itemId, 0)
                             onBarcodeRequested: root.openBarcodeSheet(cell.itemId)
                             onEditRequested: root.openItemForm(cell.itemId)
                             onDeleteRequested: root.confirmDelete(cell.itemId)

@@ -77,6 +77,10 @@ AppPage {
             InventoryForms.openSaleForm(0);
             return;
         }
+        if (root.hasSpareParts && name === "recordDamage") {
+            InventoryForms.openDamageForm(0, 0);
+            return;
+        }
         if (root.hasSpareParts && name === "inventoryMore") {
             moreMenu.includeShortageReport = false;
             moreMenu.open();

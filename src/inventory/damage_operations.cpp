@@ -1,0 +1,228 @@
+#include "inventory/inventory_operations.h"
+#include "inventory/operation_support.h"
+
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/damage_store.h"
+#include "data/part_sale_money.h"
+#include "data/store_error.h"
+#include "inventory/spare_parts_rules.h"
+#include "platform/clock.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QMetaMethod>
+
+#include <algorithm>
+
+using InventoryOperationSupport::BusyScope;
+using InventoryOperationSupport::describe;
+
+namespace {
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+InventoryDamageModel damageRow(qint64 damagedAt, qint64 now, const QString& ticketId, const QString& note, double unitCost,
+                               qint64 quantity, InventoryDamageResolution resolution)
+{
+    InventoryDamageModel d;
+    d.deviceTicketId = ticketId.trimmed();
+    d.quantity = std::clamp<qint64>(quantity, 1, SpareParts::kMaxQuantity);
+    d.unitCost = roundMoney2(unitCost);
+    d.totalCost = roundMoney2(double(d.quantity) * d.unitCost);
+    d.resolution = resolution;
+    d.note = note.trimmed();
+    d.damagedAt = damagedAt >= 1 ? damagedAt : now;
+    d.createdAt = now;
+    return d;
+}
+
+} // namespace
+
+const DeviceModel* InventoryOperations::deviceById(qint64 rowId) const
+{
+    for (const DeviceModel& device : m_workshop.devices()) {
+        if (device.id && *device.id == rowId)
+            return &device;
+    }
+    return nullptr;
+}
+
+bool InventoryOperations::canUseManualDevicePart(const DeviceModel& device)
+{
+    return !device.partName.trimmed().isEmpty() || device.partCost.value_or(0.0) > 0;
+}
+
+const InventoryItemModel* InventoryOperations::matchDevicePart(const DeviceModel& device) const
+{
+    if (!device.partFromInventory)
+        return nullptr;
+    const auto& items = m_workshop.inventoryItems();
+    const int at = SpareParts::matchTicketPart(items, device.partName);
+    return at >= 0 ? &items[size_t(at)] : nullptr;
+}
+
+bool InventoryOperations::canOpenDamageForm(const DeviceModel* relatedDevice) const
+{
+    const bool manual = relatedDevice && canUseManualDevicePart(*relatedDevice);
+    const auto& items = m_workshop.inventoryItems();
+    const QString notice = tr(QStringLiteral("تنبيه"), QStringLiteral("Notice"));
+    if (items.empty() && !manual) {
+        m_workshop.showSnack(notice, tr(QStringLiteral("أضف قطعة للمخزون أولاً قبل تسجيل التلف"),
+                                        QStringLiteral("Add an inventory item first before recording damage")),
+                             false);
+        return false;
+    }
+    const bool stocked = std::any_of(items.begin(), items.end(), [](const InventoryItemModel& i) { return i.quantity > 0; });
+    if (!stocked && !manual) {
+        m_workshop.showSnack(notice, tr(QStringLiteral("لا توجد قطع متوفرة في المخزون لتسجيل تلفها"),
+                                        QStringLiteral("No stocked spare parts are available to mark as damaged")),
+                             false);
+        return false;
+    }
+    return true;
+}
+
+bool InventoryOperations::canOpenDamageForm(double deviceRowId) const
+{
+    return canOpenDamageForm(deviceRowId >= 1 ? deviceById(qint64(deviceRowId)) : nullptr);
+}
+
+bool InventoryOperations::requestDeviceDamageForm(const DeviceModel& device)
+{
+    if (!device.id || !canOpenDamageForm(&device))
+        return false;
+    if (!isSignalConnected(QMetaMethod::fromSignal(&InventoryOperations::damageFormRequested))) {
+        notAvailable();
+        return false;
+    }
+    const InventoryItemModel* matched = matchDevicePart(device);
+    Q_EMIT damageFormRequested(matched ? double(*matched->id) : 0.0, double(*device.id));
+    return true;
+}
+
+void InventoryOperations::notifyDamageFormClosed()
+{
+    Q_EMIT damageFormClosed();
+}
+
+bool InventoryOperations::addInventoryDamage(qint64 damagedAt, std::optional<qint64> deviceId, const QString& ticketId,
+                                             qint64 itemId, const QString& note, double unitCost, qint64 quantity,
+                                             InventoryDamageResolution resolution)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    const QString noticeTitle = tr(QStringLiteral("تنبيه"), QStringLiteral("Notice"));
+    if (quantity <= 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية يجب أن تكون أكبر من صفر"), QStringLiteral("Quantity must be greater than 0")));
+        return false;
+    }
+    if (unitCost < 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"), QStringLiteral("Unit cost cannot be negative")));
+        return false;
+    }
+    const QString notFound = tr(QStringLiteral("تعذر العثور على قطعة المخزون"), QStringLiteral("Inventory item was not found"));
+    const InventoryItemModel* item = inventoryItemById(itemId);
+    if (!item) {
+        m_workshop.showSnack(errorTitle, notFound);
+        return false;
+    }
+    if (item->quantity < quantity) {
+        m_workshop.showSnack(noticeTitle, tr(QStringLiteral("الكمية التالفة أكبر من المتوفر في المخزون"),
+                                             QStringLiteral("Damaged quantity is larger than available stock")));
+        return false;
+    }
+    const qint64 now = Clock::instance().nowMs();
+    // No upper clamp here: the quantity is checked against the stock it leaves.
+    InventoryDamageModel damage = damageRow(damagedAt, now, ticketId, note, unitCost, 1, resolution);
+    damage.quantity = quantity;
+    damage.totalCost = roundMoney2(double(quantity) * damage.unitCost);
+    damage.itemId = itemId;
+    if (deviceId && *deviceId >= 1)
+        damage.deviceId = *deviceId;
+    damage.itemName = item->name;
+    damage.supplierName = item->supplierName;
+    damage.supplierPhone = item->supplierPhone;
+
+    {
+        BusyScope busy(m_workshop);
+        try {
+            DamageStore::insertInventoryDamageAndConsumeStock(m_workshop.db(), damage);
+        } catch (const StoreError& e) {
+            if (e.code() == u"INVENTORY_ITEM_NOT_FOUND")
+                m_workshop.showSnack(errorTitle, notFound);
+            else if (e.code() == u"INVENTORY_STOCK_INSUFFICIENT")
+                m_workshop.showSnack(noticeTitle, tr(QStringLiteral("المخزون غير كافٍ لتسجيل التلف"), QStringLiteral("Not enough stock to record damage")));
+            else
+                m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل تلف القطعة"), QStringLiteral("Failed to record damaged item"))
+                                                     + QStringLiteral(": ") + e.code());
+            return false;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Recording a damaged part failed:" << e.what();
+            m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل تلف القطعة"), QStringLiteral("Failed to record damaged item"))
+                                                 + QStringLiteral(": ") + describe(e));
+            return false;
+        }
+        // Written: a reload that fails now is its own notice, never a failure of the damage.
+        reloadAndBump(now);
+    }
+    const QString count = QString::number(damage.quantity);
+    const QString text = resolution == InventoryDamageResolution::ReturnToSupplier
+                             ? tr(QStringLiteral("تم تسجيل تلف %1 من %2 كإرجاع للمورد بدون خصم من الربح"),
+                                  QStringLiteral("Recorded %1 damaged %2 as supplier return without profit deduction"))
+                                   .arg(count, quoted(damage.itemName))
+                             : tr(QStringLiteral("تم تسجيل تلف %1 من %2 كخسارة على المركز بقيمة %3"),
+                                  QStringLiteral("Recorded %1 damaged %2 as workshop loss of %3"))
+                                   .arg(count, quoted(damage.itemName), m_workshop.formatMoney(damage.totalCost));
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), text, false);
+    return true;
+}
+
+bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<qint64> deviceId, const QString& ticketId,
+                                                const QString& partName, const QString& note, double unitCost,
+                                                qint64 quantity, InventoryDamageResolution resolution)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    if (!deviceId || *deviceId < 1) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر ربط التلف بالجهاز"), QStringLiteral("Could not link damage to the device")));
+        return false;
+    }
+    if (quantity <= 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية يجب أن تكون أكبر من صفر"), QStringLiteral("Quantity must be greater than 0")));
+        return false;
+    }
+    if (unitCost < 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"), QStringLiteral("Unit cost cannot be negative")));
+        return false;
+    }
+    const qint64 now = Clock::instance().nowMs();
+    // No stock is involved, so the quantity is held within the stored range.
+    InventoryDamageModel damage = damageRow(damagedAt, now, ticketId, note, unitCost, quantity, resolution);
+    damage.itemId = 0;
+    damage.deviceId = *deviceId;
+    const QString name = partName.trimmed();
+    damage.itemName = name.isEmpty() ? tr(QStringLiteral("قطعة يدوية"), QStringLiteral("Manual part")) : name;
+
+    {
+        BusyScope busy(m_workshop);
+        try {
+            DamageStore::insertInventoryDamageRecord(m_workshop.db(), damage);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Recording a ticket's damaged part failed:" << e.what();
+            m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل تلف القطعة"), QStringLiteral("Failed to record damaged item"))
+                                                 + QStringLiteral(": ") + describe(e));
+            return false;
+        }
+        reloadAndBump(now);
+    }
+    const QString text = resolution == InventoryDamageResolution::ReturnToSupplier
+                             ? tr(QStringLiteral("تم تسجيل تلف %1 كإرجاع للمورد بدون خصم من الربح"),
+                                  QStringLiteral("Recorded damaged %1 as supplier return without profit deduction"))
+                                   .arg(quoted(damage.itemName))
+                             : tr(QStringLiteral("تم تسجيل تلف %1 كخسارة على المركز بقيمة %2"),
+                                  QStringLiteral("Recorded damaged %1 as workshop loss of %2"))
+                                   .arg(quoted(damage.itemName), m_workshop.formatMoney(damage.totalCost));
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), text, false);
+    return true;
+}

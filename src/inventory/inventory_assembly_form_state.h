@@ -1,0 +1,157 @@
+#pragma once
+
+#include "inventory/inventory_operations.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+// The state behind InventoryAssemblyFormPage: the final retail product, the spare parts with
+// their quantity per produced unit, the produced quantity and the money fields, with the live
+// figures and short-part marks as properties. An edit counts what reverting the stored
+// assembly gives back as available. Field checks run only when Save is pressed.
+class InventoryAssemblyFormState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(InventoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
+    Q_PROPERTY(bool editMode READ editMode NOTIFY loaded)
+    Q_PROPERTY(bool canReverse READ canReverse NOTIFY figuresChanged)
+    Q_PROPERTY(bool hasProduct READ hasProduct NOTIFY productChanged)
+    Q_PROPERTY(double productId READ productId NOTIFY productChanged)
+    Q_PROPERTY(QString productTitle READ productTitle NOTIFY productChanged)
+    Q_PROPERTY(QString productDetail READ productDetail NOTIFY productChanged)
+    Q_PROPERTY(QString finalName READ finalName WRITE setFinalName NOTIFY textsChanged)
+    Q_PROPERTY(QString sku READ sku WRITE setSku NOTIFY textsChanged)
+    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY textsChanged)
+    Q_PROPERTY(QString producedText READ producedText WRITE setProducedText NOTIFY textsChanged)
+    Q_PROPERTY(QString extraCostText READ extraCostText WRITE setExtraCostText NOTIFY textsChanged)
+    Q_PROPERTY(QString sellPriceText READ sellPriceText WRITE setSellPriceText NOTIFY textsChanged)
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY textsChanged)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
+    Q_PROPERTY(QString producedError READ producedError NOTIFY errorsChanged)
+    Q_PROPERTY(QString extraCostError READ extraCostError NOTIFY errorsChanged)
+    Q_PROPERTY(QString sellPriceError READ sellPriceError NOTIFY errorsChanged)
+    Q_PROPERTY(QVariantList componentRows READ componentRows NOTIFY figuresChanged)
+    Q_PROPERTY(int componentCount READ componentCount NOTIFY figuresChanged)
+    Q_PROPERTY(QString componentsCostText READ componentsCostText NOTIFY figuresChanged)
+    Q_PROPERTY(QString unitCostText READ unitCostText NOTIFY figuresChanged)
+    Q_PROPERTY(QString totalCostText READ totalCostText NOTIFY figuresChanged)
+    Q_PROPERTY(bool showsProfit READ showsProfit NOTIFY figuresChanged)
+    Q_PROPERTY(QString unitProfitText READ unitProfitText NOTIFY figuresChanged)
+    Q_PROPERTY(QString totalProfitText READ totalProfitText NOTIFY figuresChanged)
+    Q_PROPERTY(QString marginText READ marginText NOTIFY figuresChanged)
+    Q_PROPERTY(bool profitPositive READ profitPositive NOTIFY figuresChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY figuresChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY figuresChanged)
+
+public:
+    static constexpr qint64 kMaxPerUnit = 999;
+
+    explicit InventoryAssemblyFormState(QObject* parent = nullptr);
+
+    InventoryOperations* operations() const { return m_operations; }
+    void setOperations(InventoryOperations* operations);
+    // Starts the form: empty for 0, else the stored assembly with that id.
+    Q_INVOKABLE void load(double assemblyId);
+
+    bool editMode() const { return m_stored.has_value(); }
+    bool canReverse() const;
+    bool hasProduct() const { return m_product.has_value(); }
+    double productId() const { return m_product && m_product->id ? double(*m_product->id) : 0.0; }
+    QString productTitle() const;
+    QString productDetail() const;
+    QString finalName() const { return m_finalName; }
+    void setFinalName(const QString& v);
+    QString sku() const { return m_sku; }
+    void setSku(const QString& v);
+    QString category() const { return m_category; }
+    void setCategory(const QString& v);
+    QString producedText() const { return m_producedText; }
+    void setProducedText(const QString& v);
+    QString extraCostText() const { return m_extraCostText; }
+    void setExtraCostText(const QString& v);
+    QString sellPriceText() const { return m_sellPriceText; }
+    void setSellPriceText(const QString& v);
+    QString note() const { return m_note; }
+    void setNote(const QString& v);
+    QString nameError() const { return m_nameError; }
+    QString producedError() const { return m_producedError; }
+    QString extraCostError() const { return m_extraCostError; }
+    QString sellPriceError() const { return m_sellPriceError; }
+
+    // The figures, unrounded; only their texts are formatted.
+    qint64 producedQuantity() const;
+    double componentsUnitCost() const;
+    double extraUnitCost() const;
+    double suggestedSellPrice() const;
+    double unitCost() const { return componentsUnitCost() + extraUnitCost(); }
+    double totalCost() const { return unitCost() * double(producedQuantity()); }
+    double profitPerUnit() const { return suggestedSellPrice() - unitCost(); }
+    double totalProfit() const { return profitPerUnit() * double(producedQuantity()); }
+    double marginPercent() const;
+    qint64 restoredQuantity(qint64 itemId) const;
+    qint64 requiredQuantity(int index) const;
+    bool isShort(int index) const;
+    bool hasStockIssue() const;
+    std::vector<std::pair<qint64, qint64>> componentQuantities() const;
+
+    QVariantList componentRows() const;
+    int componentCount() const { return int(m_entries.size()); }
+    QString componentsCostText() const { return money(componentsUnitCost()); }
+    QString unitCostText() const { return money(unitCost()); }
+    QString totalCostText() const { return money(totalCost()); }
+    bool showsProfit() const { return suggestedSellPrice() > 0; }
+    QString unitProfitText() const { return money(profitPerUnit()); }
+    QString totalProfitText() const { return money(totalProfit()); }
+    QString marginText() const;
+    bool profitPositive() const { return profitPerUnit() >= 0; }
+    bool canSave() const;
+    bool saving() const { return m_saving; }
+
+    // The picker's answer: the part joins the list, or its quantity per unit goes up by one.
+    Q_INVOKABLE void addComponent(double itemId);
+    Q_INVOKABLE void changeComponentQuantity(int index, int step);
+    Q_INVOKABLE void removeComponent(int index);
+    // True when the part picker may open; otherwise the notice says why.
+    Q_INVOKABLE bool canPickComponent() const;
+    // The retail picker's answer: the product and its texts fill the fields.
+    Q_INVOKABLE void pickFinalProduct(double productId);
+    Q_INVOKABLE void clearFinalProduct();
+    // The checks, then the write; true when stored (the page closes).
+    Q_INVOKABLE bool save();
+
+Q_SIGNALS:
+    void operationsChanged();
+    void loaded();
+    void productChanged();
+    void textsChanged();
+    void errorsChanged();
+    void figuresChanged();
+    void saved();
+
+private:
+    struct Entry
+    {
+        InventoryItemModel item;
+        qint64 perUnit = 1;
+    };
+    QString tr(const QString& ar, const QString& en) const;
+    QString money(double amount) const;
+    void setSaving(bool saving);
+
+    QPointer<InventoryOperations> m_operations;
+    std::optional<InventoryAssemblyModel> m_stored;
+    std::optional<RetailProductModel> m_product;
+    std::vector<Entry> m_entries;
+    QString m_finalName, m_sku, m_category, m_producedText, m_extraCostText, m_sellPriceText, m_note;
+    QString m_nameError, m_producedError, m_extraCostError, m_sellPriceError;
+    bool m_saving = false;
+    // Set once a save has written: a second press can never assemble again.
+    bool m_done = false;
+    QMetaObject::Connection m_language;
+};
