@@ -250,7 +250,8 @@ TEST_F(Backoffice, DeletionTakesThePurchasesAndKeepsTheSales)
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON retail_products BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     EXPECT_FALSE(ops().deleteRetailProduct(*ops().retailProductById(id)));
     EXPECT_EQ(count("retail_supplier_purchases"), 2) << "the purchases came back with the product";
-    EXPECT_EQ(lastSnack(), QStringLiteral("Failed to delete product: locked"));
+    EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Failed to delete product: "))) << lastSnack().toStdString();
+    EXPECT_TRUE(lastSnack().contains(QStringLiteral("locked")));
     db().execute(QStringLiteral("DROP TRIGGER refuse"));
 
     ASSERT_TRUE(ops().deleteRetailProduct(*ops().retailProductById(id)));

@@ -388,6 +388,7 @@ AppPage {
         font.family: Theme.fontFamily
         Overlay.modal: Rectangle { color: Theme.scrim }
         onOpened: cancelButton.forceActiveFocus()
+        onClosed: backButton.forceActiveFocus()
         background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
         header: null
         contentItem: ColumnLayout {

@@ -99,7 +99,34 @@ AppPage {
                         currentIndex: form.productIndex
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodyMedium
+                        implicitHeight: 48
+                        // The list and the arrow in the theme's colours.
+                        palette.dark: Theme.textSecondary
+                        palette.window: Theme.card
+                        palette.base: Theme.card
+                        palette.text: Theme.text
+                        palette.buttonText: Theme.text
+                        palette.highlight: Theme.accent
+                        palette.highlightedText: Theme.onColour
+                        leftPadding: 14
+                        rightPadding: 14
                         onActivated: (index) => form.pickProduct(productField.valueAt(index))
+                        contentItem: Label {
+                            leftPadding: productField.mirrored ? productField.indicator.width + 6 : 0
+                            rightPadding: productField.mirrored ? 0 : productField.indicator.width + 6
+                            text: productField.displayText
+                            font: productField.font
+                            color: Theme.text
+                            verticalAlignment: Text.AlignVCenter
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                        }
+                        background: Rectangle {
+                            radius: Theme.fieldRadius
+                            color: Theme.fieldFill
+                            border.width: productField.activeFocus ? 1.6 : 1
+                            border.color: productField.activeFocus ? Theme.accent : Theme.surfaceBorder
+                        }
                         Keys.onReturnPressed: (event) => {
                             if (productField.popup.visible) {
                                 event.accepted = false;
@@ -257,6 +284,8 @@ AppPage {
             supplierList.currentIndex = 0;
             supplierList.forceActiveFocus();
         }
+        // The keyboard carries on in the form: Esc there closes the page.
+        onClosed: supplierField.input.forceActiveFocus()
         background: Rectangle { radius: Theme.cardRadius; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft

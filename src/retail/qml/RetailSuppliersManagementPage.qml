@@ -206,6 +206,7 @@ AppPage {
         font.family: Theme.fontFamily
         Overlay.modal: Rectangle { color: Theme.scrim }
         onOpened: nameField.input.forceActiveFocus()
+        onClosed: addSupplierButton.forceActiveFocus()
         background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
         header: null
         contentItem: ColumnLayout {
@@ -276,6 +277,7 @@ AppPage {
         font.family: Theme.fontFamily
         Overlay.modal: Rectangle { color: Theme.scrim }
         onOpened: cancelDeleteButton.forceActiveFocus()
+        onClosed: addSupplierButton.forceActiveFocus()
         background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
         header: null
         contentItem: ColumnLayout {
