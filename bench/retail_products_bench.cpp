@@ -88,9 +88,10 @@ void BM_RetailProductsSearchSqliteFloor(benchmark::State& state)
     bench();
     SqlConnection& db = AppDatabase::instance().database();
     SqlStatement st(db, QStringLiteral(
+        "WITH s AS MATERIALIZED (SELECT productId, SUM(quantity) AS units FROM retail_sale_items GROUP BY productId), "
+        "r AS MATERIALIZED (SELECT productId, SUM(quantity) AS units FROM retail_sale_return_items GROUP BY productId) "
         "SELECT p.*, MAX(0, IFNULL(s.units, 0) - IFNULL(r.units, 0)) FROM retail_products p "
-        "LEFT JOIN (SELECT productId, SUM(quantity) AS units FROM retail_sale_items GROUP BY productId) s ON s.productId = p.id "
-        "LEFT JOIN (SELECT productId, SUM(quantity) AS units FROM retail_sale_return_items GROUP BY productId) r ON r.productId = p.id "
+        "LEFT JOIN s ON s.productId = p.id LEFT JOIN r ON r.productId = p.id "
         "WHERE instr(lower(p.name || ' ' || p.sku || ' ' || p.category || ' No location ' || p.note), ?) > 0 "
         "ORDER BY (p.quantity <= p.minQuantity) DESC, p.updatedAt DESC"));
     const QString query = QString::fromLatin1(kQueries[state.range(0)]);

@@ -365,7 +365,10 @@ AppPage {
                         }
                     }
                 }
-                Keys.onReturnPressed: if (currentItem) currentItem.clicked()
+                Keys.onReturnPressed: {
+                    form.pickSupplier(supplierList.currentIndex);
+                    supplierSheet.close();
+                }
             }
         }
     }
