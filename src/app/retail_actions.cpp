@@ -16,4 +16,11 @@ void registerRetailActions(RetailOperations& operations, ScanFeedback& feedback,
         };
     // The page the Cashier section shows embedded.
     ShellActionPages::set(QStringLiteral("cashierSection"), QStringLiteral("qrc:/Korvanta/Retail/RetailCashierQuickPage.qml"));
+    // The products-and-sales page: the shell's Storehouse action asks retail for it, and the
+    // opener the shell loads pushes it.
+    ShellActionPages::set(QStringLiteral("retailBackofficeOpener"), QStringLiteral("qrc:/Korvanta/Retail/RetailBackofficeOpener.qml"));
+    ShellActionHandlers::set(ShellActions::kOpenStorehouse, [&operations](const QString&) {
+        operations.openRetailBackofficePage();
+        return true;
+    });
 }

@@ -322,9 +322,50 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
                 product.locationId = locationIds[2];
             product.createdAt = nowMs - (45 - index) * kDay;
             product.updatedAt = product.createdAt;
-            insertRow(db, products, withoutId(product.toMap()));
+            const qint64 productId = insertRow(db, products, withoutId(product.toMap()));
+            // Restocking purchases for the first products, from two suppliers, the first saved.
+            if (index < 5) {
+                RetailSupplierPurchaseModel purchase;
+                purchase.productId = productId;
+                purchase.productName = product.name;
+                purchase.supplierName = index % 2 == 0 ? QStringLiteral("مؤسسة النور للإكسسوارات") : QStringLiteral("Gulf Mobile Supply");
+                purchase.supplierPhone = index % 2 == 0 ? QStringLiteral("07701234567") : QString();
+                purchase.invoiceNo = QStringLiteral("INV-%1").arg(310 + index);
+                purchase.quantity = 10 + index * 5;
+                purchase.unitCost = product.costPrice;
+                purchase.purchasedAt = nowMs - qint64(2 + index) * kDay;
+                purchase.createdAt = purchase.purchasedAt;
+                insertRow(db, Schema::table(u"retail_supplier_purchases"), withoutId(purchase.toMap()));
+            }
+            // A sale of the first two products today: units sold on their cards, today's figures.
+            if (index < 2) {
+                RetailSaleModel sale;
+                sale.receiptNo = QStringLiteral("5120774%1").arg(index);
+                sale.itemsCount = 2;
+                sale.subtotal = 2 * product.sellPrice;
+                sale.total = sale.subtotal;
+                sale.paidAmount = sale.total;
+                sale.costTotal = 2 * product.costPrice;
+                sale.profit = sale.total - sale.costTotal;
+                sale.createdAt = nowMs - qint64(index + 1) * 3'600'000;
+                RetailSaleItemModel line;
+                line.saleId = insertRow(db, Schema::table(u"retail_sales"), withoutId(sale.toMap()));
+                line.productId = productId;
+                line.productName = product.name;
+                line.productSku = product.sku;
+                line.quantity = 2;
+                line.sellPrice = product.sellPrice;
+                line.costPrice = product.costPrice;
+                line.lineTotal = sale.total;
+                line.lineCost = sale.costTotal;
+                line.lineProfit = sale.profit;
+                line.createdAt = sale.createdAt;
+                insertRow(db, Schema::table(u"retail_sale_items"), withoutId(line.toMap()));
+            }
             ++index;
         }
+        db.execute(QStringLiteral("INSERT INTO supplier_directory (scope, name, phone, createdAt, updatedAt) VALUES (?, ?, ?, ?, ?)"),
+                   {QStringLiteral("retail"), QStringLiteral("مؤسسة النور للإكسسوارات"), QStringLiteral("07701234567"), nowMs, nowMs});
 
         const Schema::Table& categories = Schema::table(u"expense_categories");
         const std::array<const char*, 3> categoryNames{{"Tools", "إيجار", "كهرباء"}};

@@ -4,6 +4,7 @@
 // controller's own language and theme, over a fresh store in a temporary folder.
 #include "app/feature_pages.h"
 #include "app/inventory_actions.h"
+#include "app/retail_actions.h"
 #include "app/sample_workshop.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
@@ -15,6 +16,8 @@
 #include "data/schema.h"
 #include "inventory/inventory_operations.h"
 #include "receivables/expense_operations.h"
+#include "retail/engine/scan_feedback.h"
+#include "retail/retail_operations.h"
 #include "platform/key_store.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
@@ -707,6 +710,9 @@ std::function<void(QObject&)> loadDamage(bool forTicket)
         QMetaObject::invokeMethod(state, "loadFor", Q_ARG(double, itemId), Q_ARG(double, deviceId));
     };
 }
+const char* const kRetailPosPage = "qrc:/Korvanta/Retail/RetailPosPage.qml";
+const char* const kRetailPurchaseForm = "qrc:/Korvanta/Retail/RetailSupplierPurchaseFormPage.qml";
+const char* const kRetailSuppliersPage = "qrc:/Korvanta/Retail/RetailSuppliersManagementPage.qml";
 
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
@@ -844,6 +850,31 @@ const ShotPage kPages[] = {
     {"AssemblyFormEdit", kAssemblyForm, withAssemblies, {1366}, 300, true, nullptr, 1700, loadAssembly(false)},
     {"AssemblyFormCannotEdit", kAssemblyForm, withAssemblies, {1366}, 300, true, nullptr, 1700, loadAssembly(true)},
     {"RetailProductPicker", kAssemblyForm, withAssemblies, {1000, 1366}, 300, true, nullptr, 900, openRetailPicker},
+    // The products-and-sales back office over the sample workshop: the products tab, the sales
+    // log segment, the delete question, the purchase form with its sheets, the suppliers page.
+    {"RetailPos", kRetailPosPage, answered, {1000, 1366}, 300, true, nullptr, 1400},
+    {"RetailPosSalesLog", kRetailPosPage, answered, {1366}, 300, true, nullptr, 0,
+     [](QObject& root) { if (QObject* s = root.findChild<QObject*>(QStringLiteral("pageState"))) s->setProperty("tab", 1); }},
+    {"RetailPosDelete", kRetailPosPage, answered, {1366}, 300, true, nullptr, 0,
+     [](QObject& root) {
+         const auto& products = WorkshopController::qmlInstance()->retailProducts();
+         if (!products.empty())
+             QMetaObject::invokeMethod(&root, "confirmDelete", Q_ARG(QVariant, double(products.front().id.value_or(0))));
+     }},
+    {"RetailPurchaseForm", kRetailPurchaseForm, answered, {1000, 1366}, 300, true, nullptr, 1100},
+    {"RetailPurchaseSupplierSheet", kRetailPurchaseForm, answered, {1366}, 400, true, nullptr, 1100,
+     [](QObject& root) { QMetaObject::invokeMethod(&root, "pickSupplier"); }},
+    {"RetailPurchaseDatePicker", kRetailPurchaseForm, answered, {1366}, 300, true, nullptr, 1100,
+     [](QObject& root) {
+         if (QObject* row = root.findChild<QObject*>(QStringLiteral("dateRow")))
+             QMetaObject::invokeMethod(row, "openPicker");
+     }},
+    {"RetailSuppliers", kRetailSuppliersPage, answered, {1366}, 300, true},
+    {"RetailSupplierEdit", kRetailSuppliersPage, answered, {1366}, 300, true, nullptr, 0,
+     [](QObject& root) {
+         QMetaObject::invokeMethod(&root, "openDialog", Q_ARG(QVariant, QStringLiteral("مؤسسة النور للإكسسوارات")),
+                                   Q_ARG(QVariant, QStringLiteral("07701234567")));
+     }},
     // The banner of a store that failed its integrity check. Last: the finding stays with the
     // controller until it closes, as it does in the application.
     {"StoreDamage", kRoot,
@@ -1229,6 +1260,11 @@ int main(int argc, char* argv[])
     registerInventoryActions(inventoryOperations);
     ExpenseOperations expenseOperations(workshop);
     ExpenseOperations::setQmlInstance(&expenseOperations);
+    ScanFeedback scanFeedback;
+    scanFeedback.setSource(QUrl());
+    RetailOperations retailOperations(workshop);
+    RetailOperations::setQmlInstance(&retailOperations);
+    registerRetailActions(retailOperations, scanFeedback, nullptr);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;
@@ -1307,6 +1343,7 @@ int main(int argc, char* argv[])
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);
     ExpenseOperations::setQmlInstance(nullptr);
+    RetailOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

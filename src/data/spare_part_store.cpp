@@ -198,6 +198,17 @@ int SparePartStore::deleteSupplierDirectory(AppDatabase& store, const QString& n
     return deleted;
 }
 
+qint64 SparePartStore::upsertSupplierDirectoryRow(SqlConnection& db, const QString& name, const QString& phone,
+                                                 const QString& scope, qint64 nowMs)
+{
+    return upsertDirectoryIn(db, name, phone, scope, nowMs);
+}
+
+int SparePartStore::deleteSupplierDirectoryRows(SqlConnection& db, const QString& name, const QString& scope)
+{
+    return deleteDirectoryIn(db, name, scope);
+}
+
 int SparePartStore::replaceInventorySupplier(AppDatabase& store, const QString& newName, const QString& newPhone, const QString& oldName)
 {
     const QString n = newName.trimmed();

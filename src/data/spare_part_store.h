@@ -9,6 +9,7 @@
 #include <vector>
 
 class AppDatabase;
+class SqlConnection;
 
 // The store writes of the spare parts and their suppliers. Every change that touches more
 // than one row or table runs in one transaction; a refusal throws StoreError with its code
@@ -40,6 +41,11 @@ int fillMissingStockCodes(AppDatabase& store, const std::vector<std::pair<qint64
 // 0 when nothing was written; else the new row id, or the rows changed.
 qint64 upsertSupplierDirectory(AppDatabase& store, const QString& name, const QString& phone, const QString& scope);
 int deleteSupplierDirectory(AppDatabase& store, const QString& name, const QString& scope);
+// The same two writes inside a transaction the caller holds (a rename or removal that also
+// rewrites other tables); names already trimmed.
+qint64 upsertSupplierDirectoryRow(SqlConnection& db, const QString& name, const QString& phone, const QString& scope,
+                                  qint64 nowMs);
+int deleteSupplierDirectoryRows(SqlConnection& db, const QString& name, const QString& scope);
 // The parts and purchases of `oldName` get the new name and phone; answers the rows changed.
 int replaceInventorySupplier(AppDatabase& store, const QString& newName, const QString& newPhone, const QString& oldName);
 int clearInventorySupplier(AppDatabase& store, const QString& name);

@@ -4,6 +4,8 @@
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/retail_stock_store.h"
+#include "data/spare_part_store.h"
 #include "data/store_error.h"
 #include "inventory/product_location_rules.h"
 #include "inventory/stock_codes.h"
@@ -375,6 +377,19 @@ void RetailOperations::ensureCatalog() const
     for (const auto& entry : named)
         catalog.inStockByName.push_back(entry.second);
     catalog.soldUnits = RetailSaleFigures::soldUnitsByProduct(m_workshop.retailSaleItems(), m_workshop.retailSaleReturnItems());
+    catalog.backofficeTexts.reserve(products.size());
+    catalog.backofficeOrder.reserve(products.size());
+    for (size_t i = 0; i < products.size(); ++i) {
+        catalog.backofficeTexts.push_back(catalog.searchTexts[i] + QLatin1Char(' ') + products[i].note.toLower());
+        catalog.backofficeOrder.push_back(i);
+    }
+    std::stable_sort(catalog.backofficeOrder.begin(), catalog.backofficeOrder.end(), [&products](size_t a, size_t b) {
+        const bool lowA = RetailSaleFigures::isLowStock(products[a]);
+        const bool lowB = RetailSaleFigures::isLowStock(products[b]);
+        if (lowA != lowB)
+            return lowA;
+        return products[a].updatedAt > products[b].updatedAt;
+    });
     m_catalog = std::move(catalog);
 }
 
@@ -442,11 +457,40 @@ void RetailOperations::printRetailSaleReceipt(const RetailSaleModel& sale)
 
 void RetailOperations::openRetailBackofficePage()
 {
-    if (!m_hooks.openRetailBackofficePage) {
+    Q_EMIT retailBackofficePageRequested();
+}
+
+void RetailOperations::printCashierStockShortageReport()
+{
+    if (!m_hooks.printCashierStockShortageReport) {
         notAvailable();
         return;
     }
-    m_hooks.openRetailBackofficePage();
+    try {
+        m_hooks.printCashierStockShortageReport();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Starting the cashier shortage report failed:" << e.what();
+    }
+}
+
+void RetailOperations::openStockBarcodePrintSheet(const RetailProductModel& product)
+{
+    if (!m_hooks.openStockBarcodePrintSheet) {
+        notAvailable();
+        return;
+    }
+    try {
+        m_hooks.openStockBarcodePrintSheet(product);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Opening the barcode label sheet failed:" << e.what();
+    }
+}
+
+QString RetailOperations::retailCategoriesManagementPageUrl()
+{
+    if (m_hooks.retailCategoriesManagementPage.isEmpty())
+        notAvailable();
+    return m_hooks.retailCategoriesManagementPage;
 }
 
 void RetailOperations::prepareScanFeedback()
@@ -591,4 +635,277 @@ std::vector<CategoryUsageProfile> RetailOperations::knownRetailCategories() cons
         return a.name.toLower() < b.name.toLower();
     });
     return out;
+}
+
+// --- the back office --------------------------------------------------------------------
+
+std::vector<size_t> RetailOperations::filteredRetailProductPositions(const QString& query, bool lowOnly) const
+{
+    ensureCatalog();
+    const QString q = query.trimmed().toLower();
+    const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
+    std::vector<size_t> out;
+    out.reserve(m_catalog->backofficeOrder.size());
+    for (size_t position : m_catalog->backofficeOrder) {
+        if (lowOnly && !RetailSaleFigures::isLowStock(products[position]))
+            break;  // the low ones come first: the rest are not low
+        if (q.isEmpty() || m_catalog->backofficeTexts[position].contains(q))
+            out.push_back(position);
+    }
+    return out;
+}
+
+std::vector<RetailProductModel> RetailOperations::filteredRetailProducts() const
+{
+    std::vector<RetailProductModel> out;
+    for (size_t position : filteredRetailProductPositions(m_workshop.retailProductSearchQuery(), m_workshop.retailLowStockOnly()))
+        out.push_back(m_workshop.retailProducts()[position]);
+    return out;
+}
+
+const RetailProductModel* RetailOperations::retailProductById(std::optional<qint64> id) const
+{
+    if (!id)
+        return nullptr;
+    for (const RetailProductModel& p : m_workshop.retailProducts())
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+QString RetailOperations::reloadAfterWrite(qint64 stampMs, const char* what)
+{
+    try {
+        m_workshop.loadData();
+        m_workshop.touchLocalDataVersion(stampMs);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
+        return tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
+               + describe(e);
+    }
+    return {};
+}
+
+void RetailOperations::showDone(const QString& message, const QString& reloadFailure)
+{
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), message, false);
+    if (!reloadFailure.isEmpty())
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), reloadFailure);
+}
+
+bool RetailOperations::deleteRetailProduct(const RetailProductModel& product)
+{
+    if (!product.id)
+        return false;
+    BusyScope busy(m_workshop);
+    try {
+        RetailStockStore::deleteRetailProductById(m_workshop.db(), *product.id);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Deleting a retail product failed:" << describe(e);
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر حذف المنتج"), QStringLiteral("Failed to delete product")) + QStringLiteral(": ")
+                                 + describe(e));
+        return false;
+    }
+    // Deleted: a later step that fails is its own notice.
+    const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a product deletion");
+    try {
+        if (m_workshop.hooks().syncWorkshopStoreProfile)
+            m_workshop.hooks().syncWorkshopStoreProfile(false);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Store profile sync after a product deletion failed:" << e.what();
+    }
+    showDone(tr(QStringLiteral("تم حذف المنتج من المخزون"), QStringLiteral("Product deleted from stock")), reloadFailure);
+    return true;
+}
+
+bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quantity, double unitCost, const QString& supplierName,
+                                                 const QString& supplierPhone, const QString& invoiceNo, const QString& note,
+                                                 qint64 purchasedAtMs)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    const QString supplier = supplierName.trimmed();
+    if (supplier.isEmpty()) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("اسم المورد مطلوب"), QStringLiteral("Supplier name is required")));
+        return false;
+    }
+    if (quantity <= 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية يجب أن تكون أكبر من صفر"), QStringLiteral("Quantity must be greater than 0")));
+        return false;
+    }
+    if (unitCost < 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"), QStringLiteral("Unit cost cannot be negative")));
+        return false;
+    }
+    const RetailProductModel* product = retailProductById(productId);
+    const QString notFound = tr(QStringLiteral("تعذر العثور على المنتج"), QStringLiteral("Product was not found"));
+    if (!product) {
+        m_workshop.showSnack(errorTitle, notFound);
+        return false;
+    }
+    const qint64 now = Clock::instance().nowMs();
+    RetailSupplierPurchaseModel purchase;
+    purchase.productId = productId;
+    purchase.productName = product->name;
+    purchase.supplierName = supplier;
+    purchase.supplierPhone = supplierPhone.trimmed();
+    purchase.invoiceNo = invoiceNo.trimmed();
+    purchase.note = note.trimmed();
+    purchase.quantity = std::clamp<qint64>(quantity, 1, 9'999'999);
+    purchase.unitCost = roundMoney(unitCost);
+    purchase.purchasedAt = purchasedAtMs < 1 ? now : purchasedAtMs;
+    purchase.createdAt = now;
+
+    BusyScope busy(m_workshop);
+    try {
+        RetailStockStore::insertRetailSupplierPurchaseAndRestock(m_workshop.db(), purchase);
+    } catch (const std::exception& e) {
+        const QString code = describe(e);
+        qWarning().noquote() << "Recording a retail supplier purchase failed:" << code;
+        m_workshop.showSnack(errorTitle, code == u"RETAIL_PRODUCT_NOT_FOUND"
+                                             ? notFound
+                                             : tr(QStringLiteral("تعذر تسجيل عملية التوريد"), QStringLiteral("Failed to record supply"))
+                                                   + QStringLiteral(": ") + code);
+        return false;
+    }
+    // Written: a retry after a failed reload would add the stock twice, so it stays done.
+    const QString reloadFailure = reloadAfterWrite(now, "a supplier purchase");
+    const QString quoted = QStringLiteral("\"%1\"").arg(purchase.productName);
+    showDone(tr(QStringLiteral("تم تسجيل توريد %1 من %2 بنجاح"), QStringLiteral("Supply of %1 for %2 recorded successfully"))
+                 .arg(QString::number(purchase.quantity), quoted),
+             reloadFailure);
+    return true;
+}
+
+std::vector<RetailSupplierPurchaseModel> RetailOperations::purchasesForRetailProduct(std::optional<qint64> productId) const
+{
+    std::vector<RetailSupplierPurchaseModel> out;
+    if (!productId)
+        return out;
+    for (const RetailSupplierPurchaseModel& p : m_workshop.retailSupplierPurchases())
+        if (p.productId == *productId)
+            out.push_back(p);
+    return RetailSaleFigures::recentRetailSupplierPurchases(out);
+}
+
+bool RetailOperations::canOpenPurchaseForm() const
+{
+    if (!m_workshop.retailProducts().empty())
+        return true;
+    m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                         tr(QStringLiteral("أضف منتجاً أولاً قبل تسجيل شراء"), QStringLiteral("Add a product first before recording purchase")),
+                         false);
+    return false;
+}
+
+std::vector<InventorySupplierProfile> RetailOperations::knownRetailSuppliers() const
+{
+    QHash<QString, InventorySupplierProfile> merged;
+    std::vector<QString> order;
+    const auto add = [&](const QString& rawName, const QString& rawPhone, qint64 count) {
+        const QString name = rawName.trimmed();
+        if (name.isEmpty())
+            return;
+        const QString phone = rawPhone.trimmed();
+        const QString key = name.toLower();
+        auto it = merged.find(key);
+        if (it == merged.end()) {
+            InventorySupplierProfile entry;
+            entry.name = name;
+            entry.phone = phone;
+            entry.usageCount = count;
+            merged.insert(key, entry);
+            order.push_back(key);
+            return;
+        }
+        if (it->phone.isEmpty())
+            it->phone = phone;
+        it->usageCount += count;
+    };
+    for (const InventorySupplierProfile& saved : m_workshop.retailSupplierDirectory())
+        add(saved.name, saved.phone, saved.usageCount);
+    for (const RetailSupplierPurchaseModel& p : m_workshop.retailSupplierPurchases())
+        add(p.supplierName, p.supplierPhone, 1);
+    std::vector<InventorySupplierProfile> out;
+    out.reserve(order.size());
+    for (const QString& key : order)
+        out.push_back(merged.value(key));
+    std::stable_sort(out.begin(), out.end(), [](const InventorySupplierProfile& a, const InventorySupplierProfile& b) {
+        if (a.usageCount != b.usageCount)
+            return a.usageCount > b.usageCount;
+        return a.name.toLower() < b.name.toLower();
+    });
+    return out;
+}
+
+bool RetailOperations::addRetailSupplierProfile(const QString& name, const QString& phone)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("اسم المورد مطلوب"), QStringLiteral("Supplier name is required")));
+        return false;
+    }
+    BusyScope busy(m_workshop);
+    try {
+        SparePartStore::upsertSupplierDirectory(m_workshop.db(), trimmed, m_workshop.normalizePhoneNumber(phone),
+                                                QStringLiteral("retail"));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Saving a retail supplier failed:" << describe(e);
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تحديث المورد"), QStringLiteral("Failed to update supplier"))
+                                             + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a supplier change");
+    showDone(tr(QStringLiteral("تم تحديث بيانات المورد بنجاح"), QStringLiteral("Supplier profile updated successfully")),
+             reloadFailure);
+    return true;
+}
+
+bool RetailOperations::saveRetailSupplierProfile(const QString& newName, const QString& phone, const QString& currentName)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    if (newName.trimmed().isEmpty() || currentName.trimmed().isEmpty()) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("اسم المورد الحالي والجديد مطلوبان"),
+                                            QStringLiteral("Current and new supplier names are required")));
+        return false;
+    }
+    BusyScope busy(m_workshop);
+    qint64 changed = 0;
+    try {
+        changed = RetailStockStore::renameRetailSupplier(m_workshop.db(), newName, m_workshop.normalizePhoneNumber(phone), currentName);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Renaming a retail supplier failed:" << describe(e);
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تحديث المورد"), QStringLiteral("Failed to update supplier"))
+                                             + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a supplier change");
+    showDone(changed < 1 ? tr(QStringLiteral("لم يتم العثور على سجلات للمورد المحدد"),
+                              QStringLiteral("No records found for the selected supplier"))
+                         : tr(QStringLiteral("تم تحديث بيانات المورد بنجاح"), QStringLiteral("Supplier profile updated successfully")),
+             reloadFailure);
+    return true;
+}
+
+bool RetailOperations::deleteRetailSupplierProfile(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return false;
+    BusyScope busy(m_workshop);
+    int changed = 0;
+    try {
+        changed = RetailStockStore::removeRetailSupplier(m_workshop.db(), name);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Deleting a retail supplier failed:" << describe(e);
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر حذف المورد"), QStringLiteral("Failed to delete supplier")) + QStringLiteral(": ")
+                                 + describe(e));
+        return false;
+    }
+    const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a supplier deletion");
+    showDone(changed < 1 ? tr(QStringLiteral("لا توجد بيانات لهذا المورد"), QStringLiteral("No records found for supplier"))
+                         : tr(QStringLiteral("تم حذف بيانات المورد من السجلات"), QStringLiteral("Supplier data removed from records")),
+             reloadFailure);
+    return true;
 }

@@ -40,14 +40,19 @@ struct RetailCouponHooks
     std::function<bool(const DiscountCouponModel&, bool showSnack)> markDiscountCouponUsed;
 };
 
-// The work the cashier hands to features above it, installed from app/: the sale receipt on
-// the "receipts" printer (printing) and the products-and-sales page (the back office). Each
-// starts and returns at once and reports its own outcome; left empty, the button says the
-// feature is not there yet.
+// The work retail hands to features above it, installed from app/: the sale receipt on the
+// "receipts" printer, the cashier's stock shortage report and the barcode-label sheet of a
+// product (printing), and the retail categories page (settings). Each starts and returns at
+// once and reports its own outcome; left empty, the button says the feature is not there yet.
 struct RetailHooks
 {
     std::function<void(const RetailSaleModel&)> printRetailSaleReceipt;
-    std::function<void()> openRetailBackofficePage;
+    std::function<void()> printCashierStockShortageReport;
+    // Opens the label sheet for the product (code, name, sell price, stock as the quick
+    // count); its print action prints the product's labels.
+    std::function<void(const RetailProductModel&)> openStockBarcodePrintSheet;
+    // The URL of the retail categories management page; empty until that page exists.
+    QString retailCategoriesManagementPage;
 };
 
 // One cart line as the sale takes it: product id and units, in cart order.
@@ -116,7 +121,40 @@ public:
 
     // Started, never awaited; each reports its own outcome.
     void printRetailSaleReceipt(const RetailSaleModel& sale);
+    // Asks for the products-and-sales page: the shell pushes it (retailBackofficePageRequested).
     Q_INVOKABLE void openRetailBackofficePage();
+    Q_INVOKABLE void printCashierStockShortageReport();
+    void openStockBarcodePrintSheet(const RetailProductModel& product);
+    // The categories page's URL, or empty after the "not available yet" notice.
+    Q_INVOKABLE QString retailCategoriesManagementPageUrl();
+
+    // --- the back office ---------------------------------------------------------------
+    // The products tab: products whose name, code, category, place and note contain `query`
+    // (trimmed, lower-cased; empty matches all), only low ones when `lowOnly`; low products
+    // first, then the most recently updated. Positions in retailProducts, from the order and
+    // texts built once per reload.
+    std::vector<size_t> filteredRetailProductPositions(const QString& query, bool lowOnly) const;
+    std::vector<RetailProductModel> filteredRetailProducts() const;
+    const RetailProductModel* retailProductById(std::optional<qint64> id) const;
+    // Deletes the product and its supplier purchases in one transaction; the store profile
+    // sync starts after it. False for a product without an id or a failed write.
+    bool deleteRetailProduct(const RetailProductModel& product);
+    // A purchase that restocks one product. `purchasedAtMs` below 1 means now. False, with
+    // its message and nothing written, for a refused check or a failed write; once written
+    // it answers true even when the reload after it fails (that is a notice of its own).
+    bool addRetailSupplierPurchase(qint64 productId, qint64 quantity, double unitCost, const QString& supplierName,
+                                   const QString& supplierPhone, const QString& invoiceNo, const QString& note,
+                                   qint64 purchasedAtMs);
+    // The purchases of one product, newest purchase first (ties: higher id first).
+    std::vector<RetailSupplierPurchaseModel> purchasesForRetailProduct(std::optional<qint64> productId) const;
+    // False after the notice when there is no product to buy for.
+    Q_INVOKABLE bool canOpenPurchaseForm() const;
+
+    // Saved retail suppliers merged with the names on purchases, most used first.
+    std::vector<InventorySupplierProfile> knownRetailSuppliers() const;
+    bool addRetailSupplierProfile(const QString& name, const QString& phone);
+    bool saveRetailSupplierProfile(const QString& newName, const QString& phone, const QString& currentName);
+    bool deleteRetailSupplierProfile(const QString& name);
 
     void setScanFeedback(ScanFeedback* feedback) { m_scanFeedback = feedback; }
     // Loads the beep (the cashier's first showing) and plays it.
@@ -126,15 +164,24 @@ public:
 Q_SIGNALS:
     // The loaded products, locations, sales or the language changed: derived reads are stale.
     void catalogChanged();
+    void retailBackofficePageRequested();
 
 private:
     QString tr(const QString& ar, const QString& en) const;
     void notAvailable() const;
     void invalidate();
     void ensureCatalog() const;
+<<<<<<< HEAD
     // The eight-digit receipt numbers the loaded sales carry, sorted; built once per reload.
     const std::vector<quint32>& takenReceiptNumbers() const;
     bool isReceiptTaken(qint64 number) const;
+=======
+    // Reload and data version after a committed write: empty, or the failure's notice text.
+    QString reloadAfterWrite(qint64 stampMs, const char* what);
+    // "Done" with `message`, then the reload's failure as a notice of its own.
+    void showDone(const QString& message, const QString& reloadFailure);
+    const QSet<QString>& takenReceiptNumbers() const;
+>>>>>>> retail-backoffice
 
     WorkshopController& m_workshop;
     RetailHooks m_hooks;
@@ -148,6 +195,8 @@ private:
         std::vector<size_t> inStockByName;  // products with a unit or more, by lower-cased name
         std::vector<QString> searchTexts;   // per product position
         QHash<qint64, qint64> soldUnits;
+        std::vector<QString> backofficeTexts;  // per product position, with the note
+        std::vector<size_t> backofficeOrder;   // low first, then the most recently updated
     };
     mutable std::optional<Catalog> m_catalog;
     mutable std::optional<std::vector<quint32>> m_takenReceipts;

@@ -12,6 +12,8 @@ Rectangle {
     property var segments: []
     property int currentIndex: 0
     property color tint: Theme.accent
+    // The cashier keeps the focus on its scanner field; pages made for Tab set Qt.StrongFocus.
+    property int segmentFocusPolicy: Qt.NoFocus
     signal chosen(int index)
 
     implicitHeight: 48
@@ -46,12 +48,18 @@ Rectangle {
                 objectName: "segment" + index
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: root.segmentFocusPolicy
                 hoverEnabled: true
                 onClicked: root.chosen(segment.index)
+                Keys.onReturnPressed: root.chosen(segment.index)
                 readonly property bool selected: root.currentIndex === segment.index
                 readonly property color tone: selected ? root.tint : Theme.textSecondary
-                background: Item {}
+                background: Rectangle {
+                    radius: 12
+                    color: Theme.transparent
+                    border.width: segment.visualFocus ? 2 : 0
+                    border.color: root.tint
+                }
                 contentItem: Item {
                     RowLayout {
                         anchors.centerIn: parent

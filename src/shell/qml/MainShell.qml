@@ -155,6 +155,8 @@ AppPage {
     // The spare parts' sheets; they reach the inventory only while shown, and are opened only
     // once the feature gave the section its page.
     LowStockAlertsSheet { id: alertsSheet; objectName: "lowStockAlertsSheet" }
+    // Opens the products-and-sales page when retail asks for it (registered by the point of sale).
+    Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.pageForAction("retailBackofficeOpener") }
     InventoryMoreMenu { id: moreMenu; objectName: "inventoryMoreMenu" }
 
     KeyboardShortcutsDialog {

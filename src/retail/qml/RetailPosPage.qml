@@ -1,0 +1,451 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Inventory
+import Korvanta.Retail
+
+// The list's delegates, header and footer read the page's ids; as on the other list pages
+// the page stays unbound and the linter's unqualified-access check is off for it.
+// qmllint disable unqualified
+
+// The products-and-sales back office: the four figures, the products / sales-log switch, and
+// the current tab. The products tab is one list: the filters card, a card per matching
+// product (delegates only for the visible ones) and the 20 latest supplier purchases.
+AppPage {
+    id: root
+    objectName: "retailPosPage"
+
+    RetailPosPageState {
+        id: page
+        objectName: "pageState"
+        operations: RetailOps
+    }
+
+    function confirmDelete(productId) {
+        deleteDialog.productId = productId;
+        deleteDialog.open();
+    }
+
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true;
+        root.close();
+    }
+    Component.onCompleted: backButton.forceActiveFocus()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "titleBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 68
+            color: Theme.card
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.divider }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                spacing: 10
+                PillIconButton {
+                    id: backButton
+                    objectName: "backButton"
+                    iconName: "chevron-left"
+                    tint: Theme.textSecondary
+                    tooltip: Tr.t("رجوع", "Back")
+                    onClicked: root.close()
+                    Keys.onReturnPressed: root.close()
+                    contentItem: Item {
+                        AppIcon { anchors.centerIn: parent; name: "chevron-left"; mirror: Tr.isRightToLeft; size: 18; color: Theme.text }
+                    }
+                }
+                AppIcon { name: "store"; size: 22; color: Theme.accent }
+                Label {
+                    objectName: "pageTitle"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t("مخزون المنتجات والمبيعات", "Products & Sales")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.titleLarge
+                    font.weight: Font.Black
+                    color: Theme.titleText
+                    elide: Text.ElideRight
+                }
+                PillIconButton {
+                    objectName: "suppliersButton"
+                    visible: page.showsHeaderActions
+                    iconName: "users"
+                    tint: Theme.textSecondary
+                    tooltip: Tr.t("موردي مخزون المبيعات", "Sales suppliers")
+                    onClicked: RetailPages.openRetailSuppliersManagementPage()
+                    Keys.onReturnPressed: clicked()
+                }
+                PillIconButton {
+                    objectName: "categoriesButton"
+                    visible: page.showsHeaderActions
+                    iconName: "grid-pattern"
+                    tint: Theme.textSecondary
+                    tooltip: Tr.t("تصنيفات المنتجات", "Product categories")
+                    onClicked: RetailPages.openRetailCategoriesManagementPage()
+                    Keys.onReturnPressed: clicked()
+                }
+                PillIconButton {
+                    objectName: "shortageReportHeaderButton"
+                    visible: page.showsHeaderActions
+                    iconName: "printer"
+                    tint: Theme.sky
+                    tooltip: Tr.t("تقرير نواقص الكاشير", "Cashier shortage report")
+                    onClicked: page.printShortageReport()
+                    Keys.onReturnPressed: clicked()
+                }
+                PillIconButton {
+                    objectName: "addProductHeaderButton"
+                    visible: page.showsHeaderActions
+                    iconName: "plus"
+                    active: true
+                    tooltip: Tr.t("إضافة منتج", "Add product")
+                    onClicked: RetailPages.openProductForm(0)
+                    Keys.onReturnPressed: clicked()
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.maximumWidth: 1100
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 16
+            spacing: 12
+
+            SoftCard {
+                objectName: "statsCard"
+                Layout.fillWidth: true
+                padding: 14
+                contentItem: GridLayout {
+                    columns: width > 760 ? 4 : 2
+                    columnSpacing: 10
+                    rowSpacing: 10
+                    InventoryStatChip {
+                        objectName: "productsChip"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        label: Tr.t("المنتجات", "Products")
+                        value: String(page.productCount)
+                        iconName: "box"
+                        tint: Theme.accent
+                    }
+                    InventoryStatChip {
+                        objectName: "lowStockChip"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        label: Tr.t("تنبيهات النقص", "Low stock")
+                        value: String(page.lowStockCount)
+                        iconName: page.lowStockCount === 0 ? "check" : "warning"
+                        tint: page.lowStockCount === 0 ? Theme.accent : Theme.alert
+                    }
+                    InventoryStatChip {
+                        objectName: "todaySalesChip"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        label: Tr.t("مبيعات اليوم", "Today sales")
+                        value: page.todaySalesText
+                        iconName: "dollar-coin"
+                        tint: Theme.sky
+                    }
+                    InventoryStatChip {
+                        objectName: "todayProfitChip"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        label: Tr.t("ربح اليوم", "Today profit")
+                        value: page.todayProfitText
+                        iconName: "trending-up"
+                        tint: page.todayProfitNegative ? Theme.alert : Theme.accent
+                    }
+                }
+            }
+
+            CashierSegments {
+                id: tabs
+                objectName: "tabSwitch"
+                Layout.fillWidth: true
+                segmentFocusPolicy: Qt.StrongFocus
+                currentIndex: page.tab
+                segments: [
+                    {title: Tr.t("المنتجات", "Products"), icon: "package", count: -1},
+                    {title: Tr.t("سجل المبيعات", "Sales log"), icon: "scroll", count: -1}
+                ]
+                onChosen: (index) => page.tab = index
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 12
+            currentIndex: page.tab
+
+            ListView {
+                id: productsView
+                objectName: "productsView"
+                readonly property real rowWidth: Math.min(width - 40, 1100)
+                clip: true
+                spacing: 10
+                bottomMargin: 24
+                model: page.products
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                header: Item {
+                    width: productsView.width
+                    height: filters.implicitHeight + 10
+                    SoftCard {
+                        id: filters
+                        objectName: "filtersCard"
+                        x: (parent.width - width) / 2
+                        width: productsView.rowWidth
+                        padding: 14
+                        contentItem: ColumnLayout {
+                            spacing: 10
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 10
+                                LocationField {
+                                    id: search
+                                    objectName: "productSearch"
+                                    Layout.fillWidth: true
+                                    iconName: "search"
+                                    placeholderText: Tr.t("بحث باسم المنتج / SKU / التصنيف", "Search by name / SKU / category")
+                                    text: page.searchQuery
+                                    onEdited: (text) => page.searchQuery = text
+                                }
+                                Switch {
+                                    objectName: "lowStockOnlySwitch"
+                                    checked: page.lowStockOnly
+                                    onToggled: page.lowStockOnly = checked
+                                    Keys.onReturnPressed: { toggle(); toggled(); }
+                                    text: Tr.t("عرض الناقص فقط", "Show low stock only")
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.bodySmall
+                                }
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 10
+                                AppButton {
+                                    objectName: "addProductButton"
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    outlined: true
+                                    iconName: "plus"
+                                    text: Tr.t("إضافة منتج", "Add product")
+                                    onClicked: RetailPages.openProductForm(0)
+                                    Keys.onReturnPressed: clicked()
+                                }
+                                AppButton {
+                                    objectName: "recordPurchaseButton"
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    tint: Theme.success
+                                    iconName: "cart-plus"
+                                    text: Tr.t("تسجيل شراء", "Record purchase")
+                                    onClicked: RetailPages.openPurchaseForm(0)
+                                    Keys.onReturnPressed: clicked()
+                                }
+                            }
+                            AppButton {
+                                objectName: "shortageReportButton"
+                                Layout.fillWidth: true
+                                outlined: true
+                                tint: Theme.sky
+                                iconName: "printer"
+                                text: Tr.t("طباعة تقرير نواقص الكاشير", "Print cashier shortage report")
+                                onClicked: page.printShortageReport()
+                                Keys.onReturnPressed: clicked()
+                            }
+                        }
+                    }
+                }
+                delegate: Item {
+                    id: cell
+                    required property double productId
+                    required property string name
+                    required property string skuText
+                    required property string categoryText
+                    required property string locationText
+                    required property bool isLow
+                    required property string badgeText
+                    required property string quantityText
+                    required property string minText
+                    required property string stockValueText
+                    required property string costText
+                    required property string sellText
+                    required property string soldText
+                    required property string marginText
+                    required property bool marginNegative
+                    required property string note
+                    required property string dateText
+                    width: productsView.width
+                    height: card.implicitHeight
+                    RetailProductCard {
+                        id: card
+                        x: (parent.width - width) / 2
+                        width: productsView.rowWidth
+                        name: cell.name
+                        skuText: cell.skuText
+                        categoryText: cell.categoryText
+                        locationText: cell.locationText
+                        isLow: cell.isLow
+                        badgeText: cell.badgeText
+                        quantityText: cell.quantityText
+                        minText: cell.minText
+                        stockValueText: cell.stockValueText
+                        costText: cell.costText
+                        sellText: cell.sellText
+                        soldText: cell.soldText
+                        marginText: cell.marginText
+                        marginNegative: cell.marginNegative
+                        note: cell.note
+                        dateText: cell.dateText
+                        onPurchaseRequested: RetailPages.openPurchaseForm(cell.productId)
+                        onBarcodeRequested: page.openBarcodeSheet(cell.productId)
+                        onEditRequested: RetailPages.openProductForm(cell.productId)
+                        onDeleteRequested: root.confirmDelete(cell.productId)
+                    }
+                }
+                footer: Item {
+                    width: productsView.width
+                    height: log.implicitHeight + 12
+                    ColumnLayout {
+                        id: log
+                        x: (parent.width - width) / 2
+                        y: 12
+                        width: productsView.rowWidth
+                        spacing: 8
+                        EmptyState {
+                            objectName: "productsEmpty"
+                            Layout.fillWidth: true
+                            visible: page.products.count === 0
+                            icon: "box"
+                            message: Tr.t("لا توجد منتجات مطابقة", "No matching products")
+                        }
+                        SectionHeader {
+                            Layout.fillWidth: true
+                            title: Tr.t("سجل مشتريات الموردين", "Supplier Purchases Log")
+                            color: Theme.sky
+                        }
+                        SoftCard {
+                            objectName: "purchasesEmpty"
+                            Layout.fillWidth: true
+                            visible: page.recentPurchases.length === 0
+                            contentItem: EmptyState {
+                                icon: "cart-plus"
+                                message: Tr.t("لا توجد مشتريات موردين مسجلة بعد", "No supplier purchase records yet")
+                            }
+                        }
+                        Repeater {
+                            model: page.recentPurchases
+                            delegate: InventoryLogRow {
+                                required property var modelData
+                                objectName: "purchaseRow"
+                                Layout.fillWidth: true
+                                iconName: "cart-plus"
+                                tint: Theme.sky
+                                title: modelData.name
+                                lines: [modelData.supplierLine, modelData.quantityLine]
+                                endTexts: [modelData.dateText]
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The sales log arrives with its own feature; until then the segment says so.
+            Item {
+                objectName: "salesLogTab"
+                EmptyState {
+                    objectName: "salesLogNotAvailable"
+                    anchors.top: parent.top
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width - 40, 1100)
+                    icon: "scroll"
+                    message: Tr.t("هذه الميزة غير متوفرة في هذه النسخة بعد", "This feature is not available in this version yet")
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: deleteDialog
+        objectName: "deleteProductDialog"
+        property double productId: 0
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(460, (parent ? parent.width : 480) - 40)
+        modal: true
+        padding: 22
+        font.family: Theme.fontFamily
+        Overlay.modal: Rectangle { color: Theme.scrim }
+        onOpened: cancelButton.forceActiveFocus()
+        onClosed: backButton.forceActiveFocus()
+        background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+        header: null
+        contentItem: ColumnLayout {
+            LayoutMirroring.enabled: Tr.isRightToLeft
+            LayoutMirroring.childrenInherit: true
+            spacing: 14
+            RowLayout {
+                spacing: 10
+                Rectangle {
+                    Layout.preferredWidth: 38
+                    Layout.preferredHeight: 38
+                    radius: 12
+                    color: Theme.alpha(Theme.alert, 0.12)
+                    AppIcon { anchors.centerIn: parent; name: "trash"; size: 19; color: Theme.alert }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t("حذف منتج", "Delete product")
+                    font.pixelSize: Theme.titleMedium
+                    font.weight: Font.ExtraBold
+                    color: Theme.titleText
+                }
+            }
+            Label {
+                objectName: "deleteQuestion"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: deleteDialog.visible ? (Tr.language, page.deleteQuestion(deleteDialog.productId)) : ""
+                font.pixelSize: Theme.bodyMedium
+                color: Theme.textSecondary
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Item { Layout.fillWidth: true }
+                AppButton {
+                    id: cancelButton
+                    objectName: "cancelDeleteButton"
+                    outlined: true
+                    tint: Theme.textSecondary
+                    iconName: "x"
+                    text: Tr.t("إلغاء", "Cancel")
+                    onClicked: deleteDialog.reject()
+                    Keys.onReturnPressed: deleteDialog.reject()
+                }
+                AppButton {
+                    objectName: "confirmDeleteButton"
+                    tint: Theme.alert
+                    iconName: "trash"
+                    text: Tr.t("حذف", "Delete")
+                    onClicked: deleteDialog.accept()
+                    Keys.onReturnPressed: deleteDialog.accept()
+                }
+            }
+        }
+        onAccepted: page.deleteProduct(deleteDialog.productId)
+    }
+}

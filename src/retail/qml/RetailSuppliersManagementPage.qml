@@ -1,0 +1,327 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Inventory
+import Korvanta.Retail
+
+// The delegates read the page's ids: unbound, as on the locations page.
+// qmllint disable unqualified
+
+// The retail suppliers: the saved directory merged with the names on supplier purchases,
+// most used first, each with its edit and delete dialogs.
+AppPage {
+    id: root
+    objectName: "retailSuppliersPage"
+    // Pages pushed over the shell read right to left in every language but English.
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    RetailSuppliersPageState {
+        id: page
+        objectName: "pageState"
+        operations: RetailOps
+    }
+
+    function openDialog(name, phone) {
+        editor.currentName = name;
+        nameField.text = name;
+        phoneField.text = phone;
+        editor.open();
+    }
+
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true;
+        root.close();
+    }
+    Component.onCompleted: addSupplierButton.forceActiveFocus()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 68
+            color: Theme.card
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.divider }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                spacing: 12
+                PillIconButton {
+                    objectName: "backButton"
+                    iconName: "chevron-left"
+                    tint: Theme.textSecondary
+                    tooltip: Tr.t("رجوع", "Back")
+                    onClicked: root.close()
+                    Keys.onReturnPressed: root.close()
+                    contentItem: Item {
+                        AppIcon { anchors.centerIn: parent; name: "chevron-left"; mirror: Tr.isRightToLeft; size: 18; color: Theme.text }
+                    }
+                }
+                Label {
+                    objectName: "pageTitle"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t("موردي مخزون المبيعات", "Sales suppliers")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.titleLarge
+                    font.weight: Font.Black
+                    color: Theme.titleText
+                }
+                PillIconButton {
+                    id: addSupplierButton
+                    objectName: "addSupplierButton"
+                    Keys.onReturnPressed: root.openDialog("", "")
+                    iconName: "plus"
+                    active: true
+                    tooltip: Tr.t("إضافة مورد", "Add supplier")
+                    onClicked: root.openDialog("", "")
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "supplierList"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 900
+            Layout.alignment: Qt.AlignHCenter
+            Layout.fillHeight: true
+            clip: true
+            spacing: 10
+            topMargin: 20
+            bottomMargin: 24
+            leftMargin: 20
+            rightMargin: 20
+            model: page.suppliers
+            header: Column {
+                width: list.width - 40
+                bottomPadding: 10
+                spacing: 10
+                SoftCard {
+                    width: parent.width
+                    contentItem: RowLayout {
+                        spacing: 10
+                        AppIcon { name: "users"; size: 22; color: Theme.accent }
+                        Label {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: Tr.t("تحكم ببيانات موردي مخزون المبيعات", "Manage product-sales suppliers data")
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyMedium
+                            color: Theme.text
+                        }
+                    }
+                }
+                SoftCard {
+                    objectName: "suppliersEmpty"
+                    width: parent.width
+                    visible: page.suppliers.length === 0
+                    contentItem: ColumnLayout {
+                        EmptyState {
+                            Layout.fillWidth: true
+                            icon: "users"
+                            message: Tr.t("لا يوجد موردون محفوظون بعد", "No saved suppliers yet")
+                        }
+                        AppButton {
+                            Layout.fillWidth: true
+                            iconName: "plus"
+                            text: Tr.t("إضافة مورد", "Add supplier")
+                            onClicked: root.openDialog("", "")
+                        }
+                    }
+                }
+            }
+            delegate: SoftCard {
+                id: card
+                required property var modelData
+                width: list.width - 40
+                contentItem: RowLayout {
+                    spacing: 10
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            objectName: "supplierName"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: card.modelData.name
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyLarge
+                            font.weight: Font.Bold
+                            color: Theme.titleText
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: card.modelData.phoneText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodySmall
+                            color: Theme.textSecondary
+                        }
+                        Label {
+                            objectName: "supplierUsage"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: card.modelData.usageText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodySmall
+                            color: Theme.muted
+                        }
+                    }
+                    PillIconButton {
+                        objectName: "editSupplierButton"
+                        iconName: "pencil"
+                        tint: Theme.textSecondary
+                        tooltip: Tr.t("تعديل", "Edit")
+                        onClicked: root.openDialog(card.modelData.name, card.modelData.phone)
+                    }
+                    PillIconButton {
+                        objectName: "deleteSupplierButton"
+                        iconName: "trash"
+                        tint: Theme.alert
+                        tooltip: Tr.t("حذف", "Delete")
+                        onClicked: {
+                            deleteDialog.name = card.modelData.name;
+                            deleteDialog.open();
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: editor
+        objectName: "supplierDialog"
+        property string currentName
+        readonly property bool isAdd: currentName.length === 0
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(440, (parent ? parent.width : 480) - 40)
+        modal: true
+        padding: 22
+        font.family: Theme.fontFamily
+        Overlay.modal: Rectangle { color: Theme.scrim }
+        onOpened: nameField.input.forceActiveFocus()
+        onClosed: addSupplierButton.forceActiveFocus()
+        background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+        header: null
+        contentItem: ColumnLayout {
+            LayoutMirroring.enabled: Tr.isRightToLeft
+            LayoutMirroring.childrenInherit: true
+            spacing: 12
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: editor.isAdd ? Tr.t("إضافة مورد", "Add supplier") : Tr.t("تعديل المورد", "Edit supplier")
+                font.pixelSize: Theme.titleMedium
+                font.weight: Font.ExtraBold
+                color: Theme.titleText
+            }
+            LocationField {
+                id: nameField
+                objectName: "supplierNameField"
+                Layout.fillWidth: true
+                iconName: "users"
+                placeholderText: Tr.t("اسم المورد", "Supplier name")
+                onAccepted: phoneField.input.forceActiveFocus()
+            }
+            LocationField {
+                id: phoneField
+                objectName: "supplierPhoneField"
+                Layout.fillWidth: true
+                iconName: "message-circle"
+                placeholderText: editor.isAdd ? Tr.t("رقم المورد (اختياري)", "Supplier phone (optional)") : Tr.t("رقم المورد", "Supplier phone")
+                input.inputMethodHints: Qt.ImhDialableCharactersOnly
+                onAccepted: editor.accept()
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Item { Layout.fillWidth: true }
+                AppButton {
+                    outlined: true
+                    tint: Theme.textSecondary
+                    text: Tr.t("إلغاء", "Cancel")
+                    onClicked: editor.reject()
+                    Keys.onReturnPressed: editor.reject()
+                }
+                AppButton {
+                    objectName: "saveSupplierButton"
+                    text: editor.isAdd ? Tr.t("إضافة", "Add") : Tr.t("حفظ", "Save")
+                    onClicked: editor.accept()
+                    Keys.onReturnPressed: editor.accept()
+                }
+            }
+        }
+        onAccepted: {
+            if (editor.isAdd)
+                page.add(nameField.text, phoneField.text);
+            else
+                page.save(nameField.text, phoneField.text, editor.currentName);
+        }
+    }
+
+    Dialog {
+        id: deleteDialog
+        objectName: "deleteSupplierDialog"
+        property string name
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(440, (parent ? parent.width : 480) - 40)
+        modal: true
+        padding: 22
+        font.family: Theme.fontFamily
+        Overlay.modal: Rectangle { color: Theme.scrim }
+        onOpened: cancelDeleteButton.forceActiveFocus()
+        onClosed: addSupplierButton.forceActiveFocus()
+        background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+        header: null
+        contentItem: ColumnLayout {
+            LayoutMirroring.enabled: Tr.isRightToLeft
+            LayoutMirroring.childrenInherit: true
+            spacing: 12
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: Tr.t("حذف المورد", "Delete supplier")
+                font.pixelSize: Theme.titleMedium
+                font.weight: Font.ExtraBold
+                color: Theme.titleText
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: deleteDialog.visible ? (Tr.language, page.deleteQuestion(deleteDialog.name)) : ""
+                font.pixelSize: Theme.bodyMedium
+                color: Theme.textSecondary
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Item { Layout.fillWidth: true }
+                AppButton {
+                    id: cancelDeleteButton
+                    outlined: true
+                    tint: Theme.textSecondary
+                    text: Tr.t("إلغاء", "Cancel")
+                    onClicked: deleteDialog.reject()
+                    Keys.onReturnPressed: deleteDialog.reject()
+                }
+                AppButton {
+                    objectName: "confirmDeleteSupplierButton"
+                    tint: Theme.alert
+                    iconName: "trash"
+                    text: Tr.t("حذف", "Delete")
+                    onClicked: deleteDialog.accept()
+                    Keys.onReturnPressed: deleteDialog.accept()
+                }
+            }
+        }
+        onAccepted: page.remove(deleteDialog.name)
+    }
+}

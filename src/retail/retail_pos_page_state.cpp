@@ -1,0 +1,293 @@
+#include "retail/retail_pos_page_state.h"
+
+#include "core/workshop_controller.h"
+#include "retail/engine/retail_sale_figures.h"
+
+RetailProductCardsModel::RetailProductCardsModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int RetailProductCardsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_positions.size());
+}
+
+QHash<int, QByteArray> RetailProductCardsModel::roleNames() const
+{
+    return {{ProductIdRole, "productId"},       {NameRole, "name"},
+            {SkuTextRole, "skuText"},           {CategoryTextRole, "categoryText"},
+            {LocationTextRole, "locationText"}, {IsLowRole, "isLow"},
+            {BadgeTextRole, "badgeText"},       {QuantityTextRole, "quantityText"},
+            {MinTextRole, "minText"},           {StockValueTextRole, "stockValueText"},
+            {CostTextRole, "costText"},         {SellTextRole, "sellText"},
+            {SoldTextRole, "soldText"},         {MarginTextRole, "marginText"},
+            {MarginNegativeRole, "marginNegative"}, {NoteRole, "note"},
+            {DateTextRole, "dateText"}};
+}
+
+QVariant RetailProductCardsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_positions.size()) || !m_operations)
+        return {};
+    const WorkshopController& w = m_operations->workshop();
+    const size_t position = m_positions[size_t(index.row())];
+    if (position >= w.retailProducts().size())
+        return {};
+    const RetailProductModel& p = w.retailProducts()[position];
+    const auto tr = [&w](const char16_t* ar, const char16_t* en) {
+        return w.tr(QString::fromUtf16(ar), QString::fromUtf16(en));
+    };
+    const QString colon = QStringLiteral(": ");
+    const bool low = RetailSaleFigures::isLowStock(p);
+    switch (role) {
+    case ProductIdRole:
+        return double(p.id.value_or(0));
+    case NameRole:
+        return p.name;
+    case SkuTextRole:
+        return p.sku.trimmed().isEmpty() ? tr(u"بدون SKU", u"No SKU") : QStringLiteral("SKU: ") + p.sku.trimmed();
+    case CategoryTextRole:
+        return p.category.trimmed().isEmpty() ? QString() : tr(u"التصنيف", u"Category") + colon + p.category.trimmed();
+    case LocationTextRole:
+        return p.locationId ? tr(u"موقع المنتج", u"Product location") + colon + m_operations->productLocationLabel(p.locationId)
+                            : QString();
+    case IsLowRole:
+        return low;
+    case BadgeTextRole:
+        return low ? tr(u"نقص", u"Low") : tr(u"جيد", u"Good");
+    case QuantityTextRole:
+        return tr(u"الكمية: ", u"Qty: ") + QString::number(p.quantity);
+    case MinTextRole:
+        return tr(u"الحد الأدنى: ", u"Min: ") + QString::number(p.minQuantity);
+    case StockValueTextRole:
+        return w.formatMoney(double(p.quantity) * p.sellPrice);
+    case CostTextRole:
+        return tr(u"تكلفة", u"Cost") + colon + w.formatMoney(p.costPrice);
+    case SellTextRole:
+        return tr(u"بيع", u"Sell") + colon + w.formatMoney(p.sellPrice);
+    case SoldTextRole:
+        return tr(u"مباع", u"Sold") + colon + QString::number(m_operations->soldUnitsForRetailProduct(p.id));
+    case MarginTextRole:
+        return tr(u"ربح الوحدة", u"Unit margin") + colon + w.formatMoney(p.sellPrice - p.costPrice);
+    case MarginNegativeRole:
+        return p.sellPrice - p.costPrice < 0;
+    case NoteRole:
+        return p.note.trimmed();
+    case DateTextRole:
+        return w.formatDateTimeFromMillis(p.updatedAt);
+    default:
+        return {};
+    }
+}
+
+void RetailProductCardsModel::setPositions(RetailOperations* operations, std::vector<size_t> positions)
+{
+    const bool countChanges = positions.size() != m_positions.size();
+    beginResetModel();
+    m_operations = operations;
+    m_positions = std::move(positions);
+    endResetModel();
+    if (countChanges)
+        Q_EMIT countChanged();
+}
+
+RetailPosPageState::RetailPosPageState(QObject* parent) : QObject(parent) {}
+
+QString RetailPosPageState::tr(const QString& ar, const QString& en) const
+{
+    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+}
+
+void RetailPosPageState::setOperations(RetailOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_operations = operations;
+    if (m_operations) {
+        WorkshopController* w = &m_operations->workshop();
+        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { refresh(); }));
+        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { refresh(); }));
+        m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { refresh(); }));
+        m_connections.push_back(connect(w, &WorkshopController::retailProductSearchQueryChanged, this, [this] {
+            refreshProducts();
+            Q_EMIT searchQueryChanged();
+        }));
+        m_connections.push_back(connect(w, &WorkshopController::retailLowStockOnlyChanged, this, [this] {
+            refreshProducts();
+            Q_EMIT lowStockOnlyChanged();
+        }));
+    }
+    Q_EMIT operationsChanged();
+    refresh();
+}
+
+void RetailPosPageState::setTab(int tab)
+{
+    const int next = tab == SalesLogTab ? SalesLogTab : ProductsTab;
+    if (m_tab == next)
+        return;
+    m_tab = next;
+    Q_EMIT tabChanged();
+}
+
+QString RetailPosPageState::searchQuery() const
+{
+    return m_operations ? m_operations->workshop().retailProductSearchQuery() : QString();
+}
+
+void RetailPosPageState::setSearchQuery(const QString& query)
+{
+    if (m_operations)
+        m_operations->workshop().setRetailProductSearchQuery(query);
+}
+
+bool RetailPosPageState::lowStockOnly() const
+{
+    return m_operations && m_operations->workshop().retailLowStockOnly();
+}
+
+void RetailPosPageState::setLowStockOnly(bool on)
+{
+    if (m_operations)
+        m_operations->workshop().setRetailLowStockOnly(on);
+}
+
+void RetailPosPageState::refreshProducts()
+{
+    if (!m_operations)
+        return;
+    const WorkshopController& w = m_operations->workshop();
+    m_products.setPositions(m_operations,
+                            m_operations->filteredRetailProductPositions(w.retailProductSearchQuery(), w.retailLowStockOnly()));
+}
+
+void RetailPosPageState::refresh()
+{
+    if (!m_operations)
+        return;
+    const WorkshopController& w = m_operations->workshop();
+    refreshProducts();
+    const auto& products = w.retailProducts();
+    m_productCount = int(products.size());
+    m_lowStockCount = 0;
+    for (const RetailProductModel& p : products)
+        m_lowStockCount += RetailSaleFigures::isLowStock(p) ? 1 : 0;
+    m_todaySalesText = w.formatMoney(m_operations->todayRetailRevenue());
+    const double profit = m_operations->todayRetailProfit();
+    m_todayProfitText = w.formatMoney(profit);
+    m_todayProfitNegative = profit < 0;
+
+    const QString colon = QStringLiteral(": ");
+    m_recentPurchases.clear();
+    const auto recent = RetailSaleFigures::recentRetailSupplierPurchases(w.retailSupplierPurchases());
+    for (size_t i = 0; i < recent.size() && i < kPurchaseRows; ++i) {
+        const RetailSupplierPurchaseModel& p = recent[i];
+        m_recentPurchases.append(QVariantMap{
+            {QStringLiteral("name"), p.productName},
+            {QStringLiteral("supplierLine"), tr(QStringLiteral("المورد"), QStringLiteral("Supplier")) + colon + p.supplierName},
+            {QStringLiteral("quantityLine"), tr(QStringLiteral("كمية"), QStringLiteral("Qty")) + colon + QString::number(p.quantity)
+                                                 + QStringLiteral(" • ") + w.formatMoney(double(p.quantity) * p.unitCost)},
+            {QStringLiteral("dateText"), w.formatDateTimeFromMillis(p.purchasedAt)}});
+    }
+    Q_EMIT figuresChanged();
+}
+
+QString RetailPosPageState::deleteQuestion(double productId) const
+{
+    const RetailProductModel* p = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
+    if (!p)
+        return {};
+    const QString quoted = QStringLiteral("\"%1\"").arg(p->name);
+    return tr(QStringLiteral("سيتم حذف %1 من مخزون البيع. هل تريد المتابعة؟"),
+              QStringLiteral("%1 will be deleted from sales inventory. Continue?"))
+        .arg(quoted);
+}
+
+bool RetailPosPageState::deleteProduct(double productId)
+{
+    const RetailProductModel* p = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
+    if (!p)
+        return false;
+    const RetailProductModel copy = *p;
+    return m_operations->deleteRetailProduct(copy);
+}
+
+void RetailPosPageState::openBarcodeSheet(double productId)
+{
+    const RetailProductModel* p = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
+    if (!p)
+        return;
+    const RetailProductModel copy = *p;
+    m_operations->openStockBarcodePrintSheet(copy);
+}
+
+void RetailPosPageState::printShortageReport()
+{
+    if (m_operations)
+        m_operations->printCashierStockShortageReport();
+}
+
+RetailSuppliersPageState::RetailSuppliersPageState(QObject* parent) : QObject(parent) {}
+
+void RetailSuppliersPageState::setOperations(RetailOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_operations = operations;
+    if (m_operations) {
+        WorkshopController* w = &m_operations->workshop();
+        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { rebuild(); }));
+        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); }));
+    }
+    Q_EMIT operationsChanged();
+    rebuild();
+}
+
+void RetailSuppliersPageState::rebuild()
+{
+    m_rows.clear();
+    if (m_operations) {
+        const WorkshopController& w = m_operations->workshop();
+        for (const InventorySupplierProfile& p : m_operations->knownRetailSuppliers()) {
+            m_rows.append(QVariantMap{
+                {QStringLiteral("name"), p.name},
+                {QStringLiteral("phone"), p.phone},
+                {QStringLiteral("phoneText"), p.phone.trimmed().isEmpty()
+                                                  ? w.tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number"))
+                                                  : p.phone},
+                {QStringLiteral("usageText"), w.tr(QStringLiteral("عدد مرات الاستخدام"), QStringLiteral("Usage count"))
+                                                  + QStringLiteral(": ") + QString::number(p.usageCount)}});
+        }
+    }
+    Q_EMIT suppliersChanged();
+}
+
+bool RetailSuppliersPageState::add(const QString& name, const QString& phone)
+{
+    return m_operations && m_operations->addRetailSupplierProfile(name, phone);
+}
+
+bool RetailSuppliersPageState::save(const QString& newName, const QString& phone, const QString& currentName)
+{
+    return m_operations && m_operations->saveRetailSupplierProfile(newName, phone, currentName);
+}
+
+bool RetailSuppliersPageState::remove(const QString& name)
+{
+    return m_operations && m_operations->deleteRetailSupplierProfile(name);
+}
+
+QString RetailSuppliersPageState::deleteQuestion(const QString& name) const
+{
+    if (!m_operations)
+        return {};
+    const QString quoted = QStringLiteral("\"%1\"").arg(name);
+    return m_operations->workshop()
+        .tr(QStringLiteral("سيتم إزالة بيانات المورد %1 من سجلات مخزون المبيعات. متابعة؟"),
+            QStringLiteral("Supplier %1 data will be removed from product-sales records. Continue?"))
+        .arg(quoted);
+}

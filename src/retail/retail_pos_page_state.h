@@ -1,0 +1,167 @@
+#pragma once
+
+#include "retail/retail_operations.h"
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+// The product cards of the products tab: positions of the filtered products in the loaded
+// list, their texts made only when a visible delegate asks, so a search keystroke costs the
+// filter over the prepared texts and one reset.
+class RetailProductCardsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        ProductIdRole = Qt::UserRole + 1,
+        NameRole,
+        SkuTextRole,
+        CategoryTextRole,
+        LocationTextRole,
+        IsLowRole,
+        BadgeTextRole,
+        QuantityTextRole,
+        MinTextRole,
+        StockValueTextRole,
+        CostTextRole,
+        SellTextRole,
+        SoldTextRole,
+        MarginTextRole,
+        MarginNegativeRole,
+        NoteRole,
+        DateTextRole,
+    };
+
+    explicit RetailProductCardsModel(QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_positions.size()); }
+    void setPositions(RetailOperations* operations, std::vector<size_t> positions);
+    const std::vector<size_t>& positions() const { return m_positions; }
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QPointer<RetailOperations> m_operations;
+    std::vector<size_t> m_positions;
+};
+
+// The state behind RetailPosPage, the products-and-sales back office: the current tab, the
+// four statistics, the filtered product cards and the 20 latest supplier purchases, rebuilt
+// from the controller after every reload; the search text and the low-stock switch live in
+// the controller, so they outlast the page.
+class RetailPosPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(RetailOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
+    Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(bool showsHeaderActions READ showsHeaderActions NOTIFY tabChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool lowStockOnly READ lowStockOnly WRITE setLowStockOnly NOTIFY lowStockOnlyChanged)
+    Q_PROPERTY(int productCount READ productCount NOTIFY figuresChanged)
+    Q_PROPERTY(int lowStockCount READ lowStockCount NOTIFY figuresChanged)
+    Q_PROPERTY(QString todaySalesText READ todaySalesText NOTIFY figuresChanged)
+    Q_PROPERTY(QString todayProfitText READ todayProfitText NOTIFY figuresChanged)
+    Q_PROPERTY(bool todayProfitNegative READ todayProfitNegative NOTIFY figuresChanged)
+    Q_PROPERTY(RetailProductCardsModel* products READ products CONSTANT)
+    Q_PROPERTY(QVariantList recentPurchases READ recentPurchases NOTIFY figuresChanged)
+
+public:
+    enum Tab { ProductsTab = 0, SalesLogTab = 1 };
+    Q_ENUM(Tab)
+    static constexpr size_t kPurchaseRows = 20;
+
+    explicit RetailPosPageState(QObject* parent = nullptr);
+
+    RetailOperations* operations() const { return m_operations; }
+    void setOperations(RetailOperations* operations);
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    bool showsHeaderActions() const { return m_tab == ProductsTab; }
+    QString searchQuery() const;
+    void setSearchQuery(const QString& query);
+    bool lowStockOnly() const;
+    void setLowStockOnly(bool on);
+    int productCount() const { return m_productCount; }
+    int lowStockCount() const { return m_lowStockCount; }
+    QString todaySalesText() const { return m_todaySalesText; }
+    QString todayProfitText() const { return m_todayProfitText; }
+    bool todayProfitNegative() const { return m_todayProfitNegative; }
+    RetailProductCardsModel* products() { return &m_products; }
+    QVariantList recentPurchases() const { return m_recentPurchases; }
+
+    // The deletion dialog's text; empty for a product no longer loaded.
+    Q_INVOKABLE QString deleteQuestion(double productId) const;
+    // Deletes after the dialog said yes; false when nothing was deleted.
+    Q_INVOKABLE bool deleteProduct(double productId);
+    Q_INVOKABLE void openBarcodeSheet(double productId);
+    Q_INVOKABLE void printShortageReport();
+
+    // For tests and the benchmark.
+    void refreshProducts();
+    void refresh();
+
+Q_SIGNALS:
+    void operationsChanged();
+    void tabChanged();
+    void searchQueryChanged();
+    void lowStockOnlyChanged();
+    void figuresChanged();
+
+private:
+    QString tr(const QString& ar, const QString& en) const;
+
+    QPointer<RetailOperations> m_operations;
+    int m_tab = ProductsTab;
+    int m_productCount = 0;
+    int m_lowStockCount = 0;
+    QString m_todaySalesText;
+    QString m_todayProfitText;
+    bool m_todayProfitNegative = false;
+    RetailProductCardsModel m_products;
+    QVariantList m_recentPurchases;
+    std::vector<QMetaObject::Connection> m_connections;
+};
+
+// The state behind RetailSuppliersManagementPage: one row per known retail supplier and the
+// operations of the three dialogs.
+class RetailSuppliersPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(RetailOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
+    Q_PROPERTY(QVariantList suppliers READ suppliers NOTIFY suppliersChanged)
+
+public:
+    explicit RetailSuppliersPageState(QObject* parent = nullptr);
+    RetailOperations* operations() const { return m_operations; }
+    void setOperations(RetailOperations* operations);
+    QVariantList suppliers() const { return m_rows; }
+
+    Q_INVOKABLE bool add(const QString& name, const QString& phone);
+    Q_INVOKABLE bool save(const QString& newName, const QString& phone, const QString& currentName);
+    Q_INVOKABLE bool remove(const QString& name);
+    Q_INVOKABLE QString deleteQuestion(const QString& name) const;
+
+Q_SIGNALS:
+    void operationsChanged();
+    void suppliersChanged();
+
+private:
+    void rebuild();
+    QPointer<RetailOperations> m_operations;
+    QVariantList m_rows;
+    std::vector<QMetaObject::Connection> m_connections;
+};

@@ -1,0 +1,176 @@
+#include "retail_fixture.h"
+
+#include "support/looks.h"
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+namespace {
+
+// A page stack with the shell's opener, so the page is opened the way the shell opens it.
+QByteArray host()
+{
+    return QByteArray(R"(
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+import Korvanta.Retail
+Item {
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    AppStackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        pushEnter: null
+        pushExit: null
+        popEnter: null
+        popExit: null
+        initialItem: Item { objectName: "home" }
+        Component.onCompleted: Navigator.stack = stack
+    }
+    RetailBackofficeOpener {}
+}
+)");
+}
+
+class BackofficePage : public RetailFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        if (QQuickStyle::name() != QStringLiteral("Basic"))
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        RetailFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        cable = addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 3, 10.0, 4.0);
+        addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 20.0, 12.0);
+        db().execute(QStringLiteral("INSERT INTO retail_supplier_purchases (productId, productName, supplierName, supplierPhone, "
+                                    "invoiceNo, quantity, unitCost, note, purchasedAt, createdAt) "
+                                    "VALUES (?, 'Cable', 'Gulf', '0750', '', 4, 4, '', 100, 100)"),
+                     {cable});
+        workshop().loadData();
+        snacks->clear();
+        root = loader->loadText(host(), {}, 1300, 900);
+        loader->settle();
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        RetailFixture::TearDown();
+    }
+    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(loader->window(), Qt::Key(k), modifiers);
+        loader->settle();
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        loader->settle();
+    }
+    void open()
+    {
+        ops().openRetailBackofficePage();
+        loader->settle();
+    }
+    int depth() { return find("stack")->property("depth").toInt(); }
+
+    qint64 cable = 0;
+    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
+    QObject* root = nullptr;
+};
+
+TEST_P(BackofficePage, OpensOnProductsWithItsActionsAndEscCloses)
+{
+    ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    open();
+    ASSERT_EQ(depth(), 2);
+    ASSERT_TRUE(find("retailPosPage"));
+    EXPECT_TRUE(find("suppliersButton")->isVisible());
+    EXPECT_TRUE(find("addProductHeaderButton")->isVisible());
+    QQuickItem* cards = find("productsView");
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(cards->property("count").toInt(), 2);
+
+    click(find("segment1"));
+    EXPECT_FALSE(find("suppliersButton")->isVisible()) << "the sales log has no header actions";
+    EXPECT_TRUE(find("salesLogNotAvailable")->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+
+    // A new opening starts on the products tab again.
+    open();
+    EXPECT_TRUE(find("suppliersButton")->isVisible());
+    // Tab reaches the header actions from the back button.
+    EXPECT_TRUE(find("backButton")->hasActiveFocus());
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(find("suppliersButton")->hasActiveFocus());
+}
+
+TEST_P(BackofficePage, DeletingAskedAndConfirmedRemovesTheProduct)
+{
+    ASSERT_TRUE(root);
+    open();
+    const auto firstVisible = [this](const char* name) -> QQuickItem* {
+        for (QQuickItem* item : loader->findAll(QLatin1String(name)))
+            if (item->isVisible())
+                return item;
+        return nullptr;
+    };
+    click(firstVisible("deleteAction"));
+    QQuickItem* question = find("deleteQuestion");
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(question->isVisible());
+    EXPECT_TRUE(question->property("text").toString().contains(QStringLiteral("\"")));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(question->isVisible());
+    EXPECT_EQ(depth(), 2) << "Esc closed the dialog, not the page";
+    EXPECT_EQ(count("retail_products"), 2) << "closing the dialog deletes nothing";
+    click(firstVisible("deleteAction"));
+    click(find("confirmDeleteButton"));
+    EXPECT_EQ(count("retail_products"), 1);
+    EXPECT_EQ(find("productsView")->property("count").toInt(), 1);
+}
+
+TEST_P(BackofficePage, PurchaseFormAndSuppliersPageShowTheirContent)
+{
+    ASSERT_TRUE(root);
+    open();
+    QQuickItem* purchase = nullptr;
+    for (QQuickItem* item : loader->findAll(QStringLiteral("purchaseAction")))
+        if (item->isVisible())
+            purchase = item;
+    click(purchase);
+    ASSERT_TRUE(find("retailPurchaseFormPage"));
+    click(find("savedSupplierButton"));
+    QQuickItem* row = find("savedSupplierRow");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(row->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 2);
+
+    click(find("suppliersButton"));
+    ASSERT_TRUE(find("retailSuppliersPage"));
+    QQuickItem* name = find("supplierName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Gulf"));
+    click(find("deleteSupplierButton"));
+    click(find("confirmDeleteSupplierButton"));
+    EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM retail_supplier_purchases WHERE supplierName = ''")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, BackofficePage, ::testing::ValuesIn(kLooks), LookName{});
+
+} // namespace
