@@ -11,19 +11,24 @@
 
 #include <QtCore/QList>
 
+#include <algorithm>
+#include <vector>
+
 #include <memory>
 
-// A secure source that gives the scripted draws in turn, then repeats the last one.
+// A secure source whose draws below 100,000,000 give the scripted receipt numbers in turn,
+// then the last one again. Each is raised by 10^8 past the uneven bottom of the 32-bit range
+// that the uniform draw rejects, which leaves the number it gives unchanged.
 class ScriptedRandom final : public SecureRandom
 {
 public:
-    QList<quint32> draws{42};
-    int calls = 0;
+    std::vector<quint32> draws{42};
+    size_t calls = 0;
     quint32 next32() override
     {
-        const quint32 value = draws.at(std::min<int>(calls, int(draws.size()) - 1));
+        const quint32 value = draws.empty() ? 0 : draws[std::min(calls, draws.size() - 1)];
         ++calls;
-        return value;
+        return value + 100'000'000u;
     }
 };
 
