@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/part_sale_money.h"
 #include "data/receivables_records.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
@@ -30,8 +31,8 @@ struct CustomerLists
     MoneyRounder roundMoney;
 };
 
-// Amounts are owed or due only above this; a share may pass what is owed by this much.
-constexpr double kMoneyTolerance = 0.001;
+// Amounts are owed or due only above kMoneyTolerance (0.001); a share may pass what is owed
+// by that much.
 // A manual distribution may differ from the amount paid by this much.
 constexpr double kManualDistributionTolerance = 0.01;
 
