@@ -22,13 +22,19 @@ AppPage {
         operations: CustomerOps
     }
 
-    function openDetails(row) {
+    // The row's customer as the pages take it: customerId, name, phone.
+    function customerProperties(row, extra) {
         const c = page.customerAt(row);
-        Navigator.push(root.detailsPage, {customerId: c.customerId, customerName: c.name, customerPhone: c.phone}, {});
+        const out = extra || {};
+        for (const key of ["customerId", "name", "phone"])
+            out[key === "customerId" ? key : "customer" + key.charAt(0).toUpperCase() + key.slice(1)] = c[key];
+        return out;
+    }
+    function openDetails(row) {
+        Navigator.push(root.detailsPage, root.customerProperties(row, {}), {});
     }
     function openEdit(row) {
-        const c = page.customerAt(row);
-        Navigator.push(root.formPage, {editing: true, customerId: c.customerId, customerName: c.name, customerPhone: c.phone},
+        Navigator.push(root.formPage, root.customerProperties(row, {editing: true}),
                        {fromBottom: true, duration: 320});
     }
     function askDelete(row) {
