@@ -5,6 +5,9 @@
 #include "app/receipt_print_hooks.h"
 #include "app/retail_actions.h"
 #include "app/ticket_actions.h"
+#include "app/customer_actions.h"
+#include "platform/url_opener.h"
+#include "receivables/customer_operations.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
@@ -110,6 +113,10 @@ int main(int argc, char* argv[])
     RetailOperations retailOperations(workshop);
     RetailOperations::setQmlInstance(&retailOperations);
     registerRetailActions(retailOperations, scanFeedback, &receiptPrinting);
+    const std::unique_ptr<UrlOpener> urlOpener = makeDesktopUrlOpener();
+    CustomerOperations customerOperations(workshop);
+    CustomerOperations::setQmlInstance(&customerOperations);
+    registerCustomerActions(customerOperations, ticketOperations, &reportPrinting, *urlOpener);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -151,6 +158,7 @@ int main(int argc, char* argv[])
     InventoryOperations::setQmlInstance(nullptr);
     ExpenseOperations::setQmlInstance(nullptr);
     RetailOperations::setQmlInstance(nullptr);
+    CustomerOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

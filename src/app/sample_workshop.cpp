@@ -495,4 +495,34 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
         transaction.commit();
     }
     store.insertDevicePaymentsBatch(payments, nowMs - kHour);
+
+    // The first customer paid part of what two open tickets owe with one collection receipt,
+    // and bought at the counter once.
+    const QString firstPhone = text(kCustomers[0].phone);
+    std::vector<DevicePaymentModel> collection;
+    for (const SqlRow& row : db.query(QStringLiteral("SELECT id, estimatedCost - paid FROM devices WHERE customerPhone = ? "
+                                                     "AND status <> 4 AND estimatedCost - paid > 10000 ORDER BY createdAt DESC LIMIT 2"),
+                                      {firstPhone})) {
+        DevicePaymentModel p;
+        p.deviceId = row.value(0).toInteger();
+        p.amount = 10000;
+        p.createdAt = nowMs - 2 * kHour;
+        p.receiptNo = QStringLiteral("00004127");
+        p.distributionMethod = QStringLiteral("equal");
+        collection.push_back(p);
+    }
+    store.insertDevicePaymentsBatch(collection, nowMs - 2 * kHour);
+    RetailSaleModel sale;
+    sale.receiptNo = QStringLiteral("RS-000318");
+    sale.customerName = text(kCustomers[0].name);
+    sale.customerPhone = firstPhone;
+    sale.itemsCount = 2;
+    sale.subtotal = 27000;
+    sale.discount = 2000;
+    sale.total = 25000;
+    sale.paidAmount = 25000;
+    sale.costTotal = 16000;
+    sale.profit = 9000;
+    sale.createdAt = nowMs - 3 * kDay;
+    insertRow(db, Schema::table(u"retail_sales"), withoutId(sale.toMap()));
 }

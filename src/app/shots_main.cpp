@@ -6,6 +6,9 @@
 #include "app/inventory_actions.h"
 #include "app/retail_actions.h"
 #include "app/sample_workshop.h"
+#include "app/customer_actions.h"
+#include "platform/url_opener.h"
+#include "receivables/customer_operations.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
 #include "app/ticket_actions.h"
@@ -713,6 +716,42 @@ std::function<void(QObject&)> loadDamage(bool forTicket)
 const char* const kRetailPosPage = "qrc:/Korvanta/Retail/RetailPosPage.qml";
 const char* const kRetailPurchaseForm = "qrc:/Korvanta/Retail/RetailSupplierPurchaseFormPage.qml";
 const char* const kRetailSuppliersPage = "qrc:/Korvanta/Retail/RetailSuppliersManagementPage.qml";
+// The sample workshop's first customer, who has a collection receipt, a sale and open tickets.
+void showFirstCustomer(QObject& root)
+{
+    const WorkshopController* w = WorkshopController::qmlInstance();
+    if (!w)
+        return;
+    for (const CustomerModel& c : w->customers()) {
+        if (c.phone == QStringLiteral("07701234501")) {
+            root.setProperty("customerName", c.name);
+            root.setProperty("customerId", double(c.id.value_or(0)));
+            root.setProperty("customerPhone", c.phone);
+            return;
+        }
+    }
+}
+
+void fillCustomerForm(QObject& root)
+{
+    if (QObject* form = root.findChild<QObject*>(QStringLiteral("customerForm")))
+        QMetaObject::invokeMethod(form, "loadCustomer", Q_ARG(QString, QStringLiteral("أحمد كريم")),
+                                  Q_ARG(QString, QStringLiteral("07701234501")));
+}
+
+void manualCollection(QObject& root)
+{
+    showFirstCustomer(root);
+    if (QObject* sheet = root.findChild<QObject*>(QStringLiteral("sheetState"))) {
+        sheet->setProperty("method", 1);
+        QMetaObject::invokeMethod(sheet, "suggestEqual");
+        QMetaObject::invokeMethod(sheet, "submit");
+    }
+}
+
+const char* const kCustomerDetails = "qrc:/Korvanta/Receivables/CustomerDetailsPage.qml";
+const char* const kCustomerForm = "qrc:/Korvanta/Receivables/CustomerFormPage.qml";
+const char* const kCustomerCollection = "qrc:/Korvanta/Receivables/CustomerCollectionSheet.qml";
 
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
@@ -721,6 +760,12 @@ const ShotPage kPages[] = {
     {"Shell", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(0); }, {1000, 1366, 1920}},
     {"ShellSpareParts", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}},
     {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}},
+    // The customers over the sample workshop: the section, one customer, the form, the sheet.
+    {"CustomersSection", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1000, 1366, 1920}, 300, true},
+    {"CustomerDetails", kCustomerDetails, answered, {1000, 1366}, 300, true, nullptr, 1900, showFirstCustomer},
+    {"CustomerForm", kCustomerForm, answered, {1000, 1366}, 300, true, nullptr, 0, fillCustomerForm},
+    {"CustomerCollection", kCustomerCollection, answered, {1366}, 300, true, nullptr, 1000, showFirstCustomer},
+    {"CustomerCollectionManual", kCustomerCollection, answered, {1366}, 300, true, nullptr, 1100, manualCollection},
     {"OfficialPagePrompt", kRoot,
      [](WorkshopController& w) { answered(w); w.saveSetting(Setting::officialPagePromptShownAtMs, 0); w.setShellIndex(0); }, {1366}, 900},
     {"HomeCanvas", nullptr, answered, {1000, 1366, 1920}, 300, true, kHomeView},
@@ -1265,6 +1310,10 @@ int main(int argc, char* argv[])
     RetailOperations retailOperations(workshop);
     RetailOperations::setQmlInstance(&retailOperations);
     registerRetailActions(retailOperations, scanFeedback, nullptr);
+    RecordingUrlOpener urlOpener;
+    CustomerOperations customerOperations(workshop);
+    CustomerOperations::setQmlInstance(&customerOperations);
+    registerCustomerActions(customerOperations, ticketOperations, nullptr, urlOpener);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;
@@ -1344,6 +1393,7 @@ int main(int argc, char* argv[])
     InventoryOperations::setQmlInstance(nullptr);
     ExpenseOperations::setQmlInstance(nullptr);
     RetailOperations::setQmlInstance(nullptr);
+    CustomerOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

@@ -1,4 +1,5 @@
 #include "data/app_database.h"
+#include "data/customer_store.h"
 
 #include "data/retail_stock.h"
 #include "data/row_writes.h"
@@ -107,6 +108,12 @@ void AppDatabase::insertDevicePaymentsBatch(const std::vector<DevicePaymentModel
         return;
     SqlConnection& db = database();
     SqlTransaction transaction(db);
+    insertDevicePaymentRows(db, payments, timeMs);
+    transaction.commit();
+}
+
+void insertDevicePaymentRows(SqlConnection& db, const std::vector<DevicePaymentModel>& payments, qint64 timeMs)
+{
     SqlStatement insert(db, QStringLiteral("INSERT OR ABORT INTO device_payments "
                                            "(deviceId, amount, createdAt, receiptNo, distributionMethod) "
                                            "VALUES (?, ?, ?, ?, ?)"));
@@ -123,7 +130,6 @@ void AppDatabase::insertDevicePaymentsBatch(const std::vector<DevicePaymentModel
     }
     for (qint64 deviceId : tickets)
         db.execute(QStringLiteral("UPDATE devices SET updatedAt = ? WHERE id = ?"), {timeMs, deviceId});
-    transaction.commit();
 }
 
 int AppDatabase::updateInstallmentPlan(const InstallmentPlanModel& plan)

@@ -191,6 +191,8 @@ QString MainShellState::resolvedAction(const QString& action) const
         return action;
     if (code == int(ShellKeyboardAction::AddDevice))
         return ShellActions::kAddDevice;
+    if (code == int(ShellKeyboardAction::AddCustomer))
+        return ShellActions::kAddCustomer;
     if (code == int(ShellKeyboardAction::ProductLocations))
         return ShellActions::kOpenProductLocations;
     if (code == int(ShellKeyboardAction::AddInventoryItem))

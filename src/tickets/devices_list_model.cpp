@@ -317,7 +317,11 @@ QVariant DevicesListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     const DeviceModel& d = deviceAt(index.row());
-    const WorkshopController& w = m_workshop;
+    return cardValue(m_workshop, d, role, role == RemainingRole ? remainingAt(index.row()) : 0.0);
+}
+
+QVariant DevicesListModel::cardValue(const WorkshopController& w, const DeviceModel& d, int role, double remaining)
+{
     auto tr = [&w](const QString& ar, const QString& en) { return w.tr(ar, en); };
     switch (role) {
     case RowIdRole:
@@ -387,7 +391,7 @@ QVariant DevicesListModel::data(const QModelIndex& index, int role) const
     case DepositRole:
         return w.formatMoney(d.paid);
     case RemainingRole:
-        return w.formatMoney(remainingAt(index.row()));
+        return w.formatMoney(remaining);
     case CreatedTextRole:
         return w.formatDateTimeFromMillis(d.createdAt);
     case IdentityRole:
@@ -395,6 +399,23 @@ QVariant DevicesListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QVariantMap DevicesListModel::cardTexts(const WorkshopController& workshop, const DeviceModel& device, double remaining)
+{
+    static const QHash<int, QByteArray> names = [] {
+        QHash<int, QByteArray> n;
+        n = {{RowIdRole, "rowId"}, {TicketIdRole, "ticketId"}, {CustomerNameRole, "customerName"},
+             {CustomerPhoneRole, "customerPhone"}, {StatusRole, "status"}, {StatusLabelRole, "statusLabel"},
+             {StatusColorRole, "statusColor"}, {DeviceLineRole, "deviceLine"}, {PhotoTextRole, "photoText"},
+             {BadgesRole, "badges"}, {AgreedRole, "agreedText"}, {DepositRole, "depositText"},
+             {RemainingRole, "remainingText"}, {CreatedTextRole, "createdText"}, {IdentityRole, "identity"}};
+        return n;
+    }();
+    QVariantMap map;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        map.insert(QString::fromLatin1(it.value()), cardValue(workshop, device, it.key(), remaining));
+    return map;
 }
 
 QHash<int, QByteArray> DevicesListModel::roleNames() const

@@ -6,6 +6,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -62,6 +63,11 @@ public:
     // What the shown balance is made of: the ticket's payments, summed once per reload.
     double remainingAt(int row) const;
     Q_INVOKABLE double rowIdAt(int row) const;
+
+    // One role's value for a ticket, and every role of one card by its role name: what a page
+    // that shows a few ticket cards of its own (a customer's tickets) gives each DeviceCard.
+    static QVariant cardValue(const WorkshopController& workshop, const DeviceModel& device, int role, double remaining);
+    static QVariantMap cardTexts(const WorkshopController& workshop, const DeviceModel& device, double remaining);
 
     // Filters the list again now (the filters' signals do this on their own).
     void refilter();

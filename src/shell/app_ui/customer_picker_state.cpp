@@ -1,22 +1,26 @@
 #include "shell/app_ui/customer_picker_state.h"
 
 #include "core/workshop_controller.h"
+#include "receivables/customer_figures.h"
 
 #include <algorithm>
 
 std::vector<CustomerModel> filterPickerCustomers(const std::vector<CustomerModel>& customers, const QString& query)
 {
-    const QString needle = query.trimmed().toLower();
-    std::vector<CustomerModel> out;
-    for (const CustomerModel& customer : customers)
-        if (needle.isEmpty() || (customer.name + QLatin1Char(' ') + customer.phone).toLower().contains(needle))
-            out.push_back(customer);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CustomerModel& a, const CustomerModel& b) { return a.name < b.name; });
-    return out;
+    return filterCustomers(customers, query);
 }
 
 CustomerPickerState::CustomerPickerState(QObject* parent) : QObject(parent) {}
+
+void CustomerPickerState::pickContactFromAddressBook()
+{
+    // The desktop offers no address book to read: say so and leave the form as it is.
+    if (WorkshopController* w = WorkshopController::qmlInstance())
+        w->showSnack(w->tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                     w->tr(QStringLiteral("جهات الاتصال غير مدعومة على هذا النظام"),
+                           QStringLiteral("Contacts are not supported on this platform")),
+                     false);
+}
 
 void CustomerPickerState::openWithWorkshopCustomers()
 {

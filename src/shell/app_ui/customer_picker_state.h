@@ -27,6 +27,9 @@ public:
     // Starts a picking over the workshop's saved customers with an empty search.
     Q_INVOKABLE void openWithWorkshopCustomers();
     void open(std::vector<CustomerModel> customers);
+    // Taking a customer from the system's address book: this platform has none, so a notice
+    // says so and nothing is picked.
+    Q_INVOKABLE void pickContactFromAddressBook();
 
     const QString& query() const { return m_query; }
     void setQuery(const QString& query);

@@ -17,6 +17,8 @@ AppPage {
     readonly property string devicesPage: shell.pageForAction("devicesSection")
     // The Cashier section's page, as the point of sale registered it.
     readonly property string cashierPage: shell.pageForAction("cashierSection")
+    // The Customers section's page, as the receivables registered it.
+    readonly property string customersPage: shell.pageForAction("customersSection")
 
     MainShellState {
         id: shell
@@ -93,7 +95,9 @@ AppPage {
         }
         const form = shell.pageForAction(String(action));
         if (form.length > 0) {
-            Navigator.openStableFormPage(form, {});
+            // The customer form slides up from the bottom; the other forms come from the side.
+            Navigator.openStableFormPage(form, {}, null,
+                                         name === "addCustomer" ? {fromBottom: true, duration: 320} : {});
             return;
         }
         const page = shell.pushedPageForAction(String(action));
@@ -131,7 +135,7 @@ AppPage {
             layout: layout
             dashboard: dashboard
             headerActions: shell.headerActions
-            sectionPageUrls: ["", "", root.sparePartsPage, "", "", root.cashierPage]
+            sectionPageUrls: [root.customersPage, "", root.sparePartsPage, root.cashierPage]
             devicesList: root.devicesPage.length > 0 ? devicesCanvas : null
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()

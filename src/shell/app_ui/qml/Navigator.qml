@@ -29,9 +29,9 @@ QtObject {
     }
 
     // A form as a page of its own; `onResult` receives what the form closes with (undefined
-    // when it is closed without a value).
-    function openStableFormPage(component, properties, onResult) {
-        const page = push(component, properties, {});
+    // when it is closed without a value); `options` as push() takes them.
+    function openStableFormPage(component, properties, onResult, options) {
+        const page = push(component, properties, options || {});
         if (page && onResult)
             page.resultHandler = onResult;
         return page;

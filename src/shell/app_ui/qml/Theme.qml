@@ -26,6 +26,8 @@ QtObject {
     // Brand and signal colours, the same in both themes.
     readonly property color accent: "#10B981"
     readonly property color accentDeep: "#059669"
+    // The far end of the customer avatar's gradient, from the accent.
+    readonly property color avatarGradientEnd: "#00E676"
     readonly property color muted: "#8B92A5"
     readonly property color alert: "#EF4444"
     readonly property color sky: "#0EA5E9"

@@ -1,0 +1,195 @@
+#include "customers_fixture.h"
+
+#include "receivables/customers_page_state.h"
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+#include <ostream>
+
+namespace {
+
+struct Look
+{
+    const char* language;
+    const char* theme;
+};
+void PrintTo(const Look& l, std::ostream* os)
+{
+    *os << l.language << "-" << l.theme;
+}
+
+const QByteArray kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+Item {
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    AppStackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        pushEnter: null
+        pushExit: null
+        popEnter: null
+        popExit: null
+        initialItem: "qrc:/Korvanta/Receivables/CustomersPage.qml"
+        Component.onCompleted: Navigator.stack = stack
+    }
+}
+)";
+
+class CustomerPages : public CustomersFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        static const bool styled = [] {
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+            return true;
+        }();
+        (void)styled;
+        CustomersFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        addCustomer(QStringLiteral("Sara"), phone);
+        addCustomer(QStringLiteral("Omar"), QStringLiteral("07702222222"));
+        addTicket(QStringLiteral("10000002"), phone, 10, 0, 2000);
+        addTicket(QStringLiteral("10000001"), phone, 10, 0, 1000);
+        reload();
+        snacks->clear();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            if (QQuickWindow* w = loader->window())
+                w->grabWindow();
+        }
+    }
+    bool load(int width = 1366, int height = 900)
+    {
+        root = loader->loadText(kHost, {}, width, height);
+        settle();
+        return root != nullptr;
+    }
+    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
+    int depth() { return stack()->property("depth").toInt(); }
+    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
+    QQuickItem* find(const char* name)
+    {
+        QQuickItem* item = top() ? top()->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+        return item ? item : loader->find(QLatin1String(name));
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isVisible());
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settle();
+    }
+    void type(const QString& typed)
+    {
+        for (const QChar c : typed)
+            QTest::keyClick(loader->window(), c.toLatin1());
+        settle();
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(loader->window(), k);
+        settle();
+    }
+    // Opens Sara's page and her collection sheet.
+    void openSheet()
+    {
+        ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+        find("customerSearchField")->forceActiveFocus();
+        type(QStringLiteral("sara"));
+        find("customersGrid")->forceActiveFocus();
+        key(Qt::Key_Return);
+        ASSERT_EQ(top()->objectName(), QStringLiteral("customerDetailsPage"));
+        click(find("collectButton"));
+        ASSERT_EQ(top()->objectName(), QStringLiteral("customerCollectionSheet"));
+    }
+
+    const QString phone = QStringLiteral("07701111111");
+    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
+    QObject* root = nullptr;
+};
+
+TEST_P(CustomerPages, CollectionByKeyboardCreatesTheReceiptAndAsksToPrint)
+{
+    openSheet();
+    // The amount field starts on the total owed and has the focus: Enter submits it.
+    key(Qt::Key_Return);
+    ASSERT_EQ(top()->objectName(), QStringLiteral("customerDetailsPage"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM device_payments WHERE receiptNo = '00000042'"), 2);
+    QQuickItem* question = find("questionConfirmButton");
+    ASSERT_TRUE(question && question->isVisible());
+    // "Later": the receipt stays and the page lists it.
+    click(find("questionCancelButton"));
+    EXPECT_TRUE(loader->find(QStringLiteral("receiptCard")));
+    EXPECT_FALSE(find("collectButton")->isVisible()) << "nothing is due any more";
+}
+
+TEST_P(CustomerPages, SheetErrorsKeepTheSheetAndItsEntries)
+{
+    openSheet();
+    QQuickItem* amount = find("amountFieldInput");
+    ASSERT_TRUE(amount);
+    amount->forceActiveFocus();
+    QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("25"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(top()->objectName(), QStringLiteral("customerCollectionSheet"));
+    QQuickItem* error = find("errorText");
+    ASSERT_TRUE(error && error->isVisible());
+    const bool ar = QByteArray(GetParam().language) == "ar";
+    EXPECT_EQ(error->property("text").toString(),
+              ar ? QStringLiteral("المبلغ أكبر من إجمالي المتبقي") : QStringLiteral("Amount is greater than total remaining"));
+    EXPECT_EQ(amount->property("text").toString(), QStringLiteral("25"));
+    // Manual with nothing typed.
+    click(find("manualChoice"));
+    EXPECT_FALSE(error->isVisible()) << "a change of method clears the complaint";
+    amount->forceActiveFocus();
+    QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("5"));
+    click(find("createReceiptButton"));
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM device_payments"), 0);
+    // Esc closes without a result.
+    key(Qt::Key_Escape);
+    EXPECT_EQ(top()->objectName(), QStringLiteral("customerDetailsPage"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM device_payments"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CustomerPages,
+                         ::testing::Values(Look{"ar", "light"}, Look{"en", "dark"}),
+                         [](const auto& info) {
+                             return std::string(info.param.language) + "_" + info.param.theme;
+                         });
+
+struct WidthCase
+{
+    double width;
+    int columns;
+};
+
+TEST(CustomersGrid, BreaksToThreeColumnsAt1340)
+{
+    for (const WidthCase c : {WidthCase{1339.9, 2}, WidthCase{1340, 3}, WidthCase{1600, 3}, WidthCase{800, 2}})
+        EXPECT_EQ(CustomersPageState::columnsForWidth(c.width), c.columns) << c.width;
+    EXPECT_DOUBLE_EQ(CustomersPageState::cellAspectForWidth(1340), 3.35);
+    EXPECT_DOUBLE_EQ(CustomersPageState::cellAspectForWidth(1339), 2.75);
+}
+
+} // namespace
