@@ -196,6 +196,12 @@ Popup {
                     font.weight: Font.Bold
                     leftPadding: 40
                     rightPadding: 64
+                    background: Rectangle {
+                        radius: Theme.fieldRadius
+                        color: Theme.raised
+                        border.width: countField.activeFocus ? 2 : 1
+                        border.color: countField.activeFocus ? Theme.accent : Theme.surfaceBorder
+                    }
                     text: root.sheet.countText
                     onTextEdited: root.sheet.countText = text
                     onAccepted: root.sheet.finishEditing()
@@ -221,7 +227,7 @@ Popup {
                     objectName: "barcodeCountPlus"
                     outlined: true
                     implicitWidth: 52
-                    iconName: "plus"
+                    text: "+"
                     onClicked: root.sheet.increment()
                 }
             }
