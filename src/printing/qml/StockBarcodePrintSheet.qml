@@ -111,12 +111,13 @@ Popup {
                     }
                 }
                 ToolButton {
+                    id: closeButton
                     objectName: "barcodeSheetClose"
-                    ToolTip.visible: hovered
+                    ToolTip.visible: closeButton.hovered
                     ToolTip.text: Tr.t("إغلاق", "Close")
                     onClicked: root.close()
                     contentItem: AppIcon { name: "x"; size: 20; color: Theme.textSecondary }
-                    background: Rectangle { radius: 12; color: parent.hovered ? Theme.hover : Theme.transparent }
+                    background: Rectangle { radius: 12; color: closeButton.hovered ? Theme.hover : Theme.transparent }
                 }
             }
 
