@@ -4,6 +4,7 @@
 #include "app/technician_hooks.h"
 #include "app/receipt_print_hooks.h"
 #include "app/retail_actions.h"
+#include "app/stock_print_hooks.h"
 #include "app/ticket_actions.h"
 #include "app/customer_actions.h"
 #include "platform/url_opener.h"
@@ -22,6 +23,7 @@
 #include "printing/printer_sizes.h"
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
+#include "printing/stock_printing.h"
 #include "retail/engine/scan_feedback.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
@@ -102,17 +104,19 @@ int main(int argc, char* argv[])
     // Every plain-text report (collection receipts, customer and stock reports) prints here.
     ReportPrinting reportPrinting(workshop, printOperations, printerSettings);
     ReportPrinting::setQmlInstance(&reportPrinting);
-    // The location label is printed once the label documents exist; until then the hook
-    // stays empty and its buttons say so.
     InventoryOperations inventoryOperations(workshop);
     InventoryOperations::setQmlInstance(&inventoryOperations);
     registerInventoryActions(inventoryOperations);
+    // Sale receipts, barcode and shelf-location labels.
+    StockPrinting stockPrinting(workshop, printOperations, printerSettings, reportPrinting);
+    StockPrinting::setQmlInstance(&stockPrinting);
+    installStockPrintHooks(workshop, stockPrinting, inventoryOperations);
     ExpenseOperations expenseOperations(workshop);
     ExpenseOperations::setQmlInstance(&expenseOperations);
     ScanFeedback scanFeedback;
     RetailOperations retailOperations(workshop);
     RetailOperations::setQmlInstance(&retailOperations);
-    registerRetailActions(retailOperations, scanFeedback, &receiptPrinting);
+    registerRetailActions(retailOperations, scanFeedback, &stockPrinting);
     const std::unique_ptr<UrlOpener> urlOpener = makeDesktopUrlOpener();
     CustomerOperations customerOperations(workshop);
     CustomerOperations::setQmlInstance(&customerOperations);
@@ -154,6 +158,7 @@ int main(int argc, char* argv[])
     TicketOperations::setQmlInstance(nullptr);
     ReceiptPrinting::setQmlInstance(nullptr);
     ReportPrinting::setQmlInstance(nullptr);
+    StockPrinting::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);
     ExpenseOperations::setQmlInstance(nullptr);

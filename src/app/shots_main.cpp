@@ -37,6 +37,8 @@
 #include "tickets/device_form_state.h"
 #include "tickets/ticket_operations.h"
 #include "printing/printer_settings_operations.h"
+#include "printing/report_printing.h"
+#include "printing/stock_printing.h"
 #include "platform/bluetooth_link.h"
 
 #include <QtCore/QCommandLineParser>
@@ -87,6 +89,16 @@ struct ShotPage
 // it, over a page that hosts previews as the window does.
 PrintOperations* g_printOps = nullptr;
 const char* const kPreviewHostView = "PrintPreviewHost {}";
+// The barcode print sheet, opened as a spare part's card opens it.
+StockPrinting* g_stockPrints = nullptr;
+void openBarcodeSheet(const QString& code, qint64 stock)
+{
+    if (!g_stockPrints)
+        return;
+    const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
+    g_stockPrints->openStockBarcodePrintSheet(code, arabic ? QStringLiteral("شاشة سامسونج A12 أصلية") : QStringLiteral("Samsung A12 original screen"),
+                                              QStringLiteral("12,500"), stock, [](int) {});
+}
 // The barcode label card of the print sheet: a named product, then one with nothing set.
 const char* const kBarcodeLabelView = R"(Column {
         width: 520; spacing: 20
@@ -801,6 +813,10 @@ const ShotPage kPages[] = {
              return ops.confirmPdfPrintPreview(QStringLiteral("Sales report"), pdf, 0, 210);
          });
      }},
+    {"BarcodePrintSheet", nullptr, answered, {1366}, 400, false, kPreviewHostView, 0,
+     [](QObject&) { openBarcodeSheet(QStringLiteral("SP-000123"), 7); }},
+    {"BarcodePrintSheetNoCode", nullptr, answered, {1366}, 400, false, kPreviewHostView, 0,
+     [](QObject&) { openBarcodeSheet(QString(), 500); }},
     // The desktop shell over the sample workshop: sidebar or command deck, panes, density.
     {"DesktopShell", kRoot, [](WorkshopController& w) { answered(w); }, {1000, 1366, 1920}, 400, true},
     {"DesktopShellReports", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366, 1920}, 300, true},
@@ -1303,6 +1319,10 @@ int main(int argc, char* argv[])
     InventoryOperations inventoryOperations(workshop);
     InventoryOperations::setQmlInstance(&inventoryOperations);
     registerInventoryActions(inventoryOperations);
+    ReportPrinting reportPrinting(workshop, printOperations, printerSettingsOps);
+    StockPrinting stockPrinting(workshop, printOperations, printerSettingsOps, reportPrinting);
+    StockPrinting::setQmlInstance(&stockPrinting);
+    g_stockPrints = &stockPrinting;
     ExpenseOperations expenseOperations(workshop);
     ExpenseOperations::setQmlInstance(&expenseOperations);
     ScanFeedback scanFeedback;
@@ -1388,6 +1408,8 @@ int main(int argc, char* argv[])
     for (const ReportShot& shot : kReportShots)
         renderPrinted(shot.name, [&](const QString& lang) { return renderReport(workshop, shot, lang, logoPath, outDir); });
     g_printOps = nullptr;
+    g_stockPrints = nullptr;
+    StockPrinting::setQmlInstance(nullptr);
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);
     InventoryOperations::setQmlInstance(nullptr);

@@ -20,6 +20,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class StockBarcodePrintSheetState;
 class TimerFactory;
 class WorkshopController;
 
@@ -32,6 +33,7 @@ enum class PrintJobEntry { NewJob, InsideRunningJob };
 class PrintOperations : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("printing/stock_barcode_print_sheet_state.h")
     QML_NAMED_ELEMENT(PrintOps)
     QML_SINGLETON
     Q_PROPERTY(bool isPrinting READ isPrinting NOTIFY printingChanged)
@@ -111,6 +113,8 @@ Q_SIGNALS:
     void printingChanged();
     // A preview waits for its answer: the window's preview host shows it and answers it.
     void previewRequested(PrintPreviewDialogState* state);
+    // A barcode print sheet waits to be shown: the window's print host shows it.
+    void barcodeSheetRequested(StockBarcodePrintSheetState* sheet);
 
 private:
     struct SavedJobFields;

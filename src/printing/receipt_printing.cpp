@@ -218,15 +218,6 @@ void ReceiptPrinting::startPrintTest()
     printTest();
 }
 
-void ReceiptPrinting::printRetailSaleReceipt(const RetailSaleModel& sale)
-{
-    qInfo().noquote() << "Sale receipt print asked for" << sale.receiptNo;
-    m_workshop.showSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
-                         m_workshop.tr(QStringLiteral("طباعة وصل البيع غير متوفرة في هذه النسخة بعد"),
-                                       QStringLiteral("Sale receipt printing is not available in this version yet")),
-                         false);
-}
-
 QCoro::Task<void> ReceiptPrinting::printReceiptAndConfiguredLabel(DeviceModel ticket)
 {
     QCoro::Task<void> receipt = printReceipt(ticket);

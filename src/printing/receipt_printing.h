@@ -66,11 +66,6 @@ public:
     QCoro::Task<void> printDeviceLabel(DeviceModel ticket);
     QCoro::Task<void> shareReceiptPdf(DeviceModel ticket);
 
-    // A cashier sale's receipt on the "receipts" printer: started, never awaited; reports its
-    // own outcome. Its documents come with the sale receipt templates; until then it says the
-    // print is not there yet, and the sale it was asked for stays recorded as it is.
-    void printRetailSaleReceipt(const RetailSaleModel& sale);
-
     // --- what is printed ---------------------------------------------------------------
     DeviceModel sampleTicket();
     // The thermal strip (forced or on thermal paper), else the document receipt's page.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Inventory
+import Korvanta.Printing
 
 // The views' delegates read the page's ids; as on the locations page, the page stays unbound
 // (Qt 6.4 cannot build these delegates as bound components) and the linter's
@@ -42,7 +43,7 @@ AppPage {
         deleteDialog.open();
     }
     function openBarcodeSheet(itemId) {
-        barcodeSheet.openFor(itemId, page.barcodeSheet(itemId));
+        StockPrintOps.openInventoryItemBarcodeSheet(itemId);
     }
     function openSaleReturn(saleId) {
         if (InventoryOps.canOpenSaleReturn(saleId))
@@ -517,11 +518,6 @@ AppPage {
     LowStockAlertsSheet { id: alertsSheet; objectName: "alertsSheet"; standalone: !root.embedded }
     InventoryMoreMenu { id: moreMenu; objectName: "moreMenu" }
     InventorySaleReturnSheet { id: returnSheet }
-    BarcodeLabelSheet {
-        id: barcodeSheet
-        objectName: "barcodeSheet"
-        onPrintRequested: (itemId, count) => page.printBarcodeLabels(itemId, count)
-    }
 
     Dialog {
         id: deleteDialog
