@@ -91,11 +91,20 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
     m_couponHooks.markDiscountCouponUsed = [this](const DiscountCouponModel& coupon, bool showSnack) {
         return ::markDiscountCouponUsed(m_workshop, coupon, showSnack);
     };
+    // Each derived read goes stale with its own tables only: a sale changes the products'
+    // stock, its lines and the sales, but a search index need not count sold units again.
     connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
-        if (tables.contains(QStringLiteral("retail_products")) || tables.contains(QStringLiteral("product_locations"))
-            || tables.contains(QStringLiteral("retail_sales")) || tables.contains(QStringLiteral("retail_sale_items"))
-            || tables.contains(QStringLiteral("retail_sale_return_items")))
-            invalidate();
+        const bool products = tables.contains(QStringLiteral("retail_products")) || tables.contains(QStringLiteral("product_locations"));
+        const bool sales = tables.contains(QStringLiteral("retail_sales"));
+        const bool lines = tables.contains(QStringLiteral("retail_sale_items")) || tables.contains(QStringLiteral("retail_sale_return_items"));
+        if (products)
+            m_catalog.reset();
+        if (sales)
+            m_takenReceipts.reset();
+        if (lines)
+            m_soldUnits.reset();
+        if (products || sales || lines)
+            Q_EMIT catalogChanged();
     });
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &RetailOperations::invalidate);
 }
@@ -134,6 +143,7 @@ void RetailOperations::invalidate()
 {
     m_catalog.reset();
     m_takenReceipts.reset();
+    m_soldUnits.reset();
     Q_EMIT catalogChanged();
 }
 
@@ -376,7 +386,6 @@ void RetailOperations::ensureCatalog() const
     catalog.inStockByName.reserve(named.size());
     for (const auto& entry : named)
         catalog.inStockByName.push_back(entry.second);
-    catalog.soldUnits = RetailSaleFigures::soldUnitsByProduct(m_workshop.retailSaleItems(), m_workshop.retailSaleReturnItems());
     catalog.backofficeTexts.reserve(products.size());
     catalog.backofficeOrder.reserve(products.size());
     for (size_t i = 0; i < products.size(); ++i) {
@@ -422,8 +431,9 @@ qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> product
 {
     if (!productId)
         return 0;
-    ensureCatalog();
-    return m_catalog->soldUnits.value(*productId, 0);
+    if (!m_soldUnits)
+        m_soldUnits = RetailSaleFigures::soldUnitsByProduct(m_workshop.retailSaleItems(), m_workshop.retailSaleReturnItems());
+    return m_soldUnits->value(*productId, 0);
 }
 
 double RetailOperations::todayRetailRevenue() const

@@ -171,17 +171,13 @@ private:
     void notAvailable() const;
     void invalidate();
     void ensureCatalog() const;
-<<<<<<< HEAD
     // The eight-digit receipt numbers the loaded sales carry, sorted; built once per reload.
     const std::vector<quint32>& takenReceiptNumbers() const;
     bool isReceiptTaken(qint64 number) const;
-=======
     // Reload and data version after a committed write: empty, or the failure's notice text.
     QString reloadAfterWrite(qint64 stampMs, const char* what);
     // "Done" with `message`, then the reload's failure as a notice of its own.
     void showDone(const QString& message, const QString& reloadFailure);
-    const QSet<QString>& takenReceiptNumbers() const;
->>>>>>> retail-backoffice
 
     WorkshopController& m_workshop;
     RetailHooks m_hooks;
@@ -194,10 +190,11 @@ private:
         RetailCodes::RetailCodeIndex codes;
         std::vector<size_t> inStockByName;  // products with a unit or more, by lower-cased name
         std::vector<QString> searchTexts;   // per product position
-        QHash<qint64, qint64> soldUnits;
         std::vector<QString> backofficeTexts;  // per product position, with the note
         std::vector<size_t> backofficeOrder;   // low first, then the most recently updated
     };
     mutable std::optional<Catalog> m_catalog;
     mutable std::optional<std::vector<quint32>> m_takenReceipts;
+    // Units sold less units returned, by product id; built at the first ask after a reload.
+    mutable std::optional<QHash<qint64, qint64>> m_soldUnits;
 };
