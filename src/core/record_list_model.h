@@ -149,22 +149,52 @@ public:
             }
             changed = true;
         }
-        for (size_t i = 0; i < current.size(); ++i) {
-            if (placed[i])
-                continue;
-            ReadRow<T>& row = current[i];
-            const size_t at = lowerBound(row.key.data());
-            if (at < m_keys.rows() && m_keys.order()->compare(keyAt(at).data(), row.key.data()) == 0) {
+        // The new rows, in their order, each placed against the list as it stands; then put in
+        // from the back, a run of rows bound for one place at a time, so that the rows after
+        // that place move once for the run (a sale's lines all go to the top of their list).
+        const TableOrder& order = *m_keys.order();
+        std::vector<size_t> pending;
+        for (size_t i = 0; i < current.size(); ++i)
+            if (!placed[i])
+                pending.push_back(i);
+        std::stable_sort(pending.begin(), pending.end(), [&](size_t a, size_t b) {
+            return order.compare(current[a].key.data(), current[b].key.data()) < 0;
+        });
+        std::vector<size_t> places(pending.size());
+        for (size_t k = 0; k < pending.size(); ++k) {
+            const OrderValue* key = current[pending[k]].key.data();
+            const size_t at = lowerBound(key);
+            const bool shared = (at < m_keys.rows() && order.compare(keyAt(at).data(), key) == 0)
+                                || (k > 0 && order.compare(current[pending[k - 1]].key.data(), key) == 0);
+            if (shared) {
                 m_keys = OrderKeys();
                 if (changed)
                     Q_EMIT contentChanged();
                 return false;
             }
-            beginInsertRows(QModelIndex(), int(at), int(at));
-            m_records.insert(m_records.begin() + qsizetype(at), std::move(row.record));
-            m_keys.insert(at, std::move(row.key));
+            places[k] = at;
+        }
+        for (size_t end = pending.size(); end > 0;) {
+            size_t begin = end - 1;
+            while (begin > 0 && places[begin - 1] == places[end - 1])
+                --begin;
+            const size_t at = places[begin];
+            const size_t count = end - begin;
+            std::vector<T> records;
+            std::vector<std::vector<OrderValue>> keys;
+            records.reserve(count);
+            keys.reserve(count);
+            for (size_t k = begin; k < end; ++k) {
+                records.push_back(std::move(current[pending[k]].record));
+                keys.push_back(std::move(current[pending[k]].key));
+            }
+            beginInsertRows(QModelIndex(), int(at), int(at + count - 1));
+            m_records.insert(m_records.begin() + qsizetype(at), std::make_move_iterator(records.begin()),
+                             std::make_move_iterator(records.end()));
+            m_keys.insertRun(at, std::move(keys));
             endInsertRows();
             changed = true;
+            end = begin;
         }
         if (changed)
             Q_EMIT contentChanged();

@@ -283,12 +283,17 @@ void OrderKeys::appendStored(const OrderValue* key)
     ++m_rows;
 }
 
-void OrderKeys::insert(size_t index, std::vector<OrderValue> key)
+void OrderKeys::insertRun(size_t index, std::vector<std::vector<OrderValue>> keys)
 {
-    if (m_kept)
-        m_values.insert(m_values.begin() + qsizetype(index * m_width), std::make_move_iterator(key.begin()),
-                        std::make_move_iterator(key.end()));
-    ++m_rows;
+    if (m_kept) {
+        std::vector<OrderValue> values;
+        values.reserve(keys.size() * m_width);
+        for (std::vector<OrderValue>& key : keys)
+            values.insert(values.end(), std::make_move_iterator(key.begin()), std::make_move_iterator(key.end()));
+        m_values.insert(m_values.begin() + qsizetype(index * m_width), std::make_move_iterator(values.begin()),
+                        std::make_move_iterator(values.end()));
+    }
+    m_rows += keys.size();
 }
 
 void OrderKeys::assign(size_t index, std::vector<OrderValue> key)

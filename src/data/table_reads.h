@@ -120,9 +120,9 @@ public:
         }
         m_kept = true;
     }
-    // A row placed by a patch: its values as stored, which its record's fields give too
-    // unless the values are kept.
-    void insert(size_t index, std::vector<OrderValue> key);
+    // Rows placed together by a patch before row `index`, in their order: their values as
+    // stored, which their records' fields give too unless the values are kept.
+    void insertRun(size_t index, std::vector<std::vector<OrderValue>> keys);
     void assign(size_t index, std::vector<OrderValue> key);
     void erase(size_t index);
     // The first row that does not come before `key` (only while isKept()).
