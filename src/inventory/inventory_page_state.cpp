@@ -286,25 +286,6 @@ bool InventoryPageState::deleteItem(double itemId)
     return m_operations->deleteInventoryItem(copy);
 }
 
-QVariantMap InventoryPageState::barcodeSheet(double itemId) const
-{
-    const InventoryItemModel* item = itemById(qint64(itemId));
-    if (!item)
-        return {};
-    return {{QStringLiteral("code"), item->sku},
-            {QStringLiteral("name"), item->name},
-            {QStringLiteral("subLine"), m_operations->workshop().formatMoney(item->unitCost)},
-            {QStringLiteral("quantity"), int(std::clamp<qint64>(item->quantity, 1, 999))}};
-}
-
-void InventoryPageState::printBarcodeLabels(double itemId, int count)
-{
-    if (const InventoryItemModel* item = itemById(qint64(itemId))) {
-        const InventoryItemModel copy = *item;
-        m_operations->printInventoryItemBarcodeLabels(copy, count);
-    }
-}
-
 void InventoryPageState::printSaleReceipt(double saleId)
 {
     if (!m_operations)

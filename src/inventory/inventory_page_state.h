@@ -106,9 +106,6 @@ public:
     // The delete confirmation's text, with the debt its sales still carry when they owe.
     Q_INVOKABLE QString deleteQuestion(double itemId) const;
     Q_INVOKABLE bool deleteItem(double itemId);
-    // What the barcode label sheet shows for a part: code, name, sub-line, quantity.
-    Q_INVOKABLE QVariantMap barcodeSheet(double itemId) const;
-    Q_INVOKABLE void printBarcodeLabels(double itemId, int count);
     Q_INVOKABLE void printSaleReceipt(double saleId);
 
     // For tests and the benchmark.
