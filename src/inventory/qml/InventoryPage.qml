@@ -217,6 +217,8 @@ AppPage {
                             checked: page.lowStockOnly
                             onToggled: page.lowStockOnly = checked
                             text: Tr.t("عرض المواد الناقصة فقط", "Show low-stock items only")
+                            // The style's own label colour is dark on the dark theme's cards.
+                            palette.windowText: Theme.textSecondary
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.bodySmall
                         }

@@ -226,6 +226,8 @@ AppPage {
                                     onToggled: page.lowStockOnly = checked
                                     Keys.onReturnPressed: { toggle(); toggled(); }
                                     text: Tr.t("عرض الناقص فقط", "Show low stock only")
+                                    // The style's own label colour is dark on the dark theme's cards.
+                                    palette.windowText: Theme.textSecondary
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.bodySmall
                                 }
