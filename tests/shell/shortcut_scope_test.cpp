@@ -37,6 +37,10 @@ Item {
         onActionRequested: (action) => root.lastAction = action
         onPopRequested: root.pops += 1
         TextField { objectName: "searchField"; width: 200; text: "screen" }
+        TextField {
+            objectName: "scannerField"; y: 50; width: 200; text: "123"
+            readonly property bool passesShellShortcuts: true
+        }
     }
     Dialog { objectName: "confirmDialog"; modal: true; width: 200; height: 100 }
 }
@@ -135,6 +139,20 @@ TEST_F(ShortcutScopeTest, CtrlAInASearchFieldSelectsTextAndOpensNoForm)
     EXPECT_EQ(shellIndex(), 3);
     press(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(shellIndex(), 3);
+}
+
+TEST_F(ShortcutScopeTest, AScannerFieldPassesCtrlShortcutsOnAndKeepsItsOwnKeys)
+{
+    auto* field = root->findChild<QQuickItem*>(QStringLiteral("scannerField"));
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(shellIndex(), 1) << "Ctrl+2 reaches the shell from a field that stays focused for a scanner";
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(root->property("lastAction").toInt(), -1) << "the field keeps Ctrl+A for its text";
+    EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("123"));
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(shellIndex(), 1) << "Esc is not a Ctrl shortcut: it stays with the field";
 }
 
 TEST(InstallIdCopy, PutsTheWholeTrimmedIdOnTheClipboard)
