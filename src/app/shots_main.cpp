@@ -772,6 +772,9 @@ const ShotPage kPages[] = {
     {"Shell", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(0); }, {1000, 1366, 1920}},
     {"ShellSpareParts", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}},
     {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}},
+    // The cashier section and the product form it opens.
+    {"ShellCashier", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1000, 1366}, 300, true},
+    {"RetailProductForm", nullptr, answered, {1366}, 300, true, "RetailProductFormPage { anchors.fill: parent; productId: 0 }"},
     // The customers over the sample workshop: the section, one customer, the form, the sheet.
     {"CustomersSection", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1000, 1366, 1920}, 300, true},
     {"CustomerDetails", kCustomerDetails, answered, {1000, 1366}, 300, true, nullptr, 1900, showFirstCustomer},
@@ -958,6 +961,7 @@ import Korvanta.AppUi
 import Korvanta.Desktop
 import Korvanta.Printing
 import Korvanta.Receivables
+import Korvanta.Retail
 
 Rectangle {
     id: page

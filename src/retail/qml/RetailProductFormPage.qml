@@ -111,10 +111,27 @@ AppPage {
                         onChosen: (index) => form.useSavedCategory = index === 0
                     }
                     ComboBox {
+                        id: savedCategoryBox
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true
                         visible: form.savedCategories.length > 0 && form.useSavedCategory
                         font.family: Theme.fontFamily
+                        font.pixelSize: Theme.bodyMedium
+                        implicitHeight: 48
+                        // The field, its list and its arrow in the theme's colours.
+                        palette.dark: Theme.textSecondary
+                        palette.window: Theme.card
+                        palette.base: Theme.card
+                        palette.text: Theme.text
+                        palette.buttonText: Theme.text
+                        palette.highlight: Theme.accent
+                        palette.highlightedText: Theme.onColour
+                        background: Rectangle {
+                            radius: Theme.fieldRadius
+                            color: Theme.fieldFill
+                            border.width: savedCategoryBox.activeFocus ? 1.6 : 1
+                            border.color: savedCategoryBox.activeFocus ? Theme.accent : Theme.surfaceBorder
+                        }
                         model: form.categoryChoices
                         currentIndex: form.selectedCategoryIndex
                         onActivated: (index) => form.selectedCategoryIndex = index
