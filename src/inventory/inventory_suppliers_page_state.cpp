@@ -1,6 +1,7 @@
 #include "inventory/inventory_suppliers_page_state.h"
 
 #include "core/workshop_controller.h"
+#include "inventory/spare_parts_rules.h"
 
 InventorySuppliersPageState::InventorySuppliersPageState(QObject* parent) : QObject(parent) {}
 
@@ -26,16 +27,9 @@ void InventorySuppliersPageState::rebuild()
     m_rows.clear();
     if (m_operations) {
         const WorkshopController& w = m_operations->workshop();
-        for (const InventorySupplierProfile& p : m_operations->knownInventorySuppliers()) {
-            m_rows.append(QVariantMap{
-                {QStringLiteral("name"), p.name},
-                {QStringLiteral("phone"), p.phone},
-                {QStringLiteral("phoneText"), p.phone.trimmed().isEmpty()
-                                                  ? w.tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number"))
-                                                  : p.phone},
-                {QStringLiteral("usageText"), w.tr(QStringLiteral("عدد مرات الاستخدام"), QStringLiteral("Usage count"))
-                                                  + QStringLiteral(": ") + QString::number(p.usageCount)}});
-        }
+        m_rows = supplierProfileRows(m_operations->knownInventorySuppliers(),
+                                     w.tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number")),
+                                     w.tr(QStringLiteral("عدد مرات الاستخدام"), QStringLiteral("Usage count")));
     }
     Q_EMIT suppliersChanged();
 }

@@ -296,3 +296,16 @@ std::vector<InventoryAssemblyModel> recentAssemblies(const std::vector<Inventory
 }
 
 } // namespace SpareParts
+
+QVariantList supplierProfileRows(const std::vector<InventorySupplierProfile>& profiles, const QString& noPhoneText,
+                                 const QString& usageLabel)
+{
+    QVariantList rows;
+    for (const InventorySupplierProfile& p : profiles) {
+        rows.append(QVariantMap{{QStringLiteral("name"), p.name},
+                                {QStringLiteral("phone"), p.phone},
+                                {QStringLiteral("phoneText"), p.phone.trimmed().isEmpty() ? noPhoneText : p.phone},
+                                {QStringLiteral("usageText"), usageLabel + QStringLiteral(": ") + QString::number(p.usageCount)}});
+    }
+    return rows;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QVariant>
+
 #include "data/inventory_records.h"
 
 #include <QtCore/QString>
@@ -75,3 +77,8 @@ int gridColumns(double width);
 double gridCardWidth(double width, double sideMargin, int columns);
 
 } // namespace SpareParts
+
+// The rows of a suppliers page (spare parts or retail): name, phone, the phone as shown
+// (`noPhoneText` when blank) and "`usageLabel`: n".
+QVariantList supplierProfileRows(const std::vector<InventorySupplierProfile>& profiles, const QString& noPhoneText,
+                                 const QString& usageLabel);
