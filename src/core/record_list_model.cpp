@@ -72,3 +72,25 @@ QVariantMap RecordListModel::get(int row) const
         map.insert(columns.name(i), toVariant(columns.value(i)));
     return map;
 }
+
+std::vector<size_t> ListPatch::positionsAfter() const
+{
+    // The rows that stay keep their order; they fill, in turn, the places that no row put
+    // in took.
+    std::vector<size_t> after(sizeBefore, kRemoved);
+    size_t removedAt = 0;
+    size_t insertedAt = 0;
+    size_t next = 0;
+    for (size_t before = 0; before < sizeBefore; ++before) {
+        if (removedAt < removed.size() && removed[removedAt] == before) {
+            ++removedAt;
+            continue;
+        }
+        while (insertedAt < inserted.size() && inserted[insertedAt] == next) {
+            ++insertedAt;
+            ++next;
+        }
+        after[before] = next++;
+    }
+    return after;
+}

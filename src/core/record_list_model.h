@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <concepts>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,22 @@ QVariant toVariant(const SqlValue& value);
 // A reload that read the whole table resets it; one that read a few changed rows inserts,
 // removes or changes just those rows. `count` notifies once per reload that changed the
 // list, so a binding that reads it re-runs once per reload of the table.
+// How a reload changed a list that it patched rather than read whole: what an index kept by
+// position needs to follow the list without building itself again. A patch first changes
+// rows in place and takes out rows (positions of the list before it), then puts rows in
+// (positions of the list after it).
+struct ListPatch
+{
+    size_t sizeBefore = 0;
+    std::vector<size_t> changed;   // rows changed in place, ascending, positions before
+    std::vector<size_t> removed;   // rows taken out (deleted or moving), ascending, positions before
+    std::vector<size_t> inserted;  // rows put in (new or moved), ascending, positions after
+
+    static constexpr size_t kRemoved = size_t(-1);
+    // For every position before the patch, the row's position after it, or kRemoved.
+    std::vector<size_t> positionsAfter() const;
+};
+
 class RecordListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -53,6 +70,10 @@ public:
     // Every column of one record as a map; empty for a row outside the list.
     Q_INVOKABLE QVariantMap get(int row) const;
 
+    // The changes of the last reload of this list when it patched the list; nothing when it
+    // read the list whole. Read it while the reload's tablesReloaded names the table.
+    const std::optional<ListPatch>& lastPatch() const { return m_lastPatch; }
+
 Q_SIGNALS:
     void contentChanged();
 
@@ -67,6 +88,8 @@ protected:
         Q_EMIT contentChanged();
     }
     void rowChanged(int row) { Q_EMIT dataChanged(index(row), index(row)); }
+
+    std::optional<ListPatch> m_lastPatch;
 
 private:
     mutable QHash<int, QByteArray> m_roles;
@@ -96,6 +119,8 @@ public:
         beginReplace();
         m_records = std::move(records);
         m_keys = std::move(keys);
+        m_maxId.reset();
+        m_lastPatch.reset();
         endReplace();
     }
 
@@ -110,8 +135,11 @@ public:
     // then only fit for a replace().
     bool patch(const std::vector<qint64>& ids, std::vector<ReadRow<T>> current)
     {
+        m_lastPatch.reset();
         if (!canPatch())
             return false;
+        ListPatch log;
+        log.sizeBefore = m_records.size();
         QHash<qint64, size_t> fresh;
         for (size_t i = 0; i < current.size(); ++i) {
             const std::optional<qint64>& id = current[i].record.id;
@@ -126,10 +154,14 @@ public:
         std::vector<bool> placed(current.size(), false);
         bool changed = false;
         std::vector<size_t> positions;
-        for (size_t i = 0; i < m_records.size(); ++i) {
-            const std::optional<qint64>& id = m_records[i].id;
-            if (id && std::binary_search(ids.begin(), ids.end(), *id))
-                positions.push_back(i);
+        // Rows written for the first time have ids above every listed one: a sale's new
+        // lines need no walk over the lines already listed.
+        if (!ids.empty() && ids.front() <= maxId()) {
+            for (size_t i = 0; i < m_records.size(); ++i) {
+                const std::optional<qint64>& id = m_records[i].id;
+                if (id && std::binary_search(ids.begin(), ids.end(), *id))
+                    positions.push_back(i);
+            }
         }
         // From the back, so that the positions still to visit stay where they are.
         for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
@@ -140,15 +172,19 @@ public:
                 m_records[at] = std::move(row.record);
                 m_keys.assign(at, std::move(row.key));
                 placed[found.value()] = true;
+                log.changed.push_back(at);
                 rowChanged(int(at));
             } else {
                 beginRemoveRows(QModelIndex(), int(at), int(at));
                 m_records.erase(m_records.begin() + qsizetype(at));
                 m_keys.erase(at);
+                log.removed.push_back(at);
                 endRemoveRows();
             }
             changed = true;
         }
+        std::reverse(log.changed.begin(), log.changed.end());
+        std::reverse(log.removed.begin(), log.removed.end());
         // The new rows, in their order, each placed against the list as it stands; then put in
         // from the back, a run of rows bound for one place at a time, so that the rows after
         // that place move once for the run (a sale's lines all go to the top of their list).
@@ -174,6 +210,14 @@ public:
             }
             places[k] = at;
         }
+        // Every row put in before it lands at or before its place, so the k-th goes to
+        // its place plus k in the list after the patch.
+        log.inserted.reserve(pending.size());
+        for (size_t k = 0; k < pending.size(); ++k)
+            log.inserted.push_back(places[k] + k);
+        for (size_t i : pending)
+            if (m_maxId && current[i].record.id && *current[i].record.id > *m_maxId)
+                m_maxId = *current[i].record.id;
         for (size_t end = pending.size(); end > 0;) {
             size_t begin = end - 1;
             while (begin > 0 && places[begin - 1] == places[end - 1])
@@ -196,6 +240,7 @@ public:
             changed = true;
             end = begin;
         }
+        m_lastPatch = std::move(log);
         if (changed)
             Q_EMIT contentChanged();
         return true;
@@ -207,6 +252,19 @@ protected:
     SqlRow emptyColumns() const override { return recordColumns(T{}); }
 
 private:
+    // The largest id listed, found at the first patch after a whole read.
+    qint64 maxId() const
+    {
+        if (!m_maxId) {
+            qint64 largest = std::numeric_limits<qint64>::min();
+            for (const T& record : m_records)
+                if (record.id && *record.id > largest)
+                    largest = *record.id;
+            m_maxId = largest;
+        }
+        return *m_maxId;
+    }
+
     const RecordOrder<T>& recordOrder() const
     {
         if (!m_recordOrder || m_recordOrderOf != m_keys.order()) {
@@ -252,6 +310,7 @@ private:
 
     std::vector<T> m_records;
     OrderKeys m_keys;
+    mutable std::optional<qint64> m_maxId;
     mutable std::optional<RecordOrder<T>> m_recordOrder;
     mutable const TableOrder* m_recordOrderOf = nullptr;
 };

@@ -97,9 +97,10 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
         const bool products = tables.contains(QStringLiteral("retail_products")) || tables.contains(QStringLiteral("product_locations"));
         const bool sales = tables.contains(QStringLiteral("retail_sales"));
         const bool lines = tables.contains(QStringLiteral("retail_sale_items")) || tables.contains(QStringLiteral("retail_sale_return_items"));
-        if (products)
+        // A sale changes the stock of a few products: the catalog follows those rows.
+        if (products && (tables.contains(QStringLiteral("product_locations")) || !patchCatalog()))
             m_catalog.reset();
-        if (sales)
+        if (sales && !patchTakenReceipts())
             m_takenReceipts.reset();
         if (lines)
             m_soldUnits.reset();
@@ -162,6 +163,28 @@ const std::vector<quint32>& RetailOperations::takenReceiptNumbers() const
         m_takenReceipts = std::move(taken);
     }
     return *m_takenReceipts;
+}
+
+bool RetailOperations::patchTakenReceipts() const
+{
+    if (!m_takenReceipts)
+        return true;
+    const std::optional<ListPatch>& log = m_workshop.retailSalesModel()->lastPatch();
+    // A sale taken out leaves its number taken, which only narrows the draw; a changed one
+    // could carry a new number, so it is read again with all the others.
+    if (!log || !log->changed.empty())
+        return false;
+    const std::vector<RetailSaleModel>& sales = m_workshop.retailSales();
+    for (size_t position : log->inserted) {
+        if (position >= sales.size())
+            return false;
+        if (const auto number = receiptNumberOf(sales[position].receiptNo)) {
+            const auto at = std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number);
+            if (at == m_takenReceipts->end() || *at != *number)
+                m_takenReceipts->insert(at, *number);
+        }
+    }
+    return true;
 }
 
 bool RetailOperations::isReceiptTaken(qint64 number) const
@@ -316,8 +339,11 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         return std::nullopt;
     }
     if (m_takenReceipts) {
-        if (const auto number = receiptNumberOf(sale.receiptNo))
-            m_takenReceipts->insert(std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number), *number);
+        if (const auto number = receiptNumberOf(sale.receiptNo)) {
+            const auto at = std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number);
+            if (at == m_takenReceipts->end() || *at != *number)
+                m_takenReceipts->insert(at, *number);
+        }
     }
 
     // Committed: from here on a failing step is told on its own and the sale still comes
@@ -365,6 +391,66 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     return sale;
 }
 
+namespace {
+
+// The cashier's list order: lower-cased name, then list position.
+struct ByName
+{
+    const std::vector<QString>& names;
+    bool operator()(size_t a, size_t b) const
+    {
+        const int order = names[a].compare(names[b]);
+        return order != 0 ? order < 0 : a < b;
+    }
+};
+
+// The back office order: low stock first, then the most recently updated, then position.
+struct ByBackofficeOrder
+{
+    const std::vector<RetailProductModel>& products;
+    bool operator()(size_t a, size_t b) const
+    {
+        const bool lowA = RetailSaleFigures::isLowStock(products[a]);
+        const bool lowB = RetailSaleFigures::isLowStock(products[b]);
+        if (lowA != lowB)
+            return lowA;
+        if (products[a].updatedAt != products[b].updatedAt)
+            return products[a].updatedAt > products[b].updatedAt;
+        return a < b;
+    }
+};
+
+// An order of positions after the list changed: the positions that stay, moved to where
+// they are now (their order among themselves holds), then the fresh ones put in their place.
+template <typename Less>
+void patchOrder(std::vector<size_t>& order, const std::vector<size_t>& after, const std::vector<bool>& freshAt,
+                const std::vector<size_t>& fresh, const std::function<bool(size_t)>& belongs, Less less)
+{
+    std::vector<size_t> kept;
+    kept.reserve(order.size() + fresh.size());
+    for (size_t before : order) {
+        const size_t now = after[before];
+        if (now != ListPatch::kRemoved && !freshAt[now])
+            kept.push_back(now);
+    }
+    for (size_t position : fresh)
+        if (belongs(position))
+            kept.insert(std::lower_bound(kept.begin(), kept.end(), position, less), position);
+    order = std::move(kept);
+}
+
+} // namespace
+
+void RetailOperations::fillCatalogTexts(Catalog& catalog, size_t position) const
+{
+    const RetailProductModel& p = m_workshop.retailProducts()[position];
+    const QString noLocation = m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
+    const QString label = ::productLocationLabel(m_workshop.productLocations(), p.locationId, noLocation);
+    catalog.searchTexts[position] = QStringList{p.name, p.sku, p.category, label}.join(QLatin1Char(' ')).toLower();
+    catalog.backofficeTexts[position] = catalog.searchTexts[position] + QLatin1Char(' ') + p.note.toLower();
+    catalog.lowerNames[position] = p.name.toLower();
+}
+
 void RetailOperations::ensureCatalog() const
 {
     if (m_catalog)
@@ -372,34 +458,61 @@ void RetailOperations::ensureCatalog() const
     Catalog catalog;
     const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
     catalog.codes.rebuild(products);
-    const QString noLocation = m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
-    catalog.searchTexts.reserve(products.size());
-    std::vector<std::pair<QString, size_t>> named;
+    catalog.searchTexts.resize(products.size());
+    catalog.backofficeTexts.resize(products.size());
+    catalog.lowerNames.resize(products.size());
     for (size_t i = 0; i < products.size(); ++i) {
-        const RetailProductModel& p = products[i];
-        const QString label = ::productLocationLabel(m_workshop.productLocations(), p.locationId, noLocation);
-        catalog.searchTexts.push_back(QStringList{p.name, p.sku, p.category, label}.join(QLatin1Char(' ')).toLower());
-        if (p.quantity >= 1)
-            named.emplace_back(p.name.toLower(), i);
+        fillCatalogTexts(catalog, i);
+        if (products[i].quantity >= 1)
+            catalog.inStockByName.push_back(i);
     }
-    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    catalog.inStockByName.reserve(named.size());
-    for (const auto& entry : named)
-        catalog.inStockByName.push_back(entry.second);
-    catalog.backofficeTexts.reserve(products.size());
-    catalog.backofficeOrder.reserve(products.size());
-    for (size_t i = 0; i < products.size(); ++i) {
-        catalog.backofficeTexts.push_back(catalog.searchTexts[i] + QLatin1Char(' ') + products[i].note.toLower());
-        catalog.backofficeOrder.push_back(i);
-    }
-    std::stable_sort(catalog.backofficeOrder.begin(), catalog.backofficeOrder.end(), [&products](size_t a, size_t b) {
-        const bool lowA = RetailSaleFigures::isLowStock(products[a]);
-        const bool lowB = RetailSaleFigures::isLowStock(products[b]);
-        if (lowA != lowB)
-            return lowA;
-        return products[a].updatedAt > products[b].updatedAt;
-    });
+    std::sort(catalog.inStockByName.begin(), catalog.inStockByName.end(), ByName{catalog.lowerNames});
+    catalog.backofficeOrder.resize(products.size());
+    for (size_t i = 0; i < products.size(); ++i)
+        catalog.backofficeOrder[i] = i;
+    std::sort(catalog.backofficeOrder.begin(), catalog.backofficeOrder.end(), ByBackofficeOrder{products});
     m_catalog = std::move(catalog);
+}
+
+bool RetailOperations::patchCatalog() const
+{
+    if (!m_catalog)
+        return true;
+    const std::optional<ListPatch>& log = m_workshop.retailProductsModel()->lastPatch();
+    const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
+    if (!log || log->sizeBefore != m_catalog->searchTexts.size())
+        return false;
+    const std::vector<size_t> after = log->positionsAfter();
+    // The rows written: changed in place, or put in (new or moved).
+    std::vector<size_t> fresh = log->inserted;
+    std::vector<size_t> gone = log->removed;
+    for (size_t before : log->changed) {
+        fresh.push_back(after[before]);
+        gone.push_back(before);
+    }
+    std::sort(fresh.begin(), fresh.end());
+    std::vector<bool> freshAt(products.size(), false);
+    for (size_t position : fresh) {
+        if (position >= products.size())
+            return false;
+        freshAt[position] = true;
+    }
+    Catalog& catalog = *m_catalog;
+    if (!catalog.codes.patch(products, after, gone, fresh))
+        return false;
+    for (std::vector<QString>* texts : {&catalog.searchTexts, &catalog.backofficeTexts, &catalog.lowerNames}) {
+        std::vector<QString> moved(products.size());
+        for (size_t before = 0; before < after.size(); ++before)
+            if (after[before] != ListPatch::kRemoved)
+                moved[after[before]] = std::move((*texts)[before]);
+        *texts = std::move(moved);
+    }
+    for (size_t position : fresh)
+        fillCatalogTexts(catalog, position);
+    patchOrder(catalog.inStockByName, after, freshAt, fresh,
+               [&products](size_t position) { return products[position].quantity >= 1; }, ByName{catalog.lowerNames});
+    patchOrder(catalog.backofficeOrder, after, freshAt, fresh, [](size_t) { return true; }, ByBackofficeOrder{products});
+    return true;
 }
 
 std::optional<size_t> RetailOperations::findProductByCode(const QString& code) const

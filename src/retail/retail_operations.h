@@ -108,6 +108,12 @@ public:
     // --- reads over the loaded lists, rebuilt once per reload -----------------------------
     // The product of a scanned or typed code: its position in retailProducts.
     std::optional<size_t> findProductByCode(const QString& code) const;
+    // The eight-digit receipt numbers the loaded sales carry, sorted; kept up to date with
+    // each reload.
+    const std::vector<quint32>& takenReceiptNumbers() const;
+    bool isReceiptTaken(qint64 number) const;
+    // Drops every read derived from the lists; the next ask builds it afresh.
+    void invalidate();
     // The cashier's list: products with a unit or more whose name, code, category and place
     // contain `query` (trimmed, lower-cased), by lower-cased name; positions in retailProducts.
     std::vector<size_t> cashierProductPositions(const QString& query) const;
@@ -169,11 +175,12 @@ Q_SIGNALS:
 private:
     QString tr(const QString& ar, const QString& en) const;
     void notAvailable() const;
-    void invalidate();
     void ensureCatalog() const;
-    // The eight-digit receipt numbers the loaded sales carry, sorted; built once per reload.
-    const std::vector<quint32>& takenReceiptNumbers() const;
-    bool isReceiptTaken(qint64 number) const;
+    // Brings a built catalog after the products' last reload without reading every product
+    // again; false when it cannot (it is then built afresh at the next ask).
+    bool patchCatalog() const;
+    // Adds the numbers of the sales the last reload put in; false when it must be read again.
+    bool patchTakenReceipts() const;
     // Reload and data version after a committed write: empty, or the failure's notice text.
     QString reloadAfterWrite(qint64 stampMs, const char* what);
     // "Done" with `message`, then the reload's failure as a notice of its own.
@@ -191,8 +198,10 @@ private:
         std::vector<size_t> inStockByName;  // products with a unit or more, by lower-cased name
         std::vector<QString> searchTexts;   // per product position
         std::vector<QString> backofficeTexts;  // per product position, with the note
+        std::vector<QString> lowerNames;       // per product position
         std::vector<size_t> backofficeOrder;   // low first, then the most recently updated
     };
+    void fillCatalogTexts(Catalog& catalog, size_t position) const;
     mutable std::optional<Catalog> m_catalog;
     mutable std::optional<std::vector<quint32>> m_takenReceipts;
     // Units sold less units returned, by product id; built at the first ask after a reload.

@@ -27,9 +27,31 @@ public:
     void rebuild(const std::vector<RetailProductModel>& products);
     std::optional<size_t> find(const QString& code) const;
 
+    // Follows a change of the list without reading every product again: `after` maps each
+    // old position to its new one (size_t(-1) for a row taken out), `gone` names the old
+    // positions whose codes left (rows taken out or changed), `fresh` the new positions whose
+    // codes came in. False, leaving the index unfit until a rebuild, when a code shared by
+    // several products lost the product that held it.
+    bool patch(const std::vector<RetailProductModel>& products, const std::vector<size_t>& after,
+               const std::vector<size_t>& gone, const std::vector<size_t>& fresh);
+
 private:
+    struct Codes
+    {
+        QString exact;
+        QString folded;
+    };
+    static Codes codesOf(const RetailProductModel& product);
+    void add(const Codes& codes, size_t position);
+    bool drop(const Codes& codes, size_t position);
+
+    // Each code's holder: the first product in list order that has it.
     QHash<QString, size_t> m_exact;
     QHash<QString, size_t> m_folded;
+    // How many products have each code, and each position's codes.
+    QHash<QString, int> m_exactCount;
+    QHash<QString, int> m_foldedCount;
+    std::vector<Codes> m_codes;
 };
 
 } // namespace RetailCodes

@@ -29,6 +29,39 @@ std::vector<std::vector<SqlValue>> cells(const std::vector<T>& records)
     return result;
 }
 
+std::vector<qint64> listedIds(const RecordListModel& list)
+{
+    std::vector<qint64> ids;
+    for (int row = 0; row < list.rowCount(); ++row)
+        ids.push_back(list.get(row).value(QStringLiteral("id")).toLongLong());
+    return ids;
+}
+
+// Rows that stayed are where the patch says, and the rows it put in fill the rest.
+void expectPatchTakesTheListAlong(const ListPatch& log, const std::vector<qint64>& idsBefore,
+                                  const std::vector<qint64>& idsAfter)
+{
+    ASSERT_EQ(log.sizeBefore, idsBefore.size());
+    EXPECT_EQ(idsAfter.size(), idsBefore.size() - log.removed.size() + log.inserted.size());
+    const std::vector<size_t> after = log.positionsAfter();
+    std::vector<bool> taken(idsAfter.size(), false);
+    for (size_t position : log.inserted) {
+        ASSERT_LT(position, idsAfter.size());
+        taken[position] = true;
+    }
+    for (size_t before = 0; before < idsBefore.size(); ++before) {
+        const bool removed = std::binary_search(log.removed.begin(), log.removed.end(), before);
+        ASSERT_EQ(after[before] == ListPatch::kRemoved, removed) << before;
+        if (removed)
+            continue;
+        ASSERT_LT(after[before], idsAfter.size());
+        EXPECT_FALSE(taken[after[before]]) << before;
+        taken[after[before]] = true;
+        EXPECT_EQ(idsAfter[after[before]], idsBefore[before]) << before;
+    }
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), false), 0);
+}
+
 void insertTicket(SqlConnection& db, const QString& ticketId, qint64 createdAt, const QString& issue = QStringLiteral("Screen"))
 {
     db.execute(QStringLiteral("INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, "
@@ -127,6 +160,7 @@ TEST_P(ReloadAfterWrite, ListsEqualAFreshReadOfTheStore)
     std::optional<QSignalSpy> resets;
     if (patched)
         resets.emplace(patched, &QAbstractItemModel::modelReset);
+    const std::vector<qint64> idsBefore = patched ? listedIds(*patched) : std::vector<qint64>();
 
     SqlConnection& db = AppDatabase::instance().database();
     GetParam().write(db, db.path());
@@ -138,6 +172,13 @@ TEST_P(ReloadAfterWrite, ListsEqualAFreshReadOfTheStore)
     expectListsEqualAFreshRead();
     if (resets) {
         EXPECT_EQ(resets->count(), 0) << "the list was read whole";
+        // What the reload says it changed takes the old list to the new one; a list it did
+        // not need to read says nothing and stays as it was.
+        const std::vector<qint64> idsAfter = listedIds(*patched);
+        if (!patched->lastPatch())
+            EXPECT_EQ(idsAfter, idsBefore);
+        else
+            expectPatchTakesTheListAlong(*patched->lastPatch(), idsBefore, idsAfter);
     }
 
     // A second reload with nothing written keeps every list as it is.
