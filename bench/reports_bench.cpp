@@ -102,6 +102,24 @@ void BM_ReportsFirstBuild(benchmark::State& state)
     }
 }
 
+// Each group of the snapshot on its own, the first time: where a first build spends its time.
+void BM_ReportsFirstBuildGroup(benchmark::State& state)
+{
+    Bench& b = bench();
+    for (auto _ : state) {
+        ReportsFigures figures(*b.workshop);
+        switch (state.range(0)) {
+        case 0: benchmark::DoNotOptimize(figures.tickets().openCount); break;
+        case 1: benchmark::DoNotOptimize(figures.stock().lowStockAlertCount); break;
+        case 2: benchmark::DoNotOptimize(figures.sales().retailCreditDue); break;
+        case 3: benchmark::DoNotOptimize(figures.damages().totalDamageLoss); break;
+        case 4: benchmark::DoNotOptimize(figures.expenses().monthExpenseTotal); break;
+        case 5: benchmark::DoNotOptimize(figures.profits().monthProfit); break;
+        default: benchmark::DoNotOptimize(figures.desktop().deviceCount); break;
+        }
+    }
+}
+
 void BM_ReportsAfterOneRowWrite(benchmark::State& state)
 {
     Bench& b = bench();
@@ -152,6 +170,7 @@ void BM_HeaderTilesLayoutPass(benchmark::State& state)
 
 BENCHMARK(BM_ReportsFloorSqliteRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportsFirstBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportsFirstBuildGroup)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportsAfterOneRowWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportsTabSwitch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeaderTilesLayoutPass)->Unit(benchmark::kMicrosecond);

@@ -44,6 +44,7 @@ SoftCard {
                     }
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: entryRow.modelData.label
                     color: Theme.text

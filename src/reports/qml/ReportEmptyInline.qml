@@ -27,6 +27,7 @@ Rectangle {
             color: Theme.muted
         }
         Label {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: root.text
             color: Theme.muted

@@ -38,6 +38,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.item.title || ""
                 color: Theme.text
@@ -46,6 +47,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Label {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.item.subtitle || ""
                 color: Theme.muted
@@ -75,6 +77,7 @@ Rectangle {
                 ToolTip.text: root.item.value || ""
             }
             Label {
+                horizontalAlignment: Text.AlignLeft
                 Layout.alignment: Qt.AlignRight
                 Layout.maximumWidth: 122
                 visible: text.length > 0

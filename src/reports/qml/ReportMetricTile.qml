@@ -42,6 +42,7 @@ Rectangle {
                 }
             }
             Label {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.label
                 color: Theme.textSecondary
@@ -53,6 +54,7 @@ Rectangle {
             }
         }
         Label {
+            horizontalAlignment: Text.AlignLeft
             id: valueLabel
             objectName: "tileValue"
             Layout.fillWidth: true

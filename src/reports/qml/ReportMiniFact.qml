@@ -23,6 +23,7 @@ Rectangle {
         width: root.width - 24
         spacing: 2
         Label {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: root.label
             color: Theme.alpha(Theme.textOnAccent, 0.8)
@@ -30,6 +31,7 @@ Rectangle {
             elide: Text.ElideRight
         }
         Label {
+            horizontalAlignment: Text.AlignLeft
             id: valueLabel
             Layout.fillWidth: true
             text: root.value

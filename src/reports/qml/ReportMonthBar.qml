@@ -11,6 +11,7 @@ RowLayout {
 
     spacing: 10
     Label {
+        horizontalAlignment: Text.AlignLeft
         Layout.preferredWidth: 70
         text: root.bar.label || ""
         color: Theme.textSecondary

@@ -24,6 +24,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.item.title || ""
                 color: Theme.text
@@ -32,6 +33,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Label {
+                horizontalAlignment: Text.AlignLeft
                 text: root.item.value || ""
                 color: root.accent
                 font.pixelSize: Theme.textTitle
@@ -39,6 +41,7 @@ Rectangle {
             }
         }
         Label {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: root.item.subtitle || ""
             color: Theme.muted

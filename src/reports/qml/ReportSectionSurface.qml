@@ -32,6 +32,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: root.panel.title || ""
                     color: Theme.titleText
@@ -40,6 +41,7 @@ SoftCard {
                     elide: Text.ElideRight
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     visible: root.hasSubtitle
                     text: root.panel.subtitle || ""

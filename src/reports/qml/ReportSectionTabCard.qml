@@ -63,6 +63,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 8
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "tabLabel"
                     Layout.fillWidth: true
                     text: root.label
@@ -89,6 +90,7 @@ Rectangle {
                 }
             }
             Label {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.subtitle
                 color: root.selected ? Theme.alpha(Theme.textOnAccent, 0.85) : Theme.muted

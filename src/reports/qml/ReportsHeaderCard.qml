@@ -46,6 +46,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "reportsTitle"
                     Layout.fillWidth: true
                     text: root.header.title || ""
@@ -55,6 +56,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "reportsUpdated"
                     Layout.fillWidth: true
                     text: root.header.updated || ""
@@ -85,6 +87,7 @@ Rectangle {
                         mirror: LayoutMirroring.enabled
                     }
                     Label {
+                        horizontalAlignment: Text.AlignLeft
                         text: root.header.chip || ""
                         color: root.header.profitColor || Theme.textOnAccent
                         font.pixelSize: Theme.textSmall
@@ -106,6 +109,7 @@ Rectangle {
                 width: parent.width - 28
                 spacing: 4
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: root.header.profitLabel || ""
                     color: Theme.alpha(Theme.textOnAccent, 0.85)
@@ -113,6 +117,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     objectName: "reportsMonthProfit"
                     Layout.fillWidth: true
                     text: root.header.profit || ""
@@ -124,6 +129,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: root.header.note || ""
                     color: Theme.alpha(Theme.textOnAccent, 0.78)

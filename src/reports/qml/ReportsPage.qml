@@ -23,7 +23,11 @@ AppPage {
     background: Rectangle {
         gradient: Gradient {
             GradientStop { position: 0; color: Theme.isDark ? Theme.backgroundTop : Theme.card }
-            GradientStop { position: 1; color: Theme.alpha(Theme.accent, Theme.isDark ? 0.04 : 0.07) }
+            GradientStop {
+                position: 1
+                color: Qt.tint(Theme.isDark ? Theme.backgroundBottom : Theme.card,
+                               Theme.alpha(Theme.accent, Theme.isDark ? 0.05 : 0.08))
+            }
         }
     }
 
