@@ -19,6 +19,8 @@ Item {
         id: columns
         anchors.fill: parent
         readonly property real columnWidth: root.points.length > 0 ? width / root.points.length : width
+        // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
+        // qmllint disable unqualified
         Repeater {
             model: root.points
             delegate: Item {
@@ -69,4 +71,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

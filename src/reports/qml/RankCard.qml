@@ -23,6 +23,8 @@ SoftCard {
             icon: "bar-chart"
             message: root.panel.emptyText || ""
         }
+        // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
+        // qmllint disable unqualified
         Repeater {
             model: root.entries
             delegate: RowLayout {
@@ -69,4 +71,5 @@ SoftCard {
             }
         }
     }
+    // qmllint enable unqualified
 }

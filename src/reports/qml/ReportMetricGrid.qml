@@ -11,6 +11,8 @@ Flow {
     readonly property real tileWidth: pageState ? pageState.metricTileWidth(width, minTileWidth) : minTileWidth
 
     spacing: 10
+    // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
+    // qmllint disable unqualified
     Repeater {
         model: root.tiles
         delegate: ReportMetricTile {
@@ -23,4 +25,5 @@ Flow {
             compact: root.compact
         }
     }
+    // qmllint enable unqualified
 }

@@ -8,8 +8,10 @@ Item {
     property ReportsPageState pageState
     property real screenHeight: 820
 
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.implicitHeight
 
+    // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
+    // qmllint disable unqualified
     Loader {
         id: loader
         width: root.width
@@ -27,4 +29,5 @@ Item {
         id: rankCard
         RankCard { panel: root.panel }
     }
+    // qmllint enable unqualified
 }

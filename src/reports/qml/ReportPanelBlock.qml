@@ -10,8 +10,10 @@ Item {
     property ReportsPageState pageState
     property real screenHeight: 820
 
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.implicitHeight
 
+    // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
+    // qmllint disable unqualified
     Loader {
         id: loader
         width: root.width
@@ -96,4 +98,5 @@ Item {
         id: gapBlock
         Item { implicitHeight: Math.max(0, (root.block.size || 0) - 12) }
     }
+    // qmllint enable unqualified
 }

@@ -54,6 +54,8 @@ SoftCard {
             }
         }
 
+        // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
+        // qmllint disable unqualified
         Repeater {
             model: root.panel.blocks || []
             delegate: ReportPanelBlock {
@@ -65,4 +67,5 @@ SoftCard {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -145,6 +145,8 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 10
             readonly property real tileWidth: root.pageState ? root.pageState.metricTileWidth(width, 140) : 140
+            // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
+            // qmllint disable unqualified
             Repeater {
                 model: root.facts
                 delegate: ReportMiniFact {
@@ -157,4 +159,5 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -31,6 +31,8 @@ AppPage {
         }
     }
 
+    // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
+    // qmllint disable unqualified
     Flickable {
         id: scroller
         objectName: "reportsScroller"
@@ -147,4 +149,5 @@ AppPage {
             onActivated: page.selectTab(index)
         }
     }
+    // qmllint enable unqualified
 }
