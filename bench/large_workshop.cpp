@@ -1,6 +1,10 @@
 #include "large_workshop.h"
 
 #include "data/app_database.h"
+#include "data/inventory_records.h"
+#include "data/receivables_records.h"
+#include "data/row_writes.h"
+#include "data/schema.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QTemporaryDir>
@@ -19,6 +23,83 @@ const char* const kParts[] = {"Screen", "Battery", "Charging port", "شاشة", 
 QString phoneOf(int customer)
 {
     return QStringLiteral("0750%1").arg(customer, 7, 10, QLatin1Char('0'));
+}
+
+
+// The damages, expenses, installment plans and external debts: drawn from a sequence of their
+// own, after every other table, so the rows of the other tables stay exactly as they were.
+void generateReceivablesAndDamages(SqlConnection& db, const LargeWorkshopSize& size, qint64 start, qint64 span)
+{
+    std::mt19937_64 random(20261216);
+    auto pick = [&](int n) { return int(random() % quint64(n)); };
+    const qint64 day = 86'400'000;
+    const qint64 parts = std::max(size.parts, 1);
+    for (int d = 0; d < size.damages; ++d) {
+        InventoryDamageModel damage;
+        damage.itemId = 1 + pick(int(parts));
+        damage.itemName = QStringLiteral("Part #%1").arg(damage.itemId);
+        damage.quantity = 1 + pick(2);
+        damage.unitCost = 1000.0 + pick(20000);
+        damage.totalCost = damage.unitCost * double(damage.quantity);
+        damage.resolution = d % 3 == 0 ? InventoryDamageResolution::ReturnToSupplier : InventoryDamageResolution::WorkshopLoss;
+        damage.supplierName = QStringLiteral("Zain Parts");
+        damage.damagedAt = start + qint64(random() % quint64(span));
+        damage.createdAt = damage.damagedAt;
+        insertRow(db, Schema::table(u"inventory_damages"), withoutId(damage.toMap()));
+    }
+    const ExpenseRecurrenceUnit units[] = {ExpenseRecurrenceUnit::Month, ExpenseRecurrenceUnit::Week,
+                                           ExpenseRecurrenceUnit::Day, ExpenseRecurrenceUnit::Year,
+                                           ExpenseRecurrenceUnit::None};
+    for (int e = 0; e < size.expenses; ++e) {
+        ExpenseModel expense;
+        expense.categoryName = QStringLiteral("Rent");
+        expense.title = QStringLiteral("Expense %1").arg(e);
+        expense.amount = 5000.0 + pick(200000);
+        expense.recurrenceUnit = units[e % 5];
+        expense.recurrenceInterval = 1 + e % 3;
+        expense.firstDueAt = start + qint64(random() % quint64(span));
+        expense.isActive = e % 10 != 0;
+        expense.createdAt = expense.firstDueAt;
+        expense.updatedAt = expense.firstDueAt;
+        insertRow(db, Schema::table(u"expenses"), withoutId(expense.toMap()));
+    }
+    for (int p = 0; p < size.installmentPlans; ++p) {
+        InstallmentPlanModel plan;
+        plan.sourceType = DebtSourceType::Standalone;
+        plan.customerName = QStringLiteral("Customer %1").arg(p);
+        plan.customerPhone = QStringLiteral("0770%1").arg(3000000 + p);
+        plan.title = QStringLiteral("Phone plan %1").arg(p);
+        plan.months = 6 + pick(7);
+        plan.monthlyAmount = 25000.0;
+        plan.principalAmount = plan.monthlyAmount * double(plan.months);
+        plan.firstDueAtMs = start + qint64(random() % quint64(span));
+        plan.createdAtMs = plan.firstDueAtMs - 30 * day;
+        plan.updatedAtMs = plan.createdAtMs;
+        const qint64 planId = insertRow(db, Schema::table(u"installment_plans"), withoutId(plan.toMap()));
+        for (int n = 0, paid = 1 + pick(5); n < paid; ++n) {
+            InstallmentPaymentModel payment;
+            payment.planId = planId;
+            payment.amount = plan.monthlyAmount;
+            payment.createdAtMs = plan.firstDueAtMs + n * 30 * day;
+            insertRow(db, Schema::table(u"installment_payments"), withoutId(payment.toMap()));
+        }
+    }
+    for (int x = 0; x < size.externalDebts; ++x) {
+        ExternalDebtModel debt;
+        debt.creditorName = QStringLiteral("Shop %1").arg(x);
+        debt.title = QStringLiteral("Loan %1").arg(x);
+        debt.totalAmount = 100000.0 + pick(400000);
+        debt.createdAt = start + qint64(random() % quint64(span));
+        debt.updatedAt = debt.createdAt;
+        const qint64 debtId = insertRow(db, Schema::table(u"external_debts"), withoutId(debt.toMap()));
+        for (int n = 0; n < 2; ++n) {
+            ExternalDebtPaymentModel payment;
+            payment.externalDebtId = debtId;
+            payment.amount = debt.totalAmount / 4;
+            payment.createdAt = debt.createdAt + (n + 1) * 20 * day;
+            insertRow(db, Schema::table(u"external_debt_payments"), withoutId(payment.toMap()));
+        }
+    }
 }
 
 } // namespace
@@ -219,6 +300,7 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
         db.execute(QStringLiteral("UPDATE inventory_items SET locationId = ? + (id % ?)"), {first, size.locations});
         db.execute(QStringLiteral("UPDATE retail_products SET locationId = ? + (id % ?)"), {first, size.locations});
     }
+    generateReceivablesAndDamages(db, size, start, span);
     transaction.commit();
 }
 

@@ -10,7 +10,8 @@ class SqlStatement;
 // tickets with about one and a half payments each, spare parts with a purchase and eight
 // counter sales each (some returned), retail products with supplier purchases, and cashier
 // sales with two or three lines each (some returned), and shelf locations holding every part
-// and product. Deterministic: the same sizes give the
+// and product, damaged parts, recurring expenses, installment plans with their payments and
+// external debts with theirs. Deterministic: the same sizes give the
 // same rows.
 struct LargeWorkshopSize
 {
@@ -21,6 +22,13 @@ struct LargeWorkshopSize
     int retailProducts = 2000;
     // Shelf locations; every spare part and retail product is kept on one of them.
     int locations = 300;
+    // Damaged parts (one in three returned to the supplier), expenses (most of them
+    // recurring), installment plans (about three payments each) and external debts (two
+    // payments each).
+    int damages = 5000;
+    int expenses = 200;
+    int installmentPlans = 3000;
+    int externalDebts = 2000;
 };
 
 // Writes the workshop into an open, empty current-version store, in one transaction.

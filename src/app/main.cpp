@@ -3,6 +3,7 @@
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
 #include "app/receipt_print_hooks.h"
+#include "app/reports_actions.h"
 #include "app/retail_actions.h"
 #include "app/stock_print_hooks.h"
 #include "app/ticket_actions.h"
@@ -121,6 +122,7 @@ int main(int argc, char* argv[])
     CustomerOperations customerOperations(workshop);
     CustomerOperations::setQmlInstance(&customerOperations);
     registerCustomerActions(customerOperations, ticketOperations, &reportPrinting, *urlOpener);
+    registerReportsActions(workshop);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;

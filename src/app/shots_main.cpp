@@ -4,6 +4,7 @@
 // controller's own language and theme, over a fresh store in a temporary folder.
 #include "app/feature_pages.h"
 #include "app/inventory_actions.h"
+#include "app/reports_actions.h"
 #include "app/retail_actions.h"
 #include "app/sample_workshop.h"
 #include "app/customer_actions.h"
@@ -765,6 +766,16 @@ const char* const kCustomerDetails = "qrc:/Korvanta/Receivables/CustomerDetailsP
 const char* const kCustomerForm = "qrc:/Korvanta/Receivables/CustomerFormPage.qml";
 const char* const kCustomerCollection = "qrc:/Korvanta/Receivables/CustomerCollectionSheet.qml";
 
+const char* const kReportsPage = "qrc:/Korvanta/Reports/ReportsPage.qml";
+// Selects a report tab on the shown reports page, as a click on its card does.
+std::function<void(QObject&)> reportsTab(int tab)
+{
+    return [tab](QObject& root) {
+        if (QObject* state = root.findChild<QObject*>(QStringLiteral("reportsState")))
+            QMetaObject::invokeMethod(state, "selectTab", Q_ARG(int, tab));
+    };
+}
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -948,6 +959,14 @@ const ShotPage kPages[] = {
          w.onStoreIntegrityChecked(QStringLiteral("*** in database main ***\nPage 12: btreeInitPage() returns error code 11"));
      },
      {1000, 1366}, 300, true},
+    // The reports section over the sample workshop, one picture per report tab.
+    {"ReportsOverview", kReportsPage, answered, {1000, 1366}, 400, true, nullptr, 1900, reportsTab(0)},
+    {"ReportsFinance", kReportsPage, answered, {1000, 1366}, 400, true, nullptr, 1400, reportsTab(1)},
+    {"ReportsDebts", kReportsPage, answered, {1366}, 400, true, nullptr, 1200, reportsTab(2)},
+    {"ReportsRepairs", kReportsPage, answered, {1366}, 400, true, nullptr, 1700, reportsTab(3)},
+    {"ReportsInventory", kReportsPage, answered, {1366}, 400, true, nullptr, 1700, reportsTab(4)},
+    {"ReportsExpenses", kReportsPage, answered, {1366}, 400, true, nullptr, 1700, reportsTab(5)},
+    {"ReportsNarrow", kReportsPage, answered, {560}, 400, true, nullptr, 1200, reportsTab(0)},
 };
 
 // The page around a view: the theme's background, the reading direction of the language,
@@ -1338,6 +1357,7 @@ int main(int argc, char* argv[])
     CustomerOperations customerOperations(workshop);
     CustomerOperations::setQmlInstance(&customerOperations);
     registerCustomerActions(customerOperations, ticketOperations, nullptr, urlOpener);
+    registerReportsActions(workshop);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;

@@ -2,6 +2,8 @@
 
 #include "tickets/ticket_rules.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 
 namespace {
@@ -12,7 +14,39 @@ int countDevices(const std::vector<DeviceModel>& devices, Pred pred)
     return int(std::count_if(devices.begin(), devices.end(), pred));
 }
 
+std::vector<TopStat> topBy(const std::vector<DeviceModel>& devices, QString DeviceModel::*field, int limit)
+{
+    QHash<QString, int> positions;
+    std::vector<TopStat> stats;
+    for (const DeviceModel& d : devices) {
+        const QString text = (d.*field).trimmed();
+        if (text.isEmpty())
+            continue;
+        const auto it = positions.constFind(text);
+        if (it == positions.constEnd()) {
+            positions.insert(text, int(stats.size()));
+            stats.push_back({text, 1});
+        } else {
+            ++stats[size_t(it.value())].count;
+        }
+    }
+    std::stable_sort(stats.begin(), stats.end(), [](const TopStat& a, const TopStat& b) { return a.count > b.count; });
+    if (limit >= 0 && stats.size() > size_t(limit))
+        stats.resize(size_t(limit));
+    return stats;
+}
+
 } // namespace
+
+std::vector<TopStat> topIssues(const std::vector<DeviceModel>& devices, int limit)
+{
+    return topBy(devices, &DeviceModel::issue, limit);
+}
+
+std::vector<TopStat> topDeviceModels(const std::vector<DeviceModel>& devices, int limit)
+{
+    return topBy(devices, &DeviceModel::deviceModel, limit);
+}
 
 int inRepairCount(const std::vector<DeviceModel>& devices)
 {

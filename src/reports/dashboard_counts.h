@@ -3,6 +3,8 @@
 #include "data/inventory_records.h"
 #include "data/ticket_records.h"
 
+#include <QtCore/QString>
+
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,18 @@ int scheduledTodayCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
 // Spare parts at or below their minimum, lowest quantity first, then by name ignoring case.
 std::vector<InventoryItemModel> lowStockItems(const std::vector<InventoryItemModel>& items);
 double inventoryStockValue(const std::vector<InventoryItemModel>& items);
+
+// A grouped ticket text (a device model or an issue), trimmed, and how many tickets carry it.
+struct TopStat
+{
+    QString label;
+    int count = 0;
+};
+// The most frequent trimmed, non-empty texts among all tickets, highest count first; equal
+// counts keep the order in which their text was first met (the list is newest first). Texts
+// are compared exactly: case and inner spaces are not folded.
+std::vector<TopStat> topIssues(const std::vector<DeviceModel>& devices, int limit = 5);
+std::vector<TopStat> topDeviceModels(const std::vector<DeviceModel>& devices, int limit = 5);
 
 // The technician slot's end: start plus the planned minutes (0..1440); none without a slot.
 std::optional<qint64> technicianScheduledEndAt(const DeviceModel& device);

@@ -10,26 +10,6 @@
 
 namespace {
 
-std::optional<TopEntry> topBy(const std::vector<DeviceModel>& devices, QString DeviceModel::*field)
-{
-    QHash<QString, int> counts;
-    std::vector<QString> order;
-    for (const DeviceModel& d : devices) {
-        const QString text = (d.*field).trimmed();
-        if (text.isEmpty())
-            continue;
-        if (!counts.contains(text))
-            order.push_back(text);
-        ++counts[text];
-    }
-    std::optional<TopEntry> best;
-    for (const QString& text : order) {
-        if (!best || counts.value(text) > best->count)
-            best = TopEntry{text, counts.value(text)};
-    }
-    return best;
-}
-
 using PaymentsByDevice = std::unordered_map<qint64, std::vector<DevicePaymentModel>>;
 
 PaymentsByDevice groupPayments(const std::vector<DevicePaymentModel>& payments)
@@ -49,16 +29,6 @@ double remainingOf(const DeviceModel& device, const PaymentsByDevice& payments)
 
 } // namespace
 
-std::optional<TopEntry> topIssue(const std::vector<DeviceModel>& devices)
-{
-    return topBy(devices, &DeviceModel::issue);
-}
-
-std::optional<TopEntry> topDeviceModel(const std::vector<DeviceModel>& devices)
-{
-    return topBy(devices, &DeviceModel::deviceModel);
-}
-
 int customersWithDueCount(const std::vector<CustomerModel>& customers, const std::vector<DeviceModel>& devices,
                           const std::vector<DevicePaymentModel>& payments)
 {
@@ -74,14 +44,39 @@ int customersWithDueCount(const std::vector<CustomerModel>& customers, const std
     return count;
 }
 
-std::vector<DesktopMetric> desktopMetricsForIndex(int index, const DesktopMetricsInput& in)
+DesktopFigures desktopFigures(const DesktopMetricsInput& in)
+{
+    DesktopFigures f;
+    f.deviceCount = qint64(in.devices.size());
+    f.inRepair = inRepairCount(in.devices);
+    f.ready = readyCount(in.devices);
+    f.overdue = overdueCount(in.devices, in.nowMs);
+    f.warrantyActive = warrantyActiveCount(in.devices, in.nowMs);
+    f.scheduledToday = scheduledTodayCount(in.devices, in.nowMs);
+    f.customerCount = qint64(in.customers.size());
+    const PaymentsByDevice grouped = groupPayments(in.payments);
+    for (const DeviceModel& d : in.devices)
+        f.totalRemaining += remainingOf(d, grouped);
+    f.customersWithDue = customersWithDueCount(in.customers, in.devices, in.payments);
+    f.inventoryValue = inventoryStockValue(in.items);
+    f.lowStockCount = qint64(lowStockItems(in.items).size());
+    if (const auto issues = topIssues(in.devices, 1); !issues.empty())
+        f.topIssue = issues.front();
+    if (const auto models = topDeviceModels(in.devices, 1); !models.empty())
+        f.topDevice = models.front();
+    f.retailProductCount = qint64(in.products.size());
+    f.lowRetailStockCount = qint64(lowRetailStockItems(in.products).size());
+    return f;
+}
+
+std::vector<DesktopMetric> desktopMetricsForIndex(int index, const DesktopFigures& f, const DesktopMetricTexts& in)
 {
     const auto tr = [&in](const char* ar, const char* en) { return in.tr(QString::fromUtf8(ar), QString::fromUtf8(en)); };
     const auto money = [&in](const std::optional<double>& amount) {
         return amount ? in.formatMoney(*amount) : QStringLiteral("—");
     };
     const auto count = [](qint64 n) { return QString::number(n); };
-    const auto top = [&tr](const std::optional<TopEntry>& entry) {
+    const auto top = [&tr](const std::optional<TopStat>& entry) {
         return entry ? QString::number(entry->count) + QStringLiteral("×") : tr("لا يوجد", "None");
     };
     const auto metric = [](QString label, QString value, const char* icon, QRgb color) {
@@ -91,53 +86,48 @@ std::vector<DesktopMetric> desktopMetricsForIndex(int index, const DesktopMetric
     switch (index) {
     case 0:
         return {
-            metric(tr("ربح اليوم", "Today profit"), money(in.todayProfit), "dollar-coin", 0xFF16A34A),
-            metric(tr("ربح الشهر", "Month profit"), money(in.monthProfit), "bar-chart", 0xFF0891B2),
-            metric(tr("قيد التصليح", "In repair"), count(inRepairCount(in.devices)), "wrench", 0xFF059669),
-            metric(tr("جاهز للتسليم", "Ready"), count(readyCount(in.devices)), "badge-check", 0xFF10B981),
+            metric(tr("ربح اليوم", "Today profit"), money(f.todayProfit), "dollar-coin", 0xFF16A34A),
+            metric(tr("ربح الشهر", "Month profit"), money(f.monthProfit), "bar-chart", 0xFF0891B2),
+            metric(tr("قيد التصليح", "In repair"), count(f.inRepair), "wrench", 0xFF059669),
+            metric(tr("جاهز للتسليم", "Ready"), count(f.ready), "badge-check", 0xFF10B981),
         };
     case 1:
         return {
-            metric(tr("كل الأجهزة", "All devices"), count(qint64(in.devices.size())), "smartphone", 0xFF3B82F6),
-            metric(tr("أجهزة متأخرة", "Overdue devices"), count(overdueCount(in.devices, in.nowMs)), "clock", 0xFFEF4444),
-            metric(tr("ضمان فعّال", "Active warranty"), count(warrantyActiveCount(in.devices, in.nowMs)), "shield", 0xFF14B8A6),
-            metric(tr("جدولة اليوم", "Today schedule"), count(scheduledTodayCount(in.devices, in.nowMs)), "calendar", 0xFF8B5CF6),
+            metric(tr("كل الأجهزة", "All devices"), count(f.deviceCount), "smartphone", 0xFF3B82F6),
+            metric(tr("أجهزة متأخرة", "Overdue devices"), count(f.overdue), "clock", 0xFFEF4444),
+            metric(tr("ضمان فعّال", "Active warranty"), count(f.warrantyActive), "shield", 0xFF14B8A6),
+            metric(tr("جدولة اليوم", "Today schedule"), count(f.scheduledToday), "calendar", 0xFF8B5CF6),
         };
-    case 2: {
-        const PaymentsByDevice grouped = groupPayments(in.payments);
-        double remaining = 0;
-        for (const DeviceModel& d : in.devices)
-            remaining += remainingOf(d, grouped);
+    case 2:
         return {
-            metric(tr("كل العملاء", "All customers"), count(qint64(in.customers.size())), "users", 0xFF0EA5E9),
-            metric(tr("إجمالي المتبقي", "Total remaining"), in.formatMoney(remaining), "dollar-coin", 0xFFF97316),
+            metric(tr("كل العملاء", "All customers"), count(f.customerCount), "users", 0xFF0EA5E9),
+            metric(tr("إجمالي المتبقي", "Total remaining"), in.formatMoney(f.totalRemaining), "dollar-coin", 0xFFF97316),
             metric(tr("عملاء عليهم متبقي", "Customers with due"),
-                   count(customersWithDueCount(in.customers, in.devices, in.payments)), "warning", 0xFFEF4444),
-            metric(tr("عمليات صيانة", "Repair orders"), count(qint64(in.devices.size())), "badge-check", 0xFF22C55E),
+                   count(f.customersWithDue), "warning", 0xFFEF4444),
+            metric(tr("عمليات صيانة", "Repair orders"), count(f.deviceCount), "badge-check", 0xFF22C55E),
         };
-    }
     case 3:
         return {
-            metric(tr("ربح اليوم", "Today profit"), money(in.todayProfit), "dollar-coin", 0xFF10B981),
-            metric(tr("ربح الشهر", "Month profit"), money(in.monthProfit), "bar-chart", 0xFF0EA5E9),
-            metric(tr("العطل الأكثر", "Top issue"), top(topIssue(in.devices)), "warning", 0xFF059669),
-            metric(tr("الجهاز الأكثر", "Top device"), top(topDeviceModel(in.devices)), "sparkles", 0xFF6366F1),
+            metric(tr("ربح اليوم", "Today profit"), money(f.todayProfit), "dollar-coin", 0xFF10B981),
+            metric(tr("ربح الشهر", "Month profit"), money(f.monthProfit), "bar-chart", 0xFF0EA5E9),
+            metric(tr("العطل الأكثر", "Top issue"), top(f.topIssue), "warning", 0xFF059669),
+            metric(tr("الجهاز الأكثر", "Top device"), top(f.topDevice), "sparkles", 0xFF6366F1),
         };
     case 4:
         return {
-            metric(tr("قيمة المخزون", "Inventory value"), in.formatMoney(inventoryStockValue(in.items)), "package", 0xFF10B981),
-            metric(tr("نواقص المخزون", "Low stock alerts"), count(qint64(lowStockItems(in.items).size())), "bell", 0xFFEF4444),
-            metric(tr("العطل الأكثر", "Top issue"), top(topIssue(in.devices)), "warning", 0xFF059669),
-            metric(tr("الجهاز الأكثر", "Top device"), top(topDeviceModel(in.devices)), "sparkles", 0xFF3B82F6),
+            metric(tr("قيمة المخزون", "Inventory value"), in.formatMoney(f.inventoryValue), "package", 0xFF10B981),
+            metric(tr("نواقص المخزون", "Low stock alerts"), count(f.lowStockCount), "bell", 0xFFEF4444),
+            metric(tr("العطل الأكثر", "Top issue"), top(f.topIssue), "warning", 0xFF059669),
+            metric(tr("الجهاز الأكثر", "Top device"), top(f.topDevice), "sparkles", 0xFF3B82F6),
         };
     default: {
-        const bool loss = in.todayRetailProfit && *in.todayRetailProfit < 0;
+        const bool loss = f.todayRetailProfit && *f.todayRetailProfit < 0;
         return {
-            metric(tr("منتجات البيع", "Retail products"), count(qint64(in.products.size())), "package", 0xFF10B981),
-            metric(tr("نقص مخزون البيع", "Low retail stock"), count(qint64(lowRetailStockItems(in.products).size())), "warning",
+            metric(tr("منتجات البيع", "Retail products"), count(f.retailProductCount), "package", 0xFF10B981),
+            metric(tr("نقص مخزون البيع", "Low retail stock"), count(f.lowRetailStockCount), "warning",
                    0xFFEF4444),
-            metric(tr("مبيعات اليوم", "Today sales"), money(in.todayRetailRevenue), "dollar-coin", 0xFF0EA5E9),
-            metric(tr("ربح اليوم", "Today profit"), money(in.todayRetailProfit), "bar-chart", loss ? 0xFFEF4444 : 0xFF16A34A),
+            metric(tr("مبيعات اليوم", "Today sales"), money(f.todayRetailRevenue), "dollar-coin", 0xFF0EA5E9),
+            metric(tr("ربح اليوم", "Today profit"), money(f.todayRetailProfit), "bar-chart", loss ? 0xFFEF4444 : 0xFF16A34A),
         };
     }
     }

@@ -3,6 +3,7 @@
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
+#include "reports/dashboard_counts.h"
 
 #include <QtCore/QString>
 #include <QtGui/QRgb>
@@ -20,8 +21,33 @@ struct DesktopMetric
     QRgb color = 0;
 };
 
-// What the strip reads. Figures of subsystems that are not built yet (profits, retail sales)
-// are none and show as a dash rather than as a made-up zero.
+// What the strip's tiles of every section show, computed once per change of the lists they
+// read; laying the tiles out of a section then walks no list. A figure that is none shows as a
+// dash rather than as a made-up zero.
+struct DesktopFigures
+{
+    qint64 deviceCount = 0;
+    int inRepair = 0;
+    int ready = 0;
+    int overdue = 0;
+    int warrantyActive = 0;
+    int scheduledToday = 0;
+    qint64 customerCount = 0;
+    double totalRemaining = 0.0;
+    int customersWithDue = 0;
+    double inventoryValue = 0.0;
+    qint64 lowStockCount = 0;
+    std::optional<TopStat> topIssue;
+    std::optional<TopStat> topDevice;
+    qint64 retailProductCount = 0;
+    qint64 lowRetailStockCount = 0;
+    std::optional<double> todayProfit;
+    std::optional<double> monthProfit;
+    std::optional<double> todayRetailRevenue;
+    std::optional<double> todayRetailProfit;
+};
+
+// The lists the figures are read from.
 struct DesktopMetricsInput
 {
     const std::vector<DeviceModel>& devices;
@@ -29,27 +55,20 @@ struct DesktopMetricsInput
     const std::vector<CustomerModel>& customers;
     const std::vector<InventoryItemModel>& items;
     const std::vector<RetailProductModel>& products;
-    std::function<QString(double)> formatMoney;
-    std::function<QString(const QString& ar, const QString& en)> tr;
-    std::optional<double> todayProfit;
-    std::optional<double> monthProfit;
-    std::optional<double> todayRetailRevenue;
-    std::optional<double> todayRetailProfit;
     qint64 nowMs = 0;
 };
 
-// The four figures of a section (0 Home ... 5 Cashier; any other index reads as the Cashier).
-std::vector<DesktopMetric> desktopMetricsForIndex(int index, const DesktopMetricsInput& input);
+// Every figure but the four profit and sales ones, which the caller adds.
+DesktopFigures desktopFigures(const DesktopMetricsInput& input);
 
-// The most frequent trimmed, non-empty text among the tickets and how often it occurs; none
-// without any. Ties keep the text met first.
-struct TopEntry
+struct DesktopMetricTexts
 {
-    QString text;
-    int count = 0;
+    std::function<QString(double)> formatMoney;
+    std::function<QString(const QString& ar, const QString& en)> tr;
 };
-std::optional<TopEntry> topIssue(const std::vector<DeviceModel>& devices);
-std::optional<TopEntry> topDeviceModel(const std::vector<DeviceModel>& devices);
+// The four tiles of a section (0 Home ... 5 Cashier; any other index reads as the Cashier).
+std::vector<DesktopMetric> desktopMetricsForIndex(int index, const DesktopFigures& figures,
+                                                  const DesktopMetricTexts& texts);
 
 // Customers whose open tickets (every status but Not repaired) still owe more than 0.001,
 // matched on the exact phone.

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "reports/dashboard_counts.h"
 #include "reports/desktop_metrics.h"
+#include "reports/reports_figures.h"
 #include "shell/app_ui/badges.h"
 #include "tickets/ticket_rules.h"
 
@@ -229,8 +230,10 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
 {
     if (workshop == m_workshop)
         return;
-    if (m_workshop)
+    if (m_workshop) {
         disconnect(m_workshop, nullptr, this, nullptr);
+        disconnect(&ReportsFigures::of(*m_workshop), nullptr, this, nullptr);
+    }
     m_workshop = workshop;
     if (m_workshop) {
         const auto texts = [this] {
@@ -243,10 +246,7 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         connect(m_workshop, &WorkshopController::appLanguageChanged, this, texts);
         connect(m_workshop, &WorkshopController::workshopNameChanged, this, &DesktopShellLayout::textsChanged);
         connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this, &DesktopShellLayout::refreshDate);
-        const auto actions = [this] {
-            rebuildActions();
-            rebuildMetrics();
-        };
+        const auto actions = [this] { rebuildActions(); };
         for (auto signal : {&WorkshopController::receivablesFiguresChanged, &WorkshopController::promotionFiguresChanged,
                             &WorkshopController::inventoryFiguresChanged, &WorkshopController::whatsappConnectionStatusChanged})
             connect(m_workshop, signal, this, actions);
@@ -255,8 +255,9 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
             connect(list, &RecordListModel::contentChanged, this, actions);
         for (auto signal : {&WorkshopController::currencyCodeChanged, &WorkshopController::numberDateLocaleChanged})
             connect(m_workshop, signal, this, &DesktopShellLayout::rebuildMetrics);
-        for (RecordListModel* list : {m_workshop->retailSalesModel(), m_workshop->retailSaleReturnsModel()})
-            connect(list, &RecordListModel::contentChanged, this, &DesktopShellLayout::rebuildMetrics);
+        // Once per reload, after every list holds its new rows (and at a new local date).
+        connect(&ReportsFigures::of(*m_workshop), &ReportsFigures::figuresChanged, this,
+                &DesktopShellLayout::rebuildMetrics);
         connect(m_workshop, &WorkshopController::desktopUpdateStatusChanged, this,
                 &DesktopShellLayout::updateStatusLabelChanged);
         connect(m_workshop, &WorkshopController::canShowTivranoSectionChanged, this, [this] {
@@ -558,24 +559,14 @@ void DesktopShellLayout::rebuildMetrics()
     QVariantList list;
     if (m_workshop) {
         const WorkshopController& w = *m_workshop;
-        const qint64 nowMs = Clock::instance().nowMs();
-        const auto today = RetailSaleFigures::todayBounds(nowMs);
-        const auto returns = RetailSaleFigures::returnSumsBySale(w.retailSaleReturns());
-        const DesktopMetricsInput input{
-            w.devices(),
-            w.devicePayments(),
-            w.customers(),
-            w.inventoryItems(),
-            w.retailProducts(),
+        // The figures are kept by the reports between reloads: a change of section lays out
+        // what is there.
+        const DesktopFigures& figures = ReportsFigures::of(*m_workshop).desktop();
+        const DesktopMetricTexts texts{
             [&w](double amount) { return w.formatMoney(amount); },
             [this](const QString& ar, const QString& en) { return tr(ar, en); },
-            w.todayProfit(),
-            w.monthProfit(),
-            RetailSaleFigures::retailRevenueBetween(w.retailSales(), returns, today.fromMs, today.toMs),
-            RetailSaleFigures::retailProfitBetween(w.retailSales(), returns, today.fromMs, today.toMs),
-            nowMs,
         };
-        for (const DesktopMetric& m : desktopMetricsForIndex(m_index, input))
+        for (const DesktopMetric& m : desktopMetricsForIndex(m_index, figures, texts))
             list.append(QVariantMap{{QStringLiteral("label"), m.label},
                                     {QStringLiteral("value"), m.value},
                                     {QStringLiteral("icon"), m.icon},

@@ -276,7 +276,7 @@ QVariantList DeviceDetailsState::profitRows() const
     const WorkshopController* w = workshop();
     const double paid = totalPaidForDevice(*d, w->devicePayments());
     const double cost = d->partCost.value_or(0.0);
-    const double gross = paid - cost;
+    const double gross = deviceGrossProfit(*d, w->devicePayments());
     const double loss = deviceDamageLoss(*d, w->inventoryDamages());
     const double net = gross - loss;
     auto money = [&](const QString& ar, const QString& en, double value, const QString& tone, bool strong = false) {

@@ -201,11 +201,15 @@ double deviceDamageLoss(const DeviceModel& device, const std::vector<InventoryDa
     return loss;
 }
 
+double deviceGrossProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments)
+{
+    return totalPaidForDevice(device, payments) - device.partCost.value_or(0.0);
+}
+
 double deviceNetProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments,
                        const std::vector<InventoryDamageModel>& damages)
 {
-    const double gross = totalPaidForDevice(device, payments) - device.partCost.value_or(0.0);
-    return gross - deviceDamageLoss(device, damages);
+    return deviceGrossProfit(device, payments) - deviceDamageLoss(device, damages);
 }
 
 qint64 startOfLocalDayMs(qint64 ms)

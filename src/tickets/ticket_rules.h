@@ -41,6 +41,8 @@ std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceI
                                                    const std::vector<InventoryDamageModel>& damages);
 // What the workshop lost on the ticket's damaged parts (returns to the supplier cost nothing).
 double deviceDamageLoss(const DeviceModel& device, const std::vector<InventoryDamageModel>& damages);
+// Paid so far less the part cost (none counts 0); not rounded.
+double deviceGrossProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments);
 // Paid so far less the part cost, less the damage loss.
 double deviceNetProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments,
                        const std::vector<InventoryDamageModel>& damages);

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
+#include <random>
+#include <string>
 #include <ostream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -112,6 +117,32 @@ INSTANTIATE_TEST_SUITE_P(Halves, RoundMoney, ::testing::Values(
     RoundCase{"Zero", 0.0, 0.0},
     RoundCase{"LargeAmount", 123456789.125, 123456789.13}),
     CaseName());
+
+// The rule spelled out on the exact decimal expansion of the stored value: the third decimal
+// digit and everything after it decide.
+double roundedByDigits(double amount)
+{
+    char exact[400];
+    std::snprintf(exact, sizeof exact, "%.60f", std::abs(amount));
+    const char* point = std::strchr(exact, '.');
+    const double whole = std::strtod(std::string(static_cast<const char*>(exact), point + 3).c_str(), nullptr);
+    const double value = point[3] >= '5' ? (std::llround(whole * 100) + 1) / 100.0 : std::llround(whole * 100) / 100.0;
+    return amount < 0 ? -value : value;
+}
+
+TEST(RoundMoney, AgreesWithTheExactDigitsNearEveryTie)
+{
+    // Amounts a cent apart and the halves between them, up to a hundred million, stored as
+    // doubles the way sums and products of prices come out.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const double cents = double(random() % 10'000'000'000ULL);
+        const double amounts[] = {(cents + 0.5) / 100.0, cents / 100.0, (cents + 0.5) / 100.0 * 3 / 3,
+                                  cents * 0.01 + 0.005, -(cents + 0.5) / 100.0, cents / 300.0};
+        for (double a : amounts)
+            ASSERT_EQ(roundMoney(a), roundedByDigits(a)) << a;
+    }
+}
 
 struct ParseCase : NamedCase
 {

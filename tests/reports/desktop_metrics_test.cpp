@@ -58,16 +58,21 @@ INSTANTIATE_TEST_SUITE_P(Due, CustomersWithDue, ::testing::Values(
     DueCase{"BothOwe", {ticket(1, "0770", 10), ticket(2, "0750", 5), ticket(3, "0770", 1)}, {payment(3, 1)}, 2}),
     CaseName());
 
-TEST(TopEntries, MostFrequentTrimmedTextFirstTiesKeepTheFirstSeen)
+TEST(TopStats, MostFrequentTrimmedTextFirstTiesKeepTheFirstSeen)
 {
     const std::vector<DeviceModel> devices{ticket(1, "", 0, 1, "Screen ", "iPhone 12"), ticket(2, "", 0, 1, "battery", "iPhone 12"),
-                                           ticket(3, "", 0, 1, "Screen", "Galaxy A52"), ticket(4, "", 0, 1, "  ", "Galaxy A52")};
-    const auto issue = topIssue(devices);
-    ASSERT_TRUE(issue);
-    EXPECT_EQ(issue->text, QStringLiteral("Screen"));
-    EXPECT_EQ(issue->count, 2);
-    EXPECT_EQ(topDeviceModel(devices)->text, QStringLiteral("iPhone 12"));
-    EXPECT_FALSE(topIssue({ticket(1, "", 0)}));
+                                           ticket(3, "", 0, 1, "Screen", "Galaxy A52"), ticket(4, "", 0, 1, "  ", "Galaxy A52"),
+                                           ticket(5, "", 0, 1, "Battery", "Galaxy A52")};
+    const auto issues = topIssues(devices);
+    ASSERT_EQ(issues.size(), 3u);
+    EXPECT_EQ(issues[0].label, QStringLiteral("Screen"));
+    EXPECT_EQ(issues[0].count, 2);
+    // Case is not folded, and the tie keeps the text met first (the newer ticket).
+    EXPECT_EQ(issues[1].label, QStringLiteral("battery"));
+    EXPECT_EQ(issues[2].label, QStringLiteral("Battery"));
+    EXPECT_EQ(topIssues(devices, 1).size(), 1u);
+    EXPECT_EQ(topDeviceModels(devices).front().label, QStringLiteral("Galaxy A52"));
+    EXPECT_TRUE(topIssues({ticket(1, "", 0)}).empty());
 }
 
 TEST(DesktopMetrics, FiguresOfMissingSubsystemsShowADash)
@@ -77,20 +82,22 @@ TEST(DesktopMetrics, FiguresOfMissingSubsystemsShowADash)
     const std::vector<CustomerModel> customers{customer("0770")};
     const std::vector<InventoryItemModel> items;
     const std::vector<RetailProductModel> products;
-    DesktopMetricsInput input{devices, payments, customers, items, products,
-                              [](double v) { return QString::number(v, 'f', 2); },
-                              [](const QString&, const QString& en) { return en; },
-                              std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0};
-    const auto reports = desktopMetricsForIndex(3, input);
+    DesktopFigures figures = desktopFigures({devices, payments, customers, items, products, 0});
+    const DesktopMetricTexts texts{[](double v) { return QString::number(v, 'f', 2); },
+                                   [](const QString&, const QString& en) { return en; }};
+    const auto reports = desktopMetricsForIndex(3, figures, texts);
     ASSERT_EQ(reports.size(), 4u);
     EXPECT_EQ(reports[0].value, QStringLiteral("—"));
     EXPECT_EQ(reports[2].value, QStringLiteral("1×"));
-    const auto customersStrip = desktopMetricsForIndex(2, input);
+    const auto customersStrip = desktopMetricsForIndex(2, figures, texts);
     EXPECT_EQ(customersStrip[1].value, QStringLiteral("25.00"));
     EXPECT_EQ(customersStrip[2].value, QStringLiteral("1"));
-    EXPECT_EQ(desktopMetricsForIndex(4, input)[3].value, QStringLiteral("None"));
-    input.todayRetailProfit = -3;
-    EXPECT_EQ(desktopMetricsForIndex(5, input)[3].color, 0xFFEF4444u);
+    EXPECT_EQ(desktopMetricsForIndex(4, figures, texts)[3].value, QStringLiteral("None"));
+    figures.todayRetailProfit = -3;
+    for (int index : {5, 6, -1})
+        EXPECT_EQ(desktopMetricsForIndex(index, figures, texts)[3].color, 0xFFEF4444u) << index;
+    figures.todayProfit = 12.5;
+    EXPECT_EQ(desktopMetricsForIndex(0, figures, texts)[0].value, QStringLiteral("12.50"));
 }
 
 } // namespace

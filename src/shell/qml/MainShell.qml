@@ -19,6 +19,8 @@ AppPage {
     readonly property string cashierPage: shell.pageForAction("cashierSection")
     // The Customers section's page, as the receivables registered it.
     readonly property string customersPage: shell.pageForAction("customersSection")
+    // The Reports section's page, as the reports registered it.
+    readonly property string reportsPage: shell.pageForAction("reportsSection")
 
     MainShellState {
         id: shell
@@ -135,7 +137,7 @@ AppPage {
             layout: layout
             dashboard: dashboard
             headerActions: shell.headerActions
-            sectionPageUrls: [root.customersPage, "", root.sparePartsPage, root.cashierPage]
+            sectionPageUrls: [root.customersPage, root.reportsPage, root.sparePartsPage, root.cashierPage]
             devicesList: root.devicesPage.length > 0 ? devicesCanvas : null
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()

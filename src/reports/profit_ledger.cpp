@@ -1,0 +1,186 @@
+#include "reports/profit_ledger.h"
+
+#include "core/money_format.h"
+#include "inventory/sale_money.h"
+#include "receivables/expense_figures.h"
+#include "retail/engine/retail_sale_figures.h"
+#include "tickets/ticket_rules.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <cmath>
+
+qint64 moneyCents(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    return std::llround(roundMoney(amount) * 100.0);
+}
+
+TimedCents::TimedCents(std::vector<Entry> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.atMs < b.atMs; });
+    m_times.reserve(entries.size());
+    m_prefix.reserve(entries.size());
+    qint64 running = 0;
+    for (const Entry& e : entries) {
+        running += e.cents;
+        m_times.push_back(e.atMs);
+        m_prefix.push_back(running);
+    }
+}
+
+qint64 TimedCents::sumBetween(qint64 fromMs, qint64 toMs) const
+{
+    if (toMs < fromMs || m_times.empty())
+        return 0;
+    const auto first = std::lower_bound(m_times.begin(), m_times.end(), fromMs);
+    const auto past = std::upper_bound(first, m_times.end(), toMs);
+    if (first == past)
+        return 0;
+    const size_t last = size_t(past - m_times.begin()) - 1;
+    const size_t begin = size_t(first - m_times.begin());
+    return m_prefix[last] - (begin == 0 ? 0 : m_prefix[begin - 1]);
+}
+
+void ProfitLedger::setRepairs(const std::vector<DeviceModel>& devices, const std::vector<DevicePaymentModel>& payments)
+{
+    // Each ticket reads only its own payments: grouped once, not walked per ticket.
+    QHash<qint64, std::vector<DevicePaymentModel>> byDevice;
+    for (const DevicePaymentModel& p : payments)
+        byDevice[p.deviceId].push_back(p);
+    static const std::vector<DevicePaymentModel> none;
+    std::vector<TimedCents::Entry> entries;
+    for (const DeviceModel& d : devices) {
+        if (!d.hasStatus(DeviceStatus::Delivered))
+            continue;
+        const auto it = d.id ? byDevice.constFind(*d.id) : byDevice.constEnd();
+        const double gross = deviceGrossProfit(d, it == byDevice.constEnd() ? none : it.value());
+        entries.push_back({d.updatedAt, moneyCents(gross)});
+    }
+    m_repairs = TimedCents(std::move(entries));
+}
+
+void ProfitLedger::setRetail(const std::vector<RetailSaleModel>& sales, const std::vector<RetailSaleReturnModel>& returns)
+{
+    const RetailSaleFigures::ReturnSumsBySale sums = RetailSaleFigures::returnSumsBySale(returns);
+    static const RetailSaleFigures::ReturnSums noReturns;
+    std::vector<TimedCents::Entry> profit;
+    std::vector<TimedCents::Entry> revenue;
+    profit.reserve(sales.size());
+    revenue.reserve(sales.size());
+    for (const RetailSaleModel& s : sales) {
+        const auto it = s.id ? sums.constFind(*s.id) : sums.constEnd();
+        const RetailSaleFigures::ReturnSums& r = it == sums.constEnd() ? noReturns : it.value();
+        profit.push_back({s.createdAt, moneyCents(RetailSaleFigures::profitFromSale(s, r))});
+        revenue.push_back({s.createdAt, moneyCents(RetailSaleFigures::netTotal(s, r))});
+    }
+    m_retailProfit = TimedCents(std::move(profit));
+    m_retailRevenue = TimedCents(std::move(revenue));
+}
+
+void ProfitLedger::setPartSales(const std::vector<InventorySaleModel>& sales,
+                                const std::vector<InventorySaleReturnModel>& returns)
+{
+    const SaleReturnsIndex index(returns);
+    std::vector<TimedCents::Entry> entries;
+    entries.reserve(sales.size());
+    for (const InventorySaleModel& s : sales) {
+        const double recognised = RetailSaleFigures::recognizedProfitFromPaid(index.netProfit(s), index.effectivePaid(s),
+                                                                              index.netTotal(s));
+        entries.push_back({s.soldAt, moneyCents(recognised)});
+    }
+    m_partSales = TimedCents(std::move(entries));
+}
+
+void ProfitLedger::setDamages(const std::vector<InventoryDamageModel>& damages)
+{
+    std::vector<TimedCents::Entry> entries;
+    for (const InventoryDamageModel& d : damages) {
+        if (d.resolution == InventoryDamageResolution::WorkshopLoss)
+            entries.push_back({d.damagedAt, moneyCents(d.workshopLossAmount())});
+    }
+    m_damages = TimedCents(std::move(entries));
+}
+
+void ProfitLedger::setCollections(const std::vector<ExternalDebtPaymentModel>& payments)
+{
+    std::vector<TimedCents::Entry> entries;
+    entries.reserve(payments.size());
+    for (const ExternalDebtPaymentModel& p : payments)
+        entries.push_back({p.createdAt, moneyCents(p.amount)});
+    m_collections = TimedCents(std::move(entries));
+}
+
+void ProfitLedger::setExpenses(const std::vector<ExpenseModel>& expenses)
+{
+    m_expenses.clear();
+    for (const ExpenseModel& e : expenses) {
+        // Only active expenses with an amount ever occur; the rest need no count.
+        if (e.isActive && e.amount > 0)
+            m_expenses.push_back({e, moneyCents(e.amount)});
+    }
+}
+
+qint64 ProfitLedger::expensesBetween(qint64 fromMs, qint64 toMs) const
+{
+    if (toMs < fromMs)
+        return 0;
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromMs);
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(toMs);
+    qint64 total = 0;
+    for (const ExpenseTerm& e : m_expenses)
+        total += e.cents * expenseOccurrenceCountBetween(e.expense, from, to);
+    return total;
+}
+
+ProfitLedger::Terms ProfitLedger::termsBetween(qint64 fromMs, qint64 toMs) const
+{
+    Terms t;
+    if (toMs < fromMs)
+        return t;
+    t.repairs = m_repairs.sumBetween(fromMs, toMs);
+    t.retail = m_retailProfit.sumBetween(fromMs, toMs);
+    t.partSales = m_partSales.sumBetween(fromMs, toMs);
+    t.damageLoss = m_damages.sumBetween(fromMs, toMs);
+    t.expenses = expensesBetween(fromMs, toMs);
+    t.collections = m_collections.sumBetween(fromMs, toMs);
+    return t;
+}
+
+LocalPeriod localDayPeriod(const QDate& day)
+{
+    return {day.startOfDay().toMSecsSinceEpoch(), day.addDays(1).startOfDay().toMSecsSinceEpoch() - 1};
+}
+
+LocalPeriod localMonthPeriod(int year, int month)
+{
+    const QDate first(year, month, 1);
+    return {first.startOfDay().toMSecsSinceEpoch(), first.addMonths(1).startOfDay().toMSecsSinceEpoch() - 1};
+}
+
+std::vector<ProfitPoint> dailyProfitLast7Days(const ProfitLedger& ledger, const QDate& today)
+{
+    std::vector<ProfitPoint> points;
+    points.reserve(7);
+    for (int n = 6; n >= 0; --n) {
+        const QDate day = today.addDays(-n);
+        const LocalPeriod p = localDayPeriod(day);
+        points.push_back({day.startOfDay(), centsToMoney(ledger.profitBetween(p.fromMs, p.toMs))});
+    }
+    return points;
+}
+
+std::vector<ProfitPoint> monthlyProfitLast6Months(const ProfitLedger& ledger, const QDate& today)
+{
+    std::vector<ProfitPoint> points;
+    points.reserve(6);
+    const QDate current(today.year(), today.month(), 1);
+    for (int n = 5; n >= 0; --n) {
+        const QDate first = current.addMonths(-n);
+        const LocalPeriod p = localMonthPeriod(first.year(), first.month());
+        points.push_back({first.startOfDay(), centsToMoney(ledger.profitBetween(p.fromMs, p.toMs))});
+    }
+    return points;
+}

@@ -1,0 +1,260 @@
+#include "reports/reports_figures.h"
+
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+#include "platform/timer.h"
+
+#include <QtCore/QDebug>
+
+ReportsFigures::ReportsFigures(WorkshopController& workshop, QObject* parent) : QObject(parent), m_workshop(workshop)
+{
+    m_date = Clock::instance().nowLocal().date();
+    watch();
+    // A read after midnight already sees the new day; the timer tells the views.
+    m_midnight = m_workshop.timers().create(TimerFactory::Kind::SingleShot, [this] {
+        followDate();
+        armMidnight();
+        Q_EMIT figuresChanged();
+    });
+    armMidnight();
+}
+
+ReportsFigures::~ReportsFigures() = default;
+
+ReportsFigures& ReportsFigures::of(WorkshopController& workshop)
+{
+    if (auto* figures = workshop.findChild<ReportsFigures*>(QString(), Qt::FindDirectChildrenOnly))
+        return *figures;
+    return *new ReportsFigures(workshop, &workshop);
+}
+
+// Which groups and profit terms each table feeds. A list's content signal comes before the
+// reload's summary, so whoever reacts to the summary already reads the new figures.
+const ReportsFigures::TableUse ReportsFigures::kTableUses[] = {
+    {"devices", kTickets | kDebts | kDesktop, kRepairsTerm},
+    {"device_payments", kTickets | kDebts | kDesktop, kRepairsTerm},
+    {"customers", kDebts | kDesktop, 0},
+    {"inventory_items", kStock | kDesktop, 0},
+    {"retail_products", kStock | kDesktop, 0},
+    {"retail_sales", kRetailSales | kDebts, kRetailTerm},
+    {"retail_sale_returns", kRetailSales | kDebts, kRetailTerm},
+    {"inventory_sales", kPartSales | kDebts, kPartsTerm},
+    {"inventory_sale_returns", kPartSales | kDebts, kPartsTerm},
+    {"inventory_damages", kTickets | kDamages, kDamageTerm},
+    {"expenses", kExpenses, kExpensesTerm},
+    {"external_debts", kDebts, 0},
+    {"external_debt_payments", kDebts, kCollectionsTerm},
+    {"installment_plans", kDebts, 0},
+    {"installment_payments", kDebts, 0},
+};
+
+void ReportsFigures::watch()
+{
+    WorkshopController& w = m_workshop;
+    const std::pair<RecordListModel*, const char*> lists[] = {
+        {w.devicesModel(), "devices"},
+        {w.devicePaymentsModel(), "device_payments"},
+        {w.customersModel(), "customers"},
+        {w.inventoryItemsModel(), "inventory_items"},
+        {w.retailProductsModel(), "retail_products"},
+        {w.retailSalesModel(), "retail_sales"},
+        {w.retailSaleReturnsModel(), "retail_sale_returns"},
+        {w.inventorySalesModel(), "inventory_sales"},
+        {w.inventorySaleReturnsModel(), "inventory_sale_returns"},
+        {w.inventoryDamagesModel(), "inventory_damages"},
+        {w.expensesModel(), "expenses"},
+        {w.externalDebtsModel(), "external_debts"},
+        {w.externalDebtPaymentsModel(), "external_debt_payments"},
+        {w.installmentPlansModel(), "installment_plans"},
+        {w.installmentPaymentsModel(), "installment_payments"},
+    };
+    for (const auto& [list, table] : lists)
+        connect(list, &RecordListModel::contentChanged, this, [this, table = table] { markTable(table); });
+    connect(&w, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+        for (const QString& t : tables) {
+            if (readsTable(t)) {
+                Q_EMIT figuresChanged();
+                return;
+            }
+        }
+    });
+}
+
+void ReportsFigures::markTable(const char* table)
+{
+    for (const TableUse& use : kTableUses) {
+        if (qstrcmp(use.table, table) == 0) {
+            m_dirty |= use.groups;
+            m_dirtyTerms |= use.terms;
+            if (use.terms)
+                m_dirty |= kProfits;
+        }
+    }
+}
+
+bool ReportsFigures::readsTable(const QString& table) const
+{
+    for (const TableUse& use : kTableUses) {
+        if (table == QLatin1String(use.table))
+            return true;
+    }
+    return false;
+}
+
+bool ReportsFigures::followDate()
+{
+    const QDate today = Clock::instance().nowLocal().date();
+    if (today == m_date)
+        return false;
+    m_date = today;
+    m_dirty |= kTickets | kExpenses | kProfits | kDebts | kDesktop;
+    return true;
+}
+
+void ReportsFigures::armMidnight()
+{
+    const qint64 now = Clock::instance().nowMs();
+    const qint64 next = Clock::instance().nowLocal().date().addDays(1).startOfDay().toMSecsSinceEpoch();
+    // A few milliseconds past midnight, so the new date is already the clock's.
+    m_midnight->start(std::max<qint64>(next - now, 0) + 50);
+}
+
+void ReportsFigures::setReceivablesProvider(ReportReceivablesProvider provider)
+{
+    m_provider = std::move(provider);
+    m_dirty |= kDebts;
+    Q_EMIT figuresChanged();
+}
+
+const ProfitLedger& ReportsFigures::ledger()
+{
+    const WorkshopController& w = m_workshop;
+    if (m_dirtyTerms & kRepairsTerm)
+        m_ledger.setRepairs(w.devices(), w.devicePayments());
+    if (m_dirtyTerms & kRetailTerm)
+        m_ledger.setRetail(w.retailSales(), w.retailSaleReturns());
+    if (m_dirtyTerms & kPartsTerm)
+        m_ledger.setPartSales(w.inventorySales(), w.inventorySaleReturns());
+    if (m_dirtyTerms & kDamageTerm)
+        m_ledger.setDamages(w.inventoryDamages());
+    if (m_dirtyTerms & kCollectionsTerm)
+        m_ledger.setCollections(w.externalDebtPayments());
+    if (m_dirtyTerms & kExpensesTerm)
+        m_ledger.setExpenses(w.expenses());
+    m_dirtyTerms = 0;
+    return m_ledger;
+}
+
+const ReportTicketFigures& ReportsFigures::tickets()
+{
+    followDate();
+    if (stale(kTickets)) {
+        m_data.tickets = reportTicketFigures(m_workshop.devices(), m_workshop.devicePayments(),
+                                             m_workshop.inventoryDamages(), Clock::instance().nowMs());
+        m_dirty &= ~unsigned(kTickets);
+    }
+    return m_data.tickets;
+}
+
+const ReportStockFigures& ReportsFigures::stock()
+{
+    if (stale(kStock)) {
+        m_data.stock = reportStockFigures(m_workshop.inventoryItems(), m_workshop.retailProducts());
+        m_dirty &= ~unsigned(kStock);
+    }
+    return m_data.stock;
+}
+
+const ReportSalesFigures& ReportsFigures::sales()
+{
+    if (stale(kRetailSales)) {
+        fillRetailSalesFigures(m_data.sales, m_workshop.retailSales(), m_workshop.retailSaleReturns());
+        m_dirty &= ~unsigned(kRetailSales);
+    }
+    if (stale(kPartSales)) {
+        fillPartSalesFigures(m_data.sales, m_workshop.inventorySales(), m_workshop.inventorySaleReturns());
+        m_dirty &= ~unsigned(kPartSales);
+    }
+    return m_data.sales;
+}
+
+const ReportDamageFigures& ReportsFigures::damages()
+{
+    if (stale(kDamages)) {
+        m_data.damages = reportDamageFigures(m_workshop.inventoryDamages());
+        m_dirty &= ~unsigned(kDamages);
+    }
+    return m_data.damages;
+}
+
+const ReportExpenseFigures& ReportsFigures::expenses()
+{
+    followDate();
+    if (stale(kExpenses)) {
+        m_data.expenses = reportExpenseFigures(m_workshop.expenses(), Clock::instance().nowLocal());
+        m_dirty &= ~unsigned(kExpenses);
+    }
+    return m_data.expenses;
+}
+
+const ReportProfitFigures& ReportsFigures::profits()
+{
+    followDate();
+    if (stale(kProfits)) {
+        m_data.profits = reportProfitFigures(ledger(), m_date);
+        m_dirty &= ~unsigned(kProfits);
+    }
+    return m_data.profits;
+}
+
+const std::optional<ReportDebtFigures>& ReportsFigures::debts()
+{
+    followDate();
+    if (stale(kDebts)) {
+        m_data.debts.reset();
+        if (m_provider) {
+            try {
+                if (const auto receivables = m_provider())
+                    m_data.debts = reportDebtFigures(*receivables);
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "Reports receivables figures could not be computed:" << e.what();
+            }
+        }
+        m_dirty &= ~unsigned(kDebts);
+    }
+    return m_data.debts;
+}
+
+const DesktopFigures& ReportsFigures::desktop()
+{
+    followDate();
+    if (stale(kDesktop)) {
+        const WorkshopController& w = m_workshop;
+        m_desktop = desktopFigures({w.devices(), w.devicePayments(), w.customers(), w.inventoryItems(),
+                                    w.retailProducts(), Clock::instance().nowMs()});
+        m_dirty &= ~unsigned(kDesktop);
+    }
+    const ReportProfitFigures& p = profits();
+    m_desktop.todayProfit = p.todayProfit;
+    m_desktop.monthProfit = p.monthProfit;
+    m_desktop.todayRetailRevenue = p.todayRetailRevenue;
+    m_desktop.todayRetailProfit = p.todayRetailProfit;
+    return m_desktop;
+}
+
+const ReportsData& ReportsFigures::data()
+{
+    tickets();
+    stock();
+    sales();
+    damages();
+    expenses();
+    profits();
+    debts();
+    return m_data;
+}
+
+double ReportsFigures::profitBetween(qint64 fromMs, qint64 toMs)
+{
+    return centsToMoney(ledger().profitBetween(fromMs, toMs));
+}
