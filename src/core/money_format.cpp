@@ -143,6 +143,20 @@ double roundMoney(double amount)
 {
     if (!std::isfinite(amount))
         return amount;
+    // Away from a tie the product below decides as the exact digits would: below 1e9 the
+    // product by 100 is off by under 2^-16, far less than the 1e-3 kept from the tie, and
+    // cents / 100 is the double nearest the two-decimal text, as parsing it gives. Summing
+    // the figures of 200,000 sales would otherwise print each amount to 60 digits.
+    const double magnitude = std::abs(amount);
+    if (magnitude < 1e9) {
+        const double scaled = magnitude * 100.0;
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::abs(fraction - 0.5) > 1e-3) {
+            const double value = (fraction > 0.5 ? whole + 1.0 : whole) / 100.0;
+            return amount < 0 ? -value : value;
+        }
+    }
     // Round the exact binary value, as a correctly rounded fixed-point conversion does, but
     // with a true tie going away from zero: a stored 1.005 lies just below the tie and goes
     // down, 0.125 is an exact tie and goes up. printf alone would break ties to even.

@@ -3,7 +3,9 @@
 #include "data/inventory_records.h"
 #include "data/promotion_records.h"
 #include "data/retail_records.h"
+#include "data/retail_sale_money.h"
 #include "retail/engine/retail_codes.h"
+#include "retail/engine/retail_sale_figures.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -57,6 +59,8 @@ struct RetailHooks
 
 // One cart line as the sale takes it: product id and units, in cart order.
 using RetailCartQuantities = std::vector<std::pair<qint64, qint64>>;
+// The units of each sale line to take back: sale line id and units, in the order chosen.
+using RetailReturnQuantities = std::vector<std::pair<qint64, qint64>>;
 
 // The retail operations: the sale, its receipt number, and the reads of the loaded products
 // the cashier needs on every keystroke and scan (codes, search texts), built once per reload.
@@ -156,6 +160,31 @@ public:
     bool saveRetailSupplierProfile(const QString& newName, const QString& phone, const QString& currentName);
     bool deleteRetailSupplierProfile(const QString& name);
 
+    // --- the sales log: returns and later payments ---------------------------------------
+    // The sale's lines, newest first; its loaded returns summed; a line's units on return lines.
+    // Indexed once per reload, so a details sheet costs its own rows only.
+    std::vector<RetailSaleItemModel> saleItemsForRetailSale(std::optional<qint64> saleId) const;
+    qint64 retailSaleItemReturnedQuantity(const RetailSaleItemModel& line) const;
+    qint64 retailSaleItemReturnableQuantity(const RetailSaleItemModel& line) const;
+    const RetailSaleFigures::ReturnSums& returnSumsForSale(std::optional<qint64> saleId) const;
+    const RetailSaleFigures::ReturnSumsBySale& returnSumsBySale() const;
+    const RetailSaleModel* retailSaleById(std::optional<qint64> id) const;
+    // What returning `requests` of the loaded sale would store, by the rule the return's
+    // transaction applies to the stored rows.
+    RetailSaleMoney::ReturnFigures previewRetailSaleReturn(const RetailSaleModel& sale,
+                                                           const std::vector<RetailSaleMoney::Request>& requests) const;
+
+    // Takes back units of a sale: checks against the loaded lines, then one transaction that
+    // re-reads the sale, its lines, what was returned and each product, restocks and stores
+    // the return with figures worked out from the stored rows. False, with its message and
+    // nothing written, for a refusal; once written it answers true even when the reload after
+    // it fails (a notice of its own), so a retry cannot restock and refund twice.
+    bool returnRetailSale(const RetailSaleModel& sale, const RetailReturnQuantities& quantities, const QString& note);
+    // A later payment on a credit sale. Checked against the loaded figures first, then in one
+    // transaction against the stored sale and its returns, added to the stored paid amount.
+    // Once written it answers true even when the reload after it fails.
+    bool addRetailSalePayment(const RetailSaleModel& sale, double amount);
+
     void setScanFeedback(ScanFeedback* feedback) { m_scanFeedback = feedback; }
     // Loads the beep (the cashier's first showing) and plays it.
     Q_INVOKABLE void prepareScanFeedback();
@@ -197,4 +226,15 @@ private:
     mutable std::optional<std::vector<quint32>> m_takenReceipts;
     // Units sold less units returned, by product id; built at the first ask after a reload.
     mutable std::optional<QHash<qint64, qint64>> m_soldUnits;
+
+    // The sales log's indexes, each built at its first ask after a reload of its tables.
+    void ensureSaleIndex() const;
+    struct SaleIndex
+    {
+        QHash<qint64, size_t> saleById;                // position in retailSales
+        QHash<qint64, std::vector<size_t>> linesBySale;  // positions in retailSaleItems
+    };
+    mutable std::optional<SaleIndex> m_saleIndex;
+    mutable std::optional<QHash<qint64, qint64>> m_returnedBySaleLine;
+    mutable std::optional<RetailSaleFigures::ReturnSumsBySale> m_returnSums;
 };
