@@ -156,6 +156,7 @@ class RetailSaleReturnState : public QObject
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
     Q_PROPERTY(bool hasLines READ hasLines NOTIFY changed)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY changed)
     Q_PROPERTY(int selectedUnits READ selectedUnits NOTIFY changed)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
     Q_PROPERTY(QString refundText READ refundText NOTIFY changed)
@@ -177,6 +178,7 @@ public:
     QString subtitle() const;
     QVariantList lines() const { return m_lines; }
     bool hasLines() const { return !m_lines.isEmpty(); }
+    int lineCount() const { return int(m_lines.size()); }
     int selectedUnits() const;
     bool hasSelection() const { return selectedUnits() > 0; }
     const RetailSaleMoney::ReturnFigures& figures() const { return m_figures; }

@@ -105,25 +105,27 @@ Popup {
                     onClicked: root.close()
                 }
             }
-            SectionHeader {
+            RowLayout {
                 Layout.fillWidth: true
-                title: Tr.t("العناصر المرتجعة", "Returned items")
-                color: Theme.alert
-                trailing: Component {
-                    Button {
-                        objectName: "returnAllButton"
-                        flat: true
-                        text: Tr.t("إرجاع الكل", "Return all")
-                        enabled: sheet.hasLines && !sheet.saving
-                        focusPolicy: Qt.StrongFocus
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.labelLarge
-                        font.weight: Font.Bold
-                        palette.buttonText: Theme.alert
-                        onClicked: sheet.returnAll()
-                        Keys.onReturnPressed: sheet.returnAll()
-                        Keys.onEnterPressed: sheet.returnAll()
-                    }
+                spacing: 8
+                SectionHeader {
+                    Layout.fillWidth: true
+                    title: Tr.t("العناصر المرتجعة", "Returned items")
+                    color: Theme.alert
+                }
+                Button {
+                    objectName: "returnAllButton"
+                    flat: true
+                    text: Tr.t("إرجاع الكل", "Return all")
+                    enabled: sheet.hasLines && !sheet.saving
+                    focusPolicy: Qt.StrongFocus
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.labelLarge
+                    font.weight: Font.Bold
+                    palette.buttonText: Theme.alert
+                    onClicked: sheet.returnAll()
+                    Keys.onReturnPressed: sheet.returnAll()
+                    Keys.onEnterPressed: sheet.returnAll()
                 }
             }
             SoftCard {
@@ -137,11 +139,13 @@ Popup {
             }
             Repeater {
                 id: tiles
-                model: sheet.lines
+                // A count, not the list: the tiles stay (and keep the focus) while their
+                // figures change.
+                model: sheet.lineCount
                 delegate: Rectangle {
                     id: tile
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: sheet.lines[index] ?? ({})
                     readonly property bool chosen: tile.modelData.selected >= 1
                     objectName: "returnTile" + index
                     Layout.fillWidth: true
@@ -363,7 +367,7 @@ Popup {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 2
                     tint: Theme.alert
-                    iconName: sheet.saving ? "" : "undo"
+                    iconName: "undo"
                     text: sheet.saving ? Tr.t("جار الحفظ", "Saving") : Tr.t("تأكيد المرتجع", "Confirm return")
                     focusPolicy: Qt.StrongFocus
                     enabled: sheet.canConfirm
