@@ -28,7 +28,6 @@ struct Bench
     FixedDeviceInfo device;
     std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
-    std::unique_ptr<RetailSalesLogState> log;
 
     Bench()
     {
@@ -38,6 +37,10 @@ struct Bench
         size.tickets = 2000;
         size.parts = 2000;
         generateLargeWorkshop(AppDatabase::instance().database(), size);
+        // As the cashier writes them: a sale counts the units of its lines.
+        AppDatabase::instance().database().execute(QStringLiteral(
+            "UPDATE retail_sales SET itemsCount = (SELECT COALESCE(SUM(quantity), 0) FROM retail_sale_items "
+            "WHERE saleId = retail_sales.id)"));
         TimerFactory::setInstance(&timers);
         WorkshopEnvironment e;
         e.keyStore = &keys;
@@ -47,8 +50,6 @@ struct Bench
         workshop = std::make_unique<WorkshopController>(e);
         workshop->loadData();
         operations = std::make_unique<RetailOperations>(*workshop);
-        log = std::make_unique<RetailSalesLogState>();
-        log->setOperations(operations.get());
     }
 
     SqlConnection& db() { return AppDatabase::instance().database(); }
@@ -73,23 +74,34 @@ qint64 middleSaleId(Bench& b)
     return sales[sales.size() / 2].id.value_or(0);
 }
 
-// The log's chips and rows and one details sheet after a reload of the sales tables: the
-// operations' indexes are rebuilt, the figures summed, the model reset, the sheet filled.
+// After a reload of the sales tables: the operations' indexes rebuilt, then (range 0) the
+// log's chips summed and its model reset, (1) one details sheet filled, (2) both, as when a
+// return is recorded from an open sheet.
 void BM_SalesLogAfterReload(benchmark::State& state)
 {
     Bench& b = bench();
-    RetailSaleDetailsState details;
-    details.setOperations(b.operations.get());
-    details.load(double(middleSaleId(b)));
-    for (auto _ : state) {
-        b.announceReload();
-        benchmark::DoNotOptimize(b.log->totalProfit());
-        benchmark::DoNotOptimize(details.summaryRows().size());
+    const bool withLog = state.range(0) != 1;
+    const bool withDetails = state.range(0) != 0;
+    std::unique_ptr<RetailSalesLogState> log;
+    std::unique_ptr<RetailSaleDetailsState> details;
+    if (withLog) {
+        log = std::make_unique<RetailSalesLogState>();
+        log->setOperations(b.operations.get());
     }
-    state.counters["sales"] = double(b.log->sales()->rowCount());
-    state.counters["sheet_rows"] = double(details.summaryRows().size() + details.items().size());
+    if (withDetails) {
+        details = std::make_unique<RetailSaleDetailsState>();
+        details->setOperations(b.operations.get());
+        details->load(double(middleSaleId(b)));
+    }
+    for (auto _ : state)
+        b.announceReload();
+    if (log)
+        state.counters["sales"] = double(log->sales()->rowCount());
+    if (details)
+        state.counters["sheet_rows"] = double(details->summaryRows().size() + details->items().size());
+    state.SetLabel(withLog && withDetails ? "log and sheet" : withLog ? "log" : "sheet");
 }
-BENCHMARK(BM_SalesLogAfterReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesLogAfterReload)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // SQLite summing the same rows: every sale with its returns' sums, then one sale's lines and
 // returns.

@@ -169,6 +169,10 @@ public:
     const RetailSaleFigures::ReturnSums& returnSumsForSale(std::optional<qint64> saleId) const;
     const RetailSaleFigures::ReturnSumsBySale& returnSumsBySale() const;
     const RetailSaleModel* retailSaleById(std::optional<qint64> id) const;
+    // The same reads for a sale already in hand: its creation time finds it and its lines by a
+    // binary search of the lists (kept latest first), with the full index as the fallback.
+    const RetailSaleModel* retailSaleFor(const RetailSaleModel& sale) const;
+    std::vector<RetailSaleItemModel> saleItemsForRetailSale(const RetailSaleModel& sale) const;
     // What returning `requests` of the loaded sale would store, by the rule the return's
     // transaction applies to the stored rows.
     RetailSaleMoney::ReturnFigures previewRetailSaleReturn(const RetailSaleModel& sale,
@@ -229,10 +233,19 @@ private:
 
     // The sales log's indexes, each built at its first ask after a reload of its tables.
     void ensureSaleIndex() const;
+    void ensureLineIndex() const;
+    // Sale ids are dense (the table's row ids), so both indexes are arrays over the id range
+    // rather than hashes: built in two passes over the lists without an allocation per sale.
     struct SaleIndex
     {
-        QHash<qint64, size_t> saleById;                // position in retailSales
-        QHash<qint64, std::vector<size_t>> linesBySale;  // positions in retailSaleItems
+        qint64 firstId = 0;
+        std::vector<quint32> saleAt;     // per id - firstId: position in retailSales, or kNone
+        std::vector<quint32> linesFrom;  // per id - firstId, one more at the end: into `lines`
+        std::vector<quint32> lines;      // positions in retailSaleItems, grouped by sale
+        QHash<qint64, size_t> sparseSales;  // used instead when the ids are too far apart
+        QHash<qint64, std::vector<size_t>> sparseLines;
+        bool sparse = false;
+        bool linesBuilt = false;  // the line arrays are built at the first ask for them
     };
     mutable std::optional<SaleIndex> m_saleIndex;
     mutable std::optional<QHash<qint64, qint64>> m_returnedBySaleLine;

@@ -13,6 +13,7 @@
 #include <QtCore/QDebug>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -40,21 +41,75 @@ const RetailSaleFigures::ReturnSums kNoReturns;
 
 } // namespace
 
+namespace {
+constexpr quint32 kNone = 0xFFFFFFFFu;
+}
+
 void RetailOperations::ensureSaleIndex() const
 {
     if (m_saleIndex)
         return;
     SaleIndex index;
     const auto& sales = m_workshop.retailSales();
-    index.saleById.reserve(qsizetype(sales.size()));
+    const auto& items = m_workshop.retailSaleItems();
+    qint64 low = std::numeric_limits<qint64>::max();
+    qint64 high = std::numeric_limits<qint64>::min();
+    for (const RetailSaleModel& s : sales) {
+        if (!s.id)
+            continue;
+        low = std::min(low, *s.id);
+        high = std::max(high, *s.id);
+    }
+    const bool any = low <= high;
+    const qint64 span = any ? high - low + 1 : 0;
+    index.sparse = any && (span > qint64(sales.size()) * 8 + 1024 || sales.size() >= kNone || items.size() >= kNone
+                           || span >= qint64(std::numeric_limits<qint32>::max()));
+    if (index.sparse) {
+        for (size_t i = 0; i < sales.size(); ++i)
+            if (sales[i].id)
+                index.sparseSales.insert(*sales[i].id, i);
+        m_saleIndex = std::move(index);
+        return;
+    }
+    index.firstId = any ? low : 0;
+    index.saleAt.assign(size_t(span), kNone);
     for (size_t i = 0; i < sales.size(); ++i)
         if (sales[i].id)
-            index.saleById.insert(*sales[i].id, i);
-    const auto& items = m_workshop.retailSaleItems();
-    index.linesBySale.reserve(qsizetype(sales.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        index.linesBySale[items[i].saleId].push_back(i);
+            index.saleAt[size_t(*sales[i].id - low)] = quint32(i);
     m_saleIndex = std::move(index);
+}
+
+void RetailOperations::ensureLineIndex() const
+{
+    ensureSaleIndex();
+    SaleIndex& index = *m_saleIndex;
+    if (index.linesBuilt)
+        return;
+    index.linesBuilt = true;
+    const auto& items = m_workshop.retailSaleItems();
+    if (index.sparse) {
+        for (size_t i = 0; i < items.size(); ++i)
+            index.sparseLines[items[i].saleId].push_back(i);
+        return;
+    }
+    const qint64 span = qint64(index.saleAt.size());
+    const qint64 low = index.firstId;
+    // Counting sort of the lines by sale: each line's slot once, counts, starts, positions.
+    std::vector<qint32> slots(items.size());
+    index.linesFrom.assign(size_t(span) + 1, 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const qint64 at = items[i].saleId - low;
+        slots[i] = at >= 0 && at < span ? qint32(at) : -1;
+        if (slots[i] >= 0)
+            ++index.linesFrom[size_t(slots[i]) + 1];
+    }
+    for (size_t i = 1; i < index.linesFrom.size(); ++i)
+        index.linesFrom[i] += index.linesFrom[i - 1];
+    index.lines.resize(index.linesFrom.back());
+    std::vector<quint32> next(index.linesFrom.begin(), index.linesFrom.end() - 1);
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] >= 0)
+            index.lines[next[size_t(slots[i])]++] = quint32(i);
 }
 
 const RetailSaleModel* RetailOperations::retailSaleById(std::optional<qint64> id) const
@@ -62,10 +117,18 @@ const RetailSaleModel* RetailOperations::retailSaleById(std::optional<qint64> id
     if (!id)
         return nullptr;
     ensureSaleIndex();
-    const auto it = m_saleIndex->saleById.constFind(*id);
-    if (it == m_saleIndex->saleById.constEnd() || *it >= m_workshop.retailSales().size())
-        return nullptr;
-    return &m_workshop.retailSales()[*it];
+    const auto& sales = m_workshop.retailSales();
+    size_t position = kNone;
+    if (m_saleIndex->sparse) {
+        const auto it = m_saleIndex->sparseSales.constFind(*id);
+        if (it != m_saleIndex->sparseSales.constEnd())
+            position = *it;
+    } else {
+        const qint64 at = *id - m_saleIndex->firstId;
+        if (at >= 0 && at < qint64(m_saleIndex->saleAt.size()))
+            position = m_saleIndex->saleAt[size_t(at)];
+    }
+    return position < sales.size() ? &sales[position] : nullptr;
 }
 
 std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(std::optional<qint64> saleId) const
@@ -73,16 +136,59 @@ std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(std::o
     std::vector<RetailSaleItemModel> out;
     if (!saleId)
         return out;
-    ensureSaleIndex();
-    const auto it = m_saleIndex->linesBySale.constFind(*saleId);
-    if (it == m_saleIndex->linesBySale.constEnd())
-        return out;
+    ensureLineIndex();
     const auto& items = m_workshop.retailSaleItems();
-    out.reserve(it->size());
-    for (size_t position : *it)
-        out.push_back(items[position]);
+    if (m_saleIndex->sparse) {
+        const auto it = m_saleIndex->sparseLines.constFind(*saleId);
+        if (it != m_saleIndex->sparseLines.constEnd())
+            for (size_t position : *it)
+                out.push_back(items[position]);
+    } else {
+        const qint64 at = *saleId - m_saleIndex->firstId;
+        if (at >= 0 && at + 1 < qint64(m_saleIndex->linesFrom.size()))
+            for (quint32 k = m_saleIndex->linesFrom[size_t(at)]; k < m_saleIndex->linesFrom[size_t(at) + 1]; ++k)
+                out.push_back(items[m_saleIndex->lines[k]]);
+    }
     // The engine's order (newest first, then the higher id) over these lines alone.
     return RetailSaleFigures::saleItemsForRetailSale(out, saleId);
+}
+
+const RetailSaleModel* RetailOperations::retailSaleFor(const RetailSaleModel& sale) const
+{
+    if (!sale.id)
+        return nullptr;
+    // The lists are read and patched latest first, then the higher id first.
+    const auto& sales = m_workshop.retailSales();
+    const auto it = std::lower_bound(sales.begin(), sales.end(), sale, [](const RetailSaleModel& a, const RetailSaleModel& b) {
+        if (a.createdAt != b.createdAt)
+            return a.createdAt > b.createdAt;
+        return a.id.value_or(0) > b.id.value_or(0);
+    });
+    if (it != sales.end() && it->id == sale.id)
+        return &*it;
+    return retailSaleById(sale.id);
+}
+
+std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(const RetailSaleModel& sale) const
+{
+    if (!sale.id)
+        return {};
+    // A sale's lines carry its time: the lines of that instant hold them. When their units do
+    // not add up to the sale's count (lines stamped otherwise), the full index answers.
+    const auto& items = m_workshop.retailSaleItems();
+    const auto first = std::lower_bound(items.begin(), items.end(), sale.createdAt,
+                                        [](const RetailSaleItemModel& line, qint64 at) { return line.createdAt > at; });
+    std::vector<RetailSaleItemModel> out;
+    qint64 units = 0;
+    for (auto it = first; it != items.end() && it->createdAt == sale.createdAt; ++it) {
+        if (it->saleId == *sale.id) {
+            out.push_back(*it);
+            units += it->quantity;
+        }
+    }
+    if (!out.empty() && units == sale.itemsCount)
+        return RetailSaleFigures::saleItemsForRetailSale(out, sale.id);
+    return saleItemsForRetailSale(sale.id);
 }
 
 qint64 RetailOperations::retailSaleItemReturnedQuantity(const RetailSaleItemModel& line) const
@@ -134,7 +240,7 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
         return false;
     }
 
-    const std::vector<RetailSaleItemModel> saleLines = saleItemsForRetailSale(sale.id);
+    const std::vector<RetailSaleItemModel> saleLines = saleItemsForRetailSale(sale);
     std::vector<RetailSaleMoney::Request> kept;
     QHash<qint64, qint64> askedPerLine;
     for (const auto& [lineId, quantity] : quantities) {

@@ -191,7 +191,7 @@ void RetailSaleDetailsState::refresh()
         return;
     }
     // The stored row when it is still loaded, else the record the sheet was opened with.
-    if (const RetailSaleModel* found = m_operations->retailSaleById(m_sale.id))
+    if (const RetailSaleModel* found = m_operations->retailSaleFor(m_sale))
         m_sale = *found;
     const WorkshopController& w = m_operations->workshop();
     const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
@@ -223,7 +223,7 @@ void RetailSaleDetailsState::refresh()
     row(tr(u"المتبقي", u"Remaining"), w.formatMoney(remaining), remaining > kShownAbove ? "red" : "grey", "remaining");
     row(tr(u"الربح الصافي", u"Net profit"), w.formatMoney(profit), profit < 0 ? "red" : "green", "netProfit");
 
-    for (const RetailSaleItemModel& line : m_operations->saleItemsForRetailSale(m_sale.id)) {
+    for (const RetailSaleItemModel& line : m_operations->saleItemsForRetailSale(m_sale)) {
         const qint64 back = m_operations->retailSaleItemReturnedQuantity(line);
         const qint64 net = std::max<qint64>(0, line.quantity - back);
         m_returnable = m_returnable || m_operations->retailSaleItemReturnableQuantity(line) > 0;
@@ -344,7 +344,7 @@ void RetailSaleReturnState::rebuild()
     m_figures = RetailSaleMoney::ReturnFigures();
     const RetailSaleModel* sale = nullptr;
     if (m_operations && m_saleId > 0) {
-        sale = m_operations->retailSaleById(m_saleId);
+        sale = m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : m_operations->retailSaleById(m_saleId);
         if (!sale && m_openedWith)
             sale = &*m_openedWith;
     }
@@ -355,7 +355,7 @@ void RetailSaleReturnState::rebuild()
     const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
     const QString colon = QStringLiteral(": ");
     std::vector<RetailSaleMoney::Request> requests;
-    for (const RetailSaleItemModel& line : m_operations->saleItemsForRetailSale(m_saleId)) {
+    for (const RetailSaleItemModel& line : m_operations->saleItemsForRetailSale(*sale)) {
         if (m_operations->retailSaleItemReturnableQuantity(line) <= 0)
             continue;
         m_returnable.push_back(line);
@@ -392,7 +392,7 @@ void RetailSaleReturnState::rebuild()
 
 QString RetailSaleReturnState::subtitle() const
 {
-    const RetailSaleModel* sale = m_operations ? m_operations->retailSaleById(m_saleId) : nullptr;
+    const RetailSaleModel* sale = m_operations && m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : nullptr;
     const QString receipt = sale ? sale->receiptNo : (m_openedWith ? m_openedWith->receiptNo : QString());
     int lines = 0;
     for (const auto& entry : m_selected)
@@ -463,7 +463,7 @@ bool RetailSaleReturnState::confirm()
 {
     if (!m_operations || m_saving || selectedUnits() == 0)
         return false;
-    const RetailSaleModel* loaded = m_operations->retailSaleById(m_saleId);
+    const RetailSaleModel* loaded = m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : nullptr;
     const RetailSaleModel sale = loaded ? *loaded : m_openedWith.value_or(RetailSaleModel());
     QPointer<RetailSaleReturnState> self(this);
     m_saving = true;

@@ -113,16 +113,14 @@ Popup {
                     title: Tr.t("العناصر المرتجعة", "Returned items")
                     color: Theme.alert
                 }
-                Button {
+                AppButton {
                     objectName: "returnAllButton"
-                    flat: true
+                    outlined: true
+                    tint: Theme.alert
+                    iconName: "undo"
                     text: Tr.t("إرجاع الكل", "Return all")
                     enabled: sheet.hasLines && !sheet.saving
                     focusPolicy: Qt.StrongFocus
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.labelLarge
-                    font.weight: Font.Bold
-                    palette.buttonText: Theme.alert
                     onClicked: sheet.returnAll()
                     Keys.onReturnPressed: sheet.returnAll()
                     Keys.onEnterPressed: sheet.returnAll()
