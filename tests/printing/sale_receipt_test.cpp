@@ -479,7 +479,9 @@ TEST_F(SaleReceiptPrints, AReprintAfterAStoredReturnShowsTheKeptUnits)
         p.quantity = 4;
         return p;
     }());
-    insertRow(QStringLiteral("retail_sales"), retailSale());
+    RetailSaleModel sale = retailSale();
+    sale.receiptNo = QStringLiteral("00550077");  // a title of its own on the shared queue
+    insertRow(QStringLiteral("retail_sales"), sale);
     insertRow(QStringLiteral("retail_sale_items"), line(1, 1, QStringLiteral("Cable"), QString(), 3, 10000));
     RetailSaleReturnItemModel back;
     back.saleItemId = 1;
@@ -492,7 +494,7 @@ TEST_F(SaleReceiptPrints, AReprintAfterAStoredReturnShowsTheKeptUnits)
     workshop().saveSetting(Setting::printerPaperWidthMm, 148);
     QCoro::waitFor(prints->printRetailSaleReceipt(*std::find_if(workshop().retailSales().begin(), workshop().retailSales().end(),
                                                                 [](const RetailSaleModel& s) { return s.id == 1; })));
-    const auto job = cups->waitForTitle(QStringLiteral("Sales receipt 00550001"));
+    const auto job = cups->waitForTitle(QStringLiteral("Sales receipt 00550077"));
     ASSERT_TRUE(job);
     const QString file = writePdf(job->bytes, QStringLiteral("reprint"));
     const QString text = pageText(file, 1);

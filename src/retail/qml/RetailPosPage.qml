@@ -377,8 +377,6 @@ AppPage {
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
                 ScrollBar.vertical: ScrollBar {}
-                Keys.onReturnPressed: if (currentItem) root.openSale(currentItem.saleId)
-                Keys.onEnterPressed: if (currentItem) root.openSale(currentItem.saleId)
                 header: Item {
                     width: salesView.width
                     height: chips.implicitHeight + 10
