@@ -43,6 +43,7 @@
 #include "platform/bluetooth_link.h"
 
 #include <QtCore/QCommandLineParser>
+#include <cmath>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -776,6 +777,54 @@ std::function<void(QObject&)> reportsTab(int tab)
     };
 }
 
+// Two sales of the sample workshop for the sales log's pictures: a discounted credit sale of
+// two products with two returns, and a paid sale returned in full.
+qint64 gShotSaleWithReturns = 0;
+qint64 gShotSaleReturned = 0;
+
+void withSaleReturns(WorkshopController& w)
+{
+    answered(w);
+    RetailOperations* ops = RetailOperations::qmlInstance();
+    if (!ops || gShotSaleWithReturns)
+        return;
+    std::vector<RetailProductModel> stocked;
+    for (const RetailProductModel& p : w.retailProducts())
+        if (p.id && p.quantity >= 3 && p.sellPrice > 0 && stocked.size() < 3)
+            stocked.push_back(p);
+    if (stocked.size() < 3)
+        return;
+    const double subtotal = 3 * stocked[0].sellPrice + 2 * stocked[1].sellPrice;
+    const double discount = std::round(subtotal * 0.05 / 250) * 250;
+    const double paid = std::round((subtotal - discount) * 0.4 / 1000) * 1000;
+    const auto credit = ops->createRetailSale(QStringLiteral("سارة محمود"), QStringLiteral("07709876543"), QString(),
+                                              {{*stocked[0].id, 3}, {*stocked[1].id, 2}}, discount, paid);
+    const auto cash = ops->createRetailSale(QString(), QString(), QString(), {{*stocked[2].id, 1}}, 0, stocked[2].sellPrice);
+    if (!credit || !cash)
+        return;
+    const auto lineOf = [ops](qint64 saleId, qint64 productId) {
+        for (const RetailSaleItemModel& l : ops->saleItemsForRetailSale(saleId))
+            if (l.productId == productId)
+                return *l.id;
+        return qint64(0);
+    };
+    ops->returnRetailSale(*credit, {{lineOf(*credit->id, *stocked[0].id), 1}}, QStringLiteral("علبة مفتوحة"));
+    ops->returnRetailSale(*ops->retailSaleById(credit->id), {{lineOf(*credit->id, *stocked[1].id), 2}}, QString());
+    ops->returnRetailSale(*cash, {{lineOf(*cash->id, *stocked[2].id), 1}}, QString());
+    gShotSaleWithReturns = *credit->id;
+    gShotSaleReturned = *cash->id;
+}
+
+void openShotSale(QObject& root, qint64 saleId, bool returnSheet)
+{
+    if (QObject* s = root.findChild<QObject*>(QStringLiteral("pageState")))
+        s->setProperty("tab", 1);
+    QMetaObject::invokeMethod(&root, returnSheet ? "openSaleReturn" : "openSale", Q_ARG(QVariant, double(saleId)));
+    if (returnSheet)
+        if (QObject* sheet = root.findChild<QObject*>(QStringLiteral("returnState")))
+            QMetaObject::invokeMethod(sheet, "returnAll");
+}
+
 const ShotPage kPages[] = {
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
@@ -930,6 +979,16 @@ const ShotPage kPages[] = {
     {"RetailPos", kRetailPosPage, answered, {1000, 1366}, 300, true, nullptr, 1400},
     {"RetailPosSalesLog", kRetailPosPage, answered, {1366}, 300, true, nullptr, 0,
      [](QObject& root) { if (QObject* s = root.findChild<QObject*>(QStringLiteral("pageState"))) s->setProperty("tab", 1); }},
+    // The sales log over the sample workshop with returns: the log, a sale with returns, a sale
+    // returned in full, and the return sheet.
+    {"RetailSalesLogReturns", kRetailPosPage, withSaleReturns, {1000, 1366}, 300, true, nullptr, 0,
+     [](QObject& root) { if (QObject* s = root.findChild<QObject*>(QStringLiteral("pageState"))) s->setProperty("tab", 1); }},
+    {"RetailSaleDetails", kRetailPosPage, withSaleReturns, {1366}, 400, true, nullptr, 1000,
+     [](QObject& root) { openShotSale(root, gShotSaleWithReturns, false); }},
+    {"RetailSaleDetailsReturned", kRetailPosPage, withSaleReturns, {1366}, 400, true, nullptr, 1000,
+     [](QObject& root) { openShotSale(root, gShotSaleReturned, false); }},
+    {"RetailSaleReturnSheet", kRetailPosPage, withSaleReturns, {1366}, 400, true, nullptr, 1000,
+     [](QObject& root) { openShotSale(root, gShotSaleWithReturns, true); }},
     {"RetailPosDelete", kRetailPosPage, answered, {1366}, 300, true, nullptr, 0,
      [](QObject& root) {
          const auto& products = WorkshopController::qmlInstance()->retailProducts();

@@ -102,9 +102,16 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
             m_catalog.reset();
         if (sales && !patchTakenReceipts())
             m_takenReceipts.reset();
+        const bool returns = tables.contains(QStringLiteral("retail_sale_returns"));
         if (lines)
             m_soldUnits.reset();
-        if (products || sales || lines)
+        if (sales || tables.contains(QStringLiteral("retail_sale_items")))
+            m_saleIndex.reset();
+        if (tables.contains(QStringLiteral("retail_sale_return_items")))
+            m_returnedBySaleLine.reset();
+        if (returns)
+            m_returnSums.reset();
+        if (products || sales || lines || returns)
             Q_EMIT catalogChanged();
     });
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &RetailOperations::invalidate);
@@ -145,6 +152,9 @@ void RetailOperations::invalidate()
     m_catalog.reset();
     m_takenReceipts.reset();
     m_soldUnits.reset();
+    m_saleIndex.reset();
+    m_returnedBySaleLine.reset();
+    m_returnSums.reset();
     Q_EMIT catalogChanged();
 }
 

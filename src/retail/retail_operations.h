@@ -3,7 +3,9 @@
 #include "data/inventory_records.h"
 #include "data/promotion_records.h"
 #include "data/retail_records.h"
+#include "data/retail_sale_money.h"
 #include "retail/engine/retail_codes.h"
+#include "retail/engine/retail_sale_figures.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -57,6 +59,8 @@ struct RetailHooks
 
 // One cart line as the sale takes it: product id and units, in cart order.
 using RetailCartQuantities = std::vector<std::pair<qint64, qint64>>;
+// The units of each sale line to take back: sale line id and units, in the order chosen.
+using RetailReturnQuantities = std::vector<std::pair<qint64, qint64>>;
 
 // The retail operations: the sale, its receipt number, and the reads of the loaded products
 // the cashier needs on every keystroke and scan (codes, search texts), built once per reload.
@@ -162,6 +166,35 @@ public:
     bool saveRetailSupplierProfile(const QString& newName, const QString& phone, const QString& currentName);
     bool deleteRetailSupplierProfile(const QString& name);
 
+    // --- the sales log: returns and later payments ---------------------------------------
+    // The sale's lines, newest first; its loaded returns summed; a line's units on return lines.
+    // Indexed once per reload, so a details sheet costs its own rows only.
+    std::vector<RetailSaleItemModel> saleItemsForRetailSale(std::optional<qint64> saleId) const;
+    qint64 retailSaleItemReturnedQuantity(const RetailSaleItemModel& line) const;
+    qint64 retailSaleItemReturnableQuantity(const RetailSaleItemModel& line) const;
+    const RetailSaleFigures::ReturnSums& returnSumsForSale(std::optional<qint64> saleId) const;
+    const RetailSaleFigures::ReturnSumsBySale& returnSumsBySale() const;
+    const RetailSaleModel* retailSaleById(std::optional<qint64> id) const;
+    // The same reads for a sale already in hand: its creation time finds it and its lines by a
+    // binary search of the lists (kept latest first), with the full index as the fallback.
+    const RetailSaleModel* retailSaleFor(const RetailSaleModel& sale) const;
+    std::vector<RetailSaleItemModel> saleItemsForRetailSale(const RetailSaleModel& sale) const;
+    // What returning `requests` of the loaded sale would store, by the rule the return's
+    // transaction applies to the stored rows.
+    RetailSaleMoney::ReturnFigures previewRetailSaleReturn(const RetailSaleModel& sale,
+                                                           const std::vector<RetailSaleMoney::Request>& requests) const;
+
+    // Takes back units of a sale: checks against the loaded lines, then one transaction that
+    // re-reads the sale, its lines, what was returned and each product, restocks and stores
+    // the return with figures worked out from the stored rows. False, with its message and
+    // nothing written, for a refusal; once written it answers true even when the reload after
+    // it fails (a notice of its own), so a retry cannot restock and refund twice.
+    bool returnRetailSale(const RetailSaleModel& sale, const RetailReturnQuantities& quantities, const QString& note);
+    // A later payment on a credit sale. Checked against the loaded figures first, then in one
+    // transaction against the stored sale and its returns, added to the stored paid amount.
+    // Once written it answers true even when the reload after it fails.
+    bool addRetailSalePayment(const RetailSaleModel& sale, double amount);
+
     void setScanFeedback(ScanFeedback* feedback) { m_scanFeedback = feedback; }
     // Loads the beep (the cashier's first showing) and plays it.
     Q_INVOKABLE void prepareScanFeedback();
@@ -206,4 +239,24 @@ private:
     mutable std::optional<std::vector<quint32>> m_takenReceipts;
     // Units sold less units returned, by product id; built at the first ask after a reload.
     mutable std::optional<QHash<qint64, qint64>> m_soldUnits;
+
+    // The sales log's indexes, each built at its first ask after a reload of its tables.
+    void ensureSaleIndex() const;
+    void ensureLineIndex() const;
+    // Sale ids are dense (the table's row ids), so both indexes are arrays over the id range
+    // rather than hashes: built in two passes over the lists without an allocation per sale.
+    struct SaleIndex
+    {
+        qint64 firstId = 0;
+        std::vector<quint32> saleAt;     // per id - firstId: position in retailSales, or kNone
+        std::vector<quint32> linesFrom;  // per id - firstId, one more at the end: into `lines`
+        std::vector<quint32> lines;      // positions in retailSaleItems, grouped by sale
+        QHash<qint64, size_t> sparseSales;  // used instead when the ids are too far apart
+        QHash<qint64, std::vector<size_t>> sparseLines;
+        bool sparse = false;
+        bool linesBuilt = false;  // the line arrays are built at the first ask for them
+    };
+    mutable std::optional<SaleIndex> m_saleIndex;
+    mutable std::optional<QHash<qint64, qint64>> m_returnedBySaleLine;
+    mutable std::optional<RetailSaleFigures::ReturnSumsBySale> m_returnSums;
 };

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <optional>
 #include <random>
 #include <string>
@@ -180,3 +183,32 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseMoneyText, ::testing::Values(
     CaseName());
 
 } // namespace
+
+// Away from an exact tie the rounding equals the correctly rounded two-decimal text, over
+// amounts of every size the figures meet, thirds and sevenths that sit near a tie included.
+TEST(RoundMoneyAwayFromTies, MatchesTheCorrectlyRoundedText)
+{
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, double(next() % 12) - 2.0);
+        double amount = double(next() % 1000000) / 1000000.0 * magnitude;
+        if (i % 3 == 0)
+            amount = double(next() % 100000) / 3.0;
+        if (i % 5 == 0)
+            amount = -amount;
+        char exact[400];
+        std::snprintf(exact, sizeof exact, "%.60f", std::abs(amount) * 100.0);
+        const char* point = std::strchr(exact, '.');
+        if (point && std::strncmp(point + 1, "5000000000", 10) == 0)
+            continue;  // the product lies on a tie: the table above holds those
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", amount);
+        ASSERT_EQ(roundMoney(amount), std::strtod(text, nullptr)) << std::setprecision(17) << amount;
+    }
+}

@@ -1,6 +1,7 @@
 #include "receipt_fixture.h"
 
 #include "data/app_database.h"
+#include "data/retail_sale_store.h"
 #include "printing/report_printing.h"
 #include "printing/sale_receipt_pdf.h"
 #include "printing/sale_receipt_texts.h"
@@ -467,6 +468,40 @@ TEST_F(SaleReceiptPrints, OnA5TheSaleIsItsPdfAndOn80mmTheReceiptImage)
     EXPECT_NEAR(pageSizePt(file).width(), 80 * 72 / 25.4, 0.6);
     // The image carries no text layer.
     EXPECT_TRUE(pageText(file, 1).trimmed().isEmpty());
+}
+
+TEST_F(SaleReceiptPrints, AReprintAfterAStoredReturnShowsTheKeptUnits)
+{
+    insertRow(QStringLiteral("retail_products"), [] {
+        RetailProductModel p;
+        p.id = 1;
+        p.name = QStringLiteral("Cable");
+        p.quantity = 4;
+        return p;
+    }());
+    RetailSaleModel sale = retailSale();
+    sale.receiptNo = QStringLiteral("00550077");  // a title of its own on the shared queue
+    insertRow(QStringLiteral("retail_sales"), sale);
+    insertRow(QStringLiteral("retail_sale_items"), line(1, 1, QStringLiteral("Cable"), QString(), 3, 10000));
+    RetailSaleReturnItemModel back;
+    back.saleItemId = 1;
+    back.quantity = 1;
+    RetailSaleReturnModel request;
+    request.saleId = 1;
+    request.createdAt = kSoldAt + 60'000;
+    RetailSaleStore::insertRetailSaleReturnAndRestock(AppDatabase::instance(), {back}, request);
+    workshop().loadData();
+    workshop().saveSetting(Setting::printerPaperWidthMm, 148);
+    QCoro::waitFor(prints->printRetailSaleReceipt(*std::find_if(workshop().retailSales().begin(), workshop().retailSales().end(),
+                                                                [](const RetailSaleModel& s) { return s.id == 1; })));
+    const auto job = cups->waitForTitle(QStringLiteral("Sales receipt 00550077"));
+    ASSERT_TRUE(job);
+    const QString file = writePdf(job->bytes, QStringLiteral("reprint"));
+    const QString text = pageText(file, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Returned"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(workshop().formatMoney(20000))) << "the two kept units";
+    if (const QByteArray keep = qgetenv("KORVANTA_KEEP_PRINTS"); !keep.isEmpty())
+        QFile::copy(file, QString::fromLocal8Bit(keep) + QStringLiteral("/reprint.pdf"));
 }
 
 TEST_F(SaleReceiptPrints, APdfThatCannotBeMadeFallsBackToTheImage)

@@ -104,7 +104,7 @@ TEST_P(BackofficePage, OpensOnProductsWithItsActionsAndEscCloses)
 
     click(find("segment1"));
     EXPECT_FALSE(find("suppliersButton")->isVisible()) << "the sales log has no header actions";
-    EXPECT_TRUE(find("salesLogNotAvailable")->isVisible());
+    EXPECT_TRUE(find("salesLogEmpty")->isVisible());
     key(Qt::Key_Escape);
     EXPECT_EQ(depth(), 1);
 
@@ -115,6 +115,49 @@ TEST_P(BackofficePage, OpensOnProductsWithItsActionsAndEscCloses)
     EXPECT_TRUE(find("backButton")->hasActiveFocus());
     key(Qt::Key_Tab);
     EXPECT_TRUE(find("suppliersButton")->hasActiveFocus());
+}
+
+TEST_P(BackofficePage, ASaleRowOpensItsDetailsAndTheReturnSheetWorksByKeyboard)
+{
+    ASSERT_TRUE(ops().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), {{cable, 2}}, 0, 5));
+    open();
+    click(find("segment1"));
+    QQuickItem* row = find("saleRow");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(find("salesLogView")->property("count").toInt(), 1);
+    click(row);
+    QQuickItem* receipt = find("detailsReceipt");
+    ASSERT_TRUE(receipt && receipt->isVisible());
+    QQuickItem* remaining = find("summary_remainingValue");
+    ASSERT_TRUE(remaining);
+    EXPECT_EQ(remaining->property("text").toString(), workshop().formatMoney(15));
+
+    click(find("returnButton"));
+    QQuickItem* tile = find("returnTile0");
+    ASSERT_TRUE(tile && tile->isVisible());
+    EXPECT_TRUE(tile->hasActiveFocus()) << "the first tile takes the keys";
+    key(Qt::Key_Plus);
+    key(Qt::Key_Plus);
+    key(Qt::Key_Plus);  // held to the 2 units sold
+    EXPECT_EQ(find("tileQuantity")->property("text").toString(), QStringLiteral("2"));
+    key(Qt::Key_Minus);
+    EXPECT_EQ(find("refundTileValue")->property("text").toString(), workshop().formatMoney(10));
+    EXPECT_EQ(find("debtTileValue")->property("text").toString(), workshop().formatMoney(10));
+    QQuickItem* confirm = find("confirmReturnButton");
+    confirm->forceActiveFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(count("retail_sale_returns"), 1);
+    EXPECT_FALSE(find("returnTile0") && find("returnTile0")->isVisible()) << "the sheet closed after the return";
+    // The details followed the return without being opened again.
+    QQuickItem* returned = find("summary_returnedValue");
+    ASSERT_TRUE(returned && returned->isVisible());
+    EXPECT_EQ(returned->property("text").toString(), workshop().formatMoney(10));
+    EXPECT_EQ(find("summary_remainingValue")->property("text").toString(), workshop().formatMoney(5));
+    EXPECT_TRUE(find("returnTag")->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(find("detailsReceipt") && find("detailsReceipt")->isVisible());
+    EXPECT_EQ(depth(), 2) << "Esc closed the sheet, not the page";
 }
 
 TEST_P(BackofficePage, DeletingAskedAndConfirmedRemovesTheProduct)

@@ -363,19 +363,133 @@ AppPage {
                 }
             }
 
-            // The sales log arrives with its own feature; until then the segment says so.
-            Item {
-                objectName: "salesLogTab"
-                EmptyState {
-                    objectName: "salesLogNotAvailable"
-                    anchors.top: parent.top
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(parent.width - 40, 1100)
-                    icon: "scroll"
-                    message: Tr.t("هذه الميزة غير متوفرة في هذه النسخة بعد", "This feature is not available in this version yet")
+            // The sales log: the month and total chips, then one row per sale (delegates only
+            // for the visible ones); a row opens the sale's details.
+            ListView {
+                id: salesView
+                objectName: "salesLogView"
+                readonly property real rowWidth: Math.min(width - 40, 1100)
+                clip: true
+                spacing: 10
+                bottomMargin: 24
+                model: salesLog.sales
+                boundsBehavior: Flickable.StopAtBounds
+                keyNavigationEnabled: true
+                activeFocusOnTab: true
+                ScrollBar.vertical: ScrollBar {}
+                header: Item {
+                    width: salesView.width
+                    height: chips.implicitHeight + 10
+                    SoftCard {
+                        id: chips
+                        objectName: "salesChipsCard"
+                        x: (parent.width - width) / 2
+                        width: salesView.rowWidth
+                        padding: 14
+                        contentItem: ColumnLayout {
+                            spacing: 10
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 10
+                                InventoryStatChip {
+                                    objectName: "monthSalesChip"
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    label: Tr.t("مبيعات الشهر", "Month sales")
+                                    value: salesLog.monthSalesText
+                                    iconName: "dollar-coin"
+                                    tint: Theme.sky
+                                }
+                                InventoryStatChip {
+                                    objectName: "monthProfitChip"
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    label: Tr.t("ربح الشهر", "Month profit")
+                                    value: salesLog.monthProfitText
+                                    iconName: "trending-up"
+                                    tint: salesLog.monthProfitNegative ? Theme.alert : Theme.success
+                                }
+                            }
+                            InventoryStatChip {
+                                objectName: "totalProfitChip"
+                                Layout.fillWidth: true
+                                label: Tr.t("إجمالي الربح", "Total profit")
+                                value: salesLog.totalProfitText
+                                iconName: "bar-chart"
+                                tint: Theme.success
+                            }
+                        }
+                    }
+                }
+                delegate: Item {
+                    id: saleCell
+                    required property int index
+                    required property double saleId
+                    required property string receiptText
+                    required property string metaText
+                    required property string customerText
+                    required property string returnedText
+                    required property string netTotalText
+                    required property string debtText
+                    required property string profitText
+                    required property bool profitNegative
+                    width: salesView.width
+                    height: saleRow.implicitHeight
+                    RetailSaleRow {
+                        id: saleRow
+                        objectName: "saleRow"
+                        x: (parent.width - width) / 2
+                        width: salesView.rowWidth
+                        focus: saleCell.ListView.isCurrentItem
+                        receiptText: saleCell.receiptText
+                        metaText: saleCell.metaText
+                        customerText: saleCell.customerText
+                        returnedText: saleCell.returnedText
+                        netTotalText: saleCell.netTotalText
+                        debtText: saleCell.debtText
+                        profitText: saleCell.profitText
+                        profitNegative: saleCell.profitNegative
+                        onClicked: {
+                            salesView.currentIndex = saleCell.index;
+                            root.openSale(saleCell.saleId);
+                        }
+                    }
+                }
+                footer: Item {
+                    width: salesView.width
+                    height: salesEmpty.visible ? salesEmpty.implicitHeight + 12 : 0
+                    EmptyState {
+                        id: salesEmpty
+                        objectName: "salesLogEmpty"
+                        x: (parent.width - width) / 2
+                        y: 12
+                        width: salesView.rowWidth
+                        visible: salesLog.sales.count === 0
+                        icon: "scroll"
+                        message: Tr.t("لا توجد عمليات بيع مسجلة بعد", "No sales recorded yet")
+                    }
                 }
             }
         }
+    }
+
+    RetailSalesLogState {
+        id: salesLog
+        objectName: "salesLogState"
+        operations: RetailOps
+    }
+
+    function openSale(saleId) {
+        detailsSheet.openFor(saleId);
+    }
+    function openSaleReturn(saleId) {
+        detailsSheet.openFor(saleId);
+        detailsSheet.openReturn();
+    }
+
+    RetailSaleDetailsSheet {
+        id: detailsSheet
+        onClosed: salesView.forceActiveFocus()
     }
 
     Dialog {

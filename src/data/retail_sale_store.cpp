@@ -1,0 +1,146 @@
+#include "data/retail_sale_store.h"
+
+#include "data/app_database.h"
+#include "data/part_sale_money.h"
+#include "data/retail_sale_money.h"
+#include "data/retail_stock.h"
+#include "data/row_writes.h"
+#include "data/schema.h"
+#include "data/store_error.h"
+#include "platform/clock.h"
+
+#include <QtCore/QHash>
+
+namespace {
+
+RetailSaleModel storedSale(SqlConnection& db, qint64 saleId)
+{
+    SqlStatement st(db, QStringLiteral("SELECT * FROM retail_sales WHERE id = ? LIMIT 1"));
+    st.bind(1, saleId);
+    if (!st.step())
+        throw StoreError(QStringLiteral("RETAIL_SALE_NOT_FOUND"));
+    return RetailSaleModel::fromMap(st.row());
+}
+
+struct EarlierReturns
+{
+    double refund = 0.0;
+    double cashRefund = 0.0;
+};
+
+EarlierReturns earlierReturns(SqlConnection& db, qint64 saleId)
+{
+    SqlStatement st(db, QStringLiteral("SELECT COALESCE(SUM(refundAmount), 0), COALESCE(SUM(cashRefundAmount), 0) "
+                                       "FROM retail_sale_returns WHERE saleId = ?"));
+    st.bind(1, saleId);
+    EarlierReturns sums;
+    if (st.step()) {
+        sums.refund = st.column(0).toReal();
+        sums.cashRefund = st.column(1).toReal();
+    }
+    return sums;
+}
+
+} // namespace
+
+namespace RetailSaleStore {
+
+StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vector<RetailSaleReturnItemModel>& lines,
+                                              const RetailSaleReturnModel& request)
+{
+    if (lines.empty())
+        throw StoreError(QStringLiteral("RETAIL_RETURN_ITEMS_EMPTY"));
+    SqlConnection& db = store.database();
+    SqlTransaction transaction(db);
+    const RetailSaleModel sale = storedSale(db, request.saleId);
+    const qint64 saleId = *sale.id;
+
+    QHash<qint64, RetailSaleItemModel> saleLines;
+    QHash<qint64, qint64> asked;     // units asked per sale line in this call
+    QHash<qint64, qint64> returned;  // units stored on earlier returns, per sale line
+    QHash<qint64, bool> products;
+    SqlStatement readLine(db, QStringLiteral("SELECT * FROM retail_sale_items WHERE id = ? AND saleId = ? LIMIT 1"));
+    SqlStatement readReturned(db, QStringLiteral("SELECT COALESCE(SUM(quantity), 0) AS totalReturned "
+                                                 "FROM retail_sale_return_items WHERE saleItemId = ?"));
+    SqlStatement readProduct(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ? LIMIT 1"));
+    std::vector<RetailSaleMoney::Request> requests;
+    requests.reserve(lines.size());
+    for (const RetailSaleReturnItemModel& given : lines) {
+        if (given.saleItemId < 1 || given.quantity < 1)
+            throw StoreError(QStringLiteral("RETURN_QUANTITY_INVALID"));
+        auto line = saleLines.find(given.saleItemId);
+        if (line == saleLines.end()) {
+            readLine.reset();
+            readLine.bind(1, given.saleItemId).bind(2, saleId);
+            if (!readLine.step())
+                throw StoreError(QStringLiteral("RETAIL_SALE_ITEM_NOT_FOUND"));
+            line = saleLines.insert(given.saleItemId, RetailSaleItemModel::fromMap(readLine.row()));
+            readReturned.reset();
+            readReturned.bind(1, given.saleItemId);
+            returned.insert(given.saleItemId, readReturned.step() ? readReturned.column(0).toInteger() : 0);
+        }
+        const qint64 total = asked.value(given.saleItemId) + given.quantity;
+        if (line->quantity - returned.value(given.saleItemId) < total)
+            throw StoreError(QStringLiteral("RETURN_QUANTITY_INVALID"));
+        asked.insert(given.saleItemId, total);
+        if (!products.contains(line->productId)) {
+            readProduct.reset();
+            readProduct.bind(1, line->productId);
+            if (!readProduct.step())
+                throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
+            products.insert(line->productId, true);
+        }
+        requests.emplace_back(*line, given.quantity);
+    }
+
+    const qint64 stamp = request.createdAt >= 1 ? request.createdAt : Clock::instance().nowMs();
+    const EarlierReturns earlier = earlierReturns(db, saleId);
+    RetailSaleMoney::ReturnFigures figures = RetailSaleMoney::returnFigures(sale, requests, earlier.refund, earlier.cashRefund, stamp);
+
+    StoredReturn stored;
+    RetailSaleReturnModel& header = stored.header;
+    header.saleId = saleId;
+    header.receiptNo = sale.receiptNo;
+    header.refundAmount = figures.refund;
+    header.debtReductionAmount = figures.debtReduction;
+    header.cashRefundAmount = figures.cashRefund;
+    header.costAmount = figures.cost;
+    header.profitImpact = figures.profitImpact;
+    header.note = request.note.trimmed();
+    header.returnedAt = request.returnedAt >= 1 ? request.returnedAt : stamp;
+    header.createdAt = stamp;
+    header.id = insertRow(db, Schema::table(u"retail_sale_returns"), withoutId(header.toMap()));
+
+    const Schema::Table& itemsTable = Schema::table(u"retail_sale_return_items");
+    for (RetailSaleReturnItemModel& line : figures.lines) {
+        RetailStock::add(store, line.productId, line.quantity, stamp);
+        line.returnId = *header.id;
+        line.id = insertRow(db, itemsTable, withoutId(line.toMap()));
+    }
+    stored.lines = std::move(figures.lines);
+    transaction.commit();
+    return stored;
+}
+
+PaymentOutcome recordRetailSalePayment(AppDatabase& store, qint64 saleId, double amount)
+{
+    SqlConnection& db = store.database();
+    SqlTransaction transaction(db);
+    const RetailSaleModel sale = storedSale(db, saleId);
+    const EarlierReturns returns = earlierReturns(db, saleId);
+    PaymentOutcome outcome;
+    outcome.remainingBefore = RetailSaleMoney::remaining(sale, returns.refund, returns.cashRefund);
+    outcome.paidAmount = sale.paidAmount;
+    const double paying = roundMoney2(amount);
+    if (outcome.remainingBefore <= kMoneyTolerance || paying <= 0 || paying > outcome.remainingBefore + kMoneyTolerance)
+        return outcome;
+    outcome.paidAmount = roundMoney2(sale.paidAmount + paying);
+    const int changed = db.execute(QStringLiteral("UPDATE retail_sales SET paidAmount = ? WHERE id = ?"), {outcome.paidAmount, saleId});
+    if (changed != 1)
+        throw StoreError(QStringLiteral("RETAIL_SALE_NOT_FOUND"));
+    transaction.commit();
+    outcome.recorded = true;
+    return outcome;
+}
+
+} // namespace RetailSaleStore

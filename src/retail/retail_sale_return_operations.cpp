@@ -1,0 +1,395 @@
+// The sales log's writes on RetailOperations: returns of a recorded sale and later payments
+// on a credit sale, with the indexes of the loaded lists they and the log read.
+
+#include "retail/retail_operations.h"
+
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/part_sale_money.h"
+#include "data/retail_sale_store.h"
+#include "data/store_error.h"
+#include "platform/clock.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Sets the controller's busy flag for one write and clears it on every way out.
+class BusyFlag
+{
+public:
+    explicit BusyFlag(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
+    ~BusyFlag() { m_workshop.setIsBusy(false); }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    WorkshopController& m_workshop;
+};
+
+QString errorText(const std::exception& e)
+{
+    if (const auto* store = dynamic_cast<const StoreError*>(&e))
+        return store->code();
+    return QString::fromUtf8(e.what());
+}
+
+const RetailSaleFigures::ReturnSums kNoReturns;
+
+} // namespace
+
+namespace {
+constexpr quint32 kNone = 0xFFFFFFFFu;
+}
+
+void RetailOperations::ensureSaleIndex() const
+{
+    if (m_saleIndex)
+        return;
+    SaleIndex index;
+    const auto& sales = m_workshop.retailSales();
+    const auto& items = m_workshop.retailSaleItems();
+    qint64 low = std::numeric_limits<qint64>::max();
+    qint64 high = std::numeric_limits<qint64>::min();
+    for (const RetailSaleModel& s : sales) {
+        if (!s.id)
+            continue;
+        low = std::min(low, *s.id);
+        high = std::max(high, *s.id);
+    }
+    const bool any = low <= high;
+    const qint64 span = any ? high - low + 1 : 0;
+    index.sparse = any && (span > qint64(sales.size()) * 8 + 1024 || sales.size() >= kNone || items.size() >= kNone
+                           || span >= qint64(std::numeric_limits<qint32>::max()));
+    if (index.sparse) {
+        for (size_t i = 0; i < sales.size(); ++i)
+            if (sales[i].id)
+                index.sparseSales.insert(*sales[i].id, i);
+        m_saleIndex = std::move(index);
+        return;
+    }
+    index.firstId = any ? low : 0;
+    index.saleAt.assign(size_t(span), kNone);
+    for (size_t i = 0; i < sales.size(); ++i)
+        if (sales[i].id)
+            index.saleAt[size_t(*sales[i].id - low)] = quint32(i);
+    m_saleIndex = std::move(index);
+}
+
+void RetailOperations::ensureLineIndex() const
+{
+    ensureSaleIndex();
+    SaleIndex& index = *m_saleIndex;
+    if (index.linesBuilt)
+        return;
+    index.linesBuilt = true;
+    const auto& items = m_workshop.retailSaleItems();
+    if (index.sparse) {
+        for (size_t i = 0; i < items.size(); ++i)
+            index.sparseLines[items[i].saleId].push_back(i);
+        return;
+    }
+    const qint64 span = qint64(index.saleAt.size());
+    const qint64 low = index.firstId;
+    // Counting sort of the lines by sale: each line's slot once, counts, starts, positions.
+    std::vector<qint32> slots(items.size());
+    index.linesFrom.assign(size_t(span) + 1, 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const qint64 at = items[i].saleId - low;
+        slots[i] = at >= 0 && at < span ? qint32(at) : -1;
+        if (slots[i] >= 0)
+            ++index.linesFrom[size_t(slots[i]) + 1];
+    }
+    for (size_t i = 1; i < index.linesFrom.size(); ++i)
+        index.linesFrom[i] += index.linesFrom[i - 1];
+    index.lines.resize(index.linesFrom.back());
+    std::vector<quint32> next(index.linesFrom.begin(), index.linesFrom.end() - 1);
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] >= 0)
+            index.lines[next[size_t(slots[i])]++] = quint32(i);
+}
+
+const RetailSaleModel* RetailOperations::retailSaleById(std::optional<qint64> id) const
+{
+    if (!id)
+        return nullptr;
+    ensureSaleIndex();
+    const auto& sales = m_workshop.retailSales();
+    size_t position = kNone;
+    if (m_saleIndex->sparse) {
+        const auto it = m_saleIndex->sparseSales.constFind(*id);
+        if (it != m_saleIndex->sparseSales.constEnd())
+            position = *it;
+    } else {
+        const qint64 at = *id - m_saleIndex->firstId;
+        if (at >= 0 && at < qint64(m_saleIndex->saleAt.size()))
+            position = m_saleIndex->saleAt[size_t(at)];
+    }
+    return position < sales.size() ? &sales[position] : nullptr;
+}
+
+std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(std::optional<qint64> saleId) const
+{
+    std::vector<RetailSaleItemModel> out;
+    if (!saleId)
+        return out;
+    ensureLineIndex();
+    const auto& items = m_workshop.retailSaleItems();
+    if (m_saleIndex->sparse) {
+        const auto it = m_saleIndex->sparseLines.constFind(*saleId);
+        if (it != m_saleIndex->sparseLines.constEnd())
+            for (size_t position : *it)
+                out.push_back(items[position]);
+    } else {
+        const qint64 at = *saleId - m_saleIndex->firstId;
+        if (at >= 0 && at + 1 < qint64(m_saleIndex->linesFrom.size()))
+            for (quint32 k = m_saleIndex->linesFrom[size_t(at)]; k < m_saleIndex->linesFrom[size_t(at) + 1]; ++k)
+                out.push_back(items[m_saleIndex->lines[k]]);
+    }
+    // The engine's order (newest first, then the higher id) over these lines alone.
+    return RetailSaleFigures::saleItemsForRetailSale(out, saleId);
+}
+
+const RetailSaleModel* RetailOperations::retailSaleFor(const RetailSaleModel& sale) const
+{
+    if (!sale.id)
+        return nullptr;
+    // The lists are read and patched latest first, then the higher id first.
+    const auto& sales = m_workshop.retailSales();
+    const auto it = std::lower_bound(sales.begin(), sales.end(), sale, [](const RetailSaleModel& a, const RetailSaleModel& b) {
+        if (a.createdAt != b.createdAt)
+            return a.createdAt > b.createdAt;
+        return a.id.value_or(0) > b.id.value_or(0);
+    });
+    if (it != sales.end() && it->id == sale.id)
+        return &*it;
+    return retailSaleById(sale.id);
+}
+
+std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(const RetailSaleModel& sale) const
+{
+    if (!sale.id)
+        return {};
+    // A sale's lines carry its time: the lines of that instant hold them. When their units do
+    // not add up to the sale's count (lines stamped otherwise), the full index answers.
+    const auto& items = m_workshop.retailSaleItems();
+    const auto first = std::lower_bound(items.begin(), items.end(), sale.createdAt,
+                                        [](const RetailSaleItemModel& line, qint64 at) { return line.createdAt > at; });
+    std::vector<RetailSaleItemModel> out;
+    qint64 units = 0;
+    for (auto it = first; it != items.end() && it->createdAt == sale.createdAt; ++it) {
+        if (it->saleId == *sale.id) {
+            out.push_back(*it);
+            units += it->quantity;
+        }
+    }
+    if (!out.empty() && units == sale.itemsCount)
+        return RetailSaleFigures::saleItemsForRetailSale(out, sale.id);
+    return saleItemsForRetailSale(sale.id);
+}
+
+qint64 RetailOperations::retailSaleItemReturnedQuantity(const RetailSaleItemModel& line) const
+{
+    if (!line.id)
+        return 0;
+    if (!m_returnedBySaleLine) {
+        QHash<qint64, qint64> returned;
+        for (const RetailSaleReturnItemModel& r : m_workshop.retailSaleReturnItems())
+            returned[r.saleItemId] += r.quantity;
+        m_returnedBySaleLine = std::move(returned);
+    }
+    return m_returnedBySaleLine->value(*line.id);
+}
+
+qint64 RetailOperations::retailSaleItemReturnableQuantity(const RetailSaleItemModel& line) const
+{
+    return std::max<qint64>(0, line.quantity - retailSaleItemReturnedQuantity(line));
+}
+
+const RetailSaleFigures::ReturnSumsBySale& RetailOperations::returnSumsBySale() const
+{
+    if (!m_returnSums)
+        m_returnSums = RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns());
+    return *m_returnSums;
+}
+
+const RetailSaleFigures::ReturnSums& RetailOperations::returnSumsForSale(std::optional<qint64> saleId) const
+{
+    if (!saleId)
+        return kNoReturns;
+    const auto& sums = returnSumsBySale();
+    const auto it = sums.constFind(*saleId);
+    return it == sums.constEnd() ? kNoReturns : *it;
+}
+
+RetailSaleMoney::ReturnFigures RetailOperations::previewRetailSaleReturn(const RetailSaleModel& sale,
+                                                                         const std::vector<RetailSaleMoney::Request>& requests) const
+{
+    const RetailSaleFigures::ReturnSums& earlier = returnSumsForSale(sale.id);
+    return RetailSaleMoney::returnFigures(sale, requests, earlier.refund, earlier.cashRefund, Clock::instance().nowMs());
+}
+
+bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const RetailReturnQuantities& quantities, const QString& note)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    if (!sale.id) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تحديد الفاتورة"), QStringLiteral("Could not identify the invoice")));
+        return false;
+    }
+
+    const std::vector<RetailSaleItemModel> saleLines = saleItemsForRetailSale(sale);
+    std::vector<RetailSaleMoney::Request> kept;
+    QHash<qint64, qint64> askedPerLine;
+    for (const auto& [lineId, quantity] : quantities) {
+        if (lineId <= 0 || quantity <= 0)
+            continue;
+        const auto line = std::find_if(saleLines.begin(), saleLines.end(), [id = lineId](const RetailSaleItemModel& l) { return l.id == id; });
+        if (line == saleLines.end()) {
+            m_workshop.showSnack(errorTitle, tr(QStringLiteral("أحد عناصر الفاتورة غير موجود"), QStringLiteral("One invoice item was not found")));
+            return false;
+        }
+        const qint64 asked = askedPerLine.value(lineId) + quantity;
+        if (asked > retailSaleItemReturnableQuantity(*line)) {
+            const QString quoted = QStringLiteral("\"%1\"").arg(line->productName);
+            m_workshop.showSnack(errorTitle, tr(QStringLiteral("كمية المرتجع أكبر من المتبقي للمنتج "),
+                                                QStringLiteral("Return quantity is greater than remaining for "))
+                                                 + quoted);
+            return false;
+        }
+        askedPerLine.insert(lineId, asked);
+        kept.emplace_back(*line, quantity);
+    }
+    if (kept.empty()) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("اختر منتجاً واحداً على الأقل للمرتجع"), QStringLiteral("Select at least one item")));
+        return false;
+    }
+
+    const qint64 now = Clock::instance().nowMs();
+    const RetailSaleMoney::ReturnFigures figures = previewRetailSaleReturn(sale, kept);
+    RetailSaleReturnModel request;
+    request.saleId = *sale.id;
+    request.receiptNo = sale.receiptNo;
+    request.refundAmount = figures.refund;
+    request.debtReductionAmount = figures.debtReduction;
+    request.cashRefundAmount = figures.cashRefund;
+    request.costAmount = figures.cost;
+    request.profitImpact = figures.profitImpact;
+    request.note = note.trimmed();
+    request.returnedAt = now;
+    request.createdAt = now;
+
+    RetailSaleStore::StoredReturn stored;
+    {
+        BusyFlag busy(m_workshop);
+        try {
+            // The figures are worked out again from the stored rows: a sale paid, returned or
+            // synced since the lists were loaded splits by what it owes now.
+            stored = RetailSaleStore::insertRetailSaleReturnAndRestock(m_workshop.db(), figures.lines, request);
+        } catch (const std::exception& e) {
+            const QString code = errorText(e);
+            qWarning().noquote() << "Recording a retail return failed:" << code;
+            if (code == u"RETURN_QUANTITY_INVALID" && dynamic_cast<const StoreError*>(&e))
+                m_workshop.showSnack(errorTitle, tr(QStringLiteral("لا يمكن إرجاع كمية أكبر من المتبقي في الفاتورة"),
+                                                    QStringLiteral("Cannot return more than the remaining invoice quantity")));
+            else if (code == u"RETAIL_PRODUCT_NOT_FOUND" && dynamic_cast<const StoreError*>(&e))
+                m_workshop.showSnack(errorTitle, tr(QStringLiteral("أحد المنتجات لم يعد موجوداً في المخزون"), QStringLiteral("A product was not found")));
+            else
+                m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل المرتجع"), QStringLiteral("Could not save return"))
+                                                     + QStringLiteral(": ") + code);
+            return false;
+        }
+
+        // Committed: a failing reload or version bump is a notice of its own, never a failed
+        // return, or a second confirm would restock and refund twice.
+        const QString reloadFailure = reloadAfterWrite(now, "a retail return");
+        try {
+            if (m_workshop.hooks().syncWorkshopStoreProfile)
+                m_workshop.hooks().syncWorkshopStoreProfile(false);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Store profile sync after a retail return failed:" << e.what();
+        }
+        const RetailSaleReturnModel& row = stored.header;
+        m_workshop.showSnack(tr(QStringLiteral("تم المرتجع"), QStringLiteral("Return saved")),
+                             row.cashRefundAmount > 0
+                                 ? tr(QStringLiteral("تم تسجيل المرتجع • المبلغ المسترد "), QStringLiteral("Return saved • Cash refund "))
+                                       + m_workshop.formatMoney(row.cashRefundAmount)
+                                 : tr(QStringLiteral("تم تسجيل المرتجع وخفض الدين "), QStringLiteral("Return saved and debt reduced by "))
+                                       + m_workshop.formatMoney(row.debtReductionAmount),
+                             false);
+        if (!reloadFailure.isEmpty())
+            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), reloadFailure);
+    }
+    return true;
+}
+
+bool RetailOperations::addRetailSalePayment(const RetailSaleModel& sale, double amount)
+{
+    const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    const auto cannotRecord = [this, &errorTitle] {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل الدفعة لهذا الدين"),
+                                            QStringLiteral("Cannot record payment for this debt")));
+    };
+    if (!sale.id) {
+        cannotRecord();
+        return false;
+    }
+    const auto settled = [this] {
+        m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
+                             tr(QStringLiteral("لا يوجد مبلغ متبقي على هذا البيع"), QStringLiteral("No remaining amount for this sale")),
+                             false);
+    };
+    const auto tooMuch = [this, &errorTitle](double remaining) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"), QStringLiteral("Amount is greater than remaining (%1)"))
+                                             .arg(m_workshop.formatMoney(remaining)));
+    };
+    // A first answer from the loaded figures; the stored rows have the last word below.
+    const double remaining = RetailSaleFigures::remaining(sale, returnSumsForSale(sale.id));
+    const double paying = roundMoney2(amount);
+    if (remaining <= kMoneyTolerance) {
+        settled();
+        return false;
+    }
+    if (paying <= 0) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("أدخل مبلغاً صحيحاً أكبر من صفر"),
+                                            QStringLiteral("Enter a valid amount greater than zero")));
+        return false;
+    }
+    if (paying > remaining + kMoneyTolerance) {
+        tooMuch(remaining);
+        return false;
+    }
+
+    BusyFlag busy(m_workshop);
+    const qint64 now = Clock::instance().nowMs();
+    RetailSaleStore::PaymentOutcome outcome;
+    try {
+        outcome = RetailSaleStore::recordRetailSalePayment(m_workshop.db(), *sale.id, paying);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Recording a retail sale payment failed:" << errorText(e);
+        if (const auto* store = dynamic_cast<const StoreError*>(&e); store && store->code() == u"RETAIL_SALE_NOT_FOUND") {
+            // Deleted or replaced by a sync since the list was loaded: show the lists as stored.
+            reloadAfterWrite(now, "a refused retail payment");
+            cannotRecord();
+            return false;
+        }
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Failed to record payment"))
+                                             + QStringLiteral(": ") + errorText(e));
+        return false;
+    }
+    if (!outcome.recorded) {
+        // Another payment or a return reached the sale since the lists were loaded.
+        reloadAfterWrite(now, "a refused retail payment");
+        if (outcome.remainingBefore <= kMoneyTolerance)
+            settled();
+        else
+            tooMuch(outcome.remainingBefore);
+        return false;
+    }
+    // Written: a retry after a failed reload would pay twice, so it stays done.
+    const QString reloadFailure = reloadAfterWrite(now, "a retail payment");
+    showDone(tr(QStringLiteral("تم تسجيل الدفعة بنجاح"), QStringLiteral("Payment recorded successfully")), reloadFailure);
+    return true;
+}

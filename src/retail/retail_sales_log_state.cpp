@@ -1,0 +1,481 @@
+#include "retail/retail_sales_log_state.h"
+
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kShownAbove = 0.001;
+
+QString trOf(const RetailOperations* operations, const char16_t* ar, const char16_t* en)
+{
+    const QString a = QString::fromUtf16(ar);
+    const QString e = QString::fromUtf16(en);
+    return operations ? operations->workshop().tr(a, e) : e;
+}
+
+bool touchesSales(const QStringList& tables)
+{
+    for (const QString& t : tables)
+        if (t.startsWith(u"retail_sale"))
+            return true;
+    return false;
+}
+
+// Reconnects `owner` to the reloads of the sales and to language and number-format changes.
+template <class Owner>
+void follow(Owner* owner, RetailOperations* operations, std::vector<QMetaObject::Connection>& connections, bool productsToo)
+{
+    for (const auto& c : connections)
+        QObject::disconnect(c);
+    connections.clear();
+    if (!operations)
+        return;
+    WorkshopController* w = &operations->workshop();
+    connections.push_back(QObject::connect(w, &WorkshopController::tablesReloaded, owner, [owner, productsToo](const QStringList& tables) {
+        if (touchesSales(tables) || (productsToo && tables.contains(QStringLiteral("retail_products"))))
+            owner->refresh();
+    }));
+    connections.push_back(QObject::connect(w, &WorkshopController::appLanguageChanged, owner, [owner] { owner->refresh(); }));
+    connections.push_back(QObject::connect(w, &WorkshopController::numberDateLocaleChanged, owner, [owner] { owner->refresh(); }));
+}
+
+} // namespace
+
+// --- the log ------------------------------------------------------------------------------
+
+RetailSalesLogModel::RetailSalesLogModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int RetailSalesLogModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_positions.size());
+}
+
+QHash<int, QByteArray> RetailSalesLogModel::roleNames() const
+{
+    return {{SaleIdRole, "saleId"},         {ReceiptTextRole, "receiptText"}, {MetaTextRole, "metaText"},
+            {CustomerTextRole, "customerText"}, {ReturnedTextRole, "returnedText"}, {NetTotalTextRole, "netTotalText"},
+            {DebtTextRole, "debtText"},     {ProfitTextRole, "profitText"},   {ProfitNegativeRole, "profitNegative"}};
+}
+
+QVariant RetailSalesLogModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_positions.size()) || !m_operations)
+        return {};
+    const WorkshopController& w = m_operations->workshop();
+    const size_t position = m_positions[size_t(index.row())];
+    if (position >= w.retailSales().size())
+        return {};
+    const RetailSaleModel& sale = w.retailSales()[position];
+    const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
+    const QString colon = QStringLiteral(": ");
+    const RetailSaleFigures::ReturnSums& sums = m_operations->returnSumsForSale(sale.id);
+    switch (role) {
+    case SaleIdRole:
+        return double(sale.id.value_or(0));
+    case ReceiptTextRole:
+        return tr(u"وصل", u"Receipt") + QStringLiteral(" #") + sale.receiptNo;
+    case MetaTextRole:
+        return w.formatDateTimeFromMillis(sale.createdAt) + QStringLiteral(" • ") + tr(u"العناصر", u"Items") + colon
+               + QString::number(sale.itemsCount);
+    case CustomerTextRole:
+        return sale.customerName.trimmed().isEmpty() ? QString() : tr(u"العميل", u"Customer") + colon + sale.customerName.trimmed();
+    case ReturnedTextRole:
+        return sums.refund > kShownAbove ? tr(u"مرتجع", u"Returned") + colon + w.formatMoney(sums.refund) : QString();
+    case NetTotalTextRole:
+        return w.formatMoney(RetailSaleFigures::netTotal(sale, sums));
+    case DebtTextRole: {
+        const double remaining = RetailSaleFigures::remaining(sale, sums);
+        return remaining > kShownAbove ? tr(u"دين", u"Debt") + colon + w.formatMoney(remaining) : QString();
+    }
+    case ProfitTextRole:
+        return w.formatMoney(RetailSaleFigures::netProfit(sale, sums));
+    case ProfitNegativeRole:
+        return RetailSaleFigures::netProfit(sale, sums) < 0;
+    default:
+        return {};
+    }
+}
+
+void RetailSalesLogModel::setPositions(RetailOperations* operations, std::vector<size_t> positions)
+{
+    const bool countChanges = positions.size() != m_positions.size();
+    beginResetModel();
+    m_operations = operations;
+    m_positions = std::move(positions);
+    endResetModel();
+    if (countChanges)
+        Q_EMIT countChanged();
+}
+
+RetailSalesLogState::RetailSalesLogState(QObject* parent) : QObject(parent) {}
+
+void RetailSalesLogState::setOperations(RetailOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    m_operations = operations;
+    follow(this, operations, m_connections, false);
+    Q_EMIT operationsChanged();
+    refresh();
+}
+
+void RetailSalesLogState::refresh()
+{
+    if (!m_operations)
+        return;
+    const WorkshopController& w = m_operations->workshop();
+    const std::vector<RetailSaleModel>& sales = w.retailSales();
+    const RetailSaleFigures::ReturnSumsBySale& sums = m_operations->returnSumsBySale();
+
+    // The lists are read latest first (then the higher id); sorted here only if a list ever
+    // arrives otherwise.
+    std::vector<size_t> order(sales.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto later = [&sales](size_t a, size_t b) {
+        if (sales[a].createdAt != sales[b].createdAt)
+            return sales[a].createdAt > sales[b].createdAt;
+        return sales[a].id.value_or(0) > sales[b].id.value_or(0);
+    };
+    if (!std::is_sorted(order.begin(), order.end(), later))
+        std::stable_sort(order.begin(), order.end(), later);
+    m_sales.setPositions(m_operations, std::move(order));
+
+    const auto month = RetailSaleFigures::monthBounds(Clock::instance().nowMs());
+    m_monthRevenue = RetailSaleFigures::retailRevenueBetween(sales, sums, month.fromMs, month.toMs);
+    m_monthProfit = RetailSaleFigures::retailProfitBetween(sales, sums, month.fromMs, month.toMs);
+    m_totalProfit = RetailSaleFigures::totalRetailProfit(sales, sums);
+    m_monthSalesText = w.formatMoney(m_monthRevenue);
+    m_monthProfitText = w.formatMoney(m_monthProfit);
+    m_monthProfitNegative = m_monthProfit < 0;
+    m_totalProfitText = w.formatMoney(m_totalProfit);
+    Q_EMIT figuresChanged();
+}
+
+// --- the details sheet ----------------------------------------------------------------------
+
+RetailSaleDetailsState::RetailSaleDetailsState(QObject* parent) : QObject(parent) {}
+
+void RetailSaleDetailsState::setOperations(RetailOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    m_operations = operations;
+    follow(this, operations, m_connections, false);
+    Q_EMIT operationsChanged();
+    refresh();
+}
+
+void RetailSaleDetailsState::load(double saleId)
+{
+    m_sale = RetailSaleModel();
+    if (m_operations) {
+        if (const RetailSaleModel* found = m_operations->retailSaleById(qint64(saleId)))
+            m_sale = *found;
+    }
+    refresh();
+}
+
+void RetailSaleDetailsState::refresh()
+{
+    m_summaryRows.clear();
+    m_items.clear();
+    m_returns.clear();
+    m_receiptLine.clear();
+    m_returnable = false;
+    if (!m_operations || !m_sale.id) {
+        Q_EMIT changed();
+        return;
+    }
+    // The stored row when it is still loaded, else the record the sheet was opened with.
+    if (const RetailSaleModel* found = m_operations->retailSaleFor(m_sale))
+        m_sale = *found;
+    const WorkshopController& w = m_operations->workshop();
+    const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
+    const QString colon = QStringLiteral(": ");
+    const RetailSaleFigures::ReturnSums& sums = m_operations->returnSumsForSale(m_sale.id);
+
+    m_receiptLine = tr(u"رقم الوصل", u"Receipt") + colon + m_sale.receiptNo;
+    const double returned = sums.refund;
+    const double cash = sums.cashRefund;
+    const double remaining = RetailSaleFigures::remaining(m_sale, sums);
+    const double profit = RetailSaleFigures::netProfit(m_sale, sums);
+    const auto row = [this](const QString& label, const QString& value, const char* tone, const char* name) {
+        m_summaryRows.append(QVariantMap{{QStringLiteral("label"), label},
+                                         {QStringLiteral("value"), value},
+                                         {QStringLiteral("tone"), QString::fromLatin1(tone)},
+                                         {QStringLiteral("name"), QString::fromLatin1(name)}});
+    };
+    row(tr(u"التاريخ", u"Date"), w.formatDateTimeFromMillis(m_sale.createdAt), "normal", "date");
+    row(tr(u"عدد القطع", u"Items count"), QString::number(m_sale.itemsCount), "normal", "itemsCount");
+    row(tr(u"الإجمالي قبل الخصم", u"Subtotal"), w.formatMoney(m_sale.subtotal), "normal", "subtotal");
+    row(tr(u"الخصم", u"Discount"), w.formatMoney(m_sale.discount), "normal", "discount");
+    row(tr(u"الإجمالي النهائي", u"Total"), w.formatMoney(m_sale.total), "normal", "total");
+    if (returned > kShownAbove)
+        row(tr(u"قيمة المرتجع", u"Returned value"), w.formatMoney(returned), "red", "returned");
+    row(tr(u"صافي الفاتورة", u"Net invoice"), w.formatMoney(RetailSaleFigures::netTotal(m_sale, sums)), "green", "netTotal");
+    row(tr(u"المدفوع الصافي", u"Net paid"), w.formatMoney(RetailSaleFigures::effectivePaid(m_sale, sums)), "normal", "netPaid");
+    if (cash > kShownAbove)
+        row(tr(u"مبلغ مسترد", u"Cash refund"), w.formatMoney(cash), "blue", "cashRefund");
+    row(tr(u"المتبقي", u"Remaining"), w.formatMoney(remaining), remaining > kShownAbove ? "red" : "grey", "remaining");
+    row(tr(u"الربح الصافي", u"Net profit"), w.formatMoney(profit), profit < 0 ? "red" : "green", "netProfit");
+
+    for (const RetailSaleItemModel& line : m_operations->saleItemsForRetailSale(m_sale)) {
+        const qint64 back = m_operations->retailSaleItemReturnedQuantity(line);
+        const qint64 net = std::max<qint64>(0, line.quantity - back);
+        m_returnable = m_returnable || m_operations->retailSaleItemReturnableQuantity(line) > 0;
+        m_items.append(QVariantMap{
+            {QStringLiteral("name"), line.productName},
+            {QStringLiteral("detail"), tr(u"صافي الكمية", u"Net qty") + colon + QString::number(net) + QStringLiteral("/")
+                                           + QString::number(line.quantity) + QStringLiteral(" • ") + tr(u"سعر البيع", u"Sell")
+                                           + colon + w.formatMoney(line.sellPrice)},
+            {QStringLiteral("returnedText"), back > 0 ? tr(u"مرتجع", u"Returned") + colon + QString::number(back) : QString()},
+            {QStringLiteral("valueText"), w.formatMoney(std::max(0.0, double(net) * line.sellPrice))}});
+    }
+
+    const auto latest = RetailSaleFigures::returnsForRetailSale(w.retailSaleReturns(), m_sale.id);
+    for (size_t i = 0; i < latest.size() && i < kReturnRows; ++i) {
+        const RetailSaleReturnModel& r = latest[i];
+        const bool isCash = r.cashRefundAmount > kShownAbove;
+        m_returns.append(QVariantMap{{QStringLiteral("refundText"), w.formatMoney(r.refundAmount)},
+                                     {QStringLiteral("dateText"), w.formatDateTimeFromMillis(r.returnedAt)},
+                                     {QStringLiteral("tagText"), isCash ? tr(u"نقدي", u"Cash") : tr(u"خفض دين", u"Debt reduced")},
+                                     {QStringLiteral("isCash"), isCash}});
+    }
+    Q_EMIT changed();
+}
+
+void RetailSaleDetailsState::printReceipt()
+{
+    if (m_operations && m_sale.id)
+        m_operations->printRetailSaleReceipt(m_sale);
+}
+
+bool RetailSaleDetailsState::canOpenReturn()
+{
+    if (!m_operations)
+        return false;
+    if (m_returnable)
+        return true;
+    m_operations->workshop().showSnack(trOf(m_operations, u"معلومة", u"Info"),
+                                       trOf(m_operations, u"كل عناصر هذه الفاتورة مرتجعة مسبقاً",
+                                            u"All items in this invoice have already been returned"),
+                                       false);
+    return false;
+}
+
+// --- the return sheet -----------------------------------------------------------------------
+
+RetailSaleReturnState::RetailSaleReturnState(QObject* parent) : QObject(parent) {}
+
+void RetailSaleReturnState::setOperations(RetailOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    m_operations = operations;
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    if (m_operations) {
+        WorkshopController* w = &m_operations->workshop();
+        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+            if (touchesSales(tables))
+                rebuild();
+        }));
+        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); }));
+        m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { rebuild(); }));
+    }
+    Q_EMIT operationsChanged();
+    rebuild();
+}
+
+void RetailSaleReturnState::load(double saleId)
+{
+    m_saleId = qint64(saleId);
+    m_openedWith.reset();
+    if (m_operations)
+        if (const RetailSaleModel* found = m_operations->retailSaleById(m_saleId))
+            m_openedWith = *found;
+    m_selected.clear();
+    if (!m_note.isEmpty()) {
+        m_note.clear();
+        Q_EMIT noteChanged();
+    }
+    rebuild();
+}
+
+qint64 RetailSaleReturnState::selectedOf(qint64 lineId) const
+{
+    for (const auto& [id, units] : m_selected)
+        if (id == lineId)
+            return units;
+    return 0;
+}
+
+int RetailSaleReturnState::selectedUnits() const
+{
+    qint64 sum = 0;
+    for (const auto& entry : m_selected)
+        sum += std::max<qint64>(0, entry.second);
+    return int(sum);
+}
+
+RetailReturnQuantities RetailSaleReturnState::quantities() const
+{
+    RetailReturnQuantities out;
+    for (const RetailSaleItemModel& line : m_returnable)
+        if (const qint64 units = selectedOf(line.id.value_or(0)); units > 0)
+            out.emplace_back(*line.id, units);
+    for (const auto& [id, units] : m_selected) {
+        const bool listed = std::any_of(out.begin(), out.end(), [id = id](const auto& e) { return e.first == id; });
+        if (!listed && units > 0)
+            out.emplace_back(id, units);
+    }
+    return out;
+}
+
+void RetailSaleReturnState::rebuild()
+{
+    m_returnable.clear();
+    m_lines.clear();
+    m_figures = RetailSaleMoney::ReturnFigures();
+    const RetailSaleModel* sale = nullptr;
+    if (m_operations && m_saleId > 0) {
+        sale = m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : m_operations->retailSaleById(m_saleId);
+        if (!sale && m_openedWith)
+            sale = &*m_openedWith;
+    }
+    if (!sale) {
+        Q_EMIT changed();
+        return;
+    }
+    const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
+    const QString colon = QStringLiteral(": ");
+    std::vector<RetailSaleMoney::Request> requests;
+    for (const RetailSaleItemModel& line : m_operations->saleItemsForRetailSale(*sale)) {
+        if (m_operations->retailSaleItemReturnableQuantity(line) <= 0)
+            continue;
+        m_returnable.push_back(line);
+        if (const qint64 units = selectedOf(line.id.value_or(0)); units > 0)
+            requests.emplace_back(line, units);
+    }
+    // The same order and lines the confirmation hands to the return, so the held last line
+    // and the split are the ones stored.
+    m_figures = m_operations->previewRetailSaleReturn(*sale, requests);
+    const WorkshopController& w = m_operations->workshop();
+    size_t figure = 0;
+    for (const RetailSaleItemModel& line : m_returnable) {
+        const qint64 lineId = line.id.value_or(0);
+        const qint64 returnable = m_operations->retailSaleItemReturnableQuantity(line);
+        const qint64 already = m_operations->retailSaleItemReturnedQuantity(line);
+        const qint64 selected = selectedOf(lineId);
+        double refund = 0.0;
+        if (selected > 0 && figure < m_figures.lines.size())
+            refund = m_figures.lines[figure++].lineRefund;
+        m_lines.append(QVariantMap{
+            {QStringLiteral("lineId"), double(lineId)},
+            {QStringLiteral("name"), line.productName},
+            {QStringLiteral("returnableText"), tr(u"المتبقي للإرجاع", u"Returnable") + colon + QString::number(returnable)
+                                                   + QStringLiteral(" / ") + QString::number(line.quantity)},
+            {QStringLiteral("alreadyText"), already > 0 ? tr(u"مرتجع سابقاً", u"Already returned") + colon + QString::number(already)
+                                                        : QString()},
+            {QStringLiteral("priceText"), w.formatMoney(line.sellPrice)},
+            {QStringLiteral("selected"), int(selected)},
+            {QStringLiteral("returnable"), int(returnable)},
+            {QStringLiteral("refundText"), w.formatMoney(selected >= 1 ? refund : 0.0)}});
+    }
+    Q_EMIT changed();
+}
+
+QString RetailSaleReturnState::subtitle() const
+{
+    const RetailSaleModel* sale = m_operations && m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : nullptr;
+    const QString receipt = sale ? sale->receiptNo : (m_openedWith ? m_openedWith->receiptNo : QString());
+    int lines = 0;
+    for (const auto& entry : m_selected)
+        lines += entry.second > 0 ? 1 : 0;
+    const QString tail = lines > 0 ? trOf(m_operations, u"المحدد", u"Selected") + QStringLiteral(": ") + QString::number(selectedUnits())
+                                   : trOf(m_operations, u"اختر المنتجات", u"Select items");
+    return QStringLiteral("#") + receipt + QStringLiteral(" • ") + tail;
+}
+
+QString RetailSaleReturnState::money(double amount) const
+{
+    return m_operations ? m_operations->workshop().formatMoney(amount) : QString::number(amount, 'f', 2);
+}
+
+QString RetailSaleReturnState::refundText() const { return money(m_figures.refund); }
+QString RetailSaleReturnState::debtReductionText() const { return money(m_figures.debtReduction); }
+QString RetailSaleReturnState::cashRefundText() const { return money(m_figures.cashRefund); }
+QString RetailSaleReturnState::profitImpactText() const { return money(m_figures.profitImpact); }
+
+void RetailSaleReturnState::setQuantity(double lineIdArg, int quantity)
+{
+    const qint64 lineId = qint64(lineIdArg);
+    if (lineId <= 0)
+        return;
+    const auto line = std::find_if(m_returnable.begin(), m_returnable.end(), [lineId](const RetailSaleItemModel& l) { return l.id == lineId; });
+    const qint64 max = line == m_returnable.end() ? 0 : m_operations->retailSaleItemReturnableQuantity(*line);
+    auto entry = std::find_if(m_selected.begin(), m_selected.end(), [lineId](const auto& e) { return e.first == lineId; });
+    if (quantity <= 0) {
+        if (entry != m_selected.end())
+            m_selected.erase(entry);
+    } else {
+        const qint64 units = std::clamp<qint64>(quantity, 0, max);
+        if (entry != m_selected.end())
+            entry->second = units;
+        else
+            m_selected.emplace_back(lineId, units);
+    }
+    rebuild();
+}
+
+void RetailSaleReturnState::increase(double lineId)
+{
+    setQuantity(lineId, int(selectedOf(qint64(lineId)) + 1));
+}
+
+void RetailSaleReturnState::decrease(double lineId)
+{
+    setQuantity(lineId, int(selectedOf(qint64(lineId)) - 1));
+}
+
+void RetailSaleReturnState::selectAll(double lineId)
+{
+    const auto line = std::find_if(m_returnable.begin(), m_returnable.end(), [id = qint64(lineId)](const RetailSaleItemModel& l) { return l.id == id; });
+    if (line != m_returnable.end())
+        setQuantity(lineId, int(m_operations->retailSaleItemReturnableQuantity(*line)));
+}
+
+void RetailSaleReturnState::returnAll()
+{
+    m_selected.clear();
+    for (const RetailSaleItemModel& line : m_returnable)
+        if (line.id)
+            m_selected.emplace_back(*line.id, m_operations->retailSaleItemReturnableQuantity(line));
+    rebuild();
+}
+
+bool RetailSaleReturnState::confirm()
+{
+    if (!m_operations || m_saving || selectedUnits() == 0)
+        return false;
+    const RetailSaleModel* loaded = m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : nullptr;
+    const RetailSaleModel sale = loaded ? *loaded : m_openedWith.value_or(RetailSaleModel());
+    QPointer<RetailSaleReturnState> self(this);
+    m_saving = true;
+    Q_EMIT savingChanged();
+    Q_EMIT changed();
+    const bool done = m_operations->returnRetailSale(sale, quantities(), m_note);
+    if (!self)
+        return done;
+    m_saving = false;
+    Q_EMIT savingChanged();
+    Q_EMIT changed();
+    if (done)
+        Q_EMIT saved();
+    return done;
+}

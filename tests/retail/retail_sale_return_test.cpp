@@ -1,0 +1,442 @@
+#include "retail_fixture.h"
+
+#include "data/retail_sale_store.h"
+#include "data/store_error.h"
+#include "retail/retail_sales_log_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QAbstractItemModelTester>
+
+namespace {
+
+// Returns and later payments of retail sales over a real store: the stored rows, the split
+// between debt and cash, the stock, and what a stale list or a failed reload may not do.
+class SaleReturns : public RetailFixture
+{
+protected:
+    // 4 units of a case at 25 (cost 15) and 2 cables at 5 (cost 2); discount 10 or as given.
+    RetailSaleModel sell(const RetailCartQuantities& cart, double discount, double paid)
+    {
+        auto sale = ops().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), cart, discount, paid);
+        EXPECT_TRUE(sale);
+        snacks->clear();
+        return sale ? *ops().retailSaleById(sale->id) : RetailSaleModel();
+    }
+    std::vector<RetailSaleItemModel> lines(const RetailSaleModel& sale) { return ops().saleItemsForRetailSale(sale.id); }
+    qint64 lineOf(const RetailSaleModel& sale, qint64 productId)
+    {
+        for (const RetailSaleItemModel& l : lines(sale))
+            if (l.productId == productId)
+                return *l.id;
+        return 0;
+    }
+    std::vector<RetailSaleReturnModel> storedReturns()
+    {
+        return store().getRetailSaleReturns();
+    }
+    double paidOf(qint64 saleId)
+    {
+        SqlStatement st(db(), QStringLiteral("SELECT paidAmount FROM retail_sales WHERE id = ?"));
+        st.bind(1, saleId);
+        return st.step() ? st.column(0).toReal() : -1;
+    }
+    // Every reload from here on fails; the writes under test do not touch this table.
+    void breakReloads() { db().execute(QStringLiteral("ALTER TABLE expenses RENAME TO expenses_gone")); }
+    void mendReloads() { db().execute(QStringLiteral("ALTER TABLE expenses_gone RENAME TO expenses")); }
+
+    void SetUp() override
+    {
+        RetailFixture::SetUp();
+        caseId = addProduct(QStringLiteral("Case"), QStringLiteral("111"), 10, 25.0, 15.0);
+        cableId = addProduct(QStringLiteral("Cable"), QStringLiteral("222"), 10, 5.0, 2.0);
+        workshop().loadData();
+    }
+
+    qint64 caseId = 0;
+    qint64 cableId = 0;
+};
+
+TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
+{
+    const RetailSaleModel sale = sell({{caseId, 4}}, 10, 50);
+    ASSERT_DOUBLE_EQ(sale.total, 90);
+    int storeSyncs = 0;
+    workshop().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool feedback) {
+        EXPECT_FALSE(feedback);
+        ++storeSyncs;
+    };
+
+    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QStringLiteral("  scratched  ")));
+    auto returns = storedReturns();
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_DOUBLE_EQ(returns[0].refundAmount, 45.0);
+    EXPECT_DOUBLE_EQ(returns[0].costAmount, 30.0);
+    EXPECT_DOUBLE_EQ(returns[0].profitImpact, 15.0);
+    EXPECT_DOUBLE_EQ(returns[0].debtReductionAmount, 40.0);
+    EXPECT_DOUBLE_EQ(returns[0].cashRefundAmount, 5.0);
+    EXPECT_EQ(returns[0].note, QStringLiteral("scratched"));
+    EXPECT_EQ(returns[0].receiptNo, sale.receiptNo);
+    EXPECT_EQ(stockOf(caseId), 8);
+    EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Return saved"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved • Cash refund ") + workshop().formatMoney(5));
+    EXPECT_EQ(storeSyncs, 1);
+    EXPECT_FALSE(workshop().isBusy());
+
+    // The second return sees the first: nothing is owed any more, so all of it is cash.
+    ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(sale.id), {{lineOf(sale, caseId), 1}}, QString()));
+    returns = storedReturns();
+    ASSERT_EQ(returns.size(), 2u);
+    const RetailSaleReturnModel& second = returns[0].id > returns[1].id ? returns[0] : returns[1];
+    EXPECT_DOUBLE_EQ(second.refundAmount, 22.5);
+    EXPECT_DOUBLE_EQ(second.debtReductionAmount, 0.0);
+    EXPECT_DOUBLE_EQ(second.cashRefundAmount, 22.5);
+    EXPECT_EQ(stockOf(caseId), 9);
+    EXPECT_EQ(count("retail_sale_return_items"), 2);
+    EXPECT_DOUBLE_EQ(paidOf(*sale.id), 50.0) << "the sale row never changes";
+    const RetailSaleItemModel line = lines(sale).front();
+    EXPECT_EQ(ops().retailSaleItemReturnedQuantity(line), 3);
+    EXPECT_EQ(ops().retailSaleItemReturnableQuantity(line), 1);
+}
+
+TEST_F(SaleReturns, NothingPaidReducesTheDebtOnly)
+{
+    const RetailSaleModel sale = sell({{caseId, 2}, {cableId, 2}}, 0, 0);
+    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, cableId), 1}, {0, 3}, {lineOf(sale, caseId), 0}}, QString()));
+    const auto returns = storedReturns();
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_DOUBLE_EQ(returns[0].refundAmount, 5.0);
+    EXPECT_DOUBLE_EQ(returns[0].debtReductionAmount, 5.0);
+    EXPECT_DOUBLE_EQ(returns[0].cashRefundAmount, 0.0);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved and debt reduced by ") + workshop().formatMoney(5));
+    EXPECT_EQ(count("retail_sale_return_items"), 1) << "entries of line 0 or quantity 0 are skipped";
+}
+
+struct Refusal
+{
+    const char* name;
+    std::function<void(SqlConnection&, qint64 caseId, qint64 cableId)> meanwhile;
+    // The request: per product, the units (line ids are looked up).
+    std::vector<std::pair<int, qint64>> request;  // 0: case line, 1: cable line, -1: an unknown line
+    QString message;
+};
+
+class SaleReturnRefusals : public SaleReturns, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(SaleReturnRefusals, WriteNothing)
+{
+    const RetailSaleModel sale = sell({{caseId, 2}, {cableId, 2}}, 0, 60);
+    const Refusal& c = GetParam();
+    if (c.meanwhile)
+        c.meanwhile(db(), caseId, cableId);
+    RetailReturnQuantities quantities;
+    for (const auto& [which, units] : c.request)
+        quantities.emplace_back(which == 0 ? lineOf(sale, caseId) : which == 1 ? lineOf(sale, cableId) : 999, units);
+    const qint64 caseStock = stockOf(caseId);
+    const qint64 cableStock = stockOf(cableId);
+    const qint64 returnsBefore = count("retail_sale_returns");
+    const qint64 linesBefore = count("retail_sale_return_items");
+    EXPECT_FALSE(ops().returnRetailSale(sale, quantities, QString()));
+    EXPECT_EQ(lastSnack(), c.message);
+    EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Error"));
+    EXPECT_EQ(count("retail_sale_returns"), returnsBefore);
+    EXPECT_EQ(count("retail_sale_return_items"), linesBefore);
+    EXPECT_EQ(stockOf(caseId), caseStock);
+    EXPECT_EQ(stockOf(cableId), cableStock);
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+// Units returned by another installation (a sync) or a second window, not yet in the lists.
+void returnBehindTheLists(SqlConnection& db, qint64, qint64 cableId)
+{
+    SqlStatement st(db, QStringLiteral("SELECT id, saleId FROM retail_sale_items WHERE productId = ?"));
+    st.bind(1, cableId);
+    ASSERT_TRUE(st.step());
+    RetailSaleReturnItemModel line;
+    line.saleItemId = st.column(0).toInteger();
+    line.quantity = 2;
+    RetailSaleReturnModel request;
+    request.saleId = st.column(1).toInteger();
+    RetailSaleStore::insertRetailSaleReturnAndRestock(AppDatabase::instance(), {line}, request);
+}
+
+INSTANTIATE_TEST_SUITE_P(Return, SaleReturnRefusals, ::testing::Values(
+    Refusal{"MoreThanReturnableNamesTheProduct", nullptr, {{0, 1}, {1, 3}},
+            QStringLiteral("Return quantity is greater than remaining for \"Cable\"")},
+    Refusal{"UnknownLine", nullptr, {{-1, 1}}, QStringLiteral("One invoice item was not found")},
+    Refusal{"NothingChosen", nullptr, {{0, 0}}, QStringLiteral("Select at least one item")},
+    Refusal{"UnitsReturnedBehindTheLoadedList", returnBehindTheLists, {{1, 1}},
+            QStringLiteral("Cannot return more than the remaining invoice quantity")},
+    Refusal{"ProductDeletedSinceTheSale",
+            [](SqlConnection& db, qint64, qint64 cableId) { db.execute(QStringLiteral("DELETE FROM retail_products WHERE id = ?"), {cableId}); },
+            {{0, 1}, {1, 1}}, QStringLiteral("A product was not found")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaleReturns, TheSplitFollowsTheStoredSaleNotTheLoadedOne)
+{
+    const RetailSaleModel sale = sell({{caseId, 4}}, 10, 50);
+    // Another installation took the rest of the debt; the loaded sale still owes 40.
+    db().execute(QStringLiteral("UPDATE retail_sales SET paidAmount = 90 WHERE id = ?"), {*sale.id});
+    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QString()));
+    const auto returns = storedReturns();
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_DOUBLE_EQ(returns[0].debtReductionAmount, 0.0);
+    EXPECT_DOUBLE_EQ(returns[0].cashRefundAmount, 45.0);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved • Cash refund ") + workshop().formatMoney(45));
+}
+
+TEST_F(SaleReturns, UnitsReturnedOneAtATimeNeverRefundMoreThanTheTotal)
+{
+    // 3 units at 10 discounted to 20: each unit is worth 6.666..., rounded to 6.67.
+    const qint64 glassId = addProduct(QStringLiteral("Glass"), QStringLiteral("333"), 10, 10.0, 4.0);
+    workshop().loadData();
+    const RetailSaleModel glassSale = sell({{glassId, 3}}, 10, 20);
+    ASSERT_DOUBLE_EQ(glassSale.total, 20.0);
+    const qint64 line = lineOf(glassSale, glassId);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(glassSale.id), {{line, 1}}, QString())) << i;
+    double refunded = 0.0;
+    double cash = 0.0;
+    double impact = 0.0;
+    for (const RetailSaleReturnModel& r : storedReturns()) {
+        refunded += r.refundAmount;
+        cash += r.cashRefundAmount;
+        impact += r.profitImpact;
+    }
+    EXPECT_NEAR(refunded, 20.0, 1e-9) << "6.67 + 6.67 + 6.66";
+    EXPECT_NEAR(cash, 20.0, 1e-9) << "no more cash back than was paid";
+    EXPECT_NEAR(impact, 20.0 - 12.0, 1e-9);
+    const RetailSaleFigures::ReturnSums& sums = ops().returnSumsForSale(glassSale.id);
+    EXPECT_DOUBLE_EQ(RetailSaleFigures::netTotal(glassSale, sums), 0.0);
+    EXPECT_DOUBLE_EQ(RetailSaleFigures::effectivePaid(glassSale, sums), 0.0);
+    EXPECT_EQ(stockOf(glassId), 10);
+}
+
+TEST_F(SaleReturns, TheStoreSumsEntriesOfOneLineBeforeChecking)
+{
+    const RetailSaleModel sale = sell({{caseId, 3}}, 0, 75);
+    RetailSaleReturnItemModel entry;
+    entry.saleItemId = lineOf(sale, caseId);
+    entry.quantity = 2;
+    RetailSaleReturnModel request;
+    request.saleId = *sale.id;
+    try {
+        RetailSaleStore::insertRetailSaleReturnAndRestock(store(), {entry, entry}, request);
+        FAIL() << "two entries of 2 units of a 3-unit line were accepted";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("RETURN_QUANTITY_INVALID"));
+    }
+    EXPECT_EQ(count("retail_sale_returns"), 0);
+    EXPECT_EQ(stockOf(caseId), 7);
+
+    // Two entries that fit are both stored and both restock.
+    entry.quantity = 1;
+    const auto stored = RetailSaleStore::insertRetailSaleReturnAndRestock(store(), {entry, entry}, request);
+    EXPECT_EQ(stored.lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(stored.header.refundAmount, 50.0);
+    EXPECT_EQ(stockOf(caseId), 9);
+    for (const auto& [code, call] : std::vector<std::pair<QString, std::function<void()>>>{
+             {QStringLiteral("RETAIL_RETURN_ITEMS_EMPTY"), [&] { RetailSaleStore::insertRetailSaleReturnAndRestock(store(), {}, request); }},
+             {QStringLiteral("RETAIL_SALE_NOT_FOUND"), [&] {
+                  RetailSaleReturnModel gone = request;
+                  gone.saleId = 9999;
+                  RetailSaleStore::insertRetailSaleReturnAndRestock(store(), {entry}, gone);
+              }},
+             {QStringLiteral("RETAIL_SALE_ITEM_NOT_FOUND"), [&] {
+                  RetailSaleReturnItemModel other = entry;
+                  other.saleItemId = 9999;
+                  RetailSaleStore::insertRetailSaleReturnAndRestock(store(), {other}, request);
+              }}}) {
+        try {
+            call();
+            ADD_FAILURE() << code.toStdString();
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.code(), code);
+        }
+    }
+}
+
+TEST_F(SaleReturns, AReturnWhoseReloadFailsIsDoneAndASecondConfirmWritesNothing)
+{
+    const RetailSaleModel sale = sell({{caseId, 2}}, 0, 50);
+    const RetailReturnQuantities all{{lineOf(sale, caseId), 2}};
+    breakReloads();
+    ASSERT_TRUE(ops().returnRetailSale(sale, all, QString())) << "committed, so reported as done";
+    ASSERT_EQ(snacks->size(), 2);
+    EXPECT_EQ(snacks->at(0).at(0).toString(), QStringLiteral("Return saved"));
+    EXPECT_EQ(snacks->at(1).at(0).toString(), QStringLiteral("Notice"));
+    EXPECT_FALSE(workshop().isBusy());
+    // The lists still show the units as returnable; the store knows better.
+    EXPECT_FALSE(ops().returnRetailSale(sale, all, QString()));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Cannot return more than the remaining invoice quantity"));
+    mendReloads();
+    EXPECT_EQ(count("retail_sale_returns"), 1);
+    EXPECT_EQ(stockOf(caseId), 10) << "restocked once";
+}
+
+// --- payments -------------------------------------------------------------------------------
+
+TEST_F(SaleReturns, PaymentChecksAndMessages)
+{
+    const RetailSaleModel sale = sell({{caseId, 4}}, 0, 40);  // 100, 40 paid
+    RetailSaleModel noId = sale;
+    noId.id.reset();
+    struct Case { RetailSaleModel sale; double amount; QString message; };
+    for (const Case& c : std::vector<Case>{
+             {noId, 10, QStringLiteral("Cannot record payment for this debt")},
+             {sale, 0.004, QStringLiteral("Enter a valid amount greater than zero")},
+             {sale, 60.01, QStringLiteral("Amount is greater than remaining (%1)").arg(workshop().formatMoney(60))}}) {
+        EXPECT_FALSE(ops().addRetailSalePayment(c.sale, c.amount));
+        EXPECT_EQ(lastSnack(), c.message);
+    }
+    EXPECT_DOUBLE_EQ(paidOf(*sale.id), 40.0);
+    ASSERT_TRUE(ops().addRetailSalePayment(sale, 60));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Payment recorded successfully"));
+    EXPECT_DOUBLE_EQ(paidOf(*sale.id), 100.0);
+    EXPECT_FALSE(ops().addRetailSalePayment(*ops().retailSaleById(sale.id), 1));
+    EXPECT_EQ(lastSnack(), QStringLiteral("No remaining amount for this sale"));
+    EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Info"));
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+TEST_F(SaleReturns, APaymentOnAReturnedSaleCountsWhatIsOwedNow)
+{
+    const RetailSaleModel sale = sell({{caseId, 4}}, 0, 40);  // 100, 40 paid, 60 owed
+    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 1}}, QString()));  // 25 off the debt
+    const RetailSaleModel loaded = *ops().retailSaleById(sale.id);
+    EXPECT_FALSE(ops().addRetailSalePayment(loaded, 35.01));
+    ASSERT_TRUE(ops().addRetailSalePayment(loaded, 35));
+    EXPECT_DOUBLE_EQ(paidOf(*sale.id), 75.0);
+}
+
+TEST_F(SaleReturns, AStaleRecordAddsToTheStoredPaidAmountOrIsRefused)
+{
+    const RetailSaleModel stale = sell({{caseId, 4}}, 0, 40);  // 100, 40 paid
+    ASSERT_TRUE(ops().addRetailSalePayment(stale, 30));         // the debts page, a first time
+    // A dialog left open with the old record (paid 40, owing 60) pays 50: the stored sale owes 30.
+    EXPECT_FALSE(ops().addRetailSalePayment(stale, 50));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Amount is greater than remaining (%1)").arg(workshop().formatMoney(30)));
+    EXPECT_DOUBLE_EQ(paidOf(*stale.id), 70.0);
+    ASSERT_TRUE(ops().addRetailSalePayment(stale, 20));
+    EXPECT_DOUBLE_EQ(paidOf(*stale.id), 90.0) << "added to the stored 70, not to the stale 40";
+
+    db().execute(QStringLiteral("DELETE FROM retail_sales WHERE id = ?"), {*stale.id});
+    EXPECT_FALSE(ops().addRetailSalePayment(stale, 5));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Cannot record payment for this debt"));
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+TEST_F(SaleReturns, APaymentWhoseReloadFailsIsDoneAndNotPaidTwice)
+{
+    const RetailSaleModel sale = sell({{caseId, 4}}, 0, 40);
+    breakReloads();
+    ASSERT_TRUE(ops().addRetailSalePayment(sale, 60));
+    ASSERT_EQ(snacks->size(), 2);
+    EXPECT_EQ(snacks->at(0).at(0).toString(), QStringLiteral("Done"));
+    EXPECT_EQ(snacks->at(1).at(0).toString(), QStringLiteral("Notice"));
+    EXPECT_FALSE(ops().addRetailSalePayment(sale, 60)) << "the lists still owe 60; the store does not";
+    EXPECT_EQ(lastSnack(), QStringLiteral("No remaining amount for this sale"));
+    mendReloads();
+    EXPECT_DOUBLE_EQ(paidOf(*sale.id), 100.0);
+}
+
+// --- the sheets -------------------------------------------------------------------------------
+
+TEST_F(SaleReturns, TheReturnSheetShowsTheRowItStores)
+{
+    const qint64 glassId = addProduct(QStringLiteral("Glass"), QStringLiteral("333"), 10, 10.0, 4.0);
+    workshop().loadData();
+    const RetailSaleModel sale = sell({{glassId, 3}, {caseId, 1}}, 7, 20);  // 55 → 48, ratio 0.8727...
+    RetailSaleReturnState sheet;
+    sheet.setOperations(&ops());
+    sheet.load(double(*sale.id));
+    EXPECT_EQ(sheet.lines().size(), 2);
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("#") + sale.receiptNo + QStringLiteral(" • Select items"));
+    EXPECT_FALSE(sheet.canConfirm());
+    const double glassLine = double(lineOf(sale, glassId));
+    sheet.increase(glassLine);
+    sheet.increase(glassLine);
+    sheet.setQuantity(double(lineOf(sale, caseId)), 5);  // held to the 1 unit sold
+    EXPECT_EQ(sheet.selectedUnits(), 3);
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("#") + sale.receiptNo + QStringLiteral(" • Selected: 3"));
+    const RetailSaleMoney::ReturnFigures preview = sheet.figures();
+    sheet.setProperty("note", QStringLiteral("box opened"));
+    QSignalSpy saved(&sheet, &RetailSaleReturnState::saved);
+    ASSERT_TRUE(sheet.confirm());
+    EXPECT_EQ(saved.count(), 1);
+    const auto returns = storedReturns();
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_DOUBLE_EQ(returns[0].refundAmount, preview.refund);
+    EXPECT_DOUBLE_EQ(returns[0].debtReductionAmount, preview.debtReduction);
+    EXPECT_DOUBLE_EQ(returns[0].cashRefundAmount, preview.cashRefund);
+    EXPECT_DOUBLE_EQ(returns[0].costAmount, preview.cost);
+    EXPECT_DOUBLE_EQ(returns[0].profitImpact, preview.profitImpact);
+    EXPECT_EQ(returns[0].note, QStringLiteral("box opened"));
+
+    // Redrawn from the reloaded lists: one glass left, the case gone from the tiles.
+    ASSERT_EQ(sheet.lines().size(), 1);
+    EXPECT_EQ(sheet.lines().front().toMap().value(QStringLiteral("returnableText")).toString(), QStringLiteral("Returnable: 1 / 3"));
+    EXPECT_EQ(sheet.lines().front().toMap().value(QStringLiteral("alreadyText")).toString(), QStringLiteral("Already returned: 2"));
+    sheet.load(double(*sale.id));
+    sheet.returnAll();
+    EXPECT_EQ(sheet.selectedUnits(), 1);
+    sheet.decrease(glassLine);
+    EXPECT_FALSE(sheet.hasSelection());
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("#") + sale.receiptNo + QStringLiteral(" • Select items"));
+}
+
+TEST_F(SaleReturns, TheDetailsFollowAReturnWithoutReopening)
+{
+    const RetailSaleModel sale = sell({{caseId, 2}}, 0, 0);
+    RetailSaleDetailsState details;
+    details.setOperations(&ops());
+    details.load(double(*sale.id));
+    const auto row = [&details](const QString& name) {
+        for (const QVariant& v : details.summaryRows())
+            if (v.toMap().value(QStringLiteral("name")).toString() == name)
+                return v.toMap();
+        return QVariantMap();
+    };
+    EXPECT_TRUE(row(QStringLiteral("returned")).isEmpty());
+    EXPECT_EQ(row(QStringLiteral("remaining")).value(QStringLiteral("tone")).toString(), QStringLiteral("red"));
+    EXPECT_TRUE(details.returnable());
+    EXPECT_TRUE(details.returns().isEmpty());
+
+    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QString()));
+    EXPECT_EQ(row(QStringLiteral("returned")).value(QStringLiteral("value")).toString(), workshop().formatMoney(50));
+    EXPECT_EQ(row(QStringLiteral("netTotal")).value(QStringLiteral("value")).toString(), workshop().formatMoney(0));
+    EXPECT_EQ(row(QStringLiteral("remaining")).value(QStringLiteral("tone")).toString(), QStringLiteral("grey"));
+    EXPECT_FALSE(details.returnable()) << "every unit is back";
+    ASSERT_EQ(details.returns().size(), 1);
+    EXPECT_EQ(details.returns().front().toMap().value(QStringLiteral("tagText")).toString(), QStringLiteral("Debt reduced"));
+    EXPECT_EQ(details.items().front().toMap().value(QStringLiteral("detail")).toString(),
+              QStringLiteral("Net qty: 0/2 • Sell: ") + workshop().formatMoney(25));
+    snacks->clear();
+    EXPECT_FALSE(details.canOpenReturn());
+    EXPECT_EQ(lastSnack(), QStringLiteral("All items in this invoice have already been returned"));
+}
+
+TEST_F(SaleReturns, TheLogShowsEverySaleLatestFirstWithItsFigures)
+{
+    const RetailSaleModel first = sell({{caseId, 4}}, 0, 40);
+    clock.advance(60'000);
+    const RetailSaleModel second = sell({{cableId, 1}}, 0, 5);
+    RetailSalesLogState log;
+    log.setOperations(&ops());
+    QAbstractItemModelTester tester(log.sales(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(log.sales()->rowCount(), 2);
+    const auto text = [&log](int row, int role) { return log.sales()->data(log.sales()->index(row), role).toString(); };
+    EXPECT_EQ(text(0, RetailSalesLogModel::ReceiptTextRole), QStringLiteral("Receipt #") + second.receiptNo);
+    EXPECT_EQ(text(1, RetailSalesLogModel::DebtTextRole), QStringLiteral("Debt: ") + workshop().formatMoney(60));
+    EXPECT_TRUE(text(0, RetailSalesLogModel::DebtTextRole).isEmpty());
+    EXPECT_TRUE(text(1, RetailSalesLogModel::ReturnedTextRole).isEmpty());
+    EXPECT_DOUBLE_EQ(log.monthRevenue(), 105.0);
+    EXPECT_DOUBLE_EQ(log.totalProfit(), 40.0 * 0.4 + 3.0);
+
+    ASSERT_TRUE(ops().returnRetailSale(first, {{lineOf(first, caseId), 1}}, QString()));
+    EXPECT_EQ(text(1, RetailSalesLogModel::ReturnedTextRole), QStringLiteral("Returned: ") + workshop().formatMoney(25));
+    EXPECT_EQ(text(1, RetailSalesLogModel::DebtTextRole), QStringLiteral("Debt: ") + workshop().formatMoney(35));
+    EXPECT_DOUBLE_EQ(log.monthRevenue(), 80.0);
+}
+
+} // namespace
