@@ -9,6 +9,9 @@
 #include "app/customer_actions.h"
 #include "platform/url_opener.h"
 #include "receivables/customer_operations.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "app/debt_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
@@ -121,6 +124,11 @@ int main(int argc, char* argv[])
     CustomerOperations customerOperations(workshop);
     CustomerOperations::setQmlInstance(&customerOperations);
     registerCustomerActions(customerOperations, ticketOperations, &reportPrinting, *urlOpener);
+    DebtOperations debtOperations(workshop);
+    DebtOperations::setQmlInstance(&debtOperations);
+    DebtReminders debtReminders(workshop, debtOperations);
+    DebtReminders::setQmlInstance(&debtReminders);
+    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -164,6 +172,8 @@ int main(int argc, char* argv[])
     ExpenseOperations::setQmlInstance(nullptr);
     RetailOperations::setQmlInstance(nullptr);
     CustomerOperations::setQmlInstance(nullptr);
+    DebtReminders::setQmlInstance(nullptr);
+    DebtOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

@@ -9,6 +9,9 @@
 #include "app/customer_actions.h"
 #include "platform/url_opener.h"
 #include "receivables/customer_operations.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "app/debt_actions.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
 #include "app/ticket_actions.h"
@@ -1338,6 +1341,11 @@ int main(int argc, char* argv[])
     CustomerOperations customerOperations(workshop);
     CustomerOperations::setQmlInstance(&customerOperations);
     registerCustomerActions(customerOperations, ticketOperations, nullptr, urlOpener);
+    DebtOperations debtOperations(workshop);
+    DebtOperations::setQmlInstance(&debtOperations);
+    DebtReminders debtReminders(workshop, debtOperations);
+    DebtReminders::setQmlInstance(&debtReminders);
+    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;
@@ -1420,6 +1428,8 @@ int main(int argc, char* argv[])
     ExpenseOperations::setQmlInstance(nullptr);
     RetailOperations::setQmlInstance(nullptr);
     CustomerOperations::setQmlInstance(nullptr);
+    DebtReminders::setQmlInstance(nullptr);
+    DebtOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {
