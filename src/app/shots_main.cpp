@@ -620,6 +620,25 @@ void openSaleReturn(QObject& root)
     }
 }
 
+const char* const kDebtsPage = "qrc:/Korvanta/Receivables/DebtsPage.qml";
+const char* const kExternalDebtForm = "qrc:/Korvanta/Receivables/ExternalDebtFormPage.qml";
+
+void openDebtPayment(QObject& root)
+{
+    QObject* state = root.findChild<QObject*>(QStringLiteral("pageState"));
+    QObject* dialog = root.findChild<QObject*>(QStringLiteral("paymentDialog"));
+    if (state && dialog)
+        QMetaObject::invokeMethod(dialog, "ask", Q_ARG(QVariant, QVariant::fromValue(state)), Q_ARG(QVariant, 0));
+}
+
+void loadFirstExternalDebt(QObject& root)
+{
+    const auto& debts = WorkshopController::qmlInstance()->externalDebts();
+    QObject* form = root.findChild<QObject*>(QStringLiteral("externalDebtForm"));
+    if (form && !debts.empty())
+        QMetaObject::invokeMethod(form, "load", Q_ARG(double, double(debts.front().id.value_or(0))));
+}
+
 void askExpenseDelete(QObject& root)
 {
     const auto& expenses = WorkshopController::qmlInstance()->expenses();
@@ -891,6 +910,17 @@ const ShotPage kPages[] = {
      nullptr, 0, loadLocationForm},
     {"ProductLocationLinks", "qrc:/Korvanta/Inventory/ProductLocationLinkSheet.qml", answered, {1366}, 300, true,
      nullptr, 0, loadLinkSheet},
+    // The debts over the sample workshop: the page of its own, the shell's pane, a tab with
+    // nothing in it, the payment dialog, the reminder sheet and the external debt form.
+    {"Debts", kDebtsPage, answered, {1000, 1366}, 300, true},
+    {"DebtsNarrow", kDebtsPage, answered, {520}, 300, true},
+    {"DebtsPane", nullptr, answered, {1366}, 300, true, "DebtsPage { anchors.fill: parent; embedded: true }"},
+    {"DebtsEmpty", kDebtsPage, answered, {1366}, 300, false},
+    {"DebtsPayment", kDebtsPage, answered, {1366}, 300, true, nullptr, 0, openDebtPayment},
+    {"DebtsReminders", kDebtsPage, answered, {1366}, 300, true, nullptr, 0,
+     [](QObject& root) { if (QObject* s = root.findChild<QObject*>(QStringLiteral("reminderSheet"))) QMetaObject::invokeMethod(s, "open"); }},
+    {"ExternalDebtFormNew", kExternalDebtForm, answered, {1366}, 300, true, nullptr, 1000},
+    {"ExternalDebtFormEdit", kExternalDebtForm, answered, {1366}, 300, true, nullptr, 1000, loadFirstExternalDebt},
     // The expenses over the sample workshop: the page of its own, the shell's pane, the
     // categories manager, the forms and the delete question.
     {"Expenses", kExpensesPage, answered, {1000, 1366}, 300, true},

@@ -75,6 +75,10 @@ DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts
         connect(list, &RecordListModel::contentChanged, this, &DebtReminders::targetsChanged);
     connect(&m_workshop, &WorkshopController::whatsappCountryCodeChanged, this, &DebtReminders::targetsChanged);
     connect(&m_workshop, &WorkshopController::countryCodeChanged, this, &DebtReminders::targetsChanged);
+    connect(this, &DebtReminders::targetsChanged, this, [this] {
+        m_debtTargets.reset();
+        m_installmentTargets.reset();
+    });
     connect(this, &DebtReminders::targetsChanged, this, &DebtReminders::statusChanged);
     connect(&m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this, &DebtReminders::statusChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &DebtReminders::statusChanged);
@@ -131,12 +135,16 @@ std::vector<InstallmentReminderTarget> DebtReminders::installmentReminderTargets
 
 int DebtReminders::debtReminderTargetsCount() const
 {
-    return int(debtReminderTargets().size());
+    if (!m_debtTargets)
+        m_debtTargets = int(debtReminderTargets().size());
+    return *m_debtTargets;
 }
 
 int DebtReminders::installmentReminderTargetsCount() const
 {
-    return int(installmentReminderTargets().size());
+    if (!m_installmentTargets)
+        m_installmentTargets = int(installmentReminderTargets().size());
+    return *m_installmentTargets;
 }
 
 QString DebtReminders::connectionLabel() const
@@ -256,8 +264,10 @@ QCoro::Task<bool> DebtReminders::runBatch(const Engine& engine, bool isAutomatic
 
 QCoro::Task<void> DebtReminders::waitOneSecond()
 {
-    SecondTick tick(m_workshop.timers());
-    co_await qCoro(&tick, &SecondTick::fired);
+    // On the heap: the signal resumes this coroutine while the tick is still emitting it.
+    auto* tick = new SecondTick(m_workshop.timers());
+    co_await qCoro(tick, &SecondTick::fired);
+    tick->deleteLater();
 }
 
 QCoro::Task<void> DebtReminders::waitDelay(const Engine& engine, int sent, int total)

@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 class DebtOperations;
 class DebtMessaging;
@@ -91,4 +92,7 @@ private:
 
     WorkshopController& m_workshop;
     DebtOperations& m_debts;
+    // The counts the sheets show, taken again only after the lists or the country changed.
+    mutable std::optional<int> m_debtTargets;
+    mutable std::optional<int> m_installmentTargets;
 };

@@ -29,14 +29,17 @@ DebtSourceLook debtSourceLook(DebtSourceType type)
 
 int DebtCardsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_cards.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 QVariant DebtCardsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= int(m_cards.size()))
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows || !m_maker)
         return {};
-    const Card& c = m_cards[size_t(index.row())];
+    auto found = m_made.constFind(index.row());
+    if (found == m_made.constEnd())
+        found = m_made.insert(index.row(), m_maker(index.row()));
+    const Card& c = found.value();
     switch (role) {
     case PartyNameRole: return c.partyName;
     case MetaLineRole: return c.metaLine;
@@ -66,11 +69,13 @@ QHash<int, QByteArray> DebtCardsModel::roleNames() const
             {CanWhatsAppRole, "canWhatsApp"}};
 }
 
-void DebtCardsModel::reset(std::vector<Card> cards)
+void DebtCardsModel::reset(int rows, CardMaker maker)
 {
-    const bool countChanges = cards.size() != m_cards.size();
+    const bool countChanges = rows != m_rows;
     beginResetModel();
-    m_cards = std::move(cards);
+    m_rows = rows;
+    m_maker = std::move(maker);
+    m_made.clear();
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();
@@ -124,13 +129,47 @@ const DebtEntry* DebtsPageState::entryAt(int row) const
     return at < entries.size() ? &entries[at] : nullptr;
 }
 
+DebtCardsModel::Card DebtsPageState::cardFor(const DebtEntry& e) const
+{
+    const WorkshopController* w = m_operations ? &m_operations->workshop() : nullptr;
+    const DebtSourceLook look = debtSourceLook(e.sourceType);
+    DebtCardsModel::Card c;
+    const QString name = e.partyName.trimmed();
+    c.partyName = !name.isEmpty() ? name
+                  : e.sourceType == DebtSourceType::External
+                      ? tr(QStringLiteral("جهة غير مسماة"), QStringLiteral("Unnamed party"))
+                      : tr(QStringLiteral("عميل غير مسمى"), QStringLiteral("Unnamed customer"));
+    const QString date = w ? w->formatDateTimeFromMillis(e.dateMs) : QString();
+    c.metaLine = tr(look.labelAr, look.labelEn) + QStringLiteral(" • ") + e.reference + QStringLiteral(" • ") + date;
+    c.title = e.title;
+    c.subtitle = e.subtitle;
+    c.totalText = money(e.totalAmount);
+    c.paidText = money(e.paidAmount);
+    c.remainingText = money(e.remainingAmount);
+    c.accent = look.accent;
+    c.icon = look.icon;
+    c.canWhatsApp = !e.partyPhone.trimmed().isEmpty();
+    if (e.sourceType == DebtSourceType::Device) {
+        c.sourceKind = QStringLiteral("device");
+        c.sourceIcon = QStringLiteral("external-link");
+        c.sourceTooltip = tr(QStringLiteral("فتح الجهاز"), QStringLiteral("Open device"));
+    } else if (e.sourceType == DebtSourceType::External) {
+        c.sourceKind = QStringLiteral("external");
+        c.sourceIcon = QStringLiteral("pencil");
+        c.sourceTooltip = tr(QStringLiteral("تعديل الدين"), QStringLiteral("Edit debt"));
+    } else {
+        c.sourceKind = QStringLiteral("print");
+        c.sourceIcon = QStringLiteral("printer");
+        c.sourceTooltip = tr(QStringLiteral("طباعة الوصل"), QStringLiteral("Print"));
+    }
+    return c;
+}
+
 void DebtsPageState::rebuild()
 {
     m_rows.clear();
-    std::vector<DebtCardsModel::Card> cards;
     static const std::vector<DebtEntry> none;
     const std::vector<DebtEntry>& entries = m_operations ? m_operations->debtEntries() : none;
-    const WorkshopController* w = m_operations ? &m_operations->workshop() : nullptr;
     double filteredTotal = 0.0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const DebtEntry& e = entries[i];
@@ -138,37 +177,6 @@ void DebtsPageState::rebuild()
             continue;
         m_rows.push_back(i);
         filteredTotal += e.remainingAmount;
-        const DebtSourceLook look = debtSourceLook(e.sourceType);
-        DebtCardsModel::Card c;
-        const QString name = e.partyName.trimmed();
-        c.partyName = !name.isEmpty() ? name
-                      : e.sourceType == DebtSourceType::External
-                          ? tr(QStringLiteral("جهة غير مسماة"), QStringLiteral("Unnamed party"))
-                          : tr(QStringLiteral("عميل غير مسمى"), QStringLiteral("Unnamed customer"));
-        const QString date = w ? w->formatDateTimeFromMillis(e.dateMs) : QString();
-        c.metaLine = tr(look.labelAr, look.labelEn) + QStringLiteral(" • ") + e.reference + QStringLiteral(" • ") + date;
-        c.title = e.title;
-        c.subtitle = e.subtitle;
-        c.totalText = money(e.totalAmount);
-        c.paidText = money(e.paidAmount);
-        c.remainingText = money(e.remainingAmount);
-        c.accent = look.accent;
-        c.icon = look.icon;
-        c.canWhatsApp = !e.partyPhone.trimmed().isEmpty();
-        if (e.sourceType == DebtSourceType::Device) {
-            c.sourceKind = QStringLiteral("device");
-            c.sourceIcon = QStringLiteral("external-link");
-            c.sourceTooltip = tr(QStringLiteral("فتح الجهاز"), QStringLiteral("Open device"));
-        } else if (e.sourceType == DebtSourceType::External) {
-            c.sourceKind = QStringLiteral("external");
-            c.sourceIcon = QStringLiteral("pencil");
-            c.sourceTooltip = tr(QStringLiteral("تعديل الدين"), QStringLiteral("Edit debt"));
-        } else {
-            c.sourceKind = QStringLiteral("print");
-            c.sourceIcon = QStringLiteral("printer");
-            c.sourceTooltip = tr(QStringLiteral("طباعة الوصل"), QStringLiteral("Print"));
-        }
-        cards.push_back(std::move(c));
     }
     m_entryCount = int(entries.size());
     m_totalText = money(m_operations ? m_operations->totalDebtAmount() : 0.0);
@@ -214,7 +222,10 @@ void DebtsPageState::rebuild()
     }
     m_emptyIcon = m_entryCount == 0 || m_selected < 0 ? QStringLiteral("check-circle")
                                                       : debtSourceLook(DebtSourceType(m_selected)).icon;
-    m_cards.reset(std::move(cards));
+    m_cards.reset(int(m_rows.size()), [this](int row) {
+        const DebtEntry* e = entryAt(row);
+        return e ? cardFor(*e) : DebtCardsModel::Card();
+    });
     Q_EMIT figuresChanged();
 }
 

@@ -9,6 +9,7 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <vector>
 
 // The look of a source kind on the debts page: its short label, icon and accent.
@@ -61,17 +62,22 @@ public:
         bool canWhatsApp = false;
     };
 
+    // Builds a row's texts when a delegate asks for it: only the rows on screen are formatted.
+    using CardMaker = std::function<Card(int row)>;
+
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    void reset(std::vector<Card> cards);
+    void reset(int rows, CardMaker maker);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    std::vector<Card> m_cards;
+    int m_rows = 0;
+    CardMaker m_maker;
+    mutable QHash<int, Card> m_made;
 };
 
 // Behind DebtsPage: the toolbar's total, the five tabs with their counts, the list header,
@@ -140,6 +146,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    DebtCardsModel::Card cardFor(const DebtEntry& entry) const;
     QString tr(const QString& ar, const QString& en) const;
     QString money(double amount) const;
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
-#include <QtCore/QTimeZone>
+#include <QtCore/QStringList>
+
+#include <iterator>
 
 namespace {
 
