@@ -526,8 +526,8 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
     sale.createdAt = nowMs - 3 * kDay;
     insertRow(db, Schema::table(u"retail_sales"), withoutId(sale.toMap()));
 
-    // A cashier sale on credit, two external debts (one partly repaid) and a plan over a
-    // delivered ticket, for the debts list.
+    // A cashier sale on credit, two external debts (one partly repaid) and a plan over the
+    // second delivered ticket still owing, for the debts list.
     RetailSaleModel credit = sale;
     credit.receiptNo = QStringLiteral("RS-000342");
     credit.customerName = text(kCustomers[3].name);
@@ -568,9 +568,24 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
             insertRow(db, Schema::table(u"external_debt_payments"), withoutId(payment.toMap()));
         }
     }
+    // Two screens picked up but not fully paid; the older goes on a plan below.
+    for (int i = 0; i < 2; ++i) {
+        DeviceModel d;
+        d.ticketId = QString::number(24119000 + 37 * i);
+        d.customerName = text(kCustomers[std::size_t(7 + i)].name);
+        d.customerPhone = text(kCustomers[std::size_t(7 + i)].phone);
+        d.deviceModel = i == 0 ? QStringLiteral("iPhone 12") : QStringLiteral("Redmi Note 11");
+        d.issue = i == 0 ? QStringLiteral("كسر الشاشة") : QStringLiteral("Charging port");
+        d.status = qint64(DeviceStatus::Delivered);
+        d.estimatedCost = i == 0 ? 65000 : 40000;
+        d.paid = i == 0 ? 25000 : 10000;
+        d.createdAt = nowMs - (4 + 6 * i) * kDay;
+        d.updatedAt = d.createdAt + kDay;
+        store.insertDevice(d);
+    }
     for (const SqlRow& row : db.query(QStringLiteral("SELECT id, ticketId, customerName, customerPhone, estimatedCost - paid "
-                                                     "FROM devices WHERE status = 3 AND estimatedCost - paid > 20000 "
-                                                     "ORDER BY createdAt DESC LIMIT 1"))) {
+                                                     "FROM devices WHERE status = 3 AND estimatedCost - paid > 0 "
+                                                     "ORDER BY createdAt DESC LIMIT 1 OFFSET 1"))) {
         InstallmentPlanModel plan;
         plan.sourceType = DebtSourceType::Device;
         plan.sourceId = row.value(0).toInteger();

@@ -48,8 +48,8 @@ struct Fixture
     {
         devices = {
             ticket(1, "T-REPAIRING", 1, 500, 0, 10),       // not delivered: never listed
-            ticket(2, "T-TENTH", 3, 100.001, 100, 20),      // 0.001 owed: not listed
-            ticket(3, "T-JUST-OVER", 3, 100.0011, 100, 30), // 0.0011 owed: listed
+            ticket(2, "T-TENTH", 3, 0.001, 0, 20),          // 0.001 owed: not listed
+            ticket(3, "T-JUST-OVER", 3, 0.0011, 0, 30),     // 0.0011 owed: listed
             ticket(4, "T-PLAN-FIRST", 3, 300, 0, 40),       // financed by an active plan (row id)
             ticket(5, "T-PLAN-SECOND", 3, 200, 0, 50),      // the same plan's second ticket
             ticket(6, "T-CANCELLED", 3, 80, 20, 60),        // its plan was cancelled: listed

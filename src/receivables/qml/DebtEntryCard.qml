@@ -19,6 +19,8 @@ SoftCard {
     required property string sourceIcon
     required property string sourceTooltip
     required property bool canWhatsApp
+    // The accent as ink: the slate of external debts is lightened on the dark theme to read.
+    readonly property color ink: Theme.isDark ? Qt.lighter(root.accent, 1.7) : root.accent
     signal paymentRequested()
     signal whatsAppRequested()
     signal sourceRequested()
@@ -34,7 +36,7 @@ SoftCard {
                 Layout.preferredHeight: 44
                 radius: 14
                 color: Theme.alpha(root.accent, 0.12)
-                AppIcon { anchors.centerIn: parent; name: root.icon; size: 22; color: root.accent }
+                AppIcon { anchors.centerIn: parent; name: root.icon; size: 22; color: root.ink }
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -71,7 +73,7 @@ SoftCard {
                     id: pill
                     anchors.centerIn: parent
                     text: root.remainingText
-                    color: root.accent
+                    color: root.ink
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.labelLarge
                     font.weight: Font.Black
@@ -112,7 +114,7 @@ SoftCard {
                 Layout.preferredWidth: 1
                 label: Tr.t("المتبقي", "Remaining")
                 value: root.remainingText
-                tint: root.accent
+                tint: root.ink
             }
         }
         RowLayout {

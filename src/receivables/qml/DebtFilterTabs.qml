@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
 
 // The source tabs of the debts page in a row that scrolls sideways; a tap reports the tab's
 // source (-1 for "All"), the page keeps the selection.
@@ -17,6 +15,13 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    // Right to left the first tab sits at the row's right end: start the view there.
+    function alignStart() {
+        root.contentX = root.LayoutMirroring.enabled ? Math.max(0, root.contentWidth - root.width) : 0;
+    }
+    onContentWidthChanged: root.alignStart()
+    onWidthChanged: root.alignStart()
+
     Row {
         id: tabsRow
         spacing: 8
@@ -31,7 +36,9 @@ Flickable {
                 iconName: modelData.icon
                 accent: modelData.accent
                 selected: modelData.selected
+                // qmllint disable unqualified
                 onClicked: root.sourceChosen(modelData.source)
+                // qmllint enable unqualified
             }
         }
     }
