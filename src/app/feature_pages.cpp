@@ -4,6 +4,7 @@
 
 namespace {
 const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml");
+const QString kDebtsPage = QStringLiteral("qrc:/Korvanta/Receivables/DebtsPage.qml");
 }
 
 void addFeaturePagesToShell()
@@ -35,6 +36,22 @@ void addFeaturePagesToShell()
         entry.page = QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml");
         ShellEntries::add(std::move(entry));
     }
+    // The debts pane shows the debts page embedded; Ctrl+8, the overflow menu and the quick
+    // control push it as a page of its own.
+    if (const ShellEntry* debts = ShellEntries::find(QStringLiteral("debts"))) {
+        ShellEntry entry = *debts;
+        entry.page = kDebtsPage;
+        ShellEntries::add(std::move(entry));
+    }
+    ShellEntry openDebts;
+    openDebts.key = QStringLiteral("openDebtsPage");
+    openDebts.title = {QStringLiteral("الديون"), QStringLiteral("Debts")};
+    openDebts.icon = QStringLiteral("hand-coins");
+    openDebts.accent = QColor(QStringLiteral("#EF4444"));
+    openDebts.isPane = false;
+    openDebts.action = ShellActions::kOpenDebts;
+    openDebts.page = kDebtsPage;
+    ShellEntries::add(std::move(openDebts));
     // The assemblies pane shows the assemblies page embedded.
     if (const ShellEntry* assemblies = ShellEntries::find(QStringLiteral("assemblies"))) {
         ShellEntry entry = *assemblies;

@@ -10,6 +10,9 @@
 #include "app/customer_actions.h"
 #include "platform/url_opener.h"
 #include "receivables/customer_operations.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "app/debt_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
@@ -123,6 +126,11 @@ int main(int argc, char* argv[])
     CustomerOperations::setQmlInstance(&customerOperations);
     registerCustomerActions(customerOperations, ticketOperations, &reportPrinting, *urlOpener);
     registerReportsActions(workshop);
+    DebtOperations debtOperations(workshop);
+    DebtOperations::setQmlInstance(&debtOperations);
+    DebtReminders debtReminders(workshop, debtOperations);
+    DebtReminders::setQmlInstance(&debtReminders);
+    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -166,6 +174,8 @@ int main(int argc, char* argv[])
     ExpenseOperations::setQmlInstance(nullptr);
     RetailOperations::setQmlInstance(nullptr);
     CustomerOperations::setQmlInstance(nullptr);
+    DebtReminders::setQmlInstance(nullptr);
+    DebtOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

@@ -525,4 +525,80 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
     sale.profit = 9000;
     sale.createdAt = nowMs - 3 * kDay;
     insertRow(db, Schema::table(u"retail_sales"), withoutId(sale.toMap()));
+
+    // A cashier sale on credit, two external debts (one partly repaid) and a plan over the
+    // second delivered ticket still owing, for the debts list.
+    RetailSaleModel credit = sale;
+    credit.receiptNo = QStringLiteral("RS-000342");
+    credit.customerName = text(kCustomers[3].name);
+    credit.customerPhone = text(kCustomers[3].phone);
+    credit.total = 48000;
+    credit.subtotal = 48000;
+    credit.discount = 0;
+    credit.paidAmount = 18000;
+    credit.createdAt = nowMs - 2 * kDay;
+    insertRow(db, Schema::table(u"retail_sales"), withoutId(credit.toMap()));
+    struct SampleDebt
+    {
+        const char* name;
+        const char* phone;
+        const char* title;
+        double total;
+        double paid;
+        double ageDays;
+    };
+    const std::array<SampleDebt, 2> debtRows{{
+        {"محل الأمين للاتصالات", "07705550142", "سلفة شاشات", 150000, 50000, 6},
+        {"Karwan Mobile", "07501239876", "Loan for a soldering station", 85000, 0, 12},
+    }};
+    for (const SampleDebt& d : debtRows) {
+        ExternalDebtModel debt;
+        debt.creditorName = text(d.name);
+        debt.creditorPhone = text(d.phone);
+        debt.title = text(d.title);
+        debt.totalAmount = d.total;
+        debt.createdAt = nowMs - qint64(d.ageDays * double(kDay));
+        debt.updatedAt = debt.createdAt;
+        const qint64 id = insertRow(db, Schema::table(u"external_debts"), withoutId(debt.toMap()));
+        if (d.paid > 0) {
+            ExternalDebtPaymentModel payment;
+            payment.externalDebtId = id;
+            payment.amount = d.paid;
+            payment.createdAt = debt.createdAt + kDay;
+            insertRow(db, Schema::table(u"external_debt_payments"), withoutId(payment.toMap()));
+        }
+    }
+    // Two screens picked up but not fully paid; the older goes on a plan below.
+    for (int i = 0; i < 2; ++i) {
+        DeviceModel d;
+        d.ticketId = QString::number(24119000 + 37 * i);
+        d.customerName = text(kCustomers[std::size_t(7 + i)].name);
+        d.customerPhone = text(kCustomers[std::size_t(7 + i)].phone);
+        d.deviceModel = i == 0 ? QStringLiteral("iPhone 12") : QStringLiteral("Redmi Note 11");
+        d.issue = i == 0 ? QStringLiteral("كسر الشاشة") : QStringLiteral("Charging port");
+        d.status = qint64(DeviceStatus::Delivered);
+        d.estimatedCost = i == 0 ? 65000 : 40000;
+        d.paid = i == 0 ? 25000 : 10000;
+        d.createdAt = nowMs - (4 + 6 * i) * kDay;
+        d.updatedAt = d.createdAt + kDay;
+        store.insertDevice(d);
+    }
+    for (const SqlRow& row : db.query(QStringLiteral("SELECT id, ticketId, customerName, customerPhone, estimatedCost - paid "
+                                                     "FROM devices WHERE status = 3 AND estimatedCost - paid > 0 "
+                                                     "ORDER BY createdAt DESC LIMIT 1 OFFSET 1"))) {
+        InstallmentPlanModel plan;
+        plan.sourceType = DebtSourceType::Device;
+        plan.sourceId = row.value(0).toInteger();
+        plan.referenceNo = row.value(1).toText();
+        plan.customerName = row.value(2).toText();
+        plan.customerPhone = row.value(3).toText();
+        plan.title = plan.referenceNo;
+        plan.principalAmount = row.value(4).toReal();
+        plan.months = 2;
+        plan.monthlyAmount = plan.principalAmount / 2;
+        plan.firstDueAtMs = nowMs - 5 * kDay;
+        plan.createdAtMs = nowMs - 35 * kDay;
+        plan.updatedAtMs = plan.createdAtMs;
+        insertRow(db, Schema::table(u"installment_plans"), withoutId(plan.toMap()));
+    }
 }

@@ -10,6 +10,9 @@
 #include "app/customer_actions.h"
 #include "platform/url_opener.h"
 #include "receivables/customer_operations.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "app/debt_actions.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
 #include "app/ticket_actions.h"
@@ -619,6 +622,25 @@ void openSaleReturn(QObject& root)
     }
 }
 
+const char* const kDebtsPage = "qrc:/Korvanta/Receivables/DebtsPage.qml";
+const char* const kExternalDebtForm = "qrc:/Korvanta/Receivables/ExternalDebtFormPage.qml";
+
+void openDebtPayment(QObject& root)
+{
+    QObject* state = root.findChild<QObject*>(QStringLiteral("pageState"));
+    QObject* dialog = root.findChild<QObject*>(QStringLiteral("paymentDialog"));
+    if (state && dialog)
+        QMetaObject::invokeMethod(dialog, "ask", Q_ARG(QVariant, QVariant::fromValue(state)), Q_ARG(QVariant, 0));
+}
+
+void loadFirstExternalDebt(QObject& root)
+{
+    const auto& debts = WorkshopController::qmlInstance()->externalDebts();
+    QObject* form = root.findChild<QObject*>(QStringLiteral("externalDebtForm"));
+    if (form && !debts.empty())
+        QMetaObject::invokeMethod(form, "load", Q_ARG(double, double(debts.front().id.value_or(0))));
+}
+
 void askExpenseDelete(QObject& root)
 {
     const auto& expenses = WorkshopController::qmlInstance()->expenses();
@@ -948,6 +970,17 @@ const ShotPage kPages[] = {
      nullptr, 0, loadLocationForm},
     {"ProductLocationLinks", "qrc:/Korvanta/Inventory/ProductLocationLinkSheet.qml", answered, {1366}, 300, true,
      nullptr, 0, loadLinkSheet},
+    // The debts over the sample workshop: the page of its own, the shell's pane, a tab with
+    // nothing in it, the payment dialog, the reminder sheet and the external debt form.
+    {"Debts", kDebtsPage, answered, {1000, 1366}, 300, true},
+    {"DebtsNarrow", kDebtsPage, answered, {520}, 300, true},
+    {"DebtsPane", nullptr, answered, {1366}, 300, true, "DebtsPage { anchors.fill: parent; embedded: true }"},
+    {"DebtsEmpty", kDebtsPage, answered, {1366}, 300, false},
+    {"DebtsPayment", kDebtsPage, answered, {1366}, 300, true, nullptr, 0, openDebtPayment},
+    {"DebtsReminders", kDebtsPage, answered, {1366}, 300, true, nullptr, 0,
+     [](QObject& root) { if (QObject* s = root.findChild<QObject*>(QStringLiteral("reminderSheet"))) QMetaObject::invokeMethod(s, "open"); }},
+    {"ExternalDebtFormNew", kExternalDebtForm, answered, {1366}, 300, true, nullptr, 1000},
+    {"ExternalDebtFormEdit", kExternalDebtForm, answered, {1366}, 300, true, nullptr, 1000, loadFirstExternalDebt},
     // The expenses over the sample workshop: the page of its own, the shell's pane, the
     // categories manager, the forms and the delete question.
     {"Expenses", kExpensesPage, answered, {1000, 1366}, 300, true},
@@ -1417,6 +1450,11 @@ int main(int argc, char* argv[])
     CustomerOperations::setQmlInstance(&customerOperations);
     registerCustomerActions(customerOperations, ticketOperations, nullptr, urlOpener);
     registerReportsActions(workshop);
+    DebtOperations debtOperations(workshop);
+    DebtOperations::setQmlInstance(&debtOperations);
+    DebtReminders debtReminders(workshop, debtOperations);
+    DebtReminders::setQmlInstance(&debtReminders);
+    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;
@@ -1499,6 +1537,8 @@ int main(int argc, char* argv[])
     ExpenseOperations::setQmlInstance(nullptr);
     RetailOperations::setQmlInstance(nullptr);
     CustomerOperations::setQmlInstance(nullptr);
+    DebtReminders::setQmlInstance(nullptr);
+    DebtOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

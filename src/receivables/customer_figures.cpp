@@ -175,21 +175,29 @@ std::vector<ExternalDebtModel> externalDebtsForCustomer(const QString& phone, co
 
 // --- collections ----------------------------------------------------------------------------
 
-bool isDeviceFinancedByActivePlan(const DeviceModel& device, const std::vector<InstallmentPlanModel>& plans)
+FinancedTicketIndex::FinancedTicketIndex(const std::vector<InstallmentPlanModel>& plans)
 {
-    const QString ticket = device.ticketId.trimmed();
     for (const InstallmentPlanModel& plan : plans) {
         if (!plan.isActive || plan.sourceType != DebtSourceType::Device)
             continue;
-        if (device.id && plan.sourceId == *device.id)
-            return true;
-        if (ticket.isEmpty())
-            continue;
+        m_rowIds.insert(plan.sourceId);
         for (const QString& reference : plan.referenceNo.split(QStringLiteral(", "), Qt::SkipEmptyParts))
-            if (reference.trimmed() == ticket)
-                return true;
+            if (!reference.trimmed().isEmpty())
+                m_ticketIds.insert(reference.trimmed());
     }
-    return false;
+}
+
+bool FinancedTicketIndex::contains(const DeviceModel& device) const
+{
+    if (device.id && m_rowIds.contains(*device.id))
+        return true;
+    const QString ticket = device.ticketId.trimmed();
+    return !ticket.isEmpty() && m_ticketIds.contains(ticket);
+}
+
+bool isDeviceFinancedByActivePlan(const DeviceModel& device, const std::vector<InstallmentPlanModel>& plans)
+{
+    return FinancedTicketIndex(plans).contains(device);
 }
 
 std::vector<DeviceModel> customerPendingDevices(const QString& phone, const CustomerLists& lists)
@@ -202,8 +210,9 @@ std::vector<DeviceModel> customerPendingDevices(const QString& phone, const Cust
     if (mine.empty())
         return out;
     const QHash<qint64, double> totals = paymentTotals(lists.payments);
+    const FinancedTicketIndex financed(lists.plans);
     for (const DeviceModel* d : mine)
-        if (remainingWith(*d, totals) > kMoneyTolerance && !isDeviceFinancedByActivePlan(*d, lists.plans))
+        if (remainingWith(*d, totals) > kMoneyTolerance && !financed.contains(*d))
             out.push_back(*d);
     std::stable_sort(out.begin(), out.end(), newerFirst);
     return out;

@@ -6,6 +6,7 @@
 #include "data/ticket_records.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <functional>
@@ -63,6 +64,19 @@ std::vector<ExternalDebtModel> externalDebtsForCustomer(const QString& phone, co
 // or its ticket id is one of the plan's ", "-separated references. Such a ticket's debt is
 // being paid through the plan and must not be collected a second time.
 bool isDeviceFinancedByActivePlan(const DeviceModel& device, const std::vector<InstallmentPlanModel>& plans);
+
+// The same rule over every ticket at once: the active device plans are read once, so a check
+// costs two hash look-ups whatever the number of plans.
+class FinancedTicketIndex
+{
+public:
+    explicit FinancedTicketIndex(const std::vector<InstallmentPlanModel>& plans);
+    bool contains(const DeviceModel& device) const;
+
+private:
+    QSet<qint64> m_rowIds;
+    QSet<QString> m_ticketIds;
+};
 // The tickets of `phone` (exact) that have a row id, are not Not repaired, owe more than 0.001
 // and are not financed by an active plan; newest first (equal times: higher row id first).
 std::vector<DeviceModel> customerPendingDevices(const QString& phone, const CustomerLists& lists);

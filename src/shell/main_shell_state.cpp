@@ -199,6 +199,8 @@ QString MainShellState::resolvedAction(const QString& action) const
         return ShellActions::kAddInventoryItem;
     if (code == int(ShellKeyboardAction::Expenses))
         return ShellActions::kOpenExpenses;
+    if (code == int(ShellKeyboardAction::Debts))
+        return ShellActions::kOpenDebts;
     if (code == int(ShellKeyboardAction::LowStock))
         return ShellAction::name(ShellAction::OpenLowStockAlerts);
     return {};

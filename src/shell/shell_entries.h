@@ -107,6 +107,8 @@ inline const QString kOpenProductLocations = ShellAction::name(ShellAction::Open
 inline const QString kAddInventoryItem = QStringLiteral("addInventoryItem");
 // The expenses page as a page of its own: Ctrl+E and the overflow menu.
 inline const QString kOpenExpenses = QStringLiteral("openExpenses");
+// The debts page as a page of its own: Ctrl+8, the overflow menu and the quick control.
+inline const QString kOpenDebts = QStringLiteral("openDebts");
 } // namespace ShellActions
 
 // The pages and handlers features give the shell's actions, registered from app/ before the

@@ -1,0 +1,33 @@
+#include "app/debt_actions.h"
+
+#include "core/workshop_controller.h"
+#include "inventory/inventory_operations.h"
+#include "printing/stock_printing.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "shell/shell_entries.h"
+#include "tickets/ticket_operations.h"
+
+void registerDebtActions(WorkshopController& workshop, DebtOperations& debts, DebtReminders* reminders,
+                         TicketOperations& tickets, InventoryOperations* inventory, StockPrinting* prints)
+{
+    debts.addDevicePaymentRoutine = [&tickets](const DeviceModel& device, double amount) {
+        return tickets.addPayment(device, amount);
+    };
+    if (inventory) {
+        debts.addInventorySalePaymentRoutine = [inventory](const InventorySaleModel& sale, double amount) {
+            return inventory->addInventorySalePayment(sale, amount);
+        };
+    }
+    if (prints) {
+        debts.printInventorySaleReceiptRoutine = [prints](InventorySaleModel sale) {
+            return prints->printInventorySaleReceipt(std::move(sale));
+        };
+        debts.printRetailSaleReceiptRoutine = [prints](RetailSaleModel sale) {
+            return prints->printRetailSaleReceipt(std::move(sale));
+        };
+    }
+    installDebtFigures(workshop, debts);
+    if (reminders)
+        reminders->installMonthlyChecks();
+}

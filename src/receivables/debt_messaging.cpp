@@ -1,0 +1,158 @@
+#include "receivables/debt_messaging.h"
+
+#include "core/countries.h"
+#include "core/workshop_controller.h"
+#include "receivables/debts/debt_entries.h"
+#include "whatsapp/templates/whatsapp_templates.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QStringList>
+
+#include <stdexcept>
+
+namespace {
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// Up to four references, then " + " and how many more.
+QString referenceList(const QStringList& references, const WorkshopController& w)
+{
+    QStringList shown = references.mid(0, 4);
+    QString text = shown.join(QStringLiteral(", "));
+    if (references.size() > 4)
+        text += QStringLiteral(" + ") + QString::number(references.size() - 4)
+                + w.tr(QStringLiteral(" أخرى"), QStringLiteral(" more"));
+    return text;
+}
+
+} // namespace
+
+QString DebtMessaging::countryCode() const
+{
+    return whatsappCountry(m_workshop.regionalSettings()).code;
+}
+
+QString DebtMessaging::dialCode() const
+{
+    QString digits;
+    for (const QChar c : whatsappCountry(m_workshop.regionalSettings()).callingCode)
+        if (c.isDigit())
+            digits.append(c);
+    return digits;
+}
+
+nlohmann::ordered_json DebtMessaging::notificationBody(const Notification& n) const
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["action"] = "send_status_notification";
+    body["ticketId"] = utf8(n.ticketId);
+    body["customerPhone"] = utf8(n.customerPhone);
+    body["countryCode"] = utf8(countryCode());
+    body["countryDialCode"] = utf8(dialCode());
+    body["eventKey"] = utf8(n.eventKey);
+    body["workshopName"] = utf8(customerWhatsappWorkshopName(m_workshop));
+    body["customerName"] = utf8(n.customerName.trimmed());
+    body["amountLabel"] = utf8(n.amountLabel);
+    body["remainingAmountLabel"] = utf8(n.remainingAmountLabel);
+    body["updateTimestampMs"] = n.updateTimestampMs;
+    body["message"] = utf8(n.message);
+    body["minIntervalMinutes"] = 0;
+    return body;
+}
+
+QCoro::Task<void> DebtMessaging::sendStatusNotification(Notification notification)
+{
+    const nlohmann::ordered_json body = notificationBody(notification);
+    auto post = postWhatsappApi ? postWhatsappApi : m_workshop.hooks().postWhatsappApi;
+    if (!post)
+        throw std::runtime_error("whatsapp_api_url_missing");
+    const nlohmann::ordered_json reply = co_await post(body, kReminderSendTimeoutMs);
+    auto apply = applyWhatsappSession ? applyWhatsappSession : m_workshop.hooks().applyWhatsappSession;
+    if (apply)
+        apply(reply);
+}
+
+QCoro::Task<void> DebtMessaging::refreshConnectionStatus()
+{
+    auto refresh = refreshConnectionStatusRoutine ? refreshConnectionStatusRoutine
+                                                  : m_workshop.hooks().refreshWhatsappConnectionStatus;
+    if (!refresh)
+        co_return;
+    try {
+        co_await refresh();
+    } catch (const std::exception& e) {
+        m_workshop.setWhatsappLastError(QString::fromUtf8(e.what()));
+        qWarning().noquote() << "WhatsApp status error:" << e.what();
+    }
+}
+
+QString DebtMessaging::buildDebtWhatsAppMessage(const DebtEntry& entry) const
+{
+    if (debtMessageBuilder)
+        return debtMessageBuilder(entry);
+    const WorkshopController& w = m_workshop;
+    const QString name = customerWhatsappName(w, entry.partyName);
+    const QString source = debtSourceLabel(entry.sourceType, [&w](const QString& ar, const QString& en) { return w.tr(ar, en); });
+    return w.tr(QStringLiteral("*%1*\n\nمرحباً %2،\nنذكّرك بالمبلغ المتبقي على %3 (%4).\nالمتبقي: %5"),
+                QStringLiteral("*%1*\n\nHello %2,\nThis is a reminder of the balance on your %3 (%4).\nRemaining: %5"))
+        .arg(customerWhatsappWorkshopName(w), name, source, entry.reference, w.formatMoney(entry.remainingAmount));
+}
+
+QString DebtMessaging::buildDebtReminderTargetWhatsAppMessage(const DebtReminderTarget& target) const
+{
+    if (debtTargetMessageBuilder)
+        return debtTargetMessageBuilder(target);
+    int owing = 0;
+    const DebtEntry* single = nullptr;
+    QStringList references;
+    for (const DebtEntry& e : target.entries) {
+        references.append(e.reference);
+        if (e.remainingAmount > 0.001) {
+            ++owing;
+            single = &e;
+        }
+    }
+    if (owing == 1 && single)
+        return buildDebtWhatsAppMessage(*single);
+    const WorkshopController& w = m_workshop;
+    return w.tr(QStringLiteral("*%1*\n\nمرحباً %2،\nلديك %3 معاملات غير مسددة: %4\nإجمالي المتبقي: %5"),
+                QStringLiteral("*%1*\n\nHello %2,\nYou have %3 unpaid transactions: %4\nTotal remaining: %5"))
+        .arg(customerWhatsappWorkshopName(w), customerWhatsappName(w, target.customerName),
+             QString::number(target.entries.size()), referenceList(references, w),
+             w.formatMoney(target.remainingAmount()));
+}
+
+QString DebtMessaging::buildInstallmentReminderTargetWhatsAppMessage(const InstallmentReminderTarget& target) const
+{
+    if (installmentTargetMessageBuilder)
+        return installmentTargetMessageBuilder(target);
+    const WorkshopController& w = m_workshop;
+    QStringList references;
+    for (const InstallmentPlanProgress& p : target.progresses)
+        references.append(p.plan.referenceNo.trimmed().isEmpty() ? p.plan.title : p.plan.referenceNo);
+    return w.tr(QStringLiteral("*%1*\n\nمرحباً %2،\nتذكير بأقساطك (%3): %4\nالمستحق الآن: %5\nالمتبقي: %6"),
+                QStringLiteral("*%1*\n\nHello %2,\nA reminder of your installments (%3): %4\nDue now: %5\nRemaining: %6"))
+        .arg(customerWhatsappWorkshopName(w), customerWhatsappName(w, target.customerName),
+             QString::number(target.progresses.size()), referenceList(references, w),
+             w.formatMoney(target.dueNowAmount()), w.formatMoney(target.remainingAmount()));
+}
+
+void DebtMessaging::contactCustomerWhatsApp(const QString& phone, const QString& message) const
+{
+    auto contact = contactRoutine ? contactRoutine : m_workshop.hooks().contactCustomerWhatsApp;
+    if (!contact) {
+        m_workshop.requestSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                                m_workshop.tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                              QStringLiteral("This feature is not available in this version yet")),
+                                false);
+        return;
+    }
+    try {
+        contact(phone, message);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Opening the WhatsApp chat failed:" << e.what();
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/debt_records.h"
+#include "receivables/debts/installment_progress.h"
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class WorkshopController;
+
+// What the debts and installment reminders need of WhatsApp messaging: the send of one
+// reminder to the vendor's service, the link's state, the reminder texts and the chat link.
+// The WhatsApp feature fills the routines from app/; a routine it leaves empty falls back to
+// the controller's WhatsApp hooks, and without those a send fails with
+// "whatsapp_api_url_missing" and a chat button says the feature is not available.
+class DebtMessaging
+{
+public:
+    explicit DebtMessaging(WorkshopController& workshop) : m_workshop(workshop) {}
+
+    // One request with its ordered body, bounded to `timeoutMs`; the reply, or a throw
+    // carrying the reply's error code.
+    std::function<QCoro::Task<nlohmann::ordered_json>(const nlohmann::ordered_json& body, int timeoutMs)> postWhatsappApi;
+    std::function<void(const nlohmann::ordered_json& reply)> applyWhatsappSession;
+    std::function<QCoro::Task<void>()> refreshConnectionStatusRoutine;
+    std::function<void(const QString& phone, const QString& message)> contactRoutine;
+    std::function<QString(const DebtEntry&)> debtMessageBuilder;
+    std::function<QString(const DebtReminderTarget&)> debtTargetMessageBuilder;
+    std::function<QString(const InstallmentReminderTarget&)> installmentTargetMessageBuilder;
+
+    static constexpr int kReminderSendTimeoutMs = 35'000;
+
+    // The fields of one reminder, in the order the service reads them.
+    struct Notification
+    {
+        QString ticketId;
+        QString customerPhone;  // digits
+        QString eventKey;
+        QString customerName;
+        QString amountLabel;
+        QString remainingAmountLabel;
+        qint64 updateTimestampMs = 0;
+        QString message;
+    };
+    nlohmann::ordered_json notificationBody(const Notification& n) const;
+    // Posts the reminder (35 s), applies the session of the reply; throws the reply's error.
+    QCoro::Task<void> sendStatusNotification(Notification notification);
+    // Asks the service for the link's state once; never throws.
+    QCoro::Task<void> refreshConnectionStatus();
+
+    QString buildDebtWhatsAppMessage(const DebtEntry& entry) const;
+    QString buildDebtReminderTargetWhatsAppMessage(const DebtReminderTarget& target) const;
+    QString buildInstallmentReminderTargetWhatsAppMessage(const InstallmentReminderTarget& target) const;
+    // Opens the chat with the customer on the text; without WhatsApp, the notice.
+    void contactCustomerWhatsApp(const QString& phone, const QString& message) const;
+
+    // The WhatsApp country's code and its dial code's digits.
+    QString countryCode() const;
+    QString dialCode() const;
+
+private:
+    WorkshopController& m_workshop;
+};

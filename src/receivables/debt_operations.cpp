@@ -1,0 +1,357 @@
+#include "receivables/debt_operations.h"
+
+#include "core/money_format.h"
+#include "core/qml_singleton.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/external_debt_store.h"
+#include "data/store_error.h"
+#include "platform/clock.h"
+
+#include <QtCore/QDebug>
+#include <QtQml/QJSEngine>
+
+namespace {
+
+class BusyScope
+{
+public:
+    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
+    ~BusyScope() { m_workshop.setIsBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    WorkshopController& m_workshop;
+};
+
+QString describe(const std::exception& e)
+{
+    if (const auto* store = dynamic_cast<const StoreError*>(&e))
+        return store->code();
+    return QString::fromUtf8(e.what());
+}
+
+// The tables the debts list reads; a reload of any other leaves it as it is.
+bool touchesDebts(const QStringList& tables)
+{
+    static const QStringList read = {
+        QStringLiteral("devices"),        QStringLiteral("device_payments"),        QStringLiteral("installment_plans"),
+        QStringLiteral("inventory_sales"), QStringLiteral("inventory_sale_returns"), QStringLiteral("retail_sales"),
+        QStringLiteral("retail_sale_returns"), QStringLiteral("external_debts"),    QStringLiteral("external_debt_payments"),
+    };
+    for (const QString& t : tables)
+        if (read.contains(t))
+            return true;
+    return false;
+}
+
+} // namespace
+
+DebtOperations::DebtOperations(WorkshopController& workshop, QObject* parent) : QObject(parent), m_workshop(workshop), m_messaging(workshop)
+{
+    // The list is built once per reload, after every list holds its new content; the texts of
+    // its entries follow the language.
+    connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+        if (touchesDebts(tables))
+            rebuild();
+    });
+    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &DebtOperations::rebuild);
+    rebuild();
+}
+
+DebtOperations::~DebtOperations() = default;
+
+void DebtOperations::setQmlInstance(DebtOperations* operations)
+{
+    QmlSingletonSlot<DebtOperations>::install(operations);
+}
+
+DebtOperations* DebtOperations::qmlInstance()
+{
+    return QmlSingletonSlot<DebtOperations>::installed();
+}
+
+DebtOperations* DebtOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<DebtOperations>::forEngine("DebtOps");
+}
+
+QString DebtOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+void DebtOperations::rebuild()
+{
+    const WorkshopController& w = m_workshop;
+    try {
+        m_ledger.rebuild(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
+                                     w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
+                                     w.externalDebts(), w.externalDebtPayments(),
+                                     [this](const QString& ar, const QString& en) { return tr(ar, en); }});
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "The debts list could not be built:" << e.what();
+        m_ledger = DebtLedger();
+    }
+    Q_EMIT debtsChanged();
+    // The badges and the home tiles read the published figures on this signal.
+    Q_EMIT m_workshop.receivablesFiguresChanged();
+}
+
+const DebtEntry* DebtOperations::findEntry(DebtSourceType type, const QString& reference) const
+{
+    for (const DebtEntry& e : m_ledger.entries())
+        if (e.sourceType == type && e.reference == reference)
+            return &e;
+    return nullptr;
+}
+
+QString DebtOperations::debtSourceLabel(DebtSourceType type) const
+{
+    return ::debtSourceLabel(type, [this](const QString& ar, const QString& en) { return tr(ar, en); });
+}
+
+double DebtOperations::paidForExternalDebt(const ExternalDebtModel& debt) const
+{
+    return ::paidForExternalDebt(debt, m_workshop.externalDebtPayments());
+}
+
+double DebtOperations::remainingForExternalDebt(const ExternalDebtModel& debt) const
+{
+    return ::remainingForExternalDebt(debt, m_workshop.externalDebtPayments());
+}
+
+std::vector<ExternalDebtPaymentModel> DebtOperations::paymentsForExternalDebt(std::optional<qint64> debtId) const
+{
+    return ::paymentsForExternalDebt(debtId, m_workshop.externalDebtPayments());
+}
+
+const ExternalDebtModel* DebtOperations::externalDebtById(qint64 id) const
+{
+    for (const ExternalDebtModel& d : m_workshop.externalDebts())
+        if (d.id && *d.id == id)
+            return &d;
+    return nullptr;
+}
+
+// The write is kept whatever happens here: a failed reload is a notice of its own, so that a
+// retry cannot write twice.
+void DebtOperations::reloadAndBump(qint64 stampMs)
+{
+    try {
+        m_workshop.loadData();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after a debt write failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                             tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                 + QStringLiteral(": ") + describe(e));
+    }
+    try {
+        m_workshop.touchLocalDataVersion(stampMs);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "The data version could not be stored:" << e.what();
+    }
+}
+
+void DebtOperations::showUnavailable()
+{
+    m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                         tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                            QStringLiteral("This feature is not available in this version yet")),
+                         false);
+}
+
+// --- external debts ------------------------------------------------------------------------
+
+bool DebtOperations::saveExternalDebt(const ExternalDebtModel& given)
+{
+    const QString error = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    const QString name = given.creditorName.trimmed();
+    if (name.isEmpty()) {
+        m_workshop.showSnack(error, tr(QStringLiteral("اسم الجهة مطلوب."), QStringLiteral("Creditor name is required.")));
+        return false;
+    }
+    const double amount = ::roundMoney(given.totalAmount);
+    if (!(amount > 0)) {
+        m_workshop.showSnack(error, tr(QStringLiteral("أدخل مبلغ دين صحيح."), QStringLiteral("Enter a valid debt amount.")));
+        return false;
+    }
+    if (given.id && paidForExternalDebt(given) > amount + 0.001) {
+        m_workshop.showSnack(error, tr(QStringLiteral("المبلغ الكلي أقل من الدفعات المسجلة."),
+                                       QStringLiteral("Total amount is less than recorded payments.")));
+        return false;
+    }
+    const qint64 now = Clock::instance().nowMs();
+    ExternalDebtModel record = given;
+    record.creditorName = name;
+    record.creditorPhone = m_workshop.normalizePhoneNumber(given.creditorPhone);
+    record.title = given.title.trimmed().isEmpty() ? tr(QStringLiteral("دين خارجي"), QStringLiteral("External debt"))
+                                                   : given.title.trimmed();
+    record.totalAmount = amount;
+    record.note = given.note.trimmed();
+    record.createdAt = given.createdAt < 1 ? now : given.createdAt;
+    record.updatedAt = now;
+
+    const QString failed = tr(QStringLiteral("تعذر حفظ الدين الخارجي"), QStringLiteral("Could not save external debt"));
+    {
+        BusyScope busy(m_workshop);
+        try {
+            if (!record.id) {
+                ExternalDebtStore::insertExternalDebt(m_workshop.db(), record);
+            } else if (ExternalDebtStore::updateExternalDebt(m_workshop.db(), record) == 0) {
+                // Deleted meanwhile (here or by a sync): nothing was written.
+                m_workshop.showSnack(error, failed + QStringLiteral(": ")
+                                                + tr(QStringLiteral("لم يعد هذا الدين موجوداً"),
+                                                     QStringLiteral("This debt no longer exists")));
+                return false;
+            }
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Saving an external debt failed:" << e.what();
+            m_workshop.showSnack(error, failed + QStringLiteral(": ") + describe(e));
+            return false;
+        }
+        reloadAndBump(now);
+    }
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         record.id ? tr(QStringLiteral("تم تحديث الدين الخارجي."), QStringLiteral("External debt updated."))
+                                   : tr(QStringLiteral("تمت إضافة الدين الخارجي."), QStringLiteral("External debt added.")),
+                         false);
+    return true;
+}
+
+bool DebtOperations::deleteExternalDebt(const ExternalDebtModel& debt)
+{
+    if (!debt.id)
+        return false;
+    {
+        BusyScope busy(m_workshop);
+        try {
+            ExternalDebtStore::deleteExternalDebtById(m_workshop.db(), *debt.id);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Deleting an external debt failed:" << e.what();
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("تعذر حذف الدين الخارجي"), QStringLiteral("Could not delete external debt"))
+                                     + QStringLiteral(": ") + describe(e));
+            return false;
+        }
+        reloadAndBump(Clock::instance().nowMs());
+    }
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم حذف الدين الخارجي ودفعاته."), QStringLiteral("External debt and payments deleted.")),
+                         false);
+    return true;
+}
+
+bool DebtOperations::addExternalDebtPayment(const ExternalDebtModel& debt, double given)
+{
+    const QString error = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    if (!debt.id) {
+        m_workshop.showSnack(error, tr(QStringLiteral("لا يمكن تسجيل دفعة لهذا الدين."), QStringLiteral("Cannot record this payment.")));
+        return false;
+    }
+    const double amount = ::roundMoney(given);
+    const QString fullyPaid = tr(QStringLiteral("تم تسديد هذا الدين بالكامل."), QStringLiteral("This debt is fully paid."));
+    const QString invalid = tr(QStringLiteral("أدخل مبلغاً صحيحاً لا يتجاوز المتبقي."),
+                               QStringLiteral("Enter a valid amount that does not exceed remaining."));
+    const double remaining = remainingForExternalDebt(debt);
+    if (remaining <= 0.001) {
+        m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")), fullyPaid, false);
+        return false;
+    }
+    if (!(amount > 0) || amount > remaining + 0.001) {
+        m_workshop.showSnack(error, invalid);
+        return false;
+    }
+    const qint64 now = Clock::instance().nowMs();
+    ExternalDebtPaymentModel payment;
+    payment.externalDebtId = *debt.id;
+    payment.amount = amount;
+    payment.createdAt = now;
+    {
+        BusyScope busy(m_workshop);
+        try {
+            // The payment and the debt's change time together, judged on the stored rows: a
+            // payment taken elsewhere meanwhile counts, and no other field of the debt is
+            // written back from the record in hand.
+            ExternalDebtStore::addExternalDebtPayment(m_workshop.db(), payment, now);
+        } catch (const StoreError& e) {
+            if (e.code() == QStringLiteral("EXTERNAL_DEBT_FULLY_PAID")) {
+                m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")), fullyPaid, false);
+            } else if (e.code() == QStringLiteral("PAYMENT_EXCEEDS_REMAINING")) {
+                m_workshop.showSnack(error, invalid);
+            } else {
+                const QString why = e.code() == QStringLiteral("EXTERNAL_DEBT_NOT_FOUND")
+                                        ? tr(QStringLiteral("لم يعد هذا الدين موجوداً"), QStringLiteral("This debt no longer exists"))
+                                        : e.code();
+                m_workshop.showSnack(error, tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Could not record payment"))
+                                                + QStringLiteral(": ") + why);
+            }
+            return false;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Recording an external debt payment failed:" << e.what();
+            m_workshop.showSnack(error, tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Could not record payment"))
+                                            + QStringLiteral(": ") + describe(e));
+            return false;
+        }
+        reloadAndBump(now);
+    }
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم تسجيل الدفعة."), QStringLiteral("Payment recorded.")), false);
+    return true;
+}
+
+bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
+{
+    try {
+        if (const auto* device = std::get_if<DeviceModel>(&entry.sourceRecord)) {
+            if (!addDevicePaymentRoutine)
+                return showUnavailable(), false;
+            return addDevicePaymentRoutine(*device, amount);
+        }
+        if (const auto* sale = std::get_if<InventorySaleModel>(&entry.sourceRecord)) {
+            if (!addInventorySalePaymentRoutine)
+                return showUnavailable(), false;
+            return addInventorySalePaymentRoutine(*sale, amount);
+        }
+        if (const auto* sale = std::get_if<RetailSaleModel>(&entry.sourceRecord)) {
+            if (!addRetailSalePaymentRoutine)
+                return showUnavailable(), false;
+            return addRetailSalePaymentRoutine(*sale, amount);
+        }
+        if (const auto* debt = std::get_if<ExternalDebtModel>(&entry.sourceRecord))
+            return addExternalDebtPayment(*debt, amount);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "A debt payment failed:" << e.what();
+    }
+    return false;
+}
+
+QCoro::Task<void> DebtOperations::printSaleReceipt(DebtEntry entry)
+{
+    try {
+        if (const auto* sale = std::get_if<InventorySaleModel>(&entry.sourceRecord)) {
+            if (!printInventorySaleReceiptRoutine) {
+                showUnavailable();
+                co_return;
+            }
+            co_await printInventorySaleReceiptRoutine(*sale);
+        } else if (const auto* sale = std::get_if<RetailSaleModel>(&entry.sourceRecord)) {
+            if (!printRetailSaleReceiptRoutine) {
+                showUnavailable();
+                co_return;
+            }
+            co_await printRetailSaleReceiptRoutine(*sale);
+        }
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "A sale receipt print failed:" << e.what();
+    }
+}
+
+void installDebtFigures(WorkshopController& workshop, DebtOperations& debts)
+{
+    WorkshopHooks& hooks = workshop.hooks();
+    hooks.debtEntryCount = [&debts] { return qint64(debts.debtsCount()); };
+    hooks.totalDebtAmount = [&debts] { return debts.totalDebtAmount(); };
+    Q_EMIT workshop.receivablesFiguresChanged();
+}

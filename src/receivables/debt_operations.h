@@ -1,0 +1,103 @@
+#pragma once
+
+#include "receivables/debt_messaging.h"
+#include "receivables/debts/debt_entries.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QJSEngine;
+class QQmlEngine;
+class WorkshopController;
+
+// The debts list and what is done on it: the list with its figures, built once per reload
+// and published to the controller (`debtsCount`, `totalDebtAmount`, `debtEntries`); the
+// external debts and their payments; and a payment taken on any entry, handed to the
+// operation that owns its source. Every write answers at once; a committed write is the
+// result, and a failure after it (the reload) is a notice of its own.
+class DebtOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DebtOps)
+    QML_SINGLETON
+    Q_PROPERTY(int debtsCount READ debtsCount NOTIFY debtsChanged)
+    Q_PROPERTY(double totalDebtAmount READ totalDebtAmount NOTIFY debtsChanged)
+
+public:
+    explicit DebtOperations(WorkshopController& workshop, QObject* parent = nullptr);
+    ~DebtOperations() override;
+
+    static void setQmlInstance(DebtOperations* operations);
+    static DebtOperations* qmlInstance();
+    static DebtOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    WorkshopController& workshop() const { return m_workshop; }
+
+    // What app/ plugs in. The payments of the other sources (tickets, part sales, cashier
+    // sales): a payment on an entry whose routine is empty says it is not available in this
+    // version and writes nothing. The sale receipt prints and the ticket page the source
+    // button opens, likewise.
+    std::function<bool(const DeviceModel&, double)> addDevicePaymentRoutine;
+    std::function<bool(const InventorySaleModel&, double)> addInventorySalePaymentRoutine;
+    std::function<bool(const RetailSaleModel&, double)> addRetailSalePaymentRoutine;
+    std::function<QCoro::Task<void>(InventorySaleModel)> printInventorySaleReceiptRoutine;
+    std::function<QCoro::Task<void>(RetailSaleModel)> printRetailSaleReceiptRoutine;
+
+    // The WhatsApp side of the debts: the reminder sends, the texts and the chat link.
+    DebtMessaging& messaging() { return m_messaging; }
+
+    // --- the list of the last reload -----------------------------------------------------------
+    const DebtLedger& ledger() const { return m_ledger; }
+    const std::vector<DebtEntry>& debtEntries() const { return m_ledger.entries(); }
+    double totalDebtAmount() const { return m_ledger.totalDebtAmount(); }
+    int debtsCount() const { return m_ledger.debtsCount(); }
+    // The entry of a source, by kind and reference, in the current list.
+    const DebtEntry* findEntry(DebtSourceType type, const QString& reference) const;
+    // Builds the list again from the loaded lists (a reload, a language change).
+    void rebuild();
+
+    QString debtSourceLabel(DebtSourceType type) const;
+    double paidForExternalDebt(const ExternalDebtModel& debt) const;
+    double remainingForExternalDebt(const ExternalDebtModel& debt) const;
+    std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint64> debtId) const;
+    const ExternalDebtModel* externalDebtById(qint64 id) const;
+
+    // --- writes ---------------------------------------------------------------------------------
+    // Adds (no id) or edits an external debt. Refused, with its message and nothing written: a
+    // blank name, an amount that rounds to 0 or below, a total below the recorded payments, an
+    // edit of a debt deleted meanwhile.
+    bool saveExternalDebt(const ExternalDebtModel& debt);
+    // The debt and every payment of it, in one transaction. False without a word for no id.
+    bool deleteExternalDebt(const ExternalDebtModel& debt);
+    // One payment, judged again on the stored rows, with the debt's change time.
+    bool addExternalDebtPayment(const ExternalDebtModel& debt, double amount);
+    // Hands a payment on an entry to the operation of its source; false when nothing was
+    // written.
+    bool recordPayment(const DebtEntry& entry, double amount);
+    // Prints the receipt of a sale entry; done when the print is.
+    QCoro::Task<void> printSaleReceipt(DebtEntry entry);
+
+Q_SIGNALS:
+    // The list was built again.
+    void debtsChanged();
+
+private:
+    QString tr(const QString& ar, const QString& en) const;
+    void reloadAndBump(qint64 stampMs);
+    void showUnavailable();
+
+    WorkshopController& m_workshop;
+    DebtLedger m_ledger;
+    DebtMessaging m_messaging;
+};
+
+// Publishes the operations' figures as the controller's debt figures (the badges, the home
+// tiles and the reports read them there).
+void installDebtFigures(WorkshopController& workshop, DebtOperations& debts);

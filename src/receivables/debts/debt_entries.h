@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/debt_records.h"
+#include "inventory/sale_money.h"
+#include "retail/engine/retail_sale_figures.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The debts list and its figures, over the loaded lists. Everything still owed outside the
+// installment plans: delivered tickets not fully paid (unless an active plan finances them),
+// part sales and cashier sales with an open balance (returns and refunds counted), and the
+// active external debts. Built once per reload; the pages, badges and reports read the result.
+
+using DebtTranslate = std::function<QString(const QString& ar, const QString& en)>;
+
+// The lists the debts are read from, as the controller holds them.
+struct DebtSources
+{
+    const std::vector<DeviceModel>& devices;
+    const std::vector<DevicePaymentModel>& devicePayments;
+    const std::vector<InstallmentPlanModel>& installmentPlans;
+    const std::vector<InventorySaleModel>& inventorySales;
+    const std::vector<InventorySaleReturnModel>& inventorySaleReturns;
+    const std::vector<RetailSaleModel>& retailSales;
+    const std::vector<RetailSaleReturnModel>& retailSaleReturns;
+    const std::vector<ExternalDebtModel>& externalDebts;
+    const std::vector<ExternalDebtPaymentModel>& externalDebtPayments;
+    DebtTranslate tr;
+};
+
+// The long label of a source, as reports and reminders name it.
+QString debtSourceLabel(DebtSourceType type, const DebtTranslate& tr);
+
+// Every open balance, more owed first, then newer first. The payments and returns are
+// grouped once for the whole list.
+std::vector<DebtEntry> debtEntries(const DebtSources& sources);
+// The sum of the entries' remaining amounts (not rounded), and their number.
+double totalDebtAmount(const std::vector<DebtEntry>& entries);
+int debtsCount(const std::vector<DebtEntry>& entries);
+// The entries of one source kind.
+int debtCountForSource(const std::vector<DebtEntry>& entries, DebtSourceType type);
+
+// An external debt's payments and balance.
+double paidForExternalDebt(const ExternalDebtModel& debt, const std::vector<ExternalDebtPaymentModel>& payments);
+double remainingForExternalDebt(const ExternalDebtModel& debt, const std::vector<ExternalDebtPaymentModel>& payments);
+// Newest first; none for an absent id.
+std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint64> debtId,
+                                                              const std::vector<ExternalDebtPaymentModel>& payments);
+
+// The debts list of the last reload with the figures read from it, so that a tab count, a
+// badge or a total never walks the lists again.
+class DebtLedger
+{
+public:
+    void rebuild(const DebtSources& sources);
+    const std::vector<DebtEntry>& entries() const { return m_entries; }
+    double totalDebtAmount() const { return m_total; }
+    int debtsCount() const { return int(m_entries.size()); }
+    int countFor(DebtSourceType type) const { return m_counts.value(int(type), 0); }
+
+private:
+    std::vector<DebtEntry> m_entries;
+    double m_total = 0.0;
+    QHash<int, int> m_counts;
+};

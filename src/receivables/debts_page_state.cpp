@@ -1,0 +1,292 @@
+#include "receivables/debts_page_state.h"
+
+#include "core/money_format.h"
+#include "core/workshop_controller.h"
+#include "receivables/debt_messaging.h"
+
+#include <QtCore/QDebug>
+
+DebtSourceLook debtSourceLook(DebtSourceType type)
+{
+    switch (type) {
+    case DebtSourceType::Standalone:
+        return {QStringLiteral("تقسيط"), QStringLiteral("Installment"), QStringLiteral("calendar"), QColor(0xFF059669)};
+    case DebtSourceType::Device:
+        return {QStringLiteral("صيانة"), QStringLiteral("Repair"), QStringLiteral("smartphone"), QColor(0xFFEF4444)};
+    case DebtSourceType::RetailProduct:
+        return {QStringLiteral("منتج"), QStringLiteral("Product"), QStringLiteral("box"), QColor(0xFF0EA5E9)};
+    case DebtSourceType::InventorySale:
+        return {QStringLiteral("قطع غيار"), QStringLiteral("Spare parts"), QStringLiteral("package"), QColor(0xFF059669)};
+    case DebtSourceType::RetailSale:
+        return {QStringLiteral("كاشير"), QStringLiteral("Cashier"), QStringLiteral("shopping-bag"), QColor(0xFF0EA5E9)};
+    case DebtSourceType::External:
+        return {QStringLiteral("دين خارجي"), QStringLiteral("External debt"), QStringLiteral("users"), QColor(0xFF475569)};
+    }
+    return {};
+}
+
+// --- cards -----------------------------------------------------------------------------------
+
+int DebtCardsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QVariant DebtCardsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows || !m_maker)
+        return {};
+    auto found = m_made.constFind(index.row());
+    if (found == m_made.constEnd())
+        found = m_made.insert(index.row(), m_maker(index.row()));
+    const Card& c = found.value();
+    switch (role) {
+    case PartyNameRole: return c.partyName;
+    case MetaLineRole: return c.metaLine;
+    case TitleRole: return c.title;
+    case SubtitleRole: return c.subtitle;
+    case TotalTextRole: return c.totalText;
+    case PaidTextRole: return c.paidText;
+    case RemainingTextRole: return c.remainingText;
+    case AccentRole: return c.accent;
+    case IconRole: return c.icon;
+    case SourceKindRole: return c.sourceKind;
+    case SourceIconRole: return c.sourceIcon;
+    case SourceTooltipRole: return c.sourceTooltip;
+    case CanWhatsAppRole: return c.canWhatsApp;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> DebtCardsModel::roleNames() const
+{
+    return {{PartyNameRole, "partyName"},       {MetaLineRole, "metaLine"},
+            {TitleRole, "title"},               {SubtitleRole, "subtitle"},
+            {TotalTextRole, "totalText"},       {PaidTextRole, "paidText"},
+            {RemainingTextRole, "remainingText"}, {AccentRole, "accent"},
+            {IconRole, "icon"},                 {SourceKindRole, "sourceKind"},
+            {SourceIconRole, "sourceIcon"},     {SourceTooltipRole, "sourceTooltip"},
+            {CanWhatsAppRole, "canWhatsApp"}};
+}
+
+void DebtCardsModel::reset(int rows, CardMaker maker)
+{
+    const bool countChanges = rows != m_rows;
+    beginResetModel();
+    m_rows = rows;
+    m_maker = std::move(maker);
+    m_made.clear();
+    endResetModel();
+    if (countChanges)
+        Q_EMIT countChanged();
+}
+
+// --- the page --------------------------------------------------------------------------------
+
+DebtsPageState::DebtsPageState(QObject* parent) : QObject(parent) {}
+
+void DebtsPageState::setOperations(DebtOperations* operations)
+{
+    if (operations == m_operations)
+        return;
+    disconnect(m_changes);
+    disconnect(m_language);
+    m_operations = operations;
+    if (m_operations) {
+        m_changes = connect(m_operations, &DebtOperations::debtsChanged, this, &DebtsPageState::rebuild);
+        m_language = connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this,
+                             &DebtsPageState::rebuild);
+    }
+    Q_EMIT operationsChanged();
+    rebuild();
+}
+
+void DebtsPageState::setSelectedSource(int source)
+{
+    const int value = source < 0 || source > int(DebtSourceType::External) ? -1 : source;
+    if (value == m_selected)
+        return;
+    m_selected = value;
+    rebuild();
+}
+
+QString DebtsPageState::tr(const QString& ar, const QString& en) const
+{
+    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+}
+
+QString DebtsPageState::money(double amount) const
+{
+    return m_operations ? m_operations->workshop().formatMoney(amount) : QString::number(amount, 'f', 2);
+}
+
+const DebtEntry* DebtsPageState::entryAt(int row) const
+{
+    if (!m_operations || row < 0 || row >= int(m_rows.size()))
+        return nullptr;
+    const auto& entries = m_operations->debtEntries();
+    const size_t at = m_rows[size_t(row)];
+    return at < entries.size() ? &entries[at] : nullptr;
+}
+
+DebtCardsModel::Card DebtsPageState::cardFor(const DebtEntry& e) const
+{
+    const WorkshopController* w = m_operations ? &m_operations->workshop() : nullptr;
+    const DebtSourceLook look = debtSourceLook(e.sourceType);
+    DebtCardsModel::Card c;
+    const QString name = e.partyName.trimmed();
+    c.partyName = !name.isEmpty() ? name
+                  : e.sourceType == DebtSourceType::External
+                      ? tr(QStringLiteral("جهة غير مسماة"), QStringLiteral("Unnamed party"))
+                      : tr(QStringLiteral("عميل غير مسمى"), QStringLiteral("Unnamed customer"));
+    const QString date = w ? w->formatDateTimeFromMillis(e.dateMs) : QString();
+    c.metaLine = tr(look.labelAr, look.labelEn) + QStringLiteral(" • ") + e.reference + QStringLiteral(" • ") + date;
+    c.title = e.title;
+    c.subtitle = e.subtitle;
+    c.totalText = money(e.totalAmount);
+    c.paidText = money(e.paidAmount);
+    c.remainingText = money(e.remainingAmount);
+    c.accent = look.accent;
+    c.icon = look.icon;
+    c.canWhatsApp = !e.partyPhone.trimmed().isEmpty();
+    if (e.sourceType == DebtSourceType::Device) {
+        c.sourceKind = QStringLiteral("device");
+        c.sourceIcon = QStringLiteral("external-link");
+        c.sourceTooltip = tr(QStringLiteral("فتح الجهاز"), QStringLiteral("Open device"));
+    } else if (e.sourceType == DebtSourceType::External) {
+        c.sourceKind = QStringLiteral("external");
+        c.sourceIcon = QStringLiteral("pencil");
+        c.sourceTooltip = tr(QStringLiteral("تعديل الدين"), QStringLiteral("Edit debt"));
+    } else {
+        c.sourceKind = QStringLiteral("print");
+        c.sourceIcon = QStringLiteral("printer");
+        c.sourceTooltip = tr(QStringLiteral("طباعة الوصل"), QStringLiteral("Print"));
+    }
+    return c;
+}
+
+void DebtsPageState::rebuild()
+{
+    m_rows.clear();
+    static const std::vector<DebtEntry> none;
+    const std::vector<DebtEntry>& entries = m_operations ? m_operations->debtEntries() : none;
+    double filteredTotal = 0.0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DebtEntry& e = entries[i];
+        if (m_selected >= 0 && int(e.sourceType) != m_selected)
+            continue;
+        m_rows.push_back(i);
+        filteredTotal += e.remainingAmount;
+    }
+    m_entryCount = int(entries.size());
+    m_totalText = money(m_operations ? m_operations->totalDebtAmount() : 0.0);
+    m_filteredText = tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")) + QStringLiteral(": ") + money(filteredTotal);
+
+    struct Tab
+    {
+        int source;
+        const char16_t* ar;
+        const char16_t* en;
+        const char* icon;
+        QRgb accent;
+    };
+    static const Tab kTabs[] = {
+        {-1, u"الكل", u"All", "grid-pattern", 0xFFEF4444},
+        {int(DebtSourceType::Device), u"أجهزة", u"Devices", "smartphone", 0xFFEF4444},
+        {int(DebtSourceType::InventorySale), u"قطع", u"Parts", "package", 0xFF059669},
+        {int(DebtSourceType::RetailSale), u"كاشير", u"Cashier", "shopping-bag", 0xFF0EA5E9},
+        {int(DebtSourceType::External), u"خارجي", u"External", "users", 0xFF475569},
+    };
+    m_tabs.clear();
+    for (const Tab& t : kTabs) {
+        const int count = t.source < 0 ? m_entryCount
+                                       : (m_operations ? m_operations->ledger().countFor(DebtSourceType(t.source)) : 0);
+        m_tabs.append(QVariantMap{{QStringLiteral("source"), t.source},
+                                  {QStringLiteral("label"), tr(QString::fromUtf16(t.ar), QString::fromUtf16(t.en))},
+                                  {QStringLiteral("count"), count},
+                                  {QStringLiteral("icon"), QString::fromLatin1(t.icon)},
+                                  {QStringLiteral("accent"), QColor(t.accent)},
+                                  {QStringLiteral("selected"), t.source == m_selected}});
+    }
+
+    if (m_selected < 0) {
+        m_headerTitle = tr(QStringLiteral("الديون المفتوحة"), QStringLiteral("Open debts"));
+        m_headerAccent = QColor(0xFFEF4444);
+        m_emptyText = tr(QStringLiteral("لا توجد ديون حالياً"), QStringLiteral("No debts at the moment"));
+    } else {
+        const DebtSourceLook look = debtSourceLook(DebtSourceType(m_selected));
+        m_headerTitle = tr(look.labelAr, look.labelEn);
+        m_headerAccent = look.accent;
+        m_emptyText = tr(QStringLiteral("لا توجد ديون ضمن تبويب ") + look.labelAr,
+                         QStringLiteral("No debts in ") + look.labelEn + QStringLiteral(" tab"));
+    }
+    m_emptyIcon = m_entryCount == 0 || m_selected < 0 ? QStringLiteral("check-circle")
+                                                      : debtSourceLook(DebtSourceType(m_selected)).icon;
+    m_cards.reset(int(m_rows.size()), [this](int row) {
+        const DebtEntry* e = entryAt(row);
+        return e ? cardFor(*e) : DebtCardsModel::Card();
+    });
+    Q_EMIT figuresChanged();
+}
+
+QString DebtsPageState::remainingText(int row) const
+{
+    const DebtEntry* e = entryAt(row);
+    return tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")) + QStringLiteral(": ")
+           + money(e ? e->remainingAmount : 0.0);
+}
+
+QString DebtsPageState::paymentFieldText(int row) const
+{
+    const DebtEntry* e = entryAt(row);
+    return e ? QString::number(e->remainingAmount, 'f', 2) : QString();
+}
+
+bool DebtsPageState::acceptsPayment(int row, const QString& text) const
+{
+    const DebtEntry* e = entryAt(row);
+    if (!e)
+        return false;
+    const double amount = ::parseMoneyText(text);
+    return amount > 0 && amount <= e->remainingAmount + 0.001;
+}
+
+bool DebtsPageState::recordPayment(int row, const QString& text)
+{
+    const DebtEntry* e = entryAt(row);
+    if (!e || !m_operations)
+        return false;
+    // A copy: the payment reloads the lists, which rebuilds the list the entry lives in.
+    const DebtEntry entry = *e;
+    return m_operations->recordPayment(entry, ::parseMoneyText(text));
+}
+
+void DebtsPageState::contactWhatsApp(int row)
+{
+    const DebtEntry* e = entryAt(row);
+    if (!e || !m_operations || e->partyPhone.trimmed().isEmpty())
+        return;
+    const DebtEntry entry = *e;
+    DebtMessaging& messaging = m_operations->messaging();
+    messaging.contactCustomerWhatsApp(entry.partyPhone.trimmed(), messaging.buildDebtWhatsAppMessage(entry));
+}
+
+double DebtsPageState::sourceRowId(int row) const
+{
+    const DebtEntry* e = entryAt(row);
+    if (!e)
+        return 0;
+    if (const auto* d = std::get_if<DeviceModel>(&e->sourceRecord))
+        return d->id ? double(*d->id) : 0;
+    if (const auto* x = std::get_if<ExternalDebtModel>(&e->sourceRecord))
+        return x->id ? double(*x->id) : 0;
+    return 0;
+}
+
+void DebtsPageState::printSource(int row)
+{
+    const DebtEntry* e = entryAt(row);
+    if (!e || !m_operations)
+        return;
+    m_operations->printSaleReceipt(*e);
+}

@@ -1,0 +1,345 @@
+#include "data/app_database.h"
+#include "data/external_debt_store.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "support/operations_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+class DebtOperationsTest : public OperationsFixture<DebtOperations>
+{
+protected:
+    qint64 addDebt(double total, const QString& name = QStringLiteral("Shop"), bool active = true)
+    {
+        ExternalDebtModel d;
+        d.creditorName = name;
+        d.title = QStringLiteral("Loan");
+        d.totalAmount = total;
+        d.isActive = active;
+        d.createdAt = 1000;
+        d.updatedAt = 1000;
+        return ExternalDebtStore::insertExternalDebt(store(), d);
+    }
+    void addDebtPayment(qint64 debtId, double amount)
+    {
+        ExternalDebtPaymentModel p;
+        p.externalDebtId = debtId;
+        p.amount = amount;
+        p.createdAt = 2000;
+        ExternalDebtStore::addExternalDebtPayment(store(), p, 2000);
+    }
+    ExternalDebtModel debt(qint64 id)
+    {
+        for (const ExternalDebtModel& d : store().getExternalDebts())
+            if (d.id == id)
+                return d;
+        return {};
+    }
+    qint64 count(const char* sql) { return db().queryCount(QString::fromLatin1(sql)); }
+};
+
+} // namespace
+
+TEST_F(DebtOperationsTest, SaveChecksTheNameTheAmountAndThePayments)
+{
+    ExternalDebtModel blank;
+    blank.creditorName = QStringLiteral("   ");
+    blank.totalAmount = 10;
+    EXPECT_FALSE(ops().saveExternalDebt(blank));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Creditor name is required."));
+    blank.creditorName = QStringLiteral("Shop");
+    blank.totalAmount = 0.004;
+    EXPECT_FALSE(ops().saveExternalDebt(blank));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Enter a valid debt amount."));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM external_debts"), 0);
+
+    blank.totalAmount = 500;
+    ASSERT_TRUE(ops().saveExternalDebt(blank));
+    EXPECT_EQ(lastSnack(), QStringLiteral("External debt added."));
+    ASSERT_EQ(workshop().externalDebts().size(), 1u);
+    ExternalDebtModel stored = workshop().externalDebts().front();
+    EXPECT_EQ(stored.title, QStringLiteral("External debt"));  // a blank title in English
+
+    addDebtPayment(*stored.id, 300);
+    workshop().loadData();
+    stored.totalAmount = 299.99;
+    EXPECT_FALSE(ops().saveExternalDebt(stored));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Total amount is less than recorded payments."));
+    stored.totalAmount = 300;
+    ASSERT_TRUE(ops().saveExternalDebt(stored));
+    EXPECT_EQ(ops().debtsCount(), 0);  // fully paid: off the list
+}
+
+TEST_F(DebtOperationsTest, EditOfADebtDeletedMeanwhileIsAnError)
+{
+    const qint64 id = addDebt(100);
+    workshop().loadData();
+    ExternalDebtModel held = workshop().externalDebts().front();
+    ExternalDebtStore::deleteExternalDebtById(store(), id);
+    held.note = QStringLiteral("late edit");
+    EXPECT_FALSE(ops().saveExternalDebt(held));
+    EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not save external debt: ")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM external_debts"), 0);
+}
+
+TEST_F(DebtOperationsTest, DeleteRemovesTheDebtWithItsPayments)
+{
+    const qint64 id = addDebt(100);
+    addDebtPayment(id, 40);
+    workshop().loadData();
+    ASSERT_TRUE(ops().deleteExternalDebt(debt(id)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM external_debts"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM external_debt_payments"), 0);
+    EXPECT_EQ(ops().debtsCount(), 0);
+    EXPECT_FALSE(ops().deleteExternalDebt(ExternalDebtModel()));
+}
+
+TEST_F(DebtOperationsTest, PaymentWritesOnlyThePaymentAndTheChangeTime)
+{
+    const qint64 id = addDebt(100);
+    workshop().loadData();
+    const ExternalDebtModel held = debt(id);
+    // An edit made elsewhere after the record was read.
+    db().execute(QStringLiteral("UPDATE external_debts SET note = 'newer', totalAmount = 120 WHERE id = ?"), {id});
+    ASSERT_TRUE(ops().addExternalDebtPayment(held, 60));
+    const ExternalDebtModel after = debt(id);
+    EXPECT_EQ(after.note, QStringLiteral("newer"));
+    EXPECT_DOUBLE_EQ(after.totalAmount, 120);
+    EXPECT_EQ(after.updatedAt, clock.nowMs());
+    EXPECT_EQ(lastSnack(), QStringLiteral("Payment recorded."));
+}
+
+TEST_F(DebtOperationsTest, PaymentIsJudgedAgainOnTheStoredRows)
+{
+    const qint64 id = addDebt(100);
+    workshop().loadData();
+    const ExternalDebtModel held = debt(id);
+    // Paid off elsewhere after the page read the list: nothing more is taken.
+    addDebtPayment(id, 100);
+    EXPECT_FALSE(ops().addExternalDebtPayment(held, 50));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM external_debt_payments"), 1);
+
+    const qint64 other = addDebt(100);
+    workshop().loadData();
+    EXPECT_TRUE(ops().addExternalDebtPayment(debt(other), 100.001));  // 0.001 over is allowed
+    workshop().loadData();
+    EXPECT_FALSE(ops().addExternalDebtPayment(debt(other), 1));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This debt is fully paid."));
+}
+
+TEST_F(DebtOperationsTest, SalePaymentWithoutItsRoutineWritesNothing)
+{
+    DebtEntry entry;
+    entry.sourceType = DebtSourceType::RetailSale;
+    entry.sourceRecord = RetailSaleModel();
+    EXPECT_FALSE(ops().recordPayment(entry, 10));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
+    bool called = false;
+    ops().addRetailSalePaymentRoutine = [&](const RetailSaleModel&, double amount) {
+        called = amount == 10;
+        return true;
+    };
+    EXPECT_TRUE(ops().recordPayment(entry, 10));
+    EXPECT_TRUE(called);
+}
+
+TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)
+{
+    installDebtFigures(workshop(), ops());
+    EXPECT_EQ(workshop().debtEntryCount().value_or(-1), 0);
+    QSignalSpy figures(controller.get(), &WorkshopController::receivablesFiguresChanged);
+    addDebt(70);
+    workshop().loadData();
+    EXPECT_EQ(workshop().debtEntryCount().value_or(-1), 1);
+    EXPECT_DOUBLE_EQ(*workshop().totalDebtAmount(), 70);
+    EXPECT_GE(figures.count(), 1);
+}
+
+// --- reminder batches ------------------------------------------------------------------------
+
+namespace {
+
+class ReminderBatches : public DebtOperationsTest
+{
+protected:
+    void SetUp() override
+    {
+        DebtOperationsTest::SetUp();
+        reminders = std::make_unique<DebtReminders>(workshop(), ops());
+        reminders->nextDelaySeconds = [] { return 3; };
+        workshop().setInstallId(QStringLiteral("install-1"));
+        workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
+        ops().messaging().postWhatsappApi = [this](const nlohmann::ordered_json& body, int timeoutMs) {
+            return post(body, timeoutMs);
+        };
+        workshop().updateCountrySelection(QStringLiteral("IQ"));
+        snacks->clear();
+    }
+    void TearDown() override
+    {
+        reminders.reset();
+        DebtOperationsTest::TearDown();
+    }
+    QCoro::Task<nlohmann::ordered_json> post(nlohmann::ordered_json body, int timeoutMs)
+    {
+        sentBodies.push_back(body);
+        timeouts.push_back(timeoutMs);
+        if (failSends)
+            throw std::runtime_error("whatsapp_request_failed");
+        co_return nlohmann::ordered_json{{"ok", true}};
+    }
+    void addTicketDebt(const char* ticketId, const char* phone, double owed)
+    {
+        DeviceModel d;
+        d.ticketId = QString::fromLatin1(ticketId);
+        d.customerName = QString::fromLatin1(ticketId);
+        d.customerPhone = QString::fromLatin1(phone);
+        d.status = 3;
+        d.estimatedCost = owed;
+        d.createdAt = 1000;
+        d.updatedAt = 1000;
+        store().insertDevice(d);
+    }
+    // Steps the manual timers second by second, collecting the progress lines.
+    QStringList runFor(int seconds)
+    {
+        QStringList lines;
+        for (int i = 0; i < seconds; ++i) {
+            lines << workshop().debtReminderProgressText();
+            timers.advance(1000);
+            QCoreApplication::processEvents();
+        }
+        lines << workshop().debtReminderProgressText();
+        return lines;
+    }
+
+    std::unique_ptr<DebtReminders> reminders;
+    std::vector<nlohmann::ordered_json> sentBodies;
+    std::vector<int> timeouts;
+    bool failSends = false;
+};
+
+} // namespace
+
+TEST_F(ReminderBatches, PausesBetweenCustomersWithACountdown)
+{
+    addTicketDebt("A", "07701111111", 50);
+    addTicketDebt("B", "07702222222", 40);
+    addTicketDebt("C", "07703333333", 30);
+    addDebt(500);  // never in a batch
+    workshop().loadData();
+    ASSERT_EQ(reminders->debtReminderTargetsCount(), 3);
+
+    auto batch = reminders->sendDebtRemindersToAll(false);
+    EXPECT_TRUE(workshop().isSendingDebtReminders());
+    const QStringList lines = runFor(10);
+    ASSERT_TRUE(batch.isReady());
+    EXPECT_TRUE(QCoro::waitFor(std::move(batch)));
+    ASSERT_EQ(sentBodies.size(), 3u);  // two pauses of three seconds
+    EXPECT_TRUE(lines.contains(QStringLiteral("Sent 1 of 3. Next in 3 seconds.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Sent 1 of 3. Next in 1 seconds.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Sent 2 of 3. Next in 2 seconds.")));
+    EXPECT_EQ(workshop().debtReminderProgressText(), QStringLiteral("Sending complete. Sent: 3, failed: 0."));
+    EXPECT_EQ(timeouts.front(), 35'000);
+    const nlohmann::ordered_json& body = sentBodies.front();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"action", "ticketId", "customerPhone", "countryCode", "countryDialCode",
+                                              "eventKey", "workshopName", "customerName", "amountLabel",
+                                              "remainingAmountLabel", "updateTimestampMs", "message",
+                                              "minIntervalMinutes"}));
+    EXPECT_EQ(body["customerPhone"], "9647701111111");
+    EXPECT_FALSE(workshop().isSendingDebtReminders());
+}
+
+TEST_F(ReminderBatches, StopDuringAPauseEndsAtTheNextTick)
+{
+    addTicketDebt("A", "07701111111", 50);
+    addTicketDebt("B", "07702222222", 40);
+    workshop().loadData();
+    auto batch = reminders->sendDebtRemindersToAll(false);
+    ASSERT_EQ(sentBodies.size(), 1u);
+    reminders->cancelDebtReminderBatch();
+    timers.advance(1000);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(batch.isReady());
+    EXPECT_FALSE(QCoro::waitFor(std::move(batch)));
+    EXPECT_EQ(sentBodies.size(), 1u);
+    EXPECT_EQ(workshop().debtReminderProgressText(), QStringLiteral("Sending stopped. Sent: 1, failed: 0."));
+}
+
+TEST_F(ReminderBatches, EverySendFailingLeavesTheMonthOpen)
+{
+    addTicketDebt("A", "07701111111", 50);
+    workshop().loadData();
+    failSends = true;
+    clock.set(QDateTime(QDate(2028, 2, 29), QTime(12, 0)));
+    workshop().saveSetting(Setting::debtMonthlyRemindersEnabled, true);
+    auto check = reminders->maybeRunMonthlyDebtReminder();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(check.isReady());
+    EXPECT_EQ(sentBodies.size(), 1u);
+    EXPECT_EQ(workshop().debtReminderLastMonthKey(), QString());
+    EXPECT_EQ(workshop().whatsappLastError(), QStringLiteral("whatsapp_request_failed"));
+
+    failSends = false;
+    auto retry = reminders->maybeRunMonthlyDebtReminder();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(retry.isReady());
+    EXPECT_EQ(workshop().debtReminderLastMonthKey(), QStringLiteral("2028-02"));
+}
+
+TEST_F(ReminderBatches, TheCheckWaitsForTheLastDayOfTheMonth)
+{
+    addTicketDebt("A", "07701111111", 50);
+    workshop().loadData();
+    workshop().saveSetting(Setting::debtMonthlyRemindersEnabled, true);
+    clock.set(QDateTime(QDate(2028, 2, 28), QTime(12, 0)));
+    auto early = reminders->maybeRunMonthlyDebtReminder();
+    EXPECT_TRUE(early.isReady());
+    EXPECT_TRUE(sentBodies.empty());
+}
+
+TEST_F(ReminderBatches, ASecondStartWhileOneRunsIsRefused)
+{
+    addTicketDebt("A", "07701111111", 50);
+    addTicketDebt("B", "07702222222", 40);
+    workshop().loadData();
+    auto first = reminders->sendDebtRemindersToAll(false);
+    auto second = reminders->sendDebtRemindersToAll(true);
+    ASSERT_TRUE(second.isReady());
+    EXPECT_FALSE(QCoro::waitFor(std::move(second)));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Debt reminders are already being sent."));
+    runFor(5);
+    EXPECT_TRUE(first.isReady());
+    EXPECT_EQ(sentBodies.size(), 2u);
+}
+
+TEST_F(ReminderBatches, WithoutTheWhatsappServiceEverySendFails)
+{
+    addTicketDebt("A", "07701111111", 50);
+    workshop().loadData();
+    ops().messaging().postWhatsappApi = nullptr;
+    auto batch = reminders->sendDebtRemindersToAll(false);
+    ASSERT_TRUE(batch.isReady());
+    EXPECT_FALSE(QCoro::waitFor(std::move(batch)));
+    EXPECT_EQ(workshop().whatsappLastError(), QStringLiteral("whatsapp_api_url_missing"));
+}
+
+TEST_F(ReminderBatches, MonthlySwitchIsSavedBeforeItShows)
+{
+    EXPECT_TRUE(reminders->updateDebtMonthlyRemindersEnabled(true));
+    EXPECT_TRUE(workshop().debtMonthlyRemindersEnabled());
+    EXPECT_EQ(lastSnack(), QStringLiteral("End-of-month debt reminders enabled."));
+    db().execute(QStringLiteral("DROP TABLE settings"));
+    EXPECT_FALSE(reminders->updateDebtMonthlyRemindersEnabled(false));
+    EXPECT_TRUE(workshop().debtMonthlyRemindersEnabled());
+}

@@ -1,0 +1,176 @@
+#include "data/app_database.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "support/operations_fixture.h"
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+#include <ostream>
+
+namespace {
+
+struct Look
+{
+    const char* language;
+    const char* theme;
+};
+void PrintTo(const Look& l, std::ostream* os)
+{
+    *os << l.language << "-" << l.theme;
+}
+
+const QByteArray kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+Item {
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    AppStackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        pushEnter: null
+        pushExit: null
+        popEnter: null
+        popExit: null
+        initialItem: "qrc:/Korvanta/Receivables/DebtsPage.qml"
+        Component.onCompleted: Navigator.stack = stack
+    }
+}
+)";
+
+class DebtPages : public OperationsFixture<DebtOperations>, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        static const bool styled = [] {
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+            return true;
+        }();
+        (void)styled;
+        OperationsFixture<DebtOperations>::SetUp();
+        reminders = std::make_unique<DebtReminders>(workshop(), ops());
+        DebtReminders::setQmlInstance(reminders.get());
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        snacks->clear();
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        DebtReminders::setQmlInstance(nullptr);
+        reminders.reset();
+        OperationsFixture<DebtOperations>::TearDown();
+    }
+
+    bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
+    QString text(const char* ar, const char* en) const { return QString::fromUtf8(arabic() ? ar : en); }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            if (QQuickWindow* w = loader->window())
+                w->grabWindow();
+        }
+    }
+    bool load(int width = 1366)
+    {
+        root = loader->loadText(kHost, {}, width, 900);
+        settle();
+        return root != nullptr;
+    }
+    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
+    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
+    QQuickItem* find(const QString& name)
+    {
+        QQuickItem* item = top() ? top()->findChild<QQuickItem*>(name) : nullptr;
+        return item ? item : loader->find(name);
+    }
+    QObject* pageState() { return top()->findChild<QObject*>(QStringLiteral("pageState")); }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settle();
+    }
+    void addTicket(const QString& phone, double owed)
+    {
+        DeviceModel d;
+        d.ticketId = QStringLiteral("55");
+        d.customerName = QStringLiteral("Omar");
+        d.customerPhone = phone;
+        d.deviceModel = QStringLiteral("Galaxy");
+        d.status = 3;
+        d.estimatedCost = owed;
+        d.createdAt = 1000;
+        d.updatedAt = 1000;
+        store().insertDevice(d);
+        workshop().loadData();
+    }
+
+    std::unique_ptr<DebtReminders> reminders;
+    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
+    QObject* root = nullptr;
+};
+
+} // namespace
+
+TEST_P(DebtPages, EmptyStatesForAllAndForATab)
+{
+    ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickItem* empty = find(QStringLiteral("debtsEmpty"));
+    ASSERT_TRUE(empty && empty->isVisible());
+    EXPECT_EQ(empty->property("message").toString(), text("لا توجد ديون حالياً", "No debts at the moment"));
+    EXPECT_EQ(empty->property("icon").toString(), QStringLiteral("check-circle"));
+    click(find(QStringLiteral("debtTab2")));
+    EXPECT_EQ(find(QStringLiteral("debtsEmpty"))->property("message").toString(),
+              text("لا توجد ديون ضمن تبويب قطع غيار", "No debts in Spare parts tab"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(find(QStringLiteral("debtTab%1Count").arg(i))->property("text").toString(), QStringLiteral("0"));
+    EXPECT_TRUE(loader->warnings().isEmpty()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(DebtPages, ToolbarStacksBelow560)
+{
+    ASSERT_TRUE(load(600)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickItem* toolbar = find(QStringLiteral("debtToolbar"));
+    ASSERT_TRUE(toolbar);
+    EXPECT_DOUBLE_EQ(toolbar->width(), 560.0);
+    EXPECT_FALSE(toolbar->property("stacked").toBool());
+    qobject_cast<QQuickItem*>(root)->setWidth(599);
+    settle();
+    EXPECT_TRUE(toolbar->property("stacked").toBool());
+    bool stacked = false;
+    QMetaObject::invokeMethod(pageState(), "isToolbarStacked", Q_RETURN_ARG(bool, stacked), Q_ARG(double, 559.9));
+    EXPECT_TRUE(stacked);
+}
+
+TEST_P(DebtPages, WhatsAppIsOffForABlankPhone)
+{
+    addTicket(QStringLiteral("   "), 90);
+    ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickItem* card = find(QStringLiteral("debtCard0"));
+    ASSERT_TRUE(card);
+    QQuickItem* whatsapp = card->findChild<QQuickItem*>(QStringLiteral("whatsAppButton"));
+    ASSERT_TRUE(whatsapp);
+    EXPECT_FALSE(whatsapp->isEnabled());
+    EXPECT_EQ(card->findChild<QQuickItem*>(QStringLiteral("partyName"))->property("text").toString(), QStringLiteral("Omar"));
+    EXPECT_EQ(find(QStringLiteral("debtTab1Count"))->property("text").toString(), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DebtPages,
+                         ::testing::Values(Look{"en", "light"}, Look{"ar", "dark"}),
+                         [](const auto& info) {
+                             return std::string(info.param.language) + "_" + info.param.theme;
+                         });
