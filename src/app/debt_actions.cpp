@@ -5,11 +5,13 @@
 #include "printing/stock_printing.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
+#include "retail/retail_operations.h"
 #include "shell/shell_entries.h"
 #include "tickets/ticket_operations.h"
 
 void registerDebtActions(WorkshopController& workshop, DebtOperations& debts, DebtReminders* reminders,
-                         TicketOperations& tickets, InventoryOperations* inventory, StockPrinting* prints)
+                         TicketOperations& tickets, InventoryOperations* inventory, StockPrinting* prints,
+                         RetailOperations* retail)
 {
     debts.addDevicePaymentRoutine = [&tickets](const DeviceModel& device, double amount) {
         return tickets.addPayment(device, amount);
@@ -17,6 +19,11 @@ void registerDebtActions(WorkshopController& workshop, DebtOperations& debts, De
     if (inventory) {
         debts.addInventorySalePaymentRoutine = [inventory](const InventorySaleModel& sale, double amount) {
             return inventory->addInventorySalePayment(sale, amount);
+        };
+    }
+    if (retail) {
+        debts.addRetailSalePaymentRoutine = [retail](const RetailSaleModel& sale, double amount) {
+            return retail->addRetailSalePayment(sale, amount);
         };
     }
     if (prints) {

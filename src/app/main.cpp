@@ -125,12 +125,13 @@ int main(int argc, char* argv[])
     CustomerOperations customerOperations(workshop);
     CustomerOperations::setQmlInstance(&customerOperations);
     registerCustomerActions(customerOperations, ticketOperations, &reportPrinting, *urlOpener);
-    registerReportsActions(workshop);
     DebtOperations debtOperations(workshop);
     DebtOperations::setQmlInstance(&debtOperations);
     DebtReminders debtReminders(workshop, debtOperations);
     DebtReminders::setQmlInstance(&debtReminders);
-    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting);
+    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting,
+                        &retailOperations);
+    registerReportsActions(workshop, &debtOperations);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;

@@ -1449,12 +1449,13 @@ int main(int argc, char* argv[])
     CustomerOperations customerOperations(workshop);
     CustomerOperations::setQmlInstance(&customerOperations);
     registerCustomerActions(customerOperations, ticketOperations, nullptr, urlOpener);
-    registerReportsActions(workshop);
     DebtOperations debtOperations(workshop);
     DebtOperations::setQmlInstance(&debtOperations);
     DebtReminders debtReminders(workshop, debtOperations);
     DebtReminders::setQmlInstance(&debtReminders);
-    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting);
+    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting,
+                        &retailOperations);
+    registerReportsActions(workshop, &debtOperations);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;

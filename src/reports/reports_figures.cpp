@@ -126,6 +126,14 @@ void ReportsFigures::setReceivablesProvider(ReportReceivablesProvider provider)
     Q_EMIT figuresChanged();
 }
 
+void ReportsFigures::receivablesChanged()
+{
+    if (!m_provider)
+        return;
+    m_dirty |= kDebts;
+    Q_EMIT figuresChanged();
+}
+
 const ProfitLedger& ReportsFigures::ledger()
 {
     const WorkshopController& w = m_workshop;

@@ -31,6 +31,8 @@ public:
     // provider (or while it gives none) the figures built on them are unavailable.
     void setReceivablesProvider(ReportReceivablesProvider provider);
     bool hasReceivables() const { return bool(m_provider); }
+    // What the provider gives has changed: the figures built on it are read again.
+    void receivablesChanged();
 
     const ReportTicketFigures& tickets();
     const ReportStockFigures& stock();
