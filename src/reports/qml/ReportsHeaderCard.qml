@@ -154,7 +154,9 @@ Rectangle {
                     width: factsFlow.tileWidth
                     label: modelData.label
                     value: modelData.value
-                    valueColor: modelData.color
+                    // A tone's own colour is lost on the accent card: the value keeps
+                    // the light text, tinted towards its tone.
+                    valueColor: Qt.tint(Theme.textOnAccent, Theme.alpha(modelData.color, 0.4))
                 }
             }
         }
