@@ -1,5 +1,7 @@
 #include "core/money_format.h"
 
+#include "data/money_cents.h"
+
 #include "core/number_date_format.h"
 
 #include <QtCore/QHash>
@@ -143,19 +145,10 @@ double roundMoney(double amount)
 {
     if (!std::isfinite(amount))
         return amount;
-    // The hundredths of the product are exact enough to decide unless the product lies within
-    // a unit in the last place of a tie: then only the exact digits below can tell.
-    const double magnitude = std::abs(amount);
-    if (magnitude < 1e13) {
-        const double scaled = magnitude * 100.0;
-        const double whole = std::floor(scaled);
-        const double fraction = scaled - whole;
-        const double ulp = std::nextafter(scaled, HUGE_VAL) - scaled;
-        if (std::abs(fraction - 0.5) > 2 * ulp) {
-            const double value = (fraction > 0.5 ? whole + 1 : whole) / 100.0;
-            return amount < 0 ? -value : value;
-        }
-    }
+    // The hundredths of the product decide unless it lies within its rounding error of a tie:
+    // then only the exact digits below can tell.
+    if (const std::optional<double> cents = centsClearOfTie(amount))
+        return *cents;
     // Round the exact binary value, as a correctly rounded fixed-point conversion does, but
     // with a true tie going away from zero: a stored 1.005 lies just below the tie and goes
     // down, 0.125 is an exact tie and goes up. printf alone would break ties to even.

@@ -1,11 +1,15 @@
 #include "data/part_sale_money.h"
 
+#include "data/money_cents.h"
+
 #include <QtCore/QString>
 
 #include <algorithm>
 
 double roundMoney2(double amount)
 {
+    if (const std::optional<double> cents = centsClearOfTie(amount))
+        return *cents;
     return QString::number(amount, 'f', 2).toDouble();
 }
 
