@@ -1,5 +1,5 @@
 #include "inventory/inventory_operations.h"
-#include "inventory/operation_support.h"
+#include "core/operation_support.h"
 
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
@@ -12,8 +12,8 @@
 #include <QtCore/QDebug>
 #include <QtQml/QJSEngine>
 
-using InventoryOperationSupport::BusyScope;
-using InventoryOperationSupport::describe;
+using OperationSupport::BusyScope;
+using OperationSupport::describe;
 
 
 InventoryOperations::InventoryOperations(WorkshopController& workshop, QObject* parent)

@@ -1,5 +1,5 @@
 #include "inventory/inventory_operations.h"
-#include "inventory/operation_support.h"
+#include "core/operation_support.h"
 
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-using InventoryOperationSupport::BusyScope;
-using InventoryOperationSupport::describe;
+using OperationSupport::BusyScope;
+using OperationSupport::describe;
 
 namespace {
 

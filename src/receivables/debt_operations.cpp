@@ -1,6 +1,7 @@
 #include "receivables/debt_operations.h"
 
 #include "core/money_format.h"
+#include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -13,24 +14,8 @@
 
 namespace {
 
-class BusyScope
-{
-public:
-    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
-    ~BusyScope() { m_workshop.setIsBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    WorkshopController& m_workshop;
-};
-
-QString describe(const std::exception& e)
-{
-    if (const auto* store = dynamic_cast<const StoreError*>(&e))
-        return store->code();
-    return QString::fromUtf8(e.what());
-}
+using OperationSupport::BusyScope;
+using OperationSupport::describe;
 
 // The tables the debts list reads; a reload of any other leaves it as it is.
 bool touchesDebts(const QStringList& tables)

@@ -1,6 +1,7 @@
 #include "receivables/expense_operations.h"
 
 #include "core/money_format.h"
+#include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -18,26 +19,8 @@ namespace {
 
 constexpr qint64 kMaxTimesPerPeriod = 999;
 
-// Sets the controller's busy flag for one write and clears it on every way out.
-class BusyScope
-{
-public:
-    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
-    ~BusyScope() { m_workshop.setIsBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    WorkshopController& m_workshop;
-};
-
-// A store refusal by its code, anything else by its message.
-QString describe(const std::exception& e)
-{
-    if (const auto* store = dynamic_cast<const StoreError*>(&e))
-        return store->code();
-    return QString::fromUtf8(e.what());
-}
+using OperationSupport::BusyScope;
+using OperationSupport::describe;
 
 // Raised inside a write when the row to change is gone; its text is the user's message.
 struct RowGone : std::exception

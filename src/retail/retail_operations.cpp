@@ -1,6 +1,7 @@
 #include "retail/retail_operations.h"
 
 #include "core/money_format.h"
+#include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -28,25 +29,8 @@ constexpr qint64 kReceiptSpace = 99'999'999;  // numbers 00000000..99999999 are 
 constexpr int kRandomDraws = 5000;
 constexpr double kPaidEpsilon = 0.001;
 
-// Sets the controller's busy flag for one write and clears it on every way out.
-class BusyScope
-{
-public:
-    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
-    ~BusyScope() { m_workshop.setIsBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    WorkshopController& m_workshop;
-};
-
-QString describe(const std::exception& e)
-{
-    if (const auto* store = dynamic_cast<const StoreError*>(&e))
-        return store->code();
-    return QString::fromUtf8(e.what());
-}
+using OperationSupport::BusyScope;
+using OperationSupport::describe;
 
 QString receiptText(qint64 number)
 {

@@ -7,9 +7,9 @@
 
 #include <exception>
 
-// What every inventory operation uses on its one road: the busy flag held for one write and
-// the text of a failure.
-namespace InventoryOperationSupport {
+// What every operation uses on its one road: the busy flag held for one write and the text
+// of a failure.
+namespace OperationSupport {
 
 // Sets the controller's busy flag for one write and clears it on every way out.
 class BusyScope
@@ -32,4 +32,4 @@ inline QString describe(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-} // namespace InventoryOperationSupport
+} // namespace OperationSupport
