@@ -3,6 +3,7 @@
 #include "receivables/customer_figures.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -26,7 +27,17 @@ QString debtSourceLabel(DebtSourceType type, const DebtTranslate& tr)
 
 std::vector<DebtEntry> debtEntries(const DebtSources& s)
 {
+    // Room for every source whose recorded amounts leave something owing (payments and returns
+    // only lower that), so the entries are not moved while the list grows.
+    size_t bound = 0;
+    for (const DeviceModel& d : s.devices)
+        bound += d.status == kDelivered && d.estimatedCost - d.paid > 0.0;
+    for (const InventorySaleModel& sale : s.inventorySales)
+        bound += sale.totalAmount - sale.paidAmount > 0.0;
+    for (const RetailSaleModel& sale : s.retailSales)
+        bound += sale.total - sale.paidAmount > 0.0;
     std::vector<DebtEntry> out;
+    out.reserve(bound + s.externalDebts.size());
     const DebtTranslate& tr = s.tr;
 
     // Every ticket an active plan pays for stays off the list while the plan is active, by
@@ -92,12 +103,20 @@ std::vector<DebtEntry> debtEntries(const DebtSources& s)
                        externalSubtitle, debt.totalAmount, paid, remaining, debt.updatedAt, debt});
     }
 
-    std::stable_sort(out.begin(), out.end(), [](const DebtEntry& a, const DebtEntry& b) {
-        if (a.remainingAmount != b.remainingAmount)
-            return a.remainingAmount > b.remainingAmount;
-        return a.dateMs > b.dateMs;
+    // The entries are large (each holds its source): sort their positions, then move each
+    // entry once into its place.
+    std::vector<size_t> order(out.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&out](size_t a, size_t b) {
+        if (out[a].remainingAmount != out[b].remainingAmount)
+            return out[a].remainingAmount > out[b].remainingAmount;
+        return out[a].dateMs > out[b].dateMs;
     });
-    return out;
+    std::vector<DebtEntry> sorted;
+    sorted.reserve(out.size());
+    for (size_t position : order)
+        sorted.push_back(std::move(out[position]));
+    return sorted;
 }
 
 double totalDebtAmount(const std::vector<DebtEntry>& entries)
