@@ -1,6 +1,8 @@
 #include "customers_fixture.h"
 
 #include "receivables/customers_page_state.h"
+#include "support/looks.h"
+#include "support/page_host.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -15,36 +17,7 @@
 
 namespace {
 
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
-
-const QByteArray kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: "qrc:/Korvanta/Receivables/CustomersPage.qml"
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)";
+const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/CustomersPage.qml");
 
 class CustomerPages : public CustomersFixture, public ::testing::WithParamInterface<Look>
 {

@@ -2,6 +2,8 @@
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
 #include "support/operations_fixture.h"
+#include "support/looks.h"
+#include "support/page_host.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -16,36 +18,7 @@
 
 namespace {
 
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
-
-const QByteArray kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: "qrc:/Korvanta/Receivables/DebtsPage.qml"
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)";
+const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/DebtsPage.qml");
 
 class DebtPages : public OperationsFixture<DebtOperations>, public ::testing::WithParamInterface<Look>
 {

@@ -3,6 +3,8 @@
 #include "app/feature_pages.h"
 #include "shell/rules/shortcut_map.h"
 #include "shell/shell_entries.h"
+#include "support/looks.h"
+#include "support/page_host.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -17,38 +19,7 @@
 
 namespace {
 
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
-
-// A page stack as the root view has it, without its slides, so that a push or a pop is done
-// when the call returns.
-const QByteArray kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: "qrc:/Korvanta/Receivables/ExpensesPage.qml"
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)";
+const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/ExpensesPage.qml");
 
 class ExpensePages : public ExpensesFixture, public ::testing::WithParamInterface<Look>
 {
