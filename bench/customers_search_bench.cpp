@@ -33,25 +33,13 @@ const QStringList kTyped = {QStringLiteral("o"), QStringLiteral("om"), QStringLi
                             QStringLiteral("07500001"), QStringLiteral("0750"), QString(), QStringLiteral("ع"),
                             QStringLiteral("عل"), QStringLiteral("علي"), QString()};
 
-struct Page
+struct Page : LargeWorkshopController
 {
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<CustomerOperations> operations;
     std::unique_ptr<CustomersPageState> page;
 
     Page()
     {
-        AppDatabase::resetForTests(sharedLargeWorkshopFolder());
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        workshop = std::make_unique<WorkshopController>(e);
-        workshop->primeStartupAppearance();
-        workshop->onInit();
         operations = std::make_unique<CustomerOperations>(*workshop);
         page = std::make_unique<CustomersPageState>();
         page->setOperations(operations.get());
@@ -60,18 +48,8 @@ struct Page
     {
         page.reset();
         operations.reset();
-        workshop.reset();
-        AppDatabase::resetForTests();
     }
 };
-
-double percentile(std::vector<qint64> nanos, double p)
-{
-    if (nanos.empty())
-        return 0;
-    std::sort(nanos.begin(), nanos.end());
-    return double(nanos[std::min(nanos.size() - 1, size_t(p * double(nanos.size())))]) / 1e6;
-}
 
 qint64 readFirstScreen(CustomersListModel& model)
 {

@@ -24,25 +24,13 @@ namespace {
 
 constexpr int kFirstScreen = 8;
 
-struct DebtsPage
+struct DebtsPage : LargeWorkshopController
 {
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<DebtOperations> operations;
     std::unique_ptr<DebtsPageState> page;
 
     DebtsPage()
     {
-        AppDatabase::resetForTests(sharedLargeWorkshopFolder());
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        workshop = std::make_unique<WorkshopController>(e);
-        workshop->primeStartupAppearance();
-        workshop->onInit();
         operations = std::make_unique<DebtOperations>(*workshop);
         page = std::make_unique<DebtsPageState>();
         page->setOperations(operations.get());
@@ -51,18 +39,8 @@ struct DebtsPage
     {
         page.reset();
         operations.reset();
-        workshop.reset();
-        AppDatabase::resetForTests();
     }
 };
-
-double percentile(std::vector<qint64> nanos, double p)
-{
-    if (nanos.empty())
-        return 0;
-    std::sort(nanos.begin(), nanos.end());
-    return double(nanos[std::min(nanos.size() - 1, size_t(p * double(nanos.size())))]) / 1e6;
-}
 
 qint64 readFirstScreen(DebtsPageState& page)
 {

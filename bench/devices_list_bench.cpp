@@ -36,42 +36,20 @@ const QStringList kTyped = {QStringLiteral("g"), QStringLiteral("ga"), QStringLi
 const QStringList kNoMatch = {QStringLiteral("q"), QStringLiteral("qz"), QStringLiteral("qzx"), QStringLiteral("qzxw"),
                               QStringLiteral("qzx"), QStringLiteral("qz"), QStringLiteral("q"), QString()};
 
-struct Section
+struct Section : LargeWorkshopController
 {
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<TicketOperations> operations;
 
     Section()
     {
-        AppDatabase::resetForTests(sharedLargeWorkshopFolder());
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        workshop = std::make_unique<WorkshopController>(e);
-        workshop->primeStartupAppearance();
-        workshop->onInit();
         operations = std::make_unique<TicketOperations>(*workshop);
         workshop->setDeviceDateFilter(WorkshopController::DateFilter::All);
     }
     ~Section()
     {
         operations.reset();
-        workshop.reset();
-        AppDatabase::resetForTests();
     }
 };
-
-double percentile(std::vector<qint64> nanos, double p)
-{
-    if (nanos.empty())
-        return 0;
-    std::sort(nanos.begin(), nanos.end());
-    return double(nanos[std::min(nanos.size() - 1, size_t(p * double(nanos.size())))]) / 1e6;
-}
 
 qint64 readFirstScreen(DevicesListModel& model)
 {

@@ -341,3 +341,29 @@ qint64 touchRows(SqlStatement& st)
     }
     return touched;
 }
+
+LargeWorkshopController::LargeWorkshopController()
+{
+    AppDatabase::resetForTests(sharedLargeWorkshopFolder());
+    WorkshopEnvironment e;
+    e.keyStore = &keys;
+    e.timers = &timers;
+    e.device = &device;
+    workshop = std::make_unique<WorkshopController>(e);
+    workshop->primeStartupAppearance();
+    workshop->onInit();
+}
+
+LargeWorkshopController::~LargeWorkshopController()
+{
+    workshop.reset();
+    AppDatabase::resetForTests();
+}
+
+double percentile(std::vector<qint64> nanos, double p)
+{
+    if (nanos.empty())
+        return 0;
+    std::sort(nanos.begin(), nanos.end());
+    return double(nanos[std::min(nanos.size() - 1, size_t(p * double(nanos.size())))]) / 1e6;
+}

@@ -1,7 +1,15 @@
 #pragma once
 
+#include "core/workshop_controller.h"
+#include "platform/device_info.h"
+#include "platform/key_store.h"
+#include "platform/timer.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
+
+#include <memory>
+#include <vector>
 
 class SqlConnection;
 class SqlStatement;
@@ -41,3 +49,19 @@ const QString& sharedLargeWorkshopFolder();
 // Steps through a statement's rows fetching every value by its own kind, as a reader must,
 // and returns a figure built from them so the reads are not optimised away.
 qint64 touchRows(SqlStatement& st);
+
+// A controller started on the shared large workshop as the application starts it, with its
+// platform parts in memory; the store is closed again when it goes.
+struct LargeWorkshopController
+{
+    InMemoryKeyStore keys;
+    ManualTimerFactory timers;
+    FixedDeviceInfo device;
+    std::unique_ptr<WorkshopController> workshop;
+
+    LargeWorkshopController();
+    ~LargeWorkshopController();
+};
+
+// The p-th share (0..1) of timings in nanoseconds, in milliseconds.
+double percentile(std::vector<qint64> nanos, double p);
