@@ -1,7 +1,8 @@
-// The debts list on the large workshop: after one payment is stored, the reload, the list with
-// its totals and tab counts built again (payments and returns grouped once), and the figures
-// of the first screen of cards. Reported by its p95 against a frame of 16 ms; SQLite computing
-// the same open balances in one query is there for reference.
+// The debts list on the large workshop: after one payment is stored, the reload, which moves
+// the paid ticket's entry to its place and sets the totals and tab counts, and the figures of
+// the first screen of cards; beside it, the whole list built again from every source. Reported
+// by its p95 against a frame of 16 ms; SQLite computing the same open balances in one query is
+// there for reference.
 #include "large_workshop.h"
 
 #include "core/workshop_controller.h"
@@ -58,19 +59,20 @@ static void BM_DebtsListAfterOnePayment(benchmark::State& state)
 {
     DebtsPage page;
     // Delivered tickets still owing, each to take one small payment.
-    std::vector<DeviceModel> owing;
+    std::vector<qint64> owing;
     for (const DebtEntry& e : page.operations->debtEntries())
-        if (const auto* d = std::get_if<DeviceModel>(&e.sourceRecord))
-            owing.push_back(*d);
+        if (e.sourceType == DebtSourceType::Device)
+            owing.push_back(e.sourceId);
     state.counters["entries"] = double(page.operations->debtsCount());
     std::vector<qint64> rebuilds;
     std::vector<qint64> whole;
     QElapsedTimer timer;
     size_t next = 0;
+    int patched = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DevicePaymentModel payment;
-        payment.deviceId = owing.empty() ? 0 : *owing[next++ % owing.size()].id;
+        payment.deviceId = owing.empty() ? 0 : owing[next++ % owing.size()];
         payment.amount = 0.01;
         payment.createdAt = 1;
         AppDatabase::instance().insertDevicePaymentsBatch({payment}, 1);
@@ -79,14 +81,19 @@ static void BM_DebtsListAfterOnePayment(benchmark::State& state)
         page.workshop->loadData();
         benchmark::DoNotOptimize(readFirstScreen(*page.page));
         whole.push_back(timer.nsecsElapsed());
+        patched += page.workshop->devicePaymentsModel()->lastPatch().has_value();
         timer.start();
         page.operations->rebuild();
         benchmark::DoNotOptimize(readFirstScreen(*page.page));
         rebuilds.push_back(timer.nsecsElapsed());
     }
+    // Reloads that read the new payment alone, instead of the whole payments table.
+    state.counters["payments_patched"] = patched;
     state.counters["reload_and_list_p95_ms"] = percentile(whole, 0.95);
-    state.counters["list_build_p95_ms"] = percentile(rebuilds, 0.95);
-    state.counters["frame_share_p95"] = percentile(rebuilds, 0.95) / 16.0;
+    // The whole list built from every source again (a language change, a change the list
+    // cannot follow entry by entry).
+    state.counters["whole_list_build_p95_ms"] = percentile(rebuilds, 0.95);
+    state.counters["frame_share_p95"] = percentile(whole, 0.95) / 16.0;
 }
 BENCHMARK(BM_DebtsListAfterOnePayment)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -9,7 +9,6 @@
 #include <QtCore/QString>
 
 #include <algorithm>
-#include <variant>
 #include <vector>
 
 // One open balance of the debts list: a delivered ticket not fully paid, a part sale or a
@@ -17,8 +16,6 @@
 // loaded lists at every reload.
 struct DebtEntry
 {
-    using Source = std::variant<DeviceModel, InventorySaleModel, RetailSaleModel, ExternalDebtModel>;
-
     DebtSourceType sourceType = DebtSourceType::Device;
     QString reference;   // ticket id, receipt number, or "EXT-" and the external debt's id
     QString partyName;   // as stored on the source, untrimmed
@@ -29,7 +26,9 @@ struct DebtEntry
     double paidAmount = 0.0;       // as recorded on the source
     double remainingAmount = 0.0;  // always above 0.001
     qint64 dateMs = 0;
-    Source sourceRecord;
+    // The row id of the ticket, sale or external debt (0 for one never stored). An action reads
+    // the record itself from the loaded lists, so that building the list copies no record.
+    qint64 sourceId = 0;
 };
 
 // One customer's group of open balances for a reminder, by the digits of the international

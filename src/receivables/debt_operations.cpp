@@ -31,6 +31,18 @@ bool touchesDebts(const QStringList& tables)
     return false;
 }
 
+// A listed record by its row id; the lists hold a record once.
+template <typename T>
+const T* recordById(const std::vector<T>& records, qint64 id)
+{
+    if (id <= 0)
+        return nullptr;
+    for (const T& r : records)
+        if (r.id && *r.id == id)
+            return &r;
+    return nullptr;
+}
+
 } // namespace
 
 DebtOperations::DebtOperations(WorkshopController& workshop, QObject* parent) : QObject(parent), m_workshop(workshop), m_messaging(workshop)
@@ -39,9 +51,9 @@ DebtOperations::DebtOperations(WorkshopController& workshop, QObject* parent) : 
     // its entries follow the language.
     connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
         if (touchesDebts(tables))
-            rebuild();
+            rebuild(tables);
     });
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &DebtOperations::rebuild);
+    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -69,12 +81,46 @@ QString DebtOperations::tr(const QString& ar, const QString& en) const
 
 void DebtOperations::rebuild()
 {
+    rebuild(QStringList());
+}
+
+bool DebtOperations::patchTickets(const DebtSources& sources, const QStringList& tables)
+{
+    // Only new payments and tickets changed in place (a payment stamps its ticket) can be
+    // followed entry by entry; any other change of the lists the debts read builds them again.
+    for (const QString& t : tables)
+        if (t != QStringLiteral("device_payments") && t != QStringLiteral("devices") && touchesDebts({t}))
+            return false;
+    std::vector<size_t> newPayments, changedTickets;
+    if (tables.contains(QStringLiteral("device_payments"))) {
+        const std::optional<ListPatch>& patch = m_workshop.devicePaymentsModel()->lastPatch();
+        if (!patch || !patch->changed.empty() || !patch->removed.empty())
+            return false;
+        newPayments = patch->inserted;
+    }
+    if (tables.contains(QStringLiteral("devices"))) {
+        const std::optional<ListPatch>& patch = m_workshop.devicesModel()->lastPatch();
+        if (!patch || !patch->inserted.empty() || !patch->removed.empty())
+            return false;
+        changedTickets = patch->changed;
+    }
+    return m_ledger.patchTickets(sources, newPayments, changedTickets);
+}
+
+void DebtOperations::rebuild(const QStringList& tables)
+{
     const WorkshopController& w = m_workshop;
     try {
-        m_ledger.rebuild(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
-                                     w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
-                                     w.externalDebts(), w.externalDebtPayments(),
-                                     [this](const QString& ar, const QString& en) { return tr(ar, en); }});
+        const DebtSources sources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
+                                  w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
+                                  w.externalDebts(), w.externalDebtPayments(),
+                                  [this](const QString& ar, const QString& en) { return tr(ar, en); }};
+        // A reload names its tables: only the kinds of entry they feed are built again, and
+        // new ticket payments and their stamped tickets move just those tickets' entries.
+        if (tables.isEmpty())
+            m_ledger.rebuild(sources);
+        else if (!patchTickets(sources, tables))
+            m_ledger.rebuild(sources, tables);
     } catch (const std::exception& e) {
         qWarning().noquote() << "The debts list could not be built:" << e.what();
         m_ledger = DebtLedger();
@@ -114,10 +160,29 @@ std::vector<ExternalDebtPaymentModel> DebtOperations::paymentsForExternalDebt(st
 
 const ExternalDebtModel* DebtOperations::externalDebtById(qint64 id) const
 {
-    for (const ExternalDebtModel& d : m_workshop.externalDebts())
-        if (d.id && *d.id == id)
-            return &d;
-    return nullptr;
+    return recordById(m_workshop.externalDebts(), id);
+}
+
+const DeviceModel* DebtOperations::deviceOf(const DebtEntry& entry) const
+{
+    return entry.sourceType == DebtSourceType::Device ? recordById(m_workshop.devices(), entry.sourceId) : nullptr;
+}
+
+const InventorySaleModel* DebtOperations::inventorySaleOf(const DebtEntry& entry) const
+{
+    return entry.sourceType == DebtSourceType::InventorySale ? recordById(m_workshop.inventorySales(), entry.sourceId)
+                                                             : nullptr;
+}
+
+const RetailSaleModel* DebtOperations::retailSaleOf(const DebtEntry& entry) const
+{
+    return entry.sourceType == DebtSourceType::RetailSale ? recordById(m_workshop.retailSales(), entry.sourceId)
+                                                          : nullptr;
+}
+
+const ExternalDebtModel* DebtOperations::externalDebtOf(const DebtEntry& entry) const
+{
+    return entry.sourceType == DebtSourceType::External ? externalDebtById(entry.sourceId) : nullptr;
 }
 
 // The write is kept whatever happens here: a failed reload is a notice of its own, so that a
@@ -288,24 +353,39 @@ bool DebtOperations::addExternalDebtPayment(const ExternalDebtModel& debt, doubl
 
 bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
 {
+    // The owner of each source checks the payment against its stored row; the record handed
+    // over is a copy, since the payment's reload replaces the lists it was read from.
+    const auto gone = [this] {
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("لم يعد هذا الدين موجوداً"), QStringLiteral("This debt no longer exists")));
+        return false;
+    };
     try {
-        if (const auto* device = std::get_if<DeviceModel>(&entry.sourceRecord)) {
+        switch (entry.sourceType) {
+        case DebtSourceType::Device: {
             if (!addDevicePaymentRoutine)
                 return showUnavailable(), false;
-            return addDevicePaymentRoutine(*device, amount);
+            const DeviceModel* device = deviceOf(entry);
+            return device ? addDevicePaymentRoutine(DeviceModel(*device), amount) : gone();
         }
-        if (const auto* sale = std::get_if<InventorySaleModel>(&entry.sourceRecord)) {
+        case DebtSourceType::InventorySale: {
             if (!addInventorySalePaymentRoutine)
                 return showUnavailable(), false;
-            return addInventorySalePaymentRoutine(*sale, amount);
+            const InventorySaleModel* sale = inventorySaleOf(entry);
+            return sale ? addInventorySalePaymentRoutine(InventorySaleModel(*sale), amount) : gone();
         }
-        if (const auto* sale = std::get_if<RetailSaleModel>(&entry.sourceRecord)) {
+        case DebtSourceType::RetailSale: {
             if (!addRetailSalePaymentRoutine)
                 return showUnavailable(), false;
-            return addRetailSalePaymentRoutine(*sale, amount);
+            const RetailSaleModel* sale = retailSaleOf(entry);
+            return sale ? addRetailSalePaymentRoutine(RetailSaleModel(*sale), amount) : gone();
         }
-        if (const auto* debt = std::get_if<ExternalDebtModel>(&entry.sourceRecord))
-            return addExternalDebtPayment(*debt, amount);
+        case DebtSourceType::External: {
+            const ExternalDebtModel* debt = externalDebtOf(entry);
+            return debt ? addExternalDebtPayment(ExternalDebtModel(*debt), amount) : gone();
+        }
+        case DebtSourceType::Standalone: break;
+        }
     } catch (const std::exception& e) {
         qWarning().noquote() << "A debt payment failed:" << e.what();
     }
@@ -315,18 +395,21 @@ bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
 QCoro::Task<void> DebtOperations::printSaleReceipt(DebtEntry entry)
 {
     try {
-        if (const auto* sale = std::get_if<InventorySaleModel>(&entry.sourceRecord)) {
+        if (entry.sourceType == DebtSourceType::InventorySale) {
             if (!printInventorySaleReceiptRoutine) {
                 showUnavailable();
                 co_return;
             }
-            co_await printInventorySaleReceiptRoutine(*sale);
-        } else if (const auto* sale = std::get_if<RetailSaleModel>(&entry.sourceRecord)) {
+            // A copy taken before the print starts: a reload may come while it runs.
+            if (const InventorySaleModel* sale = inventorySaleOf(entry))
+                co_await printInventorySaleReceiptRoutine(InventorySaleModel(*sale));
+        } else if (entry.sourceType == DebtSourceType::RetailSale) {
             if (!printRetailSaleReceiptRoutine) {
                 showUnavailable();
                 co_return;
             }
-            co_await printRetailSaleReceiptRoutine(*sale);
+            if (const RetailSaleModel* sale = retailSaleOf(entry))
+                co_await printRetailSaleReceiptRoutine(RetailSaleModel(*sale));
         }
     } catch (const std::exception& e) {
         qWarning().noquote() << "A sale receipt print failed:" << e.what();

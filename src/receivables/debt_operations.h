@@ -62,12 +62,19 @@ public:
     const DebtEntry* findEntry(DebtSourceType type, const QString& reference) const;
     // Builds the list again from the loaded lists (a reload, a language change).
     void rebuild();
+    // After a reload of these tables (all of them when empty).
+    void rebuild(const QStringList& tables);
 
     QString debtSourceLabel(DebtSourceType type) const;
     double paidForExternalDebt(const ExternalDebtModel& debt) const;
     double remainingForExternalDebt(const ExternalDebtModel& debt) const;
     std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint64> debtId) const;
     const ExternalDebtModel* externalDebtById(qint64 id) const;
+    // The loaded record behind an entry of that kind, or null when it is no longer listed.
+    const DeviceModel* deviceOf(const DebtEntry& entry) const;
+    const InventorySaleModel* inventorySaleOf(const DebtEntry& entry) const;
+    const RetailSaleModel* retailSaleOf(const DebtEntry& entry) const;
+    const ExternalDebtModel* externalDebtOf(const DebtEntry& entry) const;
 
     // --- writes ---------------------------------------------------------------------------------
     // Adds (no id) or edits an external debt. Refused, with its message and nothing written: a
@@ -94,6 +101,9 @@ private:
     void showUnavailable();
 
     WorkshopController& m_workshop;
+    // Follows a reload of `tables` entry by entry when it only added ticket payments and
+    // changed tickets in place; false when the list must be built again.
+    bool patchTickets(const DebtSources& sources, const QStringList& tables);
     DebtLedger m_ledger;
     DebtMessaging m_messaging;
 };

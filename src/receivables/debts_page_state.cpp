@@ -276,11 +276,8 @@ double DebtsPageState::sourceRowId(int row) const
     const DebtEntry* e = entryAt(row);
     if (!e)
         return 0;
-    if (const auto* d = std::get_if<DeviceModel>(&e->sourceRecord))
-        return d->id ? double(*d->id) : 0;
-    if (const auto* x = std::get_if<ExternalDebtModel>(&e->sourceRecord))
-        return x->id ? double(*x->id) : 0;
-    return 0;
+    return e->sourceType == DebtSourceType::Device || e->sourceType == DebtSourceType::External ? double(e->sourceId)
+                                                                                                  : 0;
 }
 
 void DebtsPageState::printSource(int row)

@@ -134,20 +134,95 @@ TEST_F(DebtOperationsTest, PaymentIsJudgedAgainOnTheStoredRows)
     EXPECT_EQ(lastSnack(), QStringLiteral("This debt is fully paid."));
 }
 
-TEST_F(DebtOperationsTest, SalePaymentWithoutItsRoutineWritesNothing)
+TEST_F(DebtOperationsTest, APaymentGoesToTheListedRecordOfItsSource)
 {
-    DebtEntry entry;
-    entry.sourceType = DebtSourceType::RetailSale;
-    entry.sourceRecord = RetailSaleModel();
+    DeviceModel d;
+    d.ticketId = QStringLiteral("T-1");
+    d.status = 3;
+    d.estimatedCost = 80;
+    d.createdAt = d.updatedAt = 1000;
+    const qint64 id = store().insertDevice(d);
+    workshop().loadData();
+    ASSERT_EQ(ops().debtEntries().size(), 1u);
+    const DebtEntry entry = ops().debtEntries().front();
+    EXPECT_EQ(entry.sourceId, id);
+
     EXPECT_FALSE(ops().recordPayment(entry, 10));
     EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
-    bool called = false;
-    ops().addRetailSalePaymentRoutine = [&](const RetailSaleModel&, double amount) {
-        called = amount == 10;
+    std::optional<qint64> paidTicket;
+    ops().addDevicePaymentRoutine = [&](const DeviceModel& device, double amount) {
+        if (amount == 10)
+            paidTicket = device.id;
         return true;
     };
     EXPECT_TRUE(ops().recordPayment(entry, 10));
-    EXPECT_TRUE(called);
+    EXPECT_EQ(paidTicket, id);
+
+    // The ticket deleted after the page read the list: nothing is handed over.
+    paidTicket.reset();
+    store().deleteDeviceById(id);
+    workshop().loadData();
+    EXPECT_FALSE(ops().recordPayment(entry, 10));
+    EXPECT_FALSE(paidTicket);
+    EXPECT_EQ(lastSnack(), QStringLiteral("This debt no longer exists"));
+}
+
+// Payments read by a patch of the payments list move only their tickets' entries; the list must
+// then equal one built whole from the same lists, ties and paid-off tickets included.
+TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
+{
+    std::vector<qint64> tickets;
+    for (int i = 0; i < 8; ++i) {
+        DeviceModel d;
+        d.ticketId = QStringLiteral("T-%1").arg(i);
+        d.status = i == 7 ? 1 : 3;  // the last one is not delivered yet
+        d.estimatedCost = i < 4 ? 100 : 60 + i;
+        d.createdAt = 1000;
+        d.updatedAt = i < 2 ? 5000 : 1000 + i;
+        tickets.push_back(store().insertDevice(d));
+    }
+    addDebt(100);
+    workshop().loadData();
+    const auto wholeBuild = [this] {
+        const WorkshopController& w = workshop();
+        return debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
+                                       w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
+                                       w.externalDebts(), w.externalDebtPayments(),
+                                       [](const QString&, const QString& en) { return en; }});
+    };
+    const auto pay = [this](std::vector<std::pair<qint64, double>> amounts) {
+        std::vector<DevicePaymentModel> payments;
+        for (const auto& [ticket, amount] : amounts) {
+            DevicePaymentModel p;
+            p.deviceId = ticket;
+            p.amount = amount;
+            p.createdAt = 3000;
+            payments.push_back(p);
+        }
+        store().insertDevicePaymentsBatch(payments, 3000);
+        workshop().loadData();
+    };
+    const auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const std::vector<DebtEntry> whole = wholeBuild();
+        const std::vector<DebtEntry>& listed = ops().debtEntries();
+        ASSERT_EQ(listed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(listed[i].sourceType, whole[i].sourceType) << i;
+            EXPECT_EQ(listed[i].sourceId, whole[i].sourceId) << i;
+            EXPECT_NEAR(listed[i].remainingAmount, whole[i].remainingAmount, 1e-9) << i;
+        }
+        EXPECT_NEAR(ops().totalDebtAmount(), totalDebtAmount(whole), 1e-9);
+        EXPECT_EQ(ops().ledger().countFor(DebtSourceType::Device), debtCountForSource(whole, DebtSourceType::Device));
+    };
+    pay({{tickets[2], 10}});  // ties with the external debt and the other 100s move apart
+    ASSERT_TRUE(workshop().devicePaymentsModel()->lastPatch());
+    expectSame("one payment");
+    pay({{tickets[3], 10}, {tickets[5], 65}, {tickets[7], 5}});  // ties again; one paid off; one not delivered
+    expectSame("three payments");
+    pay({{tickets[0], 40}, {tickets[0], 0.5}});
+    expectSame("two payments of one ticket");
+    EXPECT_EQ(ops().ledger().countFor(DebtSourceType::Device), 6);
 }
 
 TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)

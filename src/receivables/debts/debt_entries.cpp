@@ -3,7 +3,6 @@
 #include "receivables/customer_figures.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -25,71 +24,67 @@ QString debtSourceLabel(DebtSourceType type, const DebtTranslate& tr)
     return {};
 }
 
-std::vector<DebtEntry> debtEntries(const DebtSources& s)
+namespace {
+
+// More owed first, then newer first.
+bool entryLess(const DebtEntry& a, const DebtEntry& b)
 {
-    // Room for every source whose recorded amounts leave something owing (payments and returns
-    // only lower that), so the entries are not moved while the list grows.
-    size_t bound = 0;
-    for (const DeviceModel& d : s.devices)
-        bound += d.status == kDelivered && d.estimatedCost - d.paid > 0.0;
-    for (const InventorySaleModel& sale : s.inventorySales)
-        bound += sale.totalAmount - sale.paidAmount > 0.0;
-    for (const RetailSaleModel& sale : s.retailSales)
-        bound += sale.total - sale.paidAmount > 0.0;
+    if (a.remainingAmount != b.remainingAmount)
+        return a.remainingAmount > b.remainingAmount;
+    return a.dateMs > b.dateMs;
+}
+
+void sortEntries(std::vector<DebtEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), entryLess);
+}
+
+std::vector<DebtEntry> partSaleEntries(const DebtSources& s)
+{
     std::vector<DebtEntry> out;
-    out.reserve(bound + s.externalDebts.size());
-    const DebtTranslate& tr = s.tr;
-
-    // Every ticket an active plan pays for stays off the list while the plan is active, by
-    // its row id or by its ticket id among the plan's references.
-    const FinancedTicketIndex financed(s.installmentPlans);
-    QHash<qint64, double> paidByDevice;
-    for (const DevicePaymentModel& p : s.devicePayments)
-        paidByDevice[p.deviceId] += p.amount;
-    const QString deviceSubtitle = tr(QStringLiteral("جهاز مسلّم غير مسدد بالكامل"), QStringLiteral("Delivered device due"));
-    for (const DeviceModel& d : s.devices) {
-        if (d.status != kDelivered || financed.contains(d))
-            continue;
-        const double payments = d.id ? paidByDevice.value(*d.id, 0.0) : 0.0;
-        const double paid = d.paid + payments;
-        const double remaining = std::max(0.0, d.estimatedCost - paid);
-        if (!(remaining > kOwed))
-            continue;
-        out.push_back({DebtSourceType::Device, d.ticketId, d.customerName, d.customerPhone, d.deviceModel,
-                       deviceSubtitle, d.estimatedCost, paid, remaining, d.updatedAt, d});
-    }
-
-    const SaleReturnsIndex partReturns(s.inventorySaleReturns);
-    const QString partSubtitle = tr(QStringLiteral("بيع قطعة غيار بالآجل"), QStringLiteral("Spare-part credit sale"));
+    const SaleReturnsIndex returns(s.inventorySaleReturns);
+    const QString subtitle = s.tr(QStringLiteral("بيع قطعة غيار بالآجل"), QStringLiteral("Spare-part credit sale"));
     for (const InventorySaleModel& sale : s.inventorySales) {
-        const double remaining = std::max(0.0, partReturns.netTotal(sale) - partReturns.effectivePaid(sale));
+        const double remaining = std::max(0.0, returns.netTotal(sale) - returns.effectivePaid(sale));
         if (!(remaining > kOwed))
             continue;
         out.push_back({DebtSourceType::InventorySale, sale.receiptNo, sale.buyerName, sale.buyerPhone, sale.itemName,
-                       partSubtitle, sale.totalAmount, sale.paidAmount, remaining, sale.soldAt, sale});
+                       subtitle, sale.totalAmount, sale.paidAmount, remaining, sale.soldAt, sale.id.value_or(0)});
     }
+    sortEntries(out);
+    return out;
+}
 
-    const RetailSaleFigures::ReturnSumsBySale retailReturns = RetailSaleFigures::returnSumsBySale(s.retailSaleReturns);
+std::vector<DebtEntry> cashierSaleEntries(const DebtSources& s)
+{
+    std::vector<DebtEntry> out;
+    const RetailSaleFigures::ReturnSumsBySale returns = RetailSaleFigures::returnSumsBySale(s.retailSaleReturns);
     const RetailSaleFigures::ReturnSums none;
-    const QString cashierTitle = tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"));
-    const QString cashierSubtitle = tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale"));
+    const QString title = s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"));
+    const QString subtitle = s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale"));
     for (const RetailSaleModel& sale : s.retailSales) {
-        const auto found = sale.id ? retailReturns.constFind(*sale.id) : retailReturns.constEnd();
-        const RetailSaleFigures::ReturnSums& sums = found == retailReturns.constEnd() ? none : found.value();
+        const auto found = sale.id ? returns.constFind(*sale.id) : returns.constEnd();
+        const RetailSaleFigures::ReturnSums& sums = found == returns.constEnd() ? none : found.value();
         const double remaining = std::max(0.0, RetailSaleFigures::netTotal(sale, sums)
                                                    - RetailSaleFigures::effectivePaid(sale, sums));
         if (!(remaining > kOwed))
             continue;
-        out.push_back({DebtSourceType::RetailSale, sale.receiptNo, sale.customerName, sale.customerPhone, cashierTitle,
-                       cashierSubtitle, sale.total, sale.paidAmount, remaining, sale.createdAt, sale});
+        out.push_back({DebtSourceType::RetailSale, sale.receiptNo, sale.customerName, sale.customerPhone, title,
+                       subtitle, sale.total, sale.paidAmount, remaining, sale.createdAt, sale.id.value_or(0)});
     }
+    sortEntries(out);
+    return out;
+}
 
+std::vector<DebtEntry> externalEntries(const DebtSources& s)
+{
+    std::vector<DebtEntry> out;
     QHash<qint64, double> paidByDebt;
     for (const ExternalDebtPaymentModel& p : s.externalDebtPayments)
         paidByDebt[p.externalDebtId] += p.amount;
-    const QString externalTitle = tr(QStringLiteral("دين خارجي"), QStringLiteral("External debt"));
-    const QString externalSubtitle = tr(QStringLiteral("دين للمركز على جهة خارجية"),
-                                        QStringLiteral("Debt owed to the workshop by an external party"));
+    const QString fallbackTitle = s.tr(QStringLiteral("دين خارجي"), QStringLiteral("External debt"));
+    const QString subtitle = s.tr(QStringLiteral("دين للمركز على جهة خارجية"),
+                                  QStringLiteral("Debt owed to the workshop by an external party"));
     for (const ExternalDebtModel& debt : s.externalDebts) {
         if (!debt.isActive)
             continue;
@@ -98,25 +93,44 @@ std::vector<DebtEntry> debtEntries(const DebtSources& s)
         if (!(remaining > kOwed))
             continue;
         const QString reference = QStringLiteral("EXT-") + QString::number(debt.id ? *debt.id : debt.createdAt);
-        const QString title = debt.title.trimmed().isEmpty() ? externalTitle : debt.title.trimmed();
-        out.push_back({DebtSourceType::External, reference, debt.creditorName, debt.creditorPhone, title,
-                       externalSubtitle, debt.totalAmount, paid, remaining, debt.updatedAt, debt});
+        const QString title = debt.title.trimmed().isEmpty() ? fallbackTitle : debt.title.trimmed();
+        out.push_back({DebtSourceType::External, reference, debt.creditorName, debt.creditorPhone, title, subtitle,
+                       debt.totalAmount, paid, remaining, debt.updatedAt, debt.id.value_or(0)});
     }
+    sortEntries(out);
+    return out;
+}
 
-    // The entries are large (each holds its source): sort their positions, then move each
-    // entry once into its place.
-    std::vector<size_t> order(out.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&out](size_t a, size_t b) {
-        if (out[a].remainingAmount != out[b].remainingAmount)
-            return out[a].remainingAmount > out[b].remainingAmount;
-        return out[a].dateMs > out[b].dateMs;
-    });
-    std::vector<DebtEntry> sorted;
-    sorted.reserve(out.size());
-    for (size_t position : order)
-        sorted.push_back(std::move(out[position]));
-    return sorted;
+// The parts, each sorted, merged into one sorted list. Ties go to the earlier part, so the
+// result is the stable sort of the parts laid end to end.
+std::vector<DebtEntry> mergeParts(const std::array<std::vector<DebtEntry>, 4>& parts)
+{
+    size_t total = 0;
+    for (const auto& part : parts)
+        total += part.size();
+    std::vector<DebtEntry> out;
+    out.reserve(total);
+    std::array<size_t, 4> at{};
+    while (out.size() < total) {
+        int best = -1;
+        for (int k = 0; k < 4; ++k) {
+            if (at[k] == parts[k].size())
+                continue;
+            if (best < 0 || entryLess(parts[k][at[k]], parts[best][at[best]]))
+                best = k;
+        }
+        out.push_back(parts[best][at[best]++]);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<DebtEntry> debtEntries(const DebtSources& s)
+{
+    DebtLedger ledger;
+    ledger.rebuild(s);
+    return ledger.entries();
 }
 
 double totalDebtAmount(const std::vector<DebtEntry>& entries)
@@ -166,9 +180,150 @@ std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint
     return out;
 }
 
+std::optional<DebtEntry> DebtLedger::deviceEntry(const DeviceModel& d) const
+{
+    if (d.status != kDelivered || m_device->financed->contains(d))
+        return std::nullopt;
+    const double payments = d.id ? m_device->paidByDevice.value(*d.id, 0.0) : 0.0;
+    const double paid = d.paid + payments;
+    const double remaining = std::max(0.0, d.estimatedCost - paid);
+    if (!(remaining > kOwed))
+        return std::nullopt;
+    return DebtEntry{DebtSourceType::Device, d.ticketId, d.customerName, d.customerPhone, d.deviceModel,
+                     m_device->subtitle, d.estimatedCost, paid, remaining, d.updatedAt, d.id.value_or(0)};
+}
+
+std::vector<DebtEntry> DebtLedger::deviceEntries(const DebtSources& s)
+{
+    DeviceSide& side = m_device.emplace();
+    // Every ticket an active plan pays for stays off the list while the plan is active, by
+    // its row id or by its ticket id among the plan's references.
+    side.financed.emplace(s.installmentPlans);
+    side.paidByDevice.reserve(qsizetype(s.devicePayments.size()));
+    for (const DevicePaymentModel& p : s.devicePayments)
+        side.paidByDevice[p.deviceId] += p.amount;
+    side.subtitle = s.tr(QStringLiteral("جهاز مسلّم غير مسدد بالكامل"), QStringLiteral("Delivered device due"));
+    side.payments = s.devicePayments.size();
+    side.devices = s.devices.size();
+    // Room for every ticket whose recorded amounts leave something owing (payments only lower
+    // that), so the entries are not moved while the list grows.
+    size_t bound = 0;
+    for (const DeviceModel& d : s.devices)
+        bound += d.status == kDelivered && d.estimatedCost - d.paid > 0.0;
+    std::vector<DebtEntry> out;
+    out.reserve(bound);
+    side.positionById.reserve(qsizetype(bound));
+    for (size_t i = 0; i < s.devices.size(); ++i) {
+        const DeviceModel& d = s.devices[i];
+        if (d.status == kDelivered && d.id)
+            side.positionById.insert(*d.id, i);
+        if (std::optional<DebtEntry> e = deviceEntry(d))
+            out.push_back(std::move(*e));
+    }
+    sortEntries(out);
+    return out;
+}
+
+size_t DebtLedger::devicePosition(qint64 id) const
+{
+    return m_device->positionById.value(id, size_t(-1));
+}
+
+bool DebtLedger::patchTickets(const DebtSources& s, const std::vector<size_t>& newPayments,
+                              const std::vector<size_t>& changedTickets)
+{
+    if (!m_device || m_device->devices != s.devices.size()
+        || m_device->payments + newPayments.size() != s.devicePayments.size())
+        return false;
+    for (size_t at : newPayments)
+        if (at >= s.devicePayments.size())
+            return false;
+    for (size_t at : changedTickets)
+        if (at >= s.devices.size() || !s.devices[at].id)
+            return false;
+    std::vector<qint64> paidTickets;
+    for (size_t at : newPayments) {
+        const DevicePaymentModel& p = s.devicePayments[at];
+        m_device->paidByDevice[p.deviceId] += p.amount;
+        paidTickets.push_back(p.deviceId);
+    }
+    m_device->payments = s.devicePayments.size();
+    // A ticket changed in place keeps its position; one delivered just now gains one.
+    for (size_t at : changedTickets) {
+        const DeviceModel& d = s.devices[at];
+        if (d.status == kDelivered)
+            m_device->positionById.insert(*d.id, at);
+        paidTickets.push_back(*d.id);
+    }
+    std::sort(paidTickets.begin(), paidTickets.end());
+    paidTickets.erase(std::unique(paidTickets.begin(), paidTickets.end()), paidTickets.end());
+
+    // Equal amounts and times keep the order of a whole build: tickets in list order, and
+    // tickets before every other kind.
+    const auto before = [this](const DebtEntry& listed, const DebtEntry& entry, size_t position) {
+        if (entryLess(listed, entry))
+            return true;
+        if (entryLess(entry, listed))
+            return false;
+        return listed.sourceType == DebtSourceType::Device && devicePosition(listed.sourceId) < position;
+    };
+    const auto place = [&](std::vector<DebtEntry>& list, const DebtEntry& entry, size_t position) {
+        const auto at = std::partition_point(list.begin(), list.end(), [&](const DebtEntry& listed) {
+            return before(listed, entry, position);
+        });
+        list.insert(at, entry);
+    };
+    const auto takeOut = [](std::vector<DebtEntry>& list, qint64 id) {
+        const auto at = std::find_if(list.begin(), list.end(), [id](const DebtEntry& e) {
+            return e.sourceType == DebtSourceType::Device && e.sourceId == id;
+        });
+        if (at != list.end())
+            list.erase(at);
+    };
+    for (qint64 id : paidTickets) {
+        takeOut(m_parts[0], id);
+        takeOut(m_entries, id);
+        const size_t position = devicePosition(id);
+        if (position >= s.devices.size() || s.devices[position].id != id)
+            continue;
+        if (const std::optional<DebtEntry> entry = deviceEntry(s.devices[position])) {
+            place(m_parts[0], *entry, position);
+            place(m_entries, *entry, position);
+        }
+    }
+    m_total = ::totalDebtAmount(m_entries);
+    m_counts[int(DebtSourceType::Device)] = int(m_parts[0].size());
+    return true;
+}
+
 void DebtLedger::rebuild(const DebtSources& sources)
 {
-    m_entries = debtEntries(sources);
+    m_parts = {deviceEntries(sources), partSaleEntries(sources), cashierSaleEntries(sources), externalEntries(sources)};
+    publish();
+}
+
+void DebtLedger::rebuild(const DebtSources& sources, const QStringList& tables)
+{
+    const auto named = [&tables](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (tables.contains(QLatin1String(name)))
+                return true;
+        return false;
+    };
+    if (named({"devices", "device_payments", "installment_plans"}))
+        m_parts[0] = deviceEntries(sources);
+    if (named({"inventory_sales", "inventory_sale_returns"}))
+        m_parts[1] = partSaleEntries(sources);
+    if (named({"retail_sales", "retail_sale_returns"}))
+        m_parts[2] = cashierSaleEntries(sources);
+    if (named({"external_debts", "external_debt_payments"}))
+        m_parts[3] = externalEntries(sources);
+    publish();
+}
+
+void DebtLedger::publish()
+{
+    m_entries = mergeParts(m_parts);
     m_total = ::totalDebtAmount(m_entries);
     m_counts.clear();
     for (const DebtEntry& e : m_entries)

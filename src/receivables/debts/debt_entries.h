@@ -2,11 +2,14 @@
 
 #include "data/debt_records.h"
 #include "inventory/sale_money.h"
+#include "receivables/customer_figures.h"
 #include "retail/engine/retail_sale_figures.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -57,13 +60,42 @@ std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint
 class DebtLedger
 {
 public:
+    // Builds the whole list.
     void rebuild(const DebtSources& sources);
+    // Builds again only the kinds of entry that the named tables feed (a reload's tables), and
+    // keeps the others as they are.
+    void rebuild(const DebtSources& sources, const QStringList& tables);
+    // After a reload that only added ticket payments (at `newPayments` of the payments list)
+    // and changed tickets in place (at `changedTickets` of the tickets list): the entries of
+    // those tickets alone are worked out again and moved to their places. False, with nothing
+    // changed, when the list cannot be patched so; a rebuild then follows.
+    bool patchTickets(const DebtSources& sources, const std::vector<size_t>& newPayments,
+                      const std::vector<size_t>& changedTickets);
     const std::vector<DebtEntry>& entries() const { return m_entries; }
     double totalDebtAmount() const { return m_total; }
     int debtsCount() const { return int(m_entries.size()); }
     int countFor(DebtSourceType type) const { return m_counts.value(int(type), 0); }
 
 private:
+    void publish();
+    std::vector<DebtEntry> deviceEntries(const DebtSources& sources);
+    std::optional<DebtEntry> deviceEntry(const DeviceModel& device) const;
+    size_t devicePosition(qint64 id) const;
+
+    // What the ticket entries were worked out from, kept for a patch after a payment.
+    struct DeviceSide
+    {
+        std::optional<FinancedTicketIndex> financed;
+        QHash<qint64, double> paidByDevice;
+        QHash<qint64, size_t> positionById;
+        QString subtitle;
+        size_t payments = 0;
+        size_t devices = 0;
+    };
+    std::optional<DeviceSide> m_device;
+
+    // Tickets, part sales, cashier sales and external debts, each sorted like the list.
+    std::array<std::vector<DebtEntry>, 4> m_parts;
     std::vector<DebtEntry> m_entries;
     double m_total = 0.0;
     QHash<int, int> m_counts;
