@@ -190,14 +190,21 @@ Popup {
                 objectName: "remindAllButton"
                 Layout.fillWidth: true
                 tint: Theme.success
-                iconName: Workshop.isSendingInstallmentReminders ? "" : "message-square"
+                iconName: "message-square"
                 text: Workshop.isSendingInstallmentReminders ? Tr.t("جاري الإرسال", "Sending") : Tr.t("تذكير الكل الآن", "Remind all")
                 enabled: !Workshop.isSendingInstallmentReminders && DebtReminderOps.installmentReminderTargetsCount > 0
                 onClicked: {
                     confirmStart.targets = DebtReminderOps.installmentReminderTargetsCount;
                     confirmStart.open();
                 }
-                Spinner { visible: Workshop.isSendingInstallmentReminders; size: 16; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter; x: 14 }
+                Spinner {
+                    visible: Workshop.isSendingInstallmentReminders
+                    size: 16
+                    color: Theme.onColour
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                }
             }
             AppButton {
                 objectName: "stopRemindersButton"
