@@ -20,6 +20,7 @@ Dialog {
     }
 
     modal: true
+    parent: Overlay.overlay
     anchors.centerIn: Overlay.overlay
     width: Math.max(380, Math.min(820, (parent ? parent.width : 900) - 48))
     height: Math.max(460, Math.min(800, (parent ? parent.height : 800) - 48))
