@@ -5,6 +5,7 @@
 namespace {
 const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml");
 const QString kDebtsPage = QStringLiteral("qrc:/Korvanta/Receivables/DebtsPage.qml");
+const QString kInstallmentsPage = QStringLiteral("qrc:/Korvanta/Receivables/InstallmentsPage.qml");
 }
 
 void addFeaturePagesToShell()
@@ -52,6 +53,22 @@ void addFeaturePagesToShell()
     openDebts.action = ShellActions::kOpenDebts;
     openDebts.page = kDebtsPage;
     ShellEntries::add(std::move(openDebts));
+    // The installments pane shows the installments page embedded; the installments action
+    // pushes it as a page of its own, with its title bar and reminders bell.
+    if (const ShellEntry* installments = ShellEntries::find(QStringLiteral("installments"))) {
+        ShellEntry entry = *installments;
+        entry.page = kInstallmentsPage;
+        ShellEntries::add(std::move(entry));
+    }
+    ShellEntry openInstallments;
+    openInstallments.key = QStringLiteral("openInstallmentsPage");
+    openInstallments.title = {QStringLiteral("التقسيط"), QStringLiteral("Installments")};
+    openInstallments.icon = QStringLiteral("calendar");
+    openInstallments.accent = QColor(QStringLiteral("#059669"));
+    openInstallments.isPane = false;
+    openInstallments.action = ShellActions::kOpenInstallments;
+    openInstallments.page = kInstallmentsPage;
+    ShellEntries::add(std::move(openInstallments));
     // The assemblies pane shows the assemblies page embedded.
     if (const ShellEntry* assemblies = ShellEntries::find(QStringLiteral("assemblies"))) {
         ShellEntry entry = *assemblies;

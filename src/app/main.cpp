@@ -12,7 +12,9 @@
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
+#include "receivables/installments/installment_operations.h"
 #include "app/debt_actions.h"
+#include "app/installment_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
@@ -131,6 +133,9 @@ int main(int argc, char* argv[])
     DebtReminders::setQmlInstance(&debtReminders);
     registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting,
                         &retailOperations);
+    InstallmentOperations installmentOperations(workshop);
+    InstallmentOperations::setQmlInstance(&installmentOperations);
+    registerInstallmentActions(installmentOperations, debtOperations, &reportPrinting);
     registerReportsActions(workshop, &debtOperations);
     addFeaturePagesToShell();
 
@@ -175,6 +180,7 @@ int main(int argc, char* argv[])
     ExpenseOperations::setQmlInstance(nullptr);
     RetailOperations::setQmlInstance(nullptr);
     CustomerOperations::setQmlInstance(nullptr);
+    InstallmentOperations::setQmlInstance(nullptr);
     DebtReminders::setQmlInstance(nullptr);
     DebtOperations::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);

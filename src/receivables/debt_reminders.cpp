@@ -169,6 +169,12 @@ QString DebtReminders::debtStatusLine() const
            + tr(QStringLiteral("عميل للتذكير"), QStringLiteral("customers to remind"));
 }
 
+QString DebtReminders::installmentStatusLine() const
+{
+    return connectionLabel() + QStringLiteral(" • ") + QString::number(installmentReminderTargetsCount()) + QStringLiteral(" ")
+           + tr(QStringLiteral("عميل للتذكير"), QStringLiteral("customers to remind"));
+}
+
 // --- batches -------------------------------------------------------------------------------
 
 QCoro::Task<bool> DebtReminders::runBatch(const Engine& engine, bool isAutomatic)

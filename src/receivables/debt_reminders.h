@@ -33,6 +33,7 @@ class DebtReminders : public QObject
     // The link's state as a label, and the status line of the debt sheet.
     Q_PROPERTY(QString connectionLabel READ connectionLabel NOTIFY statusChanged)
     Q_PROPERTY(QString debtStatusLine READ debtStatusLine NOTIFY statusChanged)
+    Q_PROPERTY(QString installmentStatusLine READ installmentStatusLine NOTIFY statusChanged)
 
 public:
     static constexpr int kMinDelaySeconds = 25;
@@ -54,6 +55,7 @@ public:
     int installmentReminderTargetsCount() const;
     QString connectionLabel() const;
     QString debtStatusLine() const;
+    QString installmentStatusLine() const;
 
     // One batch; true only when at least one message was sent and no stop was asked for.
     QCoro::Task<bool> sendDebtRemindersToAll(bool isAutomatic = false);

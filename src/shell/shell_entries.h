@@ -109,6 +109,8 @@ inline const QString kAddInventoryItem = QStringLiteral("addInventoryItem");
 inline const QString kOpenExpenses = QStringLiteral("openExpenses");
 // The debts page as a page of its own: Ctrl+8, the overflow menu and the quick control.
 inline const QString kOpenDebts = QStringLiteral("openDebts");
+// The installments page as a page of its own (the overflow menu's installments action).
+inline const QString kOpenInstallments = QStringLiteral("openInstallments");
 } // namespace ShellActions
 
 // The pages and handlers features give the shell's actions, registered from app/ before the

@@ -90,8 +90,10 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
         SqlConnection& db = w.db().database();
         SqlTransaction transaction(db);
         w.db().insertInstallmentPlan(plan);
+        // The customer is found by the normalised phone, as tickets and the cashier save it,
+        // so "0770 123 4567" and "07701234567" are one customer; the plan keeps the phone as typed.
         if (!phone.isEmpty())
-            w.db().upsertCustomer(name, phone);
+            w.db().upsertCustomer(name, w.normalizePhoneNumber(phone));
         transaction.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Creating an installment plan failed:" << e.what();

@@ -31,7 +31,8 @@ std::optional<InstallmentPlanDraft> buildInstallmentPlanDraft(InstallmentCalcula
                                                               double percent);
 
 // Checks the customer, the title, the source and the draft (a snackbar and false at the first
-// that fails, nothing written), then stores the plan and, with a phone, the customer; reloads
+// that fails, nothing written), then stores the plan and, with a phone, the customer (under
+// the normalised phone); reloads
 // and bumps the data version. The plan row and the customer are one transaction, so a refused
 // customer leaves no plan behind.
 bool createInstallmentPlanForSource(WorkshopController& workshop, const QString& customerName,

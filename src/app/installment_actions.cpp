@@ -1,0 +1,16 @@
+#include "app/installment_actions.h"
+
+#include "printing/report_printing.h"
+#include "receivables/debt_operations.h"
+#include "receivables/installments/installment_operations.h"
+
+void registerInstallmentActions(InstallmentOperations& installments, DebtOperations& debts, ReportPrinting* reports)
+{
+    installments.setMessaging(&debts.messaging());
+    if (reports) {
+        installments.printInstallmentHistoryRoutine = [reports](InstallmentPlanModel plan) {
+            return reports->printInstallmentHistory(std::move(plan));
+        };
+    }
+    installments.installReportHook();
+}

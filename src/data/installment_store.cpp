@@ -1,0 +1,74 @@
+#include "data/installment_store.h"
+
+#include "data/app_database.h"
+#include "data/sql_connection.h"
+#include "data/store_error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace InstallmentStore {
+
+namespace {
+
+struct StoredPlan
+{
+    double principal = 0.0;
+    bool active = false;
+};
+
+StoredPlan readPlan(SqlConnection& db, qint64 planId)
+{
+    const std::vector<SqlRow> rows =
+        db.query(QStringLiteral("SELECT principalAmount, isActive FROM installment_plans WHERE id = ?"), {planId});
+    if (rows.empty())
+        throw StoreError(QStringLiteral("INSTALLMENT_PLAN_NOT_FOUND"));
+    return {rows.front().value(0).toReal(), rows.front().value(1).toInteger() != 0};
+}
+
+double remainingOf(SqlConnection& db, qint64 planId, double principal)
+{
+    const std::vector<SqlRow> paid = db.query(
+        QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM installment_payments WHERE planId = ?"), {planId});
+    const double total = paid.empty() ? 0.0 : paid.front().value(0).toReal();
+    return std::max(0.0, std::round((principal - total) * 100.0) / 100.0);
+}
+
+} // namespace
+
+double storedRemainingForPlan(AppDatabase& store, qint64 planId)
+{
+    SqlConnection& db = store.database();
+    return remainingOf(db, planId, readPlan(db, planId).principal);
+}
+
+qint64 addInstallmentPayment(AppDatabase& store, const InstallmentPlanModel& plan, double amount, qint64 timeMs)
+{
+    if (!plan.id)
+        throw StoreError(QStringLiteral("INSTALLMENT_PLAN_MISSING_ID"));
+    SqlConnection& db = store.database();
+    SqlTransaction transaction(db);
+    const StoredPlan stored = readPlan(db, *plan.id);
+    if (!stored.active)
+        throw StoreError(QStringLiteral("INSTALLMENT_PLAN_CANCELED"));
+    const double remaining = remainingOf(db, *plan.id, stored.principal);
+    if (remaining <= 0.001)
+        throw StoreError(QStringLiteral("INSTALLMENT_PLAN_COMPLETED"));
+    if (amount > remaining + 0.001)
+        throw StoreError(QStringLiteral("PAYMENT_EXCEEDS_REMAINING"));
+    const qint64 id = store.recordInstallmentPayment(plan, amount, timeMs);
+    transaction.commit();
+    return id;
+}
+
+void cancelInstallmentPlan(AppDatabase& store, const InstallmentPlanModel& plan, qint64 timeMs)
+{
+    if (!plan.id)
+        throw StoreError(QStringLiteral("INSTALLMENT_PLAN_MISSING_ID"));
+    const int changed = store.database().execute(
+        QStringLiteral("UPDATE installment_plans SET isActive = 0, updatedAtMs = ? WHERE id = ?"), {timeMs, *plan.id});
+    if (changed == 0)
+        throw StoreError(QStringLiteral("INSTALLMENT_PLAN_NOT_FOUND"));
+}
+
+} // namespace InstallmentStore

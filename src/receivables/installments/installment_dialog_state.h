@@ -1,0 +1,171 @@
+#pragma once
+
+#include "receivables/installments/installment_operations.h"
+#include "receivables/installments/installment_pickers.h"
+#include "receivables/plans/installment_plans.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+class WorkshopController;
+
+// Behind the new installment dialog: what is financed (products with quantities, or repair
+// tickets of one customer that still owe money), who pays, the term and the interest, the
+// live preview and whether "Save plan" may be pressed. The lists on offer are taken once when
+// it opens; the plan is created only after the dialog has closed on "Save plan".
+class InstallmentDialogState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(InstallmentOperations* operations READ operations WRITE setOperations NOTIFY changed REQUIRED)
+    Q_PROPERTY(bool repairSource READ repairSource NOTIFY changed)
+    Q_PROPERTY(bool hasProducts READ hasProducts NOTIFY changed)
+    Q_PROPERTY(bool hasRepairs READ hasRepairs NOTIFY changed)
+    // 0 no interest, 1 interest percent, 2 total interest.
+    Q_PROPERTY(int mode READ mode NOTIFY changed)
+    Q_PROPERTY(bool savedCustomer READ savedCustomer NOTIFY changed)
+    Q_PROPERTY(QString customerName READ customerName WRITE setCustomerName NOTIFY changed)
+    Q_PROPERTY(QString customerPhone READ customerPhone WRITE setCustomerPhone NOTIFY changed)
+    Q_PROPERTY(QString termText READ termText WRITE setTermText NOTIFY changed)
+    Q_PROPERTY(QString percentText READ percentText WRITE setPercentText NOTIFY changed)
+    Q_PROPERTY(QString interestText READ interestText WRITE setInterestText NOTIFY changed)
+    Q_PROPERTY(QString pickerButtonText READ pickerButtonText NOTIFY changed)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
+    Q_PROPERTY(QString selectionEmptyText READ selectionEmptyText NOTIFY changed)
+    Q_PROPERTY(QString selectionHeading READ selectionHeading NOTIFY changed)
+    Q_PROPERTY(QString selectionLine READ selectionLine NOTIFY changed)
+    // name, amountText: the first five chosen.
+    Q_PROPERTY(QVariantList selectionRows READ selectionRows NOTIFY changed)
+    Q_PROPERTY(QString selectionMoreText READ selectionMoreText NOTIFY changed)
+    Q_PROPERTY(QString customerHint READ customerHint NOTIFY changed)
+    Q_PROPERTY(bool hasDraft READ hasDraft NOTIFY changed)
+    Q_PROPERTY(QString previewAmount READ previewAmount NOTIFY changed)
+    Q_PROPERTY(QString previewInterest READ previewInterest NOTIFY changed)
+    Q_PROPERTY(QString previewTotal READ previewTotal NOTIFY changed)
+    Q_PROPERTY(QString previewMonthly READ previewMonthly NOTIFY changed)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    Q_PROPERTY(bool closing READ closing NOTIFY changed)
+    Q_PROPERTY(InstallmentProductsPickerState* productsPicker READ productsPicker CONSTANT)
+    Q_PROPERTY(InstallmentRepairsPickerState* repairsPicker READ repairsPicker CONSTANT)
+
+public:
+    explicit InstallmentDialogState(QObject* parent = nullptr);
+
+    InstallmentOperations* operations() const { return m_operations; }
+    void setOperations(InstallmentOperations* operations);
+
+    // Takes the lists on offer and starts from the first values; false, with "No source",
+    // when there is neither a sellable product nor a ticket owing money.
+    Q_INVOKABLE bool open();
+
+    bool repairSource() const { return m_source == DebtSourceType::Device; }
+    bool hasProducts() const { return !m_products.empty(); }
+    bool hasRepairs() const { return !m_repairs.empty(); }
+    int mode() const { return int(m_mode); }
+    bool savedCustomer() const { return m_saved; }
+    const QString& customerName() const { return m_name; }
+    void setCustomerName(const QString& text);
+    const QString& customerPhone() const { return m_phone; }
+    void setCustomerPhone(const QString& text);
+    const QString& termText() const { return m_term; }
+    void setTermText(const QString& text);
+    const QString& percentText() const { return m_percent; }
+    void setPercentText(const QString& text);
+    const QString& interestText() const { return m_interest; }
+    void setInterestText(const QString& text);
+
+    // Switching what is financed; the chosen one again does nothing.
+    Q_INVOKABLE void chooseRepairSource(bool repair);
+    Q_INVOKABLE void chooseMode(int mode);
+    Q_INVOKABLE void chooseManualEntry();
+    // False, with "No customers", when nobody is saved; else the picker may open.
+    Q_INVOKABLE bool canPickSavedCustomer() const;
+    Q_INVOKABLE void takeSavedCustomer(const QString& name, const QString& phone);
+
+    // The pickers over the lists on offer and the current choice; false when there is
+    // nothing to offer (no picker shows). Applying takes the picker's choice.
+    Q_INVOKABLE bool openProductsPicker();
+    Q_INVOKABLE bool openRepairsPicker();
+    Q_INVOKABLE void applyProductsPicker();
+    Q_INVOKABLE void applyRepairsPicker();
+    Q_INVOKABLE void clearSelection();
+
+    QString pickerButtonText() const;
+    bool hasSelection() const;
+    QString selectionEmptyText() const;
+    QString selectionHeading() const;
+    QString selectionLine() const;
+    QVariantList selectionRows() const;
+    QString selectionMoreText() const;
+    QString customerHint() const;
+    bool hasDraft() const { return buildDraft().has_value(); }
+    QString previewAmount() const;
+    QString previewInterest() const;
+    QString previewTotal() const;
+    QString previewMonthly() const;
+    bool canSave() const;
+    bool closing() const { return m_closing; }
+
+    // A money field's text as the money input formatter rewrites it.
+    Q_INVOKABLE QString formatMoneyInput(const QString& text) const;
+
+    // The first close request only: true when the dialog should close.
+    Q_INVOKABLE bool requestClose();
+    // After the dialog closed on "Save plan": the draft of the final state, stored. False when
+    // there was no draft or the creation was refused.
+    Q_INVOKABLE bool save();
+
+    InstallmentProductsPickerState* productsPicker() { return &m_productsPicker; }
+    InstallmentRepairsPickerState* repairsPicker() { return &m_repairsPicker; }
+
+    // The derived values, for the preview and the plan.
+    std::vector<RetailProductModel> selectedProducts() const;
+    std::vector<DeviceModel> selectedRepairs() const;
+    qint64 productQuantity(const RetailProductModel& product) const;
+    double sourceAmount() const;
+    QString sourceTitle() const;
+    QString sourceReferenceNo() const;
+    qint64 sourceIdForPlan() const;
+    std::optional<InstallmentPlanDraft> buildDraft() const;
+    const std::vector<RetailProductModel>& availableProducts() const { return m_products; }
+    const std::vector<DeviceModel>& availableRepairs() const { return m_repairs; }
+
+    // The form of a product's row id and quantity that tests and QML pass.
+    void setProductQuantities(const QHash<qint64, qint64>& quantities);
+    void setSelectedRepairIds(const std::vector<qint64>& ids);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    WorkshopController* workshop() const;
+    QString tr(const QString& ar, const QString& en) const;
+    QString money(double amount) const;
+    void syncRepairCustomerFields();
+
+    QPointer<InstallmentOperations> m_operations;
+    QMetaObject::Connection m_language;
+    std::vector<RetailProductModel> m_products;
+    std::vector<DeviceModel> m_repairs;
+    QHash<qint64, double> m_remaining;  // by ticket row id
+    DebtSourceType m_source = DebtSourceType::RetailProduct;
+    InstallmentCalculationMode m_mode = InstallmentCalculationMode::Duration;
+    bool m_saved = false;
+    QString m_name;
+    QString m_phone;
+    QString m_term = QStringLiteral("4");
+    QString m_percent = QStringLiteral("0");
+    QString m_interest = QStringLiteral("0");
+    QHash<qint64, qint64> m_quantities;
+    QSet<qint64> m_repairIds;
+    bool m_closing = false;
+    InstallmentProductsPickerState m_productsPicker;
+    InstallmentRepairsPickerState m_repairsPicker;
+};

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Receivables
+
+// "Installment payment" for one plan: the remaining amount, the amount field (the suggested
+// payment with two decimals to start), Cancel and Save. Save keeps the dialog open on an
+// amount that is 0 or passes the remaining by more than 0.001.
+Dialog {
+    id: root
+    property InstallmentsPageState pageState: null
+    property real planId: 0
+
+    function ask(state, id) {
+        root.pageState = state;
+        root.planId = id;
+        remaining.text = state.remainingLine(id);
+        amountField.text = state.suggestedPaymentText(id);
+        root.open();
+        amountField.input.forceActiveFocus();
+        amountField.input.selectAll();
+    }
+    function save() {
+        if (!root.pageState || !root.pageState.acceptsPayment(root.planId, amountField.text)) {
+            Navigator.showSnack(Tr.t("خطأ", "Error"),
+                                Tr.t("أدخل مبلغاً صحيحاً لا يتجاوز المتبقي", "Enter a valid amount that does not exceed remaining"),
+                                true);
+            return;
+        }
+        const state = root.pageState;
+        const id = root.planId;
+        const text = amountField.text;
+        root.close();
+        state.recordPayment(id, text);
+    }
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(420, (parent ? parent.width : 460) - 48)
+    padding: 22
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    font.family: Theme.fontFamily
+
+    background: Rectangle {
+        radius: 22
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.cardBorder
+    }
+
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 14
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+            text: Tr.t("دفعة قسط", "Installment payment")
+            color: Theme.titleText
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.titleMedium
+            font.weight: Font.Black
+        }
+        Label {
+            id: remaining
+            objectName: "paymentRemaining"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.bodyMedium
+        }
+        ExpenseField {
+            id: amountField
+            objectName: "paymentAmountField"
+            Layout.fillWidth: true
+            label: Tr.t("مبلغ القسط", "Payment amount")
+            iconName: "banknote"
+            inputHints: Qt.ImhFormattedNumbersOnly
+            onAccepted: root.save()
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            AppButton {
+                objectName: "paymentCancelButton"
+                Layout.fillWidth: true
+                outlined: true
+                tint: Theme.textSecondary
+                text: Tr.t("إلغاء", "Cancel")
+                onClicked: root.close()
+            }
+            AppButton {
+                objectName: "paymentSaveButton"
+                Layout.fillWidth: true
+                tint: Theme.success
+                iconName: "check"
+                text: Tr.t("حفظ", "Save")
+                onClicked: root.save()
+            }
+        }
+    }
+}

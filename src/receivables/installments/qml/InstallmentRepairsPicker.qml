@@ -1,0 +1,154 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Receivables
+
+// "Choose repair devices": search, tick tickets of one customer, apply. `applied` says the
+// picker's choice is to be taken; closing in any other way leaves the caller's.
+Dialog {
+    id: root
+    objectName: "repairsPicker"
+    property InstallmentRepairsPickerState picker: null
+    signal applied()
+
+    function openPicker() {
+        root.open();
+        search.text = "";
+        search.forceActiveFocus();
+    }
+
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: Overlay.overlay
+    width: Math.max(380, Math.min(820, (parent ? parent.width : 900) - 48))
+    height: Math.max(460, Math.min(800, (parent ? parent.height : 800) - 48))
+    padding: 18
+    font.family: Theme.fontFamily
+
+    background: Rectangle {
+        radius: 22
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.cardBorder
+    }
+
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 12
+        InstallmentPickerHeader {
+            Layout.fillWidth: true
+            iconName: "smartphone"
+            title: Tr.t("اختيار أجهزة الصيانة", "Choose repair devices")
+            subtitle: root.picker ? root.picker.subtitle : ""
+            onCloseRequested: root.reject()
+        }
+        TextField {
+            id: search
+            objectName: "pickerSearch"
+            Layout.fillWidth: true
+            placeholderText: Tr.t("ابحث باسم العميل أو الهاتف أو رقم التذكرة", "Search by customer, phone, or ticket")
+            onTextEdited: if (root.picker) root.picker.query = text
+            color: Theme.text
+            placeholderTextColor: Theme.muted
+            horizontalAlignment: Text.AlignLeft
+            font.family: Theme.fontFamily
+            background: Rectangle {
+                implicitHeight: 42
+                radius: Theme.fieldRadius
+                color: Theme.fieldFill
+                border.width: search.activeFocus ? 2 : 1
+                border.color: search.activeFocus ? Theme.accent : Theme.surfaceBorder
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            ListView {
+                id: list
+                objectName: "pickerList"
+                anchors.fill: parent
+                clip: true
+                spacing: 6
+                model: root.picker ? root.picker.rows : []
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                delegate: ItemDelegate {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    objectName: "repairRow" + row.index
+                    width: ListView.view ? ListView.view.width : 0
+                    onClicked: root.picker.toggle(row.modelData.id)
+                    background: Rectangle {
+                        radius: 12
+                        color: row.modelData.selected ? Theme.alpha(Theme.success, 0.10) : Theme.raised
+                        border.width: row.visualFocus ? 2 : 1
+                        border.color: row.visualFocus ? Theme.accent : row.modelData.selected ? Theme.alpha(Theme.success, 0.4) : Theme.surfaceBorder
+                    }
+                    contentItem: RowLayout {
+                        spacing: 12
+                        AppIcon {
+                            name: row.modelData.selected ? "badge-check" : "circle"
+                            size: 20
+                            color: row.modelData.selected ? Theme.success : Theme.muted
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: row.modelData.title
+                                font.family: Theme.fontFamily
+                                font.weight: Font.Bold
+                                color: Theme.text
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: row.modelData.subtitle
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.labelMedium
+                                color: Theme.muted
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
+                            }
+                        }
+                        Label {
+                            text: row.modelData.amountText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.bodyMedium
+                            font.weight: Font.Black
+                            color: Theme.danger
+                        }
+                    }
+                }
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: Tr.t("لا توجد صيانات مطابقة", "No matching repairs")
+                color: Theme.muted
+                font.family: Theme.fontFamily
+            }
+        }
+        InstallmentPickerFooter {
+            Layout.fillWidth: true
+            summary: root.picker ? root.picker.summary : ""
+            confirmLabel: Tr.t("اعتماد الأجهزة", "Apply devices")
+            confirmEnabled: root.picker ? root.picker.canConfirm : false
+            onCancelRequested: root.reject()
+            onConfirmRequested: {
+                if (!root.picker || !root.picker.canConfirm)
+                    return;
+                root.applied();
+                root.accept();
+            }
+        }
+    }
+}

@@ -1,0 +1,169 @@
+#include "installments_fixture.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "receivables/installments/installment_dialog_state.h"
+#include "support/looks.h"
+#include "support/page_host.h"
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+namespace {
+
+constexpr qint64 kDay = 86'400'000;
+const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/InstallmentsPage.qml");
+
+class InstallmentPages : public InstallmentsFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        static const bool styled = [] {
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+            return true;
+        }();
+        (void)styled;
+        InstallmentsFixture::SetUp();
+        debts = std::make_unique<DebtOperations>(workshop());
+        DebtOperations::setQmlInstance(debts.get());
+        reminders = std::make_unique<DebtReminders>(workshop(), *debts);
+        DebtReminders::setQmlInstance(reminders.get());
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        snacks->clear();
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        DebtReminders::setQmlInstance(nullptr);
+        reminders.reset();
+        DebtOperations::setQmlInstance(nullptr);
+        debts.reset();
+        InstallmentsFixture::TearDown();
+    }
+
+    bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
+    QString text(const char* ar, const char* en) const { return QString::fromUtf8(arabic() ? ar : en); }
+    void settle(int waitMs = 0)
+    {
+        if (waitMs > 0)
+            QTest::qWait(waitMs);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            if (QQuickWindow* w = loader->window())
+                w->grabWindow();
+        }
+    }
+    bool load()
+    {
+        root = loader->loadText(kHost, {}, 1366, 900);
+        settle();
+        return root != nullptr;
+    }
+    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
+    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
+    QQuickItem* find(const QString& name)
+    {
+        QQuickItem* item = top() ? top()->findChild<QQuickItem*>(name) : nullptr;
+        return item ? item : loader->find(name);
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settle();
+    }
+    std::string warnings() const { return loader->warnings().join(QLatin1Char('\n')).toStdString(); }
+
+    std::unique_ptr<DebtOperations> debts;
+    std::unique_ptr<DebtReminders> reminders;
+    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
+    QObject* root = nullptr;
+};
+
+} // namespace
+
+TEST_P(InstallmentPages, EmptyPageShowsZeroFigures)
+{
+    ASSERT_TRUE(load()) << warnings();
+    QQuickItem* empty = find(QStringLiteral("plansEmpty"));
+    ASSERT_TRUE(empty && empty->isVisible());
+    EXPECT_EQ(empty->property("message").toString(), text("لا توجد خطط تقسيط حالياً", "No installment plans yet"));
+    EXPECT_EQ(find(QStringLiteral("bannerCount"))->property("text").toString(), QStringLiteral("0"));
+    EXPECT_EQ(find(QStringLiteral("bannerTotal"))->property("text").toString(), workshop().formatMoney(0));
+    EXPECT_TRUE(find(QStringLiteral("titleBar"))->isVisible());
+    EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
+}
+
+TEST_P(InstallmentPages, APaidOffPlanCannotTakeAPaymentAndABlankPhoneHasNoChat)
+{
+    const InstallmentPlanModel plan = addPlan(200, 2, clock.nowMs() - kDay, 0, QStringLiteral("  "));
+    pay(plan, 200, clock.nowMs());
+    ASSERT_TRUE(load()) << warnings();
+    QQuickItem* card = find(QStringLiteral("planCard0"));
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->findChild<QQuickItem*>(QStringLiteral("planPaymentButton"))->isEnabled());
+    EXPECT_FALSE(card->findChild<QQuickItem*>(QStringLiteral("planWhatsAppButton"))->isEnabled());
+    EXPECT_EQ(find(QStringLiteral("bannerCount"))->property("text").toString(), QStringLiteral("0"));
+    EXPECT_EQ(card->findChild<QQuickItem*>(QStringLiteral("planTerm"))->property("text").toString(), QStringLiteral("2/2"));
+    EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
+}
+
+TEST_P(InstallmentPages, SavePlanWaitsForAValidPlanAndADoubleClickMakesOnePlan)
+{
+    const qint64 cable = addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 5, 100);
+    ASSERT_TRUE(load()) << warnings();
+    click(find(QStringLiteral("createInstallmentButton")));
+    settle(60);
+    auto* dialog = loader->window()->contentItem()->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
+    if (!dialog)
+        dialog = root->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
+    ASSERT_TRUE(dialog);
+    QQuickItem* save = find(QStringLiteral("savePlanButton"));
+    ASSERT_TRUE(save && save->isVisible());
+    EXPECT_FALSE(save->isEnabled());
+    dialog->setProductQuantities({{cable, 2}});
+    settle();
+    EXPECT_FALSE(save->isEnabled());  // no customer name yet
+    dialog->setCustomerName(QStringLiteral("Sara"));
+    settle();
+    ASSERT_TRUE(save->isEnabled());
+    const QPointF centre = save->mapToScene(QPointF(save->width() / 2, save->height() / 2));
+    QTest::mouseDClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle(100);
+    EXPECT_EQ(count("installment_plans"), 1);
+    ASSERT_EQ(workshop().installmentPlans().size(), 1u);
+    EXPECT_EQ(workshop().installmentPlans().front().title, QStringLiteral("Cable x2"));
+    EXPECT_TRUE(find(QStringLiteral("planCard0")));
+    EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
+}
+
+TEST_P(InstallmentPages, StopChangesTheProgressTextAtOnce)
+{
+    ASSERT_TRUE(load()) << warnings();
+    workshop().setIsSendingInstallmentReminders(true);
+    workshop().setInstallmentReminderProgressText(QStringLiteral("Sent 1 of 3. Next in 20 seconds."));
+    click(find(QStringLiteral("reminderBell")));
+    QQuickItem* stop = find(QStringLiteral("stopRemindersButton"));
+    ASSERT_TRUE(stop && stop->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("monthlySwitch"))->isEnabled());
+    click(stop);
+    EXPECT_TRUE(workshop().plain().installmentReminderCancelRequested);
+    EXPECT_EQ(find(QStringLiteral("reminderProgress"))->property("text").toString(),
+              text("سيتم إيقاف الإرسال بعد الرسالة الحالية.", "Sending will stop after the current message."));
+    workshop().setIsSendingInstallmentReminders(false);
+    EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, InstallmentPages,
+                         ::testing::Values(Look{"en", "light"}, Look{"ar", "dark"}),
+                         [](const auto& info) {
+                             return std::string(info.param.language) + "_" + info.param.theme;
+                         });
