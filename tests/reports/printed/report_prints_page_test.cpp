@@ -4,6 +4,7 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "platform/bluetooth_link.h"
+#include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/report_printing.h"
 #include "reports/printed/printed_reports.h"

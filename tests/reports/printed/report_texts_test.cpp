@@ -31,8 +31,8 @@ qint64 at(int year, int month, int day, int hour = 12)
 
 struct CellCase : NamedCase
 {
-    const char* input;
     int limit;
+    const char* input;
     const char* cell;
 };
 
