@@ -127,8 +127,9 @@ std::function<void(QObject&)> statsPrintStep(int period)
         g_printedReports->requestStatisticsPrint();
         if (period < 0)
             return;
-        if (QObject* flow = root.findChild<QObject*>(QStringLiteral("statsPrintFlow")))
-            QMetaObject::invokeMethod(flow, "choosePeriod", Q_ARG(int, period));
+        // As a press on the sheet's row: the sheet closes, then the step goes on.
+        if (QObject* sheet = root.findChild<QObject*>(QStringLiteral("statsPeriodSheet")))
+            QMetaObject::invokeMethod(sheet, "choose", Q_ARG(QVariant, period));
     };
 }
 std::function<void(QObject&)> wholeListConfirm(bool devices)

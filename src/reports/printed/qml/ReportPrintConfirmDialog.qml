@@ -18,7 +18,10 @@ Dialog {
         root.open();
     }
 
+    // The host that holds it has no size of its own: the dialog measures the window.
+    parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
     anchors.centerIn: Overlay.overlay
     width: Math.min(460, (parent ? parent.width : 500) - 48)
     padding: 22

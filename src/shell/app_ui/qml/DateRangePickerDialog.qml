@@ -37,11 +37,12 @@ Dialog {
         const key = dayKey(year, month, day);
         return key >= keyOf(firstDay) && key <= keyOf(lastDay);
     }
+    // Written with the calendar's own digits, as the grid writes its days.
     function dayText(key) {
         if (key <= 0)
             return "—";
-        const date = new Date(Math.floor(key / 10000), Math.floor(key / 100) % 100 - 1, key % 100);
-        return date.toLocaleDateString(calendarLocale, "yyyy/MM/dd");
+        const pad = (n) => (n < 10 ? "0" : "") + n;
+        return Math.floor(key / 10000) + "/" + pad(Math.floor(key / 100) % 100) + "/" + pad(key % 100);
     }
     function bounded(key) {
         return Math.max(keyOf(firstDay), Math.min(keyOf(lastDay), key));
@@ -82,7 +83,9 @@ Dialog {
     readonly property bool canGoBack: shownYear * 12 + shownMonth > firstDay.year * 12 + firstDay.month - 1
     readonly property bool canGoOn: shownYear * 12 + shownMonth < lastDay.year * 12 + lastDay.month - 1
 
+    parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
     anchors.centerIn: Overlay.overlay
     width: 400
     padding: 18
@@ -211,6 +214,7 @@ Dialog {
             Layout.fillWidth: true
             month: root.shownMonth
             year: root.shownYear
+            spacing: 0
             locale: root.calendarLocale // qmllint disable type
             delegate: AbstractButton {
                 id: cell
