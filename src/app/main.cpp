@@ -3,6 +3,7 @@
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
 #include "app/receipt_print_hooks.h"
+#include "app/printed_reports_actions.h"
 #include "app/reports_actions.h"
 #include "app/retail_actions.h"
 #include "app/stock_print_hooks.h"
@@ -30,6 +31,7 @@
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
+#include "reports/printed/printed_reports.h"
 #include "retail/engine/scan_feedback.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
@@ -137,6 +139,9 @@ int main(int argc, char* argv[])
     InstallmentOperations::setQmlInstance(&installmentOperations);
     registerInstallmentActions(installmentOperations, debtOperations, &reportPrinting);
     registerReportsActions(workshop, &debtOperations);
+    PrintedReports printedReports(workshop, reportPrinting, printOperations);
+    PrintedReports::setQmlInstance(&printedReports);
+    registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations);
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -171,6 +176,7 @@ int main(int argc, char* argv[])
         workshop.onInit();
     }
     const int result = app.exec();
+    PrintedReports::setQmlInstance(nullptr);
     TicketOperations::setQmlInstance(nullptr);
     ReceiptPrinting::setQmlInstance(nullptr);
     ReportPrinting::setQmlInstance(nullptr);

@@ -45,6 +45,8 @@
 #include "printing/printer_settings_operations.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
+#include "app/printed_reports_actions.h"
+#include "reports/printed/printed_reports.h"
 #include "platform/bluetooth_link.h"
 
 #include <QtCore/QCommandLineParser>
@@ -116,6 +118,33 @@ const char* const kBarcodeLabelView = R"(Column {
         }
         BarcodeLabelPreview { width: parent.width; name: " "; code: " "; priceText: "0" }
     })";
+
+// The report prints' sheets and confirmations, asked for as the shell's buttons ask.
+PrintedReports* g_printedReports = nullptr;
+std::function<void(QObject&)> statsPrintStep(int period)
+{
+    return [period](QObject& root) {
+        if (!g_printedReports)
+            return;
+        g_printedReports->requestStatisticsPrint();
+        if (period < 0)
+            return;
+        // As a press on the sheet's row: the sheet closes, then the step goes on.
+        if (QObject* sheet = root.findChild<QObject*>(QStringLiteral("statsPeriodSheet")))
+            QMetaObject::invokeMethod(sheet, "choose", Q_ARG(QVariant, period));
+    };
+}
+std::function<void(QObject&)> wholeListConfirm(bool devices)
+{
+    return [devices](QObject&) {
+        if (!g_printedReports)
+            return;
+        if (devices)
+            g_printedReports->requestAllDevicesPrint();
+        else
+            g_printedReports->requestAllCustomersPrint();
+    };
+}
 
 // A thermal receipt or label drawn as the renderers draw them: a title, lines and a total.
 QImage samplePrintImage(int width, int height, bool arabic)
@@ -1045,6 +1074,16 @@ const ShotPage kPages[] = {
     // The desktop shell over the sample workshop: sidebar or command deck, panes, density.
     {"DesktopShell", kRoot, [](WorkshopController& w) { answered(w); }, {1000, 1366, 1920}, 400, true},
     {"DesktopShellReports", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366, 1920}, 300, true},
+    {"StatsPeriodSheet", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
+     statsPrintStep(-1)},
+    {"StatsRangePicker", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
+     statsPrintStep(4)},
+    {"StatsPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
+     statsPrintStep(2)},
+    {"AllDevicesPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 500, true, nullptr, 0,
+     wholeListConfirm(true)},
+    {"AllCustomersPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}, 500, true, nullptr, 0,
+     wholeListConfirm(false)},
     {"DesktopShellStockPane", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1366}, 300, true,
      nullptr, 0, openPane("lowStock")},
     {"DesktopShellPendingPane", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1100, 1920}, 300,
@@ -1615,6 +1654,10 @@ int main(int argc, char* argv[])
     InstallmentOperations::setQmlInstance(&installmentOperations);
     registerInstallmentActions(installmentOperations, debtOperations, &reportPrinting);
     registerReportsActions(workshop, &debtOperations);
+    PrintedReports printedReports(workshop, reportPrinting, printOperations);
+    PrintedReports::setQmlInstance(&printedReports);
+    g_printedReports = &printedReports;
+    registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations);
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;
@@ -1690,6 +1733,8 @@ int main(int argc, char* argv[])
         renderPrinted(shot.name, [&](const QString& lang) { return renderReport(workshop, shot, lang, logoPath, outDir); });
     g_printOps = nullptr;
     g_stockPrints = nullptr;
+    g_printedReports = nullptr;
+    PrintedReports::setQmlInstance(nullptr);
     StockPrinting::setQmlInstance(nullptr);
     TicketOperations::setQmlInstance(nullptr);
     PrinterSettingsOperations::setQmlInstance(nullptr);

@@ -50,7 +50,7 @@ QCoro::Task<void> ReportPrinting::printReportText(ReportPrintJob job, TextBuilde
     const PrintingJobName printing(m_printing, job.jobName);
     if (!job.hasSomethingToPrint) {
         m_workshop.showSnack(m_workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), tr(job.nothingToPrint),
-                             false);
+                             job.nothingToPrintIsError);
         co_return;
     }
     if (!job.role.isEmpty() && !m_workshop.plain().printRoleScopeActive) {
@@ -73,7 +73,8 @@ QCoro::Task<void> ReportPrinting::printInScope(ReportPrintJob job, TextBuilder t
         if (co_await std::move(document))
             co_return;
         m_lastSectionsLeftOut = 0;
-        PrintOperations::ImageBuilder image = [this, report]() { return buildReportImage(report, false); };
+        const bool thermalWidth = job.thermalWidthImage;
+        PrintOperations::ImageBuilder image = [this, report, thermalWidth]() { return buildReportImage(report, thermalWidth); };
         QCoro::Task<bool> imageStage = m_printing.printImageOnDesktopUsb(image, job.usbFailed.ar, job.usbFailed.en,
                                                                          job.jobName, job.done.ar, job.done.en);
         const bool imageHandled = co_await std::move(imageStage);
@@ -253,6 +254,7 @@ QCoro::Task<void> ReportPrinting::printInstallmentHistory(InstallmentPlanModel p
 QCoro::Task<void> ReportPrinting::printInventoryShortageSheetReport(TextBuilder text, ReportPrintJob job)
 {
     job.role.clear();
+    job.thermalWidthImage = true;
     QCoro::Task<void> print = printReportText(std::move(job), std::move(text));
     co_await std::move(print);
 }

@@ -41,6 +41,11 @@ struct ReportPrintJob
     // With nothing to print the notice is shown and nothing is printed.
     bool hasSomethingToPrint = true;
     ReportPrintText nothingToPrint;
+    // The nothing-to-print notice in the error style (the whole-list reports) or the plain one.
+    bool nothingToPrintIsError = false;
+    // The desktop image at the thermal raster width (whole-list and shortage reports) rather
+    // than at the selected paper's.
+    bool thermalWidthImage = false;
 };
 
 // Every plain-text report prints through here: on A5 or A4 paper as the report PDF, else as

@@ -177,7 +177,7 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
     QObject* more = top()->findChild<QObject*>(QStringLiteral("inventoryMoreMenu"));
     ASSERT_TRUE(more);
     EXPECT_TRUE(more->property("visible").toBool());
-    EXPECT_FALSE(more->property("includeShortageReport").toBool());
+    EXPECT_TRUE(more->property("includeShortageReport").toBool());
     loader->expectNoWarnings();
 }
 

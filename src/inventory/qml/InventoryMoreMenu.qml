@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Inventory
 
-// The spare parts' "more" menu: the shortage report (on the page's own menu only), the
+// The spare parts' "more" menu: the shortage report (on the page's own menu and the header's), the
 // suppliers page and the spare-part categories.
 Popup {
     id: root

@@ -86,7 +86,7 @@ AppPage {
             return;
         }
         if (root.hasSpareParts && name === "inventoryMore") {
-            moreMenu.includeShortageReport = false;
+            moreMenu.includeShortageReport = true;
             moreMenu.open();
             return;
         }
@@ -164,6 +164,8 @@ AppPage {
     // Opens the products-and-sales page when retail asks for it (registered by the point of sale).
     Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.pageForAction("retailBackofficeOpener") }
     InventoryMoreMenu { id: moreMenu; objectName: "inventoryMoreMenu" }
+    // The report prints' sheets and confirmations (registered by the reports).
+    Loader { objectName: "reportPrintsHostLoader"; source: shell.pageForAction("reportPrintsHost") }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog

@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+
+// "Confirm printing" before a report goes to the printer: "Print" runs the step given to ask()
+// (Enter, as the button has the focus), "Cancel", Esc and a press outside run the other one.
+Dialog {
+    id: root
+    property string message
+    property var confirmedStep: null
+    property var cancelledStep: null
+
+    function ask(text, onConfirm, onCancel) {
+        root.message = text;
+        root.confirmedStep = onConfirm;
+        root.cancelledStep = onCancel;
+        root.open();
+    }
+
+    // The host that holds it has no size of its own: the dialog measures the window.
+    parent: Overlay.overlay
+    modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(460, (parent ? parent.width : 500) - 48)
+    padding: 22
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    font.family: Theme.fontFamily
+    onOpened: printButton.forceActiveFocus()
+    onClosed: {
+        const step = root.cancelledStep;
+        root.confirmedStep = null;
+        root.cancelledStep = null;
+        if (step)
+            step();
+    }
+
+    background: Rectangle {
+        radius: 22
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.cardBorder
+    }
+
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 14
+        RowLayout {
+            spacing: 12
+            Rectangle {
+                Layout.preferredWidth: 40
+                Layout.preferredHeight: 40
+                radius: 12
+                color: Theme.alpha(Theme.accent, 0.12)
+                AppIcon { anchors.centerIn: parent; name: "printer"; size: 20; color: Theme.accent }
+            }
+            Label {
+                objectName: "confirmPrintTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: Tr.t("تأكيد الطباعة", "Confirm printing")
+                color: Theme.titleText
+                font.pixelSize: Theme.titleMedium
+                font.weight: Font.Black
+                wrapMode: Text.Wrap
+            }
+        }
+        Label {
+            objectName: "confirmPrintMessage"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+            text: root.message
+            color: Theme.textSecondary
+            font.pixelSize: Theme.bodyMedium
+            lineHeight: 1.15
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            ActionButton {
+                objectName: "confirmPrintCancel"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                primary: false
+                tint: Theme.textSecondary
+                text: Tr.t("إلغاء", "Cancel")
+                Keys.onReturnPressed: clicked()
+                onClicked: root.close()
+            }
+            ActionButton {
+                id: printButton
+                objectName: "confirmPrintButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                iconName: "printer"
+                text: Tr.t("طباعة", "Print")
+                Keys.onReturnPressed: clicked()
+                onClicked: {
+                    const step = root.confirmedStep;
+                    root.confirmedStep = null;
+                    root.cancelledStep = null;
+                    root.close();
+                    if (step)
+                        step();
+                }
+            }
+        }
+    }
+}
