@@ -4,6 +4,7 @@
 #include "app/technician_hooks.h"
 #include "app/receipt_print_hooks.h"
 #include "app/reports_actions.h"
+#include "reports/workflow/workflow_orchestrator.h"
 #include "app/retail_actions.h"
 #include "app/stock_print_hooks.h"
 #include "app/ticket_actions.h"
@@ -132,6 +133,9 @@ int main(int argc, char* argv[])
     registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting,
                         &retailOperations);
     registerReportsActions(workshop, &debtOperations);
+    WorkflowOrchestrator workflowOrchestrator(workshop);
+    WorkflowOrchestrator::setQmlInstance(&workflowOrchestrator);
+    workflowOrchestrator.install();
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -177,6 +181,7 @@ int main(int argc, char* argv[])
     CustomerOperations::setQmlInstance(nullptr);
     DebtReminders::setQmlInstance(nullptr);
     DebtOperations::setQmlInstance(nullptr);
+    WorkflowOrchestrator::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;
