@@ -342,9 +342,13 @@ qint64 touchRows(SqlStatement& st)
     return touched;
 }
 
-LargeWorkshopController::LargeWorkshopController()
+LargeWorkshopController::LargeWorkshopController() : LargeWorkshopController(sharedLargeWorkshopFolder())
 {
-    AppDatabase::resetForTests(sharedLargeWorkshopFolder());
+}
+
+LargeWorkshopController::LargeWorkshopController(const QString& folder)
+{
+    AppDatabase::resetForTests(folder);
     WorkshopEnvironment e;
     e.keyStore = &keys;
     e.timers = &timers;

@@ -60,6 +60,8 @@ struct LargeWorkshopController
     std::unique_ptr<WorkshopController> workshop;
 
     LargeWorkshopController();
+    // The same over another store folder (a copy the benchmark changed).
+    explicit LargeWorkshopController(const QString& folder);
     ~LargeWorkshopController();
 };
 

@@ -5,6 +5,7 @@
 #include "app/receipt_print_hooks.h"
 #include "app/printed_reports_actions.h"
 #include "app/reports_actions.h"
+#include "reports/workflow/workflow_orchestrator.h"
 #include "app/retail_actions.h"
 #include "app/stock_print_hooks.h"
 #include "app/ticket_actions.h"
@@ -142,6 +143,9 @@ int main(int argc, char* argv[])
     PrintedReports printedReports(workshop, reportPrinting, printOperations);
     PrintedReports::setQmlInstance(&printedReports);
     registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations);
+    WorkflowOrchestrator workflowOrchestrator(workshop);
+    WorkflowOrchestrator::setQmlInstance(&workflowOrchestrator);
+    workflowOrchestrator.install();
     addFeaturePagesToShell();
 
     QQmlApplicationEngine engine;
@@ -189,6 +193,7 @@ int main(int argc, char* argv[])
     InstallmentOperations::setQmlInstance(nullptr);
     DebtReminders::setQmlInstance(nullptr);
     DebtOperations::setQmlInstance(nullptr);
+    WorkflowOrchestrator::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     return result;

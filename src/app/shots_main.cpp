@@ -5,6 +5,9 @@
 #include "app/feature_pages.h"
 #include "app/inventory_actions.h"
 #include "app/reports_actions.h"
+#include "reports/workflow/workflow_orchestrator.h"
+#include "reports/workflow/workflow_view_state.h"
+#include "reports/technicians/technicians_performance_state.h"
 #include "app/retail_actions.h"
 #include "app/sample_workshop.h"
 #include "app/customer_actions.h"
@@ -332,6 +335,50 @@ void withTechnicians(WorkshopController& w)
                                QVariantMap{{QStringLiteral("name"), arabic ? QStringLiteral("علي حسن") : QStringLiteral("Ali Hassan")},
                                            {QStringLiteral("phone"), QString()}}});
 }
+
+// The workflow analysis: its card with no result, with the result of the sample workshop and
+// after a failed run; its details sheet; its settings section; the technicians pane.
+WorkflowOrchestrator* g_workflow = nullptr;
+void workflowOff(WorkshopController& w)
+{
+    answered(w);
+    if (g_workflow)
+        g_workflow->updateTogetherAiEnabled(false);
+}
+void workflowResult(WorkshopController& w)
+{
+    answered(w);
+    if (!g_workflow)
+        return;
+    g_workflow->updateTogetherAiEnabled(true);
+    w.setWorkflowOrchestratorError(QString());
+    const WorkflowOrchestratorResult result = buildLocalWorkflowOrchestratorResult(g_workflow->takeInput());
+    w.setWorkflowOrchestratorGeneratedAtMs(result.generatedAtMs);
+    w.setWorkflowOrchestratorResult(QVariant::fromValue(result));
+}
+void workflowFailed(WorkshopController& w)
+{
+    workflowResult(w);
+    w.setWorkflowOrchestratorError(w.tr(QStringLiteral("تعذر تحليل سير العمل حالياً."),
+                                        QStringLiteral("Workflow analysis is currently unavailable.")));
+}
+void openWorkflowSheet(QObject& root)
+{
+    auto* view = root.findChild<WorkflowViewState*>();
+    QObject* sheet = root.findChild<QObject*>(QStringLiteral("workflowDetailsSheet"));
+    if (view && sheet && view->openSheet())
+        QMetaObject::invokeMethod(sheet, "open");
+}
+void openTechnicianSheet(QObject& root)
+{
+    auto* performance = root.findChild<TechniciansPerformanceState*>();
+    QObject* sheet = root.findChild<QObject*>(QStringLiteral("technicianDetailsSheet"));
+    if (performance && sheet && performance->openDetails(0))
+        QMetaObject::invokeMethod(sheet, "open");
+}
+const char* const kWorkflowCardView = "WorkflowOrchestratorCard { width: Math.min(parent.width, 760) }";
+const char* const kAiWorkflowSectionView = "AiWorkflowSettingsSection { width: Math.min(parent.width, 760) }";
+const char* const kTechniciansPaneView = "DesktopTechniciansPane { anchors.fill: parent; windowWidth: page.width }";
 
 // Every switch of the form on: dates, warranty with its derived end, a chosen technician, a
 // drawn pattern and a photo.
@@ -1254,6 +1301,15 @@ const ShotPage kPages[] = {
     {"ReportsInventory", kReportsPage, answered, {1366}, 400, true, nullptr, 1700, reportsTab(4)},
     {"ReportsExpenses", kReportsPage, answered, {1366}, 400, true, nullptr, 1700, reportsTab(5)},
     {"ReportsNarrow", kReportsPage, answered, {560}, 400, true, nullptr, 1200, reportsTab(0)},
+    {"WorkflowCardEmpty", nullptr, workflowOff, {1366}, 200, true, kWorkflowCardView, 700},
+    {"WorkflowCard", nullptr, workflowResult, {1366}, 200, true, kWorkflowCardView, 800},
+    {"WorkflowCardError", nullptr, workflowFailed, {1366}, 200, true, kWorkflowCardView, 860},
+    {"WorkflowDetailsSheet", nullptr, workflowResult, {1366}, 300, true, kWorkflowCardView, 900, openWorkflowSheet},
+    {"AiWorkflowSection", nullptr, workflowResult, {1366}, 200, true, kAiWorkflowSectionView, 700},
+    {"AiWorkflowSectionOff", nullptr, workflowOff, {1366}, 200, true, kAiWorkflowSectionView, 700},
+    {"TechniciansPane", nullptr, withTechnicians, {1000, 1366}, 300, true, kTechniciansPaneView, 1100},
+    {"TechnicianDetailsSheet", nullptr, withTechnicians, {1366}, 300, true, kTechniciansPaneView, 900, openTechnicianSheet},
+    {"HomeCanvasWorkflow", nullptr, workflowResult, {1366}, 300, true, kHomeView, 1700},
 };
 
 // The page around a view: the theme's background, the reading direction of the language,
@@ -1268,6 +1324,8 @@ import Korvanta.Desktop
 import Korvanta.Printing
 import Korvanta.Receivables
 import Korvanta.Retail
+import Korvanta.Reports.Workflow
+import Korvanta.Reports.Technicians
 
 Rectangle {
     id: page
@@ -1658,6 +1716,10 @@ int main(int argc, char* argv[])
     PrintedReports::setQmlInstance(&printedReports);
     g_printedReports = &printedReports;
     registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations);
+    WorkflowOrchestrator workflowOrchestrator(workshop);
+    WorkflowOrchestrator::setQmlInstance(&workflowOrchestrator);
+    workflowOrchestrator.install();
+    g_workflow = &workflowOrchestrator;
     addFeaturePagesToShell();
     bool sampleShown = false;
     bool sampleSeeded = false;
@@ -1745,6 +1807,8 @@ int main(int argc, char* argv[])
     InstallmentOperations::setQmlInstance(nullptr);
     DebtReminders::setQmlInstance(nullptr);
     DebtOperations::setQmlInstance(nullptr);
+    g_workflow = nullptr;
+    WorkflowOrchestrator::setQmlInstance(nullptr);
     PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

@@ -148,7 +148,8 @@ std::vector<ShellEntry> builtInEntries()
     // Opened only from elsewhere (a ticket's inspection report); no quick action carries it.
     t.push_back(pane("deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
     t.push_back(pane("technicians", text(u"إدارة الفنيين", u"Manage technicians"), "user-cog", "#0EA5E9", "administration",
-                     place(text(u"الأسماء، الأرقام، والتكليفات", u"Names, phones, and assignments"))));
+                     place(text(u"الأسماء، الأرقام، والتكليفات", u"Names, phones, and assignments")), std::nullopt,
+                     desktopPage("DesktopTechniciansPane.qml")));
     t.push_back(pane("settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
                      place(text(u"بيانات المحل والطباعة", u"Workshop details and printing")), std::nullopt,
                      desktopPage("DesktopSettingsPane.qml")));

@@ -5,6 +5,7 @@ import QtQuick.Shapes
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Reports.Workflow
 
 // The Home section of the desktop shell: the hero with the greeting and today's figures,
 // the pulse ring, and the home cards in one or two columns.
@@ -332,6 +333,7 @@ Flickable {
                     dashboard: root.dashboard
                     onDeviceRequested: (id) => root.deviceRequested(id)
                 }
+                WorkflowOrchestratorCard { width: parent.width }
             }
             Column {
                 id: narrow

@@ -1,0 +1,273 @@
+#include "reports/technicians/technicians_performance_state.h"
+
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+#include "tickets/ticket_rules.h"
+
+#include <QtGui/QColor>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kProfitGreen(0x16, 0xA3, 0x4A);
+const QColor kLossRed(0xEF, 0x44, 0x44);
+const QColor kReceived(0x10, 0xB9, 0x81);
+const QColor kActive(0xF5, 0x9E, 0x0B);
+const QColor kPaid(0x0E, 0xA5, 0xE9);
+const QColor kParts(0x8B, 0x5C, 0xF6);
+
+QColor profitColor(double amount)
+{
+    return amount >= 0 ? kProfitGreen : kLossRed;
+}
+
+QVariantMap tile(const QString& icon, const QString& label, const QString& value, const QColor& color)
+{
+    return {{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}, {QStringLiteral("value"), value},
+            {QStringLiteral("color"), color}};
+}
+
+bool readsTable(const QString& table)
+{
+    return table == QLatin1String("devices") || table == QLatin1String("device_payments")
+           || table == QLatin1String("inventory_damages");
+}
+
+} // namespace
+
+TechniciansPerformanceState::TechniciansPerformanceState(QObject* parent) : QObject(parent)
+{
+    setWorkshop(WorkshopController::qmlInstance());
+}
+
+void TechniciansPerformanceState::setWorkshop(WorkshopController* workshop)
+{
+    if (workshop == m_workshop)
+        return;
+    if (m_workshop)
+        m_workshop->disconnect(this);
+    m_workshop = workshop;
+    if (workshop) {
+        connect(workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+            if (std::any_of(tables.begin(), tables.end(), readsTable))
+                invalidate();
+        });
+        connect(workshop, &WorkshopController::technicianDirectoryChanged, this, &TechniciansPerformanceState::invalidate);
+        connect(workshop, &WorkshopController::appLanguageChanged, this, [this] {
+            Q_EMIT figuresChanged();
+            Q_EMIT sheetChanged();
+        });
+        connect(workshop, &WorkshopController::numberDateLocaleChanged, this, [this] {
+            Q_EMIT figuresChanged();
+            Q_EMIT sheetChanged();
+        });
+    }
+    Q_EMIT workshopChanged();
+    invalidate();
+}
+
+void TechniciansPerformanceState::invalidate()
+{
+    m_dirty = true;
+    Q_EMIT figuresChanged();
+}
+
+const std::vector<TechnicianPerformanceSummary>& TechniciansPerformanceState::summaries() const
+{
+    if (m_dirty) {
+        m_dirty = false;
+        m_summaries.clear();
+        if (!m_workshop)
+            return m_summaries;
+        const WorkshopController& w = *m_workshop;
+        m_index.rebuild(w.devices(), w.devicePayments(), w.inventoryDamages());
+        const auto normalize = [&w](const QString& phone) { return w.normalizePhoneNumber(phone); };
+        const std::vector<TechnicianProfile> known =
+            knownTechnicianProfiles(technicianProfilesFromVariant(w.technicianDirectory()), w.devices(), normalize);
+        m_summaries = m_index.summaries(known, Clock::instance().nowMs());
+    }
+    return m_summaries;
+}
+
+QString TechniciansPerformanceState::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop ? m_workshop->tr(ar, en) : en;
+}
+
+QString TechniciansPerformanceState::money(double amount) const
+{
+    return m_workshop ? m_workshop->formatMoney(amount) : QString::number(amount, 'f', 2);
+}
+
+QVariantList TechniciansPerformanceState::overviewTiles() const
+{
+    const std::vector<TechnicianPerformanceSummary>& all = summaries();
+    qint64 received = 0;
+    qint64 active = 0;
+    qint64 overdue = 0;
+    qint64 profitCents = 0;
+    for (const TechnicianPerformanceSummary& s : all) {
+        received += qint64(s.technicianDevices.size());
+        active += s.activeCount;
+        overdue += s.overdueCount;
+        profitCents += qint64(std::llround(s.deliveredProfit * 100));
+    }
+    const double profit = double(profitCents) / 100.0;
+    QVariantList out{
+        tile(QStringLiteral("users"), tr(QStringLiteral("الفنيون"), QStringLiteral("Technicians")), QString::number(all.size()), kPaid),
+        tile(QStringLiteral("smartphone"), tr(QStringLiteral("الأجهزة المستلمة"), QStringLiteral("Received devices")),
+             QString::number(received), kReceived),
+        tile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(active), kActive),
+        tile(QStringLiteral("trending-up"), tr(QStringLiteral("ربح المسلّم"), QStringLiteral("Delivered profit")), money(profit),
+             profitColor(profit)),
+    };
+    if (overdue > 0)
+        out << tile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")), QString::number(overdue), kLossRed);
+    return out;
+}
+
+QVariantList TechniciansPerformanceState::cards() const
+{
+    QVariantList out;
+    for (const TechnicianPerformanceSummary& s : summaries()) {
+        QVariantList pills{
+            tile(QStringLiteral("smartphone"), tr(QStringLiteral("مستلم"), QStringLiteral("Received")),
+                 QString::number(s.technicianDevices.size()), kReceived),
+            tile(QStringLiteral("badge-check"), tr(QStringLiteral("مُسلّم"), QStringLiteral("Delivered")),
+                 QString::number(s.deliveredCount), kProfitGreen),
+            tile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(s.activeCount), kActive),
+        };
+        if (s.overdueCount > 0)
+            pills << tile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")),
+                          QString::number(s.overdueCount), kLossRed);
+        const double rate = std::clamp(s.completionRate(), 0.0, 1.0);
+        const QString phone = s.profile.phone.trimmed();
+        out << QVariantMap{
+            {QStringLiteral("name"), s.profile.name},
+            {QStringLiteral("phoneText"), phone.isEmpty() ? tr(QStringLiteral("لا يوجد رقم هاتف"), QStringLiteral("No phone number")) : phone},
+            {QStringLiteral("pills"), pills},
+            {QStringLiteral("profitText"), money(s.deliveredProfit)},
+            {QStringLiteral("profitColor"), profitColor(s.deliveredProfit)},
+            {QStringLiteral("paidText"), money(s.paidTotal)},
+            {QStringLiteral("rateText"), QString::number(std::lround(std::clamp(s.completionRate() * 100, 0.0, 100.0))) + QLatin1Char('%')},
+            {QStringLiteral("rate"), rate},
+        };
+    }
+    return out;
+}
+
+bool TechniciansPerformanceState::openDetails(int index)
+{
+    const std::vector<TechnicianPerformanceSummary>& all = summaries();
+    if (index < 0 || size_t(index) >= all.size())
+        return false;
+    m_sheet = all[size_t(index)];
+    Q_EMIT sheetChanged();
+    return true;
+}
+
+void TechniciansPerformanceState::closeDetails()
+{
+    if (!m_sheet)
+        return;
+    m_sheet.reset();
+    Q_EMIT sheetChanged();
+}
+
+QVariantList TechniciansPerformanceState::sheetTiles() const
+{
+    if (!m_sheet)
+        return {};
+    const TechnicianPerformanceSummary& s = *m_sheet;
+    return {
+        tile(QStringLiteral("smartphone"), tr(QStringLiteral("مستلم"), QStringLiteral("Received")), QString::number(s.technicianDevices.size()), kReceived),
+        tile(QStringLiteral("badge-check"), tr(QStringLiteral("مُسلّم"), QStringLiteral("Delivered")), QString::number(s.deliveredCount), kProfitGreen),
+        tile(QStringLiteral("trending-up"), tr(QStringLiteral("صافي الربح"), QStringLiteral("Net profit")), money(s.deliveredProfit), profitColor(s.deliveredProfit)),
+        tile(QStringLiteral("wallet"), tr(QStringLiteral("المدفوع"), QStringLiteral("Paid")), money(s.paidTotal), kPaid),
+        tile(QStringLiteral("hand-coins"), tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")), money(s.remainingTotal), kActive),
+        tile(QStringLiteral("package"), tr(QStringLiteral("تكلفة القطع"), QStringLiteral("Parts cost")), money(s.partsCostTotal), kParts),
+        tile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(s.activeCount), kActive),
+        tile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")), QString::number(s.overdueCount), kLossRed),
+    };
+}
+
+QVariantList TechniciansPerformanceState::sheetDevices() const
+{
+    QVariantList out;
+    if (!m_sheet || !m_workshop)
+        return out;
+    for (size_t i = 0; i < m_sheet->technicianDevices.size() && i < size_t(kSheetDevices); ++i) {
+        const DeviceModel& d = m_sheet->technicianDevices[i];
+        const std::vector<DevicePaymentModel>& payments = m_index.paymentsOf(d.id);
+        QVariantList badges;
+        badges << QVariantMap{{QStringLiteral("text"), money(totalPaidForDevice(d, payments))}, {QStringLiteral("color"), kReceived}};
+        if (d.status == 3) {
+            const double net = deviceNetProfit(d, payments, m_index.damagesOf(d.id));
+            badges << QVariantMap{{QStringLiteral("text"), money(net)}, {QStringLiteral("color"), profitColor(net)}};
+        }
+        const double remaining = remainingForDevice(d, payments);
+        if (remaining > 0.001)
+            badges << QVariantMap{{QStringLiteral("text"), tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")) + QStringLiteral(": ") + money(remaining)},
+                                  {QStringLiteral("color"), kActive}};
+        const TextPair status = deviceStatusLabel(d.status);
+        out << QVariantMap{
+            {QStringLiteral("deviceId"), double(d.id.value_or(0))},
+            {QStringLiteral("title"), d.ticketId + QStringLiteral(" • ") + d.customerName},
+            {QStringLiteral("subtitle"), d.deviceModel + QStringLiteral(" • ") + d.issue},
+            {QStringLiteral("statusText"), tr(status.ar, status.en)},
+            {QStringLiteral("statusColor"), QColor(deviceStatusColor(d.status))},
+            {QStringLiteral("badges"), badges},
+        };
+    }
+    return out;
+}
+
+TechnicianDirectoryActions& TechniciansPerformanceState::directoryActions()
+{
+    static TechnicianDirectoryActions actions;
+    return actions;
+}
+
+void TechniciansPerformanceState::showNotAvailable() const
+{
+    if (!m_workshop)
+        return;
+    m_workshop->showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                          tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                             QStringLiteral("This feature is not available in this version yet")),
+                          false);
+}
+
+void TechniciansPerformanceState::editTechnician(int index)
+{
+    const std::vector<TechnicianPerformanceSummary>& all = summaries();
+    if (!m_workshop || index < 0 || size_t(index) >= all.size())
+        return;
+    if (!directoryActions().editTechnicianProfile) {
+        showNotAvailable();
+        return;
+    }
+    try {
+        directoryActions().editTechnicianProfile(all[size_t(index)].profile.name, all[size_t(index)].profile.phone);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Technician edit error:" << e.what();
+    }
+}
+
+void TechniciansPerformanceState::deleteTechnician(int index)
+{
+    const std::vector<TechnicianPerformanceSummary>& all = summaries();
+    if (!m_workshop || index < 0 || size_t(index) >= all.size())
+        return;
+    if (!directoryActions().deleteTechnicianProfile) {
+        showNotAvailable();
+        return;
+    }
+    try {
+        directoryActions().deleteTechnicianProfile(all[size_t(index)].profile.name, all[size_t(index)].profile.phone);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Technician delete error:" << e.what();
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "reports/technicians/technician_performance.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+#include "core/workshop_controller.h"
+
+// The directory's edit form and deletion of one technician, installed from app/ by the
+// settings' technicians management; left empty, the pane says they are not there yet.
+struct TechnicianDirectoryActions
+{
+    std::function<void(const QString& name, const QString& phone)> editTechnicianProfile;
+    std::function<void(const QString& name, const QString& phone)> deleteTechnicianProfile;
+};
+
+// What the technicians pane shows: the overview tiles over all known technicians, one card
+// per technician and, once a card's "Details" was pressed, that technician's details sheet.
+// The tickets, payments and damaged parts are grouped once per reload of their lists; the
+// texts follow the language.
+class TechniciansPerformanceState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    // {icon, label, value, color}
+    Q_PROPERTY(QVariantList overviewTiles READ overviewTiles NOTIFY figuresChanged)
+    // {name, phoneText, pills: [{icon, text, color}], profitText, profitColor, paidText, rateText, rate}
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY figuresChanged)
+    Q_PROPERTY(bool hasSheet READ hasSheet NOTIFY sheetChanged)
+    Q_PROPERTY(QString sheetName READ sheetName NOTIFY sheetChanged)
+    Q_PROPERTY(QVariantList sheetTiles READ sheetTiles NOTIFY sheetChanged)
+    // {deviceId, title, subtitle, statusText, statusColor, badges: [{text, color}]}
+    Q_PROPERTY(QVariantList sheetDevices READ sheetDevices NOTIFY sheetChanged)
+
+public:
+    explicit TechniciansPerformanceState(QObject* parent = nullptr);
+
+    WorkshopController* workshop() const { return m_workshop; }
+    void setWorkshop(WorkshopController* workshop);
+
+    QVariantList overviewTiles() const;
+    QVariantList cards() const;
+    bool hasSheet() const { return m_sheet.has_value(); }
+    QString sheetName() const { return m_sheet ? m_sheet->profile.name : QString(); }
+    QVariantList sheetTiles() const;
+    QVariantList sheetDevices() const;
+
+    // The grids' columns at a width: 4 from 760 (overview) or 700 (details), else 2.
+    Q_INVOKABLE int overviewColumns(double width) const { return width >= 760 ? 4 : 2; }
+    Q_INVOKABLE int detailsColumns(double width) const { return width >= 700 ? 4 : 2; }
+
+    // The details of the card at `index`; false for no such card.
+    Q_INVOKABLE bool openDetails(int index);
+    Q_INVOKABLE void closeDetails();
+    // The directory's edit and delete; until the settings' technicians page is there they say
+    // the feature is not available yet.
+    Q_INVOKABLE void editTechnician(int index);
+    Q_INVOKABLE void deleteTechnician(int index);
+
+    const std::vector<TechnicianPerformanceSummary>& summaries() const;
+
+    // The process's directory actions.
+    static TechnicianDirectoryActions& directoryActions();
+
+    static constexpr int kSheetDevices = 12;
+
+Q_SIGNALS:
+    void workshopChanged();
+    void figuresChanged();
+    void sheetChanged();
+
+private:
+    void invalidate();
+    QString tr(const QString& ar, const QString& en) const;
+    QString money(double amount) const;
+    void showNotAvailable() const;
+
+    QPointer<WorkshopController> m_workshop;
+    mutable bool m_dirty = true;
+    mutable TechnicianPerformanceIndex m_index;
+    mutable std::vector<TechnicianPerformanceSummary> m_summaries;
+    std::optional<TechnicianPerformanceSummary> m_sheet;
+};
