@@ -142,7 +142,7 @@ int main(int argc, char* argv[])
     registerReportsActions(workshop, &debtOperations);
     PrintedReports printedReports(workshop, reportPrinting, printOperations);
     PrintedReports::setQmlInstance(&printedReports);
-    registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations);
+    registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations, &customerOperations);
     WorkflowOrchestrator workflowOrchestrator(workshop);
     WorkflowOrchestrator::setQmlInstance(&workflowOrchestrator);
     workflowOrchestrator.install();

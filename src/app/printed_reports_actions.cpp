@@ -1,6 +1,7 @@
 #include "app/printed_reports_actions.h"
 
 #include "core/workshop_controller.h"
+#include "receivables/customer_operations.h"
 #include "inventory/inventory_operations.h"
 #include "printing/stock_printing.h"
 #include "reports/printed/customer_report.h"
@@ -9,8 +10,10 @@
 #include "shell/shell_entries.h"
 
 void registerPrintedReportsActions(WorkshopController& workshop, PrintedReports& reports, StockPrinting* stock,
-                                   InventoryOperations* inventory)
+                                   InventoryOperations* inventory, CustomerOperations* customers)
 {
+    if (customers)
+        reports.customerFigures = [customers] { return &customers->cardFigures(); };
     workshop.hooks().buildCustomerReportMessage = [&workshop](const CustomerModel& customer) {
         return buildCustomerReportMessage(workshop, customer);
     };

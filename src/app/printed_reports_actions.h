@@ -1,5 +1,6 @@
 #pragma once
 
+class CustomerOperations;
 class InventoryOperations;
 class PrintedReports;
 class StockPrinting;
@@ -10,4 +11,4 @@ class WorkshopController;
 // and the spare parts' buttons), and the shell's printer buttons and "Print report" quick
 // action with the host of their sheets and confirmations.
 void registerPrintedReportsActions(WorkshopController& workshop, PrintedReports& reports, StockPrinting* stock,
-                                   InventoryOperations* inventory);
+                                   InventoryOperations* inventory, CustomerOperations* customers);

@@ -1715,7 +1715,7 @@ int main(int argc, char* argv[])
     PrintedReports printedReports(workshop, reportPrinting, printOperations);
     PrintedReports::setQmlInstance(&printedReports);
     g_printedReports = &printedReports;
-    registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations);
+    registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations, &customerOperations);
     WorkflowOrchestrator workflowOrchestrator(workshop);
     WorkflowOrchestrator::setQmlInstance(&workflowOrchestrator);
     workflowOrchestrator.install();

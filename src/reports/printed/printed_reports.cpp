@@ -126,7 +126,8 @@ QCoro::Task<void> PrintedReports::printAllDevicesReport()
 
 QCoro::Task<void> PrintedReports::printAllCustomersReport()
 {
-    ReportPrinting::TextBuilder text = [this]() { return buildCompactAllCustomersReportMessage(m_workshop, paperWidthMm()); };
+    ReportPrinting::TextBuilder text = [this]() { return buildCompactAllCustomersReportMessage(m_workshop, paperWidthMm(), customerFigures ? customerFigures() : nullptr);
+    };
     QCoro::Task<void> print = m_reports.printReportText(allCustomersJob(), std::move(text));
     co_await std::move(print);
 }

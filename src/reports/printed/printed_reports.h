@@ -7,6 +7,9 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
+class CustomerFiguresIndex;
 class PrintOperations;
 class QJSEngine;
 class QQmlEngine;
@@ -41,6 +44,10 @@ public:
 
     WorkshopController& workshop() const { return m_workshop; }
     int paperWidthMm() const;
+
+    // The customers' figures of the last reload, which the customers keep; the app installs
+    // it. Without it the all-customers report groups the records itself.
+    std::function<const CustomerFiguresIndex*()> customerFigures;
 
     // The shell's buttons: the period sheet, and each whole-list confirmation (or, with
     // nothing to print, the notice and no dialog).

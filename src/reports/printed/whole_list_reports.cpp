@@ -13,6 +13,7 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <numeric>
 
 int wholeListTableRows(int paperWidthMm)
@@ -88,17 +89,21 @@ QString buildCompactAllDevicesReportMessage(const WorkshopController& workshop, 
     return out.text();
 }
 
-QString buildCompactAllCustomersReportMessage(const WorkshopController& workshop, int paperWidthMm)
+QString buildCompactAllCustomersReportMessage(const WorkshopController& workshop, int paperWidthMm,
+                                              const CustomerFiguresIndex* held)
 {
-    const CustomerLists lists{workshop.devices(),
-                              workshop.devicePayments(),
-                              workshop.retailSales(),
-                              workshop.installmentPlans(),
-                              workshop.externalDebts(),
-                              [&workshop](const QString& phone) { return workshop.normalizePhoneNumber(phone); },
-                              [](double amount) { return ::roundMoney(amount); }};
-    CustomerFiguresIndex figures;
-    figures.rebuild(lists);
+    std::optional<CustomerFiguresIndex> own;
+    if (!held) {
+        const CustomerLists lists{workshop.devices(),
+                                  workshop.devicePayments(),
+                                  workshop.retailSales(),
+                                  workshop.installmentPlans(),
+                                  workshop.externalDebts(),
+                                  [&workshop](const QString& phone) { return workshop.normalizePhoneNumber(phone); },
+                                  [](double amount) { return ::roundMoney(amount); }};
+        own.emplace().rebuild(lists);
+    }
+    const CustomerFiguresIndex& figures = held ? *held : *own;
     QHash<QString, qint64> plansByPhone;
     for (const InstallmentPlanModel& p : workshop.installmentPlans()) {
         const QString phone = workshop.normalizePhoneNumber(p.customerPhone);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class CustomerFiguresIndex;
 class WorkshopController;
 
 // The table of the newest tickets and of the key customers holds 10 rows on paper of 180 mm
@@ -14,9 +15,11 @@ int wholeListTableRows(int paperWidthMm);
 // Every ticket at once: counts by status, money totals and a table of the newest tickets.
 QString buildCompactAllDevicesReportMessage(const WorkshopController& workshop, int paperWidthMm);
 // Every customer at once: totals over all customers and a table of those who owe the most.
-// The tickets are grouped by phone and the sales and plans by normalised phone once per call,
-// never searched per customer.
-QString buildCompactAllCustomersReportMessage(const WorkshopController& workshop, int paperWidthMm);
+// The customers' figures come from `figures`, the index the customers keep for the last reload,
+// when given; without it the tickets, sales and plans are grouped by phone once for the call.
+// No customer's records are ever searched for.
+QString buildCompactAllCustomersReportMessage(const WorkshopController& workshop, int paperWidthMm,
+                                              const CustomerFiguresIndex* figures = nullptr);
 
 // One line of a stock shortage sheet.
 struct ShortageSheetItem

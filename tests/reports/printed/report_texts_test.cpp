@@ -6,6 +6,7 @@
 #include "reports/printed/customer_report.h"
 #include "reports/printed/report_text_writer.h"
 #include "reports/printed/statistics_report.h"
+#include "receivables/customer_operations.h"
 #include "reports/printed/whole_list_reports.h"
 #include "support/named_case.h"
 #include "support/records.h"
@@ -360,6 +361,9 @@ TEST_F(ReportTexts, TheAllCustomersSummaryPutsTheLargestDebtsFirst)
                              QStringLiteral("4 | - | 0 | ") + money(0) + QStringLiteral(" | ") + money(0), kReportSeparator,
                              kReportProductFooterAr})
                   .join(QLatin1Char('\n')));
+    // The index the customers keep for the reload gives the same text.
+    CustomerOperations customers(workshop());
+    EXPECT_EQ(buildCompactAllCustomersReportMessage(workshop(), 80, &customers.cardFigures()), text);
 }
 
 TEST_F(ReportTexts, ShortageSheetsListWhatIsMissingOrSayNothingIs)
