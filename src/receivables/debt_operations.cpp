@@ -185,23 +185,9 @@ const ExternalDebtModel* DebtOperations::externalDebtOf(const DebtEntry& entry) 
     return entry.sourceType == DebtSourceType::External ? externalDebtById(entry.sourceId) : nullptr;
 }
 
-// The write is kept whatever happens here: a failed reload is a notice of its own, so that a
-// retry cannot write twice.
 void DebtOperations::reloadAndBump(qint64 stampMs)
 {
-    try {
-        m_workshop.loadData();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after a debt write failed:" << e.what();
-        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                             tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
-                                 + QStringLiteral(": ") + describe(e));
-    }
-    try {
-        m_workshop.touchLocalDataVersion(stampMs);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "The data version could not be stored:" << e.what();
-    }
+    OperationSupport::reloadAfterCommit(m_workshop, stampMs, "a debt write");
 }
 
 void DebtOperations::showUnavailable()

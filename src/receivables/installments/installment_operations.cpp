@@ -110,19 +110,7 @@ double InstallmentOperations::totalInstallmentMonthlyAmount() const
 
 void InstallmentOperations::reloadAndBump(qint64 stampMs)
 {
-    try {
-        m_workshop.loadData();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after an installment write failed:" << e.what();
-        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                             tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
-                                 + QStringLiteral(": ") + describe(e));
-    }
-    try {
-        m_workshop.touchLocalDataVersion(stampMs);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "The data version could not be stored:" << e.what();
-    }
+    OperationSupport::reloadAfterCommit(m_workshop, stampMs, "an installment write");
 }
 
 bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& plan, double given)

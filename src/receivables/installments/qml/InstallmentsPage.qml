@@ -146,8 +146,8 @@ AppPage {
                     radius: 24
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#059669" }
-                        GradientStop { position: 1; color: "#10B981" }
+                        GradientStop { position: 0; color: Theme.accentDeep }
+                        GradientStop { position: 1; color: Theme.accent }
                     }
                     RowLayout {
                         id: bannerRow
@@ -159,7 +159,7 @@ AppPage {
                             Layout.preferredHeight: 52
                             radius: 16
                             color: Qt.rgba(1, 1, 1, 0.18)
-                            AppIcon { anchors.centerIn: parent; name: "calendar"; size: 26; color: "#FFFFFF" }
+                            AppIcon { anchors.centerIn: parent; name: "calendar"; size: 26; color: Theme.textOnAccent }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -178,7 +178,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: page.totalRemainingText
-                                color: "#FFFFFF"
+                                color: Theme.textOnAccent
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.headlineSmall
                                 font.weight: Font.Black
@@ -190,7 +190,7 @@ AppPage {
                         Label {
                             objectName: "bannerCount"
                             text: page.activePlanCount
-                            color: "#FFFFFF"
+                            color: Theme.textOnAccent
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.headlineSmall
                             font.weight: Font.Black
