@@ -42,7 +42,7 @@ struct Bench
         db.exec(QStringLiteral(
             "UPDATE devices SET status = 3 WHERE status NOT IN (3, 4) AND id NOT IN "
             "(SELECT id FROM devices WHERE status NOT IN (3, 4) ORDER BY id DESC LIMIT 2000)"));
-        db.exec(QStringLiteral("UPDATE devices SET technicianName = 'Technician ' || (id % 50) WHERE technicianName <> ''"));
+        db.exec(QStringLiteral("UPDATE devices SET technicianName = 'Technician ' || ((id / 2) % 50) WHERE technicianName <> ''"));
         db.exec(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('togetherAiEnabled', '1')"));
         AppDatabase::resetForTests();
         large = std::make_unique<LargeWorkshopController>(dir.path());

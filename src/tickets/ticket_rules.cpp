@@ -33,7 +33,7 @@ QRgb deviceStatusColor(qint64 status)
     return 0xFF9E9E9E;
 }
 
-double paymentTotalForDevice(std::optional<qint64> deviceId, const std::vector<DevicePaymentModel>& payments)
+double paymentTotalForDevice(std::optional<qint64> deviceId, std::span<const DevicePaymentModel> payments)
 {
     if (!deviceId)
         return 0;
@@ -45,12 +45,12 @@ double paymentTotalForDevice(std::optional<qint64> deviceId, const std::vector<D
     return total;
 }
 
-double totalPaidForDevice(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments)
+double totalPaidForDevice(const DeviceModel& device, std::span<const DevicePaymentModel> payments)
 {
     return device.paid + paymentTotalForDevice(device.id, payments);
 }
 
-double remainingForDevice(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments)
+double remainingForDevice(const DeviceModel& device, std::span<const DevicePaymentModel> payments)
 {
     return std::max(0.0, device.estimatedCost - totalPaidForDevice(device, payments));
 }
@@ -159,7 +159,7 @@ TextPair intakePowerStateLabel(std::optional<qint64> code)
 }
 
 std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId,
-                                                  const std::vector<DevicePaymentModel>& payments)
+                                                  std::span<const DevicePaymentModel> payments)
 {
     std::vector<DevicePaymentModel> result;
     if (!deviceId)
@@ -174,7 +174,7 @@ std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId
 }
 
 std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceId,
-                                                   const std::vector<InventoryDamageModel>& damages)
+                                                   std::span<const InventoryDamageModel> damages)
 {
     std::vector<InventoryDamageModel> result;
     if (!deviceId)
@@ -191,7 +191,7 @@ std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceI
     return result;
 }
 
-double deviceDamageLoss(const DeviceModel& device, const std::vector<InventoryDamageModel>& damages)
+double deviceDamageLoss(const DeviceModel& device, std::span<const InventoryDamageModel> damages)
 {
     double loss = 0.0;
     for (const InventoryDamageModel& d : damagesForDevice(device.id, damages)) {
@@ -201,13 +201,13 @@ double deviceDamageLoss(const DeviceModel& device, const std::vector<InventoryDa
     return loss;
 }
 
-double deviceGrossProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments)
+double deviceGrossProfit(const DeviceModel& device, std::span<const DevicePaymentModel> payments)
 {
     return totalPaidForDevice(device, payments) - device.partCost.value_or(0.0);
 }
 
-double deviceNetProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments,
-                       const std::vector<InventoryDamageModel>& damages)
+double deviceNetProfit(const DeviceModel& device, std::span<const DevicePaymentModel> payments,
+                       std::span<const InventoryDamageModel> damages)
 {
     return deviceGrossProfit(device, payments) - deviceDamageLoss(device, damages);
 }

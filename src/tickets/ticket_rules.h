@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtGui/QRgb>
 
+#include <span>
 #include <vector>
 
 // Read-only rules about tickets that every screen, receipt and report shares. They read the
@@ -30,22 +31,22 @@ TextPair deviceLockTypeLabel(std::optional<qint64> code);
 TextPair intakePowerStateLabel(std::optional<qint64> code);
 
 // Money on one ticket, in the currency's main unit; nothing is rounded.
-double paymentTotalForDevice(std::optional<qint64> deviceId, const std::vector<DevicePaymentModel>& payments);
-double totalPaidForDevice(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments);
-double remainingForDevice(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments);
+double paymentTotalForDevice(std::optional<qint64> deviceId, std::span<const DevicePaymentModel> payments);
+double totalPaidForDevice(const DeviceModel& device, std::span<const DevicePaymentModel> payments);
+double remainingForDevice(const DeviceModel& device, std::span<const DevicePaymentModel> payments);
 // The ticket's payments, newest first; none for a ticket not yet stored.
 std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId,
-                                                  const std::vector<DevicePaymentModel>& payments);
+                                                  std::span<const DevicePaymentModel> payments);
 // The ticket's damaged parts, newest first, then the higher row id first.
 std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceId,
-                                                   const std::vector<InventoryDamageModel>& damages);
+                                                   std::span<const InventoryDamageModel> damages);
 // What the workshop lost on the ticket's damaged parts (returns to the supplier cost nothing).
-double deviceDamageLoss(const DeviceModel& device, const std::vector<InventoryDamageModel>& damages);
+double deviceDamageLoss(const DeviceModel& device, std::span<const InventoryDamageModel> damages);
 // Paid so far less the part cost (none counts 0); not rounded.
-double deviceGrossProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments);
+double deviceGrossProfit(const DeviceModel& device, std::span<const DevicePaymentModel> payments);
 // Paid so far less the part cost, less the damage loss.
-double deviceNetProfit(const DeviceModel& device, const std::vector<DevicePaymentModel>& payments,
-                       const std::vector<InventoryDamageModel>& damages);
+double deviceNetProfit(const DeviceModel& device, std::span<const DevicePaymentModel> payments,
+                       std::span<const InventoryDamageModel> damages);
 
 // The warranty of N days counted from the received day as day 1 ends at the last millisecond
 // of the N-th calendar day (local time); none for N below 1. Counted in calendar days, so a

@@ -6,105 +6,151 @@
 
 #include <algorithm>
 
-namespace {
-
-const std::vector<DevicePaymentModel> kNoPayments;
-const std::vector<InventoryDamageModel> kNoDamages;
-
-} // namespace
-
 double TechnicianPerformanceSummary::completionRate() const
 {
     return technicianDevices.empty() ? 0.0 : double(deliveredCount) / double(technicianDevices.size());
 }
 
+namespace {
+
+// The rows of `all` that belong to a ticket of `runs`, gathered ticket by ticket in one vector,
+// each ticket's run keeping the rows' order; `at` and `count` name the run's fields.
+template <typename Row, typename IdOf, typename Runs>
+std::vector<Row> gatherRuns(const std::vector<Row>& all, IdOf idOf, Runs& runs, uint32_t Runs::mapped_type::*at,
+                            uint32_t Runs::mapped_type::*count)
+{
+    std::vector<std::pair<qint64, uint32_t>> picked;
+    picked.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::optional<qint64> id = idOf(all[i]);
+        if (id && runs.contains(*id))
+            picked.emplace_back(*id, uint32_t(i));
+    }
+    std::stable_sort(picked.begin(), picked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<Row> out;
+    out.reserve(picked.size());
+    for (size_t i = 0; i < picked.size(); ++i) {
+        if (i == 0 || picked[i].first != picked[i - 1].first)
+            runs[picked[i].first].*at = uint32_t(out.size());
+        ++(runs[picked[i].first].*count);
+        out.push_back(all[picked[i].second]);
+    }
+    return out;
+}
+
+} // namespace
+
 void TechnicianPerformanceIndex::rebuild(const std::vector<DeviceModel>& devices,
                                          const std::vector<DevicePaymentModel>& payments,
                                          const std::vector<InventoryDamageModel>& damages)
 {
-    m_devices.clear();
-    m_byTechnician.clear();
-    m_payments.clear();
-    m_damages.clear();
-    for (const DeviceModel& d : devices) {
-        const QString key = technicianKey(d.technicianName);
-        if (key.isEmpty())
+    m_groups.clear();
+    m_runs.clear();
+    m_devices = &devices;
+    // Only the tickets that name a technician are grouped, with their payments and sums. A
+    // workshop writes a few names many times: each written form is turned into its key once.
+    QHash<QString, std::vector<uint32_t>*> rowsOfName;  // none for a name of spaces only
+    for (size_t at = 0; at < devices.size(); ++at) {
+        const DeviceModel& d = devices[at];
+        if (d.technicianName.isEmpty())
             continue;
-        m_byTechnician[key].push_back(m_devices.size());
-        m_devices.push_back(d);
+        auto known = rowsOfName.find(d.technicianName);
+        if (known == rowsOfName.end()) {
+            const QString key = technicianKey(d.technicianName);
+            std::vector<uint32_t>* grouped = nullptr;
+            if (!key.isEmpty()) {
+                Group& g = m_groups[key];
+                if (!g.rows)
+                    g.rows = std::make_shared<std::vector<uint32_t>>();
+                grouped = g.rows.get();
+            }
+            known = rowsOfName.insert(d.technicianName, grouped);
+        }
+        std::vector<uint32_t>* rows = known.value();
+        if (!rows)
+            continue;
+        rows->push_back(uint32_t(at));
+        if (d.id)
+            m_runs.insert(*d.id, Runs());
     }
-    for (auto it = m_byTechnician.begin(); it != m_byTechnician.end(); ++it) {
-        std::stable_sort(it->begin(), it->end(), [this](size_t a, size_t b) {
-            const DeviceModel& x = m_devices[a];
-            const DeviceModel& y = m_devices[b];
+    m_payments = gatherRuns(payments, [](const DevicePaymentModel& p) { return std::optional<qint64>(p.deviceId); },
+                            m_runs, &Runs::paymentsAt, &Runs::paymentCount);
+    m_damages = gatherRuns(damages, [](const InventoryDamageModel& d) { return d.deviceId; }, m_runs, &Runs::damagesAt,
+                           &Runs::damageCount);
+    for (Group& g : m_groups) {
+        std::stable_sort(g.rows->begin(), g.rows->end(), [&devices](uint32_t a, uint32_t b) {
+            const DeviceModel& x = devices[a];
+            const DeviceModel& y = devices[b];
             if (x.updatedAt != y.updatedAt)
                 return x.updatedAt > y.updatedAt;
             return x.createdAt > y.createdAt;
         });
+        // Each ticket's amounts enter the sums as whole cents.
+        for (uint32_t at : *g.rows) {
+            const DeviceModel& d = devices[at];
+            const std::span<const DevicePaymentModel> paid = paymentsOf(d.id);
+            if (isDeviceOpen(d.status)) {
+                ++g.activeCount;
+                g.open.push_back(at);
+            }
+            if (d.status == 3) {
+                ++g.deliveredCount;
+                g.profitCents += moneyCents(deviceGrossProfit(d, paid) - deviceDamageLoss(d, damagesOf(d.id)));
+            }
+            g.paidCents += moneyCents(d.paid + paymentTotalForDevice(d.id, paid));
+            g.remainingCents += moneyCents(std::max(d.estimatedCost - totalPaidForDevice(d, paid), 0.0));
+            g.partsCents += moneyCents(d.partCost.value_or(0.0));
+        }
     }
-    for (const DevicePaymentModel& p : payments)
-        m_payments[p.deviceId].push_back(p);
-    for (const InventoryDamageModel& d : damages)
-        if (d.deviceId)
-            m_damages[*d.deviceId].push_back(d);
 }
 
-const std::vector<DevicePaymentModel>& TechnicianPerformanceIndex::paymentsOf(std::optional<qint64> deviceId) const
+std::span<const DevicePaymentModel> TechnicianPerformanceIndex::paymentsOf(std::optional<qint64> deviceId) const
 {
     if (!deviceId)
-        return kNoPayments;
-    const auto it = m_payments.constFind(*deviceId);
-    return it == m_payments.constEnd() ? kNoPayments : it.value();
+        return {};
+    const auto it = m_runs.constFind(*deviceId);
+    if (it == m_runs.constEnd() || it->paymentCount == 0)
+        return {};
+    return std::span<const DevicePaymentModel>(m_payments).subspan(it->paymentsAt, it->paymentCount);
 }
 
-const std::vector<InventoryDamageModel>& TechnicianPerformanceIndex::damagesOf(std::optional<qint64> deviceId) const
+std::span<const InventoryDamageModel> TechnicianPerformanceIndex::damagesOf(std::optional<qint64> deviceId) const
 {
     if (!deviceId)
-        return kNoDamages;
-    const auto it = m_damages.constFind(*deviceId);
-    return it == m_damages.constEnd() ? kNoDamages : it.value();
+        return {};
+    const auto it = m_runs.constFind(*deviceId);
+    if (it == m_runs.constEnd() || it->damageCount == 0)
+        return {};
+    return std::span<const InventoryDamageModel>(m_damages).subspan(it->damagesAt, it->damageCount);
 }
 
-std::vector<DeviceModel> TechnicianPerformanceIndex::devicesForTechnician(const QString& name) const
+TechnicianDeviceList TechnicianPerformanceIndex::devicesForTechnician(const QString& name) const
 {
-    std::vector<DeviceModel> out;
-    const auto it = m_byTechnician.constFind(technicianKey(name));
-    if (it == m_byTechnician.constEnd())
-        return out;
-    out.reserve(it->size());
-    for (size_t at : *it)
-        out.push_back(m_devices[at]);
-    return out;
+    const auto it = m_groups.constFind(technicianKey(name));
+    if (it == m_groups.constEnd())
+        return {};
+    return TechnicianDeviceList(m_devices, it->rows);
 }
 
 TechnicianPerformanceSummary TechnicianPerformanceIndex::performanceFor(const TechnicianProfile& profile, qint64 nowMs) const
 {
     TechnicianPerformanceSummary s;
-    s.technicianDevices = devicesForTechnician(profile.name);
-    // Each ticket's amounts enter the sums as whole cents.
-    qint64 paid = 0;
-    qint64 remaining = 0;
-    qint64 parts = 0;
-    qint64 profit = 0;
-    for (const DeviceModel& d : s.technicianDevices) {
-        const std::vector<DevicePaymentModel>& payments = paymentsOf(d.id);
-        if (isDeviceOpen(d.status))
-            ++s.activeCount;
-        if (d.status == 3) {
-            ++s.deliveredCount;
-            profit += moneyCents(deviceGrossProfit(d, payments) - deviceDamageLoss(d, damagesOf(d.id)));
-        }
-        if (isTechnicianTaskOverdue(d, nowMs))
+    s.profile = {profile.name, profile.phone, 0};
+    const auto it = m_groups.constFind(technicianKey(profile.name));
+    if (it == m_groups.constEnd())
+        return s;
+    const Group& g = *it;
+    s.technicianDevices = TechnicianDeviceList(m_devices, g.rows);
+    s.profile.usageCount = int(g.rows->size());
+    s.activeCount = g.activeCount;
+    s.deliveredCount = g.deliveredCount;
+    for (uint32_t at : g.open)
+        if (isTechnicianTaskOverdue((*m_devices)[at], nowMs))
             ++s.overdueCount;
-        paid += moneyCents(d.paid + paymentTotalForDevice(d.id, payments));
-        remaining += moneyCents(std::max(d.estimatedCost - totalPaidForDevice(d, payments), 0.0));
-        parts += moneyCents(d.partCost.value_or(0.0));
-    }
-    s.profile = {profile.name, profile.phone, int(s.technicianDevices.size())};
-    s.paidTotal = centsToMoney(paid);
-    s.remainingTotal = centsToMoney(remaining);
-    s.partsCostTotal = centsToMoney(parts);
-    s.deliveredProfit = centsToMoney(profit);
+    s.paidTotal = centsToMoney(g.paidCents);
+    s.remainingTotal = centsToMoney(g.remainingCents);
+    s.partsCostTotal = centsToMoney(g.partsCents);
+    s.deliveredProfit = centsToMoney(g.profitCents);
     return s;
 }
 

@@ -6,15 +6,56 @@
 
 #include <QtCore/QHash>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
+
+// An unmodifiable list of a technician's tickets, read in place from the list they were grouped
+// from: it holds while that list stays as it was (the workshop's tickets until their next
+// reload), as a view does.
+class TechnicianDeviceList
+{
+public:
+    TechnicianDeviceList() = default;
+    TechnicianDeviceList(const std::vector<DeviceModel>* storage, std::shared_ptr<const std::vector<uint32_t>> rows)
+        : m_storage(storage), m_rows(std::move(rows)) {}
+
+    size_t size() const { return m_rows ? m_rows->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const DeviceModel& operator[](size_t i) const { return (*m_storage)[(*m_rows)[i]]; }
+
+    class const_iterator
+    {
+    public:
+        using value_type = DeviceModel;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        const_iterator(const TechnicianDeviceList* list, size_t at) : m_list(list), m_at(at) {}
+        const DeviceModel& operator*() const { return (*m_list)[m_at]; }
+        const DeviceModel* operator->() const { return &(*m_list)[m_at]; }
+        const_iterator& operator++() { ++m_at; return *this; }
+        bool operator==(const const_iterator& o) const { return m_at == o.m_at; }
+
+    private:
+        const TechnicianDeviceList* m_list = nullptr;
+        size_t m_at = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    const std::vector<DeviceModel>* m_storage = nullptr;
+    std::shared_ptr<const std::vector<uint32_t>> m_rows;
+};
 
 // How each known technician is doing: tickets received, delivered, in work and past their
 // slot, money paid and still owed on them, parts cost and the profit of the delivered ones.
 struct TechnicianPerformanceSummary
 {
     TechnicianProfile profile;                     // usageCount: the technician's tickets
-    std::vector<DeviceModel> technicianDevices;    // most recently updated first
+    TechnicianDeviceList technicianDevices;        // most recently updated first
     int activeCount = 0;                           // neither Delivered nor Not repaired
     int deliveredCount = 0;
     int overdueCount = 0;                          // slot ended while diagnosing or repairing
@@ -28,26 +69,54 @@ struct TechnicianPerformanceSummary
 };
 
 // The tickets of every technician and the payments and damaged parts of every ticket, grouped
-// once per reload of their lists, so that the summaries read each ticket's own rows only.
+// once per reload of their lists, with each technician's sums. A summary then only counts the
+// technician's open tickets whose slot has ended by the time it is asked. The index reads the
+// tickets in place: group them again when their list changes.
 class TechnicianPerformanceIndex
 {
 public:
     void rebuild(const std::vector<DeviceModel>& devices, const std::vector<DevicePaymentModel>& payments,
                  const std::vector<InventoryDamageModel>& damages);
+    // The tickets are read in place, so they must outlive the index.
+    void rebuild(std::vector<DeviceModel>&&, const std::vector<DevicePaymentModel>&,
+                 const std::vector<InventoryDamageModel>&) = delete;
 
     // The tickets whose trimmed, lower-cased technician equals the name's; latest update
     // first, then latest creation.
-    std::vector<DeviceModel> devicesForTechnician(const QString& name) const;
+    TechnicianDeviceList devicesForTechnician(const QString& name) const;
     TechnicianPerformanceSummary performanceFor(const TechnicianProfile& profile, qint64 nowMs) const;
     // One summary per known technician, in that list's order.
     std::vector<TechnicianPerformanceSummary> summaries(const std::vector<TechnicianProfile>& known, qint64 nowMs) const;
 
-    const std::vector<DevicePaymentModel>& paymentsOf(std::optional<qint64> deviceId) const;
-    const std::vector<InventoryDamageModel>& damagesOf(std::optional<qint64> deviceId) const;
+    // The payments and damaged parts of a ticket that names a technician.
+    std::span<const DevicePaymentModel> paymentsOf(std::optional<qint64> deviceId) const;
+    std::span<const InventoryDamageModel> damagesOf(std::optional<qint64> deviceId) const;
 
 private:
-    std::vector<DeviceModel> m_devices;
-    QHash<QString, std::vector<size_t>> m_byTechnician;  // positions, in summary order
-    QHash<qint64, std::vector<DevicePaymentModel>> m_payments;
-    QHash<qint64, std::vector<InventoryDamageModel>> m_damages;
+    struct Group
+    {
+        std::shared_ptr<std::vector<uint32_t>> rows;  // into *m_devices, in summary order
+        std::vector<uint32_t> open;                   // the open ones, which may run past their slot
+        int activeCount = 0;
+        int deliveredCount = 0;
+        qint64 paidCents = 0;
+        qint64 remainingCents = 0;
+        qint64 partsCents = 0;
+        qint64 profitCents = 0;
+    };
+
+    const std::vector<DeviceModel>* m_devices = nullptr;
+    QHash<QString, Group> m_groups;
+    // Each assigned ticket's payments and damaged parts: a run of the rows below, which hold
+    // the runs one after the other in the order of their lists.
+    struct Runs
+    {
+        uint32_t paymentsAt = 0;
+        uint32_t paymentCount = 0;
+        uint32_t damagesAt = 0;
+        uint32_t damageCount = 0;
+    };
+    QHash<qint64, Runs> m_runs;
+    std::vector<DevicePaymentModel> m_payments;
+    std::vector<InventoryDamageModel> m_damages;
 };

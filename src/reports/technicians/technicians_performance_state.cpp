@@ -72,6 +72,18 @@ void TechniciansPerformanceState::invalidate()
 {
     m_dirty = true;
     Q_EMIT figuresChanged();
+    // An open sheet reads its tickets from the lists just reloaded: it takes the technician's
+    // new summary, or closes when the technician has gone.
+    if (m_sheet) {
+        const QString key = technicianKey(m_sheet->profile.name);
+        m_sheet.reset();
+        for (const TechnicianPerformanceSummary& s : summaries())
+            if (technicianKey(s.profile.name) == key) {
+                m_sheet = s;
+                break;
+            }
+        Q_EMIT sheetChanged();
+    }
 }
 
 const std::vector<TechnicianPerformanceSummary>& TechniciansPerformanceState::summaries() const
@@ -200,7 +212,7 @@ QVariantList TechniciansPerformanceState::sheetDevices() const
         return out;
     for (size_t i = 0; i < m_sheet->technicianDevices.size() && i < size_t(kSheetDevices); ++i) {
         const DeviceModel& d = m_sheet->technicianDevices[i];
-        const std::vector<DevicePaymentModel>& payments = m_index.paymentsOf(d.id);
+        const std::span<const DevicePaymentModel> payments = m_index.paymentsOf(d.id);
         QVariantList badges;
         badges << QVariantMap{{QStringLiteral("text"), money(totalPaidForDevice(d, payments))}, {QStringLiteral("color"), kReceived}};
         if (d.status == 3) {

@@ -44,10 +44,11 @@ DevicePaymentModel payment(qint64 deviceId, double amount)
 TEST(TechnicianPerformance, NamesMatchWhateverTheirCaseAndSpaces)
 {
     TechnicianPerformanceIndex index;
-    index.rebuild({ticket(1, QStringLiteral("Rebin"), 1, kNow - 3000), ticket(2, QStringLiteral("  rebin "), 3, kNow - 1000),
-                   ticket(3, QStringLiteral("REBIN"), 0, kNow - 2000), ticket(4, QStringLiteral("Dana"), 1)},
-                  {}, {});
-    const std::vector<DeviceModel> devices = index.devicesForTechnician(QStringLiteral(" Rebin"));
+    const std::vector<DeviceModel> tickets{ticket(1, QStringLiteral("Rebin"), 1, kNow - 3000),
+                                           ticket(2, QStringLiteral("  rebin "), 3, kNow - 1000),
+                                           ticket(3, QStringLiteral("REBIN"), 0, kNow - 2000), ticket(4, QStringLiteral("Dana"), 1)};
+    index.rebuild(tickets, {}, {});
+    const TechnicianDeviceList devices = index.devicesForTechnician(QStringLiteral(" Rebin"));
     ASSERT_EQ(devices.size(), 3u);
     EXPECT_EQ(*devices[0].id, 2);  // latest update first
     EXPECT_EQ(*devices[2].id, 1);
@@ -64,6 +65,7 @@ TEST(TechnicianPerformance, NamesMatchWhateverTheirCaseAndSpaces)
     EXPECT_EQ(nobody.technicianDevices.size(), 0u);
     EXPECT_EQ(nobody.completionRate(), 0.0);
     EXPECT_EQ(nobody.paidTotal, 0.0);
+
 }
 
 TEST(TechnicianPerformance, OnlyDiagnosingAndRepairingTicketsPastTheirSlotAreOverdue)
@@ -105,7 +107,8 @@ TEST(TechnicianPerformance, MoneyIsExactToTheCentAndOverpaymentOwesNothing)
     damage.totalCost = 5;
     damage.resolution = InventoryDamageResolution::WorkshopLoss;
     TechnicianPerformanceIndex index;
-    index.rebuild({overpaid, loss, notRepaired}, payments, {damage});
+    const std::vector<DeviceModel> tickets{overpaid, loss, notRepaired};
+    index.rebuild(tickets, payments, {damage});
     const TechnicianPerformanceSummary s = index.performanceFor({QStringLiteral("Aram"), {}, 0}, kNow);
     EXPECT_DOUBLE_EQ(s.paidTotal, 130.6);            // 120.3 + 10 + 0.3
     EXPECT_DOUBLE_EQ(s.remainingTotal, 189.7);       // 0 + 90 + 99.7
@@ -201,6 +204,29 @@ TEST_P(TechniciansPane, CardsOpenTheirSheetAndATappedTicketIsHandedOn)
     click(loader->find(QStringLiteral("technicianTicketCard")));
     EXPECT_FALSE(sheet->property("visible").toBool());
     EXPECT_EQ(root->property("requested").toDouble(), first);
+    loader->expectNoWarnings();
+}
+
+TEST_P(TechniciansPane, AnOpenSheetFollowsAReloadAndClosesWhenItsTechnicianHasGone)
+{
+    auto* state = root->findChild<TechniciansPerformanceState*>();
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->openDetails(0));
+    ASSERT_EQ(state->sheetDevices().size(), 2);
+    SqlConnection& db = AppDatabase::instance().database();
+    DeviceModel d = ticket(0, QStringLiteral(" REBIN"), 1, kNow);
+    d.id.reset();
+    insertRow(db, Schema::table(u"devices"), withoutId(d.toMap()));
+    workshop().loadData();
+    ASSERT_TRUE(state->hasSheet());
+    EXPECT_EQ(state->sheetDevices().size(), 3);
+    EXPECT_EQ(state->sheetDevices().at(0).toMap().value(QStringLiteral("title")).toString(),
+              QStringLiteral("10000000 • "));
+
+    db.exec(QStringLiteral("UPDATE devices SET technicianName = 'Dana'"));
+    workshop().loadData();
+    EXPECT_FALSE(state->hasSheet());
+    EXPECT_TRUE(state->sheetDevices().isEmpty());
     loader->expectNoWarnings();
 }
 
