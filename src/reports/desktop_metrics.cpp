@@ -2,29 +2,25 @@
 
 #include "inventory/stock_alerts.h"
 #include "reports/dashboard_counts.h"
+#include "tickets/device_runs.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtCore/QHash>
 
-#include <unordered_map>
-
 namespace {
 
-using PaymentsByDevice = std::unordered_map<qint64, std::vector<DevicePaymentModel>>;
-
-PaymentsByDevice groupPayments(const std::vector<DevicePaymentModel>& payments)
+int owingCustomers(const std::vector<CustomerModel>& customers, const std::vector<DeviceModel>& devices,
+                   const DeviceRuns<DevicePaymentModel>& grouped)
 {
-    PaymentsByDevice grouped;
-    for (const DevicePaymentModel& p : payments)
-        grouped[p.deviceId].push_back(p);
-    return grouped;
-}
-
-double remainingOf(const DeviceModel& device, const PaymentsByDevice& payments)
-{
-    static const std::vector<DevicePaymentModel> none;
-    const auto it = device.id ? payments.find(*device.id) : payments.end();
-    return remainingForDevice(device, it == payments.end() ? none : it->second);
+    QHash<QString, double> owedByPhone;
+    for (const DeviceModel& d : devices) {
+        if (!d.hasStatus(DeviceStatus::NotRepaired))
+            owedByPhone[d.customerPhone] += remainingForDevice(d, grouped.of(d.id));
+    }
+    int count = 0;
+    for (const CustomerModel& c : customers)
+        count += owedByPhone.value(c.phone) > 0.001 ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -32,16 +28,7 @@ double remainingOf(const DeviceModel& device, const PaymentsByDevice& payments)
 int customersWithDueCount(const std::vector<CustomerModel>& customers, const std::vector<DeviceModel>& devices,
                           const std::vector<DevicePaymentModel>& payments)
 {
-    const PaymentsByDevice grouped = groupPayments(payments);
-    QHash<QString, double> owedByPhone;
-    for (const DeviceModel& d : devices) {
-        if (!d.hasStatus(DeviceStatus::NotRepaired))
-            owedByPhone[d.customerPhone] += remainingOf(d, grouped);
-    }
-    int count = 0;
-    for (const CustomerModel& c : customers)
-        count += owedByPhone.value(c.phone) > 0.001 ? 1 : 0;
-    return count;
+    return owingCustomers(customers, devices, paymentRuns(payments));
 }
 
 DesktopFigures desktopFigures(const DesktopMetricsInput& in)
@@ -54,10 +41,10 @@ DesktopFigures desktopFigures(const DesktopMetricsInput& in)
     f.warrantyActive = warrantyActiveCount(in.devices, in.nowMs);
     f.scheduledToday = scheduledTodayCount(in.devices, in.nowMs);
     f.customerCount = qint64(in.customers.size());
-    const PaymentsByDevice grouped = groupPayments(in.payments);
+    const DeviceRuns<DevicePaymentModel> grouped = paymentRuns(in.payments);
     for (const DeviceModel& d : in.devices)
-        f.totalRemaining += remainingOf(d, grouped);
-    f.customersWithDue = customersWithDueCount(in.customers, in.devices, in.payments);
+        f.totalRemaining += remainingForDevice(d, grouped.of(d.id));
+    f.customersWithDue = owingCustomers(in.customers, in.devices, grouped);
     f.inventoryValue = inventoryStockValue(in.items);
     f.lowStockCount = qint64(lowStockItems(in.items).size());
     if (const auto issues = topIssues(in.devices, 1); !issues.empty())

@@ -4,6 +4,7 @@
 #include "inventory/sale_money.h"
 #include "receivables/expense_figures.h"
 #include "retail/engine/retail_sale_figures.h"
+#include "tickets/device_runs.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtCore/QHash>
@@ -15,6 +16,9 @@ qint64 moneyCents(double amount)
 {
     if (!std::isfinite(amount))
         return 0;
+    // Most amounts are whole: their cents are exact without any rounding.
+    if (std::abs(amount) < 1e13 && amount == std::trunc(amount))
+        return qint64(amount) * 100;
     return std::llround(roundMoney(amount) * 100.0);
 }
 
@@ -47,16 +51,12 @@ qint64 TimedCents::sumBetween(qint64 fromMs, qint64 toMs) const
 void ProfitLedger::setRepairs(const std::vector<DeviceModel>& devices, const std::vector<DevicePaymentModel>& payments)
 {
     // Each ticket reads only its own payments: grouped once, not walked per ticket.
-    QHash<qint64, std::vector<DevicePaymentModel>> byDevice;
-    for (const DevicePaymentModel& p : payments)
-        byDevice[p.deviceId].push_back(p);
-    static const std::vector<DevicePaymentModel> none;
+    const DeviceRuns<DevicePaymentModel> byDevice = paymentRuns(payments);
     std::vector<TimedCents::Entry> entries;
     for (const DeviceModel& d : devices) {
         if (!d.hasStatus(DeviceStatus::Delivered))
             continue;
-        const auto it = d.id ? byDevice.constFind(*d.id) : byDevice.constEnd();
-        const double gross = deviceGrossProfit(d, it == byDevice.constEnd() ? none : it.value());
+        const double gross = deviceGrossProfit(d, byDevice.of(d.id));
         entries.push_back({d.updatedAt, moneyCents(gross)});
     }
     m_repairs = TimedCents(std::move(entries));

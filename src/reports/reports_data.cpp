@@ -5,6 +5,7 @@
 #include "receivables/expense_figures.h"
 #include "receivables/receivables_figures.h"
 #include "retail/engine/retail_sale_figures.h"
+#include "tickets/device_runs.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtCore/QHash>
@@ -21,31 +22,6 @@ constexpr size_t kNextExpenses = 5;
 constexpr size_t kLedgerRows = 8;
 constexpr double kTolerance = 0.001;
 
-template <typename Row>
-QHash<qint64, std::vector<Row>> groupedByDevice(const std::vector<Row>& rows)
-{
-    QHash<qint64, std::vector<Row>> grouped;
-    for (const Row& r : rows) {
-        if constexpr (std::is_same_v<Row, InventoryDamageModel>) {
-            if (r.deviceId)
-                grouped[*r.deviceId].push_back(r);
-        } else {
-            grouped[r.deviceId].push_back(r);
-        }
-    }
-    return grouped;
-}
-
-template <typename Row>
-const std::vector<Row>& rowsOf(const QHash<qint64, std::vector<Row>>& grouped, const std::optional<qint64>& id)
-{
-    static const std::vector<Row> none;
-    if (!id)
-        return none;
-    const auto it = grouped.constFind(*id);
-    return it == grouped.constEnd() ? none : it.value();
-}
-
 } // namespace
 
 ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
@@ -53,11 +29,11 @@ ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
                                         const std::vector<InventoryDamageModel>& damages, qint64 nowMs)
 {
     ReportTicketFigures f;
-    const auto paymentsBy = groupedByDevice(payments);
-    const auto damagesBy = groupedByDevice(damages);
+    const DeviceRuns<DevicePaymentModel> paymentsBy = paymentRuns(payments);
+    const DeviceRuns<InventoryDamageModel> damagesBy = damageRuns(damages);
     qint64 estimated = 0, paid = 0, remaining = 0, parts = 0, profit = 0;
     for (const DeviceModel& d : devices) {
-        const auto& own = rowsOf(paymentsBy, d.id);
+        const std::span<const DevicePaymentModel> own = paymentsBy.of(d.id);
         if (d.hasStatus(DeviceStatus::Delivered))
             ++f.deliveredCount;
         else if (d.hasStatus(DeviceStatus::NotRepaired))
@@ -68,7 +44,7 @@ ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
         paid += moneyCents(totalPaidForDevice(d, own));
         remaining += moneyCents(remainingForDevice(d, own));
         parts += moneyCents(d.partCost.value_or(0.0));
-        profit += moneyCents(deviceNetProfit(d, own, rowsOf(damagesBy, d.id)));
+        profit += moneyCents(deviceNetProfit(d, own, damagesBy.of(d.id)));
     }
     f.totalEstimated = centsToMoney(estimated);
     f.totalPaid = centsToMoney(paid);
@@ -92,7 +68,7 @@ ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
                           return a - devices.data() < b - devices.data();
                       });
     for (size_t i = 0; i < n; ++i)
-        f.latestDevices.push_back({*order[i], remainingForDevice(*order[i], rowsOf(paymentsBy, order[i]->id))});
+        f.latestDevices.push_back({*order[i], remainingForDevice(*order[i], paymentsBy.of(order[i]->id))});
     f.commonIssues = topIssues(devices);
     f.commonDevices = topDeviceModels(devices);
     return f;

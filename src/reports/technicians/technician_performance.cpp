@@ -11,42 +11,13 @@ double TechnicianPerformanceSummary::completionRate() const
     return technicianDevices.empty() ? 0.0 : double(deliveredCount) / double(technicianDevices.size());
 }
 
-namespace {
-
-// The rows of `all` that belong to a ticket of `runs`, gathered ticket by ticket in one vector,
-// each ticket's run keeping the rows' order; `at` and `count` name the run's fields.
-template <typename Row, typename IdOf, typename Runs>
-std::vector<Row> gatherRuns(const std::vector<Row>& all, IdOf idOf, Runs& runs, uint32_t Runs::mapped_type::*at,
-                            uint32_t Runs::mapped_type::*count)
-{
-    std::vector<std::pair<qint64, uint32_t>> picked;
-    picked.reserve(all.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-        const std::optional<qint64> id = idOf(all[i]);
-        if (id && runs.contains(*id))
-            picked.emplace_back(*id, uint32_t(i));
-    }
-    std::stable_sort(picked.begin(), picked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::vector<Row> out;
-    out.reserve(picked.size());
-    for (size_t i = 0; i < picked.size(); ++i) {
-        if (i == 0 || picked[i].first != picked[i - 1].first)
-            runs[picked[i].first].*at = uint32_t(out.size());
-        ++(runs[picked[i].first].*count);
-        out.push_back(all[picked[i].second]);
-    }
-    return out;
-}
-
-} // namespace
-
 void TechnicianPerformanceIndex::rebuild(const std::vector<DeviceModel>& devices,
                                          const std::vector<DevicePaymentModel>& payments,
                                          const std::vector<InventoryDamageModel>& damages)
 {
     m_groups.clear();
-    m_runs.clear();
     m_devices = &devices;
+    std::vector<qint64> assigned;
     // Only the tickets that name a technician are grouped, with their payments and sums. A
     // workshop writes a few names many times: each written form is turned into its key once.
     QHash<QString, std::vector<uint32_t>*> rowsOfName;  // none for a name of spaces only
@@ -71,12 +42,13 @@ void TechnicianPerformanceIndex::rebuild(const std::vector<DeviceModel>& devices
             continue;
         rows->push_back(uint32_t(at));
         if (d.id)
-            m_runs.insert(*d.id, Runs());
+            assigned.push_back(*d.id);
     }
-    m_payments = gatherRuns(payments, [](const DevicePaymentModel& p) { return std::optional<qint64>(p.deviceId); },
-                            m_runs, &Runs::paymentsAt, &Runs::paymentCount);
-    m_damages = gatherRuns(damages, [](const InventoryDamageModel& d) { return d.deviceId; }, m_runs, &Runs::damagesAt,
-                           &Runs::damageCount);
+    std::sort(assigned.begin(), assigned.end());
+    const auto isAssigned = [&assigned](qint64 id) { return std::binary_search(assigned.begin(), assigned.end(), id); };
+    m_payments = DeviceRuns<DevicePaymentModel>(
+        payments, [](const DevicePaymentModel& p) { return std::optional<qint64>(p.deviceId); }, isAssigned);
+    m_damages = DeviceRuns<InventoryDamageModel>(damages, [](const InventoryDamageModel& d) { return d.deviceId; }, isAssigned);
     for (Group& g : m_groups) {
         std::stable_sort(g.rows->begin(), g.rows->end(), [&devices](uint32_t a, uint32_t b) {
             const DeviceModel& x = devices[a];
@@ -106,22 +78,12 @@ void TechnicianPerformanceIndex::rebuild(const std::vector<DeviceModel>& devices
 
 std::span<const DevicePaymentModel> TechnicianPerformanceIndex::paymentsOf(std::optional<qint64> deviceId) const
 {
-    if (!deviceId)
-        return {};
-    const auto it = m_runs.constFind(*deviceId);
-    if (it == m_runs.constEnd() || it->paymentCount == 0)
-        return {};
-    return std::span<const DevicePaymentModel>(m_payments).subspan(it->paymentsAt, it->paymentCount);
+    return m_payments.of(deviceId);
 }
 
 std::span<const InventoryDamageModel> TechnicianPerformanceIndex::damagesOf(std::optional<qint64> deviceId) const
 {
-    if (!deviceId)
-        return {};
-    const auto it = m_runs.constFind(*deviceId);
-    if (it == m_runs.constEnd() || it->damageCount == 0)
-        return {};
-    return std::span<const InventoryDamageModel>(m_damages).subspan(it->damagesAt, it->damageCount);
+    return m_damages.of(deviceId);
 }
 
 TechnicianDeviceList TechnicianPerformanceIndex::devicesForTechnician(const QString& name) const

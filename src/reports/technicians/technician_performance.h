@@ -3,6 +3,7 @@
 #include "data/inventory_records.h"
 #include "data/ticket_records.h"
 #include "technicians/technician_directory.h"
+#include "tickets/device_runs.h"
 
 #include <QtCore/QHash>
 
@@ -107,16 +108,6 @@ private:
 
     const std::vector<DeviceModel>* m_devices = nullptr;
     QHash<QString, Group> m_groups;
-    // Each assigned ticket's payments and damaged parts: a run of the rows below, which hold
-    // the runs one after the other in the order of their lists.
-    struct Runs
-    {
-        uint32_t paymentsAt = 0;
-        uint32_t paymentCount = 0;
-        uint32_t damagesAt = 0;
-        uint32_t damageCount = 0;
-    };
-    QHash<qint64, Runs> m_runs;
-    std::vector<DevicePaymentModel> m_payments;
-    std::vector<InventoryDamageModel> m_damages;
+    DeviceRuns<DevicePaymentModel> m_payments;     // of the tickets that name a technician
+    DeviceRuns<InventoryDamageModel> m_damages;
 };
