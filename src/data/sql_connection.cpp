@@ -393,10 +393,13 @@ quint64 hashOf(std::string_view s)
 
 QString SqlTextCache::text(int column, std::string_view utf8)
 {
-    // Past these, a column is judged: kept while at least half its look-ups find a text.
-    constexpr qint64 kTrialLookups = 2048;
-    constexpr size_t kMaxTexts = 4096;
-    constexpr size_t kSlots = 8192;  // twice kMaxTexts, so probes stay short
+    // A column of texts that repeat (a product's name on each of its sale lines, a customer's
+    // phone on each ticket) shares one string per text. One whose first look-ups almost never
+    // repeat, or that holds more texts than the cache keeps while most look-ups miss, is
+    // judged not worth it and read without the cache from then on.
+    constexpr qint64 kTrialLookups = 4096;
+    constexpr size_t kMaxTexts = size_t(1) << 16;
+    constexpr size_t kFirstSlots = 1024;  // doubled while over half full, so probes stay short
     const auto convert = [&] { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
     if (size_t(column) >= m_columns.size())
         m_columns.resize(size_t(column) + 1);
@@ -404,10 +407,11 @@ QString SqlTextCache::text(int column, std::string_view utf8)
     if (c.off)
         return convert();
     if (c.slots.empty())
-        c.slots.resize(kSlots);
+        c.slots.resize(kFirstSlots);
     ++c.lookups;
     const quint64 hash = hashOf(utf8);
-    size_t at = size_t(hash) & (kSlots - 1);
+    size_t mask = c.slots.size() - 1;
+    size_t at = size_t(hash) & mask;
     while (c.slots[at].used) {
         const Slot& slot = c.slots[at];
         if (slot.hash == hash && slot.length == utf8.size()
@@ -415,9 +419,11 @@ QString SqlTextCache::text(int column, std::string_view utf8)
             ++c.hits;
             return slot.text;
         }
-        at = (at + 1) & (kSlots - 1);
+        at = (at + 1) & mask;
     }
-    if (c.lookups >= kTrialLookups && c.hits * 2 < c.lookups) {
+    const bool unique = c.lookups == kTrialLookups && c.hits * 20 < c.lookups;
+    const bool full = c.count >= kMaxTexts && c.hits * 2 < c.lookups;
+    if (unique || full) {
         c.off = true;
         std::vector<Slot>().swap(c.slots);
         std::string().swap(c.bytes);
@@ -425,6 +431,22 @@ QString SqlTextCache::text(int column, std::string_view utf8)
     }
     QString text = convert();
     if (c.count < kMaxTexts && c.bytes.size() + utf8.size() < std::numeric_limits<quint32>::max()) {
+        if ((c.count + 1) * 2 > c.slots.size()) {
+            std::vector<Slot> grown(c.slots.size() * 2);
+            mask = grown.size() - 1;
+            for (Slot& old : c.slots) {
+                if (!old.used)
+                    continue;
+                size_t to = size_t(old.hash) & mask;
+                while (grown[to].used)
+                    to = (to + 1) & mask;
+                grown[to] = std::move(old);
+            }
+            c.slots.swap(grown);
+            at = size_t(hash) & mask;
+            while (c.slots[at].used)
+                at = (at + 1) & mask;
+        }
         Slot& slot = c.slots[at];
         slot.used = true;
         slot.hash = hash;

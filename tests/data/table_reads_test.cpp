@@ -95,3 +95,40 @@ INSTANTIATE_TEST_SUITE_P(Collations, OrderLikeSqlite,
                          CaseName());
 
 } // namespace
+
+namespace {
+
+// A product's name on each of its sale lines: thousands of texts, each seen many times. Every
+// look-up gives the text read, and a text seen before comes back as the same string.
+TEST(SqlTextCache, SharesTextsOfAColumnWithThousandsOfRepeatedValues)
+{
+    SqlTextCache cache;
+    constexpr int kTexts = 10'000;
+    std::vector<QString> first(kTexts);
+    int repeated = 0;
+    int shared = 0;
+    quint32 seed = 12345;
+    for (int n = 0; n < 6 * kTexts; ++n) {
+        seed = seed * 1664525u + 1013904223u;  // lines pick their products at random
+        const int which = int((seed >> 8) % kTexts);
+        const std::string utf8 = "قطعة " + std::to_string(which);
+        const QString text = cache.text(0, utf8);
+        ASSERT_EQ(text, QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        if (first[size_t(which)].isNull()) {
+            first[size_t(which)] = text;
+        } else {
+            ++repeated;
+            shared += text.constData() == first[size_t(which)].constData() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(repeated, 4 * kTexts);
+    EXPECT_EQ(shared, repeated);
+
+    // A column whose texts never repeat is read as it stands, and stays right past the trial.
+    for (int n = 0; n < 3 * kTexts; ++n) {
+        const std::string utf8 = "R-" + std::to_string(n);
+        ASSERT_EQ(cache.text(1, utf8), QString::fromStdString(utf8));
+    }
+}
+
+} // namespace
