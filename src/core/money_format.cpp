@@ -103,6 +103,12 @@ QString formatCurrencyWithVisualSymbolOnLeft(int decimals, const QString& locale
     const std::optional<QString> figures = formatNumberPattern(name, pattern, amount);
     if (!figures)
         return fallbackFormat(symbol, amount);
+    // A bare minus before the figures takes the line's direction: a line that starts with the
+    // Arabic symbol's direction would put it on the far right ("د.ع 52,591-"). An Arabic letter
+    // mark keeps the line right to left, as for an amount above zero, and a left-to-right mark
+    // keeps the minus with the figures: "د.ع -52,591".
+    if (figures->startsWith(u'-'))
+        return u"\u061C\u200E"_s + *figures + u' ' + symbol;
     return *figures + u' ' + symbol;
 }
 

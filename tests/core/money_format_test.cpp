@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFont>
+#include <QtGui/QTextLayout>
+#include <QtGui/QTextOption>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -94,6 +98,36 @@ TEST(FormatCurrencyWithVisualSymbolOnLeft, WritesFiguresThenSymbol)
 {
     EXPECT_EQ(formatCurrencyWithVisualSymbolOnLeft(2, u"en"_s, u"$"_s, 1234.5), u"1,234.50 $"_s);
     EXPECT_EQ(formatCurrencyWithVisualSymbolOnLeft(-3, u" "_s, u"X"_s, 9.6), u"10 X"_s);
+}
+
+// Where each character lands when the text is laid out as a label lays it out, in a line of
+// its own direction and in a left-to-right one.
+TEST(FormatCurrencyWithVisualSymbolOnLeft, KeepsTheMinusWithTheFiguresInEitherDirection)
+{
+    const QString text = formatMoneyByConfig(u"IQD"_s, u"IQ"_s, u"en_US"_s, -52591);
+    const qsizetype minus = text.indexOf(u'-');
+    const qsizetype figure = text.indexOf(u'5');
+    const qsizetype symbol = text.indexOf(u"د.ع"_s);
+    ASSERT_GE(minus, 0);
+    ASSERT_GE(symbol, 0);
+    EXPECT_TRUE(text.isRightToLeft());  // laid out as an amount above zero is
+    const auto x = [&text](Qt::LayoutDirection direction, qsizetype at) {
+        QTextLayout layout(text, QFont(QStringLiteral("Noto Sans")));
+        QTextOption option;
+        option.setTextDirection(direction);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return layout.lineAt(0).cursorToX(int(at));
+    };
+    for (const Qt::LayoutDirection d : {Qt::RightToLeft, Qt::LeftToRight}) {
+        // The minus stands just left of the first figure, whichever way the line runs.
+        EXPECT_LT(x(d, minus), x(d, figure) + 0.5) << int(d);
+        EXPECT_GT(x(d, minus + 1), x(d, minus)) << int(d);
+    }
+    // Right to left, the symbol comes first from the left, as beside an amount above zero.
+    EXPECT_LT(x(Qt::RightToLeft, symbol), x(Qt::RightToLeft, minus));
 }
 
 struct RoundCase : NamedCase
