@@ -73,20 +73,6 @@ int scheduledTodayCount(const std::vector<DeviceModel>& devices, qint64 nowMs)
     return countDevices(devices, [nowMs](const DeviceModel& d) { return isDeviceScheduledToday(d, nowMs); });
 }
 
-std::vector<InventoryItemModel> lowStockItems(const std::vector<InventoryItemModel>& items)
-{
-    std::vector<InventoryItemModel> low;
-    for (const InventoryItemModel& item : items) {
-        if (item.quantity <= item.minQuantity)
-            low.push_back(item);
-    }
-    std::stable_sort(low.begin(), low.end(), [](const InventoryItemModel& a, const InventoryItemModel& b) {
-        if (a.quantity != b.quantity)
-            return a.quantity < b.quantity;
-        return a.name.toLower() < b.name.toLower();
-    });
-    return low;
-}
 
 double inventoryStockValue(const std::vector<InventoryItemModel>& items)
 {

@@ -2,6 +2,7 @@
 
 #include "data/inventory_records.h"
 #include "data/ticket_records.h"
+#include "inventory/spare_parts_rules.h"  // lowStockItems
 
 #include <QtCore/QString>
 
@@ -15,8 +16,6 @@ int overdueCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
 int warrantyActiveCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
 int scheduledTodayCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
 
-// Spare parts at or below their minimum, lowest quantity first, then by name ignoring case.
-std::vector<InventoryItemModel> lowStockItems(const std::vector<InventoryItemModel>& items);
 double inventoryStockValue(const std::vector<InventoryItemModel>& items);
 
 // A grouped ticket text (a device model or an issue), trimmed, and how many tickets carry it.

@@ -46,7 +46,7 @@ DesktopFigures desktopFigures(const DesktopMetricsInput& in)
         f.totalRemaining += remainingForDevice(d, grouped.of(d.id));
     f.customersWithDue = owingCustomers(in.customers, in.devices, grouped);
     f.inventoryValue = inventoryStockValue(in.items);
-    f.lowStockCount = qint64(lowStockItems(in.items).size());
+    f.lowStockCount = qint64(SpareParts::lowStockItems(in.items).size());
     if (const auto issues = topIssues(in.devices, 1); !issues.empty())
         f.topIssue = issues.front();
     if (const auto models = topDeviceModels(in.devices, 1); !models.empty())

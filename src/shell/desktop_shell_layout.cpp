@@ -548,7 +548,7 @@ void DesktopShellLayout::rebuildActions()
         home.append(toVariant(item));
     m_actionGroups = groups;
     m_homeQuickActionList = home;
-    m_lowStockItemCount = m_workshop ? int(lowStockItems(m_workshop->inventoryItems()).size()) : 0;
+    m_lowStockItemCount = m_workshop ? int(SpareParts::lowStockItems(m_workshop->inventoryItems()).size()) : 0;
     Q_EMIT actionsChanged();
     // The pane's accent and subtitle come from its item.
     Q_EMIT paneChanged();

@@ -49,7 +49,7 @@ TEST(LowStockItems, AtOrBelowMinimumLowestFirstThenName)
     };
     const std::vector<InventoryItemModel> items = {item("screen", 3, 3), item("Battery", 1, 5), item("cable", 4, 3),
                                                    item("adapter", 1, 2), item("glue", 0, 0)};
-    const auto low = lowStockItems(items);
+    const auto low = SpareParts::lowStockItems(items);
     ASSERT_EQ(low.size(), 4u);
     EXPECT_EQ(low[0].name, QStringLiteral("glue"));
     EXPECT_EQ(low[1].name, QStringLiteral("adapter"));

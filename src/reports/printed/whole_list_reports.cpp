@@ -215,7 +215,7 @@ QString buildInventoryShortageSheetReportMessage(const WorkshopController& works
 
 QString buildSparePartsShortageReportMessage(const WorkshopController& workshop)
 {
-    const std::vector<InventoryItemModel> items = lowStockItems(workshop.inventoryItems());
+    const std::vector<InventoryItemModel> items = SpareParts::lowStockItems(workshop.inventoryItems());
     return buildInventoryShortageSheetReportMessage<InventoryItemModel>(
         workshop, workshop.tr(QStringLiteral("تقرير نواقص قطع الغيار"), QStringLiteral("Spare Parts Shortage Report")),
         workshop.tr(QStringLiteral("قطع الغيار"), QStringLiteral("Spare Parts")), items,
@@ -226,7 +226,7 @@ QString buildSparePartsShortageReportMessage(const WorkshopController& workshop)
 
 QString buildCashierStockShortageReportMessage(const WorkshopController& workshop)
 {
-    const std::vector<RetailProductModel> products = RetailSaleFigures::lowRetailStockItems(workshop.retailProducts());
+    const std::vector<RetailProductModel> products = lowRetailStockItems(workshop.retailProducts());
     return buildInventoryShortageSheetReportMessage<RetailProductModel>(
         workshop, workshop.tr(QStringLiteral("تقرير نواقص مخزون الكاشير"), QStringLiteral("Cashier Stock Shortage Report")),
         workshop.tr(QStringLiteral("مخزون الكاشير"), QStringLiteral("Cashier Stock")), products,

@@ -134,19 +134,6 @@ bool isLowStock(const RetailProductModel& product)
     return product.quantity <= product.minQuantity;
 }
 
-std::vector<RetailProductModel> lowRetailStockItems(const std::vector<RetailProductModel>& products)
-{
-    std::vector<RetailProductModel> out;
-    for (const RetailProductModel& p : products)
-        if (isLowStock(p))
-            out.push_back(p);
-    std::stable_sort(out.begin(), out.end(), [](const RetailProductModel& a, const RetailProductModel& b) {
-        if (a.quantity != b.quantity)
-            return a.quantity < b.quantity;
-        return a.name.toLower() < b.name.toLower();
-    });
-    return out;
-}
 
 double retailStockCostValue(const std::vector<RetailProductModel>& products)
 {

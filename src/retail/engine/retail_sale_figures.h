@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/retail_records.h"
+#include "inventory/stock_alerts.h"  // lowRetailStockItems
 
 #include <QtCore/QHash>
 
@@ -56,8 +57,6 @@ Period monthBounds(qint64 nowMs);
 
 // A product is low when its quantity is not above its minimum.
 bool isLowStock(const RetailProductModel& product);
-// Low products by quantity, then lower-cased name.
-std::vector<RetailProductModel> lowRetailStockItems(const std::vector<RetailProductModel>& products);
 double retailStockCostValue(const std::vector<RetailProductModel>& products);
 std::optional<RetailProductModel> retailProductById(const std::vector<RetailProductModel>& products,
                                                     std::optional<qint64> id);

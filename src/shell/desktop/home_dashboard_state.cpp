@@ -217,7 +217,7 @@ void HomeDashboardState::recompute()
                                                 {QStringLiteral("isEmpty"), figures.isEmpty}});
         }
 
-        const auto low = ::lowStockItems(w.inventoryItems());
+        const auto low = SpareParts::lowStockItems(w.inventoryItems());
         for (size_t i = 0; i < low.size() && i < size_t(kInventorySnapshotRows); ++i) {
             const double ratio = inventoryFillRatio(int(low[i].quantity), int(low[i].minQuantity));
             m_inventorySnapshot.append(QVariantMap{{QStringLiteral("name"), low[i].name},
