@@ -6,6 +6,7 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "data/sql_connection.h"
+#include "tickets/ticket_migration.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -301,6 +302,9 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
         db.execute(QStringLiteral("UPDATE retail_products SET locationId = ? + (id % ?)"), {first, size.locations});
     }
     generateReceivablesAndDamages(db, size, start, span);
+    // A workshop that has been working with this version: its one-time upgrade of older
+    // tickets and customers ran at its first start, long ago.
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, '1')"), {TicketMigration::kMarkerKey});
     transaction.commit();
 }
 
