@@ -169,6 +169,28 @@ TEST_P(ReportsPage, TabsChangeByMouseAndKeyboard)
     EXPECT_EQ(profit->property("text").toString(), workshop().formatMoney(20));
 }
 
+// A profit's dark green and the teal are deep tones: on the dark theme their figures are
+// lifted until they read on a dark card; the light theme shows the tones as they are.
+TEST_P(ReportsPage, FiguresKeepTheirToneAndReadOnTheCard)
+{
+    ASSERT_TRUE(state());
+    ASSERT_TRUE(QMetaObject::invokeMethod(state(), "selectTab", Q_ARG(int, 1)));
+    loader->settle();
+    const QList<QQuickItem*> values = loader->findAll(QStringLiteral("tileValue"));
+    ASSERT_FALSE(values.isEmpty());
+    const bool dark = QByteArray(GetParam().theme) == "dark";
+    bool profitShown = false;
+    for (QQuickItem* value : values) {
+        const QColor c = value->property("color").value<QColor>();
+        if (dark)
+            EXPECT_GE(c.lightnessF(), 0.45) << value->property("text").toString().toStdString();
+        else
+            profitShown = profitShown || (c.rgb() & 0xFFFFFF) == 0x047857u;
+    }
+    if (!dark)
+        EXPECT_TRUE(profitShown);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ReportsPage,
                          ::testing::Values(Look{"ar", "light"}, Look{"en", "dark"}, Look{"ckb", "light"}),
                          [](const auto& info) {

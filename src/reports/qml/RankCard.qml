@@ -40,7 +40,7 @@ SoftCard {
                     Label {
                         anchors.centerIn: parent
                         text: String(entryRow.modelData.rank)
-                        color: root.tone
+                        color: Theme.ink(root.tone)
                         font.pixelSize: Theme.textSmall
                         font.weight: Font.ExtraBold
                     }
@@ -63,7 +63,7 @@ SoftCard {
                         id: countLabel
                         anchors.centerIn: parent
                         text: String(entryRow.modelData.count)
-                        color: root.tone
+                        color: Theme.ink(root.tone)
                         font.pixelSize: Theme.textSmall
                         font.weight: Font.Bold
                     }

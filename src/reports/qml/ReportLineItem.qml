@@ -66,7 +66,7 @@ Rectangle {
                 Layout.maximumWidth: 122
                 horizontalAlignment: Text.AlignRight
                 text: root.item.value || ""
-                color: root.item.valueColor || Theme.text
+                color: root.item.valueColor ? Theme.ink(root.item.valueColor) : Theme.text
                 font.pixelSize: Theme.textTitle
                 font.weight: Font.ExtraBold
                 wrapMode: Text.Wrap

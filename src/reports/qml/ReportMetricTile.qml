@@ -38,7 +38,7 @@ Rectangle {
                     anchors.centerIn: parent
                     name: root.icon
                     size: root.compact ? 15 : 18
-                    color: root.tone
+                    color: Theme.ink(root.tone)
                 }
             }
             Label {
@@ -59,7 +59,7 @@ Rectangle {
             objectName: "tileValue"
             Layout.fillWidth: true
             text: root.value
-            color: root.tone
+            color: Theme.ink(root.tone)
             font.pixelSize: root.compact ? Theme.textTitleLarge : Theme.textDisplaySmall
             font.weight: Font.ExtraBold
             wrapMode: Text.Wrap

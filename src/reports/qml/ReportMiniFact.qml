@@ -35,7 +35,7 @@ Rectangle {
             id: valueLabel
             Layout.fillWidth: true
             text: root.value
-            color: root.valueColor
+            color: Theme.ink(root.valueColor)
             font.pixelSize: Theme.textTitleLarge
             font.weight: Font.ExtraBold
             elide: Text.ElideRight

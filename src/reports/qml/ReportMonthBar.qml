@@ -40,7 +40,7 @@ RowLayout {
         Layout.preferredWidth: 72
         horizontalAlignment: Text.AlignRight
         text: root.bar.valueText || ""
-        color: root.tone
+        color: Theme.ink(root.tone)
         font.pixelSize: Theme.textSmall
         font.weight: Font.Bold
         elide: Text.ElideRight

@@ -122,6 +122,14 @@ QtObject {
     function alpha(c, a) {
         return Qt.rgba(c.r, c.g, c.b, a);
     }
+    // A tone written as text: on the dark theme a deep tone (a profit's dark green, the teal)
+    // is lifted to a lightness that reads on a dark card; light tones stay as they are.
+    function ink(c) {
+        const col = Qt.lighter(c, 1.0);
+        if (!isDark || col.hslLightness >= 0.45)
+            return col;
+        return Qt.hsla(col.hslHue, col.hslSaturation, 0.55, col.a);
+    }
 
     readonly property real displayLarge: typeSize(57)
     readonly property real headlineSmall: typeSize(24)
