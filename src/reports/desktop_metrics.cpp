@@ -41,7 +41,10 @@ DesktopFigures desktopFigures(const DesktopMetricsInput& in)
     f.warrantyActive = warrantyActiveCount(in.devices, in.nowMs);
     f.scheduledToday = scheduledTodayCount(in.devices, in.nowMs);
     f.customerCount = qint64(in.customers.size());
-    const DeviceRuns<DevicePaymentModel> grouped = paymentRuns(in.payments);
+    std::optional<DeviceRuns<DevicePaymentModel>> own;
+    if (!in.paymentRuns)
+        own = paymentRuns(in.payments);
+    const DeviceRuns<DevicePaymentModel>& grouped = in.paymentRuns ? *in.paymentRuns : *own;
     for (const DeviceModel& d : in.devices)
         f.totalRemaining += remainingForDevice(d, grouped.of(d.id));
     f.customersWithDue = owingCustomers(in.customers, in.devices, grouped);

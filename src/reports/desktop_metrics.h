@@ -4,6 +4,7 @@
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 #include "reports/dashboard_counts.h"
+#include "tickets/device_runs.h"
 
 #include <QtCore/QString>
 #include <QtGui/QRgb>
@@ -56,6 +57,8 @@ struct DesktopMetricsInput
     const std::vector<InventoryItemModel>& items;
     const std::vector<RetailProductModel>& products;
     qint64 nowMs = 0;
+    // The payments gathered ticket by ticket, when the caller keeps them; else grouped here.
+    const DeviceRuns<DevicePaymentModel>* paymentRuns = nullptr;
 };
 
 // Every figure but the four profit and sales ones, which the caller adds.

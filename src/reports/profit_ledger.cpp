@@ -50,8 +50,12 @@ qint64 TimedCents::sumBetween(qint64 fromMs, qint64 toMs) const
 
 void ProfitLedger::setRepairs(const std::vector<DeviceModel>& devices, const std::vector<DevicePaymentModel>& payments)
 {
-    // Each ticket reads only its own payments: grouped once, not walked per ticket.
-    const DeviceRuns<DevicePaymentModel> byDevice = paymentRuns(payments);
+    setRepairs(devices, paymentRuns(payments));
+}
+
+void ProfitLedger::setRepairs(const std::vector<DeviceModel>& devices, const DeviceRuns<DevicePaymentModel>& byDevice)
+{
+    // Each ticket reads only its own payments, grouped once per reload, not walked per ticket.
     std::vector<TimedCents::Entry> entries;
     for (const DeviceModel& d : devices) {
         if (!d.hasStatus(DeviceStatus::Delivered))

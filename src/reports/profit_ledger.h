@@ -4,6 +4,7 @@
 #include "data/receivables_records.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
+#include "tickets/device_runs.h"
 
 #include <QtCore/QDateTime>
 
@@ -52,6 +53,7 @@ class ProfitLedger
 {
 public:
     void setRepairs(const std::vector<DeviceModel>& devices, const std::vector<DevicePaymentModel>& payments);
+    void setRepairs(const std::vector<DeviceModel>& devices, const DeviceRuns<DevicePaymentModel>& payments);
     void setRetail(const std::vector<RetailSaleModel>& sales, const std::vector<RetailSaleReturnModel>& returns);
     void setPartSales(const std::vector<InventorySaleModel>& sales,
                       const std::vector<InventorySaleReturnModel>& returns);

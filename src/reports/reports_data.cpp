@@ -28,8 +28,14 @@ ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
                                         const std::vector<DevicePaymentModel>& payments,
                                         const std::vector<InventoryDamageModel>& damages, qint64 nowMs)
 {
+    return reportTicketFigures(devices, paymentRuns(payments), damages, nowMs);
+}
+
+ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
+                                        const DeviceRuns<DevicePaymentModel>& paymentsBy,
+                                        const std::vector<InventoryDamageModel>& damages, qint64 nowMs)
+{
     ReportTicketFigures f;
-    const DeviceRuns<DevicePaymentModel> paymentsBy = paymentRuns(payments);
     const DeviceRuns<InventoryDamageModel> damagesBy = damageRuns(damages);
     qint64 estimated = 0, paid = 0, remaining = 0, parts = 0, profit = 0;
     for (const DeviceModel& d : devices) {

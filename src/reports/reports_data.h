@@ -8,6 +8,7 @@
 #include "reports/dashboard_counts.h"
 #include "reports/profit_ledger.h"
 #include "reports/report_receivables.h"
+#include "tickets/device_runs.h"
 
 #include <QtCore/QDateTime>
 
@@ -42,6 +43,10 @@ struct ReportTicketFigures
 };
 ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
                                         const std::vector<DevicePaymentModel>& payments,
+                                        const std::vector<InventoryDamageModel>& damages, qint64 nowMs);
+// The same, over payments already gathered ticket by ticket.
+ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
+                                        const DeviceRuns<DevicePaymentModel>& payments,
                                         const std::vector<InventoryDamageModel>& damages, qint64 nowMs);
 
 // inventory_items, retail_products.

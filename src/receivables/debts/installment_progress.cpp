@@ -144,6 +144,15 @@ double totalInstallmentDueNow(const std::vector<InstallmentPlanProgress>& progre
     return sum;
 }
 
+double totalInstallmentMonthlyAmount(const std::vector<InstallmentPlanProgress>& progresses)
+{
+    double sum = 0.0;
+    for (const InstallmentPlanProgress& p : progresses)
+        if (p.remainingAmount > 0.001)
+            sum += p.plan.monthlyAmount;
+    return sum;
+}
+
 double totalInstallmentRemainingAmount(const std::vector<InstallmentPlanProgress>& progresses)
 {
     double sum = 0.0;

@@ -61,6 +61,8 @@ std::vector<InstallmentPlanProgress> installmentPlanProgresses(const std::vector
 // Sums over a list of states (not rounded), and the states still owing more than 0.001.
 double totalInstallmentDueNow(const std::vector<InstallmentPlanProgress>& progresses);
 double totalInstallmentRemainingAmount(const std::vector<InstallmentPlanProgress>& progresses);
+// The monthly amounts of the plans still owing more than 0.001.
+double totalInstallmentMonthlyAmount(const std::vector<InstallmentPlanProgress>& progresses);
 int activeInstallmentPlanCount(const std::vector<InstallmentPlanProgress>& progresses);
 
 // The payments of a plan, newest first; none for an absent id.

@@ -99,11 +99,7 @@ const InstallmentPlanModel* InstallmentOperations::planById(qint64 id) const
 
 double InstallmentOperations::totalInstallmentMonthlyAmount() const
 {
-    double sum = 0.0;
-    for (const InstallmentPlanProgress& p : installmentPlanProgresses())
-        if (p.remainingAmount > 0.001)
-            sum += p.plan.monthlyAmount;
-    return sum;
+    return ::totalInstallmentMonthlyAmount(installmentPlanProgresses());
 }
 
 // --- writes ----------------------------------------------------------------------------------

@@ -40,11 +40,7 @@ void InstallmentsPageState::rebuild()
     m_progresses = ops.installmentPlanProgresses();
     m_totalRemaining = w.formatMoney(totalInstallmentRemainingAmount(m_progresses));
     m_activeCount = activeInstallmentPlanCount(m_progresses);
-    double monthly = 0.0;
-    for (const InstallmentPlanProgress& p : m_progresses)
-        if (p.remainingAmount > 0.001)
-            monthly += p.plan.monthlyAmount;
-    m_monthly = w.formatMoney(monthly);
+    m_monthly = w.formatMoney(totalInstallmentMonthlyAmount(m_progresses));
     m_dueNow = w.formatMoney(totalInstallmentDueNow(m_progresses));
 
     // The payments counted per plan once.
@@ -115,16 +111,6 @@ bool InstallmentsPageState::acceptsPayment(double planId, const QString& text) c
         return false;
     const double amount = ::parseMoneyText(text);
     return amount > 0 && amount <= p->remainingAmount + 0.001;
-}
-
-void InstallmentsPageState::refusePayment() const
-{
-    if (!m_operations)
-        return;
-    WorkshopController& w = m_operations->workshop();
-    w.requestSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                   tr(QStringLiteral("أدخل مبلغاً صحيحاً لا يتجاوز المتبقي"), QStringLiteral("Enter a valid amount that does not exceed remaining")),
-                   false);
 }
 
 bool InstallmentsPageState::recordPayment(double planId, const QString& text)

@@ -46,8 +46,6 @@ public:
     Q_INVOKABLE QString remainingLine(double planId) const;
     Q_INVOKABLE QString suggestedPaymentText(double planId) const;
     Q_INVOKABLE bool acceptsPayment(double planId, const QString& text) const;
-    // The dialog's own refusal, in the plain snackbar.
-    Q_INVOKABLE void refusePayment() const;
     Q_INVOKABLE bool recordPayment(double planId, const QString& text);
     Q_INVOKABLE bool cancelPlan(double planId);
     Q_INVOKABLE void contactWhatsApp(double planId);

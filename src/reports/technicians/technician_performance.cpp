@@ -65,12 +65,12 @@ void TechnicianPerformanceIndex::rebuild(const std::vector<DeviceModel>& devices
                 ++g.activeCount;
                 g.open.push_back(at);
             }
-            if (d.status == 3) {
+            if (d.hasStatus(DeviceStatus::Delivered)) {
                 ++g.deliveredCount;
-                g.profitCents += moneyCents(deviceGrossProfit(d, paid) - deviceDamageLoss(d, damagesOf(d.id)));
+                g.profitCents += moneyCents(deviceNetProfit(d, paid, damagesOf(d.id)));
             }
-            g.paidCents += moneyCents(d.paid + paymentTotalForDevice(d.id, paid));
-            g.remainingCents += moneyCents(std::max(d.estimatedCost - totalPaidForDevice(d, paid), 0.0));
+            g.paidCents += moneyCents(totalPaidForDevice(d, paid));
+            g.remainingCents += moneyCents(remainingForDevice(d, paid));
             g.partsCents += moneyCents(d.partCost.value_or(0.0));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "reports/profit_ledger.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtGui/QColor>
@@ -124,9 +125,9 @@ QVariantList TechniciansPerformanceState::overviewTiles() const
         received += qint64(s.technicianDevices.size());
         active += s.activeCount;
         overdue += s.overdueCount;
-        profitCents += qint64(std::llround(s.deliveredProfit * 100));
+        profitCents += moneyCents(s.deliveredProfit);
     }
-    const double profit = double(profitCents) / 100.0;
+    const double profit = centsToMoney(profitCents);
     QVariantList out{
         tile(QStringLiteral("users"), tr(QStringLiteral("الفنيون"), QStringLiteral("Technicians")), QString::number(all.size()), kPaid),
         tile(QStringLiteral("smartphone"), tr(QStringLiteral("الأجهزة المستلمة"), QStringLiteral("Received devices")),
@@ -215,7 +216,7 @@ QVariantList TechniciansPerformanceState::sheetDevices() const
         const std::span<const DevicePaymentModel> payments = m_index.paymentsOf(d.id);
         QVariantList badges;
         badges << QVariantMap{{QStringLiteral("text"), money(totalPaidForDevice(d, payments))}, {QStringLiteral("color"), kReceived}};
-        if (d.status == 3) {
+        if (d.hasStatus(DeviceStatus::Delivered)) {
             const double net = deviceNetProfit(d, payments, m_index.damagesOf(d.id));
             badges << QVariantMap{{QStringLiteral("text"), money(net)}, {QStringLiteral("color"), profitColor(net)}};
         }

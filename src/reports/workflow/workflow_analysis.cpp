@@ -1,6 +1,7 @@
 #include "reports/workflow/workflow_analysis.h"
 
 #include "reports/profit_ledger.h"
+#include "tickets/ticket_rules.h"
 
 #include <QtCore/QSet>
 
@@ -16,11 +17,6 @@ constexpr qint64 kNoDueSortHours = 999'999;
 constexpr int kMaxSuggestions = 3;
 constexpr int kUsageWindowDays = 14;
 const QString kJoin = QStringLiteral(" • ");
-
-bool isOpen(qint64 status)
-{
-    return status != 3 && status != 4;
-}
 
 int roundAway(double value)
 {
@@ -38,10 +34,6 @@ qint64 endOfLocalDay(qint64 ms)
     return QDateTime(day, QTime(23, 59, 59, 999)).toMSecsSinceEpoch();
 }
 
-qint64 startOfLocalDay(qint64 ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms).date().startOfDay().toMSecsSinceEpoch();
-}
 
 struct Reason
 {
@@ -279,7 +271,7 @@ WorkflowInput workflowInputFrom(qint64 nowMs, const std::vector<DeviceModel>& de
     in.nowMs = nowMs;
     const qint64 recentFrom = nowMs - kRecentUseMs;
     for (const DeviceModel& d : devices) {
-        const bool open = isOpen(d.status);
+        const bool open = isDeviceOpen(d.status);
         if (open)
             in.openDevices.push_back(d);
         if ((open || d.createdAt >= recentFrom) && !d.partName.isEmpty())
@@ -289,7 +281,7 @@ WorkflowInput workflowInputFrom(qint64 nowMs, const std::vector<DeviceModel>& de
     in.retailProducts = products;
     in.hasRetailSales = !sales.empty();
     // The earliest window the cashier reads: this month or the last 30 days.
-    const qint64 today = startOfLocalDay(nowMs);
+    const qint64 today = startOfLocalDayMs(nowMs);
     const qint64 windowFrom = std::min(RetailSaleFigures::monthBounds(nowMs).fromMs, today - 2'505'600'000LL);
     QSet<qint64> ids;
     for (const RetailSaleModel& s : sales) {
@@ -331,7 +323,7 @@ std::vector<WorkflowInventorySuggestion> buildInventorySuggestions(const Workflo
         const std::optional<size_t> at = matcher.match(t.partName);
         if (!at || !items[*at].id)
             continue;
-        if (isOpen(t.status))
+        if (isDeviceOpen(t.status))
             ++demand[*at];
         if (t.createdAt >= recentFrom)
             ++recent[*at];
@@ -396,7 +388,7 @@ std::vector<WorkflowCashierSuggestion> buildCashierSuggestions(const WorkflowInp
     std::vector<WorkflowCashierSuggestion> out;
     if (input.retailProducts.empty() && !input.hasRetailSales)
         return out;
-    const qint64 startToday = startOfLocalDay(input.nowMs);
+    const qint64 startToday = startOfLocalDayMs(input.nowMs);
     const qint64 endToday = endOfLocalDay(input.nowMs);
     const qint64 last7From = startToday - 518'400'000LL;
     const qint64 prev7From = last7From - 604'800'000LL;

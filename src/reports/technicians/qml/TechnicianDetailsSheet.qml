@@ -133,12 +133,13 @@ Popup {
                 }
                 SectionHeader { width: parent.width; title: Tr.t("أحدث الأجهزة", "Recent devices") }
                 EmptyState {
-                    visible: root.performance.sheetDevices.length === 0
+                    visible: devicesRepeater.count === 0
                     width: parent.width
                     icon: "smartphone"
                     message: Tr.t("لا توجد أجهزة لهذا الفني", "No devices for this technician")
                 }
                 Repeater {
+                    id: devicesRepeater
                     model: root.performance.sheetDevices
                     delegate: TechnicianDeviceMiniCard {
                         required property var modelData

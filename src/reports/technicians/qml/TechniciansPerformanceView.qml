@@ -25,7 +25,7 @@ Column {
     }
 
     EmptyState {
-        visible: performance.cards.length === 0
+        visible: cardsRepeater.count === 0
         width: parent.width
         icon: "user-cog"
         message: Tr.t("لا يوجد فنيون بعد", "No technicians yet")
@@ -38,6 +38,7 @@ Column {
         spacing: 14
         readonly property int columns: width >= 900 ? 2 : 1
         Repeater {
+            id: cardsRepeater
             model: performance.cards
             delegate: TechnicianPerformanceCard {
                 required property var modelData

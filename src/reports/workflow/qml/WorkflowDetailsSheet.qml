@@ -129,8 +129,9 @@ Popup {
                     title: Tr.t("طابور التنفيذ اليومي", "Daily Execution Queue")
                     emptyIcon: "layers"
                     emptyText: Tr.t("لا توجد عناصر سير عمل حالياً", "No workflow items right now")
-                    count: root.view.sheetQueue.length
+                    count: queueRepeater.count
                     Repeater {
+                        id: queueRepeater
                         model: root.view.sheetQueue
                         delegate: WorkflowTile {
                             id: entry
@@ -201,8 +202,9 @@ Popup {
                     title: Tr.t("اقتراحات المخزون الذكية", "Smart Inventory Suggestions")
                     emptyIcon: "package"
                     emptyText: Tr.t("المخزون مستقر ولا توجد اقتراحات عاجلة", "Inventory is stable with no urgent suggestions")
-                    count: root.view.sheetInventory.length
+                    count: inventoryRepeater.count
                     Repeater {
+                        id: inventoryRepeater
                         model: root.view.sheetInventory
                         delegate: WorkflowTile {
                             id: stock
@@ -234,8 +236,9 @@ Popup {
                     title: Tr.t("اقتراحات إعادة الإسناد التلقائية", "Auto Reassignment Suggestions")
                     emptyIcon: "users"
                     emptyText: Tr.t("لا توجد اقتراحات إعادة إسناد حالياً", "No reassignment suggestions right now")
-                    count: root.view.sheetReassignments.length
+                    count: movesRepeater.count
                     Repeater {
+                        id: movesRepeater
                         model: root.view.sheetReassignments
                         delegate: WorkflowTile {
                             id: move
@@ -271,8 +274,9 @@ Popup {
                     title: Tr.t("اقتراحات الكاشير الذكية", "Smart Cashier Suggestions")
                     emptyIcon: "register"
                     emptyText: Tr.t("لا توجد اقتراحات للكاشير حالياً", "No cashier suggestions at the moment")
-                    count: root.view.sheetCashier.length
+                    count: cashierRepeater.count
                     Repeater {
+                        id: cashierRepeater
                         model: root.view.sheetCashier
                         delegate: WorkflowTile {
                             id: tip
