@@ -466,13 +466,7 @@ void DeviceDetailsState::setPaymentAmountText(const QString& typed)
 
 void DeviceDetailsState::setTermText(const QString& typed)
 {
-    QString text;
-    for (const QChar c : typed) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            text += c;
-        else if (c.isDigit())
-            text += QChar(u'0' + c.digitValue());
-    }
+    const QString text = installmentTermDigits(typed);
     if (text == m_termText)
         return;
     m_termText = text;

@@ -239,7 +239,9 @@ TEST_F(InstallmentDialog, ProductTitlesReferencesAndThePreview)
     EXPECT_EQ(dialog.buildDraft()->months, 1);
     dialog.setTermText(QStringLiteral("999"));
     EXPECT_EQ(dialog.buildDraft()->months, 120);
-    dialog.setTermText(QStringLiteral("3"));
+    dialog.setTermText(QStringLiteral("٣"));  // Arabic-Indic three, as an Arabic keyboard types it
+    EXPECT_EQ(dialog.termText(), QStringLiteral("3"));
+    EXPECT_EQ(dialog.buildDraft()->months, 3);
     dialog.chooseMode(1);
     dialog.setPercentText(QStringLiteral("10"));
     dialog.chooseMode(2);

@@ -119,8 +119,10 @@ void InstallmentDialogState::setCustomerPhone(const QString& text)
     Q_EMIT changed();
 }
 
-void InstallmentDialogState::setTermText(const QString& text)
+void InstallmentDialogState::setTermText(const QString& typed)
 {
+    // Typed with an Arabic keyboard too: the field takes every kind of digit.
+    const QString text = installmentTermDigits(typed);
     if (m_term == text)
         return;
     m_term = text;

@@ -331,7 +331,6 @@ Dialog {
                     label: Tr.t("مدة التقسيط", "Term")
                     iconName: "calendar"
                     inputHints: Qt.ImhDigitsOnly
-                    validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
                     text: form.termText
                     onEdited: (text) => form.termText = text
                 }
