@@ -52,6 +52,10 @@ struct RecordColumn
     const char* latinName;
     bool wholeNumber = false;  // only integers are taken (row ids, a ticket's status)
     bool jsonText = false;     // a text the record parses as a JSON list
+    // Reads the field straight from a stepped statement when the stored value is of the
+    // field's usual kind (or NULL), and says whether it did; any other value goes through
+    // `read`, which converts it or reports it. Columns without one always go through `read`.
+    bool (*readAt)(Record& record, const SqlStatement& statement, int position, SqlTextCache* texts) = nullptr;
     // A column of the table that the record neither reads nor writes has no read or write.
     bool inRecord() const { return read != nullptr; }
 };
@@ -96,6 +100,79 @@ void readField(typename MemberOf<decltype(Member)>::Record& record, SqlValue& va
     }
 }
 
+// The usual kinds of a field read without a SqlValue between the statement and the record:
+// the same values readField gives them.
+template <auto Member, FieldRule Rule>
+bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlStatement& statement, int position,
+                 SqlTextCache* texts)
+{
+    using Field = typename MemberOf<decltype(Member)>::Field;
+    Field& field = record.*Member;
+    const SqlValue::Kind kind = statement.columnKind(position);
+    if constexpr (std::is_same_v<Field, QString>) {
+        if (kind == SqlValue::Kind::Null) {
+            field = Rule.emptyListText ? QStringLiteral("[]") : QString();
+            return true;
+        }
+        if (kind != SqlValue::Kind::Text)
+            return false;
+        const std::string_view utf8 = statement.columnUtf8(position);
+        if (utf8.empty())
+            field = QString();
+        else if (texts)
+            field = texts->text(position, utf8);
+        else
+            field = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        return true;
+    } else if constexpr (std::is_same_v<Field, qint64>) {
+        if (kind == SqlValue::Kind::Integer)
+            field = std::max(Rule.minimum, statement.columnInteger(position));
+        else if (kind == SqlValue::Kind::Null)
+            field = std::max(Rule.minimum, Rule.fallback);
+        else
+            return false;
+        return true;
+    } else if constexpr (std::is_same_v<Field, std::optional<qint64>>) {
+        if (kind == SqlValue::Kind::Integer)
+            field = statement.columnInteger(position);
+        else if (kind == SqlValue::Kind::Null)
+            field = std::nullopt;
+        else
+            return false;
+        return true;
+    } else if constexpr (std::is_same_v<Field, double> || std::is_same_v<Field, std::optional<double>>) {
+        if (kind == SqlValue::Kind::Integer)
+            field = double(statement.columnInteger(position));
+        else if (kind == SqlValue::Kind::Real)
+            field = statement.columnReal(position);
+        else if (kind != SqlValue::Kind::Null)
+            return false;
+        else if constexpr (std::is_same_v<Field, double>)
+            field = 0.0;
+        else
+            field = std::nullopt;
+        return true;
+    } else if constexpr (std::is_same_v<Field, bool>) {
+        if (kind == SqlValue::Kind::Integer)
+            field = statement.columnInteger(position) == 1;
+        else if (kind == SqlValue::Kind::Null)
+            field = Rule.fallback != 0;
+        else
+            return false;
+        return true;
+    } else if constexpr (std::is_enum_v<Field>) {
+        if (kind == SqlValue::Kind::Integer)
+            field = Field(statement.columnInteger(position));
+        else if (kind == SqlValue::Kind::Null)
+            field = Field(Rule.fallback);
+        else
+            return false;
+        return true;
+    } else {
+        return false;  // a JSON list, parsed by readField
+    }
+}
+
 template <auto Member>
 SqlValue writeField(const typename MemberOf<decltype(Member)>::Record& record)
 {
@@ -134,7 +211,8 @@ constexpr RecordColumn<typename MemberOf<decltype(Member)>::Record> field(const 
     constexpr bool integral = std::is_same_v<Field, qint64> || std::is_same_v<Field, std::optional<qint64>>
                               || std::is_enum_v<Field>;
     constexpr bool jsonList = std::is_same_v<Field, QStringList> || Rule.emptyListText;
-    return {name, declaration, &readField<Member, Rule>, &writeField<Member>, latin, Rule.strict && integral, jsonList};
+    return {name,     declaration,           &readField<Member, Rule>, &writeField<Member>,
+            latin,    Rule.strict && integral, jsonList,                 &readFieldAt<Member, Rule>};
 }
 
 template <auto Member, auto FromStorage, auto ToStorage>
@@ -223,22 +301,31 @@ public:
     Record read(const SqlStatement& statement)
     {
         Record record;
+        readInto(record, statement);
+        return record;
+    }
+
+    // Fills a default record in place (a list's new last element), sparing a move per row.
+    void readInto(Record& record, const SqlStatement& statement)
+    {
         const std::span<const RecordColumn<Record>> columns = Record::columns();
-        SqlValue value;
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (!columns[i].inRecord())
+            const RecordColumn<Record>& column = columns[i];
+            if (!column.inRecord())
                 continue;
             const int position = m_positions[i];
+            if (position >= 0 && column.readAt && column.readAt(record, statement, position, &m_texts))
+                continue;
             if (position < 0)
-                value = SqlValue();
+                m_value = SqlValue();
             else
-                statement.readValue(position, value, &m_texts);
-            columns[i].read(record, value, {Record::kRecordName, columns[i].latinName});
+                statement.readValue(position, m_value, &m_texts);
+            column.read(record, m_value, {Record::kRecordName, column.latinName});
         }
-        return record;
     }
 
 private:
     std::vector<int> m_positions;
     SqlTextCache m_texts;
+    SqlValue m_value;
 };

@@ -407,54 +407,49 @@ QString SqlTextCache::text(int column, std::string_view utf8)
     if (c.off)
         return convert();
     if (c.slots.empty())
-        c.slots.resize(kFirstSlots);
+        c.slots.assign(kFirstSlots, 0);
     ++c.lookups;
     const quint64 hash = hashOf(utf8);
     size_t mask = c.slots.size() - 1;
     size_t at = size_t(hash) & mask;
-    while (c.slots[at].used) {
-        const Slot& slot = c.slots[at];
-        if (slot.hash == hash && slot.length == utf8.size()
-            && std::memcmp(c.bytes.data() + slot.offset, utf8.data(), utf8.size()) == 0) {
+    while (const quint32 taken = c.slots[at]) {
+        const Entry& entry = c.entries[taken - 1];
+        if (entry.hash == hash && entry.length == utf8.size()
+            && std::memcmp(c.bytes.data() + entry.offset, utf8.data(), utf8.size()) == 0) {
             ++c.hits;
-            return slot.text;
+            return entry.text;
         }
         at = (at + 1) & mask;
     }
+    const size_t count = c.entries.size();
     const bool unique = c.lookups == kTrialLookups && c.hits * 20 < c.lookups;
-    const bool full = c.count >= kMaxTexts && c.hits * 2 < c.lookups;
+    const bool full = count >= kMaxTexts && c.hits * 2 < c.lookups;
     if (unique || full) {
         c.off = true;
-        std::vector<Slot>().swap(c.slots);
+        std::vector<quint32>().swap(c.slots);
+        std::vector<Entry>().swap(c.entries);
         std::string().swap(c.bytes);
         return convert();
     }
     QString text = convert();
-    if (c.count < kMaxTexts && c.bytes.size() + utf8.size() < std::numeric_limits<quint32>::max()) {
-        if ((c.count + 1) * 2 > c.slots.size()) {
-            std::vector<Slot> grown(c.slots.size() * 2);
+    if (count < kMaxTexts && c.bytes.size() + utf8.size() < std::numeric_limits<quint32>::max()) {
+        if ((count + 1) * 2 > c.slots.size()) {
+            std::vector<quint32> grown(c.slots.size() * 2, 0);
             mask = grown.size() - 1;
-            for (Slot& old : c.slots) {
-                if (!old.used)
-                    continue;
-                size_t to = size_t(old.hash) & mask;
-                while (grown[to].used)
+            for (size_t i = 0; i < count; ++i) {
+                size_t to = size_t(c.entries[i].hash) & mask;
+                while (grown[to] != 0)
                     to = (to + 1) & mask;
-                grown[to] = std::move(old);
+                grown[to] = quint32(i + 1);
             }
             c.slots.swap(grown);
             at = size_t(hash) & mask;
-            while (c.slots[at].used)
+            while (c.slots[at] != 0)
                 at = (at + 1) & mask;
         }
-        Slot& slot = c.slots[at];
-        slot.used = true;
-        slot.hash = hash;
-        slot.offset = quint32(c.bytes.size());
-        slot.length = quint32(utf8.size());
-        slot.text = text;
+        c.entries.push_back({hash, quint32(c.bytes.size()), quint32(utf8.size()), text});
+        c.slots[at] = quint32(c.entries.size());
         c.bytes.append(utf8);
-        ++c.count;
     }
     return text;
 }

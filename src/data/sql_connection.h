@@ -121,20 +121,21 @@ public:
 
 private:
     // Open addressing over the texts' bytes, kept in one block per column: a look-up costs a
-    // hash and a compare, a new text one copy of its bytes.
-    struct Slot
+    // hash and a compare, a new text one copy of its bytes. The table holds only the positions
+    // of the entries, so growing it moves four bytes per text, and a column that is given up
+    // has built no more than the texts it saw.
+    struct Entry
     {
         quint64 hash = 0;
         quint32 offset = 0;
         quint32 length = 0;
         QString text;
-        bool used = false;
     };
     struct Column
     {
-        std::vector<Slot> slots;
+        std::vector<quint32> slots;  // an entry's position + 1; 0 is a free slot
+        std::vector<Entry> entries;
         std::string bytes;
-        size_t count = 0;
         qint64 lookups = 0;
         qint64 hits = 0;
         bool off = false;

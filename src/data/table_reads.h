@@ -238,7 +238,7 @@ std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullp
                 fields.emplace(*keys->order());
             }
         }
-        records.push_back(reader->read(statement));
+        reader->readInto(records.emplace_back(), statement);
         if (keys) {
             columns->readInto(statement, stored);
             const bool match = keys->isKept() || fields->matches(records.back(), stored.data());
