@@ -168,8 +168,20 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         else
             return false;
         return true;
+    } else if constexpr (std::is_same_v<Field, QStringList>) {
+        if (kind == SqlValue::Kind::Null) {
+            field = QStringList();
+            return true;
+        }
+        if (kind != SqlValue::Kind::Text)
+            return false;
+        std::optional<QStringList> list = parsePlainStringList(statement.columnUtf8(position));
+        if (!list)
+            return false;  // escapes, other texts or not a list: the JSON parser reads it
+        field = std::move(*list);
+        return true;
     } else {
-        return false;  // a JSON list, parsed by readField
+        return false;
     }
 }
 

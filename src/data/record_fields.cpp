@@ -186,6 +186,54 @@ QStringList parseStringList(const SqlValue& value)
     return list;
 }
 
+std::optional<QStringList> parsePlainStringList(std::string_view s)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    QStringList list;
+    if (s.empty())
+        return list;
+    if (s.size() < 2 || s.front() != '[' || s.back() != ']')
+        return std::nullopt;
+    const size_t end = s.size() - 1;
+    size_t i = 1;
+    const auto skipSpace = [&] {
+        while (i < end && isSpace(s[i]))
+            ++i;
+    };
+    skipSpace();
+    if (i == end)
+        return list;
+    for (;;) {
+        if (s[i] != '"')
+            return std::nullopt;
+        const size_t start = ++i;
+        for (; i < end && s[i] != '"'; ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c == '\\' || c < 0x20 || c >= 0x80)
+                return std::nullopt;
+        }
+        if (i == end)
+            return std::nullopt;
+        const QString item = QString::fromLatin1(s.data() + start, qsizetype(i - start)).trimmed();
+        if (!item.isEmpty())
+            list << item;
+        ++i;
+        skipSpace();
+        if (i == end)
+            return list;
+        if (s[i] != ',')
+            return std::nullopt;
+        ++i;
+        skipSpace();
+        if (i == end)
+            return std::nullopt;  // a trailing comma is no JSON
+    }
+}
+
 QString stringListToJson(const QStringList& list)
 {
     auto json = nlohmann::ordered_json::array();

@@ -1,3 +1,4 @@
+#include "data/records.h"
 #include "data/table_reads.h"
 #include "support/temp_folder.h"
 #include "support/named_case.h"
@@ -129,6 +130,80 @@ TEST(SqlTextCache, SharesTextsOfAColumnWithThousandsOfRepeatedValues)
         const std::string utf8 = "R-" + std::to_string(n);
         ASSERT_EQ(cache.text(1, utf8), QString::fromStdString(utf8));
     }
+}
+
+
+// ---- records read by position -----------------------------------------------------------
+
+std::string describe(const SqlValue& value)
+{
+    static const char* const kinds[] = {"null", "integer", "real", "text", "blob"};
+    return std::string(kinds[int(value.kind())]) + " '" + value.toText().toStdString() + "'";
+}
+
+std::string describe(const SqlRow& row)
+{
+    std::string out;
+    for (int i = 0; i < row.size(); ++i)
+        out += row.name(i).toStdString() + "=" + describe(row.value(i)) + "; ";
+    return out;
+}
+
+// Each column of a record, holding each kind of stored value in turn, reads by position
+// into the same fields as through a row map, or is refused with the same error.
+template <typename Record>
+void expectPositionalReadsAsRowMaps(SqlConnection& db)
+{
+    const std::vector<SqlValue> probes = {
+        SqlValue(), SqlValue(qint64(0)), SqlValue(qint64(1)), SqlValue(qint64(-5)),
+        SqlValue(qint64(std::numeric_limits<qint64>::min())), SqlValue(2.0), SqlValue(7.75), SqlValue(-0.5),
+        SqlValue(1e300), SqlValue(QString()), SqlValue(QStringLiteral("Galaxy A54")), SqlValue(QStringLiteral("12")),
+        SqlValue(QStringLiteral("[]")), SqlValue(QStringLiteral(" [ \"a.jpg\" , \" b \", \"\" ] ")),
+        SqlValue(QStringLiteral("[\"a\\\"b.jpg\"]")), SqlValue(QStringLiteral("[\"صورة.jpg\"]")),
+        SqlValue(QStringLiteral("[\"a\",]")), SqlValue(QStringLiteral("[\"a\" \"b\"]")), SqlValue(QStringLiteral("[1, \"a\"]")),
+        SqlValue(QStringLiteral("[\"a\"] tail")), SqlValue(QStringLiteral("\f[\"a\"]")), SqlValue(QByteArray("\x01\x02", 2)),
+    };
+    const std::span<const RecordColumn<Record>> columns = Record::columns();
+    QStringList selected;
+    std::vector<const RecordColumn<Record>*> read;
+    for (const RecordColumn<Record>& column : columns) {
+        if (!column.inRecord())
+            continue;
+        selected << QStringLiteral("? AS ") + QString::fromUtf16(column.name);
+        read.push_back(&column);
+    }
+    const QString sql = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", "));
+    const auto outcome = [](auto readRecord) -> std::string {
+        try {
+            return describe(readRecord().toMap());
+        } catch (const RecordError& e) {
+            return std::string("refused: ") + e.what();
+        }
+    };
+    for (size_t target = 0; target < read.size(); ++target) {
+        for (const SqlValue& probe : probes) {
+            SqlStatement statement(db, sql);
+            for (size_t k = 0; k < read.size(); ++k)
+                statement.bind(int(k) + 1, k == target ? probe : SqlValue());
+            ASSERT_TRUE(statement.step());
+            PositionalReader<Record> reader(statement);
+            EXPECT_EQ(outcome([&] { return reader.read(statement); }),
+                      outcome([&] { return recordFromRow<Record>(statement.row()); }))
+                << Record::kRecordName << "." << read[target]->latinName << " holding " << describe(probe);
+        }
+    }
+}
+
+class PositionalReads : public TempFolderTest {};
+
+TEST_F(PositionalReads, EveryColumnReadsAsItsRowMapWhateverItHolds)
+{
+    SqlConnection db(path(QStringLiteral("reads.db")), SqlConnection::Mode::ReadWriteCreate);
+    expectPositionalReadsAsRowMaps<DeviceModel>(db);             // texts, numbers, flags, lists, optionals
+    expectPositionalReadsAsRowMaps<RetailSaleItemModel>(db);
+    expectPositionalReadsAsRowMaps<InstallmentPlanModel>(db);    // a fallback and a lower bound
+    expectPositionalReadsAsRowMaps<InventoryAssemblyModel>(db);  // a missing list read as "[]"
+    expectPositionalReadsAsRowMaps<ExpenseModel>(db);
 }
 
 } // namespace
