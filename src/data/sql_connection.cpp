@@ -410,14 +410,18 @@ QString SqlTextCache::text(int column, std::string_view utf8)
         c.slots.assign(kFirstSlots, 0);
     ++c.lookups;
     const quint64 hash = hashOf(utf8);
+    constexpr quint64 kHighHalf = ~quint64(0) << 32;
+    const quint64 tag = hash & kHighHalf;
     size_t mask = c.slots.size() - 1;
     size_t at = size_t(hash) & mask;
-    while (const quint32 taken = c.slots[at]) {
-        const Entry& entry = c.entries[taken - 1];
-        if (entry.hash == hash && entry.length == utf8.size()
-            && std::memcmp(c.bytes.data() + entry.offset, utf8.data(), utf8.size()) == 0) {
-            ++c.hits;
-            return entry.text;
+    while (const quint64 taken = c.slots[at]) {
+        if ((taken & kHighHalf) == tag) {
+            const Entry& entry = c.entries[size_t(taken & ~kHighHalf) - 1];
+            if (entry.hash == hash && entry.length == utf8.size()
+                && std::memcmp(c.bytes.data() + entry.offset, utf8.data(), utf8.size()) == 0) {
+                ++c.hits;
+                return entry.text;
+            }
         }
         at = (at + 1) & mask;
     }
@@ -426,7 +430,7 @@ QString SqlTextCache::text(int column, std::string_view utf8)
     const bool full = count >= kMaxTexts && c.hits * 2 < c.lookups;
     if (unique || full) {
         c.off = true;
-        std::vector<quint32>().swap(c.slots);
+        std::vector<quint64>().swap(c.slots);
         std::vector<Entry>().swap(c.entries);
         std::string().swap(c.bytes);
         return convert();
@@ -434,13 +438,14 @@ QString SqlTextCache::text(int column, std::string_view utf8)
     QString text = convert();
     if (count < kMaxTexts && c.bytes.size() + utf8.size() < std::numeric_limits<quint32>::max()) {
         if ((count + 1) * 2 > c.slots.size()) {
-            std::vector<quint32> grown(c.slots.size() * 2, 0);
+            std::vector<quint64> grown(c.slots.size() * 2, 0);
             mask = grown.size() - 1;
             for (size_t i = 0; i < count; ++i) {
-                size_t to = size_t(c.entries[i].hash) & mask;
+                const quint64 h = c.entries[i].hash;
+                size_t to = size_t(h) & mask;
                 while (grown[to] != 0)
                     to = (to + 1) & mask;
-                grown[to] = quint32(i + 1);
+                grown[to] = (h & kHighHalf) | quint64(i + 1);
             }
             c.slots.swap(grown);
             at = size_t(hash) & mask;
@@ -448,7 +453,7 @@ QString SqlTextCache::text(int column, std::string_view utf8)
                 at = (at + 1) & mask;
         }
         c.entries.push_back({hash, quint32(c.bytes.size()), quint32(utf8.size()), text});
-        c.slots[at] = quint32(c.entries.size());
+        c.slots[at] = tag | quint64(c.entries.size());
         c.bytes.append(utf8);
     }
     return text;

@@ -121,8 +121,9 @@ public:
 
 private:
     // Open addressing over the texts' bytes, kept in one block per column: a look-up costs a
-    // hash and a compare, a new text one copy of its bytes. The table holds only the positions
-    // of the entries, so growing it moves four bytes per text, and a column that is given up
+    // hash and a compare, a new text one copy of its bytes. The table holds the entries'
+    // positions beside the high half of their hashes, so a probe past another text rarely
+    // touches its entry, growing moves eight bytes per text, and a column that is given up
     // has built no more than the texts it saw.
     struct Entry
     {
@@ -133,7 +134,7 @@ private:
     };
     struct Column
     {
-        std::vector<quint32> slots;  // an entry's position + 1; 0 is a free slot
+        std::vector<quint64> slots;  // the hash's high half, then the entry's position + 1; 0 is free
         std::vector<Entry> entries;
         std::string bytes;
         qint64 lookups = 0;
