@@ -1308,6 +1308,7 @@ const ShotPage kPages[] = {
     {"AiWorkflowSection", nullptr, workflowResult, {1366}, 200, true, kAiWorkflowSectionView, 700},
     {"AiWorkflowSectionOff", nullptr, workflowOff, {1366}, 200, true, kAiWorkflowSectionView, 700},
     {"TechniciansPane", nullptr, withTechnicians, {1000, 1366}, 300, true, kTechniciansPaneView, 1100},
+    {"TechniciansPaneEmpty", nullptr, answered, {1366}, 300, false, kTechniciansPaneView, 700},
     {"TechnicianDetailsSheet", nullptr, withTechnicians, {1366}, 300, true, kTechniciansPaneView, 900, openTechnicianSheet},
     {"HomeCanvasWorkflow", nullptr, workflowResult, {1366}, 300, true, kHomeView, 1700},
 };

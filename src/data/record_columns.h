@@ -116,13 +116,7 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         }
         if (kind != SqlValue::Kind::Text)
             return false;
-        const std::string_view utf8 = statement.columnUtf8(position);
-        if (utf8.empty())
-            field = QString();
-        else if (texts)
-            field = texts->text(position, utf8);
-        else
-            field = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        field = statement.readText(position, texts);
         return true;
     } else if constexpr (std::is_same_v<Field, qint64>) {
         if (kind == SqlValue::Kind::Integer)

@@ -342,6 +342,16 @@ void SqlStatement::readValues(SqlRow& row, SqlTextCache* texts) const
     row.m_nextLookup = 0;
 }
 
+QString SqlStatement::readText(int i, SqlTextCache* texts) const
+{
+    const std::string_view utf8 = columnUtf8(i);
+    if (utf8.empty())
+        return QString();
+    if (texts)
+        return texts->text(i, utf8);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
 void SqlStatement::readValue(int i, SqlValue& value, SqlTextCache* texts) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {
@@ -351,16 +361,9 @@ void SqlStatement::readValue(int i, SqlValue& value, SqlTextCache* texts) const
     case SQLITE_FLOAT:
         value = SqlValue(sqlite3_column_double(m_stmt, i));
         return;
-    case SQLITE_TEXT: {
-        const std::string_view utf8 = columnUtf8(i);
-        if (utf8.empty())
-            value = SqlValue(QString());
-        else if (texts)
-            value = SqlValue(texts->text(i, utf8));
-        else
-            value = SqlValue(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    case SQLITE_TEXT:
+        value = SqlValue(readText(i, texts));
         return;
-    }
     case SQLITE_BLOB:
         value = column(i);
         return;

@@ -187,6 +187,8 @@ public:
     // One column of the current row into `value`; texts through `texts` when given. An
     // empty text is the null QString, which costs nothing.
     void readValue(int i, SqlValue& value, SqlTextCache* texts = nullptr) const;
+    // A text column of the current row as readValue reads it (only for a text).
+    QString readText(int i, SqlTextCache* texts = nullptr) const;
 
 private:
     SqlConnection* m_connection;

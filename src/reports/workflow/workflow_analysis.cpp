@@ -34,7 +34,6 @@ qint64 endOfLocalDay(qint64 ms)
     return QDateTime(day, QTime(23, 59, 59, 999)).toMSecsSinceEpoch();
 }
 
-
 struct Reason
 {
     QString ar;
