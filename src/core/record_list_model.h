@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/sql_connection.h"
 #include "data/table_reads.h"
 
@@ -103,7 +104,7 @@ struct ReadRow
     std::vector<OrderValue> key;
 };
 
-// The records themselves, kept as a vector so that C++ reads them without any conversion,
+// The records themselves, kept in one block so that C++ reads them without any conversion,
 // with the order values of their rows when the reload read them (which lets a later reload
 // put a changed row where a whole read would put it).
 template <typename T>
@@ -112,9 +113,10 @@ class RecordList final : public RecordListModel
 public:
     using RecordListModel::RecordListModel;
 
-    const std::vector<T>& records() const { return m_records; }
-    void replace(std::vector<T> records) { replace(std::move(records), OrderKeys()); }
-    void replace(std::vector<T> records, OrderKeys keys)
+    const RecordRows<T>& records() const { return m_records; }
+    void replace(std::vector<T> records) { replace(RecordRows<T>(std::move(records)), OrderKeys()); }
+    void replace(std::vector<T> records, OrderKeys keys) { replace(RecordRows<T>(std::move(records)), std::move(keys)); }
+    void replace(RecordRows<T> records, OrderKeys keys)
     {
         beginReplace();
         m_records = std::move(records);
@@ -169,14 +171,14 @@ public:
             const auto found = fresh.constFind(*m_records[at].id);
             if (found != fresh.constEnd() && !placed[found.value()] && fitsAt(at, current[found.value()].key.data())) {
                 ReadRow<T>& row = current[found.value()];
-                m_records[at] = std::move(row.record);
+                m_records.at(at) = std::move(row.record);
                 m_keys.assign(at, std::move(row.key));
                 placed[found.value()] = true;
                 log.changed.push_back(at);
                 rowChanged(int(at));
             } else {
                 beginRemoveRows(QModelIndex(), int(at), int(at));
-                m_records.erase(m_records.begin() + qsizetype(at));
+                m_records.erase(at);
                 m_keys.erase(at);
                 log.removed.push_back(at);
                 endRemoveRows();
@@ -233,8 +235,7 @@ public:
                 keys.push_back(std::move(current[pending[k]].key));
             }
             beginInsertRows(QModelIndex(), int(at), int(at + count - 1));
-            m_records.insert(m_records.begin() + qsizetype(at), std::make_move_iterator(records.begin()),
-                             std::make_move_iterator(records.end()));
+            m_records.insert(at, records.data(), records.size());
             m_keys.insertRun(at, std::move(keys));
             endInsertRows();
             changed = true;
@@ -308,7 +309,7 @@ private:
         return at + 1 >= m_keys.rows() || order.compare(key, keyAt(at + 1).data()) < 0;
     }
 
-    std::vector<T> m_records;
+    RecordRows<T> m_records;
     OrderKeys m_keys;
     mutable std::optional<qint64> m_maxId;
     mutable std::optional<RecordOrder<T>> m_recordOrder;

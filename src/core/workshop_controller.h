@@ -65,7 +65,7 @@ class TimerFactory;
 #define KORVANTA_PLAIN_SETTING_SAVE(T, name, init, key, Codec) KORVANTA_SETTING_SAVE(T, name, , init, key, Codec)
 #define KORVANTA_TABLE_PROPERTY(T, name, table, reader) Q_PROPERTY(RecordListModel* name READ name##Model CONSTANT)
 #define KORVANTA_TABLE_ACCESSORS(T, name, table, reader)                                         \
-    const std::vector<T>& name() const { return m_##name.records(); }                            \
+    const RecordRows<T>& name() const { return m_##name.records(); }                           \
     RecordListModel* name##Model() { return &m_##name; }
 #define KORVANTA_TABLE_MEMBER(T, name, table, reader) RecordList<T> m_##name{this};
 

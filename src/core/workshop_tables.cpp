@@ -51,7 +51,7 @@ qint64 eventTime(const CustomerModel&) { return 0; }
 qint64 eventTime(const ProductLocationModel&) { return 0; }
 
 template <typename T>
-qint64 newestIn(const std::vector<T>& records)
+qint64 newestIn(std::span<const T> records)
 {
     qint64 result = 0;
     for (const T& record : records)
@@ -107,7 +107,7 @@ bool reloadList(SqlConnection& db, RecordList<T>& list, const char* table,
             if (changed && !changed->wholeTable && patchList(db, list, *order, changed->ids))
                 return true;
             OrderKeys keys(order);
-            std::vector<T> records = readTable<T>(db, *order, &keys);
+            RecordRows<T> records = readTableRows<T>(db, *order, &keys);
             list.replace(std::move(records), std::move(keys));
             return true;
         }
@@ -185,7 +185,7 @@ qint64 WorkshopController::deriveLocalDataVersionFromMemory() const
     qint64 result = 0;
 #define KORVANTA_NEWEST(T, name, table, reader)                                                  \
     if constexpr (!isDirectory<T>)                                                               \
-        result = std::max(result, newestIn(m_##name.records()));
+        result = std::max(result, newestIn<T>(m_##name.records()));
     KORVANTA_TABLE_LISTS(KORVANTA_NEWEST)
 #undef KORVANTA_NEWEST
     return result;

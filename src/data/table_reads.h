@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/record_columns.h"
+#include "data/record_rows.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QByteArray>
@@ -218,14 +219,10 @@ private:
 // and systems without the advice, are left as they are.
 void adviseHugePages(void* block, size_t bytes);
 
-template <typename Record>
-std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullptr, size_t expectedRows = 0)
+// Reads into `records` (empty), a vector or RecordRows of the record.
+template <typename Record, typename Rows>
+void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = nullptr)
 {
-    std::vector<Record> records;
-    records.reserve(expectedRows);
-    adviseHugePages(records.data(), records.capacity() * sizeof(Record));
-    if (keys)
-        keys->reserve(expectedRows);
     std::optional<PositionalReader<Record>> reader;
     std::optional<OrderColumns> columns;
     std::optional<RecordOrder<Record>> fields;
@@ -245,17 +242,50 @@ std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullp
             keys->append(stored.data(), match, [&](size_t i) { return fields->key(records[i]); });
         }
     }
+}
+
+template <typename Record>
+std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullptr, size_t expectedRows = 0)
+{
+    std::vector<Record> records;
+    records.reserve(expectedRows);
+    adviseHugePages(records.data(), records.capacity() * sizeof(Record));
+    if (keys)
+        keys->reserve(expectedRows);
+    readRecordsInto<Record>(records, statement, keys);
     return records;
+}
+
+// Counting first costs a fraction of the read and spares moving every record (a few hundred
+// bytes each) through the list's growth. The room left over lets the next new rows go in
+// without moving the whole list to a larger block.
+inline size_t expectedTableRows(SqlConnection& db, const TableOrder& order)
+{
+    const size_t rows = size_t(std::max<qint64>(db.queryCount(order.countAll()), 0));
+    return rows + rows / 16 + 16;
 }
 
 // The whole table in its reader's order.
 template <typename Record>
 std::vector<Record> readTable(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr)
 {
-    // Counting first costs a fraction of the read and spares moving every record (a few
-    // hundred bytes each) through the vector's growth. The room left over lets the next
-    // new rows go in without moving the whole list to a larger block.
-    const size_t rows = size_t(std::max<qint64>(db.queryCount(order.countAll()), 0));
+    const size_t expected = expectedTableRows(db, order);
     SqlStatement statement(db, order.selectAll());
-    return readRecords<Record>(statement, keys, rows + rows / 16 + 16);
+    return readRecords<Record>(statement, keys, expected);
+}
+
+// The same as RecordRows, with room at its front as well for the rows a newest-first list
+// takes there.
+template <typename Record>
+RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr)
+{
+    const size_t expected = expectedTableRows(db, order);
+    RecordRows<Record> records;
+    records.reserve(expected, std::max<size_t>(16, expected / 32));
+    adviseHugePages(records.block(), records.blockBytes());
+    if (keys)
+        keys->reserve(expected);
+    SqlStatement statement(db, order.selectAll());
+    readRecordsInto<Record>(records, statement, keys);
+    return records;
 }

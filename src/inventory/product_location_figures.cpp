@@ -2,9 +2,9 @@
 
 #include <unordered_set>
 
-int productsWithoutLocationCount(const std::vector<InventoryItemModel>& items,
-                                 const std::vector<RetailProductModel>& products,
-                                 const std::vector<ProductLocationModel>& locations)
+int productsWithoutLocationCount(RecordSpan<InventoryItemModel> items,
+                                 RecordSpan<RetailProductModel> products,
+                                 RecordSpan<ProductLocationModel> locations)
 {
     std::unordered_set<qint64> known;
     for (const ProductLocationModel& l : locations) {

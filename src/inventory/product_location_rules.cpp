@@ -10,7 +10,7 @@ bool validId(std::optional<qint64> id)
 }
 
 template <typename T>
-std::vector<T> ofLocation(const std::vector<T>& records, std::optional<qint64> id)
+std::vector<T> ofLocation(std::span<const T> records, std::optional<qint64> id)
 {
     std::vector<T> out;
     if (!validId(id))
@@ -36,7 +36,7 @@ std::vector<T> ofLocation(const std::vector<T>& records, std::optional<qint64> i
 
 } // namespace
 
-const ProductLocationModel* productLocationById(const std::vector<ProductLocationModel>& locations,
+const ProductLocationModel* productLocationById(RecordSpan<ProductLocationModel> locations,
                                                 std::optional<qint64> id)
 {
     if (!validId(id))
@@ -54,15 +54,15 @@ QString productLocationLabel(const ProductLocationModel& location)
     return code.isEmpty() ? location.name : location.name + QStringLiteral(" • ") + code;
 }
 
-QString productLocationLabel(const std::vector<ProductLocationModel>& locations, std::optional<qint64> id,
+QString productLocationLabel(RecordSpan<ProductLocationModel> locations, std::optional<qint64> id,
                              const QString& noLocation)
 {
     const ProductLocationModel* l = productLocationById(locations, id);
     return l ? productLocationLabel(*l) : noLocation;
 }
 
-int productLocationLinkedCount(const std::vector<InventoryItemModel>& items,
-                               const std::vector<RetailProductModel>& products, std::optional<qint64> id)
+int productLocationLinkedCount(RecordSpan<InventoryItemModel> items,
+                               RecordSpan<RetailProductModel> products, std::optional<qint64> id)
 {
     if (!validId(id))
         return 0;
@@ -74,25 +74,25 @@ int productLocationLinkedCount(const std::vector<InventoryItemModel>& items,
     return count;
 }
 
-std::vector<InventoryItemModel> inventoryItemsForLocation(const std::vector<InventoryItemModel>& items,
+std::vector<InventoryItemModel> inventoryItemsForLocation(RecordSpan<InventoryItemModel> items,
                                                           std::optional<qint64> id)
 {
-    return ofLocation(items, id);
+    return ofLocation<InventoryItemModel>(items, id);
 }
 
-std::vector<RetailProductModel> retailProductsForLocation(const std::vector<RetailProductModel>& products,
+std::vector<RetailProductModel> retailProductsForLocation(RecordSpan<RetailProductModel> products,
                                                           std::optional<qint64> id)
 {
-    return ofLocation(products, id);
+    return ofLocation<RetailProductModel>(products, id);
 }
 
-int activeProductLocationCount(const std::vector<ProductLocationModel>& locations)
+int activeProductLocationCount(RecordSpan<ProductLocationModel> locations)
 {
     return int(std::count_if(locations.begin(), locations.end(), [](const ProductLocationModel& l) { return l.isActive; }));
 }
 
-int linkedProductsCount(const std::vector<InventoryItemModel>& items, const std::vector<RetailProductModel>& products,
-                        const std::vector<ProductLocationModel>& locations)
+int linkedProductsCount(RecordSpan<InventoryItemModel> items, RecordSpan<RetailProductModel> products,
+                        RecordSpan<ProductLocationModel> locations)
 {
     std::unordered_set<qint64> known;
     for (const ProductLocationModel& l : locations) {
@@ -107,7 +107,7 @@ int linkedProductsCount(const std::vector<InventoryItemModel>& items, const std:
     return count;
 }
 
-std::vector<ProductLocationModel> filteredProductLocations(const std::vector<ProductLocationModel>& locations,
+std::vector<ProductLocationModel> filteredProductLocations(RecordSpan<ProductLocationModel> locations,
                                                            const QString& query)
 {
     const QString q = query.trimmed().toLower();
@@ -145,7 +145,7 @@ QString normalizeLocationCode(const QString& code)
     return code.trimmed().toUpper();
 }
 
-bool isLocationCodeTaken(const std::vector<ProductLocationModel>& locations, const QString& code,
+bool isLocationCodeTaken(RecordSpan<ProductLocationModel> locations, const QString& code,
                          std::optional<qint64> ownId)
 {
     const QString wanted = normalizeLocationCode(code);
@@ -160,9 +160,9 @@ bool isLocationCodeTaken(const std::vector<ProductLocationModel>& locations, con
     return false;
 }
 
-std::vector<LocatedProduct> locatedProducts(const std::vector<InventoryItemModel>& items,
-                                            const std::vector<RetailProductModel>& products,
-                                            const std::vector<ProductLocationModel>& locations,
+std::vector<LocatedProduct> locatedProducts(RecordSpan<InventoryItemModel> items,
+                                            RecordSpan<RetailProductModel> products,
+                                            RecordSpan<ProductLocationModel> locations,
                                             const QString& noLocation)
 {
     std::vector<LocatedProduct> all;

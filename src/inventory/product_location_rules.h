@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 
@@ -8,35 +9,36 @@
 #include <optional>
 #include <unordered_set>
 #include <vector>
+#include <span>
 
 // Pure reads over the loaded lists of locations, spare parts and retail products: what every
 // page that shows a product's place, and the locations page itself, derive from them.
 
 // The location of `id`; none for none, for an id below 1, or for an id no location has.
-const ProductLocationModel* productLocationById(const std::vector<ProductLocationModel>& locations,
+const ProductLocationModel* productLocationById(RecordSpan<ProductLocationModel> locations,
                                                 std::optional<qint64> id);
 // The one text of a product's place: the name, and " • " and the trimmed code when there is
 // one; `noLocation` when `id` names no location.
 QString productLocationLabel(const ProductLocationModel& location);
-QString productLocationLabel(const std::vector<ProductLocationModel>& locations, std::optional<qint64> id,
+QString productLocationLabel(RecordSpan<ProductLocationModel> locations, std::optional<qint64> id,
                              const QString& noLocation);
 
 // Spare parts plus retail products whose locationId is `id` (0 for none or an id below 1).
-int productLocationLinkedCount(const std::vector<InventoryItemModel>& items,
-                               const std::vector<RetailProductModel>& products, std::optional<qint64> id);
+int productLocationLinkedCount(RecordSpan<InventoryItemModel> items,
+                               RecordSpan<RetailProductModel> products, std::optional<qint64> id);
 // The products of one location by lower-cased name (character codes); empty for an id below 1.
-std::vector<InventoryItemModel> inventoryItemsForLocation(const std::vector<InventoryItemModel>& items,
+std::vector<InventoryItemModel> inventoryItemsForLocation(RecordSpan<InventoryItemModel> items,
                                                           std::optional<qint64> id);
-std::vector<RetailProductModel> retailProductsForLocation(const std::vector<RetailProductModel>& products,
+std::vector<RetailProductModel> retailProductsForLocation(RecordSpan<RetailProductModel> products,
                                                           std::optional<qint64> id);
-int activeProductLocationCount(const std::vector<ProductLocationModel>& locations);
+int activeProductLocationCount(RecordSpan<ProductLocationModel> locations);
 // Products placed on a location that exists: with productsWithoutLocationCount it makes up
 // every product, so the two header figures never claim the same product twice.
-int linkedProductsCount(const std::vector<InventoryItemModel>& items, const std::vector<RetailProductModel>& products,
-                        const std::vector<ProductLocationModel>& locations);
+int linkedProductsCount(RecordSpan<InventoryItemModel> items, RecordSpan<RetailProductModel> products,
+                        RecordSpan<ProductLocationModel> locations);
 // Locations whose name, code and description (joined by spaces, lower-cased) contain `query`
 // trimmed and lower-cased; active first, then by lower-cased name, then by lower-cased code.
-std::vector<ProductLocationModel> filteredProductLocations(const std::vector<ProductLocationModel>& locations,
+std::vector<ProductLocationModel> filteredProductLocations(RecordSpan<ProductLocationModel> locations,
                                                            const QString& query);
 
 // A code as stored: trimmed and upper-cased by Unicode's own mapping, the same on every
@@ -44,7 +46,7 @@ std::vector<ProductLocationModel> filteredProductLocations(const std::vector<Pro
 QString normalizeLocationCode(const QString& code);
 // Whether another location (any, when `ownId` is none) already carries `code` once both are
 // normalised. An empty code is never taken.
-bool isLocationCodeTaken(const std::vector<ProductLocationModel>& locations, const QString& code,
+bool isLocationCodeTaken(RecordSpan<ProductLocationModel> locations, const QString& code,
                          std::optional<qint64> ownId);
 
 // One spare part or retail product with the keys its searches use, built once per reload so
@@ -68,9 +70,9 @@ struct LocatedProduct
 };
 
 // Retail products first, then spare parts, each in list order.
-std::vector<LocatedProduct> locatedProducts(const std::vector<InventoryItemModel>& items,
-                                            const std::vector<RetailProductModel>& products,
-                                            const std::vector<ProductLocationModel>& locations,
+std::vector<LocatedProduct> locatedProducts(RecordSpan<InventoryItemModel> items,
+                                            RecordSpan<RetailProductModel> products,
+                                            RecordSpan<ProductLocationModel> locations,
                                             const QString& noLocation);
 
 // The product finder: products whose search text contains `query` (trimmed and lower-cased

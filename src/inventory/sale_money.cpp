@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-SaleReturnsIndex::SaleReturnsIndex(const std::vector<InventorySaleReturnModel>& returns)
+SaleReturnsIndex::SaleReturnsIndex(RecordSpan<InventorySaleReturnModel> returns)
 {
     for (const InventorySaleReturnModel& r : returns) {
         Totals& t = m_bySale[r.saleId];

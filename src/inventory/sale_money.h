@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/part_sale_money.h"
 
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <vector>
+#include <span>
 
 // What a part sale is still worth, what counts as paid and what is owed, derived from the
 // sale row and its return rows (a sale is written once; returns are rows of their own).
@@ -15,7 +17,7 @@ class SaleReturnsIndex
 {
 public:
     SaleReturnsIndex() = default;
-    explicit SaleReturnsIndex(const std::vector<InventorySaleReturnModel>& returns);
+    explicit SaleReturnsIndex(RecordSpan<InventorySaleReturnModel> returns);
 
     // Newest return first; equal times put the larger id first (no id counts as 0).
     std::vector<InventorySaleReturnModel> returnsFor(std::optional<qint64> saleId) const;

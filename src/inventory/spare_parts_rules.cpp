@@ -17,7 +17,7 @@ QString searchText(const InventoryItemModel& item, const QString& locationLabel)
         .toLower();
 }
 
-std::vector<size_t> filterAndOrder(const std::vector<InventoryItemModel>& items, const std::vector<QString>& searchTexts,
+std::vector<size_t> filterAndOrder(RecordSpan<InventoryItemModel> items, const std::vector<QString>& searchTexts,
                                    const QString& query, bool lowStockOnly)
 {
     const QString needle = query.trimmed().toLower();
@@ -45,7 +45,7 @@ std::vector<size_t> filterAndOrder(const std::vector<InventoryItemModel>& items,
     return kept;
 }
 
-std::vector<InventoryItemModel> lowStockItems(const std::vector<InventoryItemModel>& items)
+std::vector<InventoryItemModel> lowStockItems(RecordSpan<InventoryItemModel> items)
 {
     std::vector<InventoryItemModel> low;
     for (const InventoryItemModel& item : items) {
@@ -60,7 +60,7 @@ std::vector<InventoryItemModel> lowStockItems(const std::vector<InventoryItemMod
     return low;
 }
 
-double stockValue(const std::vector<InventoryItemModel>& items)
+double stockValue(RecordSpan<InventoryItemModel> items)
 {
     double total = 0.0;
     for (const InventoryItemModel& item : items)
@@ -68,7 +68,7 @@ double stockValue(const std::vector<InventoryItemModel>& items)
     return total;
 }
 
-double damageLoss(const std::vector<InventoryDamageModel>& damages)
+double damageLoss(RecordSpan<InventoryDamageModel> damages)
 {
     double total = 0.0;
     for (const InventoryDamageModel& d : damages)
@@ -79,7 +79,7 @@ double damageLoss(const std::vector<InventoryDamageModel>& damages)
 namespace {
 
 template <typename Row, typename Time>
-std::vector<Row> newestFirst(const std::vector<Row>& rows, size_t limit, Time time)
+std::vector<Row> newestFirst(std::span<const Row> rows, size_t limit, Time time)
 {
     std::vector<const Row*> order;
     order.reserve(rows.size());
@@ -101,19 +101,19 @@ std::vector<Row> newestFirst(const std::vector<Row>& rows, size_t limit, Time ti
 
 } // namespace
 
-std::vector<InventoryPurchaseModel> recentPurchases(const std::vector<InventoryPurchaseModel>& rows, size_t limit)
+std::vector<InventoryPurchaseModel> recentPurchases(RecordSpan<InventoryPurchaseModel> rows, size_t limit)
 {
-    return newestFirst(rows, limit, [](const InventoryPurchaseModel& r) { return r.purchasedAt; });
+    return newestFirst<InventoryPurchaseModel>(rows, limit, [](const InventoryPurchaseModel& r) { return r.purchasedAt; });
 }
 
-std::vector<InventoryDamageModel> recentDamages(const std::vector<InventoryDamageModel>& rows, size_t limit)
+std::vector<InventoryDamageModel> recentDamages(RecordSpan<InventoryDamageModel> rows, size_t limit)
 {
-    return newestFirst(rows, limit, [](const InventoryDamageModel& r) { return r.damagedAt; });
+    return newestFirst<InventoryDamageModel>(rows, limit, [](const InventoryDamageModel& r) { return r.damagedAt; });
 }
 
-std::vector<InventorySaleModel> recentSales(const std::vector<InventorySaleModel>& rows, size_t limit)
+std::vector<InventorySaleModel> recentSales(RecordSpan<InventorySaleModel> rows, size_t limit)
 {
-    return newestFirst(rows, limit, [](const InventorySaleModel& r) { return r.soldAt; });
+    return newestFirst<InventorySaleModel>(rows, limit, [](const InventorySaleModel& r) { return r.soldAt; });
 }
 
 QString supplierKey(const QString& name)
@@ -121,9 +121,9 @@ QString supplierKey(const QString& name)
     return name.trimmed().toLower();
 }
 
-std::vector<InventorySupplierProfile> knownSuppliers(const std::vector<InventorySupplierProfile>& directory,
-                                                     const std::vector<InventoryItemModel>& items,
-                                                     const std::vector<InventoryPurchaseModel>& purchases)
+std::vector<InventorySupplierProfile> knownSuppliers(RecordSpan<InventorySupplierProfile> directory,
+                                                     RecordSpan<InventoryItemModel> items,
+                                                     RecordSpan<InventoryPurchaseModel> purchases)
 {
     QHash<QString, size_t> index;
     std::vector<InventorySupplierProfile> merged;
@@ -157,8 +157,8 @@ std::vector<InventorySupplierProfile> knownSuppliers(const std::vector<Inventory
     return merged;
 }
 
-std::vector<CategoryUsageProfile> knownCategories(const std::vector<CategoryUsageProfile>& directory,
-                                                  const std::vector<InventoryItemModel>& items)
+std::vector<CategoryUsageProfile> knownCategories(RecordSpan<CategoryUsageProfile> directory,
+                                                  RecordSpan<InventoryItemModel> items)
 {
     QHash<QString, size_t> index;
     std::vector<CategoryUsageProfile> merged;
@@ -196,7 +196,7 @@ std::vector<CategoryUsageProfile> knownCategories(const std::vector<CategoryUsag
     return merged;
 }
 
-QStringList offeredCategoryNames(const std::vector<CategoryUsageProfile>& known)
+QStringList offeredCategoryNames(RecordSpan<CategoryUsageProfile> known)
 {
     QStringList names;
     QSet<QString> seen;
@@ -252,7 +252,7 @@ QStringList splitTicketPartNames(const QString& partName)
     return names;
 }
 
-int matchTicketPart(const std::vector<InventoryItemModel>& items, const QString& partName)
+int matchTicketPart(RecordSpan<InventoryItemModel> items, const QString& partName)
 {
     const QStringList names = splitTicketPartNames(partName);
     if (names.isEmpty())
@@ -290,14 +290,14 @@ qint64 restoredQuantity(const InventoryAssemblyModel& assembly, qint64 itemId)
     return sum;
 }
 
-std::vector<InventoryAssemblyModel> recentAssemblies(const std::vector<InventoryAssemblyModel>& rows)
+std::vector<InventoryAssemblyModel> recentAssemblies(RecordSpan<InventoryAssemblyModel> rows)
 {
-    return newestFirst(rows, rows.size(), [](const InventoryAssemblyModel& r) { return r.assembledAt; });
+    return newestFirst<InventoryAssemblyModel>(rows, rows.size(), [](const InventoryAssemblyModel& r) { return r.assembledAt; });
 }
 
 } // namespace SpareParts
 
-QVariantList supplierProfileRows(const std::vector<InventorySupplierProfile>& profiles, const QString& noPhoneText,
+QVariantList supplierProfileRows(RecordSpan<InventorySupplierProfile> profiles, const QString& noPhoneText,
                                  const QString& usageLabel)
 {
     QVariantList rows;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::vector<RetailProductModel> lowRetailStockItems(const std::vector<RetailProductModel>& products)
+std::vector<RetailProductModel> lowRetailStockItems(RecordSpan<RetailProductModel> products)
 {
     std::vector<RetailProductModel> low;
     for (const RetailProductModel& product : products) {
@@ -22,8 +22,8 @@ qint64 lowStockShortage(const LowStockAlertModel& alert)
     return std::max<qint64>(0, alert.minQuantity - alert.quantity);
 }
 
-std::vector<LowStockAlertModel> lowStockAlerts(const std::vector<InventoryItemModel>& items,
-                                               const std::vector<RetailProductModel>& products)
+std::vector<LowStockAlertModel> lowStockAlerts(RecordSpan<InventoryItemModel> items,
+                                               RecordSpan<RetailProductModel> products)
 {
     std::vector<LowStockAlertModel> alerts;
     for (const InventoryItemModel& item : items) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 
 #include <QtCore/QString>
 
 #include <vector>
+#include <span>
 
 // A spare part or retail product at or below its minimum quantity; derived, never stored.
 struct LowStockAlertModel
@@ -18,10 +20,10 @@ struct LowStockAlertModel
 };
 
 // Retail products at or below their minimum, lowest quantity first, then by name ignoring case.
-std::vector<RetailProductModel> lowRetailStockItems(const std::vector<RetailProductModel>& products);
+std::vector<RetailProductModel> lowRetailStockItems(RecordSpan<RetailProductModel> products);
 
 // Both kinds together, the worst shortage first, then the lower quantity, then the name.
-std::vector<LowStockAlertModel> lowStockAlerts(const std::vector<InventoryItemModel>& items,
-                                               const std::vector<RetailProductModel>& products);
+std::vector<LowStockAlertModel> lowStockAlerts(RecordSpan<InventoryItemModel> items,
+                                               RecordSpan<RetailProductModel> products);
 
 qint64 lowStockShortage(const LowStockAlertModel& alert);

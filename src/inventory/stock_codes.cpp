@@ -39,8 +39,8 @@ qint64 parseCounter(const QString& text)
     return value;
 }
 
-bool isInUse(const QString& candidate, const std::vector<InventoryItemModel>& items,
-             const std::vector<RetailProductModel>& products, std::optional<qint64> excludingItemId,
+bool isInUse(const QString& candidate, RecordSpan<InventoryItemModel> items,
+             RecordSpan<RetailProductModel> products, std::optional<qint64> excludingItemId,
              std::optional<qint64> excludingProductId)
 {
     const QString code = candidate.trimmed();
@@ -61,7 +61,7 @@ bool isInUse(const QString& candidate, const std::vector<InventoryItemModel>& it
     return false;
 }
 
-qint64 highestSequence(const std::vector<InventoryItemModel>& items, const std::vector<RetailProductModel>& products,
+qint64 highestSequence(RecordSpan<InventoryItemModel> items, RecordSpan<RetailProductModel> products,
                        const QString& prefix)
 {
     qint64 highest = 0;
@@ -72,8 +72,8 @@ qint64 highestSequence(const std::vector<InventoryItemModel>& items, const std::
     return highest;
 }
 
-Series::Series(QString prefix, qint64 counter, const std::vector<InventoryItemModel>& items,
-               const std::vector<RetailProductModel>& products)
+Series::Series(QString prefix, qint64 counter, RecordSpan<InventoryItemModel> items,
+               RecordSpan<RetailProductModel> products)
     : m_prefix(std::move(prefix)), m_counter(std::max(counter, highestSequence(items, products, m_prefix)))
 {
     for (const InventoryItemModel& item : items) {
@@ -101,8 +101,8 @@ Draw Series::next()
     }
 }
 
-Draw draw(const QString& prefix, qint64 counter, const std::vector<InventoryItemModel>& items,
-          const std::vector<RetailProductModel>& products, std::optional<qint64> excludingItemId,
+Draw draw(const QString& prefix, qint64 counter, RecordSpan<InventoryItemModel> items,
+          RecordSpan<RetailProductModel> products, std::optional<qint64> excludingItemId,
           std::optional<qint64> excludingProductId)
 {
     qint64 number = std::max(counter, highestSequence(items, products, prefix));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 
@@ -8,6 +9,7 @@
 
 #include <optional>
 #include <vector>
+#include <span>
 
 // The two numbered series that fill blank stock codes: "10" for spare parts, "20" for
 // retail products, each followed by a sequence number of at least ten digits.
@@ -30,12 +32,12 @@ qint64 sequenceOf(const QString& code, const QString& prefix);
 qint64 parseCounter(const QString& text);
 
 // Whether another row (not the excluded ones) holds the candidate, compared trimmed and exact.
-bool isInUse(const QString& candidate, const std::vector<InventoryItemModel>& items,
-             const std::vector<RetailProductModel>& products, std::optional<qint64> excludingItemId = std::nullopt,
+bool isInUse(const QString& candidate, RecordSpan<InventoryItemModel> items,
+             RecordSpan<RetailProductModel> products, std::optional<qint64> excludingItemId = std::nullopt,
              std::optional<qint64> excludingProductId = std::nullopt);
 
 // The highest number of the series over every spare part and every retail product.
-qint64 highestSequence(const std::vector<InventoryItemModel>& items, const std::vector<RetailProductModel>& products,
+qint64 highestSequence(RecordSpan<InventoryItemModel> items, RecordSpan<RetailProductModel> products,
                        const QString& prefix);
 
 struct Draw
@@ -49,8 +51,8 @@ struct Draw
 class Series
 {
 public:
-    Series(QString prefix, qint64 counter, const std::vector<InventoryItemModel>& items,
-           const std::vector<RetailProductModel>& products);
+    Series(QString prefix, qint64 counter, RecordSpan<InventoryItemModel> items,
+           RecordSpan<RetailProductModel> products);
     // The next free code above the counter and above every number in use; it counts as used.
     Draw next();
     qint64 counter() const { return m_counter; }
@@ -62,8 +64,8 @@ private:
 };
 
 // One draw for a single row, with its own id left out of the codes in use.
-Draw draw(const QString& prefix, qint64 counter, const std::vector<InventoryItemModel>& items,
-          const std::vector<RetailProductModel>& products, std::optional<qint64> excludingItemId = std::nullopt,
+Draw draw(const QString& prefix, qint64 counter, RecordSpan<InventoryItemModel> items,
+          RecordSpan<RetailProductModel> products, std::optional<qint64> excludingItemId = std::nullopt,
           std::optional<qint64> excludingProductId = std::nullopt);
 
 } // namespace StockCodes

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-int endedRaffleCampaignCount(const std::vector<RaffleCampaignModel>& campaigns, qint64 nowMs)
+int endedRaffleCampaignCount(RecordSpan<RaffleCampaignModel> campaigns, qint64 nowMs)
 {
     return int(std::count_if(campaigns.begin(), campaigns.end(), [nowMs](const RaffleCampaignModel& c) {
         return c.isEnded(nowMs) && !c.isDrawn();
     }));
 }
 
-int activeDiscountCouponCount(const std::vector<DiscountCouponModel>& coupons, qint64 nowMs)
+int activeDiscountCouponCount(RecordSpan<DiscountCouponModel> coupons, qint64 nowMs)
 {
     return int(std::count_if(coupons.begin(), coupons.end(),
                              [nowMs](const DiscountCouponModel& c) { return c.isUsable(nowMs); }));

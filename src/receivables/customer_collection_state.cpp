@@ -135,8 +135,8 @@ CollectionAllocations CustomerCollectionState::equalAllocations(double amount) c
     if (!(amount > 0))
         return {};
     return suggestEqualCollectionAllocations(m_pending, std::min(amount, m_total),
-                                             m_operations ? m_operations->workshop().devicePayments()
-                                                          : std::vector<DevicePaymentModel>{});
+                                             m_operations ? RecordSpan<DevicePaymentModel>(m_operations->workshop().devicePayments())
+                                                          : RecordSpan<DevicePaymentModel>());
 }
 
 CollectionAllocations CustomerCollectionState::manualAllocations() const

@@ -19,7 +19,7 @@ qint64 toCents(double amount)
 }
 
 // Every ticket's payments summed once, so a customer's figures cost one walk of the payments.
-QHash<qint64, double> paymentTotals(const std::vector<DevicePaymentModel>& payments)
+QHash<qint64, double> paymentTotals(RecordSpan<DevicePaymentModel> payments)
 {
     QHash<qint64, double> totals;
     totals.reserve(int(payments.size() / 2 + 1));
@@ -74,7 +74,7 @@ bool customerNameLess(const CustomerModel& a, const CustomerModel& b)
     return a.name < b.name;  // UTF-16 code units: no collation, as the lists have always sorted
 }
 
-std::vector<CustomerModel> filterCustomers(const std::vector<CustomerModel>& customers, const QString& query)
+std::vector<CustomerModel> filterCustomers(RecordSpan<CustomerModel> customers, const QString& query)
 {
     const QString needle = query.trimmed().toLower();
     std::vector<CustomerModel> out;
@@ -87,7 +87,7 @@ std::vector<CustomerModel> filterCustomers(const std::vector<CustomerModel>& cus
 
 // --- one customer's records -------------------------------------------------------------------
 
-std::vector<DeviceModel> devicesForCustomer(const QString& phone, const std::vector<DeviceModel>& devices)
+std::vector<DeviceModel> devicesForCustomer(const QString& phone, RecordSpan<DeviceModel> devices)
 {
     std::vector<DeviceModel> out;
     for (const DeviceModel& d : devices)
@@ -115,7 +115,7 @@ double totalPaidForCustomer(const QString& phone, const CustomerLists& lists)
     return total;
 }
 
-int repairsCountForCustomer(const QString& phone, const std::vector<DeviceModel>& devices)
+int repairsCountForCustomer(const QString& phone, RecordSpan<DeviceModel> devices)
 {
     return int(std::count_if(devices.begin(), devices.end(), [&](const DeviceModel& d) {
         return d.customerPhone == phone && d.status != kNotRepaired;
@@ -175,7 +175,7 @@ std::vector<ExternalDebtModel> externalDebtsForCustomer(const QString& phone, co
 
 // --- collections ----------------------------------------------------------------------------
 
-FinancedTicketIndex::FinancedTicketIndex(const std::vector<InstallmentPlanModel>& plans)
+FinancedTicketIndex::FinancedTicketIndex(RecordSpan<InstallmentPlanModel> plans)
 {
     for (const InstallmentPlanModel& plan : plans) {
         if (!plan.isActive || plan.sourceType != DebtSourceType::Device)
@@ -195,7 +195,7 @@ bool FinancedTicketIndex::contains(const DeviceModel& device) const
     return !ticket.isEmpty() && m_ticketIds.contains(ticket);
 }
 
-bool isDeviceFinancedByActivePlan(const DeviceModel& device, const std::vector<InstallmentPlanModel>& plans)
+bool isDeviceFinancedByActivePlan(const DeviceModel& device, RecordSpan<InstallmentPlanModel> plans)
 {
     return FinancedTicketIndex(plans).contains(device);
 }
@@ -218,8 +218,8 @@ std::vector<DeviceModel> customerPendingDevices(const QString& phone, const Cust
     return out;
 }
 
-CollectionAllocations suggestEqualCollectionAllocations(const std::vector<DeviceModel>& tickets, double amount,
-                                                        const std::vector<DevicePaymentModel>& payments)
+CollectionAllocations suggestEqualCollectionAllocations(RecordSpan<DeviceModel> tickets, double amount,
+                                                        RecordSpan<DevicePaymentModel> payments)
 {
     CollectionAllocations result;
     if (!(amount > 0) || tickets.empty())
@@ -419,8 +419,8 @@ std::vector<CustomerCollectionReceiptModel> collectionReceiptsForCustomer(const 
     return receipts;
 }
 
-int collectionReceiptsCountForCustomer(const QString& phone, const std::vector<DeviceModel>& devices,
-                                       const std::vector<DevicePaymentModel>& payments)
+int collectionReceiptsCountForCustomer(const QString& phone, RecordSpan<DeviceModel> devices,
+                                       RecordSpan<DevicePaymentModel> payments)
 {
     QSet<qint64> tickets;
     for (const DeviceModel& d : devices)
@@ -441,7 +441,7 @@ int collectionReceiptsCountForCustomer(const QString& phone, const std::vector<D
 
 CustomerCollectionReceiptModel collectionReceiptAtCreation(const QString& receiptNo, const CustomerModel& customer,
                                                            qint64 createdAt, CustomerCollectionDistributionMethod method,
-                                                           const std::vector<DeviceModel>& tickets,
+                                                           RecordSpan<DeviceModel> tickets,
                                                            const CollectionAllocations& shares,
                                                            const QHash<qint64, double>& before,
                                                            const MoneyRounder& roundMoney)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/part_sale_money.h"
 #include "data/receivables_records.h"
 #include "data/retail_records.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <utility>
 #include <vector>
+#include <span>
 
 // A customer's records and money, read from the loaded lists. A customer is its phone: tickets
 // carry the customer's phone as typed and match it exactly; retail sales, installment plans and
@@ -23,11 +25,11 @@ using MoneyRounder = std::function<double(double)>;
 // The lists a customer's figures are read from, as the controller holds them.
 struct CustomerLists
 {
-    const std::vector<DeviceModel>& devices;
-    const std::vector<DevicePaymentModel>& payments;
-    const std::vector<RetailSaleModel>& retailSales;
-    const std::vector<InstallmentPlanModel>& plans;
-    const std::vector<ExternalDebtModel>& externalDebts;
+    std::span<const DeviceModel> devices;
+    std::span<const DevicePaymentModel> payments;
+    std::span<const RetailSaleModel> retailSales;
+    std::span<const InstallmentPlanModel> plans;
+    std::span<const ExternalDebtModel> externalDebts;
     PhoneNormalizer normalizePhone;
     MoneyRounder roundMoney;
 };
@@ -40,19 +42,19 @@ constexpr double kManualDistributionTolerance = 0.01;
 // --- customers ------------------------------------------------------------------------------
 // The customers whose name, a blank and the phone, lower-cased, contain the query (trimmed and
 // lower-cased; empty keeps all), by name comparing character codes.
-std::vector<CustomerModel> filterCustomers(const std::vector<CustomerModel>& customers, const QString& query);
+std::vector<CustomerModel> filterCustomers(RecordSpan<CustomerModel> customers, const QString& query);
 // The lower-case text a customer is searched by.
 QString customerSearchKey(const CustomerModel& customer);
 bool customerNameLess(const CustomerModel& a, const CustomerModel& b);
 
 // --- one customer's records -------------------------------------------------------------------
 // Every ticket whose customerPhone is exactly `phone`, newest first.
-std::vector<DeviceModel> devicesForCustomer(const QString& phone, const std::vector<DeviceModel>& devices);
+std::vector<DeviceModel> devicesForCustomer(const QString& phone, RecordSpan<DeviceModel> devices);
 // Over those tickets, Not repaired (4) left out: what is still owed, what was paid (deposit and
 // payments), how many.
 double totalRemainingForCustomer(const QString& phone, const CustomerLists& lists);
 double totalPaidForCustomer(const QString& phone, const CustomerLists& lists);
-int repairsCountForCustomer(const QString& phone, const std::vector<DeviceModel>& devices);
+int repairsCountForCustomer(const QString& phone, RecordSpan<DeviceModel> devices);
 // Normalised matching; an empty normalised phone matches nothing.
 std::vector<RetailSaleModel> retailSalesForCustomer(const QString& phone, const CustomerLists& lists);
 double totalPurchasesForCustomer(const QString& phone, const CustomerLists& lists);
@@ -63,14 +65,14 @@ std::vector<ExternalDebtModel> externalDebtsForCustomer(const QString& phone, co
 // Whether an active plan of a ticket pays for this ticket: the plan's sourceId is its row id,
 // or its ticket id is one of the plan's ", "-separated references. Such a ticket's debt is
 // being paid through the plan and must not be collected a second time.
-bool isDeviceFinancedByActivePlan(const DeviceModel& device, const std::vector<InstallmentPlanModel>& plans);
+bool isDeviceFinancedByActivePlan(const DeviceModel& device, RecordSpan<InstallmentPlanModel> plans);
 
 // The same rule over every ticket at once: the active device plans are read once, so a check
 // costs two hash look-ups whatever the number of plans.
 class FinancedTicketIndex
 {
 public:
-    explicit FinancedTicketIndex(const std::vector<InstallmentPlanModel>& plans);
+    explicit FinancedTicketIndex(RecordSpan<InstallmentPlanModel> plans);
     bool contains(const DeviceModel& device) const;
 
 private:
@@ -87,8 +89,8 @@ using CollectionAllocations = std::vector<std::pair<qint64, double>>;  // ticket
 // per pass, a ticket that owes less than its share paid in full and the rest shared again,
 // left-over cents one each to the first tickets. Never more than a ticket owes, nor in total
 // more than is owed.
-CollectionAllocations suggestEqualCollectionAllocations(const std::vector<DeviceModel>& tickets, double amount,
-                                                        const std::vector<DevicePaymentModel>& payments);
+CollectionAllocations suggestEqualCollectionAllocations(RecordSpan<DeviceModel> tickets, double amount,
+                                                        RecordSpan<DevicePaymentModel> payments);
 
 CustomerCollectionDistributionMethod collectionMethodFromText(const QString& stored);
 QString collectionMethodText(CustomerCollectionDistributionMethod method);
@@ -96,15 +98,15 @@ QString collectionMethodText(CustomerCollectionDistributionMethod method);
 // The customer's collection receipts rebuilt from their payments, newest first: items and
 // totals cover only the tickets a receipt paid, with the running balances of each ticket.
 std::vector<CustomerCollectionReceiptModel> collectionReceiptsForCustomer(const QString& phone, const CustomerLists& lists);
-int collectionReceiptsCountForCustomer(const QString& phone, const std::vector<DeviceModel>& devices,
-                                       const std::vector<DevicePaymentModel>& payments);
+int collectionReceiptsCountForCustomer(const QString& phone, RecordSpan<DeviceModel> devices,
+                                       RecordSpan<DevicePaymentModel> payments);
 
 // The receipt's figures at creation, by the same definition as the rebuild: one item per
 // payment with the ticket's remaining before it (from `before`, by ticket row id), totals over
 // the items only.
 CustomerCollectionReceiptModel collectionReceiptAtCreation(const QString& receiptNo, const CustomerModel& customer,
                                                            qint64 createdAt, CustomerCollectionDistributionMethod method,
-                                                           const std::vector<DeviceModel>& tickets,
+                                                           RecordSpan<DeviceModel> tickets,
                                                            const CollectionAllocations& shares,
                                                            const QHash<qint64, double>& before,
                                                            const MoneyRounder& roundMoney);

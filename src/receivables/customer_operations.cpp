@@ -303,7 +303,7 @@ std::vector<DeviceModel> CustomerOperations::customerPendingDevices(const QStrin
     return ::customerPendingDevices(phone, lists());
 }
 
-CollectionAllocations CustomerOperations::suggestEqualCollectionAllocations(const std::vector<DeviceModel>& tickets,
+CollectionAllocations CustomerOperations::suggestEqualCollectionAllocations(RecordSpan<DeviceModel> tickets,
                                                                            double amount) const
 {
     return ::suggestEqualCollectionAllocations(tickets, amount, m_workshop.devicePayments());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "receivables/customer_figures.h"
 
 #include <QCoro/QCoroTask>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <span>
 
 class QJSEngine;
 class QQmlEngine;
@@ -63,7 +65,7 @@ public:
 
     // --- collections ----------------------------------------------------------------------------
     std::vector<DeviceModel> customerPendingDevices(const QString& phone) const;
-    CollectionAllocations suggestEqualCollectionAllocations(const std::vector<DeviceModel>& tickets, double amount) const;
+    CollectionAllocations suggestEqualCollectionAllocations(RecordSpan<DeviceModel> tickets, double amount) const;
     // An 8-digit number no loaded payment carries: 5,000 secure draws, then the stored counter.
     // Throws std::runtime_error("Unable to generate unique collection receipt no").
     QString generateCollectionReceiptNo();

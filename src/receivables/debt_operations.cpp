@@ -33,7 +33,7 @@ bool touchesDebts(const QStringList& tables)
 
 // A listed record by its row id; the lists hold a record once.
 template <typename T>
-const T* recordById(const std::vector<T>& records, qint64 id)
+const T* recordById(std::span<const T> records, qint64 id)
 {
     if (id <= 0)
         return nullptr;
@@ -160,23 +160,23 @@ std::vector<ExternalDebtPaymentModel> DebtOperations::paymentsForExternalDebt(st
 
 const ExternalDebtModel* DebtOperations::externalDebtById(qint64 id) const
 {
-    return recordById(m_workshop.externalDebts(), id);
+    return recordById<ExternalDebtModel>(m_workshop.externalDebts(), id);
 }
 
 const DeviceModel* DebtOperations::deviceOf(const DebtEntry& entry) const
 {
-    return entry.sourceType == DebtSourceType::Device ? recordById(m_workshop.devices(), entry.sourceId) : nullptr;
+    return entry.sourceType == DebtSourceType::Device ? recordById<DeviceModel>(m_workshop.devices(), entry.sourceId) : nullptr;
 }
 
 const InventorySaleModel* DebtOperations::inventorySaleOf(const DebtEntry& entry) const
 {
-    return entry.sourceType == DebtSourceType::InventorySale ? recordById(m_workshop.inventorySales(), entry.sourceId)
+    return entry.sourceType == DebtSourceType::InventorySale ? recordById<InventorySaleModel>(m_workshop.inventorySales(), entry.sourceId)
                                                              : nullptr;
 }
 
 const RetailSaleModel* DebtOperations::retailSaleOf(const DebtEntry& entry) const
 {
-    return entry.sourceType == DebtSourceType::RetailSale ? recordById(m_workshop.retailSales(), entry.sourceId)
+    return entry.sourceType == DebtSourceType::RetailSale ? recordById<RetailSaleModel>(m_workshop.retailSales(), entry.sourceId)
                                                           : nullptr;
 }
 

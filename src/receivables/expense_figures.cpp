@@ -206,7 +206,7 @@ Wall todayOf(const QDateTime& now)
     return {now.date().toJulianDay(), 0};
 }
 
-double totalBetween(const std::vector<ExpenseModel>& expenses, const Wall& from, const Wall& to)
+double totalBetween(RecordSpan<ExpenseModel> expenses, const Wall& from, const Wall& to)
 {
     double total = 0.0;
     for (const ExpenseModel& e : expenses) {
@@ -267,19 +267,19 @@ qint64 expenseOccurrenceCountBetween(const ExpenseModel& expense, const QDateTim
     return countBetween(expense, wallOf(from), wallOf(to));
 }
 
-double expenseTotalBetween(const std::vector<ExpenseModel>& expenses, const QDateTime& from, const QDateTime& to)
+double expenseTotalBetween(RecordSpan<ExpenseModel> expenses, const QDateTime& from, const QDateTime& to)
 {
     return totalBetween(expenses, wallOf(from), wallOf(to));
 }
 
-double monthExpenseTotal(const std::vector<ExpenseModel>& expenses, const QDateTime& now)
+double monthExpenseTotal(RecordSpan<ExpenseModel> expenses, const QDateTime& now)
 {
     const QDate first(now.date().year(), now.date().month(), 1);
     const QDate last = first.addMonths(1).addDays(-1);
     return totalBetween(expenses, {first.toJulianDay(), 0}, {last.toJulianDay(), kLastMsOfDay});
 }
 
-double todayExpenseTotal(const std::vector<ExpenseModel>& expenses, const QDateTime& now)
+double todayExpenseTotal(RecordSpan<ExpenseModel> expenses, const QDateTime& now)
 {
     // To the end of the calendar day, which is not 24 hours long on a clock change.
     const qint64 day = now.date().toJulianDay();
@@ -291,7 +291,7 @@ std::optional<QDateTime> nextDueForExpense(const ExpenseModel& expense, const QD
     return nextDueFrom(expense, todayOf(now));
 }
 
-std::vector<ExpenseModel> upcomingExpenses(const std::vector<ExpenseModel>& expenses, const QDateTime& now)
+std::vector<ExpenseModel> upcomingExpenses(RecordSpan<ExpenseModel> expenses, const QDateTime& now)
 {
     // Each next due date once, not once per comparison of the sort.
     const Wall today = todayOf(now);
@@ -310,7 +310,7 @@ std::vector<ExpenseModel> upcomingExpenses(const std::vector<ExpenseModel>& expe
     return out;
 }
 
-std::vector<ExpenseModel> sortedExpenses(const std::vector<ExpenseModel>& expenses, const QDateTime& now)
+std::vector<ExpenseModel> sortedExpenses(RecordSpan<ExpenseModel> expenses, const QDateTime& now)
 {
     const Wall today = todayOf(now);
     // Due times compare as local wall times; an expense without a first due moment sorts

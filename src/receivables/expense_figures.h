@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/receivables_records.h"
 
 #include <QtCore/QDateTime>
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <vector>
+#include <span>
 
 // What the expenses add up to. No occurrence of an expense is ever stored: a recurring
 // expense happens `recurrenceInterval` times in every period of its unit (day, week, calendar
@@ -37,22 +39,22 @@ std::vector<QDateTime> expenseOccurrencesInPeriod(const ExpenseModel& expense, q
 // `from` to `to`, both ends included; 0 when `to` is before `from`.
 qint64 expenseOccurrenceCountBetween(const ExpenseModel& expense, const QDateTime& from, const QDateTime& to);
 // The sum of amount × occurrences over every expense; not rounded.
-double expenseTotalBetween(const std::vector<ExpenseModel>& expenses, const QDateTime& from, const QDateTime& to);
+double expenseTotalBetween(RecordSpan<ExpenseModel> expenses, const QDateTime& from, const QDateTime& to);
 // From the 1st of the month of `now` at 00:00 to one millisecond before the next 1st.
-double monthExpenseTotal(const std::vector<ExpenseModel>& expenses, const QDateTime& now);
+double monthExpenseTotal(RecordSpan<ExpenseModel> expenses, const QDateTime& now);
 // From the local midnight of `now` to the end of that day.
-double todayExpenseTotal(const std::vector<ExpenseModel>& expenses, const QDateTime& now);
+double todayExpenseTotal(RecordSpan<ExpenseModel> expenses, const QDateTime& now);
 
 // The first occurrence at or after the local midnight of `now`: an occurrence earlier today
 // still counts as today's. None for an inactive expense, one without a first due moment, and
 // a one-time expense dated before today.
 std::optional<QDateTime> nextDueForExpense(const ExpenseModel& expense, const QDateTime& now);
 // The active expenses that have a next due date, earliest first.
-std::vector<ExpenseModel> upcomingExpenses(const std::vector<ExpenseModel>& expenses, const QDateTime& now);
+std::vector<ExpenseModel> upcomingExpenses(RecordSpan<ExpenseModel> expenses, const QDateTime& now);
 
 // Active, then by next due time (the first due moment when there is none), then the most
 // recently changed first.
-std::vector<ExpenseModel> sortedExpenses(const std::vector<ExpenseModel>& expenses, const QDateTime& now);
+std::vector<ExpenseModel> sortedExpenses(RecordSpan<ExpenseModel> expenses, const QDateTime& now);
 
 // The recurrence in words: "One-time", "Daily"..., with "• n times per day" for n above 1.
 struct ExpenseLabel

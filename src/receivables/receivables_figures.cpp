@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_map>
 
-int activeExpenseCount(const std::vector<ExpenseModel>& expenses)
+int activeExpenseCount(RecordSpan<ExpenseModel> expenses)
 {
     return int(std::count_if(expenses.begin(), expenses.end(), [](const ExpenseModel& e) { return e.isActive; }));
 }
 
 double installmentPaymentTotalForPlan(std::optional<qint64> planId,
-                                      const std::vector<InstallmentPaymentModel>& payments)
+                                      RecordSpan<InstallmentPaymentModel> payments)
 {
     if (!planId)
         return 0.0;
@@ -33,14 +33,14 @@ double remainingFrom(const InstallmentPlanModel& plan, double paid, const std::f
 } // namespace
 
 double installmentRemainingForPlan(const InstallmentPlanModel& plan,
-                                   const std::vector<InstallmentPaymentModel>& payments,
+                                   RecordSpan<InstallmentPaymentModel> payments,
                                    const std::function<double(double)>& roundMoney)
 {
     return remainingFrom(plan, installmentPaymentTotalForPlan(plan.id, payments), roundMoney);
 }
 
-int activeInstallmentPlanCount(const std::vector<InstallmentPlanModel>& plans,
-                               const std::vector<InstallmentPaymentModel>& payments,
+int activeInstallmentPlanCount(RecordSpan<InstallmentPlanModel> plans,
+                               RecordSpan<InstallmentPaymentModel> payments,
                                const std::function<double(double)>& roundMoney)
 {
     // One pass over the payments instead of one per plan: a workshop keeps years of them.

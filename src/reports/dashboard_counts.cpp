@@ -9,12 +9,12 @@
 namespace {
 
 template<typename Pred>
-int countDevices(const std::vector<DeviceModel>& devices, Pred pred)
+int countDevices(RecordSpan<DeviceModel> devices, Pred pred)
 {
     return int(std::count_if(devices.begin(), devices.end(), pred));
 }
 
-std::vector<TopStat> topBy(const std::vector<DeviceModel>& devices, QString DeviceModel::*field, int limit)
+std::vector<TopStat> topBy(RecordSpan<DeviceModel> devices, QString DeviceModel::*field, int limit)
 {
     QHash<QString, int> positions;
     std::vector<TopStat> stats;
@@ -38,43 +38,43 @@ std::vector<TopStat> topBy(const std::vector<DeviceModel>& devices, QString Devi
 
 } // namespace
 
-std::vector<TopStat> topIssues(const std::vector<DeviceModel>& devices, int limit)
+std::vector<TopStat> topIssues(RecordSpan<DeviceModel> devices, int limit)
 {
     return topBy(devices, &DeviceModel::issue, limit);
 }
 
-std::vector<TopStat> topDeviceModels(const std::vector<DeviceModel>& devices, int limit)
+std::vector<TopStat> topDeviceModels(RecordSpan<DeviceModel> devices, int limit)
 {
     return topBy(devices, &DeviceModel::deviceModel, limit);
 }
 
-int inRepairCount(const std::vector<DeviceModel>& devices)
+int inRepairCount(RecordSpan<DeviceModel> devices)
 {
     return countDevices(devices, [](const DeviceModel& d) { return d.hasStatus(DeviceStatus::Repairing); });
 }
 
-int readyCount(const std::vector<DeviceModel>& devices)
+int readyCount(RecordSpan<DeviceModel> devices)
 {
     return countDevices(devices, [](const DeviceModel& d) { return d.hasStatus(DeviceStatus::Ready); });
 }
 
-int overdueCount(const std::vector<DeviceModel>& devices, qint64 nowMs)
+int overdueCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
 {
     return countDevices(devices, [nowMs](const DeviceModel& d) { return isDeviceOverdue(d, nowMs); });
 }
 
-int warrantyActiveCount(const std::vector<DeviceModel>& devices, qint64 nowMs)
+int warrantyActiveCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
 {
     return countDevices(devices, [nowMs](const DeviceModel& d) { return isWarrantyActive(d, nowMs); });
 }
 
-int scheduledTodayCount(const std::vector<DeviceModel>& devices, qint64 nowMs)
+int scheduledTodayCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
 {
     return countDevices(devices, [nowMs](const DeviceModel& d) { return isDeviceScheduledToday(d, nowMs); });
 }
 
 
-double inventoryStockValue(const std::vector<InventoryItemModel>& items)
+double inventoryStockValue(RecordSpan<InventoryItemModel> items)
 {
     double value = 0;
     for (const InventoryItemModel& item : items)

@@ -9,7 +9,7 @@
 
 namespace {
 
-int owingCustomers(const std::vector<CustomerModel>& customers, const std::vector<DeviceModel>& devices,
+int owingCustomers(RecordSpan<CustomerModel> customers, RecordSpan<DeviceModel> devices,
                    const DeviceRuns<DevicePaymentModel>& grouped)
 {
     QHash<QString, double> owedByPhone;
@@ -25,8 +25,8 @@ int owingCustomers(const std::vector<CustomerModel>& customers, const std::vecto
 
 } // namespace
 
-int customersWithDueCount(const std::vector<CustomerModel>& customers, const std::vector<DeviceModel>& devices,
-                          const std::vector<DevicePaymentModel>& payments)
+int customersWithDueCount(RecordSpan<CustomerModel> customers, RecordSpan<DeviceModel> devices,
+                          RecordSpan<DevicePaymentModel> payments)
 {
     return owingCustomers(customers, devices, paymentRuns(payments));
 }

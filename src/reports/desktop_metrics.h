@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <span>
 
 // One figure card of the desktop metrics strip: label, value already formatted, icon, colour.
 struct DesktopMetric
@@ -51,11 +53,11 @@ struct DesktopFigures
 // The lists the figures are read from.
 struct DesktopMetricsInput
 {
-    const std::vector<DeviceModel>& devices;
-    const std::vector<DevicePaymentModel>& payments;
-    const std::vector<CustomerModel>& customers;
-    const std::vector<InventoryItemModel>& items;
-    const std::vector<RetailProductModel>& products;
+    std::span<const DeviceModel> devices;
+    std::span<const DevicePaymentModel> payments;
+    std::span<const CustomerModel> customers;
+    std::span<const InventoryItemModel> items;
+    std::span<const RetailProductModel> products;
     qint64 nowMs = 0;
     // The payments gathered ticket by ticket, when the caller keeps them; else grouped here.
     const DeviceRuns<DevicePaymentModel>* paymentRuns = nullptr;
@@ -75,5 +77,5 @@ std::vector<DesktopMetric> desktopMetricsForIndex(int index, const DesktopFigure
 
 // Customers whose open tickets (every status but Not repaired) still owe more than 0.001,
 // matched on the exact phone.
-int customersWithDueCount(const std::vector<CustomerModel>& customers, const std::vector<DeviceModel>& devices,
-                          const std::vector<DevicePaymentModel>& payments);
+int customersWithDueCount(RecordSpan<CustomerModel> customers, RecordSpan<DeviceModel> devices,
+                          RecordSpan<DevicePaymentModel> payments);

@@ -48,12 +48,12 @@ qint64 TimedCents::sumBetween(qint64 fromMs, qint64 toMs) const
     return m_prefix[last] - (begin == 0 ? 0 : m_prefix[begin - 1]);
 }
 
-void ProfitLedger::setRepairs(const std::vector<DeviceModel>& devices, const std::vector<DevicePaymentModel>& payments)
+void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments)
 {
     setRepairs(devices, paymentRuns(payments));
 }
 
-void ProfitLedger::setRepairs(const std::vector<DeviceModel>& devices, const DeviceRuns<DevicePaymentModel>& byDevice)
+void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, const DeviceRuns<DevicePaymentModel>& byDevice)
 {
     // Each ticket reads only its own payments, grouped once per reload, not walked per ticket.
     std::vector<TimedCents::Entry> entries;
@@ -66,7 +66,7 @@ void ProfitLedger::setRepairs(const std::vector<DeviceModel>& devices, const Dev
     m_repairs = TimedCents(std::move(entries));
 }
 
-void ProfitLedger::setRetail(const std::vector<RetailSaleModel>& sales, const std::vector<RetailSaleReturnModel>& returns)
+void ProfitLedger::setRetail(RecordSpan<RetailSaleModel> sales, RecordSpan<RetailSaleReturnModel> returns)
 {
     const RetailSaleFigures::ReturnSumsBySale sums = RetailSaleFigures::returnSumsBySale(returns);
     static const RetailSaleFigures::ReturnSums noReturns;
@@ -84,8 +84,8 @@ void ProfitLedger::setRetail(const std::vector<RetailSaleModel>& sales, const st
     m_retailRevenue = TimedCents(std::move(revenue));
 }
 
-void ProfitLedger::setPartSales(const std::vector<InventorySaleModel>& sales,
-                                const std::vector<InventorySaleReturnModel>& returns)
+void ProfitLedger::setPartSales(RecordSpan<InventorySaleModel> sales,
+                                RecordSpan<InventorySaleReturnModel> returns)
 {
     const SaleReturnsIndex index(returns);
     std::vector<TimedCents::Entry> entries;
@@ -98,7 +98,7 @@ void ProfitLedger::setPartSales(const std::vector<InventorySaleModel>& sales,
     m_partSales = TimedCents(std::move(entries));
 }
 
-void ProfitLedger::setDamages(const std::vector<InventoryDamageModel>& damages)
+void ProfitLedger::setDamages(RecordSpan<InventoryDamageModel> damages)
 {
     std::vector<TimedCents::Entry> entries;
     for (const InventoryDamageModel& d : damages) {
@@ -108,7 +108,7 @@ void ProfitLedger::setDamages(const std::vector<InventoryDamageModel>& damages)
     m_damages = TimedCents(std::move(entries));
 }
 
-void ProfitLedger::setCollections(const std::vector<ExternalDebtPaymentModel>& payments)
+void ProfitLedger::setCollections(RecordSpan<ExternalDebtPaymentModel> payments)
 {
     std::vector<TimedCents::Entry> entries;
     entries.reserve(payments.size());
@@ -117,7 +117,7 @@ void ProfitLedger::setCollections(const std::vector<ExternalDebtPaymentModel>& p
     m_collections = TimedCents(std::move(entries));
 }
 
-void ProfitLedger::setExpenses(const std::vector<ExpenseModel>& expenses)
+void ProfitLedger::setExpenses(RecordSpan<ExpenseModel> expenses)
 {
     m_expenses.clear();
     for (const ExpenseModel& e : expenses) {

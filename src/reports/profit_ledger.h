@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/receivables_records.h"
 #include "data/retail_records.h"
@@ -9,6 +10,7 @@
 #include <QtCore/QDateTime>
 
 #include <vector>
+#include <span>
 
 // Money as whole cents: every amount enters a sum rounded to the cent (ties away from zero),
 // so that a long list of small amounts adds up exactly, and becomes a real only to be shown or
@@ -52,14 +54,14 @@ private:
 class ProfitLedger
 {
 public:
-    void setRepairs(const std::vector<DeviceModel>& devices, const std::vector<DevicePaymentModel>& payments);
-    void setRepairs(const std::vector<DeviceModel>& devices, const DeviceRuns<DevicePaymentModel>& payments);
-    void setRetail(const std::vector<RetailSaleModel>& sales, const std::vector<RetailSaleReturnModel>& returns);
-    void setPartSales(const std::vector<InventorySaleModel>& sales,
-                      const std::vector<InventorySaleReturnModel>& returns);
-    void setDamages(const std::vector<InventoryDamageModel>& damages);
-    void setCollections(const std::vector<ExternalDebtPaymentModel>& payments);
-    void setExpenses(const std::vector<ExpenseModel>& expenses);
+    void setRepairs(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments);
+    void setRepairs(RecordSpan<DeviceModel> devices, const DeviceRuns<DevicePaymentModel>& payments);
+    void setRetail(RecordSpan<RetailSaleModel> sales, RecordSpan<RetailSaleReturnModel> returns);
+    void setPartSales(RecordSpan<InventorySaleModel> sales,
+                      RecordSpan<InventorySaleReturnModel> returns);
+    void setDamages(RecordSpan<InventoryDamageModel> damages);
+    void setCollections(RecordSpan<ExternalDebtPaymentModel> payments);
+    void setExpenses(RecordSpan<ExpenseModel> expenses);
 
     struct Terms
     {

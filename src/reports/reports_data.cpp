@@ -24,22 +24,22 @@ constexpr double kTolerance = 0.001;
 
 } // namespace
 
-ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
-                                        const std::vector<DevicePaymentModel>& payments,
-                                        const std::vector<InventoryDamageModel>& damages, qint64 nowMs)
+ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
+                                        RecordSpan<DevicePaymentModel> payments,
+                                        RecordSpan<InventoryDamageModel> damages, qint64 nowMs)
 {
     return reportTicketFigures(devices, paymentRuns(payments), damages, nowMs);
 }
 
-ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
+ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
                                         const DeviceRuns<DevicePaymentModel>& paymentsBy,
-                                        const std::vector<InventoryDamageModel>& damages, qint64 nowMs)
+                                        RecordSpan<InventoryDamageModel> damages, qint64 nowMs)
 {
     ReportTicketFigures f;
     const DeviceRuns<InventoryDamageModel> damagesBy = damageRuns(damages);
     qint64 estimated = 0, paid = 0, remaining = 0, parts = 0, profit = 0;
     for (const DeviceModel& d : devices) {
-        const std::span<const DevicePaymentModel> own = paymentsBy.of(d.id);
+        const RecordSpan<DevicePaymentModel> own = paymentsBy.of(d.id);
         if (d.hasStatus(DeviceStatus::Delivered))
             ++f.deliveredCount;
         else if (d.hasStatus(DeviceStatus::NotRepaired))
@@ -80,8 +80,8 @@ ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
     return f;
 }
 
-ReportStockFigures reportStockFigures(const std::vector<InventoryItemModel>& items,
-                                      const std::vector<RetailProductModel>& products)
+ReportStockFigures reportStockFigures(RecordSpan<InventoryItemModel> items,
+                                      RecordSpan<RetailProductModel> products)
 {
     ReportStockFigures f;
     std::vector<LowStockAlertModel> alerts = lowStockAlerts(items, products);
@@ -100,8 +100,8 @@ ReportStockFigures reportStockFigures(const std::vector<InventoryItemModel>& ite
     return f;
 }
 
-void fillRetailSalesFigures(ReportSalesFigures& f, const std::vector<RetailSaleModel>& sales,
-                            const std::vector<RetailSaleReturnModel>& returns)
+void fillRetailSalesFigures(ReportSalesFigures& f, RecordSpan<RetailSaleModel> sales,
+                            RecordSpan<RetailSaleReturnModel> returns)
 {
     const auto sums = RetailSaleFigures::returnSumsBySale(returns);
     static const RetailSaleFigures::ReturnSums noReturns;
@@ -129,8 +129,8 @@ void fillRetailSalesFigures(ReportSalesFigures& f, const std::vector<RetailSaleM
         f.latestRetailSales.push_back({*order[i], RetailSaleFigures::remaining(*order[i], sumsOf(*order[i]))});
 }
 
-void fillPartSalesFigures(ReportSalesFigures& f, const std::vector<InventorySaleModel>& sales,
-                          const std::vector<InventorySaleReturnModel>& returns)
+void fillPartSalesFigures(ReportSalesFigures& f, RecordSpan<InventorySaleModel> sales,
+                          RecordSpan<InventorySaleReturnModel> returns)
 {
     const SaleReturnsIndex index(returns);
     qint64 due = 0;
@@ -142,7 +142,7 @@ void fillPartSalesFigures(ReportSalesFigures& f, const std::vector<InventorySale
         f.latestPartSales.push_back({s, index.remaining(s)});
 }
 
-ReportDamageFigures reportDamageFigures(const std::vector<InventoryDamageModel>& damages)
+ReportDamageFigures reportDamageFigures(RecordSpan<InventoryDamageModel> damages)
 {
     ReportDamageFigures f;
     f.latestDamages = SpareParts::recentDamages(damages, kLatestDamages);
@@ -153,7 +153,7 @@ ReportDamageFigures reportDamageFigures(const std::vector<InventoryDamageModel>&
     return f;
 }
 
-ReportExpenseFigures reportExpenseFigures(const std::vector<ExpenseModel>& expenses, const QDateTime& now)
+ReportExpenseFigures reportExpenseFigures(RecordSpan<ExpenseModel> expenses, const QDateTime& now)
 {
     ReportExpenseFigures f;
     const QDate today = now.date();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/receivables_records.h"
 #include "data/retail_records.h"
@@ -14,6 +15,7 @@
 
 #include <optional>
 #include <vector>
+#include <span>
 
 // The figures of the reports page, in groups that each go stale with their own tables only.
 // Every sum is added in whole cents.
@@ -41,13 +43,13 @@ struct ReportTicketFigures
     std::vector<TopStat> commonIssues;
     std::vector<TopStat> commonDevices;
 };
-ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
-                                        const std::vector<DevicePaymentModel>& payments,
-                                        const std::vector<InventoryDamageModel>& damages, qint64 nowMs);
+ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
+                                        RecordSpan<DevicePaymentModel> payments,
+                                        RecordSpan<InventoryDamageModel> damages, qint64 nowMs);
 // The same, over payments already gathered ticket by ticket.
-ReportTicketFigures reportTicketFigures(const std::vector<DeviceModel>& devices,
+ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
                                         const DeviceRuns<DevicePaymentModel>& payments,
-                                        const std::vector<InventoryDamageModel>& damages, qint64 nowMs);
+                                        RecordSpan<InventoryDamageModel> damages, qint64 nowMs);
 
 // inventory_items, retail_products.
 struct ReportStockFigures
@@ -57,8 +59,8 @@ struct ReportStockFigures
     double inventoryStockValue = 0.0;
     double retailStockCostValue = 0.0;
 };
-ReportStockFigures reportStockFigures(const std::vector<InventoryItemModel>& items,
-                                      const std::vector<RetailProductModel>& products);
+ReportStockFigures reportStockFigures(RecordSpan<InventoryItemModel> items,
+                                      RecordSpan<RetailProductModel> products);
 
 // retail_sales, retail_sale_returns; inventory_sales, inventory_sale_returns.
 struct ReportSalesFigures
@@ -78,10 +80,10 @@ struct ReportSalesFigures
     double retailCreditDue = 0.0;
     double inventoryCreditDue = 0.0;
 };
-void fillRetailSalesFigures(ReportSalesFigures& figures, const std::vector<RetailSaleModel>& sales,
-                            const std::vector<RetailSaleReturnModel>& returns);
-void fillPartSalesFigures(ReportSalesFigures& figures, const std::vector<InventorySaleModel>& sales,
-                          const std::vector<InventorySaleReturnModel>& returns);
+void fillRetailSalesFigures(ReportSalesFigures& figures, RecordSpan<RetailSaleModel> sales,
+                            RecordSpan<RetailSaleReturnModel> returns);
+void fillPartSalesFigures(ReportSalesFigures& figures, RecordSpan<InventorySaleModel> sales,
+                          RecordSpan<InventorySaleReturnModel> returns);
 
 // inventory_damages.
 struct ReportDamageFigures
@@ -89,7 +91,7 @@ struct ReportDamageFigures
     std::vector<InventoryDamageModel> latestDamages;  // the 5 newest
     double totalDamageLoss = 0.0;
 };
-ReportDamageFigures reportDamageFigures(const std::vector<InventoryDamageModel>& damages);
+ReportDamageFigures reportDamageFigures(RecordSpan<InventoryDamageModel> damages);
 
 // expenses, at a moment (the totals and next due dates move with the date).
 struct ReportExpenseFigures
@@ -104,7 +106,7 @@ struct ReportExpenseFigures
     double monthExpenseTotal = 0.0;
     int activeExpenseCount = 0;
 };
-ReportExpenseFigures reportExpenseFigures(const std::vector<ExpenseModel>& expenses, const QDateTime& now);
+ReportExpenseFigures reportExpenseFigures(RecordSpan<ExpenseModel> expenses, const QDateTime& now);
 
 // Every table with a profit term, at a date.
 struct ReportProfitFigures

@@ -168,7 +168,7 @@ bool RetailOperations::patchTakenReceipts() const
     // could carry a new number, so it is read again with all the others.
     if (!log || !log->changed.empty())
         return false;
-    const std::vector<RetailSaleModel>& sales = m_workshop.retailSales();
+    const auto& sales = m_workshop.retailSales();
     for (size_t position : log->inserted) {
         if (position >= sales.size())
             return false;
@@ -231,7 +231,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     }
 
     const qint64 saleTime = Clock::instance().nowMs();
-    const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.retailProducts();
     std::vector<const RetailProductModel*> found;
     for (const auto& [productId, quantity] : quantities) {
         const auto it = std::find_if(products.begin(), products.end(), [id = productId](const RetailProductModel& p) { return p.id == id; });
@@ -401,7 +401,7 @@ struct ByName
 // The back office order: low stock first, then the most recently updated, then position.
 struct ByBackofficeOrder
 {
-    const std::vector<RetailProductModel>& products;
+    std::span<const RetailProductModel> products;
     bool operator()(size_t a, size_t b) const
     {
         const bool lowA = RetailSaleFigures::isLowStock(products[a]);
@@ -450,7 +450,7 @@ void RetailOperations::ensureCatalog() const
     if (m_catalog)
         return;
     Catalog catalog;
-    const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.retailProducts();
     catalog.codes.rebuild(products);
     catalog.searchTexts.resize(products.size());
     catalog.backofficeTexts.resize(products.size());
@@ -473,7 +473,7 @@ bool RetailOperations::patchCatalog() const
     if (!m_catalog)
         return true;
     const std::optional<ListPatch>& log = m_workshop.retailProductsModel()->lastPatch();
-    const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.retailProducts();
     if (!log || log->sizeBefore != m_catalog->searchTexts.size())
         return false;
     const std::vector<size_t> after = log->positionsAfter();
@@ -760,7 +760,7 @@ std::vector<size_t> RetailOperations::filteredRetailProductPositions(const QStri
 {
     ensureCatalog();
     const QString q = query.trimmed().toLower();
-    const std::vector<RetailProductModel>& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.retailProducts();
     std::vector<size_t> out;
     out.reserve(m_catalog->backofficeOrder.size());
     for (size_t position : m_catalog->backofficeOrder) {

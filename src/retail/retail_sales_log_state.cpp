@@ -127,7 +127,7 @@ void RetailSalesLogState::refresh()
     if (!m_operations)
         return;
     const WorkshopController& w = m_operations->workshop();
-    const std::vector<RetailSaleModel>& sales = w.retailSales();
+    const auto& sales = w.retailSales();
     const RetailSaleFigures::ReturnSumsBySale& sums = m_operations->returnSumsBySale();
 
     // The lists are read latest first (then the higher id); sorted here only if a list ever

@@ -150,7 +150,7 @@ std::vector<TechnicianProfile> decodeTechnicianDirectory(const QString& text, co
 }
 
 std::vector<TechnicianProfile> knownTechnicianProfiles(const std::vector<TechnicianProfile>& directory,
-                                                       const std::vector<DeviceModel>& devices,
+                                                       RecordSpan<DeviceModel> devices,
                                                        const PhoneNormalizer& normalize)
 {
     ProfileMap map;

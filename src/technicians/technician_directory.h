@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/ticket_records.h"
 
 #include <QtCore/QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <vector>
+#include <span>
 
 struct WorkshopHooks;
 
@@ -46,7 +48,7 @@ std::vector<TechnicianProfile> decodeTechnicianDirectory(const QString& text, co
 // The name is written as on the last ticket that names it; the phone is the directory's,
 // else the first ticket phone in list order.
 std::vector<TechnicianProfile> knownTechnicianProfiles(const std::vector<TechnicianProfile>& directory,
-                                                       const std::vector<DeviceModel>& devices,
+                                                       RecordSpan<DeviceModel> devices,
                                                        const PhoneNormalizer& normalize);
 
 // Installs the directory codec into the settings load and save.

@@ -533,7 +533,7 @@ std::vector<InventoryItemModel> DeviceFormState::selectedInventoryItemModels() c
 
 namespace {
 
-double positiveUnitCostSum(const std::vector<InventoryItemModel>& items)
+double positiveUnitCostSum(RecordSpan<InventoryItemModel> items)
 {
     double sum = 0.0;
     for (const InventoryItemModel& item : items) {
@@ -543,7 +543,7 @@ double positiveUnitCostSum(const std::vector<InventoryItemModel>& items)
     return sum;
 }
 
-QString joinedNames(const std::vector<InventoryItemModel>& items)
+QString joinedNames(RecordSpan<InventoryItemModel> items)
 {
     QStringList names;
     for (const InventoryItemModel& item : items) {

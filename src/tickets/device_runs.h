@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/ticket_records.h"
 
@@ -21,11 +22,11 @@ class DeviceRuns
 public:
     DeviceRuns() = default;
     template <typename DeviceOf>
-    DeviceRuns(const std::vector<Row>& rows, DeviceOf deviceOf)
+    DeviceRuns(std::span<const Row> rows, DeviceOf deviceOf)
         : DeviceRuns(rows, deviceOf, [](qint64) { return true; }) {}
     // Only the rows whose ticket `keep` accepts.
     template <typename DeviceOf, typename Keep>
-    DeviceRuns(const std::vector<Row>& rows, DeviceOf deviceOf, Keep keep)
+    DeviceRuns(std::span<const Row> rows, DeviceOf deviceOf, Keep keep)
     {
         std::vector<std::pair<qint64, uint32_t>> picked;
         picked.reserve(rows.size());
@@ -63,12 +64,12 @@ private:
     std::vector<Row> m_rows;
 };
 
-inline DeviceRuns<DevicePaymentModel> paymentRuns(const std::vector<DevicePaymentModel>& payments)
+inline DeviceRuns<DevicePaymentModel> paymentRuns(RecordSpan<DevicePaymentModel> payments)
 {
     return DeviceRuns<DevicePaymentModel>(payments, [](const DevicePaymentModel& p) { return std::optional<qint64>(p.deviceId); });
 }
 
-inline DeviceRuns<InventoryDamageModel> damageRuns(const std::vector<InventoryDamageModel>& damages)
+inline DeviceRuns<InventoryDamageModel> damageRuns(RecordSpan<InventoryDamageModel> damages)
 {
     return DeviceRuns<InventoryDamageModel>(damages, [](const InventoryDamageModel& d) { return d.deviceId; });
 }

@@ -33,7 +33,7 @@ QRgb deviceStatusColor(qint64 status)
     return 0xFF9E9E9E;
 }
 
-double paymentTotalForDevice(std::optional<qint64> deviceId, std::span<const DevicePaymentModel> payments)
+double paymentTotalForDevice(std::optional<qint64> deviceId, RecordSpan<DevicePaymentModel> payments)
 {
     if (!deviceId)
         return 0;
@@ -45,12 +45,12 @@ double paymentTotalForDevice(std::optional<qint64> deviceId, std::span<const Dev
     return total;
 }
 
-double totalPaidForDevice(const DeviceModel& device, std::span<const DevicePaymentModel> payments)
+double totalPaidForDevice(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments)
 {
     return device.paid + paymentTotalForDevice(device.id, payments);
 }
 
-double remainingForDevice(const DeviceModel& device, std::span<const DevicePaymentModel> payments)
+double remainingForDevice(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments)
 {
     return std::max(0.0, device.estimatedCost - totalPaidForDevice(device, payments));
 }
@@ -78,7 +78,7 @@ bool hasTechnician(const DeviceModel& device)
     return !device.technicianName.trimmed().isEmpty();
 }
 
-std::vector<DeviceModel> upcomingTechnicianTasks(const std::vector<DeviceModel>& devices, qint64 nowMs)
+std::vector<DeviceModel> upcomingTechnicianTasks(RecordSpan<DeviceModel> devices, qint64 nowMs)
 {
     const qint64 earliest = nowMs - kTechnicianAgendaLookBackMs;
     std::vector<DeviceModel> tasks;
@@ -123,18 +123,18 @@ bool isWarrantyExpired(const DeviceModel& device, qint64 nowMs)
     return hasWarranty(device) && device.hasStatus(DeviceStatus::Delivered) && *device.warrantyUntilAt < nowMs;
 }
 
-int warrantyTotalCount(const std::vector<DeviceModel>& devices)
+int warrantyTotalCount(RecordSpan<DeviceModel> devices)
 {
     return int(std::count_if(devices.begin(), devices.end(), [](const DeviceModel& d) { return hasWarranty(d); }));
 }
 
-int warrantyExpiredCount(const std::vector<DeviceModel>& devices, qint64 nowMs)
+int warrantyExpiredCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
 {
     return int(std::count_if(devices.begin(), devices.end(),
                              [nowMs](const DeviceModel& d) { return isWarrantyExpired(d, nowMs); }));
 }
 
-int warrantyExpiringSoonCount(const std::vector<DeviceModel>& devices, qint64 nowMs)
+int warrantyExpiringSoonCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
 {
     return int(std::count_if(devices.begin(), devices.end(),
                              [nowMs](const DeviceModel& d) { return isWarrantyExpiringSoon(d, nowMs); }));
@@ -159,7 +159,7 @@ TextPair intakePowerStateLabel(std::optional<qint64> code)
 }
 
 std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId,
-                                                  std::span<const DevicePaymentModel> payments)
+                                                  RecordSpan<DevicePaymentModel> payments)
 {
     std::vector<DevicePaymentModel> result;
     if (!deviceId)
@@ -174,7 +174,7 @@ std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId
 }
 
 std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceId,
-                                                   std::span<const InventoryDamageModel> damages)
+                                                   RecordSpan<InventoryDamageModel> damages)
 {
     std::vector<InventoryDamageModel> result;
     if (!deviceId)
@@ -191,7 +191,7 @@ std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceI
     return result;
 }
 
-double deviceDamageLoss(const DeviceModel& device, std::span<const InventoryDamageModel> damages)
+double deviceDamageLoss(const DeviceModel& device, RecordSpan<InventoryDamageModel> damages)
 {
     double loss = 0.0;
     for (const InventoryDamageModel& d : damagesForDevice(device.id, damages)) {
@@ -201,13 +201,13 @@ double deviceDamageLoss(const DeviceModel& device, std::span<const InventoryDama
     return loss;
 }
 
-double deviceGrossProfit(const DeviceModel& device, std::span<const DevicePaymentModel> payments)
+double deviceGrossProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments)
 {
     return totalPaidForDevice(device, payments) - device.partCost.value_or(0.0);
 }
 
-double deviceNetProfit(const DeviceModel& device, std::span<const DevicePaymentModel> payments,
-                       std::span<const InventoryDamageModel> damages)
+double deviceNetProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments,
+                       RecordSpan<InventoryDamageModel> damages)
 {
     return deviceGrossProfit(device, payments) - deviceDamageLoss(device, damages);
 }
@@ -338,7 +338,7 @@ bool isInWarrantyView(const DeviceModel& device, WarrantyView view, qint64 nowMs
     return true;
 }
 
-std::vector<DeviceModel> warrantyDevices(const std::vector<DeviceModel>& devices, qint64 nowMs)
+std::vector<DeviceModel> warrantyDevices(RecordSpan<DeviceModel> devices, qint64 nowMs)
 {
     std::vector<DeviceModel> list;
     for (const DeviceModel& d : devices) {

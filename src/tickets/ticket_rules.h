@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/ticket_records.h"
 
@@ -31,22 +32,22 @@ TextPair deviceLockTypeLabel(std::optional<qint64> code);
 TextPair intakePowerStateLabel(std::optional<qint64> code);
 
 // Money on one ticket, in the currency's main unit; nothing is rounded.
-double paymentTotalForDevice(std::optional<qint64> deviceId, std::span<const DevicePaymentModel> payments);
-double totalPaidForDevice(const DeviceModel& device, std::span<const DevicePaymentModel> payments);
-double remainingForDevice(const DeviceModel& device, std::span<const DevicePaymentModel> payments);
+double paymentTotalForDevice(std::optional<qint64> deviceId, RecordSpan<DevicePaymentModel> payments);
+double totalPaidForDevice(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
+double remainingForDevice(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
 // The ticket's payments, newest first; none for a ticket not yet stored.
 std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId,
-                                                  std::span<const DevicePaymentModel> payments);
+                                                  RecordSpan<DevicePaymentModel> payments);
 // The ticket's damaged parts, newest first, then the higher row id first.
 std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceId,
-                                                   std::span<const InventoryDamageModel> damages);
+                                                   RecordSpan<InventoryDamageModel> damages);
 // What the workshop lost on the ticket's damaged parts (returns to the supplier cost nothing).
-double deviceDamageLoss(const DeviceModel& device, std::span<const InventoryDamageModel> damages);
+double deviceDamageLoss(const DeviceModel& device, RecordSpan<InventoryDamageModel> damages);
 // Paid so far less the part cost (none counts 0); not rounded.
-double deviceGrossProfit(const DeviceModel& device, std::span<const DevicePaymentModel> payments);
+double deviceGrossProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
 // Paid so far less the part cost, less the damage loss.
-double deviceNetProfit(const DeviceModel& device, std::span<const DevicePaymentModel> payments,
-                       std::span<const InventoryDamageModel> damages);
+double deviceNetProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments,
+                       RecordSpan<InventoryDamageModel> damages);
 
 // The warranty of N days counted from the received day as day 1 ends at the last millisecond
 // of the N-th calendar day (local time); none for N below 1. Counted in calendar days, so a
@@ -69,7 +70,7 @@ bool hasTechnician(const DeviceModel& device);
 
 // The open tickets with a technician slot no earlier than 48 hours before `nowMs`, earliest
 // slot first (tickets with the same slot keep their list order).
-std::vector<DeviceModel> upcomingTechnicianTasks(const std::vector<DeviceModel>& devices, qint64 nowMs);
+std::vector<DeviceModel> upcomingTechnicianTasks(RecordSpan<DeviceModel> devices, qint64 nowMs);
 
 // Warranties: they count as active or expired only once the device was delivered.
 bool hasWarranty(const DeviceModel& device);
@@ -77,9 +78,9 @@ bool isWarrantyActive(const DeviceModel& device, qint64 nowMs);
 qint64 warrantyDaysLeft(const DeviceModel& device, qint64 nowMs);
 bool isWarrantyExpiringSoon(const DeviceModel& device, qint64 nowMs);
 bool isWarrantyExpired(const DeviceModel& device, qint64 nowMs);
-int warrantyTotalCount(const std::vector<DeviceModel>& devices);
-int warrantyExpiredCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
-int warrantyExpiringSoonCount(const std::vector<DeviceModel>& devices, qint64 nowMs);
+int warrantyTotalCount(RecordSpan<DeviceModel> devices);
+int warrantyExpiredCount(RecordSpan<DeviceModel> devices, qint64 nowMs);
+int warrantyExpiringSoonCount(RecordSpan<DeviceModel> devices, qint64 nowMs);
 // The warranty's state as the warranties list names it.
 TextPair warrantyStatusLabel(const DeviceModel& device, qint64 nowMs);
 // The list opens with the warranties about to end (0), then the running ones (1), those of
@@ -93,7 +94,7 @@ bool warrantyOrderLess(const DeviceModel& a, const DeviceModel& b, qint64 nowMs)
 enum class WarrantyView { All, Active, ExpiringSoon, Expired };
 bool isInWarrantyView(const DeviceModel& device, WarrantyView view, qint64 nowMs);
 // The tickets with a warranty, in warranty order.
-std::vector<DeviceModel> warrantyDevices(const std::vector<DeviceModel>& devices, qint64 nowMs);
+std::vector<DeviceModel> warrantyDevices(RecordSpan<DeviceModel> devices, qint64 nowMs);
 
 // The lower-case texts the lists search. Labels enter in the language `pick` chooses, so a
 // key is rebuilt when the language changes. The general note is not part of a ticket's key.

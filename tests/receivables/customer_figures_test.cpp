@@ -165,7 +165,8 @@ TEST(CollectionRebuild, TicketsMatchTheExactPhoneText)
     p.deviceId = 1;
     p.amount = 5;
     p.receiptNo = QStringLiteral("00000001");
-    const CustomerLists lists{devices, {p}, {}, {}, {}, [](const QString& s) { return s.trimmed(); }, round2};
+    const std::vector<DevicePaymentModel> payments{p};
+    const CustomerLists lists{devices, payments, {}, {}, {}, [](const QString& s) { return s.trimmed(); }, round2};
     EXPECT_TRUE(collectionReceiptsForCustomer(QStringLiteral(" 0770"), lists).empty());
     EXPECT_EQ(collectionReceiptsCountForCustomer(QStringLiteral(" 0770"), devices, {p}), 0);
 }

@@ -7,12 +7,12 @@
 namespace {
 
 // Everything the cashier and the back office read from the product catalog, as one text.
-QString catalogAnswers(RetailOperations& ops, const std::vector<RetailProductModel>& products)
+QString catalogAnswers(RetailOperations& ops, std::span<const RetailProductModel> products)
 {
     const auto positions = [&products](const std::vector<size_t>& list) {
         QStringList ids;
         for (size_t position : list)
-            ids << QString::number(products.at(position).id.value_or(-1));
+            ids << QString::number(products[position].id.value_or(-1));
         return ids.join(QLatin1Char(','));
     };
     QStringList out;
@@ -27,7 +27,7 @@ QString catalogAnswers(RetailOperations& ops, const std::vector<RetailProductMod
         codes << p.sku << p.sku.toLower();
     for (const QString& code : codes) {
         const std::optional<size_t> found = ops.findProductByCode(code);
-        out << code + QLatin1Char('=') + (found ? QString::number(products.at(*found).id.value_or(-1)) : QStringLiteral("-"));
+        out << code + QLatin1Char('=') + (found ? QString::number(products[*found].id.value_or(-1)) : QStringLiteral("-"));
     }
     return out.join(QLatin1Char('\n'));
 }

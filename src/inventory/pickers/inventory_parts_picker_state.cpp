@@ -38,7 +38,7 @@ int scoreInventoryPart(const InventoryItemModel& item, const QString& query, boo
     return score;
 }
 
-std::vector<InventoryItemModel> filterInventoryParts(const std::vector<InventoryItemModel>& offered,
+std::vector<InventoryItemModel> filterInventoryParts(RecordSpan<InventoryItemModel> offered,
                                                      const QString& query, int stockFilter,
                                                      const QSet<qint64>& selectedIds, bool multi)
 {
@@ -83,7 +83,7 @@ std::vector<InventoryItemModel> filterInventoryParts(const std::vector<Inventory
 
 InventoryPartsPickerState::InventoryPartsPickerState(QObject* parent) : QObject(parent) {}
 
-void InventoryPartsPickerState::open(const std::vector<InventoryItemModel>& items, const std::vector<qint64>& selectedIds)
+void InventoryPartsPickerState::open(RecordSpan<InventoryItemModel> items, const std::vector<qint64>& selectedIds)
 {
     m_offered.clear();
     for (const InventoryItemModel& item : items) {
@@ -101,7 +101,7 @@ void InventoryPartsPickerState::open(const std::vector<InventoryItemModel>& item
     Q_EMIT changed();
 }
 
-void InventoryPartsPickerState::openSingle(const std::vector<InventoryItemModel>& items, qint64 initiallySelectedId)
+void InventoryPartsPickerState::openSingle(RecordSpan<InventoryItemModel> items, qint64 initiallySelectedId)
 {
     open(items, {initiallySelectedId});
     m_multi = false;
@@ -111,7 +111,7 @@ void InventoryPartsPickerState::openSingle(const std::vector<InventoryItemModel>
 void InventoryPartsPickerState::openSingleWithWorkshopStock(double initiallySelectedId)
 {
     const WorkshopController* w = WorkshopController::qmlInstance();
-    openSingle(w ? w->inventoryItems() : std::vector<InventoryItemModel>{}, qint64(initiallySelectedId));
+    openSingle(w ? RecordSpan<InventoryItemModel>(w->inventoryItems()) : RecordSpan<InventoryItemModel>(), qint64(initiallySelectedId));
 }
 
 void InventoryPartsPickerState::openWithWorkshopStock(const QVariantList& selectedIds)
@@ -120,7 +120,7 @@ void InventoryPartsPickerState::openWithWorkshopStock(const QVariantList& select
     for (const QVariant& v : selectedIds)
         ids.push_back(qint64(v.toDouble()));
     const WorkshopController* w = WorkshopController::qmlInstance();
-    open(w ? w->inventoryItems() : std::vector<InventoryItemModel>{}, ids);
+    open(w ? RecordSpan<InventoryItemModel>(w->inventoryItems()) : RecordSpan<InventoryItemModel>(), ids);
 }
 
 void InventoryPartsPickerState::setQuery(const QString& query)

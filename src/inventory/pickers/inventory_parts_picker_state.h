@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 
 #include <QtCore/QObject>
@@ -8,13 +9,14 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
+#include <span>
 
 // Ranks a stock item for a search: the name and stock code weigh most, an item in stock a
 // little, an already chosen one (multi picker) a little more while searching.
 int scoreInventoryPart(const InventoryItemModel& item, const QString& query, bool selected, bool multi);
 // The offered items (those with an id) that pass the stock filter (0 all, 1 in stock, 2 low
 // stock) and contain the query, best first.
-std::vector<InventoryItemModel> filterInventoryParts(const std::vector<InventoryItemModel>& offered,
+std::vector<InventoryItemModel> filterInventoryParts(RecordSpan<InventoryItemModel> offered,
                                                      const QString& query, int stockFilter,
                                                      const QSet<qint64>& selectedIds, bool multi);
 
@@ -38,9 +40,9 @@ public:
     explicit InventoryPartsPickerState(QObject* parent = nullptr);
 
     // Starts a picking: empty search, every item, the caller's ids (above 0) chosen.
-    void open(const std::vector<InventoryItemModel>& items, const std::vector<qint64>& selectedIds);
+    void open(RecordSpan<InventoryItemModel> items, const std::vector<qint64>& selectedIds);
     // The single picker: `initiallySelectedId` (0: none) is marked, never ranked higher.
-    void openSingle(const std::vector<InventoryItemModel>& items, qint64 initiallySelectedId);
+    void openSingle(RecordSpan<InventoryItemModel> items, qint64 initiallySelectedId);
     // From QML: the workshop's stock list and the ids chosen so far.
     Q_INVOKABLE void openWithWorkshopStock(const QVariantList& selectedIds);
     Q_INVOKABLE void openSingleWithWorkshopStock(double initiallySelectedId);

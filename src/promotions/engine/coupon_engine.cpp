@@ -33,7 +33,7 @@ double discountAmountForCoupon(const DiscountCouponModel& coupon, double amount)
     return roundTo2(std::min(a, raw));
 }
 
-std::optional<DiscountCouponModel> discountCouponById(const std::vector<DiscountCouponModel>& coupons,
+std::optional<DiscountCouponModel> discountCouponById(RecordSpan<DiscountCouponModel> coupons,
                                                       std::optional<qint64> id)
 {
     if (!id)
@@ -46,7 +46,7 @@ std::optional<DiscountCouponModel> discountCouponById(const std::vector<Discount
 }
 
 std::vector<DiscountCouponModel> activeDiscountCouponsForCustomer(
-    const std::vector<DiscountCouponModel>& coupons, const QString& normalizedPhone, const QString& target,
+    RecordSpan<DiscountCouponModel> coupons, const QString& normalizedPhone, const QString& target,
     qint64 nowMs, const std::function<QString(const QString&)>& normalizePhone)
 {
     std::vector<DiscountCouponModel> result;
@@ -64,7 +64,7 @@ std::vector<DiscountCouponModel> activeDiscountCouponsForCustomer(
 }
 
 std::optional<DiscountCouponOffer> bestDiscountCouponOffer(
-    const std::vector<DiscountCouponModel>& coupons, const QString& normalizedPhone,
+    RecordSpan<DiscountCouponModel> coupons, const QString& normalizedPhone,
     const QSet<qint64>& ignoredCouponIds, const QString& target, double amount, qint64 nowMs,
     const std::function<QString(const QString&)>& normalizePhone)
 {

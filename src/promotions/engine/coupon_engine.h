@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/promotion_records.h"
 
 #include <QtCore/QSet>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <span>
 
 // Which of a customer's coupons applies to a repair or a sale and how much it takes off. Pure
 // rules over the loaded coupon list; the screens that take money ask anew at every redraw.
@@ -25,16 +27,16 @@ struct DiscountCouponOffer
 
 // The coupon's discount on `amount`: never above the amount, 0 below the coupon's minimum.
 double discountAmountForCoupon(const DiscountCouponModel& coupon, double amount);
-std::optional<DiscountCouponModel> discountCouponById(const std::vector<DiscountCouponModel>& coupons,
+std::optional<DiscountCouponModel> discountCouponById(RecordSpan<DiscountCouponModel> coupons,
                                                       std::optional<qint64> id);
 // The usable coupons whose phone normalises to `normalizedPhone` for `target`, in list order.
 std::vector<DiscountCouponModel> activeDiscountCouponsForCustomer(
-    const std::vector<DiscountCouponModel>& coupons, const QString& normalizedPhone, const QString& target,
+    RecordSpan<DiscountCouponModel> coupons, const QString& normalizedPhone, const QString& target,
     qint64 nowMs, const std::function<QString(const QString&)>& normalizePhone);
 // The best coupon of the customer not in `ignoredCouponIds`; it may take nothing off (the
 // banner then says why).
 std::optional<DiscountCouponOffer> bestDiscountCouponOffer(
-    const std::vector<DiscountCouponModel>& coupons, const QString& normalizedPhone,
+    RecordSpan<DiscountCouponModel> coupons, const QString& normalizedPhone,
     const QSet<qint64>& ignoredCouponIds, const QString& target, double amount, qint64 nowMs,
     const std::function<QString(const QString&)>& normalizePhone);
 

@@ -151,7 +151,7 @@ int debtCountForSource(const std::vector<DebtEntry>& entries, DebtSourceType typ
     return int(std::count_if(entries.begin(), entries.end(), [type](const DebtEntry& e) { return e.sourceType == type; }));
 }
 
-double paidForExternalDebt(const ExternalDebtModel& debt, const std::vector<ExternalDebtPaymentModel>& payments)
+double paidForExternalDebt(const ExternalDebtModel& debt, RecordSpan<ExternalDebtPaymentModel> payments)
 {
     if (!debt.id)
         return 0.0;
@@ -162,13 +162,13 @@ double paidForExternalDebt(const ExternalDebtModel& debt, const std::vector<Exte
     return sum;
 }
 
-double remainingForExternalDebt(const ExternalDebtModel& debt, const std::vector<ExternalDebtPaymentModel>& payments)
+double remainingForExternalDebt(const ExternalDebtModel& debt, RecordSpan<ExternalDebtPaymentModel> payments)
 {
     return std::max(0.0, debt.totalAmount - paidForExternalDebt(debt, payments));
 }
 
 std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint64> debtId,
-                                                              const std::vector<ExternalDebtPaymentModel>& payments)
+                                                              RecordSpan<ExternalDebtPaymentModel> payments)
 {
     std::vector<ExternalDebtPaymentModel> out;
     if (!debtId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/debt_records.h"
 #include "inventory/sale_money.h"
 #include "receivables/customer_figures.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <span>
 
 // The debts list and its figures, over the loaded lists. Everything still owed outside the
 // installment plans: delivered tickets not fully paid (unless an active plan finances them),
@@ -24,15 +26,15 @@ using DebtTranslate = std::function<QString(const QString& ar, const QString& en
 // The lists the debts are read from, as the controller holds them.
 struct DebtSources
 {
-    const std::vector<DeviceModel>& devices;
-    const std::vector<DevicePaymentModel>& devicePayments;
-    const std::vector<InstallmentPlanModel>& installmentPlans;
-    const std::vector<InventorySaleModel>& inventorySales;
-    const std::vector<InventorySaleReturnModel>& inventorySaleReturns;
-    const std::vector<RetailSaleModel>& retailSales;
-    const std::vector<RetailSaleReturnModel>& retailSaleReturns;
-    const std::vector<ExternalDebtModel>& externalDebts;
-    const std::vector<ExternalDebtPaymentModel>& externalDebtPayments;
+    std::span<const DeviceModel> devices;
+    std::span<const DevicePaymentModel> devicePayments;
+    std::span<const InstallmentPlanModel> installmentPlans;
+    std::span<const InventorySaleModel> inventorySales;
+    std::span<const InventorySaleReturnModel> inventorySaleReturns;
+    std::span<const RetailSaleModel> retailSales;
+    std::span<const RetailSaleReturnModel> retailSaleReturns;
+    std::span<const ExternalDebtModel> externalDebts;
+    std::span<const ExternalDebtPaymentModel> externalDebtPayments;
     DebtTranslate tr;
 };
 
@@ -49,11 +51,11 @@ int debtsCount(const std::vector<DebtEntry>& entries);
 int debtCountForSource(const std::vector<DebtEntry>& entries, DebtSourceType type);
 
 // An external debt's payments and balance.
-double paidForExternalDebt(const ExternalDebtModel& debt, const std::vector<ExternalDebtPaymentModel>& payments);
-double remainingForExternalDebt(const ExternalDebtModel& debt, const std::vector<ExternalDebtPaymentModel>& payments);
+double paidForExternalDebt(const ExternalDebtModel& debt, RecordSpan<ExternalDebtPaymentModel> payments);
+double remainingForExternalDebt(const ExternalDebtModel& debt, RecordSpan<ExternalDebtPaymentModel> payments);
 // Newest first; none for an absent id.
 std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint64> debtId,
-                                                              const std::vector<ExternalDebtPaymentModel>& payments);
+                                                              RecordSpan<ExternalDebtPaymentModel> payments);
 
 // The debts list of the last reload with the figures read from it, so that a tab count, a
 // badge or a total never walks the lists again.

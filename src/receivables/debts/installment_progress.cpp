@@ -101,7 +101,7 @@ InstallmentPlanProgress installmentProgressForPlan(const InstallmentPlanModel& p
 }
 
 InstallmentPlanProgress installmentProgressForPlan(const InstallmentPlanModel& plan,
-                                                   const std::vector<InstallmentPaymentModel>& payments,
+                                                   RecordSpan<InstallmentPaymentModel> payments,
                                                    const QDateTime& now)
 {
     return installmentProgressForPlan(plan, ::installmentPaymentTotalForPlan(plan.id, payments), now);
@@ -118,8 +118,8 @@ bool installmentProgressLess(const InstallmentPlanProgress& a, const Installment
     return a.nextDueAtMs < b.nextDueAtMs;
 }
 
-std::vector<InstallmentPlanProgress> installmentPlanProgresses(const std::vector<InstallmentPlanModel>& plans,
-                                                               const std::vector<InstallmentPaymentModel>& payments,
+std::vector<InstallmentPlanProgress> installmentPlanProgresses(RecordSpan<InstallmentPlanModel> plans,
+                                                               RecordSpan<InstallmentPaymentModel> payments,
                                                                const QDateTime& now)
 {
     QHash<qint64, double> paidByPlan;
@@ -168,7 +168,7 @@ int activeInstallmentPlanCount(const std::vector<InstallmentPlanProgress>& progr
 }
 
 std::vector<InstallmentPaymentModel> installmentPaymentsForPlan(std::optional<qint64> planId,
-                                                                const std::vector<InstallmentPaymentModel>& payments)
+                                                                RecordSpan<InstallmentPaymentModel> payments)
 {
     std::vector<InstallmentPaymentModel> out;
     if (!planId)
@@ -182,7 +182,7 @@ std::vector<InstallmentPaymentModel> installmentPaymentsForPlan(std::optional<qi
 }
 
 std::vector<InstallmentPlanModel> installmentPlansForSource(std::optional<qint64> deviceId,
-                                                            const std::vector<InstallmentPlanModel>& plans)
+                                                            RecordSpan<InstallmentPlanModel> plans)
 {
     std::vector<InstallmentPlanModel> out;
     if (!deviceId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/receivables_records.h"
 
 #include <QtCore/QDateTime>
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <vector>
+#include <span>
 
 // The state of an installment plan at one moment, derived from the plan and its payments; no
 // part of it is stored. Installment k (0 .. months-1) falls due k calendar months after the
@@ -47,7 +49,7 @@ qint64 installmentDueAtMs(const InstallmentPlanModel& plan, qint64 k);
 InstallmentPlanProgress installmentProgressForPlan(const InstallmentPlanModel& plan, double paidTotal,
                                                    const QDateTime& now);
 InstallmentPlanProgress installmentProgressForPlan(const InstallmentPlanModel& plan,
-                                                   const std::vector<InstallmentPaymentModel>& payments,
+                                                   RecordSpan<InstallmentPaymentModel> payments,
                                                    const QDateTime& now);
 // The order of plan states: more due now first, then the earlier next due moment, a plan
 // with no next due moment after every dated one.
@@ -55,8 +57,8 @@ bool installmentProgressLess(const InstallmentPlanProgress& a, const Installment
 
 // Every active plan's state at `now` (fully paid active plans too), in that order. The
 // payments are summed per plan in one pass.
-std::vector<InstallmentPlanProgress> installmentPlanProgresses(const std::vector<InstallmentPlanModel>& plans,
-                                                               const std::vector<InstallmentPaymentModel>& payments,
+std::vector<InstallmentPlanProgress> installmentPlanProgresses(RecordSpan<InstallmentPlanModel> plans,
+                                                               RecordSpan<InstallmentPaymentModel> payments,
                                                                const QDateTime& now);
 // Sums over a list of states (not rounded), and the states still owing more than 0.001.
 double totalInstallmentDueNow(const std::vector<InstallmentPlanProgress>& progresses);
@@ -67,7 +69,7 @@ int activeInstallmentPlanCount(const std::vector<InstallmentPlanProgress>& progr
 
 // The payments of a plan, newest first; none for an absent id.
 std::vector<InstallmentPaymentModel> installmentPaymentsForPlan(std::optional<qint64> planId,
-                                                                const std::vector<InstallmentPaymentModel>& payments);
+                                                                RecordSpan<InstallmentPaymentModel> payments);
 // The plans of any state that finance ticket row `deviceId`, newest first; none for an absent id.
 std::vector<InstallmentPlanModel> installmentPlansForSource(std::optional<qint64> deviceId,
-                                                            const std::vector<InstallmentPlanModel>& plans);
+                                                            RecordSpan<InstallmentPlanModel> plans);

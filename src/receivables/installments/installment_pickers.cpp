@@ -87,7 +87,7 @@ QString installmentRepairCustomerKey(const DeviceModel& ticket)
 
 InstallmentProductsPickerState::InstallmentProductsPickerState(QObject* parent) : QObject(parent) {}
 
-bool InstallmentProductsPickerState::open(const std::vector<RetailProductModel>& products,
+bool InstallmentProductsPickerState::open(RecordSpan<RetailProductModel> products,
                                           const QHash<qint64, qint64>& quantities, Money money, Translate tr)
 {
     m_offered.clear();
@@ -236,7 +236,7 @@ QString InstallmentProductsPickerState::summary() const
 
 InstallmentRepairsPickerState::InstallmentRepairsPickerState(QObject* parent) : QObject(parent) {}
 
-bool InstallmentRepairsPickerState::open(const std::vector<DeviceModel>& tickets, const std::vector<qint64>& selectedIds,
+bool InstallmentRepairsPickerState::open(RecordSpan<DeviceModel> tickets, const std::vector<qint64>& selectedIds,
                                          QHash<qint64, double> remaining, Money money, Translate tr)
 {
     m_offered.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <span>
 
 // --- ranking --------------------------------------------------------------------------------
 // The query is the search text trimmed and in lower case. A product: its stock code and name
@@ -45,7 +47,7 @@ public:
 
     // Keeps the products with an id and a stock of 1 or more, and the initial quantities above
     // 0 held to 1..stock; false (no picker to show) when no product is left.
-    bool open(const std::vector<RetailProductModel>& products, const QHash<qint64, qint64>& quantities,
+    bool open(RecordSpan<RetailProductModel> products, const QHash<qint64, qint64>& quantities,
               Money money, Translate tr);
 
     const QString& query() const { return m_query; }
@@ -99,7 +101,7 @@ public:
 
     // Keeps the tickets with an id; `remaining` gives what each owes by row id. False (no
     // picker to show) when no ticket is left.
-    bool open(const std::vector<DeviceModel>& tickets, const std::vector<qint64>& selectedIds,
+    bool open(RecordSpan<DeviceModel> tickets, const std::vector<qint64>& selectedIds,
               QHash<qint64, double> remaining, Money money, Translate tr);
 
     const QString& query() const { return m_query; }

@@ -56,7 +56,7 @@ private:
     void field(const char* ar, const char* en, const QString& value) { m_out.field(tr(ar, en), value); }
     QString money(double amount) const { return m_out.money(amount); }
 
-    void groupTicketRecords(const std::vector<DeviceModel>& devices);
+    void groupTicketRecords(RecordSpan<DeviceModel> devices);
     void appendDevice(const DeviceModel& device);
     void appendRetailSale(const RetailSaleModel& sale);
     void appendPlan(const InstallmentPlanModel& plan);
@@ -74,7 +74,7 @@ private:
     QHash<qint64, std::vector<RetailSaleItemModel>> m_saleItems;
 };
 
-void CustomerReport::groupTicketRecords(const std::vector<DeviceModel>& devices)
+void CustomerReport::groupTicketRecords(RecordSpan<DeviceModel> devices)
 {
     QSet<qint64> ids;
     for (const DeviceModel& d : devices)

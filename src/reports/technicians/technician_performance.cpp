@@ -11,12 +11,12 @@ double TechnicianPerformanceSummary::completionRate() const
     return technicianDevices.empty() ? 0.0 : double(deliveredCount) / double(technicianDevices.size());
 }
 
-void TechnicianPerformanceIndex::rebuild(const std::vector<DeviceModel>& devices,
-                                         const std::vector<DevicePaymentModel>& payments,
-                                         const std::vector<InventoryDamageModel>& damages)
+void TechnicianPerformanceIndex::rebuild(RecordSpan<DeviceModel> devices,
+                                         RecordSpan<DevicePaymentModel> payments,
+                                         RecordSpan<InventoryDamageModel> damages)
 {
     m_groups.clear();
-    m_devices = &devices;
+    m_devices = devices;
     std::vector<qint64> assigned;
     // Only the tickets that name a technician are grouped, with their payments and sums. A
     // workshop writes a few names many times: each written form is turned into its key once.
@@ -60,7 +60,7 @@ void TechnicianPerformanceIndex::rebuild(const std::vector<DeviceModel>& devices
         // Each ticket's amounts enter the sums as whole cents.
         for (uint32_t at : *g.rows) {
             const DeviceModel& d = devices[at];
-            const std::span<const DevicePaymentModel> paid = paymentsOf(d.id);
+            const RecordSpan<DevicePaymentModel> paid = paymentsOf(d.id);
             if (isDeviceOpen(d.status)) {
                 ++g.activeCount;
                 g.open.push_back(at);
@@ -76,12 +76,12 @@ void TechnicianPerformanceIndex::rebuild(const std::vector<DeviceModel>& devices
     }
 }
 
-std::span<const DevicePaymentModel> TechnicianPerformanceIndex::paymentsOf(std::optional<qint64> deviceId) const
+RecordSpan<DevicePaymentModel> TechnicianPerformanceIndex::paymentsOf(std::optional<qint64> deviceId) const
 {
     return m_payments.of(deviceId);
 }
 
-std::span<const InventoryDamageModel> TechnicianPerformanceIndex::damagesOf(std::optional<qint64> deviceId) const
+RecordSpan<InventoryDamageModel> TechnicianPerformanceIndex::damagesOf(std::optional<qint64> deviceId) const
 {
     return m_damages.of(deviceId);
 }
@@ -107,7 +107,7 @@ TechnicianPerformanceSummary TechnicianPerformanceIndex::performanceFor(const Te
     s.activeCount = g.activeCount;
     s.deliveredCount = g.deliveredCount;
     for (uint32_t at : g.open)
-        if (isTechnicianTaskOverdue((*m_devices)[at], nowMs))
+        if (isTechnicianTaskOverdue(m_devices[at], nowMs))
             ++s.overdueCount;
     s.paidTotal = centsToMoney(g.paidCents);
     s.remainingTotal = centsToMoney(g.remainingCents);

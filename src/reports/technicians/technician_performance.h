@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/ticket_records.h"
 #include "technicians/technician_directory.h"
@@ -20,12 +21,12 @@ class TechnicianDeviceList
 {
 public:
     TechnicianDeviceList() = default;
-    TechnicianDeviceList(const std::vector<DeviceModel>* storage, std::shared_ptr<const std::vector<uint32_t>> rows)
+    TechnicianDeviceList(RecordSpan<DeviceModel> storage, std::shared_ptr<const std::vector<uint32_t>> rows)
         : m_storage(storage), m_rows(std::move(rows)) {}
 
     size_t size() const { return m_rows ? m_rows->size() : 0; }
     bool empty() const { return size() == 0; }
-    const DeviceModel& operator[](size_t i) const { return (*m_storage)[(*m_rows)[i]]; }
+    const DeviceModel& operator[](size_t i) const { return m_storage[(*m_rows)[i]]; }
 
     class const_iterator
     {
@@ -47,7 +48,7 @@ public:
     const_iterator end() const { return {this, size()}; }
 
 private:
-    const std::vector<DeviceModel>* m_storage = nullptr;
+    std::span<const DeviceModel> m_storage;
     std::shared_ptr<const std::vector<uint32_t>> m_rows;
 };
 
@@ -76,11 +77,11 @@ struct TechnicianPerformanceSummary
 class TechnicianPerformanceIndex
 {
 public:
-    void rebuild(const std::vector<DeviceModel>& devices, const std::vector<DevicePaymentModel>& payments,
-                 const std::vector<InventoryDamageModel>& damages);
+    void rebuild(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments,
+                 RecordSpan<InventoryDamageModel> damages);
     // The tickets are read in place, so they must outlive the index.
-    void rebuild(std::vector<DeviceModel>&&, const std::vector<DevicePaymentModel>&,
-                 const std::vector<InventoryDamageModel>&) = delete;
+    void rebuild(std::vector<DeviceModel>&&, RecordSpan<DevicePaymentModel>,
+                 RecordSpan<InventoryDamageModel>) = delete;
 
     // The tickets whose trimmed, lower-cased technician equals the name's; latest update
     // first, then latest creation.
@@ -90,13 +91,13 @@ public:
     std::vector<TechnicianPerformanceSummary> summaries(const std::vector<TechnicianProfile>& known, qint64 nowMs) const;
 
     // The payments and damaged parts of a ticket that names a technician.
-    std::span<const DevicePaymentModel> paymentsOf(std::optional<qint64> deviceId) const;
-    std::span<const InventoryDamageModel> damagesOf(std::optional<qint64> deviceId) const;
+    RecordSpan<DevicePaymentModel> paymentsOf(std::optional<qint64> deviceId) const;
+    RecordSpan<InventoryDamageModel> damagesOf(std::optional<qint64> deviceId) const;
 
 private:
     struct Group
     {
-        std::shared_ptr<std::vector<uint32_t>> rows;  // into *m_devices, in summary order
+        std::shared_ptr<std::vector<uint32_t>> rows;  // into m_devices, in summary order
         std::vector<uint32_t> open;                   // the open ones, which may run past their slot
         int activeCount = 0;
         int deliveredCount = 0;
@@ -106,7 +107,7 @@ private:
         qint64 profitCents = 0;
     };
 
-    const std::vector<DeviceModel>* m_devices = nullptr;
+    std::span<const DeviceModel> m_devices;
     QHash<QString, Group> m_groups;
     DeviceRuns<DevicePaymentModel> m_payments;     // of the tickets that name a technician
     DeviceRuns<InventoryDamageModel> m_damages;

@@ -213,7 +213,7 @@ QVariantList TechniciansPerformanceState::sheetDevices() const
         return out;
     for (size_t i = 0; i < m_sheet->technicianDevices.size() && i < size_t(kSheetDevices); ++i) {
         const DeviceModel& d = m_sheet->technicianDevices[i];
-        const std::span<const DevicePaymentModel> payments = m_index.paymentsOf(d.id);
+        const RecordSpan<DevicePaymentModel> payments = m_index.paymentsOf(d.id);
         QVariantList badges;
         badges << QVariantMap{{QStringLiteral("text"), money(totalPaidForDevice(d, payments))}, {QStringLiteral("color"), kReceived}};
         if (d.hasStatus(DeviceStatus::Delivered)) {

@@ -66,7 +66,7 @@ QString statusSortDigit(qint64 status)
 } // namespace
 
 WorkflowRiskEntry assessOpenTicket(const DeviceModel& device, qint64 nowMs, double maxProfit,
-                                   const InventoryPartMatcher& matcher, const std::vector<InventoryItemModel>& items)
+                                   const InventoryPartMatcher& matcher, RecordSpan<InventoryItemModel> items)
 {
     WorkflowRiskEntry entry;
     entry.device = device;
@@ -212,7 +212,7 @@ std::optional<qint64> hoursToDue(const DeviceModel& device, qint64 nowMs)
 
 // --- part matching --------------------------------------------------------------------------
 
-InventoryPartMatcher::InventoryPartMatcher(const std::vector<InventoryItemModel>& items)
+InventoryPartMatcher::InventoryPartMatcher(RecordSpan<InventoryItemModel> items)
 {
     m_keys.reserve(items.size());
     for (const InventoryItemModel& item : items)
@@ -259,12 +259,12 @@ std::optional<size_t> InventoryPartMatcher::match(const QString& partName) const
 
 // --- the copy -------------------------------------------------------------------------------
 
-WorkflowInput workflowInputFrom(qint64 nowMs, const std::vector<DeviceModel>& devices,
-                                const std::vector<InventoryItemModel>& items,
-                                const std::vector<RetailProductModel>& products,
-                                const std::vector<RetailSaleModel>& sales,
-                                const std::vector<RetailSaleReturnModel>& returns,
-                                const std::vector<RetailSaleItemModel>& saleItems)
+WorkflowInput workflowInputFrom(qint64 nowMs, RecordSpan<DeviceModel> devices,
+                                RecordSpan<InventoryItemModel> items,
+                                RecordSpan<RetailProductModel> products,
+                                RecordSpan<RetailSaleModel> sales,
+                                RecordSpan<RetailSaleReturnModel> returns,
+                                RecordSpan<RetailSaleItemModel> saleItems)
 {
     WorkflowInput in;
     in.nowMs = nowMs;
@@ -276,8 +276,8 @@ WorkflowInput workflowInputFrom(qint64 nowMs, const std::vector<DeviceModel>& de
         if ((open || d.createdAt >= recentFrom) && !d.partName.isEmpty())
             in.partTickets.push_back({d.partName, d.status, d.createdAt});
     }
-    in.inventoryItems = items;
-    in.retailProducts = products;
+    in.inventoryItems.assign(items.begin(), items.end());
+    in.retailProducts.assign(products.begin(), products.end());
     in.hasRetailSales = !sales.empty();
     // The earliest window the cashier reads: this month or the last 30 days.
     const qint64 today = startOfLocalDayMs(nowMs);

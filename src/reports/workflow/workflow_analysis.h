@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <span>
 
 // The local workflow analysis: delivery risk and urgency of every open ticket, one execution
 // order for the day, the tickets that order makes late today, the technicians' load against
@@ -123,12 +125,12 @@ struct WorkflowInput
 };
 
 // The copy one analysis works on: only what it reads, so that taking it stays short.
-WorkflowInput workflowInputFrom(qint64 nowMs, const std::vector<DeviceModel>& devices,
-                                const std::vector<InventoryItemModel>& items,
-                                const std::vector<RetailProductModel>& products,
-                                const std::vector<RetailSaleModel>& sales,
-                                const std::vector<RetailSaleReturnModel>& returns,
-                                const std::vector<RetailSaleItemModel>& saleItems);
+WorkflowInput workflowInputFrom(qint64 nowMs, RecordSpan<DeviceModel> devices,
+                                RecordSpan<InventoryItemModel> items,
+                                RecordSpan<RetailProductModel> products,
+                                RecordSpan<RetailSaleModel> sales,
+                                RecordSpan<RetailSaleReturnModel> returns,
+                                RecordSpan<RetailSaleItemModel> saleItems);
 
 WorkflowOrchestratorResult buildLocalWorkflowOrchestratorResult(const WorkflowInput& input);
 
@@ -146,7 +148,7 @@ std::optional<qint64> hoursToDue(const DeviceModel& device, qint64 nowMs);
 class InventoryPartMatcher
 {
 public:
-    explicit InventoryPartMatcher(const std::vector<InventoryItemModel>& items);
+    explicit InventoryPartMatcher(RecordSpan<InventoryItemModel> items);
     // Position in the items; none when nothing scores.
     std::optional<size_t> match(const QString& partName) const;
     static int score(const QString& query, const QString& name, const QString& sku);
@@ -164,7 +166,7 @@ private:
 // One open ticket's entry before the day's plan: risk, reasons and priority, with the
 // largest expected profit of the open tickets as the value scale.
 WorkflowRiskEntry assessOpenTicket(const DeviceModel& device, qint64 nowMs, double maxProfit,
-                                   const InventoryPartMatcher& matcher, const std::vector<InventoryItemModel>& items);
+                                   const InventoryPartMatcher& matcher, RecordSpan<InventoryItemModel> items);
 
 std::vector<WorkflowCashierSuggestion> buildCashierSuggestions(const WorkflowInput& input);
 std::vector<WorkflowInventorySuggestion> buildInventorySuggestions(const WorkflowInput& input,

@@ -39,7 +39,7 @@ int scoreRetailProduct(const RetailProductModel& product, const QString& query, 
                      query.trimmed().toLower(), held);
 }
 
-void RetailProductRanking::reset(const std::vector<RetailProductModel>& products, std::optional<qint64> heldId)
+void RetailProductRanking::reset(RecordSpan<RetailProductModel> products, std::optional<qint64> heldId)
 {
     m_products.clear();
     m_keys.clear();
@@ -83,7 +83,7 @@ std::vector<size_t> RetailProductRanking::filtered(const QString& query) const
 
 RetailProductPickerState::RetailProductPickerState(QObject* parent) : QObject(parent) {}
 
-void RetailProductPickerState::open(const std::vector<RetailProductModel>& products, std::optional<qint64> selectedProductId)
+void RetailProductPickerState::open(RecordSpan<RetailProductModel> products, std::optional<qint64> selectedProductId)
 {
     m_ranking.reset(products, selectedProductId);
     m_query.clear();
@@ -94,7 +94,7 @@ void RetailProductPickerState::open(const std::vector<RetailProductModel>& produ
 void RetailProductPickerState::openWithWorkshopProducts(double selectedProductId)
 {
     const WorkshopController* w = WorkshopController::qmlInstance();
-    open(w ? w->retailProducts() : std::vector<RetailProductModel>{},
+    open(w ? RecordSpan<RetailProductModel>(w->retailProducts()) : RecordSpan<RetailProductModel>(),
          selectedProductId >= 1 ? std::optional<qint64>(qint64(selectedProductId)) : std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 
 #include <QtCore/QObject>
@@ -8,6 +9,7 @@
 
 #include <optional>
 #include <vector>
+#include <span>
 
 // How well a retail product matches a search (trimmed and lower-cased here): the
 // code and the name weigh most, the category a little, the held product breaks ties.
@@ -18,7 +20,7 @@ int scoreRetailProduct(const RetailProductModel& product, const QString& query, 
 class RetailProductRanking
 {
 public:
-    void reset(const std::vector<RetailProductModel>& products, std::optional<qint64> heldId);
+    void reset(RecordSpan<RetailProductModel> products, std::optional<qint64> heldId);
     // The positions of the products that pass `query`, best first, then by lower-cased name.
     std::vector<size_t> filtered(const QString& query) const;
     const std::vector<RetailProductModel>& products() const { return m_products; }
@@ -51,7 +53,7 @@ public:
     explicit RetailProductPickerState(QObject* parent = nullptr);
 
     // Starts a picking: an empty search over `products` less those without an id.
-    void open(const std::vector<RetailProductModel>& products, std::optional<qint64> selectedProductId);
+    void open(RecordSpan<RetailProductModel> products, std::optional<qint64> selectedProductId);
     // From QML: the workshop's retail products; `selectedProductId` 0 holds none.
     Q_INVOKABLE void openWithWorkshopProducts(double selectedProductId);
 

@@ -8,7 +8,7 @@
 
 namespace RetailSaleFigures {
 
-ReturnSumsBySale returnSumsBySale(const std::vector<RetailSaleReturnModel>& returns)
+ReturnSumsBySale returnSumsBySale(RecordSpan<RetailSaleReturnModel> returns)
 {
     ReturnSumsBySale sums;
     sums.reserve(qsizetype(returns.size()));
@@ -21,7 +21,7 @@ ReturnSumsBySale returnSumsBySale(const std::vector<RetailSaleReturnModel>& retu
     return sums;
 }
 
-std::vector<RetailSaleReturnModel> returnsForRetailSale(const std::vector<RetailSaleReturnModel>& returns,
+std::vector<RetailSaleReturnModel> returnsForRetailSale(RecordSpan<RetailSaleReturnModel> returns,
                                                         std::optional<qint64> saleId)
 {
     std::vector<RetailSaleReturnModel> out;
@@ -87,7 +87,7 @@ const ReturnSums& sumsOf(const ReturnSumsBySale& returns, const RetailSaleModel&
 
 } // namespace
 
-double retailProfitBetween(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns,
+double retailProfitBetween(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns,
                            qint64 fromMs, qint64 toMs)
 {
     double sum = 0.0;
@@ -97,7 +97,7 @@ double retailProfitBetween(const std::vector<RetailSaleModel>& sales, const Retu
     return sum;
 }
 
-double retailRevenueBetween(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns,
+double retailRevenueBetween(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns,
                             qint64 fromMs, qint64 toMs)
 {
     double sum = 0.0;
@@ -107,7 +107,7 @@ double retailRevenueBetween(const std::vector<RetailSaleModel>& sales, const Ret
     return sum;
 }
 
-double totalRetailProfit(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns)
+double totalRetailProfit(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns)
 {
     double sum = 0.0;
     for (const RetailSaleModel& s : sales)
@@ -135,7 +135,7 @@ bool isLowStock(const RetailProductModel& product)
 }
 
 
-double retailStockCostValue(const std::vector<RetailProductModel>& products)
+double retailStockCostValue(RecordSpan<RetailProductModel> products)
 {
     double sum = 0.0;
     for (const RetailProductModel& p : products)
@@ -143,7 +143,7 @@ double retailStockCostValue(const std::vector<RetailProductModel>& products)
     return sum;
 }
 
-std::optional<RetailProductModel> retailProductById(const std::vector<RetailProductModel>& products,
+std::optional<RetailProductModel> retailProductById(RecordSpan<RetailProductModel> products,
                                                     std::optional<qint64> id)
 {
     if (!id)
@@ -154,8 +154,8 @@ std::optional<RetailProductModel> retailProductById(const std::vector<RetailProd
     return std::nullopt;
 }
 
-QHash<qint64, qint64> soldUnitsByProduct(const std::vector<RetailSaleItemModel>& items,
-                                         const std::vector<RetailSaleReturnItemModel>& returnItems)
+QHash<qint64, qint64> soldUnitsByProduct(RecordSpan<RetailSaleItemModel> items,
+                                         RecordSpan<RetailSaleReturnItemModel> returnItems)
 {
     QHash<qint64, qint64> units;
     for (const RetailSaleItemModel& i : items)
@@ -168,9 +168,9 @@ QHash<qint64, qint64> soldUnitsByProduct(const std::vector<RetailSaleItemModel>&
     return units;
 }
 
-std::vector<RetailSaleModel> recentRetailSales(const std::vector<RetailSaleModel>& sales)
+std::vector<RetailSaleModel> recentRetailSales(RecordSpan<RetailSaleModel> sales)
 {
-    std::vector<RetailSaleModel> out = sales;
+    std::vector<RetailSaleModel> out(sales.begin(), sales.end());
     std::stable_sort(out.begin(), out.end(), [](const RetailSaleModel& a, const RetailSaleModel& b) {
         if (a.createdAt != b.createdAt)
             return a.createdAt > b.createdAt;
@@ -180,9 +180,9 @@ std::vector<RetailSaleModel> recentRetailSales(const std::vector<RetailSaleModel
 }
 
 std::vector<RetailSupplierPurchaseModel> recentRetailSupplierPurchases(
-    const std::vector<RetailSupplierPurchaseModel>& purchases)
+    RecordSpan<RetailSupplierPurchaseModel> purchases)
 {
-    std::vector<RetailSupplierPurchaseModel> out = purchases;
+    std::vector<RetailSupplierPurchaseModel> out(purchases.begin(), purchases.end());
     std::stable_sort(out.begin(), out.end(), [](const RetailSupplierPurchaseModel& a, const RetailSupplierPurchaseModel& b) {
         if (a.purchasedAt != b.purchasedAt)
             return a.purchasedAt > b.purchasedAt;
@@ -191,7 +191,7 @@ std::vector<RetailSupplierPurchaseModel> recentRetailSupplierPurchases(
     return out;
 }
 
-std::vector<RetailSaleItemModel> saleItemsForRetailSale(const std::vector<RetailSaleItemModel>& items,
+std::vector<RetailSaleItemModel> saleItemsForRetailSale(RecordSpan<RetailSaleItemModel> items,
                                                         std::optional<qint64> saleId)
 {
     std::vector<RetailSaleItemModel> out;
@@ -208,7 +208,7 @@ std::vector<RetailSaleItemModel> saleItemsForRetailSale(const std::vector<Retail
     return out;
 }
 
-qint64 retailSaleItemReturnedQuantity(const std::vector<RetailSaleReturnItemModel>& returnItems,
+qint64 retailSaleItemReturnedQuantity(RecordSpan<RetailSaleReturnItemModel> returnItems,
                                       const RetailSaleItemModel& line)
 {
     if (!line.id)
@@ -220,7 +220,7 @@ qint64 retailSaleItemReturnedQuantity(const std::vector<RetailSaleReturnItemMode
     return sum;
 }
 
-qint64 retailSaleItemReturnableQuantity(const std::vector<RetailSaleReturnItemModel>& returnItems,
+qint64 retailSaleItemReturnableQuantity(RecordSpan<RetailSaleReturnItemModel> returnItems,
                                         const RetailSaleItemModel& line)
 {
     return std::max<qint64>(0, line.quantity - retailSaleItemReturnedQuantity(returnItems, line));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 #include "inventory/stock_alerts.h"  // lowRetailStockItems
 
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <vector>
+#include <span>
 
 // What a retail sale is worth after its returns, what of it is paid, and the profit it has
 // earned: a sale earns its profit in proportion to its paid share. Pure reads over the loaded
@@ -24,10 +26,10 @@ struct ReturnSums
 // The return sums of every sale, grouped once so a figure over many sales reads each return
 // row once.
 using ReturnSumsBySale = QHash<qint64, ReturnSums>;
-ReturnSumsBySale returnSumsBySale(const std::vector<RetailSaleReturnModel>& returns);
+ReturnSumsBySale returnSumsBySale(RecordSpan<RetailSaleReturnModel> returns);
 
 // The returns of one sale, newest first (ties: higher id first); none for no id.
-std::vector<RetailSaleReturnModel> returnsForRetailSale(const std::vector<RetailSaleReturnModel>& returns,
+std::vector<RetailSaleReturnModel> returnsForRetailSale(RecordSpan<RetailSaleReturnModel> returns,
                                                         std::optional<qint64> saleId);
 
 double netTotal(const RetailSaleModel& sale, const ReturnSums& sums);
@@ -39,11 +41,11 @@ double recognizedProfitFromPaid(double profit, double paid, double total);
 double profitFromSale(const RetailSaleModel& sale, const ReturnSums& sums);
 
 // Over the sales created between two instants, both ends included (epoch ms).
-double retailProfitBetween(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns,
+double retailProfitBetween(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns,
                            qint64 fromMs, qint64 toMs);
-double retailRevenueBetween(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns,
+double retailRevenueBetween(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns,
                             qint64 fromMs, qint64 toMs);
-double totalRetailProfit(const std::vector<RetailSaleModel>& sales, const ReturnSumsBySale& returns);
+double totalRetailProfit(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns);
 
 // The local calendar bounds holding `nowMs`: today 00:00:00.000 to 23:59:59.999, and this
 // month from the 1st to the last millisecond before the next 1st.
@@ -57,22 +59,22 @@ Period monthBounds(qint64 nowMs);
 
 // A product is low when its quantity is not above its minimum.
 bool isLowStock(const RetailProductModel& product);
-double retailStockCostValue(const std::vector<RetailProductModel>& products);
-std::optional<RetailProductModel> retailProductById(const std::vector<RetailProductModel>& products,
+double retailStockCostValue(RecordSpan<RetailProductModel> products);
+std::optional<RetailProductModel> retailProductById(RecordSpan<RetailProductModel> products,
                                                     std::optional<qint64> id);
 // Units sold less units returned per product, never below 0; built once per reload.
-QHash<qint64, qint64> soldUnitsByProduct(const std::vector<RetailSaleItemModel>& items,
-                                         const std::vector<RetailSaleReturnItemModel>& returnItems);
-std::vector<RetailSaleModel> recentRetailSales(const std::vector<RetailSaleModel>& sales);
+QHash<qint64, qint64> soldUnitsByProduct(RecordSpan<RetailSaleItemModel> items,
+                                         RecordSpan<RetailSaleReturnItemModel> returnItems);
+std::vector<RetailSaleModel> recentRetailSales(RecordSpan<RetailSaleModel> sales);
 std::vector<RetailSupplierPurchaseModel> recentRetailSupplierPurchases(
-    const std::vector<RetailSupplierPurchaseModel>& purchases);
+    RecordSpan<RetailSupplierPurchaseModel> purchases);
 
 // The lines of one sale, newest first (ties: higher id first); none for no id.
-std::vector<RetailSaleItemModel> saleItemsForRetailSale(const std::vector<RetailSaleItemModel>& items,
+std::vector<RetailSaleItemModel> saleItemsForRetailSale(RecordSpan<RetailSaleItemModel> items,
                                                         std::optional<qint64> saleId);
-qint64 retailSaleItemReturnedQuantity(const std::vector<RetailSaleReturnItemModel>& returnItems,
+qint64 retailSaleItemReturnedQuantity(RecordSpan<RetailSaleReturnItemModel> returnItems,
                                       const RetailSaleItemModel& line);
-qint64 retailSaleItemReturnableQuantity(const std::vector<RetailSaleReturnItemModel>& returnItems,
+qint64 retailSaleItemReturnableQuantity(RecordSpan<RetailSaleReturnItemModel> returnItems,
                                         const RetailSaleItemModel& line);
 
 } // namespace RetailSaleFigures

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-std::vector<CustomerModel> filterPickerCustomers(const std::vector<CustomerModel>& customers, const QString& query)
+std::vector<CustomerModel> filterPickerCustomers(RecordSpan<CustomerModel> customers, const QString& query)
 {
     return filterCustomers(customers, query);
 }
@@ -25,7 +25,7 @@ void CustomerPickerState::pickContactFromAddressBook()
 void CustomerPickerState::openWithWorkshopCustomers()
 {
     const WorkshopController* w = WorkshopController::qmlInstance();
-    open(w ? w->customers() : std::vector<CustomerModel>{});
+    open(w ? w->customers().toVector() : std::vector<CustomerModel>{});
 }
 
 void CustomerPickerState::open(std::vector<CustomerModel> customers)

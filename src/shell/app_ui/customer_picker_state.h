@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/ticket_records.h"
 
 #include <QtCore/QObject>
@@ -7,10 +8,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
+#include <span>
 
 // The saved customers a search lists: the query (trimmed, lower-cased) found in the name, a
 // blank and the phone; by name, comparing character codes.
-std::vector<CustomerModel> filterPickerCustomers(const std::vector<CustomerModel>& customers, const QString& query);
+std::vector<CustomerModel> filterPickerCustomers(RecordSpan<CustomerModel> customers, const QString& query);
 
 // The state of the saved-customer sheet every form opens: a copy of the customers taken when
 // it opens (customers saved meanwhile show at the next opening) and its own search.

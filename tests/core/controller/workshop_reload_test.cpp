@@ -16,7 +16,7 @@ namespace {
 
 // Every value of every record of a list, for comparing a list with a fresh read.
 template <typename T>
-std::vector<std::vector<SqlValue>> cells(const std::vector<T>& records)
+std::vector<std::vector<SqlValue>> cells(std::span<const T> records)
 {
     std::vector<std::vector<SqlValue>> result;
     for (const T& record : records) {
@@ -136,7 +136,7 @@ protected:
     {
         AppDatabase& store = AppDatabase::instance();
 #define KORVANTA_COMPARE(T, name, table, reader)                                                 \
-    EXPECT_EQ(cells(workshop().name()), cells(store.reader)) << #name;
+    EXPECT_EQ(cells<T>(workshop().name()), cells<T>(store.reader)) << #name;
         KORVANTA_TABLE_LISTS(KORVANTA_COMPARE)
 #undef KORVANTA_COMPARE
     }
