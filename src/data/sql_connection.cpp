@@ -138,24 +138,33 @@ void SqlRow::set(QStringView name, SqlValue value)
 // ---- SqlStatement -----------------------------------------------------------------------
 
 SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql)
-    : m_connection(&connection)
+    : m_connection(&connection), m_sql(utf8(sql))
 {
-    const QByteArray text = utf8(sql);
-    if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt,
-                           nullptr) != SQLITE_OK) {
+    m_stmt = connection.takePrepared(m_sql);
+    if (m_stmt)
+        return;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(connection.handle(), m_sql.constData(), int(m_sql.size()), &m_stmt, &tail) != SQLITE_OK) {
         m_stmt = nullptr;
         connection.throwError(QStringLiteral("prepare failed for \"%1\"").arg(sql));
     }
+    // Only a text that is one whole statement is kept under that text.
+    if (!m_stmt || (tail && *tail))
+        m_sql.clear();
 }
 
 SqlStatement::~SqlStatement()
 {
-    if (m_stmt)
+    if (!m_stmt)
+        return;
+    if (m_sql.isEmpty())
         sqlite3_finalize(m_stmt);
+    else
+        m_connection->keepPrepared(std::move(m_sql), m_stmt);
 }
 
 SqlStatement::SqlStatement(SqlStatement&& other) noexcept
-    : m_connection(other.m_connection), m_stmt(other.m_stmt)
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql))
 {
     other.m_stmt = nullptr;
 }
@@ -497,8 +506,35 @@ SqlConnection::SqlConnection(const QString& path, Mode mode) : m_path(path)
 
 SqlConnection::~SqlConnection()
 {
+    finalizeKept();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt* SqlConnection::takePrepared(const QByteArray& sql)
+{
+    return m_kept.take(sql);
+}
+
+void SqlConnection::keepPrepared(QByteArray sql, sqlite3_stmt* statement)
+{
+    // Reset, it holds no lock and no read of the file; its arguments go with the last user.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (m_kept.contains(sql)) {
+        sqlite3_finalize(statement);  // the same text was kept meanwhile by a second user
+        return;
+    }
+    if (size_t(m_kept.size()) >= kKeptStatements)
+        finalizeKept();
+    m_kept.insert(std::move(sql), statement);
+}
+
+void SqlConnection::finalizeKept()
+{
+    for (sqlite3_stmt* statement : std::as_const(m_kept))
+        sqlite3_finalize(statement);
+    m_kept.clear();
 }
 
 void SqlConnection::throwError(const QString& what) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -193,6 +194,7 @@ public:
 private:
     SqlConnection* m_connection;
     sqlite3_stmt* m_stmt = nullptr;
+    QByteArray m_sql;  // the statement's text, under which it goes back to the connection
 };
 
 // One open database file.
@@ -237,8 +239,18 @@ public:
     [[noreturn]] void throwError(const QString& what) const;
 
 private:
+    friend class SqlStatement;
+    // Statements are kept prepared once they have run: an operation runs the same few
+    // statements each time, and preparing one costs more than running it. A statement comes
+    // back reset, with its arguments cleared; one in use is never handed out twice.
+    static constexpr size_t kKeptStatements = 96;
+    sqlite3_stmt* takePrepared(const QByteArray& sql);
+    void keepPrepared(QByteArray sql, sqlite3_stmt* statement);
+    void finalizeKept();
+
     QString m_path;
     sqlite3* m_db = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> m_kept;
 };
 
 // Begins a transaction; rolls it back on destruction unless committed. An exception
