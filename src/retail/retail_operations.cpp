@@ -388,12 +388,13 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
 namespace {
 
 // The cashier's list order: lower-cased name, then list position.
+template <typename Texts>
 struct ByName
 {
-    const std::vector<QString>& names;
+    const RecordRows<Texts>& texts;
     bool operator()(size_t a, size_t b) const
     {
-        const int order = names[a].compare(names[b]);
+        const int order = texts[a].lowerName.compare(texts[b].lowerName);
         return order != 0 ? order < 0 : a < b;
     }
 };
@@ -440,9 +441,10 @@ void RetailOperations::fillCatalogTexts(Catalog& catalog, size_t position) const
     const RetailProductModel& p = m_workshop.retailProducts()[position];
     const QString noLocation = m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
     const QString label = ::productLocationLabel(m_workshop.productLocations(), p.locationId, noLocation);
-    catalog.searchTexts[position] = QStringList{p.name, p.sku, p.category, label}.join(QLatin1Char(' ')).toLower();
-    catalog.backofficeTexts[position] = catalog.searchTexts[position] + QLatin1Char(' ') + p.note.toLower();
-    catalog.lowerNames[position] = p.name.toLower();
+    Catalog::Texts& texts = catalog.texts.at(position);
+    texts.search = QStringList{p.name, p.sku, p.category, label}.join(QLatin1Char(' ')).toLower();
+    texts.backoffice = texts.search + QLatin1Char(' ') + p.note.toLower();
+    texts.lowerName = p.name.toLower();
 }
 
 void RetailOperations::ensureCatalog() const
@@ -452,15 +454,15 @@ void RetailOperations::ensureCatalog() const
     Catalog catalog;
     const auto& products = m_workshop.retailProducts();
     catalog.codes.rebuild(products);
-    catalog.searchTexts.resize(products.size());
-    catalog.backofficeTexts.resize(products.size());
-    catalog.lowerNames.resize(products.size());
+    catalog.texts.reserve(products.size(), 16);
+    for (size_t i = 0; i < products.size(); ++i)
+        catalog.texts.emplace_back();
     for (size_t i = 0; i < products.size(); ++i) {
         fillCatalogTexts(catalog, i);
         if (products[i].quantity >= 1)
             catalog.inStockByName.push_back(i);
     }
-    std::sort(catalog.inStockByName.begin(), catalog.inStockByName.end(), ByName{catalog.lowerNames});
+    std::sort(catalog.inStockByName.begin(), catalog.inStockByName.end(), ByName<Catalog::Texts>{catalog.texts});
     catalog.backofficeOrder.resize(products.size());
     for (size_t i = 0; i < products.size(); ++i)
         catalog.backofficeOrder[i] = i;
@@ -474,7 +476,7 @@ bool RetailOperations::patchCatalog() const
         return true;
     const std::optional<ListPatch>& log = m_workshop.retailProductsModel()->lastPatch();
     const auto& products = m_workshop.retailProducts();
-    if (!log || log->sizeBefore != m_catalog->searchTexts.size())
+    if (!log || log->sizeBefore != m_catalog->texts.size())
         return false;
     const std::vector<size_t> after = log->positionsAfter();
     // The rows written: changed in place, or put in (new or moved).
@@ -494,17 +496,25 @@ bool RetailOperations::patchCatalog() const
     Catalog& catalog = *m_catalog;
     if (!catalog.codes.patch(products, after, gone, fresh))
         return false;
-    for (std::vector<QString>* texts : {&catalog.searchTexts, &catalog.backofficeTexts, &catalog.lowerNames}) {
-        std::vector<QString> moved(products.size());
-        for (size_t before = 0; before < after.size(); ++before)
-            if (after[before] != ListPatch::kRemoved)
-                moved[after[before]] = std::move((*texts)[before]);
-        *texts = std::move(moved);
+    // The rows taken out, from the back so the positions still to visit stay; then the rows
+    // put in, in the order of their places in the list after the patch.
+    for (auto it = log->removed.rbegin(); it != log->removed.rend(); ++it) {
+        if (*it >= catalog.texts.size())
+            return false;
+        catalog.texts.erase(*it);
     }
+    for (size_t position : log->inserted) {
+        if (position > catalog.texts.size())
+            return false;
+        Catalog::Texts blank;
+        catalog.texts.insert(position, &blank, 1);
+    }
+    if (catalog.texts.size() != products.size())
+        return false;
     for (size_t position : fresh)
         fillCatalogTexts(catalog, position);
     patchOrder(catalog.inStockByName, after, freshAt, fresh,
-               [&products](size_t position) { return products[position].quantity >= 1; }, ByName{catalog.lowerNames});
+               [&products](size_t position) { return products[position].quantity >= 1; }, ByName<Catalog::Texts>{catalog.texts});
     patchOrder(catalog.backofficeOrder, after, freshAt, fresh, [](size_t) { return true; }, ByBackofficeOrder{products});
     return true;
 }
@@ -523,7 +533,7 @@ std::vector<size_t> RetailOperations::cashierProductPositions(const QString& que
         return m_catalog->inStockByName;
     std::vector<size_t> out;
     for (size_t position : m_catalog->inStockByName)
-        if (m_catalog->searchTexts[position].contains(q))
+        if (m_catalog->texts[position].search.contains(q))
             out.push_back(position);
     return out;
 }
@@ -766,7 +776,7 @@ std::vector<size_t> RetailOperations::filteredRetailProductPositions(const QStri
     for (size_t position : m_catalog->backofficeOrder) {
         if (lowOnly && !RetailSaleFigures::isLowStock(products[position]))
             break;  // the low ones come first: the rest are not low
-        if (q.isEmpty() || m_catalog->backofficeTexts[position].contains(q))
+        if (q.isEmpty() || m_catalog->texts[position].backoffice.contains(q))
             out.push_back(position);
     }
     return out;

@@ -229,9 +229,15 @@ private:
     {
         RetailCodes::RetailCodeIndex codes;
         std::vector<size_t> inStockByName;  // products with a unit or more, by lower-cased name
-        std::vector<QString> searchTexts;   // per product position
-        std::vector<QString> backofficeTexts;  // per product position, with the note
-        std::vector<QString> lowerNames;       // per product position
+        struct Texts
+        {
+            QString search;
+            QString backoffice;  // with the note
+            QString lowerName;
+        };
+        // Per product position; a row that moves moves its texts the way the list moved
+        // it, so only the rows on the nearer side of it move with it.
+        RecordRows<Texts> texts;
         std::vector<size_t> backofficeOrder;   // low first, then the most recently updated
     };
     void fillCatalogTexts(Catalog& catalog, size_t position) const;

@@ -1,5 +1,7 @@
 #include "retail/engine/retail_codes.h"
 
+#include <algorithm>
+
 #include <QtCore/QRegularExpression>
 
 namespace RetailCodes {
@@ -24,7 +26,7 @@ bool looksLikeRetailBarcodeScan(const QString& raw)
     return true;
 }
 
-std::optional<size_t> findRetailProductByBarcode(const std::vector<RetailProductModel>& products, const QString& code)
+std::optional<size_t> findRetailProductByBarcode(RecordSpan<RetailProductModel> products, const QString& code)
 {
     const QString wanted = normalizeRetailBarcodeInput(code);
     if (wanted.isEmpty())
@@ -48,34 +50,54 @@ RetailCodeIndex::Codes RetailCodeIndex::codesOf(const RetailProductModel& produc
     return codes;
 }
 
-void RetailCodeIndex::add(const Codes& codes, size_t position)
+quint32 RetailCodeIndex::takeSlot(size_t position, Codes codes)
 {
+    quint32 slot;
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        m_codes[slot] = std::move(codes);
+        m_position[slot] = position;
+    } else {
+        slot = quint32(m_codes.size());
+        m_codes.push_back(std::move(codes));
+        m_position.push_back(position);
+    }
+    m_slotAt[position] = slot;
+    return slot;
+}
+
+void RetailCodeIndex::add(quint32 slot)
+{
+    const Codes& codes = m_codes[slot];
     if (codes.exact.isEmpty())
         return;
-    const auto hold = [position](QHash<QString, size_t>& holders, QHash<QString, int>& counts, const QString& code) {
+    const size_t position = m_position[slot];
+    const auto hold = [&](QHash<QString, quint32>& holders, QHash<QString, int>& counts, const QString& code) {
         ++counts[code];
         const auto it = holders.find(code);
         if (it == holders.end())
-            holders.insert(code, position);
-        else if (position < it.value())
-            it.value() = position;
+            holders.insert(code, slot);
+        else if (position < m_position[it.value()])
+            it.value() = slot;
     };
     hold(m_exact, m_exactCount, codes.exact);
     hold(m_folded, m_foldedCount, codes.folded);
 }
 
-bool RetailCodeIndex::drop(const Codes& codes, size_t position)
+bool RetailCodeIndex::drop(quint32 slot)
 {
+    const Codes& codes = m_codes[slot];
     if (codes.exact.isEmpty())
         return true;
-    const auto release = [position](QHash<QString, size_t>& holders, QHash<QString, int>& counts, const QString& code) {
+    const auto release = [slot](QHash<QString, quint32>& holders, QHash<QString, int>& counts, const QString& code) {
         const auto count = counts.find(code);
         if (count == counts.end())
             return false;
         if (--count.value() == 0)
             counts.erase(count);
         const auto it = holders.find(code);
-        if (it == holders.end() || it.value() != position)
+        if (it == holders.end() || it.value() != slot)
             return true;
         // Who holds the code next would take a walk over the list to tell.
         if (counts.contains(code))
@@ -88,7 +110,7 @@ bool RetailCodeIndex::drop(const Codes& codes, size_t position)
     return exact && folded;
 }
 
-void RetailCodeIndex::rebuild(const std::vector<RetailProductModel>& products)
+void RetailCodeIndex::rebuild(RecordSpan<RetailProductModel> products)
 {
     m_exact.clear();
     m_folded.clear();
@@ -99,43 +121,50 @@ void RetailCodeIndex::rebuild(const std::vector<RetailProductModel>& products)
     m_exactCount.reserve(qsizetype(products.size()));
     m_foldedCount.reserve(qsizetype(products.size()));
     m_codes.clear();
+    m_position.clear();
+    m_freeSlots.clear();
     m_codes.reserve(products.size());
+    m_position.reserve(products.size());
+    m_slotAt.assign(products.size(), kNoSlot);
     // The first product in list order keeps a code, as the passes over the list find it.
-    for (size_t i = 0; i < products.size(); ++i) {
-        m_codes.push_back(codesOf(products[i]));
-        add(m_codes.back(), i);
-    }
+    for (size_t i = 0; i < products.size(); ++i)
+        add(takeSlot(i, codesOf(products[i])));
 }
 
-bool RetailCodeIndex::patch(const std::vector<RetailProductModel>& products, const std::vector<size_t>& after,
+bool RetailCodeIndex::patch(RecordSpan<RetailProductModel> products, const std::vector<size_t>& after,
                             const std::vector<size_t>& gone, const std::vector<size_t>& fresh)
 {
-    if (after.size() != m_codes.size())
+    if (after.size() != m_slotAt.size())
         return false;
     for (size_t position : gone) {
-        if (position >= m_codes.size() || !drop(m_codes[position], position))
+        if (position >= m_slotAt.size() || m_slotAt[position] == kNoSlot || !drop(m_slotAt[position]))
             return false;
     }
-    // The holders that stay keep their order, so each stays first among its code's products.
-    for (auto* holders : {&m_exact, &m_folded}) {
-        for (auto it = holders->begin(); it != holders->end(); ++it) {
-            if (it.value() >= after.size() || after[it.value()] == size_t(-1))
-                return false;
-            it.value() = after[it.value()];
-        }
+    for (size_t position : gone) {
+        const quint32 slot = m_slotAt[position];
+        m_codes[slot] = Codes();
+        m_position[slot] = kFree;
+        m_slotAt[position] = kNoSlot;
+        m_freeSlots.push_back(slot);
     }
-    std::vector<Codes> codes(products.size());
-    for (size_t before = 0; before < after.size(); ++before)
-        if (after[before] != size_t(-1) && after[before] < codes.size())
-            codes[after[before]] = std::move(m_codes[before]);
-    m_codes = std::move(codes);
+    // The rows that stay keep their order, so each holder stays first among its code's
+    // products.
+    m_slotAt.assign(products.size(), kNoSlot);
+    for (size_t slot = 0; slot < m_position.size(); ++slot) {
+        if (m_position[slot] == kFree)
+            continue;
+        const size_t now = after[m_position[slot]];
+        if (now >= products.size())
+            return false;
+        m_position[slot] = now;
+        m_slotAt[now] = quint32(slot);
+    }
     for (size_t position : fresh) {
-        if (position >= products.size())
+        if (position >= products.size() || m_slotAt[position] != kNoSlot)
             return false;
-        m_codes[position] = codesOf(products[position]);
-        add(m_codes[position], position);
+        add(takeSlot(position, codesOf(products[position])));
     }
-    return true;
+    return std::find(m_slotAt.begin(), m_slotAt.end(), kNoSlot) == m_slotAt.end();
 }
 
 std::optional<size_t> RetailCodeIndex::find(const QString& code) const
@@ -144,9 +173,9 @@ std::optional<size_t> RetailCodeIndex::find(const QString& code) const
     if (wanted.isEmpty())
         return std::nullopt;
     if (const auto it = m_exact.constFind(wanted); it != m_exact.constEnd())
-        return *it;
+        return m_position[*it];
     if (const auto it = m_folded.constFind(wanted.toLower()); it != m_folded.constEnd())
-        return *it;
+        return m_position[*it];
     return std::nullopt;
 }
 

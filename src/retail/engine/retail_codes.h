@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 
 #include <QtCore/QHash>
@@ -7,6 +8,7 @@
 
 #include <optional>
 #include <vector>
+#include <span>
 
 // Product codes as scanners and people type them: scanners that act as keyboards send the
 // code followed by a carriage return, line feed or tab.
@@ -18,13 +20,13 @@ QString normalizeRetailBarcodeInput(const QString& raw);
 bool looksLikeRetailBarcodeScan(const QString& raw);
 // The position in `products` of the product whose trimmed code equals the code exactly,
 // else the first whose code equals it ignoring case; none for an empty code.
-std::optional<size_t> findRetailProductByBarcode(const std::vector<RetailProductModel>& products, const QString& code);
+std::optional<size_t> findRetailProductByBarcode(RecordSpan<RetailProductModel> products, const QString& code);
 
 // The same two passes through hashes built once per reload, so a scan never walks the list.
 class RetailCodeIndex
 {
 public:
-    void rebuild(const std::vector<RetailProductModel>& products);
+    void rebuild(RecordSpan<RetailProductModel> products);
     std::optional<size_t> find(const QString& code) const;
 
     // Follows a change of the list without reading every product again: `after` maps each
@@ -32,7 +34,7 @@ public:
     // positions whose codes left (rows taken out or changed), `fresh` the new positions whose
     // codes came in. False, leaving the index unfit until a rebuild, when a code shared by
     // several products lost the product that held it.
-    bool patch(const std::vector<RetailProductModel>& products, const std::vector<size_t>& after,
+    bool patch(RecordSpan<RetailProductModel> products, const std::vector<size_t>& after,
                const std::vector<size_t>& gone, const std::vector<size_t>& fresh);
 
 private:
@@ -41,17 +43,26 @@ private:
         QString exact;
         QString folded;
     };
+    static constexpr size_t kFree = size_t(-1);
+    static constexpr quint32 kNoSlot = quint32(-1);
     static Codes codesOf(const RetailProductModel& product);
-    void add(const Codes& codes, size_t position);
-    bool drop(const Codes& codes, size_t position);
+    quint32 takeSlot(size_t position, Codes codes);
+    void add(quint32 slot);
+    bool drop(quint32 slot);
 
-    // Each code's holder: the first product in list order that has it.
-    QHash<QString, size_t> m_exact;
-    QHash<QString, size_t> m_folded;
-    // How many products have each code, and each position's codes.
+    // The hashes name slots, not positions: a slot keeps its number while rows move around
+    // it, and knows its product's position, so a change of the list rewrites one small array
+    // rather than every entry of the hashes. Each code's holder is the first product in
+    // list order that has it.
+    QHash<QString, quint32> m_exact;
+    QHash<QString, quint32> m_folded;
+    // How many products have each code.
     QHash<QString, int> m_exactCount;
     QHash<QString, int> m_foldedCount;
-    std::vector<Codes> m_codes;
+    std::vector<Codes> m_codes;       // per slot
+    std::vector<size_t> m_position;   // per slot, kFree for a slot not in use
+    std::vector<quint32> m_slotAt;    // per position
+    std::vector<quint32> m_freeSlots;
 };
 
 } // namespace RetailCodes
