@@ -116,12 +116,13 @@ public:
     const RecordRows<T>& records() const { return m_records; }
     void replace(std::vector<T> records) { replace(RecordRows<T>(std::move(records)), OrderKeys()); }
     void replace(std::vector<T> records, OrderKeys keys) { replace(RecordRows<T>(std::move(records)), std::move(keys)); }
-    void replace(RecordRows<T> records, OrderKeys keys)
+    // `maxId`, when the read knows it, is the largest id of the records.
+    void replace(RecordRows<T> records, OrderKeys keys, std::optional<qint64> maxId = std::nullopt)
     {
         beginReplace();
         m_records = std::move(records);
         m_keys = std::move(keys);
-        m_maxId.reset();
+        m_maxId = maxId;
         m_lastPatch.reset();
         endReplace();
     }

@@ -78,8 +78,9 @@ bool TableChangeTracker::install(SqlConnection& connection)
 
 void TableChangeTracker::clearNotes(SqlConnection& connection)
 {
-    connection.exec(QStringLiteral("DELETE FROM temp.%1; UPDATE temp.%2 SET pending = 0 WHERE pending <> 0")
-                        .arg(kRows, kCounts));
+    // Two single statements, which the connection keeps prepared, rather than one text of two.
+    connection.execute(QStringLiteral("DELETE FROM temp.%1").arg(kRows));
+    connection.execute(QStringLiteral("UPDATE temp.%1 SET pending = 0 WHERE pending <> 0").arg(kCounts));
 }
 
 std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlConnection& connection)

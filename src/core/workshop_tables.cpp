@@ -107,8 +107,9 @@ bool reloadList(SqlConnection& db, RecordList<T>& list, const char* table,
             if (changed && !changed->wholeTable && patchList(db, list, *order, changed->ids))
                 return true;
             OrderKeys keys(order);
-            RecordRows<T> records = readTableRows<T>(db, *order, &keys);
-            list.replace(std::move(records), std::move(keys));
+            qint64 maxId = 0;
+            RecordRows<T> records = readTableRows<T>(db, *order, &keys, &maxId);
+            list.replace(std::move(records), std::move(keys), maxId);
             return true;
         }
     }

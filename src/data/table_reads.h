@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -220,9 +221,12 @@ private:
 void adviseHugePages(void* block, size_t bytes);
 
 // Reads into `records` (empty), a vector or RecordRows of the record.
+// With `maxId`, also the largest id among the records (the smallest integer when none has one).
 template <typename Record, typename Rows>
-void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = nullptr)
+void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = nullptr, qint64* maxId = nullptr)
 {
+    if (maxId)
+        *maxId = std::numeric_limits<qint64>::min();
     std::optional<PositionalReader<Record>> reader;
     std::optional<OrderColumns> columns;
     std::optional<RecordOrder<Record>> fields;
@@ -236,6 +240,10 @@ void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = n
             }
         }
         reader->readInto(records.emplace_back(), statement);
+        if constexpr (requires(const Record& r) { r.id.value_or(0); }) {
+            if (maxId && records.back().id && *records.back().id > *maxId)
+                *maxId = *records.back().id;
+        }
         if (keys) {
             columns->readInto(statement, stored);
             const bool match = keys->isKept() || fields->matches(records.back(), stored.data());
@@ -277,7 +285,8 @@ std::vector<Record> readTable(SqlConnection& db, const TableOrder& order, OrderK
 // The same as RecordRows, with room at its front as well for the rows a newest-first list
 // takes there.
 template <typename Record>
-RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr)
+RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr,
+                                 qint64* maxId = nullptr)
 {
     const size_t expected = expectedTableRows(db, order);
     RecordRows<Record> records;
@@ -286,6 +295,6 @@ RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, Ord
     if (keys)
         keys->reserve(expected);
     SqlStatement statement(db, order.selectAll());
-    readRecordsInto<Record>(records, statement, keys);
+    readRecordsInto<Record>(records, statement, keys, maxId);
     return records;
 }

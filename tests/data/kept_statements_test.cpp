@@ -1,0 +1,99 @@
+#include "data/sql_connection.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class KeptStatements : public TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        db.emplace(path(QStringLiteral("kept.db")), SqlConnection::Mode::ReadWriteCreate);
+        db->exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER)"));
+        db->execute(QStringLiteral("INSERT INTO t (name, n) VALUES ('a', 1), ('b', 2), ('c', 3)"));
+    }
+    void TearDown() override
+    {
+        db.reset();
+        TempFolderTest::TearDown();
+    }
+
+    std::optional<SqlConnection> db;
+};
+
+// A statement taken again from the connection behaves as a freshly prepared one: nothing of
+// its last run (arguments, a row half read, an error) carries over, two users of one text at
+// once each get their own, and a change of the schema in between is followed.
+TEST_F(KeptStatements, RunAgainAsIfPreparedAfresh)
+{
+    const QString byName = QStringLiteral("SELECT n FROM t WHERE name = ?1 OR ?2 IS NULL ORDER BY id");
+    {
+        SqlStatement first(*db, byName);
+        first.bind(1, QStringLiteral("b")).bind(2, qint64(1));
+        ASSERT_TRUE(first.step());
+        EXPECT_EQ(first.columnInteger(0), 2);
+    }
+    {
+        // The same text with only the first argument bound: the second reads as NULL again,
+        // so every row comes, from the first.
+        SqlStatement again(*db, byName);
+        again.bind(1, QStringLiteral("b"));
+        std::vector<qint64> seen;
+        while (again.step())
+            seen.push_back(again.columnInteger(0));
+        EXPECT_EQ(seen, (std::vector<qint64>{1, 2, 3}));
+    }
+    {
+        // Left in the middle of its rows, then in use twice at once.
+        SqlStatement outer(*db, QStringLiteral("SELECT name FROM t ORDER BY id"));
+        ASSERT_TRUE(outer.step());
+        SqlStatement inner(*db, QStringLiteral("SELECT name FROM t ORDER BY id"));
+        ASSERT_TRUE(inner.step());
+        ASSERT_TRUE(inner.step());
+        EXPECT_EQ(outer.columnText(0), QStringLiteral("a"));
+        EXPECT_EQ(inner.columnText(0), QStringLiteral("b"));
+    }
+    {
+        SqlStatement fresh(*db, QStringLiteral("SELECT name FROM t ORDER BY id"));
+        ASSERT_TRUE(fresh.step());
+        EXPECT_EQ(fresh.columnText(0), QStringLiteral("a"));
+    }
+    // A statement that failed is kept reset, and the next run of it succeeds.
+    db->exec(QStringLiteral("CREATE UNIQUE INDEX t_name ON t (name)"));
+    const QString insert = QStringLiteral("INSERT INTO t (name, n) VALUES (?, ?)");
+    EXPECT_THROW(db->execute(insert, {QStringLiteral("a"), qint64(9)}), SqlError);
+    EXPECT_EQ(db->execute(insert, {QStringLiteral("d"), qint64(4)}), 1);
+    // The schema changes under a kept statement.
+    {
+        SqlStatement before(*db, QStringLiteral("SELECT * FROM t ORDER BY id"));
+        ASSERT_TRUE(before.step());
+        EXPECT_EQ(before.columnCount(), 3);
+    }
+    db->exec(QStringLiteral("ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'"));
+    SqlStatement all(*db, QStringLiteral("SELECT * FROM t ORDER BY id"));
+    ASSERT_TRUE(all.step());
+    EXPECT_EQ(all.columnCount(), 4);
+    EXPECT_EQ(db->queryCount(QStringLiteral("SELECT count(*) FROM t")), 4);
+}
+
+// A kept statement holds no read of the file: a second connection writes, and a checkpoint
+// that needs every reader gone completes.
+TEST_F(KeptStatements, HoldNoReadOfTheFile)
+{
+    db->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(db->queryCount(QStringLiteral("SELECT count(*) FROM t")), 3);
+    SqlConnection other(path(QStringLiteral("kept.db")), SqlConnection::Mode::ReadWrite);
+    other.execute(QStringLiteral("INSERT INTO t (name, n) VALUES ('e', 5)"));
+    EXPECT_EQ(db->queryCount(QStringLiteral("SELECT count(*) FROM t")), 4);
+    SqlStatement checkpoint(other, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(checkpoint.step());
+    EXPECT_EQ(checkpoint.columnInteger(0), 0) << "the checkpoint was blocked";
+}
+
+} // namespace
