@@ -159,8 +159,10 @@ public:
         std::vector<size_t> positions;
         // Rows written for the first time have ids above every listed one: a sale's new
         // lines need no walk over the lines already listed.
+        // A list holds a record once, so the walk ends when every id is found: rows written
+        // again are mostly recent ones, which newest-first lists keep near their top.
         if (!ids.empty() && ids.front() <= maxId()) {
-            for (size_t i = 0; i < m_records.size(); ++i) {
+            for (size_t i = 0; i < m_records.size() && positions.size() < ids.size(); ++i) {
                 const std::optional<qint64>& id = m_records[i].id;
                 if (id && std::binary_search(ids.begin(), ids.end(), *id))
                     positions.push_back(i);

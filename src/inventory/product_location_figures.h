@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 
-#include <vector>
 #include <span>
+#include <vector>
 
 // Spare parts plus retail products that no shelf holds: without a location, or pointing at a
 // location that was deleted since (such a product is just as lost in the shop).

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 
 #include <QtCore/QString>
 
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <vector>
-#include <span>
 
 // Pure reads over the loaded lists of locations, spare parts and retail products: what every
 // page that shows a product's place, and the locations page itself, derive from them.

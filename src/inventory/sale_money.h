@@ -1,14 +1,14 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/part_sale_money.h"
+#include "data/record_rows.h"
 
 #include <QtCore/QHash>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // What a part sale is still worth, what counts as paid and what is owed, derived from the
 // sale row and its return rows (a sale is written once; returns are rows of their own).

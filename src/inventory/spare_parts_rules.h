@@ -2,13 +2,13 @@
 
 #include <QtCore/QVariant>
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 
 #include <QtCore/QString>
 
-#include <vector>
 #include <span>
+#include <vector>
 
 // The pure rules of the spare-parts page, its form and its suppliers, over the loaded lists.
 namespace SpareParts {

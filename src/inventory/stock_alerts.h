@@ -1,13 +1,13 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 
 #include <QtCore/QString>
 
-#include <vector>
 #include <span>
+#include <vector>
 
 // A spare part or retail product at or below its minimum quantity; derived, never stored.
 struct LowStockAlertModel

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // The two numbered series that fill blank stock codes: "10" for spare parts, "20" for
 // retail products, each followed by a sequence number of at least ten digits.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/promotion_records.h"
+#include "data/record_rows.h"
 
-#include <vector>
 #include <span>
+#include <vector>
 
 // Counters of the discounts-and-raffles lists that the shell's badges show, at `nowMs`.
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/part_sale_money.h"
 #include "data/receivables_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 
@@ -11,9 +11,9 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
-#include <span>
 
 // A customer's records and money, read from the loaded lists. A customer is its phone: tickets
 // carry the customer's phone as typed and match it exactly; retail sales, installment plans and

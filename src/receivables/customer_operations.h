@@ -11,8 +11,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 class QJSEngine;
 class QQmlEngine;

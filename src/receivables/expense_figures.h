@@ -1,14 +1,14 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/receivables_records.h"
+#include "data/record_rows.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // What the expenses add up to. No occurrence of an expense is ever stored: a recurring
 // expense happens `recurrenceInterval` times in every period of its unit (day, week, calendar

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/receivables_records.h"
+#include "data/record_rows.h"
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // Counters of the receivables lists that the shell's badges show; plain walks of the
 // in-memory lists, computed at each call.

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 #include "data/ticket_records.h"
 #include "inventory/spare_parts_rules.h"  // lowStockItems
 
 #include <QtCore/QString>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // The dashboard counters that are plain walks of the in-memory lists; computed at each read.
 int inRepairCount(RecordSpan<DeviceModel> devices);

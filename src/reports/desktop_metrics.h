@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 #include "reports/dashboard_counts.h"
@@ -12,8 +12,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // One figure card of the desktop metrics strip: label, value already formatted, icon, colour.
 struct DesktopMetric

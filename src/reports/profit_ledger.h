@@ -1,16 +1,16 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/receivables_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 #include "tickets/device_runs.h"
 
 #include <QtCore/QDateTime>
 
-#include <vector>
 #include <span>
+#include <vector>
 
 // Money as whole cents: every amount enters a sum rounded to the cent (ties away from zero),
 // so that a long list of small amounts adds up exactly, and becomes a real only to be shown or

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
 #include "data/receivables_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 #include "inventory/stock_alerts.h"
@@ -14,8 +14,8 @@
 #include <QtCore/QDateTime>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // The figures of the reports page, in groups that each go stale with their own tables only.
 // Every sum is added in whole cents.

@@ -8,8 +8,8 @@
 #include <QtCore/QVariantMap>
 
 #include <functional>
-#include <vector>
 #include <span>
+#include <vector>
 
 struct WorkshopHooks;
 

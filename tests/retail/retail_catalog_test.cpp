@@ -9,10 +9,14 @@ namespace {
 // Everything the cashier and the back office read from the product catalog, as one text.
 QString catalogAnswers(RetailOperations& ops, std::span<const RetailProductModel> products)
 {
-    const auto positions = [&products](const std::vector<size_t>& list) {
+    // A position past the list reads as such, so it differs from any answer of a fresh build.
+    const auto idAt = [&products](size_t position) {
+        return position < products.size() ? QString::number(products[position].id.value_or(-1)) : QStringLiteral("past the end");
+    };
+    const auto positions = [&idAt](const std::vector<size_t>& list) {
         QStringList ids;
         for (size_t position : list)
-            ids << QString::number(products[position].id.value_or(-1));
+            ids << idAt(position);
         return ids.join(QLatin1Char(','));
     };
     QStringList out;
@@ -27,7 +31,7 @@ QString catalogAnswers(RetailOperations& ops, std::span<const RetailProductModel
         codes << p.sku << p.sku.toLower();
     for (const QString& code : codes) {
         const std::optional<size_t> found = ops.findProductByCode(code);
-        out << code + QLatin1Char('=') + (found ? QString::number(products[*found].id.value_or(-1)) : QStringLiteral("-"));
+        out << code + QLatin1Char('=') + (found ? idAt(*found) : QStringLiteral("-"));
     }
     return out.join(QLatin1Char('\n'));
 }

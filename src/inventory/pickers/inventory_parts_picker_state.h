@@ -1,15 +1,15 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
 #include <span>
+#include <vector>
 
 // Ranks a stock item for a search: the name and stock code weigh most, an item in stock a
 // little, an already chosen one (multi picker) a little more while searching.

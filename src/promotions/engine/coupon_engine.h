@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/promotion_records.h"
+#include "data/record_rows.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -9,8 +9,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // Which of a customer's coupons applies to a repair or a sale and how much it takes off. Pure
 // rules over the loaded coupon list; the screens that take money ask anew at every redraw.

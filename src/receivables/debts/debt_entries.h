@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/debt_records.h"
+#include "data/record_rows.h"
 #include "inventory/sale_money.h"
 #include "receivables/customer_figures.h"
 #include "retail/engine/retail_sale_figures.h"
@@ -13,8 +13,8 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // The debts list and its figures, over the loaded lists. Everything still owed outside the
 // installment plans: delivered tickets not fully paid (unless an active plan finances them),

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/receivables_records.h"
+#include "data/record_rows.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // The state of an installment plan at one moment, derived from the plan and its payments; no
 // part of it is stored. Installment k (0 .. months-1) falls due k calendar months after the

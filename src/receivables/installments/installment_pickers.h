@@ -13,8 +13,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // --- ranking --------------------------------------------------------------------------------
 // The query is the search text trimmed and in lower case. A product: its stock code and name

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 #include "data/ticket_records.h"
 #include "technicians/technician_directory.h"
 #include "tickets/device_runs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/record_rows.h"
 #include "data/inventory_records.h"
+#include "data/record_rows.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 #include "retail/engine/retail_sale_figures.h"
@@ -12,8 +12,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // The local workflow analysis: delivery risk and urgency of every open ticket, one execution
 // order for the day, the tickets that order makes late today, the technicians' load against

@@ -7,8 +7,8 @@
 #include <QtCore/QString>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // Product codes as scanners and people type them: scanners that act as keyboards send the
 // code followed by a carriage return, line feed or tab.

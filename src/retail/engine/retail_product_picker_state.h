@@ -8,8 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // How well a retail product matches a search (trimmed and lower-cased here): the
 // code and the name weigh most, the category a little, the held product breaks ties.

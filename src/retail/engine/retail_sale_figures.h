@@ -7,8 +7,8 @@
 #include <QtCore/QHash>
 
 #include <optional>
-#include <vector>
 #include <span>
+#include <vector>
 
 // What a retail sale is worth after its returns, what of it is paid, and the profit it has
 // earned: a sale earns its profit in proportion to its paid share. Pure reads over the loaded

@@ -7,8 +7,8 @@
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
 #include <span>
+#include <vector>
 
 // The saved customers a search lists: the query (trimmed, lower-cased) found in the name, a
 // blank and the phone; by name, comparing character codes.
