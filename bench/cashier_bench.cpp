@@ -66,7 +66,8 @@ struct Bench
 
     SqlConnection& db() { return AppDatabase::instance().database(); }
 
-    // The writes of a three-line sale in one raw transaction, then the changed rows read back.
+    // The writes of a three-line sale in one raw transaction (header, lines, stock steps and
+    // the data version), then the changed rows read back.
     void rawCheckout(int serial)
     {
         SqlConnection& c = db();
@@ -86,6 +87,8 @@ struct Bench
                                          "WHERE id = ? AND quantity >= 1"),
                           {qint64(serial), product});
             }
+            c.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('localDataVersionMs', ?)"),
+                      {QString::number(serial)});
             transaction.commit();
         }
         SqlStatement changed(c, QStringLiteral("SELECT * FROM retail_sales WHERE id = (SELECT MAX(id) FROM retail_sales)"));
@@ -203,8 +206,17 @@ void BM_CashierCheckoutThreeLines(benchmark::State& state)
         b.rawCheckout(3'000'000 + serial++);
     const double floor = double(floorTimer.nsecsElapsed()) / 1e6 / kFloorRuns;
     b.workshop->loadData();
-    qint64 elapsed = 0;
     QElapsedTimer timer;
+    // The first sale after a whole read of the sales also builds the taken receipt numbers
+    // once; it is shown on its own (`first_ms`), and the timed checkouts are the ones after it.
+    b.cashier->setSearchText(QString());
+    for (int product = 1; product <= kCheckoutProducts; ++product)
+        b.cashier->addProduct(double(product));
+    timer.start();
+    if (!b.cashier->confirmCheckout())
+        state.SkipWithError("the first checkout did not complete");
+    const double first = double(timer.nsecsElapsed()) / 1e6;
+    qint64 elapsed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.cashier->setSearchText(QString());
@@ -218,6 +230,7 @@ void BM_CashierCheckoutThreeLines(benchmark::State& state)
     }
     const double each = double(elapsed) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["each_ms"] = each;
+    state.counters["first_ms"] = first;
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = floor > 0 ? each / floor : 0;
 }

@@ -238,6 +238,11 @@ public:
     // Marks the local data as changed at `stampMs` (now by default) and, unless told not to,
     // schedules a cloud sync pass.
     void touchLocalDataVersion(std::optional<qint64> stampMs = std::nullopt, bool scheduleCloudSync = true);
+    // The same in two steps, for a write that carries the version in its own commit: the
+    // settings row of `stampMs` (key, stored text), then, once that commit is kept, the
+    // field and the sync pass.
+    std::pair<QString, QString> localDataVersionRow(qint64 stampMs);
+    void noteLocalDataVersion(qint64 stampMs, bool scheduleCloudSync = true);
     // Schedules one sync pass after `delayMs` when automatic sync is on and a session exists.
     void scheduleCloudSync(int delayMs);
     void cancelCloudSync();
@@ -377,8 +382,6 @@ private:
     void ensureStockCodes();
     // Writes settings rows in order inside one transaction; throws when the store refuses.
     void writeSettingRows(const std::vector<std::pair<QString, QString>>& rows);
-    // The data version row of `stamp`, and the field and sync pass once it is kept.
-    void noteLocalDataVersion(qint64 stamp, bool scheduleSync);
     QString errorTitle() const;
     QString doneTitle() const;
     void reportSaveFailure(const std::exception& error);

@@ -197,9 +197,14 @@ void WorkshopController::writeSettingRows(const std::vector<std::pair<QString, Q
 void WorkshopController::touchLocalDataVersion(std::optional<qint64> stampMs, bool scheduleSync)
 {
     const qint64 stamp = stampMs.value_or(Clock::instance().nowMs());
-    const SettingChange version = settingChange(Setting::localDataVersionMs, stamp);
-    writeSettingRows({{version.key, version.text()}});
+    writeSettingRows({localDataVersionRow(stamp)});
     noteLocalDataVersion(stamp, scheduleSync);
+}
+
+std::pair<QString, QString> WorkshopController::localDataVersionRow(qint64 stampMs)
+{
+    const SettingChange version = settingChange(Setting::localDataVersionMs, stampMs);
+    return {version.key, version.text()};
 }
 
 void WorkshopController::noteLocalDataVersion(qint64 stamp, bool scheduleSync)

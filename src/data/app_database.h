@@ -16,10 +16,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class QIODevice;
+
+// Settings rows that ride in a write's own commit without being part of the write: they
+// are written last, in a savepoint of their own. Refused, they alone are rolled back, the
+// write still commits, and `failure` says why, so a caller can tell it apart from the write
+// itself. A failure that ends the whole transaction still fails the write, with nothing kept.
+struct SettingsAlongside
+{
+    std::vector<std::pair<QString, QString>> rows;
+    std::optional<QString> failure;
+};
 
 // The one local store: a single SQLite file in "databases" under the application-support
 // folder, opened once on first use and kept open for the life of the process.
@@ -95,8 +106,10 @@ public:
     // `customerPhone` (upsertCustomer) when it is not empty. RETAIL_SALE_ITEMS_EMPTY,
     // RETAIL_SALE_ITEM_INVALID, RETAIL_PRODUCT_NOT_FOUND, RETAIL_STOCK_INSUFFICIENT or a
     // store error, and nothing is kept. The lines' saleId and the header's id are ignored.
-    // Answers the new sale id.
-    qint64 insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale);
+    // Answers the new sale id. `alongside` rides in the same commit, apart (see
+    // SettingsAlongside), so the sale and its data version reach the disk together.
+    qint64 insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
+                                           SettingsAlongside* alongside = nullptr);
     // The product form's writes, each in one transaction with the settings rows beside it (a
     // stock-code counter drawn for the row). The insert answers the new id; the update
     // writes the quantity only when `writeQuantity` (the form changed it), so a sale made

@@ -153,10 +153,11 @@ public:
         m_size = 0;
     }
 
-private:
     // The room a list of `rows` keeps on the side it grows: a small share of it, so the
     // rows move once per that many new rows.
     static size_t spareFor(size_t rows) { return std::max<size_t>(16, rows / 32); }
+
+private:
 
     // Moves the rows into a new block with `front` free rows before them and `back` after,
     // leaving a gap of `gap` raw rows before row `at`.

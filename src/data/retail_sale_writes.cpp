@@ -4,15 +4,44 @@
 #include "data/store_error.h"
 #include "platform/clock.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QSet>
 
 namespace {
 
 constexpr qint64 kMaxStoredQuantity = 9'999'999;
 
+void writeSettingRows(SqlConnection& db, const std::vector<std::pair<QString, QString>>& settings)
+{
+    for (const auto& [key, value] : settings)
+        db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
+}
+
+// The rows of `alongside` in a savepoint of the open transaction. A refusal rolls back the
+// savepoint alone and is noted; an error that ended the whole transaction goes on up, so
+// the write it rode with is not reported as kept.
+void writeAlongside(SqlConnection& db, SettingsAlongside& alongside)
+{
+    if (alongside.rows.empty())
+        return;
+    db.exec(QStringLiteral("SAVEPOINT settings_alongside"));
+    try {
+        writeSettingRows(db, alongside.rows);
+        db.exec(QStringLiteral("RELEASE settings_alongside"));
+    } catch (const std::exception& e) {
+        if (!db.inTransaction())
+            throw;
+        alongside.failure = e.what();
+        qWarning().noquote() << "Settings written beside a sale were refused:" << e.what();
+        db.exec(QStringLiteral("ROLLBACK TO settings_alongside"));
+        db.exec(QStringLiteral("RELEASE settings_alongside"));
+    }
+}
+
 } // namespace
 
-qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale)
+qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
+                                                    SettingsAlongside* alongside)
 {
     if (items.empty())
         throw StoreError(QStringLiteral("RETAIL_SALE_ITEMS_EMPTY"));
@@ -59,19 +88,12 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
     }
     if (!sale.customerPhone.isEmpty())
         upsertCustomer(sale.customerName, sale.customerPhone);
+    if (alongside)
+        writeAlongside(db, *alongside);
     transaction.commit();
     return saleId;
 }
 
-namespace {
-
-void writeSettingRows(SqlConnection& db, const std::vector<std::pair<QString, QString>>& settings)
-{
-    for (const auto& [key, value] : settings)
-        db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
-}
-
-} // namespace
 
 qint64 AppDatabase::insertRetailProduct(const RetailProductModel& product, const std::vector<std::pair<QString, QString>>& settings)
 {

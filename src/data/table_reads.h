@@ -290,7 +290,7 @@ RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, Ord
 {
     const size_t expected = expectedTableRows(db, order);
     RecordRows<Record> records;
-    records.reserve(expected, std::max<size_t>(16, expected / 32));
+    records.reserve(expected, RecordRows<Record>::spareFor(expected));
     adviseHugePages(records.block(), records.blockBytes());
     if (keys)
         keys->reserve(expected);

@@ -302,6 +302,14 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
 
     BusyScope busy(m_workshop);
     RetailSaleModel sale;
+    // The data version rides in the sale's own commit, so the sale is never on disk without
+    // it; refused on its own, it is told apart below and the sale is kept.
+    SettingsAlongside version;
+    try {
+        version.rows.push_back(m_workshop.localDataVersionRow(saleTime));
+    } catch (const std::exception& e) {
+        version.failure = describe(e);
+    }
     try {
         sale.receiptNo = generateRetailSaleReceiptNo();
         sale.customerName = name;
@@ -317,7 +325,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         sale.createdAt = saleTime;
         // The customer is written inside the same transaction: a sale is never kept without
         // the customer its debt belongs to.
-        sale.id = m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale);
+        sale.id = m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &version);
     } catch (const std::exception& e) {
         const QString code = describe(e);
         qWarning().noquote() << "Retail sale refused:" << code;
@@ -350,12 +358,12 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         notices << tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
                        + describe(e);
     }
-    try {
-        m_workshop.touchLocalDataVersion(saleTime);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Data version after a retail sale failed:" << e.what();
+    if (version.failure) {
+        qWarning().noquote() << "Data version after a retail sale failed:" << *version.failure;
         notices << tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
-                       + QStringLiteral(": ") + describe(e);
+                       + QStringLiteral(": ") + *version.failure;
+    } else {
+        m_workshop.noteLocalDataVersion(saleTime);
     }
     try {
         if (m_workshop.hooks().syncWorkshopStoreProfile)

@@ -3,6 +3,12 @@
 #include "data/store_error.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -200,6 +206,43 @@ TEST_F(RetailSale, VersionWriteFailingAfterCommitStillReturnsTheOneSale)
     EXPECT_TRUE(lastSnack().contains(QStringLiteral("Could not update the data version")));
     EXPECT_TRUE(lastSnack().contains(sale->receiptNo));
     EXPECT_FALSE(workshop().isBusy());
+}
+
+// A sale and its data version reach the disk in one commit: a stop between two commits
+// would keep a sale whose change the data version does not show.
+TEST_F(RetailSale, SaleAndItsDataVersionCommitTogether)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
+    workshop().loadData();
+    std::vector<std::string> events;  // written main tables and commits, in order
+    sqlite3* handle = db().handle();
+    sqlite3_update_hook(
+        handle,
+        [](void* seen, int, const char* database, const char* table, sqlite3_int64) {
+            if (std::strcmp(database, "main") == 0)
+                static_cast<std::vector<std::string>*>(seen)->push_back(table);
+        },
+        &events);
+    sqlite3_commit_hook(
+        handle,
+        [](void* seen) {
+            static_cast<std::vector<std::string>*>(seen)->push_back("COMMIT");
+            return 0;
+        },
+        &events);
+    const auto sale = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    sqlite3_update_hook(handle, nullptr, nullptr);
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+    ASSERT_TRUE(sale);
+
+    const auto saleRow = std::find(events.begin(), events.end(), "retail_sales");
+    ASSERT_NE(saleRow, events.end());
+    const auto commit = std::find(saleRow, events.end(), "COMMIT");
+    ASSERT_NE(commit, events.end());
+    EXPECT_NE(std::find(saleRow, commit, "settings"), commit) << "the version row is written before the sale's commit";
+    EXPECT_EQ(std::find(commit, events.end(), "settings"), events.end()) << "and not again after it";
+    EXPECT_EQ(workshop().localDataVersionMs(), sale->createdAt);
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("localDataVersionMs")), QString::number(sale->createdAt));
 }
 
 TEST_F(RetailSale, AppliedCouponIsMarkedAfterTheCommitAndAFailedMarkIsNamed)
