@@ -58,6 +58,10 @@ struct Bench
         e.device = &device;
         e.fileExists = [](const QString&) { return false; };
         workshop = std::make_unique<WorkshopController>(e);
+        // The shell's message host listens in the application; without a listener the
+        // controller would write every message to the log instead.
+        QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),
+                         [](const QString&, const QString&, bool, const QString&, bool) {});
         workshop->loadData();
         operations = std::make_unique<RetailOperations>(*workshop);
         cashier = std::make_unique<RetailCashierState>();
@@ -199,7 +203,8 @@ void BM_CashierCheckoutThreeLines(benchmark::State& state)
 {
     Bench& b = bench();
     static int serial = 0;
-    constexpr int kFloorRuns = 30;
+    // As many raw runs as timed checkouts, so that both meet the disk's sync times alike.
+    constexpr int kFloorRuns = 60;
     QElapsedTimer floorTimer;
     floorTimer.start();
     for (int i = 0; i < kFloorRuns; ++i)

@@ -14,13 +14,26 @@ void checkColumns(const Schema::Table& table, const SqlRow& row)
     }
 }
 
+// Appends `name` as a quoted identifier, its own quotes doubled.
+void appendQuoted(QString& out, QStringView name)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+}
+
 } // namespace
 
 QString quotedIdentifier(const QString& name)
 {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QString quoted;
+    quoted.reserve(name.size() + 2);
+    appendQuoted(quoted, name);
+    return quoted;
 }
 
 SqlRow withoutId(const SqlRow& row)
@@ -36,22 +49,29 @@ SqlRow withoutId(const SqlRow& row)
 qint64 insertRow(SqlConnection& db, const Schema::Table& table, const SqlRow& row, Conflict conflict)
 {
     checkColumns(table, row);
-    QStringList names;
-    QStringList marks;
-    std::vector<SqlValue> values;
-    for (int i = 0; i < row.size(); ++i) {
-        names << quotedIdentifier(row.name(i));
-        marks << QStringLiteral("?");
-        values.push_back(row.value(i));
-    }
     // A plain INSERT aborts on conflict all the same; an explicit OR clause would also override
     // the OR IGNORE of the change tracker's triggers and fail on a row noted twice.
-    const QString verb = conflict == Conflict::Replace ? QStringLiteral("INSERT OR REPLACE")
-                                                       : QStringLiteral("INSERT");
-    const QString sql = names.isEmpty()
-        ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quotedIdentifier(table.name))
-        : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-              .arg(verb, quotedIdentifier(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    QString sql;
+    sql.reserve(40 + table.name.size() + row.size() * 24);
+    sql += conflict == Conflict::Replace ? QLatin1String("INSERT OR REPLACE INTO ") : QLatin1String("INSERT INTO ");
+    appendQuoted(sql, table.name);
+    std::vector<SqlValue> values;
+    values.reserve(size_t(row.size()));
+    if (row.size() == 0) {
+        sql += QLatin1String(" DEFAULT VALUES");
+    } else {
+        sql += QLatin1String(" (");
+        for (int i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                sql += QLatin1Char(',');
+            appendQuoted(sql, row.name(i));
+            values.push_back(row.value(i));
+        }
+        sql += QLatin1String(") VALUES (");
+        for (int i = 0; i < row.size(); ++i)
+            sql += i > 0 ? QLatin1String(",?") : QLatin1String("?");
+        sql += QLatin1Char(')');
+    }
     db.execute(sql, values);
     return db.lastInsertRowId();
 }
@@ -61,15 +81,22 @@ int updateRow(SqlConnection& db, const Schema::Table& table, const SqlRow& row, 
     checkColumns(table, row);
     if (row.size() == 0)
         return 0;
-    QStringList sets;
+    // Plain UPDATE for the same reason: an update notes the row's old and new id, which are one.
+    QString sql;
+    sql.reserve(40 + table.name.size() + row.size() * 28);
+    sql += QLatin1String("UPDATE ");
+    appendQuoted(sql, table.name);
+    sql += QLatin1String(" SET ");
     std::vector<SqlValue> values;
+    values.reserve(size_t(row.size()) + 1);
     for (int i = 0; i < row.size(); ++i) {
-        sets << quotedIdentifier(row.name(i)) + QStringLiteral(" = ?");
+        if (i > 0)
+            sql += QLatin1String(", ");
+        appendQuoted(sql, row.name(i));
+        sql += QLatin1String(" = ?");
         values.push_back(row.value(i));
     }
     values.push_back(id);
-    // Plain UPDATE for the same reason: an update notes the row's old and new id, which are one.
-    return db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
-                          .arg(quotedIdentifier(table.name), sets.join(QStringLiteral(", "))),
-                      values);
+    sql += QLatin1String(" WHERE id = ?");
+    return db.execute(sql, values);
 }

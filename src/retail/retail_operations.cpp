@@ -426,20 +426,20 @@ struct ByBackofficeOrder
 // An order of positions after the list changed: the positions that stay, moved to where
 // they are now (their order among themselves holds), then the fresh ones put in their place.
 template <typename Less>
-void patchOrder(std::vector<size_t>& order, const std::vector<size_t>& after, const std::vector<bool>& freshAt,
+void patchOrder(std::vector<size_t>& order, const std::vector<size_t>& after, const std::vector<char>& freshAt,
                 const std::vector<size_t>& fresh, const std::function<bool(size_t)>& belongs, Less less)
 {
-    std::vector<size_t> kept;
-    kept.reserve(order.size() + fresh.size());
-    for (size_t before : order) {
+    // In place: the kept positions only ever move towards the front.
+    size_t kept = 0;
+    for (const size_t before : order) {
         const size_t now = after[before];
         if (now != ListPatch::kRemoved && !freshAt[now])
-            kept.push_back(now);
+            order[kept++] = now;
     }
+    order.resize(kept);
     for (size_t position : fresh)
         if (belongs(position))
-            kept.insert(std::lower_bound(kept.begin(), kept.end(), position, less), position);
-    order = std::move(kept);
+            order.insert(std::lower_bound(order.begin(), order.end(), position, less), position);
 }
 
 } // namespace
@@ -495,11 +495,11 @@ bool RetailOperations::patchCatalog() const
         gone.push_back(before);
     }
     std::sort(fresh.begin(), fresh.end());
-    std::vector<bool> freshAt(products.size(), false);
+    std::vector<char> freshAt(products.size(), 0);  // bytes, not bits: read once per row of both orders
     for (size_t position : fresh) {
         if (position >= products.size())
             return false;
-        freshAt[position] = true;
+        freshAt[position] = 1;
     }
     Catalog& catalog = *m_catalog;
     if (!catalog.codes.patch(products, after, gone, fresh))
