@@ -83,12 +83,12 @@ void TableChangeTracker::clearNotes(SqlConnection& connection)
     connection.execute(QStringLiteral("UPDATE temp.%1 SET pending = 0 WHERE pending <> 0").arg(kCounts));
 }
 
-std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlConnection& connection)
+std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlConnection& connection, bool ownRead)
 {
     try {
         // Notes taken inside a transaction could be rolled back after the lists showed
         // them; the next look outside starts afresh instead.
-        if (connection.inTransaction()) {
+        if (connection.inTransaction() && !ownRead) {
             m_primed = false;
             return std::nullopt;
         }

@@ -37,7 +37,9 @@ public:
     explicit TableChangeTracker(QStringList tables) : m_tables(std::move(tables)) {}
 
     // The tables written since the previous call, with their rows; none means every table.
-    std::optional<QHash<QString, ChangedRows>> takeChanges(SqlConnection& connection);
+    // `ownRead`: the open transaction is the caller's own read of the store, begun after
+    // making sure that no write was open, so the notes cannot be rolled back under it.
+    std::optional<QHash<QString, ChangedRows>> takeChanges(SqlConnection& connection, bool ownRead = false);
     // The next look reports every table (after a reload that failed half-way).
     void invalidate() { m_primed = false; }
 

@@ -138,15 +138,23 @@ void WorkshopController::loadData()
     // Only the rows written since the last reload are read again; every list still equals
     // its table afterwards, since an unwritten row cannot differ from its last read.
     SqlConnection& connection = db().database();
-    const auto changes = m_tableChanges.takeChanges(connection);
+    // One read of the store for the whole reload: every list comes from the same moment,
+    // and the store's read lock is taken once instead of once per statement. Inside a
+    // caller's transaction the reload reads within it, and the tracker does not trust it.
+    std::optional<SqlTransaction> snapshot;
+    if (!connection.inTransaction())
+        snapshot.emplace(connection, SqlTransaction::Kind::Deferred);
     QStringList reloaded;
     try {
+        const auto changes = m_tableChanges.takeChanges(connection, snapshot.has_value());
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
     if (reloadList(connection, m_##name, table, changes, [this] { return db().reader; })         \
         && !reloaded.contains(QLatin1String(table)))                                             \
         reloaded.append(QStringLiteral(table));
         KORVANTA_TABLE_LISTS(KORVANTA_RELOAD)
 #undef KORVANTA_RELOAD
+        if (snapshot)
+            snapshot->commit();
     } catch (...) {
         m_tableChanges.invalidate();
         throw;
