@@ -76,21 +76,33 @@ QVariantMap RecordListModel::get(int row) const
 std::vector<size_t> ListPatch::positionsAfter() const
 {
     // The rows that stay keep their order; they fill, in turn, the places that no row put
-    // in took.
-    std::vector<size_t> after(sizeBefore, kRemoved);
+    // in took. Between two rows taken out, and between two places taken, the rows keep one
+    // shift, so the map is filled a run at a time.
+    std::vector<size_t> after(sizeBefore);
     size_t removedAt = 0;
     size_t insertedAt = 0;
+    size_t before = 0;
     size_t next = 0;
-    for (size_t before = 0; before < sizeBefore; ++before) {
-        if (removedAt < removed.size() && removed[removedAt] == before) {
-            ++removedAt;
-            continue;
-        }
+    while (before < sizeBefore) {
         while (insertedAt < inserted.size() && inserted[insertedAt] == next) {
             ++insertedAt;
             ++next;
         }
-        after[before] = next++;
+        if (removedAt < removed.size() && removed[removedAt] == before) {
+            after[before++] = kRemoved;
+            ++removedAt;
+            continue;
+        }
+        // The run ends at the next row taken out, or where the next place taken interrupts.
+        size_t end = removedAt < removed.size() ? std::min(removed[removedAt], sizeBefore) : sizeBefore;
+        if (insertedAt < inserted.size() && inserted[insertedAt] >= next)
+            end = std::min(end, before + (inserted[insertedAt] - next));
+        end = std::max(end, before + 1);
+        const size_t shift = next - before;
+        for (size_t i = before; i < end; ++i)
+            after[i] = i + shift;
+        next += end - before;
+        before = end;
     }
     return after;
 }

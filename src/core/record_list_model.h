@@ -295,7 +295,7 @@ private:
         size_t high = m_keys.rows();
         while (low < high) {
             const size_t middle = low + (high - low) / 2;
-            if (m_keys.order()->compare(keyAt(middle).data(), key) < 0)
+            if (recordOrder().compare(m_records[middle], key) < 0)
                 low = middle + 1;
             else
                 high = middle;
@@ -307,9 +307,14 @@ private:
     bool fitsAt(size_t at, const OrderValue* key) const
     {
         const TableOrder& order = *m_keys.order();
-        if (at > 0 && order.compare(keyAt(at - 1).data(), key) >= 0)
+        if (m_keys.isKept()) {
+            if (at > 0 && order.compare(keyAt(at - 1).data(), key) >= 0)
+                return false;
+            return at + 1 >= m_keys.rows() || order.compare(key, keyAt(at + 1).data()) < 0;
+        }
+        if (at > 0 && recordOrder().compare(m_records[at - 1], key) >= 0)
             return false;
-        return at + 1 >= m_keys.rows() || order.compare(key, keyAt(at + 1).data()) < 0;
+        return at + 1 >= m_keys.rows() || recordOrder().compare(m_records[at + 1], key) > 0;
     }
 
     RecordRows<T> m_records;

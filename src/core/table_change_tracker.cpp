@@ -79,8 +79,10 @@ bool TableChangeTracker::install(SqlConnection& connection)
 void TableChangeTracker::clearNotes(SqlConnection& connection)
 {
     // Two single statements, which the connection keeps prepared, rather than one text of two.
-    connection.execute(QStringLiteral("DELETE FROM temp.%1").arg(kRows));
-    connection.execute(QStringLiteral("UPDATE temp.%1 SET pending = 0 WHERE pending <> 0").arg(kCounts));
+    static const QString clearRows = QStringLiteral("DELETE FROM temp.%1").arg(kRows);
+    static const QString clearCounts = QStringLiteral("UPDATE temp.%1 SET pending = 0 WHERE pending <> 0").arg(kCounts);
+    connection.execute(clearRows);
+    connection.execute(clearCounts);
 }
 
 std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlConnection& connection, bool ownRead)
@@ -92,8 +94,14 @@ std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlCo
             m_primed = false;
             return std::nullopt;
         }
-        const qint64 schemaVersion = connection.queryCount(QStringLiteral("PRAGMA main.schema_version"));
-        const qint64 dataVersion = connection.queryCount(QStringLiteral("PRAGMA main.data_version"));
+        // The texts are built once: a reload after one sale runs these every time.
+        static const QString schemaVersionText = QStringLiteral("PRAGMA main.schema_version");
+        static const QString dataVersionText = QStringLiteral("PRAGMA main.data_version");
+        static const QString countText = QStringLiteral("SELECT count(*) FROM temp.%1").arg(kCounts);
+        static const QString pendingText = QStringLiteral("SELECT name, pending FROM temp.%1 WHERE pending > 0").arg(kCounts);
+        static const QString idsText = QStringLiteral("SELECT name, rid FROM temp.%1 ORDER BY name, rid").arg(kRows);
+        const qint64 schemaVersion = connection.queryCount(schemaVersionText);
+        const qint64 dataVersion = connection.queryCount(dataVersionText);
         const bool trusted = m_primed && m_handle == connection.handle() && schemaVersion == m_schemaVersion
                           && dataVersion == m_dataVersion;
         if (!trusted) {
@@ -102,23 +110,23 @@ std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlCo
             if (!install(connection))
                 return std::nullopt;
             m_handle = connection.handle();
-            m_schemaVersion = connection.queryCount(QStringLiteral("PRAGMA main.schema_version"));
+            m_schemaVersion = connection.queryCount(schemaVersionText);
             m_dataVersion = dataVersion;
             m_primed = true;
             return std::nullopt;
         }
-        if (connection.queryCount(QStringLiteral("SELECT count(*) FROM temp.%1").arg(kCounts)) != m_tables.size()) {
+        if (connection.queryCount(countText) != m_tables.size()) {
             m_primed = false;
             return std::nullopt;
         }
         QHash<QString, ChangedRows> changes;
-        for (const SqlRow& row : connection.query(QStringLiteral("SELECT name, pending FROM temp.%1 WHERE pending > 0").arg(kCounts))) {
+        for (const SqlRow& row : connection.query(pendingText)) {
             const QString table = row.value(0).toText();
             ChangedRows& changed = changes[table];
             changed.wholeTable = row.value(1).toInteger() > kMaxRowsPerTable || !m_tablesWithRowIds.contains(table);
         }
         if (!changes.isEmpty()) {
-            SqlStatement ids(connection, QStringLiteral("SELECT name, rid FROM temp.%1 ORDER BY name, rid").arg(kRows));
+            SqlStatement ids(connection, idsText);
             while (ids.step()) {
                 const auto it = changes.find(ids.columnText(0));
                 if (it != changes.end() && !it->wholeTable)

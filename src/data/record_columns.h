@@ -292,10 +292,11 @@ public:
     {
         const std::span<const RecordColumn<Record>> columns = Record::columns();
         m_positions.reserve(columns.size());
+        const int count = statement.columnCount();
         for (const RecordColumn<Record>& column : columns) {
             int position = -1;
-            for (int i = 0; i < statement.columnCount(); ++i) {
-                if (statement.columnName(i) == QStringView(column.name)) {
+            for (int i = 0; i < count; ++i) {
+                if (statement.columnNamed(i, QLatin1StringView(column.latinName))) {
                     position = i;
                     break;
                 }

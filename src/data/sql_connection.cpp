@@ -262,6 +262,12 @@ QString SqlStatement::columnName(int i) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
 }
 
+bool SqlStatement::columnNamed(int i, QAnyStringView name, Qt::CaseSensitivity cs) const
+{
+    const char* own = sqlite3_column_name(m_stmt, i);
+    return own && QAnyStringView::compare(QUtf8StringView(own), name, cs) == 0;
+}
+
 SqlValue SqlStatement::column(int i) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QAnyStringView>
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -172,6 +173,8 @@ public:
 
     int columnCount() const;
     QString columnName(int i) const;
+    // Whether the column is named `name`, compared without building a text for the name.
+    bool columnNamed(int i, QAnyStringView name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     SqlValue column(int i) const;
     qint64 columnInteger(int i) const;
     double columnReal(int i) const;

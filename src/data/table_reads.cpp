@@ -330,7 +330,7 @@ OrderColumns::OrderColumns(const SqlStatement& statement, const TableOrder& orde
     for (const OrderTerm& term : order.terms) {
         int position = -1;
         for (int i = 0; i < statement.columnCount(); ++i) {
-            if (statement.columnName(i).compare(term.column, Qt::CaseInsensitive) == 0) {
+            if (statement.columnNamed(i, term.column, Qt::CaseInsensitive)) {
                 position = i;
                 break;
             }

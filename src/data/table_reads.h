@@ -191,6 +191,22 @@ public:
         return values;
     }
 
+    // The record's place against `key` under the order, as TableOrder::compare of its key:
+    // the terms are taken one at a time, only until one differs, and no key is built.
+    int compare(const Record& record, const OrderValue* key) const
+    {
+        const std::span<const RecordColumn<Record>> columns = Record::columns();
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const int column = m_columns[i];
+            const OrderValue own = column < 0 ? OrderValue() : OrderValue::fromValue(columns[size_t(column)].write(record));
+            const OrderTerm& term = m_order->terms[i];
+            const int c = OrderValue::compare(own, key[i], term.noCase);
+            if (c != 0)
+                return term.descending ? -c : c;
+        }
+        return 0;
+    }
+
     // Whether the record's fields give `stored` its place: each value the same under its
     // term's collation.
     bool matches(const Record& record, const OrderValue* stored) const

@@ -148,23 +148,28 @@ bool RetailCodeIndex::patch(RecordSpan<RetailProductModel> products, const std::
         m_freeSlots.push_back(slot);
     }
     // The rows that stay keep their order, so each holder stays first among its code's
-    // products.
-    m_slotAt.assign(products.size(), kNoSlot);
-    for (size_t slot = 0; slot < m_position.size(); ++slot) {
-        if (m_position[slot] == kFree)
+    // products. One pass over the old positions, in order, into the spare array.
+    size_t placed = 0;
+    m_spareSlotAt.assign(products.size(), kNoSlot);
+    for (size_t before = 0; before < m_slotAt.size(); ++before) {
+        const quint32 slot = m_slotAt[before];
+        if (slot == kNoSlot)
             continue;
-        const size_t now = after[m_position[slot]];
-        if (now >= products.size())
+        const size_t now = after[before];
+        if (now >= products.size() || m_spareSlotAt[now] != kNoSlot)
             return false;
         m_position[slot] = now;
-        m_slotAt[now] = quint32(slot);
+        m_spareSlotAt[now] = slot;
+        ++placed;
     }
+    m_slotAt.swap(m_spareSlotAt);
     for (size_t position : fresh) {
         if (position >= products.size() || m_slotAt[position] != kNoSlot)
             return false;
         add(takeSlot(position, codesOf(products[position])));
+        ++placed;
     }
-    return std::find(m_slotAt.begin(), m_slotAt.end(), kNoSlot) == m_slotAt.end();
+    return placed == products.size();
 }
 
 std::optional<size_t> RetailCodeIndex::find(const QString& code) const

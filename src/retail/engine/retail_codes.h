@@ -62,6 +62,7 @@ private:
     std::vector<Codes> m_codes;       // per slot
     std::vector<size_t> m_position;   // per slot, kFree for a slot not in use
     std::vector<quint32> m_slotAt;    // per position
+    std::vector<quint32> m_spareSlotAt;  // the next m_slotAt while a patch builds it
     std::vector<quint32> m_freeSlots;
 };
 
