@@ -262,10 +262,48 @@ QString SqlStatement::columnName(int i) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
 }
 
+namespace {
+
+constexpr uint codeUnit(QChar c) { return c.unicode(); }
+constexpr uint codeUnit(char16_t c) { return c; }
+constexpr uint codeUnit(char c) { return uchar(c); }
+constexpr uint codeUnit(char8_t c) { return c; }
+constexpr uint asciiLower(uint c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+} // namespace
+
 bool SqlStatement::columnNamed(int i, QAnyStringView name, Qt::CaseSensitivity cs) const
 {
     const char* own = sqlite3_column_name(m_stmt, i);
-    return own && QAnyStringView::compare(QUtf8StringView(own), name, cs) == 0;
+    if (!own)
+        return false;
+    // The store's column names are ASCII: they are compared unit by unit, with no text built
+    // for either side. Anything else takes the full comparison.
+    qsizetype length = 0;
+    for (; own[length] != 0; ++length) {
+        if (uchar(own[length]) >= 0x80) {
+            length = -1;
+            break;
+        }
+    }
+    const int ascii = length < 0 ? -1 : name.visit([&](auto view) {
+        const auto* units = view.data();
+        for (qsizetype k = 0; k < view.size(); ++k)
+            if (codeUnit(units[k]) >= 0x80)
+                return -1;
+        if (view.size() != length)
+            return 0;
+        for (qsizetype k = 0; k < length; ++k) {
+            const uint a = uchar(own[k]);
+            const uint b = codeUnit(units[k]);
+            if (cs == Qt::CaseSensitive ? a != b : asciiLower(a) != asciiLower(b))
+                return 0;
+        }
+        return 1;
+    });
+    if (ascii >= 0)
+        return ascii == 1;
+    return QAnyStringView::compare(QUtf8StringView(own), name, cs) == 0;
 }
 
 SqlValue SqlStatement::column(int i) const
