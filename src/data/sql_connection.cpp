@@ -265,9 +265,7 @@ QString SqlStatement::columnName(int i) const
 namespace {
 
 constexpr uint codeUnit(QChar c) { return c.unicode(); }
-constexpr uint codeUnit(char16_t c) { return c; }
 constexpr uint codeUnit(char c) { return uchar(c); }
-constexpr uint codeUnit(char8_t c) { return c; }
 constexpr uint asciiLower(uint c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 } // namespace

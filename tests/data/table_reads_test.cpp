@@ -206,4 +206,38 @@ TEST_F(PositionalReads, EveryColumnReadsAsItsRowMapWhateverItHolds)
     expectPositionalReadsAsRowMaps<ExpenseModel>(db);
 }
 
+// A query's column names are matched as the general text comparison matches them, whichever
+// form the name comes in, case folded or not, ASCII or beyond it.
+TEST_F(PositionalReads, ColumnNamesMatchAsTextsDo)
+{
+    SqlConnection db(path(QStringLiteral("names.db")), SqlConnection::Mode::ReadWriteCreate);
+    SqlStatement statement(db, QStringLiteral("SELECT 1 AS id, 2 AS updatedAt, 3 AS \"créé\", 4 AS \"\""));
+    ASSERT_EQ(statement.columnCount(), 4);
+    const QString wide = QStringLiteral("UPDATEDAT");
+    const QString accented = QStringLiteral("CRÉÉ");
+    const QByteArray utf8 = QByteArrayLiteral("cr\xc3\xa9\xc3\xa9");
+    struct Case
+    {
+        int column;
+        QAnyStringView name;
+        Qt::CaseSensitivity cs;
+    };
+    const Case cases[] = {
+        {0, QLatin1StringView("id"), Qt::CaseSensitive},       {0, QLatin1StringView("ID"), Qt::CaseSensitive},
+        {0, QLatin1StringView("ID"), Qt::CaseInsensitive},     {0, QLatin1StringView("i"), Qt::CaseInsensitive},
+        {0, QLatin1StringView("idx"), Qt::CaseSensitive},      {1, QStringView(wide), Qt::CaseInsensitive},
+        {1, QStringView(wide), Qt::CaseSensitive},             {1, QLatin1StringView("updatedAt"), Qt::CaseSensitive},
+        {2, QUtf8StringView(utf8), Qt::CaseSensitive},         {2, QStringView(accented), Qt::CaseInsensitive},
+        {2, QStringView(accented), Qt::CaseSensitive},         {2, QLatin1StringView("cree"), Qt::CaseInsensitive},
+        {2, QLatin1StringView("cr\xe9\xe9"), Qt::CaseSensitive}, {3, QLatin1StringView(""), Qt::CaseSensitive},
+        {3, QLatin1StringView("x"), Qt::CaseSensitive},
+    };
+    for (const Case& c : cases) {
+        const bool expected = QAnyStringView::compare(statement.columnName(c.column), c.name, c.cs) == 0;
+        EXPECT_EQ(statement.columnNamed(c.column, c.name, c.cs), expected)
+            << "column " << c.column << " against " << c.name.toString().toStdString()
+            << (c.cs == Qt::CaseSensitive ? " (exact)" : " (case folded)");
+    }
+}
+
 } // namespace
