@@ -4,7 +4,6 @@
 #include "data/store_error.h"
 #include "platform/clock.h"
 
-#include <QtCore/QDebug>
 #include <QtCore/QSet>
 
 namespace {
@@ -31,8 +30,7 @@ void writeAlongside(SqlConnection& db, SettingsAlongside& alongside)
     } catch (const std::exception& e) {
         if (!db.inTransaction())
             throw;
-        alongside.failure = e.what();
-        qWarning().noquote() << "Settings written beside a sale were refused:" << e.what();
+        alongside.failure = e.what();  // the caller reports it, beside the write it rode with
         db.exec(QStringLiteral("ROLLBACK TO settings_alongside"));
         db.exec(QStringLiteral("RELEASE settings_alongside"));
     }
@@ -93,7 +91,6 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
     transaction.commit();
     return saleId;
 }
-
 
 qint64 AppDatabase::insertRetailProduct(const RetailProductModel& product, const std::vector<std::pair<QString, QString>>& settings)
 {
