@@ -111,9 +111,28 @@ double rawStartupSeconds()
 
 } // namespace
 
-// The child process of BM_PeakMemoryAfterStartup: one start-up, then its peak resident size.
+namespace {
+
+// The resident size the process has now, in KiB, from /proc (0 where there is none).
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+// The child process of BM_PeakMemoryAfterStartup: one start-up, then its peak resident size
+// and the resident size it had before the store was opened (the toolkit and the libraries).
 int runStartupChild(const QString& folder)
 {
+    const long before = residentKiB();
     Platform platform;
     AppDatabase::resetForTests(folder);
     WorkshopController workshop(platform.environment());
@@ -121,7 +140,12 @@ int runStartupChild(const QString& folder)
         return 1;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);  // KiB
+    std::printf("%ld %ld\n", usage.ru_maxrss, before);  // KiB
+    if (qEnvironmentVariableIsSet("KORVANTA_BENCH_MEMORY_DETAIL")) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "%s", status.readAll().constData());
+    }
     return 0;
 }
 
@@ -164,6 +188,7 @@ static void BM_PeakMemoryAfterStartup(benchmark::State& state)
     const QString folder = sharedLargeWorkshopFolder();
     const double fileBytes = double(QFileInfo(storeFile()).size());
     double peakBytes = 0;
+    double baseBytes = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child=") + folder});
@@ -171,9 +196,12 @@ static void BM_PeakMemoryAfterStartup(benchmark::State& state)
             state.SkipWithError("the start-up process failed");
             return;
         }
-        peakBytes = child.readAllStandardOutput().trimmed().toDouble() * 1024.0;
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        peakBytes = figures.value(0).toDouble() * 1024.0;
+        baseBytes = figures.value(1).toDouble() * 1024.0;
     }
     state.counters["peak_MiB"] = peakBytes / 1048576.0;
+    state.counters["base_MiB"] = baseBytes / 1048576.0;
     state.counters["file_MiB"] = fileBytes / 1048576.0;
     state.counters["x_file"] = peakBytes / fileBytes;
 }

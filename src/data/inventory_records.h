@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/record_codes.h"
+#include "data/compact_optional.h"
+#include "data/record_text.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QString>
@@ -59,13 +61,13 @@ struct InventoryPurchaseModel
 
 struct InventorySaleModel
 {
-    std::optional<qint64> id;
-    QString receiptNo;
+    CompactOptional<qint64> id;
+    RecordText receiptNo;
     qint64 itemId = 0;
-    QString itemName;
-    QString buyerName;
-    QString buyerPhone;
-    QString invoiceNo;
+    RecordText itemName;
+    RecordText buyerName;
+    RecordText buyerPhone;
+    RecordText invoiceNo;
     qint64 quantity = 0;
     double unitCost = 0.0;
     double sellUnitPrice = 0.0;
@@ -73,7 +75,7 @@ struct InventorySaleModel
     double totalAmount = 0.0;
     double paidAmount = 0.0;  // a row without it was paid in full
     double profit = 0.0;
-    QString note;
+    RecordText note;
     qint64 soldAt = 0;
     qint64 createdAt = 0;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/compact_optional.h"
 #include "data/record_fields.h"
+#include "data/record_text.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QString>
@@ -76,18 +78,18 @@ void readField(typename MemberOf<decltype(Member)>::Record& record, SqlValue& va
 {
     using Field = typename MemberOf<decltype(Member)>::Field;
     Field& field = record.*Member;
-    if constexpr (std::is_same_v<Field, QString>) {
+    if constexpr (std::is_same_v<Field, QString> || std::is_same_v<Field, RecordText>) {
         if (Rule.emptyListText && value.isNull())
             field = QStringLiteral("[]");
         else
             field = FieldRead::text(value, Rule.strict, place);
     } else if constexpr (std::is_same_v<Field, qint64>) {
         field = std::max(Rule.minimum, FieldRead::integer(value, Rule.fallback, Rule.strict, place));
-    } else if constexpr (std::is_same_v<Field, std::optional<qint64>>) {
+    } else if constexpr (std::is_same_v<Field, std::optional<qint64>> || std::is_same_v<Field, CompactOptional<qint64>>) {
         field = FieldRead::optionalInteger(value, Rule.strict, place);
     } else if constexpr (std::is_same_v<Field, double>) {
         field = FieldRead::real(value, 0.0, place);
-    } else if constexpr (std::is_same_v<Field, std::optional<double>>) {
+    } else if constexpr (std::is_same_v<Field, std::optional<double>> || std::is_same_v<Field, CompactOptional<double>>) {
         field = FieldRead::optionalReal(value, place);
     } else if constexpr (std::is_same_v<Field, bool>) {
         field = FieldRead::flag(value, Rule.fallback != 0, place);
@@ -109,7 +111,7 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
     using Field = typename MemberOf<decltype(Member)>::Field;
     Field& field = record.*Member;
     const SqlValue::Kind kind = statement.columnKind(position);
-    if constexpr (std::is_same_v<Field, QString>) {
+    if constexpr (std::is_same_v<Field, QString> || std::is_same_v<Field, RecordText>) {
         if (kind == SqlValue::Kind::Null) {
             field = Rule.emptyListText ? QStringLiteral("[]") : QString();
             return true;
@@ -126,7 +128,7 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         else
             return false;
         return true;
-    } else if constexpr (std::is_same_v<Field, std::optional<qint64>>) {
+    } else if constexpr (std::is_same_v<Field, std::optional<qint64>> || std::is_same_v<Field, CompactOptional<qint64>>) {
         if (kind == SqlValue::Kind::Integer)
             field = statement.columnInteger(position);
         else if (kind == SqlValue::Kind::Null)
@@ -134,7 +136,8 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         else
             return false;
         return true;
-    } else if constexpr (std::is_same_v<Field, double> || std::is_same_v<Field, std::optional<double>>) {
+    } else if constexpr (std::is_same_v<Field, double> || std::is_same_v<Field, std::optional<double>>
+                         || std::is_same_v<Field, CompactOptional<double>>) {
         if (kind == SqlValue::Kind::Integer)
             field = double(statement.columnInteger(position));
         else if (kind == SqlValue::Kind::Real)
@@ -186,12 +189,16 @@ SqlValue writeField(const typename MemberOf<decltype(Member)>::Record& record)
     const Field& field = record.*Member;
     if constexpr (std::is_same_v<Field, std::optional<qint64>> || std::is_same_v<Field, std::optional<double>>)
         return optionalValue(field);
+    else if constexpr (std::is_same_v<Field, CompactOptional<qint64>> || std::is_same_v<Field, CompactOptional<double>>)
+        return optionalValue(field.toOptional());
     else if constexpr (std::is_same_v<Field, bool>)
         return flagValue(field);
     else if constexpr (std::is_same_v<Field, QStringList>)
         return stringListToJson(field);
     else if constexpr (std::is_enum_v<Field>)
         return SqlValue(qint64(field));
+    else if constexpr (std::is_same_v<Field, RecordText>)
+        return SqlValue(field.toString());
     else
         return SqlValue(field);
 }
@@ -215,7 +222,7 @@ constexpr RecordColumn<typename MemberOf<decltype(Member)>::Record> field(const 
 {
     using Field = typename MemberOf<decltype(Member)>::Field;
     constexpr bool integral = std::is_same_v<Field, qint64> || std::is_same_v<Field, std::optional<qint64>>
-                              || std::is_enum_v<Field>;
+                              || std::is_same_v<Field, CompactOptional<qint64>> || std::is_enum_v<Field>;
     constexpr bool jsonList = std::is_same_v<Field, QStringList> || Rule.emptyListText;
     return {name,     declaration,           &readField<Member, Rule>, &writeField<Member>,
             latin,    Rule.strict && integral, jsonList,                 &readFieldAt<Member, Rule>};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/compact_optional.h"
+#include "data/record_text.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QString>
@@ -35,10 +37,10 @@ struct RetailProductModel
 // The header of one cashier sale.
 struct RetailSaleModel
 {
-    std::optional<qint64> id;
-    QString receiptNo;
-    QString customerName;
-    QString customerPhone;
+    CompactOptional<qint64> id;
+    RecordText receiptNo;
+    RecordText customerName;
+    RecordText customerPhone;
     qint64 itemsCount = 0;
     double subtotal = 0.0;
     double discount = 0.0;
@@ -46,7 +48,7 @@ struct RetailSaleModel
     double paidAmount = 0.0;  // a row without it was paid in full
     double costTotal = 0.0;
     double profit = 0.0;
-    QString note;
+    RecordText note;
     qint64 createdAt = 0;
 
     static constexpr const char* kRecordName = "RetailSaleModel";
@@ -57,11 +59,11 @@ struct RetailSaleModel
 
 struct RetailSaleItemModel
 {
-    std::optional<qint64> id;
+    CompactOptional<qint64> id;
     qint64 saleId = 0;
     qint64 productId = 0;
-    QString productName;
-    QString productSku;
+    RecordText productName;
+    RecordText productSku;
     qint64 quantity = 0;
     double costPrice = 0.0;
     double sellPrice = 0.0;

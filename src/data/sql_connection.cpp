@@ -489,7 +489,8 @@ QString SqlTextCache::text(int column, std::string_view utf8)
         std::string().swap(c.bytes);
         return convert();
     }
-    QString text = convert();
+    // Kept in the block form a record's text holds, so every record sharing it shares one block.
+    QString text = RecordText::compacted(convert());
     if (count < kMaxTexts && c.bytes.size() + utf8.size() < std::numeric_limits<quint32>::max()) {
         if ((count + 1) * 2 > c.slots.size()) {
             std::vector<quint64> grown(c.slots.size() * 2, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/record_text.h"
+
 #include <QtCore/QAnyStringView>
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -46,6 +48,7 @@ public:
     SqlValue(bool v) : m_v(qint64(v ? 1 : 0)) {}
     SqlValue(double v) : m_v(v) {}
     SqlValue(const QString& v) : m_v(v) {}
+    SqlValue(const RecordText& v) : m_v(v.toString()) {}
     SqlValue(const char* v) : m_v(QString::fromUtf8(v)) {}
     SqlValue(const QByteArray& v) : m_v(v) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/compact_optional.h"
+#include "data/record_text.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QString>
@@ -21,36 +23,36 @@ enum class DeviceStatus : qint64 { Diagnosing = 0, Repairing = 1, Ready = 2, Del
 // row holding a number where a name belongs is damaged, and is reported rather than shown.
 struct DeviceModel
 {
-    std::optional<qint64> id;
-    QString ticketId;
-    QString customerName;
-    QString customerPhone;
-    QString deviceModel;
-    QString issue;
-    QString partName;
+    CompactOptional<qint64> id;
+    RecordText ticketId;
+    RecordText customerName;
+    RecordText customerPhone;
+    RecordText deviceModel;
+    RecordText issue;
+    RecordText partName;
     bool partFromInventory = false;
     qint64 status = 0;
     double estimatedCost = 0.0;
     double paid = 0.0;
-    std::optional<double> partCost;
+    CompactOptional<double> partCost;
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
-    QString note;
-    std::optional<qint64> expectedDeliveryAt;
+    RecordText note;
+    CompactOptional<qint64> expectedDeliveryAt;
     QStringList imagePaths;
     bool hasAttachments = false;
     QStringList attachments;
-    std::optional<qint64> warrantyUntilAt;
-    QString warrantyNote;
-    QString technicianName;
-    QString technicianPhone;
-    std::optional<qint64> technicianScheduledAt;
-    std::optional<qint64> technicianDurationMin;
-    QString technicianNote;
-    std::optional<qint64> intakePowerState;  // 1 working, 0 not working, else unspecified
+    CompactOptional<qint64> warrantyUntilAt;
+    RecordText warrantyNote;
+    RecordText technicianName;
+    RecordText technicianPhone;
+    CompactOptional<qint64> technicianScheduledAt;
+    CompactOptional<qint64> technicianDurationMin;
+    RecordText technicianNote;
+    CompactOptional<qint64> intakePowerState;  // 1 working, 0 not working, else unspecified
     bool hasDeviceLock = false;
-    std::optional<qint64> deviceLockType;    // 1 pattern, 2 passcode, else unspecified
-    QString deviceLockCode;
+    CompactOptional<qint64> deviceLockType;    // 1 pattern, 2 passcode, else unspecified
+    RecordText deviceLockCode;
 
     // The stored status code; codes outside DeviceStatus are kept as they are.
     DeviceStatus statusCode() const { return DeviceStatus(status); }
@@ -65,12 +67,12 @@ struct DeviceModel
 // One payment on a ticket after intake (device_payments).
 struct DevicePaymentModel
 {
-    std::optional<qint64> id;
+    CompactOptional<qint64> id;
     qint64 deviceId = 0;
     double amount = 0.0;
     qint64 createdAt = 0;
-    QString receiptNo;           // the collection receipt it came from, else empty
-    QString distributionMethod;  // "equal" or "manual" for a collection receipt, else empty
+    RecordText receiptNo;           // the collection receipt it came from, else empty
+    RecordText distributionMethod;  // "equal" or "manual" for a collection receipt, else empty
 
     static constexpr const char* kRecordName = "DevicePaymentModel";
     static std::span<const RecordColumn<DevicePaymentModel>> columns();

@@ -267,7 +267,7 @@ bool InventoryDamageFormState::save()
     }
     const DeviceModel* device = relatedDevice();
     const std::optional<qint64> deviceId = device ? device->id : std::nullopt;
-    const QString ticketId = device ? device->ticketId : QString();
+    const QString ticketId = device ? device->ticketId.toString() : QString();
     const qint64 at = chosenTimeMs();
     setSaving(true);
     const bool ok = manual ? m_operations->addManualDeviceDamage(at, deviceId, ticketId, manualPartName(), m_note,

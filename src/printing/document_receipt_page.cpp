@@ -92,7 +92,7 @@ DocumentReceiptPage buildDocumentReceiptPage(const WorkshopController& workshop,
     page.totalPaid = values.totalPaid.trimmed();
     page.remaining = values.remaining.trimmed();
     page.trackingLink = values.trackingLink.trimmed();
-    for (const QString& note : {ticket.note, ticket.technicianNote, ticket.warrantyNote})
+    for (const RecordText& note : {ticket.note, ticket.technicianNote, ticket.warrantyNote})
         if (!note.trimmed().isEmpty())
             page.technicianNotes.append(note.trimmed());
     page.receiptNote = values.receiptNote;

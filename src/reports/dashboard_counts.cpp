@@ -14,7 +14,7 @@ int countDevices(RecordSpan<DeviceModel> devices, Pred pred)
     return int(std::count_if(devices.begin(), devices.end(), pred));
 }
 
-std::vector<TopStat> topBy(RecordSpan<DeviceModel> devices, QString DeviceModel::*field, int limit)
+std::vector<TopStat> topBy(RecordSpan<DeviceModel> devices, RecordText DeviceModel::*field, int limit)
 {
     QHash<QString, int> positions;
     std::vector<TopStat> stats;

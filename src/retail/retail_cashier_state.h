@@ -102,7 +102,7 @@ public:
     bool hasCouponOffer() const;
     std::optional<qint64> appliedCouponId() const { return m_appliedCouponId; }
     bool saving() const { return m_saving; }
-    QString lastReceiptNo() const { return m_lastSale ? m_lastSale->receiptNo : QString(); }
+    QString lastReceiptNo() const { return m_lastSale ? m_lastSale->receiptNo.toString() : QString(); }
 
     // A code from the scanner field (Enter) or its add button: one unit, the cart tab, the
     // beep. True when a unit was added.

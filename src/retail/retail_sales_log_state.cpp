@@ -393,7 +393,7 @@ void RetailSaleReturnState::rebuild()
 QString RetailSaleReturnState::subtitle() const
 {
     const RetailSaleModel* sale = m_operations && m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : nullptr;
-    const QString receipt = sale ? sale->receiptNo : (m_openedWith ? m_openedWith->receiptNo : QString());
+    const QString receipt = sale ? sale->receiptNo.toString() : (m_openedWith ? m_openedWith->receiptNo.toString() : QString());
     int lines = 0;
     for (const auto& entry : m_selected)
         lines += entry.second > 0 ? 1 : 0;

@@ -135,14 +135,14 @@ double DeviceDetailsState::remaining(const DeviceModel& device) const
 
 QString DeviceDetailsState::title() const
 {
-    const QString ticket = m_opened ? m_opened->ticketId : QString();
+    const QString ticket = m_opened ? m_opened->ticketId.toString() : QString();
     return tr(QStringLiteral("تفاصيل"), QStringLiteral("Details")) + QLatin1Char(' ') + ticket;
 }
 
 QString DeviceDetailsState::customerName() const
 {
     const auto d = currentDevice();
-    return d ? d->customerName : QString();
+    return d ? d->customerName.toString() : QString();
 }
 
 int DeviceDetailsState::statusCode() const
@@ -661,7 +661,7 @@ void DeviceDetailsState::confirmInstallment()
     const QString model = device.deviceModel.trimmed();
     const bool created = createInstallmentPlanForSource(m_operations->workshop(), device.customerName, device.customerPhone,
                                                         *plan, device.ticketId, device.id.value_or(0),
-                                                        DebtSourceType::Device, model.isEmpty() ? device.ticketId : model);
+                                                        DebtSourceType::Device, model.isEmpty() ? device.ticketId.toString() : model);
     if (created && m_shown)
         deliverFresh(device);
 }

@@ -580,7 +580,7 @@ void DeviceFormState::applyInventoryPartSelections(const std::vector<qint64>& id
         // The exact sum, so the figure shown is the one saved and previewed.
         m_partCost = sum > 0 ? formatMoneyValueForInput(sum) : QString();
     } else {
-        m_partName = m_device ? m_device->partName : QString();
+        m_partName = m_device ? m_device->partName.toString() : QString();
         m_partCost.clear();
     }
     Q_EMIT textsChanged();

@@ -395,7 +395,7 @@ QVariant DevicesListModel::cardValue(const WorkshopController& w, const DeviceMo
     case CreatedTextRole:
         return w.formatDateTimeFromMillis(d.createdAt);
     case IdentityRole:
-        return QStringLiteral("desktop-device-") + (d.id ? QString::number(*d.id) : d.ticketId);
+        return QStringLiteral("desktop-device-") + (d.id ? QString::number(*d.id) : d.ticketId.toString());
     default:
         return {};
     }

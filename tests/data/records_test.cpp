@@ -22,8 +22,11 @@ std::string show(const QString& s) { return '"' + s.toStdString() + '"'; }
 std::string show(qint64 v) { return std::to_string(v); }
 std::string show(double v) { return QString::number(v, 'g', 17).toStdString(); }
 std::string show(bool v) { return v ? "true" : "false"; }
+std::string show(const RecordText& s) { return show(s.toString()); }
 template <typename T>
 std::string show(const std::optional<T>& v) { return v ? show(*v) : std::string("absent"); }
+template <typename T>
+std::string show(const CompactOptional<T>& v) { return show(v.toOptional()); }
 std::string show(const QStringList& l) { return show(l.join(QLatin1Char('|'))); }
 
 // One field read from one stored value: the field's text form, or "error".

@@ -319,7 +319,7 @@ QString InstallmentDialogState::sourceTitle() const
             return {};
         if (chosen.size() == 1) {
             const QString model = chosen.front().deviceModel.trimmed();
-            return model.isEmpty() ? chosen.front().ticketId : model;
+            return model.isEmpty() ? chosen.front().ticketId.toString() : model;
         }
         return QString::number(chosen.size()) + tr(QStringLiteral(" أجهزة صيانة"), QStringLiteral(" repair devices"));
     }
@@ -400,7 +400,7 @@ QString InstallmentDialogState::selectionLine() const
 {
     if (repairSource()) {
         const std::vector<DeviceModel> chosen = selectedRepairs();
-        return (chosen.empty() ? QString() : chosen.front().customerName) + QStringLiteral(" • ") + money(sourceAmount());
+        return (chosen.empty() ? QString() : chosen.front().customerName.toString()) + QStringLiteral(" • ") + money(sourceAmount());
     }
     qint64 quantity = 0;
     for (const RetailProductModel& p : selectedProducts())

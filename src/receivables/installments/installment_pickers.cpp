@@ -325,7 +325,7 @@ QVariantList InstallmentRepairsPickerState::rows() const
         row.insert(QStringLiteral("id"), double(*t.id));
         row.insert(QStringLiteral("title"), t.ticketId + QStringLiteral(" • ") + t.customerName);
         const QString phone = t.customerPhone.trimmed();
-        row.insert(QStringLiteral("subtitle"), t.deviceModel + QLatin1Char('\n') + (phone.isEmpty() ? noPhone : t.customerPhone));
+        row.insert(QStringLiteral("subtitle"), t.deviceModel + QLatin1Char('\n') + (phone.isEmpty() ? noPhone : t.customerPhone.toString()));
         row.insert(QStringLiteral("amountText"), m_money ? m_money(remainingFor(t)) : QString());
         row.insert(QStringLiteral("selected"), m_selectedIds.contains(*t.id));
         out.append(row);

@@ -80,7 +80,7 @@ QString buildCompactAllDevicesReportMessage(const WorkshopController& workshop, 
         const QString model = d.deviceModel.trimmed();
         const TextPair status = deviceStatusLabel(d.status);
         out.tableRow({QString::number(i + 1),
-                      compactReportCell(model.isEmpty() ? d.ticketId : d.ticketId + QLatin1Char(' ') + model, 24),
+                      compactReportCell(model.isEmpty() ? d.ticketId.toString() : d.ticketId + QLatin1Char(' ') + model, 24),
                       compactReportCell(d.customerName, 18), compactReportCell(workshop.tr(status.ar, status.en), 14),
                       out.money(std::max(0.0, d.estimatedCost - totalPaid(d)))});
     }

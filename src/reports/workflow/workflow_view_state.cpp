@@ -160,7 +160,7 @@ QVariantList WorkflowViewState::chips() const
 
 QString WorkflowViewState::topTicketId() const
 {
-    return hasTopPriority() ? m_result->riskEntries.front().device.ticketId : QString();
+    return hasTopPriority() ? m_result->riskEntries.front().device.ticketId.toString() : QString();
 }
 
 QString WorkflowViewState::topLine() const

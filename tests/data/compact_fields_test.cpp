@@ -1,0 +1,176 @@
+#include "data/app_database.h"
+#include "data/compact_optional.h"
+#include "data/record_text.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct TextCase
+{
+    const char* name;
+    QString text;
+};
+
+// Texts in every form a QString arrives in: null, empty, static data, a block with spare
+// capacity (what decoding Arabic from UTF-8 leaves), a reserved block and a substring that
+// starts inside another string's block.
+std::vector<TextCase> textCases()
+{
+    QString reserved = QStringLiteral("Galaxy A54");
+    reserved.reserve(64);
+    const QString whole = QStringLiteral("prefix-Redmi Note 12");
+    return {
+        {"null", QString()},
+        {"empty", QString(QLatin1String(""))},
+        {"static literal", QStringLiteral("iPhone 13")},
+        {"decoded Arabic", QString::fromUtf8("شاشة مكسورة")},
+        {"reserved", reserved},
+        {"substring", QStringView(whole).mid(7).toString()},
+        {"outside the basic plane", QString::fromUtf8("\xF0\x9F\x98\x80 emoji")},
+    };
+}
+
+TEST(RecordText, HoldsEveryFormOfTextAndSharesItsCharacters)
+{
+    for (const TextCase& c : textCases()) {
+        SCOPED_TRACE(c.name);
+        QString source = c.text;
+        const RecordText text = source;
+        EXPECT_EQ(text.toString(), c.text);
+        EXPECT_EQ(text.isEmpty(), c.text.isEmpty());
+        EXPECT_EQ(text.size(), c.text.size());
+        EXPECT_TRUE(text == c.text);
+        // Empty and null are one value, read as the null QString.
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(text.toString().isNull());
+        }
+        // Every QString made from it shares its block.
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(text.toString().constData(), text.constData());
+            EXPECT_EQ(QString(text).constData(), text.constData());
+        }
+        // A changed copy, or a changed source, leaves the text as it was.
+        QString changed = text;
+        changed.append(QLatin1Char('!'));
+        source.append(QLatin1Char('?'));
+        EXPECT_EQ(text.toString(), c.text);
+        // A copy and a text made again from its QString share the block.
+        const RecordText copy = text;
+        const RecordText again = text.toString();
+        EXPECT_EQ(copy.constData(), text.constData());
+        EXPECT_EQ(again.constData(), text.constData());
+        EXPECT_EQ(copy, text);
+    }
+}
+
+TEST(RecordText, OrdersAndHashesAsQString)
+{
+    const std::vector<TextCase> cases = textCases();
+    for (const TextCase& a : cases) {
+        for (const TextCase& b : cases) {
+            const RecordText x = a.text;
+            const RecordText y = b.text;
+            EXPECT_EQ(x < y, a.text < b.text) << a.name << " < " << b.name;
+            EXPECT_EQ(x == y, a.text == b.text) << a.name << " == " << b.name;
+            const auto sign = [](int n) { return (n > 0) - (n < 0); };
+            EXPECT_EQ(sign(x.compare(y.view())), sign(a.text.compare(b.text))) << a.name << " vs " << b.name;
+        }
+        EXPECT_EQ(qHash(RecordText(a.text), 7), qHash(a.text, 7)) << a.name;
+    }
+}
+
+TEST(RecordText, CompactedStringsAreSharedAsTheyAre)
+{
+    for (const TextCase& c : textCases()) {
+        SCOPED_TRACE(c.name);
+        const QString compact = RecordText::compacted(c.text);
+        EXPECT_EQ(compact, c.text);
+        // Made once in the held form: each text made from it takes that block.
+        const RecordText first = compact;
+        const RecordText second = compact;
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(first.constData(), compact.constData());
+            EXPECT_EQ(second.constData(), compact.constData());
+        }
+    }
+}
+
+TEST(CompactOptional, ReadsAndComparesAsStdOptional)
+{
+    const std::vector<std::optional<qint64>> integers = {std::nullopt, 0, -1, 5, std::numeric_limits<qint64>::max(),
+                                                         std::numeric_limits<qint64>::min() + 1};
+    for (const auto& a : integers) {
+        const CompactOptional<qint64> x = a;
+        EXPECT_EQ(x.has_value(), a.has_value());
+        EXPECT_EQ(x.value_or(42), a.value_or(42));
+        EXPECT_EQ(std::optional<qint64>(x), a);
+        for (const auto& b : integers) {
+            const CompactOptional<qint64> y = b;
+            EXPECT_EQ(x == y, a == b);
+            EXPECT_EQ(x < y, a < b);
+            EXPECT_EQ(x <= y, a <= b);
+            EXPECT_EQ(x == b, a == b);
+        }
+    }
+    const std::vector<std::optional<double>> reals = {std::nullopt, 0.0, -0.0, 2.5, -1e300,
+                                                      std::numeric_limits<double>::infinity(), std::nan("")};
+    for (const auto& a : reals) {
+        const CompactOptional<double> x = a;
+        EXPECT_EQ(x.has_value(), a.has_value());
+        if (a && !std::isnan(*a)) {
+            EXPECT_EQ(*x, *a);
+        }
+        if (a && std::isnan(*a)) {
+            EXPECT_TRUE(std::isnan(*x)) << "a NaN is a value, not an absent one";
+        }
+    }
+    // The one pattern kept for "no value": the smallest integer reads as absent.
+    EXPECT_FALSE(CompactOptional<qint64>(std::numeric_limits<qint64>::min()).has_value());
+    CompactOptional<qint64> cleared = 7;
+    cleared = std::nullopt;
+    EXPECT_FALSE(cleared.has_value());
+    EXPECT_THROW((void)cleared.value(), std::bad_optional_access);
+}
+
+class CompactRecords : public TempFolderTest
+{
+};
+
+// Tickets read from a real store file keep their texts, and the rows that repeat a text (a
+// customer's Arabic name on each of their tickets) share one block of it.
+TEST_F(CompactRecords, StoredTextsReadBackWholeAndRepeatedOnesShareOneBlock)
+{
+    AppDatabase& store = AppDatabase::instance();
+    const QString name = QString::fromUtf8("زينب علي");
+    for (int i = 0; i < 3; ++i) {
+        DeviceModel d;
+        d.ticketId = QStringLiteral("1000%1").arg(i);
+        d.customerName = name;
+        d.customerPhone = QStringLiteral("07701234567");
+        d.deviceModel = QStringLiteral("Galaxy A54");
+        d.issue = QString::fromUtf8("شاشة مكسورة \xF0\x9F\x98\x80");
+        d.createdAt = d.updatedAt = 1'700'000'000'000 + i;
+        d.expectedDeliveryAt = i == 1 ? std::optional<qint64>() : std::optional<qint64>(1'700'100'000'000);
+        d.partCost = i == 2 ? std::optional<double>(12.5) : std::nullopt;
+        store.insertDevice(d);
+    }
+    const std::vector<DeviceModel> devices = store.getDevices();
+    ASSERT_EQ(devices.size(), 3u);
+    for (const DeviceModel& d : devices) {
+        EXPECT_EQ(d.customerName, name);
+        EXPECT_EQ(d.issue.toString(), QString::fromUtf8("شاشة مكسورة \xF0\x9F\x98\x80"));
+        EXPECT_TRUE(d.note.isEmpty());
+        EXPECT_EQ(d.customerName.constData(), devices.front().customerName.constData());
+        EXPECT_EQ(d.expectedDeliveryAt.has_value(), d.ticketId != QStringLiteral("10001"));
+        EXPECT_EQ(d.partCost.has_value(), d.ticketId == QStringLiteral("10002"));
+    }
+}
+
+} // namespace
