@@ -8,6 +8,7 @@
 #include "data/sql_connection.h"
 #include "tickets/ticket_migration.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
@@ -312,7 +313,12 @@ const QString& sharedLargeWorkshopFolder()
 {
     static QTemporaryDir dir;
     static const QString folder = [] {
-        const QString f = dir.filePath(QStringLiteral("large"));
+        // KORVANTA_BENCH_WORKSHOP names a folder that keeps the workshop between runs (it is
+        // generated there once); a run's benchmarks may change its rows.
+        const QString kept = qEnvironmentVariable("KORVANTA_BENCH_WORKSHOP");
+        if (!kept.isEmpty() && QFileInfo::exists(kept + QStringLiteral("/korvanta.db")))
+            return kept;
+        const QString f = kept.isEmpty() ? dir.filePath(QStringLiteral("large")) : kept;
         AppDatabase::resetForTests(f);
         generateLargeWorkshop(AppDatabase::instance().database());
         AppDatabase::resetForTests();

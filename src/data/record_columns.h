@@ -118,7 +118,10 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         }
         if (kind != SqlValue::Kind::Text)
             return false;
-        field = statement.readText(position, texts);
+        if constexpr (std::is_same_v<Field, RecordText>)
+            field = statement.readRecordText(position, texts);
+        else
+            field = statement.readText(position, texts);
         return true;
     } else if constexpr (std::is_same_v<Field, qint64>) {
         if (kind == SqlValue::Kind::Integer)

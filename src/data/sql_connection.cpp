@@ -395,12 +395,20 @@ void SqlStatement::readValues(SqlRow& row, SqlTextCache* texts) const
 
 QString SqlStatement::readText(int i, SqlTextCache* texts) const
 {
+    if (texts)
+        return readRecordText(i, texts).toString();
+    const std::string_view utf8 = columnUtf8(i);
+    return utf8.empty() ? QString() : QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+RecordText SqlStatement::readRecordText(int i, SqlTextCache* texts) const
+{
     const std::string_view utf8 = columnUtf8(i);
     if (utf8.empty())
-        return QString();
+        return RecordText();
     if (texts)
-        return texts->text(i, utf8);
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        return texts->shared(i, utf8);
+    return RecordText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
 void SqlStatement::readValue(int i, SqlValue& value, SqlTextCache* texts) const
@@ -445,7 +453,7 @@ quint64 hashOf(std::string_view s)
 
 } // namespace
 
-QString SqlTextCache::text(int column, std::string_view utf8)
+RecordText SqlTextCache::shared(int column, std::string_view utf8)
 {
     // A column of texts that repeat (a product's name on each of its sale lines, a customer's
     // phone on each ticket) shares one string per text. One whose first look-ups almost never
@@ -454,7 +462,7 @@ QString SqlTextCache::text(int column, std::string_view utf8)
     constexpr qint64 kTrialLookups = 4096;
     constexpr size_t kMaxTexts = size_t(1) << 16;
     constexpr size_t kFirstSlots = 1024;  // doubled while over half full, so probes stay short
-    const auto convert = [&] { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); };
+    const auto convert = [&] { return RecordText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))); };
     if (size_t(column) >= m_columns.size())
         m_columns.resize(size_t(column) + 1);
     Column& c = m_columns[size_t(column)];
@@ -490,7 +498,7 @@ QString SqlTextCache::text(int column, std::string_view utf8)
         return convert();
     }
     // Kept in the block form a record's text holds, so every record sharing it shares one block.
-    QString text = RecordText::compacted(convert());
+    RecordText text = convert();
     if (count < kMaxTexts && c.bytes.size() + utf8.size() < std::numeric_limits<quint32>::max()) {
         if ((count + 1) * 2 > c.slots.size()) {
             std::vector<quint64> grown(c.slots.size() * 2, 0);

@@ -122,7 +122,9 @@ class SqlConnection;
 class SqlTextCache
 {
 public:
-    QString text(int column, std::string_view utf8);
+    QString text(int column, std::string_view utf8) { return shared(column, utf8).toString(); }
+    // The same text as a record holds it: a hit costs one reference to the kept block.
+    RecordText shared(int column, std::string_view utf8);
 
 private:
     // Open addressing over the texts' bytes, kept in one block per column: a look-up costs a
@@ -135,7 +137,7 @@ private:
         quint64 hash = 0;
         quint32 offset = 0;
         quint32 length = 0;
-        QString text;
+        RecordText text;
     };
     struct Column
     {
@@ -196,6 +198,8 @@ public:
     void readValue(int i, SqlValue& value, SqlTextCache* texts = nullptr) const;
     // A text column of the current row as readValue reads it (only for a text).
     QString readText(int i, SqlTextCache* texts = nullptr) const;
+    // The same text as a record's field holds it.
+    RecordText readRecordText(int i, SqlTextCache* texts = nullptr) const;
 
 private:
     SqlConnection* m_connection;
