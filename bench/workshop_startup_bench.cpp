@@ -141,11 +141,6 @@ int runStartupChild(const QString& folder)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld %ld\n", usage.ru_maxrss, before);  // KiB
-    if (qEnvironmentVariableIsSet("KORVANTA_BENCH_MEMORY_DETAIL")) {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly))
-            std::fprintf(stderr, "%s", status.readAll().constData());
-    }
     return 0;
 }
 
