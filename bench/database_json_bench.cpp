@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 // Export and import of a large workshop, each beside its floor. For the export: SQLite alone
 // stepping through the same rows and touching every value ("x_raw", the time as a multiple of

@@ -32,6 +32,21 @@ function(korvanta_add_qml_module target)
         VERSION 1.0
         OUTPUT_DIRECTORY ${KORVANTA_QML_DIR}/${_folder}
         ${_optional})
+    # Byte code alone compiles in a fraction of the time of the generated C++, and runs every
+    # page the same: the development and CI builds take it, releases keep the C++.
+    # Each byte-code unit is a data array behind Qt's private QML header, whose templates cost
+    # more to instantiate than the array: the module's units compile as one.
+    if(NOT KORVANTA_QML_AOT)
+        set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+        get_target_property(_sources ${target} SOURCES)
+        set(_cache_units)
+        foreach(_source IN LISTS _sources)
+            if(_source MATCHES "/\\.rcc/qmlcache/${target}_.*\\.cpp$")
+                list(APPEND _cache_units ${_source})
+            endif()
+        endforeach()
+        korvanta_write_batches(${target} qml_byte_code 0 ${_cache_units})
+    endif()
 endfunction()
 
 # Where every module's qmldir and type information is written.

@@ -1,5 +1,6 @@
 #include "core/countries.h"
 
+#include "core/icu_text.h"
 #include "core/number_date_format.h"
 #include "core/setting_tags.h"
 #include "core/translation.h"
@@ -68,11 +69,6 @@ const QHash<QString, QStringList>& extraCallingCodes()
         {u"SH"_s, {u"+247"_s}},
     };
     return extra;
-}
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
 QString currencyName(const QString& code, UCurrNameStyle style)

@@ -1,5 +1,6 @@
 #include "core/number_date_format.h"
 
+#include "core/icu_text.h"
 #include "core/translation.h"
 
 #include <QtCore/QHash>
@@ -121,11 +122,6 @@ const icu::DecimalFormatSymbols* symbolsFor(const QString& resolved)
 icu::UnicodeString toIcu(const QString& text)
 {
     return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "data/receivables_records.h"
 
 #include <QCoro/QCoroTask>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>

@@ -3,7 +3,7 @@
 #include "data/records.h"
 #include "data/sql_connection.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>

@@ -16,15 +16,6 @@ SqlValue idValue(const std::optional<qint64>& id)
     return id ? SqlValue(*id) : SqlValue();
 }
 
-std::optional<SqlRow> firstRow(SqlConnection& db, const QString& sql, const std::vector<SqlValue>& args)
-{
-    SqlStatement st(db, sql);
-    st.bindAll(args);
-    if (!st.step())
-        return std::nullopt;
-    return st.row();
-}
-
 // Deletes the payments of every ticket of `phone`, then the tickets; answers how many tickets.
 int deleteTicketsOfPhone(SqlConnection& db, const QString& phone)
 {

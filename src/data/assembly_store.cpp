@@ -9,15 +9,6 @@
 
 namespace {
 
-std::optional<SqlRow> firstRow(SqlConnection& db, const QString& sql, const std::vector<SqlValue>& args)
-{
-    SqlStatement st(db, sql);
-    st.bindAll(args);
-    if (!st.step())
-        return std::nullopt;
-    return st.row();
-}
-
 } // namespace
 
 namespace AssemblyStore {

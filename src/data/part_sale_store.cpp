@@ -12,15 +12,6 @@
 
 namespace {
 
-std::optional<SqlRow> firstRow(SqlConnection& db, const QString& sql, const std::vector<SqlValue>& args)
-{
-    SqlStatement st(db, sql);
-    st.bindAll(args);
-    if (!st.step())
-        return std::nullopt;
-    return st.row();
-}
-
 InventorySaleModel storedSale(SqlConnection& db, qint64 saleId)
 {
     const auto row = firstRow(db, QStringLiteral("SELECT * FROM inventory_sales WHERE id = ?"), {saleId});

@@ -2,7 +2,7 @@
 
 #include "data/sql_connection.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -15,7 +15,7 @@ namespace {
 constexpr qint64 kMaxStock = 9'999'999;
 const QString kRetailScope = QStringLiteral("retail");
 
-QString nameKey(const QString& name)
+QString retailSupplierKey(const QString& name)
 {
     return name.trimmed().toLower();
 }
@@ -23,11 +23,11 @@ QString nameKey(const QString& name)
 // The purchases naming the same supplier as `name` (by the merged list's rule).
 std::vector<qint64> purchasesNaming(SqlConnection& db, const QString& name)
 {
-    const QString key = nameKey(name);
+    const QString key = retailSupplierKey(name);
     std::vector<qint64> ids;
     SqlStatement st(db, QStringLiteral("SELECT id, supplierName FROM retail_supplier_purchases"));
     while (st.step()) {
-        if (nameKey(st.columnText(1)) == key)
+        if (retailSupplierKey(st.columnText(1)) == key)
             ids.push_back(st.columnInteger(0));
     }
     return ids;
@@ -115,7 +115,7 @@ qint64 RetailStockStore::renameRetailSupplier(AppDatabase& store, const QString&
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
     const qint64 changed = rewritePurchases(db, n, p, o);
-    const qint64 deleted = nameKey(n) != nameKey(o) ? SparePartStore::deleteSupplierDirectoryRows(db, o, kRetailScope) : 0;
+    const qint64 deleted = retailSupplierKey(n) != retailSupplierKey(o) ? SparePartStore::deleteSupplierDirectoryRows(db, o, kRetailScope) : 0;
     const qint64 upserted = SparePartStore::upsertSupplierDirectoryRow(db, n, p, kRetailScope, Clock::instance().nowMs());
     transaction.commit();
     return changed + deleted + upserted;

@@ -234,15 +234,6 @@ void runStep(SqlConnection& db, int step)
     }
 }
 
-std::optional<SqlRow> firstRow(SqlConnection& db, const QString& sql, const std::vector<SqlValue>& args)
-{
-    SqlStatement st(db, sql);
-    st.bindAll(args);
-    if (!st.step())
-        return std::nullopt;
-    return st.row();
-}
-
 QString orIfEmpty(const QString& text, const QString& fallback)
 {
     const QString t = text.trimmed();

@@ -32,7 +32,7 @@ void writeSettings(SqlConnection& db, const std::vector<std::pair<QString, QStri
 
 // Kept beside the reader's rule on purpose: the store must match names exactly as the
 // merged supplier list groups them, which SQLite's own LOWER cannot (it folds ASCII only).
-QString nameKey(const QString& name)
+QString partSupplierKey(const QString& name)
 {
     return name.trimmed().toLower();
 }
@@ -41,12 +41,12 @@ QString nameKey(const QString& name)
 std::vector<qint64> idsNaming(SqlConnection& db, const QString& table, const QString& column, const QString& name,
                               const QString& where = {}, const std::vector<SqlValue>& args = {})
 {
-    const QString key = nameKey(name);
+    const QString key = partSupplierKey(name);
     std::vector<qint64> ids;
     SqlStatement st(db, QStringLiteral("SELECT id, %1 FROM %2%3").arg(column, table, where));
     st.bindAll(args);
     while (st.step()) {
-        if (nameKey(st.column(1).toText()) == key)
+        if (partSupplierKey(st.column(1).toText()) == key)
             ids.push_back(st.columnInteger(0));
     }
     return ids;
@@ -247,7 +247,7 @@ int SparePartStore::renameInventorySupplier(AppDatabase& store, const QString& n
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
     const int changed = replaceSupplierIn(db, n, phone, o, now);
-    if (nameKey(n) != nameKey(o))
+    if (partSupplierKey(n) != partSupplierKey(o))
         deleteDirectoryIn(db, o, QStringLiteral("inventory"));
     upsertDirectoryIn(db, n, phone, QStringLiteral("inventory"), now);
     transaction.commit();

@@ -731,3 +731,12 @@ void SqlTransaction::rollback()
     if (m_connection.inTransaction())
         m_connection.exec(QStringLiteral("ROLLBACK"));
 }
+
+std::optional<SqlRow> firstRow(SqlConnection& db, const QString& sql, const std::vector<SqlValue>& args)
+{
+    SqlStatement st(db, sql);
+    st.bindAll(args);
+    if (!st.step())
+        return std::nullopt;
+    return st.row();
+}

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -265,6 +266,9 @@ private:
 
 // Begins a transaction; rolls it back on destruction unless committed. An exception
 // thrown inside the scope therefore never leaves half a change behind.
+// The first row that `sql` answers with `args` bound, or none.
+std::optional<SqlRow> firstRow(SqlConnection& db, const QString& sql, const std::vector<SqlValue>& args);
+
 class SqlTransaction
 {
 public:

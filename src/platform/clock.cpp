@@ -1,18 +1,18 @@
 #include "platform/clock.h"
 
 namespace {
-const Clock* g_installed = nullptr;
+const Clock* g_installedClock = nullptr;
 }
 
 const Clock& Clock::instance()
 {
     static const SystemClock system;
-    return g_installed ? *g_installed : system;
+    return g_installedClock ? *g_installedClock : system;
 }
 
 void Clock::setInstance(const Clock* clock)
 {
-    g_installed = clock;
+    g_installedClock = clock;
 }
 
 qint64 SystemClock::nowMs() const

@@ -3,7 +3,7 @@
 #include <QtCore/QRandomGenerator>
 
 namespace {
-SecureRandom* g_installed = nullptr;
+SecureRandom* g_installedRandom = nullptr;
 }
 
 quint32 SecureRandom::uniform(quint32 bound)
@@ -23,12 +23,12 @@ quint32 SecureRandom::uniform(quint32 bound)
 SecureRandom& SecureRandom::instance()
 {
     static SystemSecureRandom system;
-    return g_installed ? *g_installed : system;
+    return g_installedRandom ? *g_installedRandom : system;
 }
 
 void SecureRandom::setInstance(SecureRandom* source)
 {
-    g_installed = source;
+    g_installedRandom = source;
 }
 
 quint32 SystemSecureRandom::next32()

@@ -7,7 +7,7 @@
 
 namespace {
 
-TimerFactory* g_installed = nullptr;
+TimerFactory* g_installedTimers = nullptr;
 
 class QtTimer final : public Timer
 {
@@ -40,12 +40,12 @@ private:
 TimerFactory& TimerFactory::instance()
 {
     static QtTimerFactory real;
-    return g_installed ? *g_installed : static_cast<TimerFactory&>(real);
+    return g_installedTimers ? *g_installedTimers : static_cast<TimerFactory&>(real);
 }
 
 void TimerFactory::setInstance(TimerFactory* factory)
 {
-    g_installed = factory;
+    g_installedTimers = factory;
 }
 
 std::unique_ptr<Timer> QtTimerFactory::create(Kind kind, std::function<void()> onTimeout)

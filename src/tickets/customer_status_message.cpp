@@ -7,6 +7,7 @@
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include <QtCore/QDebug>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <nlohmann/json.hpp>
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "printing/image_pdf.h"
 #include "printing/print_preview_dialog_state.h"
+#include "support/required_part.h"
 #include "support/cups_scheduler.h"
 
 #include <QtGui/QPainter>
@@ -28,7 +29,7 @@ protected:
         QString error;
         cups = PrivateCupsScheduler::shared(&error);
         if (!cups)
-            GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
+            KORVANTA_REAL_PART_MISSING("no private print scheduler: " << error.toStdString());
         dialogs = std::make_shared<ScriptedPrintDialogs>();
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         service = std::make_unique<CupsPrintService>(dialogs);

@@ -4,6 +4,7 @@
 #include "platform/bluetooth_link.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/printing_settings_state.h"
+#include "support/required_part.h"
 #include "support/cups_scheduler.h"
 
 #include <gtest/gtest.h>
@@ -360,7 +361,7 @@ protected:
         QString error;
         cups = PrivateCupsScheduler::shared(&error);
         if (!cups)
-            GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
+            KORVANTA_REAL_PART_MISSING("no private print scheduler: " << error.toStdString());
         dialogs = std::make_shared<ScriptedPrintDialogs>();
         service = std::make_unique<CupsPrintService>(dialogs);
         settings.reset();
@@ -434,7 +435,7 @@ TEST_F(PrinterSettings, PickFromSystemOffersTheQueuesUnderItsTitleAndStoresTheCh
     QString error;
     PrivateCupsScheduler* cups = PrivateCupsScheduler::shared(&error);
     if (!cups)
-        GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
+        KORVANTA_REAL_PART_MISSING("no private print scheduler: " << error.toStdString());
     ASSERT_TRUE(cups->addQueue(QStringLiteral("kv_pick"), QStringLiteral("Counter printer")));
     auto dialogs = std::make_shared<ScriptedPrintDialogs>();
     CupsPrintService service(dialogs);

@@ -1,6 +1,7 @@
 #include "receipt_fixture.h"
 
 #include "printing/service_receipt.h"
+#include "support/required_part.h"
 #include "support/cups_scheduler.h"
 #include "support/named_case.h"
 
@@ -50,7 +51,7 @@ protected:
         QString error;
         cups = PrivateCupsScheduler::shared(&error);
         if (!cups)
-            GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
+            KORVANTA_REAL_PART_MISSING("no private print scheduler: " << error.toStdString());
         ASSERT_TRUE(cups->addQueue(QStringLiteral("counter_main"), QStringLiteral("Counter")));
         ASSERT_TRUE(cups->addQueue(QStringLiteral("counter_second"), QStringLiteral("Labels")));
         workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("counter_main"));

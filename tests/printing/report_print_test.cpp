@@ -6,6 +6,7 @@
 #include "printing/report_image.h"
 #include "printing/report_pdf.h"
 #include "printing/report_printing.h"
+#include "support/required_part.h"
 #include "support/cups_scheduler.h"
 #include "support/named_case.h"
 
@@ -399,7 +400,7 @@ protected:
         QString error;
         cups = PrivateCupsScheduler::shared(&error);
         if (!cups)
-            GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
+            KORVANTA_REAL_PART_MISSING("no private print scheduler: " << error.toStdString());
         ASSERT_TRUE(cups->addQueue(QStringLiteral("reports_main"), QStringLiteral("Office")));
         ASSERT_TRUE(cups->addQueue(QStringLiteral("reports_second"), QStringLiteral("Counter")));
         workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("reports_main"));

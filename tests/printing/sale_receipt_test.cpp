@@ -6,6 +6,7 @@
 #include "printing/sale_receipt_pdf.h"
 #include "printing/sale_receipt_texts.h"
 #include "printing/stock_printing.h"
+#include "support/required_part.h"
 #include "support/cups_scheduler.h"
 #include "support/named_case.h"
 
@@ -428,7 +429,7 @@ protected:
         QString error;
         cups = PrivateCupsScheduler::shared(&error);
         if (!cups)
-            GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
+            KORVANTA_REAL_PART_MISSING("no private print scheduler: " << error.toStdString());
         ASSERT_TRUE(cups->addQueue(QStringLiteral("sales_main"), QStringLiteral("Counter")));
         workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("sales_main"));
         workshop().saveSetting(Setting::selectedDesktopPrinterName, QStringLiteral("Counter"));

@@ -5,6 +5,7 @@
 #include "printing/stock_barcode_print_sheet_state.h"
 #include "printing/stock_labels.h"
 #include "printing/stock_printing.h"
+#include "support/required_part.h"
 #include "support/cups_scheduler.h"
 #include "support/named_case.h"
 
@@ -355,12 +356,13 @@ protected:
     }
     bool useQueue()
     {
-        QString error;
-        cups = PrivateCupsScheduler::shared(&error);
+        cups = PrivateCupsScheduler::shared(&queueError);
         if (!cups)
             return false;
-        if (!cups->addQueue(QStringLiteral("labels_main"), QStringLiteral("Label printer")))
+        if (!cups->addQueue(QStringLiteral("labels_main"), QStringLiteral("Label printer"))) {
+            queueError = QStringLiteral("the queue labels_main could not be added");
             return false;
+        }
         workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("labels_main"));
         workshop().saveSetting(Setting::selectedDesktopPrinterName, QStringLiteral("Label printer"));
         return true;
@@ -382,6 +384,7 @@ protected:
     }
 
     PrivateCupsScheduler* cups = nullptr;
+    QString queueError;
     std::unique_ptr<ReportPrinting> reports;
     std::unique_ptr<StockPrinting> prints;
 };
@@ -404,7 +407,7 @@ TEST_F(LabelPrints, AMissingOrUnscannableCodePrintsNothingAndSaysWhy)
 TEST_F(LabelPrints, LabelsReachThePaperAtTheirSizeAndScanBack)
 {
     if (!useQueue())
-        GTEST_SKIP() << "no private print scheduler";
+        KORVANTA_REAL_PART_MISSING("no private print scheduler: " << queueError.toStdString());
     const std::pair<const char*, int> jobs[] = {{"auto_38", 3}, {"100x150", 1}, {"40x20", 2}};
     for (const auto& [preset, count] : jobs) {
         workshop().saveSetting(Setting::printerLabelSizeId, QString::fromLatin1(preset));
@@ -436,7 +439,7 @@ TEST_F(LabelPrints, LabelsReachThePaperAtTheirSizeAndScanBack)
 TEST_F(LabelPrints, ALocationLabelGoesThroughTheImagePath)
 {
     if (!useQueue())
-        GTEST_SKIP() << "no private print scheduler";
+        KORVANTA_REAL_PART_MISSING("no private print scheduler: " << queueError.toStdString());
     workshop().saveSetting(Setting::printerLabelSizeId, QStringLiteral("50x30"));
     workshop().saveSetting(Setting::workshopName, QStringLiteral("  "));
     ProductLocationModel location;

@@ -78,9 +78,12 @@ QString PrivateCupsScheduler::socketPath() const
 
 bool PrivateCupsScheduler::start(QString* error)
 {
-    const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
+    // KORVANTA_CUPSD names another scheduler program (a CI run can point it at nothing to see
+    // the printing tests go red).
+    const QString configured = qEnvironmentVariable("KORVANTA_CUPSD");
+    const QString cupsd = configured.isEmpty() ? QStringLiteral("/usr/sbin/cupsd") : configured;
     if (!QFile::exists(cupsd)) {
-        *error = QStringLiteral("cupsd is not installed");
+        *error = QStringLiteral("%1 is not installed").arg(cupsd);
         return false;
     }
     if (!m_root.isValid()) {

@@ -6,6 +6,7 @@
 #include "printing/report_printing.h"
 #include "reports/printed/printed_reports.h"
 #include "reports/printed/stats_print_flow.h"
+#include "support/required_part.h"
 #include "support/cups_scheduler.h"
 #include "support/named_case.h"
 #include "support/records.h"
@@ -225,7 +226,7 @@ protected:
         QString error;
         cups = PrivateCupsScheduler::shared(&error);
         if (!cups)
-            GTEST_SKIP() << "no private print scheduler: " << error.toStdString();
+            KORVANTA_REAL_PART_MISSING("no private print scheduler: " << error.toStdString());
         ASSERT_TRUE(cups->addQueue(QStringLiteral("printed_reports"), QStringLiteral("Office")));
         workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("printed_reports"));
         workshop().saveSetting(Setting::selectedDesktopPrinterName, QStringLiteral("Office"));
