@@ -5,10 +5,9 @@
 # when parsed, and a header per target cost as much again seventy times over. JSON's full
 # header stays out: its templates are instantiated again in every unit that includes it, even
 # from a precompiled header (about two CPU-seconds each), so only the units that parse or write
-# JSON include it; the others see its declarations. The reuse
-# needs one set of code-generation flags for everything, so executables are compiled as
-# position-independent code like the libraries (they still link as position-independent
-# executables). clang's precompiled headers refuse command-line macros that differ between
+# JSON include it; the others see its declarations. The reuse needs one set of code-generation
+# flags for everything, so executables are compiled as position-independent code like the
+# libraries (they still link as position-independent executables). clang's precompiled headers refuse command-line macros that differ between
 # targets, so a clang build (the fuzzer's) keeps one header per target.
 set(KORVANTA_PCH_HEADERS
     <QtCore/QObject>
@@ -47,7 +46,7 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(KORVANTA_SHARED_PCH OFF)
 endif()
 
-function(korvanta_pch_flags target)
+function(korvanta_compile_flags target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     # A record's text reads as a QString temporary: a reference returned to one is an error.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Werror=return-local-addr>
@@ -61,7 +60,7 @@ if(KORVANTA_SHARED_PCH AND NOT TARGET korvanta_pch)
     add_library(korvanta_pch STATIC ${CMAKE_BINARY_DIR}/korvanta_pch/korvanta_pch.cpp)
     target_link_libraries(korvanta_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Qml QCoro6::Core nlohmann_json::nlohmann_json)
     set_target_properties(korvanta_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    korvanta_pch_flags(korvanta_pch)
+    korvanta_compile_flags(korvanta_pch)
     target_precompile_headers(korvanta_pch PRIVATE ${KORVANTA_PCH_HEADERS})
 endif()
 
@@ -154,7 +153,7 @@ function(korvanta_unity_batches target)
 endfunction()
 
 function(korvanta_target_defaults target)
-    korvanta_pch_flags(${target})
+    korvanta_compile_flags(${target})
     get_target_property(_type ${target} TYPE)
     if(_type STREQUAL "INTERFACE_LIBRARY")
         return()

@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QByteArray>
 #include <QtCore/QtGlobal>
 
 namespace korvanta_test {
 
 // True where a test's real parts (the private print scheduler, the stand-in backend, the fake
-// adb) must start: on CI, so that a green run means they ran. A developer's machine without
-// one of them skips those tests instead.
+// adb) must start: wherever CI is set, so that a green CI run means they ran. A developer's
+// machine without one of them skips those tests instead.
 inline bool realPartsRequired()
 {
-    const QByteArray ci = qgetenv("CI").trimmed().toLower();
-    return !ci.isEmpty() && ci != "0" && ci != "false" && ci != "no";
+    return qEnvironmentVariableIsSet("CI");
 }
 
 } // namespace korvanta_test
