@@ -41,8 +41,12 @@ set(KORVANTA_PCH_HEADERS
     <variant>
     <vector>)
 
+# clang names its precompiled header as "-Xclang -include -Xclang <absolute path>", which ccache
+# cannot make relative, so a clang tree in another checkout misses the cache on every unit that
+# uses one: the fuzz preset (a dozen units) compiles without.
+option(KORVANTA_PCH "Compile with a precompiled header" ON)
 option(KORVANTA_SHARED_PCH "Compile the precompiled header once and reuse it in every target" ON)
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(NOT KORVANTA_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(KORVANTA_SHARED_PCH OFF)
 endif()
 
@@ -166,7 +170,7 @@ function(korvanta_target_defaults target)
         # The header's own includes, in case a unit is compiled without it (a stale header).
         target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Qml QCoro6::Core nlohmann_json::nlohmann_json)
         target_precompile_headers(${target} REUSE_FROM korvanta_pch)
-    else()
+    elseif(KORVANTA_PCH)
         target_precompile_headers(${target} PRIVATE ${KORVANTA_PCH_HEADERS})
     endif()
     if(KORVANTA_UNITY)
