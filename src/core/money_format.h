@@ -30,6 +30,16 @@ std::optional<QString> arabicCurrencyAbbreviation(const QString& currency, const
 // double lies below 1.005 gives 1.0). Every amount that is stored or compared goes through it.
 double roundMoney(double amount);
 
+// The largest amount the store keeps exactly to the cent with room for sums of many of them
+// (a double holds every cent up to about 9e13). Any typed or computed amount whose size passes
+// it is refused, never stored changed.
+inline constexpr double kMaxMoneyAmount = 999'999'999'999.99;
+// Finite and no larger in size than kMaxMoneyAmount.
+inline bool isStorableMoney(double amount)
+{
+    return amount == amount && amount <= kMaxMoneyAmount && amount >= -kMaxMoneyAmount;
+}
+
 // Arabic-Indic and Persian digits to ASCII, "٫" to ".", and ",", "٬" and spaces dropped.
 QString normalizeMoneyText(const QString& text);
 // The amount of a typed text, or none when it is empty or not a number.

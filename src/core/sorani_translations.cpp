@@ -1934,9 +1934,11 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"لا يوجد فنيون بعد", u"هێشتا هیچ تەکنیکارێک نییە"},
 };
 
-// Longest fixed text first (the pattern without "^", "$", its groups and escapes), in the
-// order the rules were first written down: the first printer rule stays before the second
-// printer rule, though its fixed text is shorter. Neither matches the other's texts, so
+// Longest fixed text first (the pattern without "^", "$", its groups and escapes), counted
+// in characters (Unicode code points: an emoji is one, not the two UTF-16 units it takes in
+// a QString); rules of equal length keep the order they were first written down in. The
+// first printer rule stays before the second printer rule, though its fixed text is
+// shorter, and the rules after them follow the first. Neither matches the other's texts, so
 // the order changes no result.
 static constexpr SoraniDynamicTranslation kSoraniDynamicTranslations[] = {
     {u"^لا توجد أجهزة قيد التنفيذ حالياً، لكن يوجد (.+?) مادة مخزون حرجة تحتاج تزويداً عاجلاً\\.$",
@@ -1977,9 +1979,9 @@ static constexpr SoraniDynamicTranslation kSoraniDynamicTranslations[] = {
      u"بەهای کۆگای وەستاو: @@0@@."},
     {u"^استهلاك متوقع (.+?) يوم: (.+?)$",
      u"بەکارهێنانی چاوەڕوانکراو لە @@0@@ ڕۆژدا: @@1@@"},
-    {u"^💳 \\*تذكير أقساط من (.+?)\\*$", u"💳 *بیرهێنانەوەی قیستەکان لە @@0@@*"},
     {u"^تم اختيار الطابعة: (.+?)$", u"چاپکەر هەڵبژێردرا: @@0@@"},
     {u"^تم اختيار الطابعة الثانية: (.+?)$", u"چاپکەری دووەم هەڵبژێردرا: @@0@@"},
+    {u"^💳 \\*تذكير أقساط من (.+?)\\*$", u"💳 *بیرهێنانەوەی قیستەکان لە @@0@@*"},
     {u"^يومي • (.+?) مرات باليوم$", u"ڕۆژانە • @@0@@ جار لە ڕۆژێکدا"},
     {u"^شهري • (.+?) مرات بالشهر$", u"مانگانە • @@0@@ جار لە مانگێکدا"},
     {u"^سنوي • (.+?) مرات بالسنة$", u"ساڵانە • @@0@@ جار لە ساڵێکدا"},

@@ -18,6 +18,10 @@ namespace {
 // so glyph advances are never rounded at small sizes.
 constexpr int kResolution = 720;
 
+// Heights are sums of text lines in points: a block that fills the page exactly may come out
+// a hair over it.
+constexpr double kSlackPt = 1e-6;
+
 struct LaidOut
 {
     std::vector<QString> lines;
@@ -316,11 +320,54 @@ void PdfPageFlow::newPage()
 
 double PdfPageFlow::keepTogether(double height)
 {
-    if (height > bottom() - top() + 1e-6)
+    if (height > bottom() - top() + kSlackPt)
         throw PdfBlockTooTall("A block is taller than a page");
-    if (height > roomLeft() + 1e-6 && m_y > top() + 1e-6)
+    if (height > roomLeft() + kSlackPt && m_y > top() + kSlackPt)
         newPage();
     return m_y;
+}
+
+void PdfPageFlow::flowLines(double headHeight, const std::vector<double>& lineHeights, const PieceDraw& draw)
+{
+    double total = headHeight;
+    for (double h : lineHeights)
+        total += h;
+    if (total > bottom() - top() + kSlackPt) {
+        flowPieces(headHeight, lineHeights, draw);
+        return;
+    }
+    const double at = keepTogether(total);
+    draw(PdfBlockPiece{at, total, 0, lineHeights.size(), false});
+    m_y += total;
+}
+
+void PdfPageFlow::flowPieces(double headHeight, const std::vector<double>& lineHeights, const PieceDraw& draw)
+{
+    const double page = bottom() - top();
+    if (headHeight > page + kSlackPt)
+        throw PdfBlockTooTall("A block's head is taller than a page");
+    for (double h : lineHeights)
+        if (headHeight + h > page + kSlackPt)
+            throw PdfBlockTooTall("A line of a block is taller than a page");
+    // The head never stands alone at a page's foot: it starts with its first line.
+    const double first = headHeight + (lineHeights.empty() ? 0 : lineHeights.front());
+    if (first > roomLeft() + kSlackPt && m_y > top() + kSlackPt)
+        newPage();
+    size_t from = 0;
+    bool continued = false;
+    while (true) {
+        double used = headHeight;
+        size_t to = from;
+        while (to < lineHeights.size() && m_y + used + lineHeights[to] <= bottom() + kSlackPt)
+            used += lineHeights[to++];
+        draw(PdfBlockPiece{m_y, used, from, to, continued});
+        m_y += used;
+        from = to;
+        if (from >= lineHeights.size())
+            return;
+        newPage();
+        continued = true;
+    }
 }
 
 void PdfPageFlow::flowTable(const PdfTable& table, int headerRows)
@@ -330,36 +377,13 @@ void PdfPageFlow::flowTable(const PdfTable& table, int headerRows)
     double headHeight = 0;
     for (size_t i = 0; i < head; ++i)
         headHeight += heights[i];
+    const std::vector<double> body(heights.begin() + long(head), heights.end());
     PdfTable part = table;
-    const auto draw = [&](size_t from, size_t to, bool withHead) {
+    flowPieces(headHeight, body, [&](const PdfBlockPiece& piece) {
         part.rows.clear();
-        if (withHead)
-            part.rows.insert(part.rows.end(), table.rows.begin(), table.rows.begin() + long(head));
-        part.rows.insert(part.rows.end(), table.rows.begin() + long(from), table.rows.begin() + long(to));
-        m_y += m_document.table(QRectF(left(), m_y, width(), 0), part);
-    };
-    // The head and the first body row start together.
-    keepTogether(headHeight + (head < heights.size() ? heights[head] : 0));
-    size_t from = head;
-    bool withHead = true;
-    while (from < table.rows.size() || withHead) {
-        double used = withHead ? headHeight : 0;
-        size_t to = from;
-        while (to < table.rows.size() && m_y + used + heights[to] <= bottom() + 1e-6)
-            used += heights[to++];
-        if (to == from && from < table.rows.size()) {
-            if (headHeight + heights[from] > bottom() - top() + 1e-6)
-                throw PdfBlockTooTall("A table row is taller than a page");
-            newPage();
-            withHead = true;
-            continue;
-        }
-        draw(from, to, withHead);
-        from = to;
-        withHead = false;
-        if (from < table.rows.size()) {
-            newPage();
-            withHead = true;
-        }
-    }
+        part.rows.insert(part.rows.end(), table.rows.begin(), table.rows.begin() + long(head));
+        part.rows.insert(part.rows.end(), table.rows.begin() + long(head + piece.from),
+                         table.rows.begin() + long(head + piece.to));
+        m_document.table(QRectF(left(), piece.top, width(), 0), part);
+    });
 }

@@ -121,11 +121,23 @@ private:
     int m_pageCount = 1;
 };
 
-// A block that must stay whole is taller than an empty page's body.
+// A block that must stay whole, or one line of a block that may split, is taller than an
+// empty page's body.
 class PdfBlockTooTall : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The part of a flowed block that one page holds: the block's head, then its lines
+// [from, to). Positions are in points on the page.
+struct PdfBlockPiece
+{
+    double top = 0;
+    double height = 0;        // the head and the lines
+    size_t from = 0;
+    size_t to = 0;
+    bool continued = false;   // a page after the block's first
 };
 
 // Blocks flowed down the pages of a document, between a band drawn at the top and a band
@@ -156,8 +168,19 @@ public:
     // A table that may run over several pages: each page it continues on starts with its
     // first `headerRows` rows again. A single row taller than an empty page throws.
     void flowTable(const PdfTable& table, int headerRows);
+    // A block of a head (a title row, say) and lines. One that fits an empty page stays whole
+    // and moves to the next page when the room left is short, as keepTogether; a taller one
+    // starts here and runs over pages, split between lines, every piece starting with the
+    // head again. `draw` is called once a piece; the flow then stands below the last piece.
+    // Throws PdfBlockTooTall, before anything is drawn, when the head and one line would not
+    // fit an empty page.
+    using PieceDraw = std::function<void(const PdfBlockPiece& piece)>;
+    void flowLines(double headHeight, const std::vector<double>& lineHeights, const PieceDraw& draw);
 
 private:
+    // Lines split over pages from here on, under the head on every page.
+    void flowPieces(double headHeight, const std::vector<double>& lineHeights, const PieceDraw& draw);
+
     PdfDocument& m_document;
     QRectF m_body;
     double m_headerHeight;

@@ -83,7 +83,7 @@ public:
                                              QString doneAr, QString doneEn, double paperHeightMm = 0,
                                              double paperWidthMm = 0);
     // A report text as the report PDF through the PDF path, on A5 or A4 paper only: false at
-    // once on a roll, and false when the PDF could not be made (a card taller than a page),
+    // once on a roll, and false when the PDF could not be made (a line taller than a page),
     // so the caller prints the report's image instead.
     QCoro::Task<bool> printNativeReportPdfForDocumentPaper(QString jobName, QString reportText, QString doneAr,
                                                            QString doneEn);

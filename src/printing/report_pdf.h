@@ -17,8 +17,12 @@ class WorkshopController;
 // Any plain-text report as a PDF document on A5 or A4 paper: pages that run right to left,
 // the header band (contacts, logo or initials and name, the title badge with the print time)
 // and the footer on every page, and between them one card per section of the text, either
-// label and value pairs followed by plain strips or one five-column table. A card is never
-// split: a card taller than a page fails the document, and the caller prints the image.
+// label and value pairs followed by plain strips or one five-column table. A card that fits
+// a page is never split: it moves whole to the next page when the room left is short. A card
+// taller than a page (a customer's ticket with its fifty lines) continues on the next pages
+// between its lines, each page's piece framed as a card under the same title bar (and a
+// table's row of column names). Only a single line taller than a page fails the document,
+// and the caller prints the image.
 
 struct ReportPdfSection
 {
@@ -67,8 +71,8 @@ struct ReportPdfOptions
     std::optional<QImage> logo;
 };
 
-// Throws std::runtime_error when the fonts cannot be read and PdfBlockTooTall when a card does
-// not fit on one page.
+// Throws std::runtime_error when the fonts cannot be read and PdfBlockTooTall when one line of
+// a card does not fit on an empty page under the card's title.
 QByteArray buildNativeReportPdf(const WorkshopController& workshop, const QString& text, const ReportPdfOptions& options);
 
 // The same with the workshop's logo read from its file first, off the window's thread.

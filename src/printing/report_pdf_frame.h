@@ -315,32 +315,56 @@ public:
         return 2 * v(5, 6) + doc.textHeight(shown(line), body.width() - 2 * v(7, 9), stripStyle());
     }
 
-    double cardHeight(const ReportPdfCard& card) const
+    // A card as the page flow sees it: the head that starts every page it covers (the title
+    // bar, and a table's row of column names) and the lines below it, each kept whole.
+    struct CardLayout
     {
-        double h = titleBarHeight(card.heading);
-        if (!card.table.empty()) {
-            for (double row : doc.tableRowHeights(body.width(), gridTable(card)))
-                h += row;
-            return h;
-        }
-        if (!card.pairs.empty())
-            for (double row : doc.tableRowHeights(body.width(), pairsTable(card)))
-                h += row;
-        for (const QString& strip : card.strips)
-            h += stripHeight(strip);
-        return h;
+        PdfTable table;          // the grid, or the pairs; empty for strips alone
+        size_t headRows = 0;     // the table's rows that belong to the head
+        size_t pairRows = 0;     // lines that are table rows; the strips follow them
+        double barHeight = 0;
+        double headHeight = 0;
+        std::vector<double> lineHeights;
+    };
+
+    CardLayout cardLayout(const ReportPdfCard& card) const
+    {
+        CardLayout layout;
+        const bool grid = !card.table.empty();
+        layout.table = grid ? gridTable(card) : pairsTable(card);
+        const std::vector<double> rows = doc.tableRowHeights(body.width(), layout.table);
+        layout.headRows = grid && !rows.empty() ? 1 : 0;
+        layout.pairRows = rows.size() - layout.headRows;
+        layout.barHeight = titleBarHeight(card.heading);
+        layout.headHeight = layout.barHeight;
+        for (size_t i = 0; i < layout.headRows; ++i)
+            layout.headHeight += rows[i];
+        layout.lineHeights.assign(rows.begin() + long(layout.headRows), rows.end());
+        if (!grid)
+            for (const QString& strip : card.strips)
+                layout.lineHeights.push_back(stripHeight(strip));
+        return layout;
     }
 
+    // A card that fits a page stays whole; a taller one continues on the next pages between
+    // its lines, each page's piece a card of its own under the same title bar.
     void drawCard(PdfPageFlow& flow, const ReportPdfCard& card)
     {
-        const double h = cardHeight(card);
-        const double top = flow.keepTogether(h);
-        const QRectF box(body.left(), top, body.width(), h);
+        const CardLayout layout = cardLayout(card);
+        flow.flowLines(layout.headHeight, layout.lineHeights,
+                       [&](const PdfBlockPiece& piece) { drawCardPiece(card, layout, piece); });
+        flow.advance(8);
+    }
+
+    void drawCardPiece(const ReportPdfCard& card, const CardLayout& layout, const PdfBlockPiece& piece)
+    {
+        const double top = piece.top;
+        const QRectF box(body.left(), top, body.width(), piece.height);
         PdfBoxStyle white;
         white.radiusPt = 5;
         doc.box(box, white);
         doc.pushRoundedClip(box, 5);
-        const double barH = titleBarHeight(card.heading);
+        const double barH = layout.barHeight;
         PdfBoxStyle bar;
         bar.fill = pale;
         bar.radiusPt = 0;
@@ -348,20 +372,28 @@ public:
         doc.text(QRectF(box.left() + v(7, 9), top + v(5, 6), box.width() - 2 * v(7, 9), barH - 2 * v(5, 6)),
                  shown(card.heading), headingStyle());
         double y = top + barH;
-        if (!card.table.empty()) {
-            const double th = doc.table(QRectF(box.left(), y, box.width(), 0), gridTable(card));
-            doc.line(QPointF(box.left(), y), QPointF(box.right(), y), kRule, 0.55);
+        // The table's rows of this piece, under its head rows.
+        const size_t rowsTo = std::min(piece.to, layout.pairRows);
+        if (layout.headRows > 0 || piece.from < rowsTo) {
+            PdfTable part = layout.table;
+            part.rows.clear();
+            const auto rows = layout.table.rows.begin();
+            part.rows.insert(part.rows.end(), rows, rows + long(layout.headRows));
+            if (piece.from < rowsTo)
+                part.rows.insert(part.rows.end(), rows + long(layout.headRows + piece.from),
+                                 rows + long(layout.headRows + rowsTo));
+            const double th = doc.table(QRectF(box.left(), y, box.width(), 0), part);
+            if (layout.headRows > 0)
+                doc.line(QPointF(box.left(), y), QPointF(box.right(), y), kRule, 0.55);
             y += th;
-        } else {
-            if (!card.pairs.empty())
-                y += doc.table(QRectF(box.left(), y, box.width(), 0), pairsTable(card));
-            for (const QString& strip : card.strips) {
-                const double sh = stripHeight(strip);
-                doc.line(QPointF(box.left(), y), QPointF(box.right(), y), kRule, 0.4);
-                doc.text(QRectF(box.left() + v(7, 9), y + v(5, 6), box.width() - 2 * v(7, 9), sh - 2 * v(5, 6)),
-                         shown(strip), stripStyle());
-                y += sh;
-            }
+        }
+        for (size_t i = std::max(piece.from, layout.pairRows); i < piece.to; ++i) {
+            const QString& strip = card.strips[qsizetype(i - layout.pairRows)];
+            const double sh = layout.lineHeights[i];
+            doc.line(QPointF(box.left(), y), QPointF(box.right(), y), kRule, 0.4);
+            doc.text(QRectF(box.left() + v(7, 9), y + v(5, 6), box.width() - 2 * v(7, 9), sh - 2 * v(5, 6)),
+                     shown(strip), stripStyle());
+            y += sh;
         }
         doc.popClip();
         PdfBoxStyle outline;
@@ -370,7 +402,6 @@ public:
         outline.borderPt = 0.7;
         outline.radiusPt = 5;
         doc.box(box, outline);
-        flow.advance(h + 8);
     }
 
     QByteArray build(const std::vector<ReportPdfSection>& sections)

@@ -138,6 +138,12 @@ QString fixedText(QString pattern)
     return pattern;
 }
 
+// Its length in characters: an emoji counts once, though a QString holds it in two units.
+qsizetype fixedLength(const QString& pattern)
+{
+    return fixedText(pattern).toUcs4().size();
+}
+
 TEST(SoraniRules, AreWellFormedAndLongestFirst)
 {
     qsizetype previousLength = std::numeric_limits<qsizetype>::max();
@@ -161,13 +167,64 @@ TEST(SoraniRules, AreWellFormedAndLongestFirst)
             lastAt = at;
         }
         EXPECT_FALSE(templ.contains(u"@@%1@@"_s.arg(groups)));
-        const qsizetype length = fixedText(pattern).size();
+        const qsizetype length = fixedLength(pattern);
         // The one rule kept out of length order: the second printer rule follows the shorter
         // first one, whose texts it cannot match; the rules after it follow the first.
         if (pattern == u"^تم اختيار الطابعة الثانية: (.+?)$"_s)
             continue;
         EXPECT_LE(length, previousLength) << "a shorter rule would shadow this one";
         previousLength = length;
+    }
+}
+
+// Rules whose order is fixed, each with its place in the complete rule list. Other rules
+// stand between them here, but they keep this order, and those placed side by side stay
+// side by side: the card reminder's fixed text is as long as the first printer rule's once
+// its emoji counts as one character, so it follows both printer rules.
+struct PlacedRule
+{
+    int place;
+    const char16_t* pattern;
+    const char16_t* templ;
+};
+
+const PlacedRule kPlacedRules[] = {
+    {0, u"^سيتم إرسال تذكير إلى (.+?) عميل عليهم أقساط مستحقة، رسالة واحدة كل (.+?)-(.+?) ثانية\\.$",
+     u"بیرخستنەوەیەک دەنێردرێت بۆ کڕیاری @@0@@ بە قیستی نەدراو، یەک نامە لە هەر @@1@@-@@2@@ چرکەیەکدا."},
+    {28, u"^تم إيقاف الإرسال\\. المرسل: (.+?)، الفاشل: (.+?)\\.$",
+     u"گواستنەوە وەستاوە. نێردراوە: @@0@@، شکستی هێناوە: @@1@@."},
+    {51, u"^تم حفظ البيع بنجاح\\.\nرقم الوصل: (.+?)$",
+     u"فرۆشتنەکە بە سەرکەوتوویی پاشەکەوت کراوە.\nژمارەی پسوڵە: @@0@@"},
+    {61, u"^(.+?) • المتبقي: (.+?) • الحد الأدنى: (.+?)$", u"@@0@@ • پاشماوە: @@1@@ • کەمترین: @@2@@"},
+    {100, u"^تم اختيار الطابعة: (.+?)$", u"چاپکەر هەڵبژێردرا: @@0@@"},
+    {101, u"^تم اختيار الطابعة الثانية: (.+?)$", u"چاپکەری دووەم هەڵبژێردرا: @@0@@"},
+    {102, u"^💳 \\*تذكير أقساط من (.+?)\\*$", u"💳 *بیرهێنانەوەی قیستەکان لە @@0@@*"},
+    {123, u"^\\+ (.+?) منتجات أخرى$", u"+ @@0@@ بەرهەمەکانی تر"},
+    {197, u"^خصم (.+?)%$", u"@@0@@% داشکاندن"},
+    {201, u"^(.+?) يوم$", u"@@0@@ ڕۆژ"},
+    {205, u"^وفر (.+?)$", u"پاشەکەوت بکە @@0@@"},
+};
+
+TEST(SoraniRules, PlacedRulesComeInTheirOrderAndNeighboursStayNeighbours)
+{
+    const auto rules = soraniDynamicTranslations();
+    std::optional<PlacedRule> previous;
+    qsizetype previousAt = -1;
+    for (const PlacedRule& placed : kPlacedRules) {
+        SCOPED_TRACE(QString::fromUtf16(placed.pattern).toStdString());
+        const auto it = std::find_if(rules.begin(), rules.end(), [&](const SoraniDynamicTranslation& r) {
+            return QStringView(r.pattern) == QStringView(placed.pattern);
+        });
+        ASSERT_NE(it, rules.end());
+        EXPECT_EQ(QStringView(it->templ), QStringView(placed.templ));
+        const qsizetype at = it - rules.begin();
+        if (previous && previous->place + 1 == placed.place) {
+            EXPECT_EQ(at, previousAt + 1) << "follows the rule at place " << previous->place;
+        } else {
+            EXPECT_GT(at, previousAt) << "comes after the rule at place " << (previous ? previous->place : -1);
+        }
+        previous = placed;
+        previousAt = at;
     }
 }
 

@@ -37,6 +37,14 @@ QString statisticsReport(int sections, const QString& longValue = QString())
     return lines.join(QLatin1Char('\n'));
 }
 
+// A report whose one value wraps past the hundred-line limit of a cell: a line of a card
+// taller than any page.
+QString overTallLineReport()
+{
+    return QStringLiteral("Statistics Report\n----------------\n[Notes]\nNote: %1\nDevices: 2")
+        .arg(QString(QStringLiteral("word ")).repeated(3000));
+}
+
 QString shortageReport(int rows)
 {
     QStringList lines{QStringLiteral("Spare Parts Shortage Report"), QStringLiteral("----------------"),
@@ -185,10 +193,229 @@ TEST_F(ReportOutput, TheDocumentEmbedsBothFacesAndShowsItsHeadings)
     EXPECT_EQ(shown.count(QStringLiteral("Fix Point")), 1) << shown.toStdString();
 }
 
-TEST_F(ReportOutput, ACardTallerThanAPageFailsTheDocument)
+TEST_F(ReportOutput, OnlyALineTallerThanAPageFailsTheDocument)
 {
-    EXPECT_THROW(reportPdf(shortageReport(120), 210), PdfBlockTooTall);
+    EXPECT_THROW(reportPdf(overTallLineReport(), 210), PdfBlockTooTall);
+    EXPECT_NO_THROW(reportPdf(shortageReport(120), 210));
     EXPECT_NO_THROW(reportPdf(shortageReport(10), 210));
+}
+
+// --- a card taller than a page -----------------------------------------------------------------
+
+enum class TallKind
+{
+    Pairs,           // "Entry 001: Value 001"
+    Strips,          // "Plain line 001"
+    PairsThenStrips, // the first half pairs, the rest strips
+    Grid,            // "001 | Screen model 001 | 0 | 2 |" under the column names
+};
+
+struct TallCardCase : NamedCase
+{
+    TallKind kind;
+    int paperMm;
+    const char* language;
+};
+
+const TallCardCase kTallCards[] = {
+    {{"PairsA4"}, TallKind::Pairs, 210, "en"},
+    {{"PairsA4Arabic"}, TallKind::Pairs, 210, "ar"},
+    {{"PairsA5"}, TallKind::Pairs, 148, "en"},
+    {{"StripsA4"}, TallKind::Strips, 210, "en"},
+    {{"PairsThenStripsA5"}, TallKind::PairsThenStrips, 148, "ar"},
+    {{"GridA4"}, TallKind::Grid, 210, "en"},
+    {{"GridA5Arabic"}, TallKind::Grid, 148, "ar"},
+};
+
+class TallCard : public ReportOutput, public ::testing::WithParamInterface<TallCardCase>
+{
+protected:
+    static constexpr int kLines = 200;
+
+    static QString number(int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); }
+    // The words of line i that pdftotext gives back, whatever order it reads the columns in.
+    QStringList lineWords(int i) const
+    {
+        switch (kind(i)) {
+        case TallKind::Pairs:
+            return {QStringLiteral("Entry ") + number(i), QStringLiteral("Value ") + number(i)};
+        case TallKind::Strips:
+            return {QStringLiteral("Plain line ") + number(i)};
+        default:
+            return {QStringLiteral("Screen model ") + number(i)};
+        }
+    }
+    TallKind kind(int i) const
+    {
+        const TallKind k = GetParam().kind;
+        if (k == TallKind::PairsThenStrips)
+            return i <= kLines / 2 ? TallKind::Pairs : TallKind::Strips;
+        return k;
+    }
+    QString text() const
+    {
+        QStringList lines{QStringLiteral("Fix Point"), QStringLiteral("Customer Report"), QStringLiteral("----------------"),
+                          QStringLiteral("Name: Sara"), QStringLiteral("Devices count: 1"), QStringLiteral("----------------"),
+                          QStringLiteral("[Ticket history] 50000001")};
+        if (GetParam().kind == TallKind::Grid)
+            lines << QStringLiteral("# | Item | Current | Required |");
+        for (int i = 1; i <= kLines; ++i) {
+            switch (kind(i)) {
+            case TallKind::Pairs:
+                lines << QStringLiteral("Entry %1: Value %1").arg(number(i));
+                break;
+            case TallKind::Strips:
+                lines << QStringLiteral("Plain line %1").arg(number(i));
+                break;
+            default:
+                lines << QStringLiteral("%1 | Screen model %1 | 0 | 2 |").arg(number(i));
+            }
+        }
+        lines << QStringLiteral("----------------") << QStringLiteral("[After]") << QStringLiteral("Closing: done");
+        return lines.join(QLatin1Char('\n'));
+    }
+};
+
+TEST_P(TallCard, ContinuesOnTheNextPagesUnderItsHeadingWithEveryLineOnce)
+{
+    const TallCardCase& row = GetParam();
+    workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(row.language));
+    QByteArray pdf;
+    ASSERT_NO_THROW(pdf = reportPdf(text(), row.paperMm));
+    const QString file = writePdf(pdf, QStringLiteral("tall"));
+    const int count = pages(file);
+    ASSERT_GE(count, 3);
+    QStringList texts;
+    for (int page = 1; page <= count; ++page)
+        texts << pageText(file, page);
+    const QString all = texts.join(QLatin1Char('\n'));
+    // Every line once, in order.
+    qsizetype last = -1;
+    for (int i = 1; i <= kLines; ++i) {
+        for (const QString& word : lineWords(i)) {
+            const QRegularExpression exact(QStringLiteral("\\b") + QRegularExpression::escape(word) + QStringLiteral("\\b"));
+            EXPECT_EQ(all.count(exact), 1) << word.toStdString();
+        }
+        const qsizetype at = all.indexOf(lineWords(i).first());
+        EXPECT_GT(at, last) << "line " << i << " out of order";
+        last = std::max(last, at);
+    }
+    // The card covers every page from its first line's to its last; each starts with its
+    // heading, and a table with its column names, once.
+    int first = 0;
+    int lastPage = 0;
+    for (int page = 1; page <= count; ++page) {
+        if (texts[page - 1].contains(lineWords(1).first()))
+            first = page;
+        if (texts[page - 1].contains(lineWords(kLines).first()))
+            lastPage = page;
+    }
+    ASSERT_GT(first, 0);
+    ASSERT_GT(lastPage, first);
+    for (int page = first; page <= lastPage; ++page) {
+        const QString& shown = texts[page - 1];
+        EXPECT_EQ(shown.count(QStringLiteral("Ticket history 50000001")), 1) << "page " << page << "\n" << shown.toStdString();
+        if (row.kind == TallKind::Grid) {
+            EXPECT_EQ(shown.count(QStringLiteral("Required")), 1) << "page " << page;
+        }
+        EXPECT_TRUE(shown.contains(QStringLiteral("Fix Point"))) << page;
+        if (QLatin1String(row.language) == QLatin1String("en")) {
+            EXPECT_TRUE(shown.contains(QStringLiteral("Thank you"))) << page;
+        }
+    }
+    // The cards around it keep their places: the summary before, the next card after.
+    EXPECT_LT(all.indexOf(QStringLiteral("Sara")), all.indexOf(lineWords(1).first()));
+    EXPECT_GT(all.indexOf(QStringLiteral("Closing")), last);
+}
+INSTANTIATE_TEST_SUITE_P(Cards, TallCard, ::testing::ValuesIn(kTallCards), CaseName());
+
+// The flow on its own: how blocks of a head and lines land on pages.
+class BlockFlow : public ReportOutput
+{
+protected:
+    void SetUp() override
+    {
+        ReportOutput::SetUp();
+        document = std::make_unique<PdfDocument>(documentPageFormatForPaperWidthMm(148), loadReceiptPdfFonts());
+        const PrintPageFormat a5 = documentPageFormatForPaperWidthMm(148);
+        // A body of 400 pt between the bands.
+        flow = std::make_unique<PdfPageFlow>(*document, QRectF(20, 20, a5.widthPt - 40, 460), 40, 20,
+                                             PdfPageFlow::Band{}, PdfPageFlow::Band{});
+    }
+    std::vector<PdfBlockPiece> flowLines(double head, const std::vector<double>& lines)
+    {
+        std::vector<PdfBlockPiece> pieces;
+        flow->flowLines(head, lines, [&](const PdfBlockPiece& piece) {
+            pieces.push_back(piece);
+            pageOf.push_back(flow->pageIndex());
+        });
+        return pieces;
+    }
+
+    std::unique_ptr<PdfDocument> document;
+    std::unique_ptr<PdfPageFlow> flow;
+    std::vector<int> pageOf;
+};
+
+TEST_F(BlockFlow, ABlockThatFitsAPageMovesWholeToTheNextPage)
+{
+    flow->advance(300);
+    const std::vector<PdfBlockPiece> pieces = flowLines(30, std::vector<double>(10, 20));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pageOf[0], 1);
+    EXPECT_DOUBLE_EQ(pieces[0].top, flow->top());
+    EXPECT_DOUBLE_EQ(pieces[0].height, 230);
+    EXPECT_EQ(pieces[0].from, 0u);
+    EXPECT_EQ(pieces[0].to, 10u);
+    EXPECT_DOUBLE_EQ(flow->y(), flow->top() + 230);
+}
+
+TEST_F(BlockFlow, ATallerBlockStartsHereAndSplitsBetweenLinesUnderItsHead)
+{
+    flow->advance(300);
+    // 30 + 50 × 20 = 1030 pt: more than two pages of 400.
+    const std::vector<PdfBlockPiece> pieces = flowLines(30, std::vector<double>(50, 20));
+    ASSERT_GE(pieces.size(), 3u);
+    // The first piece takes the room left: the head and three lines in 100 pt.
+    EXPECT_EQ(pageOf[0], 0);
+    EXPECT_DOUBLE_EQ(pieces[0].top, flow->top() + 300);
+    EXPECT_EQ(pieces[0].to, 3u);
+    EXPECT_FALSE(pieces[0].continued);
+    size_t next = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pieces[i].from, next);
+        EXPECT_GT(pieces[i].to, pieces[i].from);
+        EXPECT_DOUBLE_EQ(pieces[i].height, 30 + 20.0 * double(pieces[i].to - pieces[i].from));
+        EXPECT_LE(pieces[i].top + pieces[i].height, flow->bottom() + 1e-6);
+        EXPECT_EQ(pageOf[i], int(i));
+        if (i > 0) {
+            EXPECT_TRUE(pieces[i].continued);
+            EXPECT_DOUBLE_EQ(pieces[i].top, flow->top());
+        }
+        next = pieces[i].to;
+    }
+    EXPECT_EQ(next, 50u);
+    // A full page holds the head and eighteen lines.
+    EXPECT_EQ(pieces[1].to - pieces[1].from, 18u);
+}
+
+TEST_F(BlockFlow, AHeadWithoutRoomForItsFirstLineStartsOnTheNextPage)
+{
+    flow->advance(360);
+    const std::vector<PdfBlockPiece> pieces = flowLines(30, std::vector<double>(30, 20));
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_EQ(pageOf[0], 1);
+    EXPECT_DOUBLE_EQ(pieces[0].top, flow->top());
+}
+
+TEST_F(BlockFlow, ALineTallerThanAPageUnderTheHeadThrowsBeforeAnythingIsDrawn)
+{
+    std::vector<double> lines(40, 20);
+    lines[30] = 380;
+    EXPECT_THROW(flowLines(30, lines), PdfBlockTooTall);
+    EXPECT_TRUE(pageOf.empty());
+    EXPECT_EQ(flow->pageIndex(), 0);
 }
 
 TEST_F(ReportOutput, AFlowedTableRepeatsItsHeaderRowOnEveryPage)
@@ -468,7 +695,7 @@ TEST_F(ReportPrints, OnA4TheReportIsADocumentAndOn58mmAnImage)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Customer report printed via USB")});
 }
 
-TEST_F(ReportPrints, AnA4TableTallerThanAPageFallsBackToSlicedImagePages)
+TEST_F(ReportPrints, AnA4TableTallerThanAPagePrintsAsADocumentOverItsPages)
 {
     workshop().saveSetting(Setting::printerPaperWidthMm, 210);
     ReportPrintJob job = reports->customerReportJob(CustomerModel{});
@@ -477,8 +704,25 @@ TEST_F(ReportPrints, AnA4TableTallerThanAPageFallsBackToSlicedImagePages)
     QCoro::waitFor(reports->printInventoryShortageSheetReport([text] { return text; }, job));
     const auto printed = cups->waitForTitle(QStringLiteral("Spare Parts Shortage Report"));
     ASSERT_TRUE(printed);
+    const QString file = writePdf(printed->bytes, QStringLiteral("table"));
+    const int count = pages(file);
+    ASSERT_GE(count, 2);
+    for (int page = 1; page <= count; ++page)
+        EXPECT_TRUE(pageText(file, page).contains(QStringLiteral("Required"))) << page;
+    EXPECT_TRUE(pageText(file, count).contains(QStringLiteral("Screen model 120")));
+}
+
+TEST_F(ReportPrints, AnA4LineTallerThanAPageFallsBackToSlicedImagePages)
+{
+    workshop().saveSetting(Setting::printerPaperWidthMm, 210);
+    ReportPrintJob job = reports->customerReportJob(CustomerModel{});
+    job.jobName = QStringLiteral("Statistics Report");
+    const QString text = overTallLineReport();
+    QCoro::waitFor(reports->printReportText(job, [text] { return text; }));
+    const auto printed = cups->waitForTitle(QStringLiteral("Statistics Report"));
+    ASSERT_TRUE(printed);
     const QString file = writePdf(printed->bytes, QStringLiteral("sliced"));
-    EXPECT_GE(pages(file), 2);
+    EXPECT_GE(pages(file), 1);
     EXPECT_NEAR(pageSizePt(file).width(), 595.28, 0.5);
     EXPECT_NEAR(pageSizePt(file).height(), 841.89, 0.5);
     // Image pages carry no text.

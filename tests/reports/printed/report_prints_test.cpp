@@ -4,6 +4,7 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "printing/report_printing.h"
+#include "reports/printed/customer_report.h"
 #include "reports/printed/printed_reports.h"
 #include "reports/printed/stats_print_flow.h"
 #include "support/required_part.h"
@@ -133,6 +134,99 @@ TEST_P(ReportPaths, DocumentPaperTakesThePdfAndRollsTheImage)
                                      QStringLiteral("Spare parts shortage report printed via USB")}));
 }
 INSTANTIATE_TEST_SUITE_P(Papers, ReportPaths, ::testing::ValuesIn(kPaths), CaseName());
+
+// The statement of a customer with one ticket: the ticket's block alone is taller than a
+// page, and it still prints as a document whose text reads back.
+struct StatementCase : NamedCase
+{
+    int paperMm;
+    const char* language;
+};
+
+const StatementCase kStatements[] = {
+    {{"A4English"}, 210, "en"},
+    {{"A4Arabic"}, 210, "ar"},
+    {{"A5Arabic"}, 148, "ar"},
+    {{"A4Kurdish"}, 210, "ckb"},
+};
+
+class CustomerStatementOnPaper : public ReportsOnPaper, public ::testing::WithParamInterface<StatementCase>
+{
+protected:
+    QStringList pageTexts(const QByteArray& pdf)
+    {
+        const QString file = path(QStringLiteral("statement.pdf"));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(pdf);
+        out.close();
+        const QString info = QString::fromUtf8(runOnPdf(QStringLiteral("pdfinfo"), {file}));
+        const int count = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QStringList texts;
+        for (int page = 1; page <= count; ++page)
+            texts << QString::fromUtf8(runOnPdf(QStringLiteral("pdftotext"),
+                                                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                 QString::number(page), file, QStringLiteral("-")}))
+                         .simplified();
+        return texts;
+    }
+};
+
+TEST_P(CustomerStatementOnPaper, AOneTicketCustomerPrintsAsADocument)
+{
+    workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+    workshop().saveSetting(Setting::printerPaperWidthMm, GetParam().paperMm);
+    workshop().hooks().buildCustomerReportMessage = [this](const CustomerModel& c) {
+        return buildCustomerReportMessage(workshop(), c);
+    };
+    ASSERT_EQ(workshop().customers().size(), 1u);
+    const CustomerModel customer = workshop().customers().front();
+    QCoro::waitFor(reports->printCustomerReport(customer));
+    ASSERT_EQ(service.printed.size(), 1);
+    EXPECT_NEAR(pageWidthMm(service.printed[0]), GetParam().paperMm, 1.0);
+    const QStringList texts = pageTexts(service.printed[0].pdf);
+    ASSERT_GE(texts.size(), 2);
+    for (qsizetype page = 0; page < texts.size(); ++page)
+        EXPECT_FALSE(texts[page].isEmpty()) << "page " << page + 1 << " is an image";
+    const QString all = texts.join(QLatin1Char(' '));
+    // The ticket's heading starts each page its card covers: the first two at least.
+    const QRegularExpression heading(QStringLiteral("60000001 Galaxy A54|Galaxy A54 60000001"));
+    EXPECT_TRUE(texts[0].contains(heading)) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains(heading)) << texts[1].toStdString();
+    for (const char* value : {"60000001", "Sara", "Screen"})
+        EXPECT_TRUE(all.contains(QLatin1String(value))) << value;
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_FALSE(snacks[0].isError) << snacks[0].message.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Languages, CustomerStatementOnPaper, ::testing::ValuesIn(kStatements), CaseName());
+
+TEST_F(ReportsOnPaper, EveryLineOfTheTicketReadsBackFromTheDocument)
+{
+    workshop().saveSetting(Setting::printerPaperWidthMm, 210);
+    workshop().hooks().buildCustomerReportMessage = [this](const CustomerModel& c) {
+        return buildCustomerReportMessage(workshop(), c);
+    };
+    const CustomerModel customer = workshop().customers().front();
+    const QStringList lines = buildCustomerReportMessage(workshop(), customer).split(QLatin1Char('\n'));
+    QCoro::waitFor(reports->printCustomerReport(customer));
+    ASSERT_EQ(service.printed.size(), 1);
+    // Read back with the ligatures ("ﬁ") as letters.
+    const QString all = pdfText(service.printed[0].pdf).normalized(QString::NormalizationForm_KC);
+    const qsizetype ticket = lines.indexOf(QStringLiteral("[60000001] Galaxy A54"));
+    ASSERT_GE(ticket, 0);
+    // In the order written, from the card's heading on, across the page break.
+    qsizetype at = all.indexOf(QStringLiteral("Galaxy A54 60000001"));
+    ASSERT_GE(at, 0) << all.toStdString();
+    int labels = 0;
+    for (qsizetype i = ticket + 1; i < lines.size() && lines[i] != kReportSeparator; ++i) {
+        const QString label = lines[i].section(QLatin1Char(':'), 0, 0).simplified();
+        const qsizetype next = all.indexOf(label, at);
+        EXPECT_GT(next, at) << label.toStdString();
+        at = std::max(at, next);
+        ++labels;
+    }
+    EXPECT_GE(labels, 30);
+}
 
 TEST_F(ReportsOnPaper, NothingToPrintSaysSoWithoutAQuestion)
 {
