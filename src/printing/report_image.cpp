@@ -280,6 +280,8 @@ const QColor kMuted(0xFF64748Bu);
 const QColor kRule(0xFFD8E0EAu);
 const QColor kZebra(0xFFF8FAFCu);
 const QColor kWash(0xFFFAFBFCu);
+// The smallest icon square on narrow paper, in pixels.
+constexpr double kLeastIconSquarePx = 18;
 
 struct Row
 {
@@ -319,9 +321,11 @@ public:
         g = u(42);
         gap = u(16);
         radius = u(10);
-        badge = u(28);
+        // Icon squares keep a size a print head can draw: a glyph of a few pixels turns into a
+        // filled square once thermal printing thresholds it.
+        badge = std::max(u(28), kLeastIconSquarePx);
         headerH = u(176);
-        titleBarH = u(42);
+        titleBarH = std::max(u(42), badge + 6);
         pad = u(12);
         footerH = u(70);
         L = g;
