@@ -1,5 +1,5 @@
 // Renders registered pages offscreen to PNG files, for people to look at what the pages show.
-//   korvanta_shots [--out DIR] [--width W --height H] [PAGE...]
+//   korvanta_shots [--out DIR] [--width W --height H | --size WxH...] [PAGE...]
 // Every page is rendered in Arabic, English and Kurdish, light and dark, through the
 // controller's own language and theme, over a fresh store in a temporary folder.
 #include "app/feature_pages.h"
@@ -291,6 +291,51 @@ std::function<void(QObject&)> openPane(const char* pane)
         if (QObject* layout = findShellLayout(&root))
             QMetaObject::invokeMethod(layout, "openUtilityPane", Q_ARG(QString, QString::fromLatin1(pane)));
     };
+}
+
+// The first object named `name` anywhere under the root, pushed pages and loaders included.
+QObject* findNamed(QObject* root, QStringView name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    QList<QObject*> next = root->children();
+    if (auto* window = qobject_cast<QQuickWindow*>(root))
+        next.append(window->contentItem());
+    if (auto* item = qobject_cast<QQuickItem*>(root)) {
+        for (QQuickItem* child : item->childItems())
+            next.append(child);
+    }
+    for (QObject* child : next) {
+        if (QObject* found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The cashier section with three products in the cart, and with the checkout open over it.
+void fillCashierCart(QObject& root)
+{
+    QObject* cashier = findNamed(&root, u"cashierState");
+    if (!cashier)
+        return;
+    int added = 0;
+    for (const RetailProductModel& product : WorkshopController::qmlInstance()->retailProducts()) {
+        if (added == 3)
+            break;
+        if (!product.id || product.quantity < 1)
+            continue;
+        bool ok = false;
+        QMetaObject::invokeMethod(cashier, "addProduct", Q_RETURN_ARG(bool, ok), Q_ARG(double, double(*product.id)));
+        added += ok ? 1 : 0;
+    }
+}
+void openCashierCheckout(QObject& root)
+{
+    fillCashierCart(root);
+    if (QObject* page = findNamed(&root, u"retailCashierPage"))
+        QMetaObject::invokeMethod(page, "openCheckout");
 }
 
 void foldSidebar(QObject& root)
@@ -1072,6 +1117,10 @@ const ShotPage kPages[] = {
     {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}},
     // The cashier section and the product form it opens.
     {"ShellCashier", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1000, 1366}, 300, true},
+    {"ShellCashierCart", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1024, 1366, 1920}, 300,
+     true, nullptr, 0, fillCashierCart},
+    {"ShellCashierCheckout", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1024, 1366, 1920},
+     400, true, nullptr, 0, openCashierCheckout},
     {"RetailProductForm", nullptr, answered, {1366}, 300, true, "RetailProductFormPage { anchors.fill: parent; productId: 0 }"},
     // The customers over the sample workshop: the section, one customer, the form, the sheet.
     {"CustomersSection", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1000, 1366, 1920}, 300, true},
@@ -1367,9 +1416,10 @@ void pump(int ms)
 }
 
 bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& page, const QString& lang,
-            const QString& theme, const QSize& requestedSize, const QString& outDir)
+            const QString& theme, const QSize& requestedSize, const QString& outDir, bool exactSize)
 {
-    const QSize size = page.height > 0 ? QSize(requestedSize.width(), page.height) : requestedSize;
+    // A size asked for on the command line is kept whole, and named whole in the file.
+    const QSize size = page.height > 0 && !exactSize ? QSize(requestedSize.width(), page.height) : requestedSize;
     workshop.saveSetting(Setting::appLanguage, lang);
     workshop.saveSetting(Setting::themePreference, theme);
     workshop.setShellIndex(0);
@@ -1405,8 +1455,10 @@ bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& pa
         pump(page.settleMs + 250);
     }
     const QImage image = window->grabWindow();
+    const QString sizeName = exactSize ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
+                                       : QString::number(size.width());
     const QString file = QDir(outDir).filePath(
-        QStringLiteral("%1-%2-%3-%4.png").arg(QLatin1String(page.name), lang, theme).arg(size.width()));
+        QStringLiteral("%1-%2-%3-%4.png").arg(QLatin1String(page.name), lang, theme, sizeName));
     if (image.isNull() || !image.save(file)) {
         fprintf(stderr, "shots: could not write %s\n", qPrintable(file));
         return false;
@@ -1651,6 +1703,10 @@ int main(int argc, char* argv[])
                       QStringLiteral("px")});
     parser.addOption({QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"),
                       QStringLiteral("820")});
+    parser.addOption({QStringLiteral("size"),
+                      QStringLiteral("A window size WxH, in place of the widths and the height; may be repeated "
+                                     "(--size 1366x820 --size 1024x700)."),
+                      QStringLiteral("WxH")});
     parser.addPositionalArgument(QStringLiteral("page"), QStringLiteral("Pages to render (all when none)."));
     parser.process(app);
 
@@ -1658,6 +1714,17 @@ int main(int argc, char* argv[])
     QDir().mkpath(outDir);
     const int height = parser.value(QStringLiteral("height")).toInt();
     const QStringList wanted = parser.positionalArguments();
+    QList<QSize> sizes;
+    for (const QString& value : parser.values(QStringLiteral("size"))) {
+        const QStringList parts = value.split(QLatin1Char('x'));
+        const int w = parts.size() == 2 ? parts[0].toInt() : 0;
+        const int h = parts.size() == 2 ? parts[1].toInt() : 0;
+        if (w <= 0 || h <= 0) {
+            fprintf(stderr, "shots: a size reads WxH, not %s\n", qPrintable(value));
+            return 2;
+        }
+        sizes << QSize(w, h);
+    }
 
     // A fresh store, so that what is shown never depends on this computer's data; pages that
     // ask for it get a second store holding the sample workshop.
@@ -1744,9 +1811,14 @@ int main(int argc, char* argv[])
     for (const ShotPage& page : kPages) {
         if (!wanted.isEmpty() && !wanted.contains(QLatin1String(page.name)))
             continue;
-        QList<int> widths = page.widths;
-        if (parser.isSet(QStringLiteral("width")))
-            widths = {parser.value(QStringLiteral("width")).toInt()};
+        QList<QSize> pageSizes = sizes;
+        if (pageSizes.isEmpty()) {
+            QList<int> widths = page.widths;
+            if (parser.isSet(QStringLiteral("width")))
+                widths = {parser.value(QStringLiteral("width")).toInt()};
+            for (int width : widths)
+                pageSizes << QSize(width, height);
+        }
         try {
             useStore(page.sample);
         } catch (const std::exception& e) {
@@ -1754,10 +1826,10 @@ int main(int argc, char* argv[])
             ++failures;
             continue;
         }
-        for (int width : widths) {
+        for (const QSize& size : pageSizes) {
             for (const QString& lang : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")}) {
                 for (const QString& theme : {QStringLiteral("light"), QStringLiteral("dark")}) {
-                    if (render(engine, workshop, page, lang, theme, QSize(width, height), outDir))
+                    if (render(engine, workshop, page, lang, theme, size, outDir, !sizes.isEmpty()))
                         ++rendered;
                     else
                         ++failures;

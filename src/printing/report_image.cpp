@@ -280,6 +280,8 @@ const QColor kMuted(0xFF64748Bu);
 const QColor kRule(0xFFD8E0EAu);
 const QColor kZebra(0xFFF8FAFCu);
 const QColor kWash(0xFFFAFBFCu);
+// The smallest icon square on narrow paper, in pixels.
+constexpr double kLeastIconSquarePx = 18;
 
 struct Row
 {
@@ -319,9 +321,11 @@ public:
         g = u(42);
         gap = u(16);
         radius = u(10);
-        badge = u(28);
+        // Icon squares keep a size a print head can draw: a glyph of a few pixels turns into a
+        // filled square once thermal printing thresholds it.
+        badge = std::max(u(28), kLeastIconSquarePx);
         headerH = u(176);
-        titleBarH = u(42);
+        titleBarH = std::max(u(42), badge + 6);
         pad = u(12);
         footerH = u(70);
         L = g;
@@ -344,6 +348,8 @@ public:
     double s, g, gap, radius, badge, headerH, titleBarH, pad, footerH, L, R, w;
     bool rtl;
     double factor = 1.18;
+    // Filled by the painting run, for those who ask where the blocks went.
+    ReportImageBlocks* blocks = nullptr;
     QColor P, dark, light, lightest;
     ReportPageModel page;
     double y;
@@ -429,10 +435,85 @@ public:
 
     // --- header ---------------------------------------------------------------------------
 
+    // Where the badge's document glyph and its three texts (title, "Printed", the time) go in
+    // a badge box: in the bands the design gives them where the texts fit, else stacked one
+    // under the other, so on narrow paper, where the texts keep their size and the bands
+    // shrink, no line runs into the next.
+    struct BadgeLayout
+    {
+        QRectF glyph;
+        QRectF title;
+        QRectF printed;
+        QRectF time;
+        double bottom = 0;  // the badge needs to reach this far
+    };
+
+    TextLook badgeTitleLook() const { return {14, 900, Qt::white, 2, Qt::AlignHCenter}; }
+    TextLook badgePrintedLook() const
+    {
+        QColor soft = Qt::white;
+        soft.setAlphaF(0.78);
+        return {8.2, 700, soft, 1, Qt::AlignHCenter};
+    }
+    TextLook badgeTimeLook() const { return {8.6, 900, Qt::white, 1, Qt::AlignHCenter}; }
+
+    BadgeLayout badgeLayout(const QRectF& box) const
+    {
+        BadgeLayout out;
+        const double T = box.top();
+        const double mid = box.center().y();
+        out.glyph = QRectF(box.right() - u(8) - badge, T + u(8), badge, badge);
+        // A text centred in the band [top, bottom] of the given inner width, but never above
+        // `notAbove`: the ink box it takes.
+        const auto place = [&](const QString& text, const TextLook& look, double left, double right, double top,
+                               double bottom, double notAbove) {
+            const RasterText laid = makeText(text, look, right - left);
+            const double inkTop = std::max(top + (bottom - top - laid.height()) / 2, notAbove);
+            return QRectF(left + (right - left - laid.width()) / 2, inkTop, laid.width(), laid.height());
+        };
+        out.title = place(title, badgeTitleLook(), box.left() + u(8), box.right() - u(8), T + u(12), T + 0.42 * box.height(),
+                          T + u(8));
+        // A title wide enough to reach the glyph starts under it.
+        if (out.title.intersects(out.glyph))
+            out.title.moveTop(out.glyph.bottom() + u(3));
+        out.printed = place(rules.tr("وقت الطباعة", "Printed"), badgePrintedLook(), box.left() + u(8),
+                            box.right() - u(8), mid + u(2), mid + u(22), out.title.bottom() + u(4));
+        out.time = place(printedAt, badgeTimeLook(), box.left() + u(6), box.right() - u(6), mid + u(20),
+                         T + box.height() - u(8), out.printed.bottom() + u(2));
+        out.bottom = out.time.bottom() + u(8);
+        return out;
+    }
+
+    // The header band's height: the design's, or more when the texts it holds at their fixed
+    // sizes need it (narrow paper).
+    double headerHeight() const
+    {
+        const ReportWorkshopIdentity& id = rules.identity();
+        const double side = 0.28 * w;
+        const double nameColumn = w - 2 * side - 2 * gap;
+        // The name sits under a logo box of 0.42 of the band, 4 s below the band's top.
+        const double nameH = textHeight(id.name, {18.2, 900, dark, 2, Qt::AlignHCenter}, nameColumn);
+        double Hh = std::max(headerH, (u(8) + nameH) / 0.58);
+        int entries = (id.phone.isEmpty() ? 0 : 1) + (id.address.isEmpty() ? 0 : 1);
+        double entryH = 0;
+        for (const QString& text : {id.phone, id.address})
+            if (!text.isEmpty())
+                entryH = std::max(entryH, textHeight(text, {9.3, 800, kInk, 2}, side - badge - u(7)));
+        if (entries > 0)
+            Hh = std::max(Hh, std::max<double>(entries + 1, 3) * std::max(entryH, badge));
+        for (int i = 0; i < 6; ++i) {
+            const double need = badgeLayout(QRectF(R - side, y, side, Hh)).bottom - y;
+            if (need <= Hh + 0.01)
+                break;
+            Hh = need;
+        }
+        return Hh;
+    }
+
     void drawHeader()
     {
         const double T = y;
-        const double Hh = headerH;
+        const double Hh = headerHeight();
         const QRectF contacts(L, T, 0.28 * w, Hh);
         const QRectF nameColumn(QPointF(L + 0.28 * w + gap, T), QPointF(R - 0.28 * w - gap, T + Hh));
         const QRectF badgeBox(QPointF(R - 0.28 * w, T), QPointF(R, T + Hh));
@@ -493,17 +574,20 @@ public:
         drawCard(badgeBox, dark, 1.4 * radius, dark);
         QColor glyph = Qt::white;
         glyph.setAlphaF(0.92);
-        drawIcon(QStringLiteral("receipt"), QRectF(badgeBox.right() - u(8) - badge, badgeBox.top() + u(8), badge, badge), glyph);
-        const double mid = badgeBox.center().y();
-        drawTextInRect(title, QRectF(QPointF(badgeBox.left() + u(8), T + u(12)), QPointF(badgeBox.right() - u(8), T + 0.42 * Hh)),
-                       {14, 900, Qt::white, 2, Qt::AlignHCenter});
-        QColor soft = Qt::white;
-        soft.setAlphaF(0.78);
-        drawTextInRect(rules.tr("وقت الطباعة", "Printed"),
-                       QRectF(QPointF(badgeBox.left() + u(8), mid + u(2)), QPointF(badgeBox.right() - u(8), mid + u(22))),
-                       {8.2, 700, soft, 1, Qt::AlignHCenter});
-        drawTextInRect(printedAt, QRectF(QPointF(badgeBox.left() + u(6), mid + u(20)), QPointF(badgeBox.right() - u(6), T + Hh - u(8))),
-                       {8.6, 900, Qt::white, 1, Qt::AlignHCenter});
+        const BadgeLayout at = badgeLayout(badgeBox);
+        drawIcon(QStringLiteral("receipt"), at.glyph, glyph);
+        // Each text is painted in its own ink box, as wide as the badge's inner width.
+        const auto across = [&](const QRectF& ink, double inset) {
+            return QRectF(badgeBox.left() + inset, ink.top(), badgeBox.width() - 2 * inset, ink.height());
+        };
+        drawTextInRect(title, across(at.title, u(8)), badgeTitleLook());
+        drawTextInRect(rules.tr("وقت الطباعة", "Printed"), across(at.printed, u(8)), badgePrintedLook());
+        drawTextInRect(printedAt, across(at.time, u(6)), badgeTimeLook());
+        if (blocks) {
+            blocks->badge = badgeBox;
+            blocks->badgeGlyph = at.glyph;
+            blocks->badgeTexts = {at.title, at.printed, at.time};
+        }
 
         hline(L, badgeBox.left() - u(8), T + Hh + u(8), P, 1.2 * s);
         y = T + Hh + gap + u(10);
@@ -740,45 +824,97 @@ public:
 
     // --- footer ---------------------------------------------------------------------------
 
-    void drawSplitAppRights(const QRectF& pill) const
+    std::vector<RasterText> appRightsParts(double maxWidth) const
     {
         const QString parts[] = {QStringLiteral("Powered by Korvanta Ruzo"), QStringLiteral("|"),
                                  QStringLiteral("نظام كورفانتا rez")};
         const bool directions[] = {false, false, true};
         std::vector<RasterText> laid;
+        for (int i = 0; i < 3; ++i)
+            laid.push_back(makeText(parts[i], {9.2, 800, kMuted, 1, Qt::AlignLeft, directions[i]}, maxWidth));
+        return laid;
+    }
+
+    // The product line's three texts side by side, centred in the pill; the box they take.
+    QRectF drawSplitAppRights(const QRectF& pill) const
+    {
+        const std::vector<RasterText> laid = appRightsParts(pill.width());
         double total = 2 * u(5);
-        for (int i = 0; i < 3; ++i) {
-            laid.push_back(makeText(parts[i], {9.2, 800, kMuted, 1, Qt::AlignLeft, directions[i]}, pill.width()));
-            total += laid.back().width();
-        }
-        if (!p)
-            return;
-        double x = pill.center().x() - total / 2;
-        const double top = pill.center().y() - laid[0].height() / 2;
+        double height = 0;
         for (const RasterText& text : laid) {
-            text.paint(*p, QPointF(x, top));
-            x += text.width() + u(5);
+            total += text.width();
+            height = std::max(height, text.height());
         }
+        const double left = pill.center().x() - total / 2;
+        const double top = pill.center().y() - laid[0].height() / 2;
+        if (p) {
+            double x = left;
+            for (const RasterText& text : laid) {
+                text.paint(*p, QPointF(x, top));
+                x += text.width() + u(5);
+            }
+        }
+        return QRectF(left, top, total, height);
+    }
+
+    TextLook thankYouLook() const { return {10.2, 900, Qt::white, 1, Qt::AlignHCenter}; }
+
+    // The footer's pill and thank-you bar keep the design's heights unless their texts, whose
+    // sizes do not shrink with the paper, need more: then each grows to hold its text with a
+    // margin, and the footer with them.
+    struct FooterSizes
+    {
+        double pillWidth = 0;
+        double pillHeight = 0;
+        double barHeight = 0;
+        double height = 0;
+    };
+
+    FooterSizes footerSizes() const
+    {
+        FooterSizes out;
+        const double widest = W - 2 * g;
+        double lineW = 2 * u(5);
+        double lineH = 0;
+        for (const RasterText& text : appRightsParts(widest)) {
+            lineW += text.width();
+            lineH = std::max(lineH, text.height());
+        }
+        out.pillWidth = std::min(widest, std::max(std::min(0.72 * widest, u(520)), lineW + 2 * u(5)));
+        out.pillHeight = std::max(u(23), lineH + 2 * u(3));
+        const double thanksH = textHeight(receiptThankYouText(), thankYouLook(), widest - 2 * u(3));
+        out.barHeight = std::max(u(30), thanksH + 2 * u(3) + 2 * u(2));
+        // The design's 70 s: the rule and the pill's 8 s above it, 5 s to the bar, 4 s under it.
+        out.height = std::max(footerH, u(8) + out.pillHeight + u(5) + out.barHeight + u(4));
+        return out;
     }
 
     // The height the footer takes below the last card.
     void drawFooter()
     {
+        const FooterSizes sizes = footerSizes();
         if (page.paged())
-            ensureDocumentSectionSpace(footerH);
+            ensureDocumentSectionSpace(sizes.height);
         double F = y + u(2);
         if (page.paged())
-            F = std::max(F, page.pageStart(y) + page.pageHeight - g - footerH);
+            F = std::max(F, page.pageStart(y) + page.pageHeight - g - sizes.height);
         hline(g, W - g, F + u(3), kRule, 0.9 * s);
-        const double pillW = std::min(0.72 * (W - 2 * g), u(520));
-        const QRectF pill(W / 2.0 - pillW / 2, F + u(8), pillW, u(23));
+        const QRectF pill(W / 2.0 - sizes.pillWidth / 2, F + u(8), sizes.pillWidth, sizes.pillHeight);
         drawCard(pill, Qt::white, {}, Qt::white);
-        drawSplitAppRights(pill);
-        const QRectF thanks(QPointF(g, pill.bottom() + u(5)), QPointF(W - g, pill.bottom() + u(5) + u(30)));
+        const QRectF line = drawSplitAppRights(pill);
+        const QRectF thanks(QPointF(g, pill.bottom() + u(5)), QPointF(W - g, pill.bottom() + u(5) + sizes.barHeight));
         drawCard(thanks, dark, {}, dark);
-        drawTextInRect(receiptThankYouText(), thanks.adjusted(u(3), u(3), -u(3), -u(3)),
-                       {10.2, 900, Qt::white, 1, Qt::AlignHCenter});
-        y = F + footerH + u(4);
+        const QRectF thanksArea = thanks.adjusted(u(3), u(3), -u(3), -u(3));
+        drawTextInRect(receiptThankYouText(), thanksArea, thankYouLook());
+        if (blocks) {
+            const RasterText laid = makeText(receiptThankYouText(), thankYouLook(), thanksArea.width());
+            blocks->footerPill = pill;
+            blocks->footerLine = line;
+            blocks->thanksBar = thanks;
+            blocks->thanksText = QRectF(thanksArea.center().x() - laid.width() / 2,
+                                        thanksArea.center().y() - laid.height() / 2, laid.width(), laid.height());
+        }
+        y = F + sizes.height + u(4);
         if (p) {
             QColor border = P;
             border.setAlphaF(0.28);
@@ -796,7 +932,7 @@ public:
     bool fitsUnderCap(double height) const
     {
         const double top = page.placeCard(y, height);
-        return top + height + gap + u(2) + footerH + u(4) + g <= Hmax;
+        return top + height + gap + u(2) + footerSizes().height + u(4) + g <= Hmax;
     }
 };
 
@@ -835,6 +971,7 @@ ReportImage drawReportImage(const WorkshopController& workshop, const QString& t
         Renderer r(rules, options, title, printedAt, out.heightCapPx, painter);
         r.rtl = workshop.isArabicLanguage();
         r.factor = r.rtl ? 1.28 : 1.18;
+        r.blocks = painter ? &out.blocks : nullptr;
         r.P = documentReceiptPrimaryColor(workshop);
         r.dark = mixed(r.P, QColor(0, 0, 0, 255), 0.34);
         r.light = mixed(r.P, QColor(255, 255, 255, 255), 0.90);
@@ -846,6 +983,7 @@ ReportImage drawReportImage(const WorkshopController& workshop, const QString& t
             // all after it; the caller tells the user how many.
             Renderer measure = r;
             measure.p = nullptr;
+            measure.blocks = nullptr;
             const double height = sectionHeight(measure, section);
             if (!r.fitsUnderCap(height)) {
                 *leftOut = int(sections.size() - i);

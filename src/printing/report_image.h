@@ -2,6 +2,7 @@
 
 #include "printing/report_text.h"
 
+#include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
@@ -93,9 +94,24 @@ struct ReportImageOptions
     std::optional<QImage> logo;
 };
 
+// Where the header's title badge and the footer's blocks went on the image, in pixels: the
+// badge, its glyph and the ink boxes of its title, "Printed" and print-time lines; the
+// footer's pill and the product line in it; the thank-you bar and its text.
+struct ReportImageBlocks
+{
+    QRectF badge;
+    QRectF badgeGlyph;
+    std::vector<QRectF> badgeTexts;
+    QRectF footerPill;
+    QRectF footerLine;
+    QRectF thanksBar;
+    QRectF thanksText;
+};
+
 struct ReportImage
 {
     QImage image;                 // null when nothing could be drawn
+    ReportImageBlocks blocks;
     int sectionsLeftOut = 0;      // cards that did not fit under the height limit
     int heightCapPx = 0;
     double pageHeightPx = 0;

@@ -18,6 +18,12 @@ using L = ReceiptLine;
 
 const QColor kInk(0x10, 0x10, 0x10);
 
+// How far the note's dashed frame and the footer's solid frame stand in from the strip's
+// 8 px margin, and the room every text keeps inside its frame.
+constexpr double kThermalNoteFrameInset = 20;
+constexpr double kThermalFooterFrameInset = 26;
+constexpr double kThermalFrameTextGap = 10;
+
 struct TextSettings
 {
     bool centred = false;
@@ -25,6 +31,9 @@ struct TextSettings
     double size = 15.5;
     double spaceAfter = 6;
     int weight = 600;
+    // The text keeps this far from either edge of the paper: inside a frame, past the frame
+    // and its own padding.
+    double inset = 18;
 };
 
 struct Row
@@ -59,11 +68,21 @@ public:
     void text(const QString& value, const TextSettings& s = {})
     {
         const Qt::Alignment alignment = s.centred ? Qt::AlignHCenter : m_rtl ? Qt::AlignRight : Qt::AlignLeft;
-        const RasterText laid = layout(value, s.size, s.weight, s.colour, alignment, W - 36);
-        const double x = s.centred ? (W - laid.width()) / 2 : m_rtl ? W - 18 - laid.width() : 18;
+        const RasterText laid = layout(value, s.size, s.weight, s.colour, alignment, W - 2 * s.inset);
+        const double x = s.centred ? (W - laid.width()) / 2 : m_rtl ? W - s.inset - laid.width() : s.inset;
         if (m_p)
             laid.paint(*m_p, QPointF(x, y));
+        lastText = QRectF(x, y, laid.width(), laid.height());
         y += laid.height() + s.spaceAfter;
+    }
+
+    // The box the last text() took, for the blocks a caller asks about.
+    QRectF lastText;
+
+    // The rectangle frameAt() draws for `inset` between `top` and `bottom`.
+    QRectF frameRect(double top, double bottom, double inset) const
+    {
+        return QRectF(QPointF(inset + 8, top), QPointF(W - 8 - inset, bottom));
     }
 
     void rule(double spaceAfter = 8, double thickness = 1.1)
@@ -82,7 +101,7 @@ public:
             return;
         m_p->setPen(QPen(colour, thickness));
         m_p->setBrush(Qt::NoBrush);
-        m_p->drawRoundedRect(QRectF(QPointF(inset + 8, top), QPointF(W - 8 - inset, bottom)), radius, radius);
+        m_p->drawRoundedRect(frameRect(top, bottom, inset), radius, radius);
     }
 
     void dashedLine(QPointF from, QPointF to, double thickness = 1.2, double dash = 8, double gap = 4,
@@ -243,8 +262,9 @@ struct Content
     }
 };
 
-// Returns the height the content took.
-double drawReceipt(Drawing& d, const WorkshopController& workshop, const Content& c, const std::optional<QImage>& logo)
+// Returns the height the content took; with `blocks`, also where the note and footer went.
+double drawReceipt(Drawing& d, const WorkshopController& workshop, const Content& c, const std::optional<QImage>& logo,
+                   ThermalReceiptBlocks* blocks = nullptr)
 {
     d.y = 14;
     d.header(logo, c.value(L::WorkshopName), c.has(L::WorkshopPhone)
@@ -270,26 +290,45 @@ double drawReceipt(Drawing& d, const WorkshopController& workshop, const Content
     d.table(workshop.tr(QStringLiteral("البيانات المالية"), QStringLiteral("Financial Details")),
             c.rows({L::AgreedPrice, L::Deposit, L::ExtraPayments, L::TotalPaid, L::Remaining}), false, 3);
     d.qrBlock(c.value(L::TrackingQr), c.value(L::ScanHint));
-    // The note and the footer each keep their text clear of their frame, and a gap apart, so
-    // no line runs through a letter at either paper width.
+    // The note and the footer each keep their text clear of their frames, and a gap apart, so
+    // no line runs through a letter at either paper width: a line too long for the inside of
+    // its frames wraps there instead of crossing them.
     if (c.has(L::ReceiptNote)) {
         d.y += 5;
         const double noteTop = d.y;
         d.y += 6;
-        d.text(c.value(L::ReceiptNote),
-               {.centred = true, .colour = QColor(0x2E, 0x2E, 0x2E), .size = 12.6, .spaceAfter = 2, .weight = 700});
+        d.text(c.value(L::ReceiptNote), {.centred = true,
+                                         .colour = QColor(0x2E, 0x2E, 0x2E),
+                                         .size = 12.6,
+                                         .spaceAfter = 2,
+                                         .weight = 700,
+                                         .inset = kThermalNoteFrameInset + 8 + kThermalFrameTextGap});
+        const QRectF noteText = d.lastText;
         d.y += 4;
-        d.dashedFrame(noteTop, d.y, 20, 1.0);
+        d.dashedFrame(noteTop, d.y, kThermalNoteFrameInset, 1.0);
+        if (blocks)
+            blocks->note = ThermalReceiptBlock{d.frameRect(noteTop, d.y, kThermalNoteFrameInset), {noteText}};
     }
     d.y += 9;
     const double footerTop = d.y;
     d.y += 7;
-    d.text(c.value(L::PrintedAt),
-           {.centred = true, .colour = QColor(0x44, 0x44, 0x44), .size = 11.2, .spaceAfter = 3, .weight = 700});
-    d.text(c.value(L::Footer), {.centred = true, .size = 12.8, .spaceAfter = 1, .weight = 800});
+    const double footerInset = kThermalFooterFrameInset + 8 + kThermalFrameTextGap;
+    d.text(c.value(L::PrintedAt), {.centred = true,
+                                   .colour = QColor(0x44, 0x44, 0x44),
+                                   .size = 11.2,
+                                   .spaceAfter = 3,
+                                   .weight = 700,
+                                   .inset = footerInset});
+    const QRectF printedAt = d.lastText;
+    d.text(c.value(L::Footer), {.centred = true, .size = 12.8, .spaceAfter = 1, .weight = 800, .inset = footerInset});
+    const QRectF footer = d.lastText;
     d.y += 6;
-    d.solidFrame(footerTop, d.y, 26, 9, 1.2);
-    d.dashedFrame(footerTop - 3, d.y + 3, 24, 1.0);
+    d.solidFrame(footerTop, d.y, kThermalFooterFrameInset, 9, 1.2);
+    d.dashedFrame(footerTop - 3, d.y + 3, kThermalFooterFrameInset - 2, 1.0);
+    if (blocks) {
+        blocks->footer = ThermalReceiptBlock{d.frameRect(footerTop, d.y, kThermalFooterFrameInset), {printedAt, footer}};
+        blocks->footerDashed = d.frameRect(footerTop - 3, d.y + 3, kThermalFooterFrameInset - 2);
+    }
     d.y += 6;
     return d.y;
 }
@@ -301,15 +340,34 @@ int thermalReceiptWidthPx(int paperWidthMm)
     return paperWidthMm < 80 ? 360 : 544;
 }
 
+namespace {
+
+Content thermalContent(const WorkshopController& workshop, const DeviceModel& ticket)
+{
+    Content content;
+    for (const ReceiptLineText& line :
+         serviceReceiptLines(workshop, serviceReceiptValues(workshop, ticket), ReceiptForm::ThermalImage))
+        content.lines.emplace(line.line, line);
+    return content;
+}
+
+} // namespace
+
+ThermalReceiptBlocks thermalReceiptBlocks(const WorkshopController& workshop, const DeviceModel& ticket, int widthPx,
+                                          const std::optional<QImage>& logo)
+{
+    ThermalReceiptBlocks blocks;
+    Drawing measure(widthPx, workshop.isArabicLanguage(), nullptr);
+    blocks.height = drawReceipt(measure, workshop, thermalContent(workshop, ticket), logo, &blocks);
+    return blocks;
+}
+
 QImage drawThermalReceiptImage(const WorkshopController& workshop, const DeviceModel& ticket, int widthPx,
                                const std::optional<QImage>& logo)
 {
     const bool rightToLeft = workshop.isArabicLanguage();
-    Content content;
     // The printed-at time is read once, so both runs lay out the same text.
-    for (const ReceiptLineText& line :
-         serviceReceiptLines(workshop, serviceReceiptValues(workshop, ticket), ReceiptForm::ThermalImage))
-        content.lines.emplace(line.line, line);
+    const Content content = thermalContent(workshop, ticket);
 
     Drawing measure(widthPx, rightToLeft, nullptr);
     const double used = drawReceipt(measure, workshop, content, logo);

@@ -58,6 +58,7 @@ ShellFrame desktopShellFrame(double w, double h)
     f.metricsCompact = !f.usesSidebar;
     f.isShort = h < 700;
     f.dense = f.sidebarCompact || h < 820;
+    f.deckMaxHeight = kDeckHeightShare * h;
     return f;
 }
 

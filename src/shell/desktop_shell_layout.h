@@ -34,7 +34,13 @@ struct ShellFrame
     bool metricsCompact = false; // under the deck
     bool dense = false;          // compact sidebar, or a window lower than 820
     bool isShort = false;        // a window lower than 700
+    // The command deck takes at most this much of the window's height; the quick actions that
+    // do not fit scroll inside it, under the brand and the section chips.
+    double deckMaxHeight = 0;
 };
+
+// The share of the window's height the command deck may take.
+inline constexpr double kDeckHeightShare = 0.26;
 ShellFrame desktopShellFrame(double width, double height);
 
 // The words of a desktop update state ("available", "upToDate", "checking", "downloading",
@@ -99,6 +105,7 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(bool metricsCompact READ metricsCompact NOTIFY frameChanged)
     Q_PROPERTY(bool dense READ dense NOTIFY frameChanged)
     Q_PROPERTY(bool isShort READ isShort NOTIFY frameChanged)
+    Q_PROPERTY(double deckMaxHeight READ deckMaxHeight NOTIFY frameChanged)
     Q_PROPERTY(SidebarSizes sidebar READ sidebar NOTIFY sizesChanged)
     Q_PROPERTY(CommandDeckSizes deck READ deck NOTIFY sizesChanged)
 
@@ -166,6 +173,7 @@ public:
     bool metricsCompact() const { return m_frame.metricsCompact; }
     bool dense() const { return m_frame.dense; }
     bool isShort() const { return m_frame.isShort; }
+    double deckMaxHeight() const { return m_frame.deckMaxHeight; }
     SidebarSizes sidebar() const { return m_sidebarSizes; }
     CommandDeckSizes deck() const { return m_deckSizes; }
 

@@ -496,6 +496,62 @@ TEST_P(ReportImagePaper, TheImageIsAsWideAsThePaperAndWholePagesOnDocumentPaper)
 }
 INSTANTIATE_TEST_SUITE_P(Papers, ReportImagePaper, ::testing::ValuesIn(kImages), CaseName());
 
+// Texts keep their sizes at every paper width while the bands shrink with it: on a roll the
+// badge's title, "Printed" and the time, and the footer's product line and thank-you text,
+// each need room of their own.
+struct BlockCase : NamedCase
+{
+    const char* language;
+    int widthPx;
+    int paperMm;
+};
+
+class ReportImageFit : public ReportOutput, public ::testing::WithParamInterface<BlockCase>
+{
+};
+
+bool blockHolds(const QRectF& outer, const QRectF& inner)
+{
+    return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
+}
+
+std::string rectText(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+TEST_P(ReportImageFit, TheBadgeLinesStackAndTheFooterTextsStayInTheirBoxes)
+{
+    const BlockCase& row = GetParam();
+    workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(row.language));
+    const QString text = workshop().tr(u8("وصل مبيعات"), QStringLiteral("Sales Receipt")) + QStringLiteral("\n")
+        + QStringLiteral("----------------\n") + workshop().tr(u8("رقم الوصل"), QStringLiteral("Receipt no"))
+        + QStringLiteral(": 00550001");
+    const ReportImage drawn = reportImage(text, row.widthPx, row.paperMm);
+    ASSERT_FALSE(drawn.image.isNull());
+    const ReportImageBlocks& b = drawn.blocks;
+    ASSERT_EQ(b.badgeTexts.size(), 3u);
+    for (size_t i = 0; i < b.badgeTexts.size(); ++i) {
+        EXPECT_TRUE(blockHolds(b.badge, b.badgeTexts[i])) << "line " << i << " " << rectText(b.badgeTexts[i]) << " in " << rectText(b.badge);
+        if (i + 1 < b.badgeTexts.size()) {
+            EXPECT_LE(b.badgeTexts[i].bottom(), b.badgeTexts[i + 1].top() + 0.01)
+                << "line " << i << " " << rectText(b.badgeTexts[i]) << " runs into " << rectText(b.badgeTexts[i + 1]);
+        }
+    }
+    EXPECT_FALSE(b.badgeTexts[0].intersects(b.badgeGlyph)) << rectText(b.badgeTexts[0]) << " over " << rectText(b.badgeGlyph);
+    EXPECT_TRUE(blockHolds(b.footerPill, b.footerLine)) << rectText(b.footerLine) << " in " << rectText(b.footerPill);
+    EXPECT_LE(b.footerLine.bottom(), b.thanksBar.top()) << "the product line runs into the closing bar";
+    EXPECT_TRUE(blockHolds(b.thanksBar, b.thanksText)) << rectText(b.thanksText) << " in " << rectText(b.thanksBar);
+    EXPECT_LE(b.thanksBar.bottom(), drawn.image.height());
+}
+
+const BlockCase kBlocks[] = {
+    {{"Roll58English"}, "en", 360, 58},   {{"Roll58Arabic"}, "ar", 360, 58},   {{"Roll58Kurdish"}, "ckb", 360, 58},
+    {{"Roll80English"}, "en", 544, 80},   {{"Roll80Arabic"}, "ar", 544, 80},   {{"Roll80Kurdish"}, "ckb", 544, 80},
+    {{"A5English"}, "en", 1008, 148},     {{"A5Arabic"}, "ar", 1008, 148},     {{"A4Kurdish"}, "ckb", 1428, 210},
+};
+INSTANTIATE_TEST_SUITE_P(Papers, ReportImageFit, ::testing::ValuesIn(kBlocks), CaseName());
+
 TEST_F(ReportOutput, SectionsPastTheHeightLimitAreCountedAndTheFooterStillFits)
 {
     const QString longValue = QString(QStringLiteral("word ")).repeated(120);

@@ -117,6 +117,51 @@ const DirectionCase kDirections[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Languages, ReceiptTableDirection, ::testing::ValuesIn(kDirections), CaseName());
 
+// The closing blocks at both print-head widths, in each language: the receipt note and the
+// footer lines wrap inside their frames rather than cross them.
+struct ClosingCase : NamedCase
+{
+    const char* language;
+    int widthPx;
+};
+
+class ReceiptClosingBlocks : public ReceiptFixture, public ::testing::WithParamInterface<ClosingCase>
+{
+};
+
+std::string rectOf(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+TEST_P(ReceiptClosingBlocks, TheNoteAndFooterTextsStayInsideTheirFrames)
+{
+    workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+    workshop().saveSetting(Setting::printReceiptNote,
+                           QString::fromUtf8("الأجهزة غير المستلمة خلال 30 يوماً لا يتحمل المحل مسؤوليتها. "
+                                             "Devices left over 30 days are recycled."));
+    const ThermalReceiptBlocks blocks = thermalReceiptBlocks(workshop(), ticket(), GetParam().widthPx, std::nullopt);
+    ASSERT_TRUE(blocks.note);
+    const auto holds = [](const QRectF& frame, const QRectF& text) {
+        return frame.left() < text.left() && text.right() < frame.right() && frame.top() < text.top()
+            && text.bottom() < frame.bottom();
+    };
+    for (const QRectF& text : blocks.note->texts)
+        EXPECT_TRUE(holds(blocks.note->frame, text)) << rectOf(text) << " in " << rectOf(blocks.note->frame);
+    ASSERT_EQ(blocks.footer.texts.size(), 2u);
+    for (const QRectF& text : blocks.footer.texts)
+        EXPECT_TRUE(holds(blocks.footer.frame, text)) << rectOf(text) << " in " << rectOf(blocks.footer.frame);
+    EXPECT_TRUE(blocks.footerDashed.contains(blocks.footer.frame));
+    EXPECT_LT(blocks.note->frame.bottom(), blocks.footerDashed.top()) << "the note's frame runs into the footer's";
+    EXPECT_LE(blocks.footerDashed.bottom(), blocks.height);
+}
+
+const ClosingCase kClosings[] = {
+    {{"Roll58English"}, "en", 360}, {{"Roll58Arabic"}, "ar", 360}, {{"Roll58Kurdish"}, "ckb", 360},
+    {{"Roll80English"}, "en", 544}, {{"Roll80Arabic"}, "ar", 544},
+};
+INSTANTIATE_TEST_SUITE_P(Papers, ReceiptClosingBlocks, ::testing::ValuesIn(kClosings), CaseName());
+
 struct CanvasCase : NamedCase
 {
     int paperMm;

@@ -146,6 +146,45 @@ TEST_P(CashierPage, ReturnInTheSheetMovesOnAndConfirmsNothing)
     EXPECT_EQ(cartItems(), 0);
 }
 
+// The scanner field is written left to right in every language. Its icon, the room kept for
+// it, the placeholder and the caret all follow the field's own direction: in a right-to-left
+// page nothing of the text runs under the icon and the caret waits where typing starts.
+TEST_P(CashierPage, TheScannerFieldKeepsItsIconClearOfItsTextAndCaret)
+{
+    ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickItem* input = find("barcodeFieldInput");
+    QQuickItem* icon = find("barcodeFieldIcon");
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(icon);
+    const QRectF iconBox = icon->mapRectToItem(input, QRectF(0, 0, icon->width(), icon->height()));
+    // The placeholder is the style's text item showing the hint.
+    const QString hint = input->property("placeholderText").toString();
+    ASSERT_FALSE(hint.isEmpty());
+    QQuickItem* placeholder = nullptr;
+    for (QQuickItem* child : input->childItems())
+        if (child->inherits("QQuickText") && child->property("text").toString() == hint)
+            placeholder = child;
+    ASSERT_TRUE(placeholder);
+    const double inkWidth = placeholder->property("contentWidth").toDouble();
+    const int align = placeholder->property("effectiveHorizontalAlignment").toInt();
+    const double inkLeft = align == Qt::AlignRight    ? placeholder->width() - inkWidth
+                         : align == Qt::AlignHCenter ? (placeholder->width() - inkWidth) / 2
+                                                     : 0;
+    const QRectF ink = placeholder->mapRectToItem(input, QRectF(inkLeft, 0, inkWidth, placeholder->height()));
+    EXPECT_TRUE(ink.right() <= iconBox.left() || ink.left() >= iconBox.right())
+        << "the placeholder " << ink.left() << ".." << ink.right() << " runs under the icon " << iconBox.left() << ".."
+        << iconBox.right();
+    // The empty field's caret stands where the placeholder's text starts, not across the field.
+    const QRectF caret = input->property("cursorRectangle").toRectF();
+    EXPECT_FALSE(caret.left() < iconBox.right() && caret.right() > iconBox.left()) << "the caret is on the icon";
+    EXPECT_NEAR(caret.left(), ink.left(), 6.0) << "the caret sits across the field from the placeholder";
+    // Typed text starts on that side too.
+    typeText(QStringLiteral("987"));
+    const QRectF first = input->property("cursorRectangle").toRectF();
+    EXPECT_GT(first.left(), caret.left()) << "a code typed left to right moves the caret rightwards";
+    EXPECT_TRUE(first.left() >= iconBox.right() || first.right() <= iconBox.left());
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, CashierPage, ::testing::ValuesIn(kLooks), LookName{});
 
 } // namespace

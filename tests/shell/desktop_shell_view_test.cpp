@@ -161,6 +161,84 @@ TEST_F(ShellViewBase, DeckChipsOpenPanesAndSections)
     loader.expectNoWarnings();
 }
 
+// --- the frame fits the window --------------------------------------------------------------
+
+QRectF sceneBox(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+struct WindowFitCase : NamedCase
+{
+    int width;
+    int height;
+    bool sidebar;
+    double contentShare;  // the least of the window's height the content area keeps
+};
+class ShellFrameFits : public ShellViewBase, public ::testing::WithParamInterface<WindowFitCase> {};
+
+// The sidebar's list scrolls under its brand header and is cut at the rule below it; the
+// command deck leaves the page under it most of a short window and scrolls its actions.
+TEST_P(ShellFrameFits, TheSidebarClipsUnderItsHeaderAndTheDeckKeepsToItsShare)
+{
+    const WindowFitCase& row = GetParam();
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, row.width, row.height);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    workshop().setShellIndex(3);
+    loader.settle();
+    if (row.sidebar) {
+        QQuickItem* list = loader.find(QStringLiteral("sidebarList"));
+        QQuickItem* brand = loader.find(QStringLiteral("sidebarBrandHeader"));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(brand);
+        EXPECT_TRUE(list->clip()) << "scrolled tiles would draw over the brand header";
+        EXPECT_GE(sceneBox(list).top(), sceneBox(brand).bottom());
+        // Scrolled to its end, the first tile has left the list's view upwards, where the clip
+        // cuts it off, and the brand header has not moved.
+        const QRectF brandBefore = sceneBox(brand);
+        const double listContent = list->property("contentHeight").toDouble();
+        list->setProperty("contentY", std::max(0.0, listContent - list->height()));
+        loader.settle();
+        EXPECT_EQ(sceneBox(brand), brandBefore);
+        if (listContent > list->height() + 1) {
+            QQuickItem* first = loader.find(QStringLiteral("navTile0"));
+            ASSERT_TRUE(first);
+            EXPECT_LT(sceneBox(first).top(), sceneBox(list).top());
+        }
+    } else {
+        QQuickItem* deck = loader.find(QStringLiteral("desktopCommandDeck"));
+        ASSERT_TRUE(deck);
+        // Its share, unless that would not hold the brand, the sections and one row of actions.
+        EXPECT_LE(deck->height(), std::max(kDeckHeightShare * row.height, deck->property("smallestHeight").toDouble()) + 1)
+            << deck->height() << " of a window " << row.height << " high";
+        EXPECT_LE(deck->height(), 0.3 * row.height);
+        QQuickItem* actions = loader.find(QStringLiteral("deckActions"));
+        ASSERT_TRUE(actions);
+        EXPECT_TRUE(actions->clip());
+        EXPECT_GT(actions->height(), 0);
+        // Every quick action can still be reached: the last one scrolls into the deck's view.
+        actions->setProperty("contentY",
+                             std::max(0.0, actions->property("contentHeight").toDouble() - actions->height()));
+        loader.settle();
+        QQuickItem* last = loader.find(QStringLiteral("deckAction_feedback"));
+        ASSERT_TRUE(last);
+        const QRectF view = sceneBox(actions).adjusted(-0.5, -0.5, 0.5, 0.5);
+        EXPECT_TRUE(view.contains(sceneBox(last)));
+        QQuickItem* content = loader.find(QStringLiteral("shellContent"));
+        ASSERT_TRUE(content);
+        EXPECT_GE(content->height(), row.contentShare * row.height) << "the page under the deck keeps too little";
+    }
+    loader.expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShellFrameFits, ::testing::Values(
+    WindowFitCase{"FirstSize1366x820", 1366, 820, true, 0},
+    WindowFitCase{"Laptop1024x700", 1024, 700, false, 0.4},
+    WindowFitCase{"Narrow900x640", 900, 640, false, 0.33},
+    WindowFitCase{"FullHd1920x1080", 1920, 1080, true, 0}),
+    CaseName());
+
 // --- an entry added from outside ------------------------------------------------------------
 
 // A feature adds its pane in one entry of the shell's table: the sidebar shows its action, the

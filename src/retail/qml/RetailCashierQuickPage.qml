@@ -66,205 +66,237 @@ AppPage {
     Shortcut { sequence: "F4"; enabled: root.visible && !checkout.opened; onActivated: { cashier.tab = cashier.tab === 0 ? 1 : 0; root.focusScanner(); } }
     Shortcut { sequence: "F9"; enabled: root.visible && !checkout.opened && !doneDialog.opened && !cashier.saving; onActivated: root.openCheckout() }
 
+    // From this width the figures and the scanner stand in a column of their own beside the
+    // products and the cart, so the list and "Complete sale" are in view at once on a laptop
+    // screen; below it the figures come first and scroll in at most half the height.
+    readonly property bool twoColumns: root.width >= 820
+    readonly property real summaryWidth: Math.max(340, Math.min(460, root.width * 0.4))
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
 
-        Flickable {
-            id: body
+        // The two panes are placed by anchors that follow the width: a layout whose column count
+        // changes under it while the shell settles its size does not place its items again.
+        Item {
+            id: panes
+            objectName: "cashierPanes"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            contentHeight: column.implicitHeight + 32
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            Layout.leftMargin: root.sideMargin
+            Layout.rightMargin: root.sideMargin
+            Layout.topMargin: 12
+            Layout.bottomMargin: 10
 
-            ColumnLayout {
-                id: column
-                x: root.sideMargin
-                y: 16
-                width: body.width - 2 * root.sideMargin
-                spacing: 14
+            Flickable {
+                id: body
+                objectName: "cashierSummaryPane"
+                anchors.top: parent.top
+                anchors.left: parent.left
+                width: root.twoColumns ? root.summaryWidth : parent.width
+                height: root.twoColumns ? parent.height : Math.min(contentHeight, parent.height * 0.5)
+                clip: true
+                contentHeight: column.implicitHeight + 2
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
 
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 10
-                    AppIcon { name: "register"; size: 24; color: Theme.accent }
-                    Label {
-                        objectName: "pageTitle"
+                ColumnLayout {
+                    id: column
+                    width: body.width
+                    spacing: 14
+
+                    RowLayout {
                         Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignLeft
-                        text: Tr.t("الكاشير", "Cashier")
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.titleLarge
-                        font.weight: Font.Black
-                        color: Theme.titleText
-                    }
-                    PillIconButton {
-                        objectName: "addProductButton"
-                        iconName: "plus"
-                        active: true
-                        focusPolicy: Qt.NoFocus
-                        tooltip: Tr.t("إضافة منتج", "Add product")
-                        onClicked: root.openProductForm()
-                    }
-                    PillIconButton {
-                        objectName: "backofficeButton"
-                        iconName: "grid-pattern"
-                        focusPolicy: Qt.NoFocus
-                        tooltip: Tr.t("المنتجات والمبيعات", "Products and sales")
-                        onClicked: cashier.openLog()
-                    }
-                }
-
-                SoftCard {
-                    objectName: "summaryCard"
-                    Layout.fillWidth: true
-                    padding: 14
-                    contentItem: ColumnLayout {
                         spacing: 10
-                        RowLayout {
+                        AppIcon { name: "register"; size: 24; color: Theme.accent }
+                        Label {
+                            objectName: "pageTitle"
                             Layout.fillWidth: true
-                            spacing: 10
-                            InventoryStatChip {
-                                objectName: "availableChip"
-                                Layout.fillWidth: true
-                                label: Tr.t("منتجات متاحة", "Available products")
-                                value: String(cashier.availableCount)
-                                iconName: "box"
-                                tint: Theme.accent
-                            }
-                            InventoryStatChip {
-                                objectName: "cartItemsChip"
-                                Layout.fillWidth: true
-                                label: Tr.t("عناصر السلة", "Cart items")
-                                value: String(cashier.cartItemsCount)
-                                iconName: "shopping-bag"
-                                tint: Theme.sky
-                            }
+                            horizontalAlignment: Text.AlignLeft
+                            text: Tr.t("الكاشير", "Cashier")
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.titleLarge
+                            font.weight: Font.Black
+                            color: Theme.titleText
                         }
-                        InventoryStatChip {
-                            objectName: "cartTotalChip"
-                            Layout.fillWidth: true
-                            label: Tr.t("إجمالي السلة", "Cart total")
-                            value: cashier.cartTotalText
-                            iconName: "wallet"
-                            tint: Theme.accentDeep
+                        PillIconButton {
+                            objectName: "addProductButton"
+                            iconName: "plus"
+                            active: true
+                            focusPolicy: Qt.NoFocus
+                            tooltip: Tr.t("إضافة منتج", "Add product")
+                            onClicked: root.openProductForm()
                         }
+                        PillIconButton {
+                            objectName: "backofficeButton"
+                            iconName: "grid-pattern"
+                            focusPolicy: Qt.NoFocus
+                            tooltip: Tr.t("المنتجات والمبيعات", "Products and sales")
+                            onClicked: cashier.openLog()
+                        }
+                    }
 
-                        RowLayout {
-                            Layout.fillWidth: true
-                            Layout.topMargin: 4
-                            spacing: 8
-                            AppIcon { name: "barcode"; size: 18; color: Theme.accent }
-                            Label {
+                    SoftCard {
+                        objectName: "summaryCard"
+                        Layout.fillWidth: true
+                        padding: 14
+                        contentItem: ColumnLayout {
+                            spacing: 10
+                            RowLayout {
                                 Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignLeft
-                                text: Tr.t("قارئ الباركود", "Barcode scanner")
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.titleSmall
-                                font.weight: Font.ExtraBold
-                                color: Theme.titleText
-                            }
-                            Button {
-                                objectName: "focusScannerButton"
-                                flat: true
-                                focusPolicy: Qt.NoFocus
-                                text: Tr.t("تفعيل", "Focus") + " (F2)"
-                                font.family: Theme.fontFamily
-                                onClicked: barcodeField.input.forceActiveFocus()
-                            }
-                        }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 8
-                            ProductCodeField {
-                                id: barcodeField
-                                objectName: "barcodeField"
-                                // Always focused for the scanner: the shell's Ctrl shortcuts pass on.
-                                readonly property bool passesShellShortcuts: true
-                                Layout.fillWidth: true
-                                label: Tr.t("باركود المنتج", "Product barcode")
-                                hint: Tr.t("قارئ USB / بلوتوث", "USB / Bluetooth scanner")
-                                input.LayoutMirroring.enabled: false
-                                onScanned: (code) => {
-                                    barcodeField.text = "";
-                                    cashier.submitBarcode(code);
+                                spacing: 10
+                                InventoryStatChip {
+                                    objectName: "availableChip"
+                                    Layout.fillWidth: true
+                                    label: Tr.t("منتجات متاحة", "Available products")
+                                    value: String(cashier.availableCount)
+                                    iconName: "box"
+                                    tint: Theme.accent
                                 }
-                                // In an empty scanner field, + − and Delete act on the current cart line.
-                                input.Keys.onPressed: (event) => {
-                                    if (barcodeField.text.length > 0 || cashier.cartEmpty)
-                                        return;
-                                    const id = root.currentCartId();
-                                    if (id <= 0)
-                                        return;
-                                    if (event.key === Qt.Key_Plus) {
-                                        cashier.changeQuantity(id, 1);
-                                        event.accepted = true;
-                                    } else if (event.key === Qt.Key_Minus) {
-                                        cashier.changeQuantity(id, -1);
-                                        event.accepted = true;
-                                    } else if (event.key === Qt.Key_Delete) {
-                                        cashier.removeLine(id);
-                                        event.accepted = true;
+                                InventoryStatChip {
+                                    objectName: "cartItemsChip"
+                                    Layout.fillWidth: true
+                                    label: Tr.t("عناصر السلة", "Cart items")
+                                    value: String(cashier.cartItemsCount)
+                                    iconName: "shopping-bag"
+                                    tint: Theme.sky
+                                }
+                            }
+                            InventoryStatChip {
+                                objectName: "cartTotalChip"
+                                Layout.fillWidth: true
+                                label: Tr.t("إجمالي السلة", "Cart total")
+                                value: cashier.cartTotalText
+                                iconName: "wallet"
+                                tint: Theme.accentDeep
+                            }
+
+                            RowLayout {
+                                Layout.fillWidth: true
+                                Layout.topMargin: 4
+                                spacing: 8
+                                AppIcon { name: "barcode"; size: 18; color: Theme.accent }
+                                Label {
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: Tr.t("قارئ الباركود", "Barcode scanner")
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.titleSmall
+                                    font.weight: Font.ExtraBold
+                                    color: Theme.titleText
+                                }
+                                Button {
+                                    objectName: "focusScannerButton"
+                                    flat: true
+                                    focusPolicy: Qt.NoFocus
+                                    text: Tr.t("تفعيل", "Focus") + " (F2)"
+                                    font.family: Theme.fontFamily
+                                    onClicked: barcodeField.input.forceActiveFocus()
+                                }
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                ProductCodeField {
+                                    id: barcodeField
+                                    objectName: "barcodeField"
+                                    // Always focused for the scanner: the shell's Ctrl shortcuts pass on.
+                                    readonly property bool passesShellShortcuts: true
+                                    Layout.fillWidth: true
+                                    label: Tr.t("باركود المنتج", "Product barcode")
+                                    hint: Tr.t("قارئ USB / بلوتوث", "USB / Bluetooth scanner")
+                                    input.LayoutMirroring.enabled: false
+                                    onScanned: (code) => {
+                                        barcodeField.text = "";
+                                        cashier.submitBarcode(code);
+                                    }
+                                    // In an empty scanner field, + − and Delete act on the current cart line.
+                                    input.Keys.onPressed: (event) => {
+                                        if (barcodeField.text.length > 0 || cashier.cartEmpty)
+                                            return;
+                                        const id = root.currentCartId();
+                                        if (id <= 0)
+                                            return;
+                                        if (event.key === Qt.Key_Plus) {
+                                            cashier.changeQuantity(id, 1);
+                                            event.accepted = true;
+                                        } else if (event.key === Qt.Key_Minus) {
+                                            cashier.changeQuantity(id, -1);
+                                            event.accepted = true;
+                                        } else if (event.key === Qt.Key_Delete) {
+                                            cashier.removeLine(id);
+                                            event.accepted = true;
+                                        }
+                                    }
+                                }
+                                PillIconButton {
+                                    objectName: "scanAddButton"
+                                    Layout.alignment: Qt.AlignBottom
+                                    Layout.bottomMargin: 4
+                                    iconName: "cart-plus"
+                                    active: true
+                                    focusPolicy: Qt.NoFocus
+                                    tooltip: Tr.t("إضافة للسلة", "Add to cart") + " (Enter)"
+                                    onClicked: {
+                                        const code = barcodeField.text;
+                                        barcodeField.text = "";
+                                        cashier.submitBarcode(code);
                                     }
                                 }
                             }
-                            PillIconButton {
-                                objectName: "scanAddButton"
-                                Layout.alignment: Qt.AlignBottom
-                                Layout.bottomMargin: 4
-                                iconName: "cart-plus"
-                                active: true
-                                focusPolicy: Qt.NoFocus
-                                tooltip: Tr.t("إضافة للسلة", "Add to cart") + " (Enter)"
-                                onClicked: {
-                                    const code = barcodeField.text;
-                                    barcodeField.text = "";
-                                    cashier.submitBarcode(code);
+                            TextField {
+                                id: searchField
+                                objectName: "searchField"
+                                readonly property bool passesShellShortcuts: true
+                                Layout.fillWidth: true
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.bodyMedium
+                                color: Theme.text
+                                placeholderText: Tr.t("بحث سريع بالمنتج أو SKU", "Quick search by product or SKU") + " (F3)"
+                                placeholderTextColor: Theme.alpha(Theme.muted, 0.9)
+                                selectByMouse: true
+                                leftPadding: searchField.LayoutMirroring.enabled ? 14 : 42
+                                rightPadding: searchField.LayoutMirroring.enabled ? 42 : 14
+                                topPadding: 11
+                                bottomPadding: 11
+                                horizontalAlignment: Text.AlignLeft
+                                onTextEdited: cashier.searchText = text
+                                Keys.onDownPressed: {
+                                    cashier.tab = 0;
+                                    productList.forceActiveFocus();
+                                    productList.currentIndex = 0;
                                 }
-                            }
-                        }
-                        TextField {
-                            id: searchField
-                            objectName: "searchField"
-                            readonly property bool passesShellShortcuts: true
-                            Layout.fillWidth: true
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.bodyMedium
-                            color: Theme.text
-                            placeholderText: Tr.t("بحث سريع بالمنتج أو SKU", "Quick search by product or SKU") + " (F3)"
-                            placeholderTextColor: Theme.alpha(Theme.muted, 0.9)
-                            selectByMouse: true
-                            leftPadding: searchField.LayoutMirroring.enabled ? 14 : 42
-                            rightPadding: searchField.LayoutMirroring.enabled ? 42 : 14
-                            topPadding: 11
-                            bottomPadding: 11
-                            horizontalAlignment: Text.AlignLeft
-                            onTextEdited: cashier.searchText = text
-                            Keys.onDownPressed: {
-                                cashier.tab = 0;
-                                productList.forceActiveFocus();
-                                productList.currentIndex = 0;
-                            }
-                            onAccepted: cashier.submitSearch(text)
-                            background: Rectangle {
-                                radius: Theme.fieldRadius
-                                color: Theme.fieldFill
-                                border.width: searchField.activeFocus ? 1.6 : 1
-                                border.color: searchField.activeFocus ? Theme.accent : Theme.surfaceBorder
-                            }
-                            AppIcon {
-                                anchors.left: parent.left
-                                anchors.leftMargin: 13
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "search"
-                                size: 18
-                                color: searchField.activeFocus ? Theme.accent : Theme.muted
+                                onAccepted: cashier.submitSearch(text)
+                                background: Rectangle {
+                                    radius: Theme.fieldRadius
+                                    color: Theme.fieldFill
+                                    border.width: searchField.activeFocus ? 1.6 : 1
+                                    border.color: searchField.activeFocus ? Theme.accent : Theme.surfaceBorder
+                                }
+                                AppIcon {
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 13
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "search"
+                                    size: 18
+                                    color: searchField.activeFocus ? Theme.accent : Theme.muted
+                                }
                             }
                         }
                     }
                 }
+            }
+
+            ColumnLayout {
+                id: listPane
+                objectName: "cashierListPane"
+                anchors.top: root.twoColumns ? parent.top : body.bottom
+                anchors.topMargin: root.twoColumns ? 0 : 12
+                anchors.left: root.twoColumns ? body.right : parent.left
+                anchors.leftMargin: root.twoColumns ? 16 : 0
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                spacing: 10
 
                 CashierSegments {
                     objectName: "cashierTabs"
@@ -281,7 +313,9 @@ AppPage {
 
                 // Products tab.
                 ColumnLayout {
+                    objectName: "productsTab"
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     visible: cashier.tab === 0
                     spacing: 10
                     SectionHeader { Layout.fillWidth: true; title: Tr.t("المنتجات", "Products") }
@@ -308,9 +342,14 @@ AppPage {
                         id: productList
                         objectName: "productList"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: contentHeight
+                        Layout.fillHeight: true
+                        Layout.minimumHeight: 60
                         visible: cashier.availableCount > 0
-                        interactive: false
+                        // The list scrolls in the room left to it and builds only the cards in
+                        // view, however many products the workshop stocks.
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar {}
                         spacing: 8
                         model: cashier.products
                         keyNavigationEnabled: true
@@ -399,7 +438,9 @@ AppPage {
 
                 // Cart tab.
                 ColumnLayout {
+                    objectName: "cartTab"
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     visible: cashier.tab === 1
                     spacing: 10
                     RowLayout {
@@ -437,9 +478,14 @@ AppPage {
                         id: cartList
                         objectName: "cartList"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: contentHeight
+                        Layout.fillHeight: true
+                        Layout.minimumHeight: 60
                         visible: !cashier.cartEmpty
-                        interactive: false
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar {}
+                        // The line + − Delete act on stays in view.
+                        onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
                         spacing: 8
                         model: cashier.cart
                         highlightFollowsCurrentItem: false
@@ -549,7 +595,7 @@ AppPage {
         // Bottom bar.
         Rectangle {
             Layout.fillWidth: true
-            Layout.preferredHeight: 76
+            Layout.preferredHeight: 68
             color: Theme.card
             Rectangle { anchors.top: parent.top; width: parent.width; height: 1; color: Theme.divider }
             RowLayout {

@@ -18,7 +18,8 @@ Popup {
     x: ((parent ? parent.width : 800) - width) / 2
     y: (parent ? parent.height : 600) - height
     width: Math.min(720, (parent ? parent.width : 800) - 24)
-    height: Math.min(content.implicitHeight + 40, (parent ? parent.height : 600) * 0.92)
+    // The fields scroll; "Confirm sale" stays in view under them however short the window.
+    height: Math.min(content.implicitHeight + 40 + confirmBar.implicitHeight, (parent ? parent.height : 600) * 0.92)
     modal: true
     focus: true
     padding: 0
@@ -53,188 +54,208 @@ Popup {
         }
     }
 
-    contentItem: Flickable {
-        clip: true
-        contentHeight: content.implicitHeight + 40
-        boundsBehavior: Flickable.StopAtBounds
+    contentItem: ColumnLayout {
+        spacing: 0
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        ScrollBar.vertical: ScrollBar {}
 
-        ColumnLayout {
-            id: content
-            x: 20
-            y: 10
-            width: parent.width - 40
-            spacing: 14
+        Flickable {
+            id: fields
+            objectName: "checkoutFields"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: content.implicitHeight + 40
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-            SheetHandle { Layout.alignment: Qt.AlignHCenter }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 10
-                Rectangle {
-                    Layout.preferredWidth: 38
-                    Layout.preferredHeight: 38
-                    radius: 12
-                    color: Theme.alpha(Theme.accent, 0.12)
-                    AppIcon { anchors.centerIn: parent; name: "user"; size: 19; color: Theme.accent }
-                }
-                Label {
+            ColumnLayout {
+                id: content
+                x: 20
+                y: 10
+                width: parent.width - 40
+                spacing: 14
+
+                SheetHandle { Layout.alignment: Qt.AlignHCenter }
+                RowLayout {
                     Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: Tr.t("معلومات العميل والخصم", "Customer info & discount")
-                    font.pixelSize: Theme.titleMedium
-                    font.weight: Font.ExtraBold
-                    color: Theme.titleText
-                }
-                PillIconButton {
-                    objectName: "checkoutCloseButton"
-                    iconName: "x"
-                    tint: Theme.textSecondary
-                    focusPolicy: Qt.NoFocus
-                    tooltip: Tr.t("إغلاق", "Close") + " (Esc)"
-                    onClicked: root.close()
-                }
-            }
-
-            SoftCard {
-                Layout.fillWidth: true
-                padding: 14
-                contentItem: ColumnLayout {
                     spacing: 10
-                    AppButton {
-                        objectName: "registeredCustomerButton"
-                        Layout.fillWidth: true
-                        outlined: true
-                        iconName: "users"
-                        focusPolicy: Qt.NoFocus
-                        text: Tr.t("عميل مسجل", "Registered customer")
-                        onClicked: {
-                            if (root.cashier.canPickCustomer())
-                                root.pickCustomerRequested();
-                        }
+                    Rectangle {
+                        Layout.preferredWidth: 38
+                        Layout.preferredHeight: 38
+                        radius: 12
+                        color: Theme.alpha(Theme.accent, 0.12)
+                        AppIcon { anchors.centerIn: parent; name: "user"; size: 19; color: Theme.accent }
                     }
-                    CashierField {
-                        id: nameField
-                        objectName: "customerNameField"
-                        Layout.fillWidth: true
-                        label: Tr.t("اسم العميل (اختياري)", "Customer name (optional)")
-                        iconName: "user"
-                        text: root.cashier.customerName
-                        onEdited: (text) => root.cashier.customerName = text
-                    }
-                    CashierField {
-                        objectName: "customerPhoneField"
-                        Layout.fillWidth: true
-                        label: Tr.t("رقم العميل (اختياري)", "Customer phone (optional)")
-                        iconName: "smartphone"
-                        input.inputMethodHints: Qt.ImhDialableCharactersOnly
-                        text: root.cashier.customerPhone
-                        onEdited: (text) => root.cashier.customerPhone = text
-                    }
-                }
-            }
-
-            EligibleDiscountBanner {
-                objectName: "couponBanner"
-                Layout.fillWidth: true
-                visible: root.cashier.hasCouponOffer
-                offer: root.cashier.couponOffer
-                onApplyRequested: root.cashier.applyCouponOffer()
-                onSkipRequested: root.cashier.ignoreCouponOffer()
-            }
-            // Kept for the coupon engine's own banner extensions.
-            Item { id: couponBannerSlot; objectName: "couponBannerSlot"; Layout.fillWidth: true; implicitHeight: childrenRect.height }
-
-            SoftCard {
-                Layout.fillWidth: true
-                padding: 14
-                contentItem: ColumnLayout {
-                    spacing: 10
                     Label {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
-                        text: Tr.t("نوع الخصم", "Discount type")
-                        font.pixelSize: Theme.labelMedium
-                        font.weight: Font.DemiBold
-                        color: Theme.textSecondary
+                        text: Tr.t("معلومات العميل والخصم", "Customer info & discount")
+                        font.pixelSize: Theme.titleMedium
+                        font.weight: Font.ExtraBold
+                        color: Theme.titleText
                     }
-                    CashierSegments {
-                        objectName: "discountModeSwitch"
-                        Layout.fillWidth: true
-                        implicitHeight: 42
-                        segments: [{title: Tr.t("ثابت", "Fixed"), icon: "dollar-coin", count: -1},
-                                   {title: Tr.t("نسبة %", "Percent %"), icon: "ticket-percent", count: -1}]
-                        currentIndex: root.cashier.percentMode ? 1 : 0
-                        onChosen: (index) => root.cashier.percentMode = index === 1
+                    PillIconButton {
+                        objectName: "checkoutCloseButton"
+                        iconName: "x"
+                        tint: Theme.textSecondary
+                        focusPolicy: Qt.NoFocus
+                        tooltip: Tr.t("إغلاق", "Close") + " (Esc)"
+                        onClicked: root.close()
                     }
-                    CashierField {
-                        objectName: "discountField"
-                        Layout.fillWidth: true
-                        label: root.cashier.percentMode ? Tr.t("قيمة الخصم (%)", "Discount value (%)") : Tr.t("قيمة الخصم", "Discount value")
-                        iconName: root.cashier.percentMode ? "ticket-percent" : "dollar-coin"
-                        input.inputMethodHints: Qt.ImhFormattedNumbersOnly
-                        text: root.cashier.discountInput
-                        onEdited: (text) => root.cashier.discountInput = text
+                }
+
+                SoftCard {
+                    Layout.fillWidth: true
+                    padding: 14
+                    contentItem: ColumnLayout {
+                        spacing: 10
+                        AppButton {
+                            objectName: "registeredCustomerButton"
+                            Layout.fillWidth: true
+                            outlined: true
+                            iconName: "users"
+                            focusPolicy: Qt.NoFocus
+                            text: Tr.t("عميل مسجل", "Registered customer")
+                            onClicked: {
+                                if (root.cashier.canPickCustomer())
+                                    root.pickCustomerRequested();
+                            }
+                        }
+                        CashierField {
+                            id: nameField
+                            objectName: "customerNameField"
+                            Layout.fillWidth: true
+                            label: Tr.t("اسم العميل (اختياري)", "Customer name (optional)")
+                            iconName: "user"
+                            text: root.cashier.customerName
+                            onEdited: (text) => root.cashier.customerName = text
+                        }
+                        CashierField {
+                            objectName: "customerPhoneField"
+                            Layout.fillWidth: true
+                            label: Tr.t("رقم العميل (اختياري)", "Customer phone (optional)")
+                            iconName: "smartphone"
+                            input.inputMethodHints: Qt.ImhDialableCharactersOnly
+                            text: root.cashier.customerPhone
+                            onEdited: (text) => root.cashier.customerPhone = text
+                        }
                     }
-                    CashierField {
-                        objectName: "notesField"
-                        Layout.fillWidth: true
-                        label: Tr.t("ملاحظات (اختياري)", "Notes (optional)")
-                        iconName: "file-text"
-                        text: root.cashier.notes
-                        onEdited: (text) => root.cashier.notes = text
+                }
+
+                EligibleDiscountBanner {
+                    objectName: "couponBanner"
+                    Layout.fillWidth: true
+                    visible: root.cashier.hasCouponOffer
+                    offer: root.cashier.couponOffer
+                    onApplyRequested: root.cashier.applyCouponOffer()
+                    onSkipRequested: root.cashier.ignoreCouponOffer()
+                }
+                // Kept for the coupon engine's own banner extensions.
+                Item { id: couponBannerSlot; objectName: "couponBannerSlot"; Layout.fillWidth: true; implicitHeight: childrenRect.height }
+
+                SoftCard {
+                    Layout.fillWidth: true
+                    padding: 14
+                    contentItem: ColumnLayout {
+                        spacing: 10
+                        Label {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: Tr.t("نوع الخصم", "Discount type")
+                            font.pixelSize: Theme.labelMedium
+                            font.weight: Font.DemiBold
+                            color: Theme.textSecondary
+                        }
+                        CashierSegments {
+                            objectName: "discountModeSwitch"
+                            Layout.fillWidth: true
+                            implicitHeight: 42
+                            segments: [{title: Tr.t("ثابت", "Fixed"), icon: "dollar-coin", count: -1},
+                                       {title: Tr.t("نسبة %", "Percent %"), icon: "ticket-percent", count: -1}]
+                            currentIndex: root.cashier.percentMode ? 1 : 0
+                            onChosen: (index) => root.cashier.percentMode = index === 1
+                        }
+                        CashierField {
+                            objectName: "discountField"
+                            Layout.fillWidth: true
+                            label: root.cashier.percentMode ? Tr.t("قيمة الخصم (%)", "Discount value (%)") : Tr.t("قيمة الخصم", "Discount value")
+                            iconName: root.cashier.percentMode ? "ticket-percent" : "dollar-coin"
+                            input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            text: root.cashier.discountInput
+                            onEdited: (text) => root.cashier.discountInput = text
+                        }
+                        CashierField {
+                            objectName: "notesField"
+                            Layout.fillWidth: true
+                            label: Tr.t("ملاحظات (اختياري)", "Notes (optional)")
+                            iconName: "file-text"
+                            text: root.cashier.notes
+                            onEdited: (text) => root.cashier.notes = text
+                        }
+                        CashierField {
+                            objectName: "paidField"
+                            Layout.fillWidth: true
+                            label: Tr.t("المدفوع الآن", "Paid now")
+                            hint: Tr.t("اتركه فارغاً إذا تم الدفع بالكامل", "Leave empty if fully paid")
+                            iconName: "wallet"
+                            input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            text: root.cashier.paidInput
+                            onEdited: (text) => root.cashier.paidInput = text
+                        }
                     }
-                    CashierField {
-                        objectName: "paidField"
-                        Layout.fillWidth: true
-                        label: Tr.t("المدفوع الآن", "Paid now")
-                        hint: Tr.t("اتركه فارغاً إذا تم الدفع بالكامل", "Leave empty if fully paid")
-                        iconName: "wallet"
-                        input.inputMethodHints: Qt.ImhFormattedNumbersOnly
-                        text: root.cashier.paidInput
-                        onEdited: (text) => root.cashier.paidInput = text
+                }
+
+                SoftCard {
+                    objectName: "checkoutSummary"
+                    Layout.fillWidth: true
+                    padding: 14
+                    contentItem: ColumnLayout {
+                        spacing: 8
+                        QuickSummaryRow { Layout.fillWidth: true; label: Tr.t("الإجمالي قبل الخصم", "Subtotal"); value: root.cashier.subtotalText }
+                        QuickSummaryRow { Layout.fillWidth: true; label: root.cashier.discountLabel; value: root.cashier.discountAmountText }
+                        QuickSummaryRow {
+                            objectName: "finalTotalRow"
+                            Layout.fillWidth: true
+                            highlighted: true
+                            label: Tr.t("الإجمالي النهائي", "Final total")
+                            value: root.cashier.cartTotalText
+                            valueColor: Theme.accentDeep
+                        }
+                        QuickSummaryRow { objectName: "paidNowRow"; Layout.fillWidth: true; label: Tr.t("المدفوع الآن", "Paid now"); value: root.cashier.paidNowText }
+                        QuickSummaryRow {
+                            objectName: "remainingRow"
+                            Layout.fillWidth: true
+                            label: Tr.t("المتبقي كدين", "Remaining debt")
+                            value: root.cashier.remainingText
+                            valueColor: root.cashier.hasRemainingDebt ? Theme.alert : Theme.muted
+                        }
+                        QuickSummaryRow {
+                            Layout.fillWidth: true
+                            label: Tr.t("الربح", "Profit")
+                            value: root.cashier.profitText
+                            valueColor: root.cashier.profitNegative ? Theme.alert : Theme.success
+                        }
                     }
                 }
             }
+        }
 
-            SoftCard {
-                objectName: "checkoutSummary"
-                Layout.fillWidth: true
-                padding: 14
-                contentItem: ColumnLayout {
-                    spacing: 8
-                    QuickSummaryRow { Layout.fillWidth: true; label: Tr.t("الإجمالي قبل الخصم", "Subtotal"); value: root.cashier.subtotalText }
-                    QuickSummaryRow { Layout.fillWidth: true; label: root.cashier.discountLabel; value: root.cashier.discountAmountText }
-                    QuickSummaryRow {
-                        objectName: "finalTotalRow"
-                        Layout.fillWidth: true
-                        highlighted: true
-                        label: Tr.t("الإجمالي النهائي", "Final total")
-                        value: root.cashier.cartTotalText
-                        valueColor: Theme.accentDeep
-                    }
-                    QuickSummaryRow { objectName: "paidNowRow"; Layout.fillWidth: true; label: Tr.t("المدفوع الآن", "Paid now"); value: root.cashier.paidNowText }
-                    QuickSummaryRow {
-                        objectName: "remainingRow"
-                        Layout.fillWidth: true
-                        label: Tr.t("المتبقي كدين", "Remaining debt")
-                        value: root.cashier.remainingText
-                        valueColor: root.cashier.hasRemainingDebt ? Theme.alert : Theme.muted
-                    }
-                    QuickSummaryRow {
-                        Layout.fillWidth: true
-                        label: Tr.t("الربح", "Profit")
-                        value: root.cashier.profitText
-                        valueColor: root.cashier.profitNegative ? Theme.alert : Theme.success
-                    }
-                }
-            }
-
+        Item {
+            id: confirmBar
+            objectName: "checkoutConfirmBar"
+            Layout.fillWidth: true
+            implicitHeight: confirmButton.implicitHeight + 24
+            Layout.preferredHeight: implicitHeight
+            Rectangle { anchors.top: parent.top; width: parent.width; height: 1; color: Theme.divider }
             AppButton {
+                id: confirmButton
                 objectName: "confirmSaleButton"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 10
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
                 iconName: "check"
                 focusPolicy: Qt.NoFocus
                 enabled: !root.cashier.saving

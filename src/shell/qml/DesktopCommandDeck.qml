@@ -1,17 +1,29 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Korvanta.Core
 import Korvanta.Shell
 import Korvanta.AppUi
 
 // The sidebar's stand-in on a narrow window: a card over the main column with the brand,
-// a wrapping row of section chips and, under their group captions, every quick action.
+// a wrapping row of section chips and, under their group captions, every quick action. The
+// card takes at most its share of the window's height, so the page under it keeps the rest:
+// the quick actions that do not fit scroll inside it, and the brand and sections stay put.
 Rectangle {
     id: root
     required property DesktopShellLayout layout
     readonly property var sizes: layout.deck
 
-    implicitHeight: column.implicitHeight + 2 * sizes.insetVertical
+    readonly property real headHeight: brand.height + sizes.brandGap + sections.height
+                                       + (layout.actionGroups.length > 0 ? sizes.groupsGap : 0)
+    readonly property real fullHeight: headHeight + groups.implicitHeight + 2 * sizes.insetVertical
+    // Never so low that not one row of quick actions shows under the sections.
+    readonly property real smallestHeight: headHeight + 2 * sizes.insetVertical
+                                           + Math.min(groups.implicitHeight, 2.2 * sizes.label.font + 2 * sizes.actionChip.font
+                                                                             + 2 * sizes.actionChip.insetVertical)
+    readonly property bool scrolls: fullHeight > implicitHeight + 0.5
+
+    implicitHeight: Math.min(fullHeight, Math.max(layout.deckMaxHeight, smallestHeight))
     radius: sizes.radius
     color: Theme.card
     border.width: 1
@@ -50,6 +62,7 @@ Rectangle {
         Item { width: 1; height: root.sizes.brandGap }
 
         Flow {
+            id: sections
             objectName: "deckSections"
             width: parent.width
             spacing: root.sizes.chipSpacing
@@ -70,38 +83,62 @@ Rectangle {
 
         Item { visible: root.layout.actionGroups.length > 0; width: 1; height: root.sizes.groupsGap }
 
-        Repeater {
-            model: root.layout.actionGroups
-            delegate: Column {
-                id: group
-                required property var modelData
-                required property int index
-                objectName: "deckGroup_" + modelData.key
-                width: column.width
-                DesktopSidebarSectionLabel {
-                    width: parent.width
-                    text: group.modelData.title
-                    sizes: root.sizes.label
-                }
-                Item { width: 1; height: root.sizes.labelGap }
-                Flow {
-                    width: parent.width
-                    spacing: root.sizes.chipSpacing
-                    Repeater {
-                        model: group.modelData.items
-                        delegate: DesktopCommandDeckActionChip {
-                            required property var modelData
-                            objectName: "deckAction_" + modelData.key
-                            item: modelData
-                            sizes: root.sizes.actionChip
-                            onClicked: root.layout.openQuickAction(modelData.key)
+        Flickable {
+            id: actions
+            objectName: "deckActions"
+            width: parent.width
+            height: root.height - 2 * root.sizes.insetVertical - root.headHeight
+            contentWidth: width
+            contentHeight: groups.implicitHeight
+            clip: true
+            interactive: root.scrolls
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
+            ScrollBar.vertical: ScrollBar {
+                policy: root.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                width: 6
+            }
+
+            Column {
+                id: groups
+                // Chips keep clear of the scroll bar's lane (reserved always: a lane that came
+                // and went with the scrolling would rewrap the chips it depends on).
+                width: parent.width - 10
+
+                Repeater {
+                    model: root.layout.actionGroups
+                    delegate: Column {
+                        id: group
+                        required property var modelData
+                        required property int index
+                        objectName: "deckGroup_" + modelData.key
+                        width: groups.width
+                        DesktopSidebarSectionLabel {
+                            width: parent.width
+                            text: group.modelData.title
+                            sizes: root.sizes.label
+                        }
+                        Item { width: 1; height: root.sizes.labelGap }
+                        Flow {
+                            width: parent.width
+                            spacing: root.sizes.chipSpacing
+                            Repeater {
+                                model: group.modelData.items
+                                delegate: DesktopCommandDeckActionChip {
+                                    required property var modelData
+                                    objectName: "deckAction_" + modelData.key
+                                    item: modelData
+                                    sizes: root.sizes.actionChip
+                                    onClicked: root.layout.openQuickAction(modelData.key)
+                                }
+                            }
+                        }
+                        Item {
+                            visible: group.index < root.layout.actionGroups.length - 1
+                            width: 1
+                            height: root.sizes.groupGap
                         }
                     }
-                }
-                Item {
-                    visible: group.index < root.layout.actionGroups.length - 1
-                    width: 1
-                    height: root.sizes.groupGap
                 }
             }
         }

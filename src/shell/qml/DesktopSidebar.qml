@@ -81,6 +81,8 @@ Item {
             anchors.bottomMargin: root.sizes.radius / 2
             anchors.left: parent.left
             anchors.right: parent.right
+            // Scrolled tiles end at the rule under the brand header instead of drawing over it.
+            clip: true
             // The list always answers a drag, even when everything fits, and bounces at its ends.
             contentHeight: Math.max(entries.implicitHeight + root.listSizes.insetTop + root.listSizes.insetBottom,
                                     height + 1)

@@ -36,6 +36,10 @@ ColumnLayout {
         placeholderText: root.hint
         placeholderTextColor: Theme.alpha(Theme.muted, 0.9)
         selectByMouse: true
+        // The icon, the placeholder and any button a user of the field adds follow the field's
+        // own direction: a code field set left to right inside a right-to-left page keeps its
+        // icon, its room and its caret on the same side.
+        LayoutMirroring.childrenInherit: true
         // The icon sits at the start of the field, so its room swaps sides right to left.
         leftPadding: input.LayoutMirroring.enabled ? 14 : 44
         rightPadding: input.LayoutMirroring.enabled ? 44 : 14
@@ -55,6 +59,7 @@ ColumnLayout {
             border.color: input.activeFocus ? Theme.accent : Theme.surfaceBorder
         }
         AppIcon {
+            objectName: root.objectName.length > 0 ? root.objectName + "Icon" : ""
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
