@@ -264,35 +264,6 @@ void withRoadmap(WorkshopController& w)
     w.setRoadmapContent(content);
 }
 
-// The shell's layout state anywhere under the root (pushed pages and loaders included).
-QObject* findShellLayout(QObject* root)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == u"shellLayout")
-        return root;
-    QList<QObject*> next = root->children();
-    if (auto* window = qobject_cast<QQuickWindow*>(root))
-        next.append(window->contentItem());
-    if (auto* item = qobject_cast<QQuickItem*>(root)) {
-        for (QQuickItem* child : item->childItems())
-            next.append(child);
-    }
-    for (QObject* child : next) {
-        if (QObject* found = findShellLayout(child))
-            return found;
-    }
-    return nullptr;
-}
-
-std::function<void(QObject&)> openPane(const char* pane)
-{
-    return [pane](QObject& root) {
-        if (QObject* layout = findShellLayout(&root))
-            QMetaObject::invokeMethod(layout, "openUtilityPane", Q_ARG(QString, QString::fromLatin1(pane)));
-    };
-}
-
 // The first object named `name` anywhere under the root, pushed pages and loaders included.
 QObject* findNamed(QObject* root, QStringView name)
 {
@@ -312,6 +283,20 @@ QObject* findNamed(QObject* root, QStringView name)
             return found;
     }
     return nullptr;
+}
+
+// The shell's layout state anywhere under the root (pushed pages and loaders included).
+QObject* findShellLayout(QObject* root)
+{
+    return findNamed(root, u"shellLayout");
+}
+
+std::function<void(QObject&)> openPane(const char* pane)
+{
+    return [pane](QObject& root) {
+        if (QObject* layout = findShellLayout(&root))
+            QMetaObject::invokeMethod(layout, "openUtilityPane", Q_ARG(QString, QString::fromLatin1(pane)));
+    };
 }
 
 // The cashier section with three products in the cart, and with the checkout open over it.
