@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,22 @@ namespace {
 // Two queues, the second the scheduler's default, so that the first listed is not it.
 const QString kDialogBenchQueue = QStringLiteral("dialog_bench");
 const QString kDialogDefaultQueue = QStringLiteral("dialog_counter");
+
+// The dialog of this kind once it is on screen; null when none opened in time.
+template <typename Dialog>
+Dialog* shownDialog()
+{
+    Dialog* shown = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<Dialog*>(window); dialog && dialog->isVisible())
+                    shown = dialog;
+            return shown != nullptr;
+        },
+        20000);
+    return shown;
+}
 
 } // namespace
 
@@ -85,21 +102,6 @@ protected:
         ReceiptFixture::TearDown();
     }
 
-    // The system print dialog once it is on screen; null when none opened in time.
-    static QPrintDialog* shownPrintDialog()
-    {
-        QPrintDialog* shown = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<QPrintDialog*>(window); dialog && dialog->isVisible())
-                        shown = dialog;
-                return shown != nullptr;
-            },
-            20000);
-        return shown;
-    }
-
     // Runs a print to its end, answering the dialog as the case says: false when the print
     // had not ended 20 s after the answer, a job left waiting for ever.
     template <typename T>
@@ -108,7 +110,7 @@ protected:
         bool ended = false;
         QObject alive;
         QCoro::connect(std::move(print), &alive, [&ended] { ended = true; });
-        QPrintDialog* dialog = shownPrintDialog();
+        auto* dialog = shownDialog<QPrintDialog>();
         if (!dialog) {
             ADD_FAILURE() << "the system print dialog did not open";
             return false;
@@ -221,3 +223,50 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"SaleReceiptOnTheDefaultQueue", DialogDocument::SaleReceipt, 80, DialogAnswer::Print, DialogQueue::Ready, true},
         DialogCase{"SaleReceiptDialogCancelled", DialogDocument::SaleReceipt, 148, DialogAnswer::Cancel, DialogQueue::Ready, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The printer picker of the settings is a Qt dialog too: its answer reaches the settings.
+class SystemPrinterPicker : public ReceiptFixture
+{
+protected:
+    void SetUp() override
+    {
+        realDialogs = true;
+        ReceiptFixture::SetUp();
+        QString error;
+        cups = PrivateCupsScheduler::shared(&error);
+        if (!cups)
+            KORVANTA_REAL_PART_MISSING("no private print scheduler: " << error.toStdString());
+        ASSERT_TRUE(cups->addQueue(kDialogBenchQueue, QStringLiteral("Bench")));
+        ASSERT_TRUE(cups->addQueue(kDialogDefaultQueue, QStringLiteral("Front counter")));
+    }
+    void TearDown() override
+    {
+        if (cups) {
+            cups->removeQueue(kDialogBenchQueue);
+            cups->removeQueue(kDialogDefaultQueue);
+        }
+        ReceiptFixture::TearDown();
+    }
+    PrivateCupsScheduler* cups = nullptr;
+};
+
+TEST_F(SystemPrinterPicker, TheChosenPrinterIsStoredAndACancelLeavesTheChoice)
+{
+    for (const bool choose : {true, false}) {
+        SCOPED_TRACE(choose ? "chosen" : "cancelled");
+        bool ended = false;
+        QObject alive;
+        QCoro::connect(printers->runPrinterPick(false), &alive, [&ended] { ended = true; });
+        auto* picker = shownDialog<QInputDialog>();
+        ASSERT_TRUE(picker);
+        auto* buttons = picker->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons);
+        if (choose)
+            picker->setTextValue(QStringLiteral("Front counter"));
+        buttons->button(choose ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000)) << "the picker's answer never arrived";
+        EXPECT_EQ(workshop().selectedDesktopPrinterUrl(), kDialogDefaultQueue);
+        ASSERT_FALSE(snacks.isEmpty());
+        EXPECT_EQ(snacks.back().message, QStringLiteral("Printer selected: Front counter"));
+    }
+}
