@@ -58,8 +58,10 @@ class PrintDialogs
 {
 public:
     virtual ~PrintDialogs() = default;
-    // None when the person closed the dialog without printing.
-    virtual QCoro::Task<std::optional<PrintDialogChoice>> showPrintDialog(const PrintRequest& request) = 0;
+    // None when the person closed the dialog without printing. The dialog opens on the
+    // offered printer (the service's default queue) when one is given.
+    virtual QCoro::Task<std::optional<PrintDialogChoice>> showPrintDialog(const PrintRequest& request,
+                                                                          const QString& offeredPrinterId) = 0;
     virtual QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QList<PrinterDescription>& printers,
                                                                      const QString& title) = 0;
 };
@@ -75,8 +77,9 @@ public:
     virtual QList<PrinterDescription> listPrinters() = 0;
     // True once the service has accepted the job; false when it refused it.
     virtual QCoro::Task<bool> printDirect(const PrintRequest& request, const QString& printerId) = 0;
-    // The system print dialog for the document: true once it is printed where the person
-    // chose, false when they closed the dialog or the job was refused.
+    // The system print dialog for the document, opened on the service's default printer:
+    // true once it is printed where the person chose, false when they closed the dialog or
+    // the job was refused.
     virtual QCoro::Task<bool> printWithDialog(const PrintRequest& request) = 0;
     // The printer picker, titled with what the person is choosing the printer for.
     virtual QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString& title) = 0;
@@ -103,8 +106,10 @@ public:
     QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString& title) override;
 
     // Submits the bytes unchanged to the queue, titled with the job name; the job id, or 0
-    // when the queue refused them.
+    // when the queue is missing, stopped or refused them (the reason goes to the log).
     static int submitPdf(const QByteArray& pdf, const QString& jobName, const QString& queue);
+    // The queue the service sends to when none is named; empty when it has none.
+    static QString defaultQueue();
 
 private:
     std::shared_ptr<PrintDialogs> m_dialogs;

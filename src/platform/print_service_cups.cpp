@@ -14,6 +14,34 @@ QString option(const cups_dest_t& dest, const char* name)
     return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
 }
 
+// A queue name as jobs take it: Qt names an instance "queue/instance", and an instance is
+// only a set of options on its queue.
+QByteArray queueOf(const QString& printerId)
+{
+    return printerId.section(QLatin1Char('/'), 0, 0).trimmed().toUtf8();
+}
+
+// Why the queue cannot print a job now; empty when it can.
+QString refusalOf(const QByteArray& queue)
+{
+    // A blank name would ask for the default queue, which is not what was chosen.
+    if (queue.isEmpty())
+        return QStringLiteral("no queue was named");
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    if (!dest)
+        return QStringLiteral("the queue does not exist (%1)").arg(QString::fromUtf8(cupsLastErrorString()));
+    const QString state = option(*dest, "printer-state");
+    const QString accepting = option(*dest, "printer-is-accepting-jobs");
+    cupsFreeDests(1, dest);
+    // A stopped queue (IPP printer-state 5) still takes jobs and holds them: the receipt
+    // would be reported as printed while nothing comes out of the printer.
+    if (state == QLatin1String("5"))
+        return QStringLiteral("the queue is stopped");
+    if (accepting == QLatin1String("false"))
+        return QStringLiteral("the queue does not accept jobs");
+    return {};
+}
+
 } // namespace
 
 CupsPrintService::CupsPrintService(std::shared_ptr<PrintDialogs> dialogs) : m_dialogs(std::move(dialogs)) {}
@@ -57,10 +85,24 @@ QList<PrinterDescription> CupsPrintService::listPrinters()
     return printers;
 }
 
+QString CupsPrintService::defaultQueue()
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest)
+        return {};
+    const QString name = QString::fromUtf8(dest->name);
+    cupsFreeDests(1, dest);
+    return name;
+}
+
 int CupsPrintService::submitPdf(const QByteArray& pdf, const QString& jobName, const QString& queue)
 {
-    const QByteArray name = queue.toUtf8();
+    const QByteArray name = queueOf(queue);
     const QByteArray title = jobName.toUtf8();
+    if (const QString refusal = refusalOf(name); !refusal.isEmpty()) {
+        qWarning().noquote() << "The print service cannot print on" << queue << ":" << refusal;
+        return 0;
+    }
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
     if (job <= 0) {
         qWarning().noquote() << "The print service refused a job for" << queue << ":" << cupsLastErrorString();
@@ -92,7 +134,7 @@ QCoro::Task<bool> CupsPrintService::printDirect(const PrintRequest& request, con
 QCoro::Task<bool> CupsPrintService::printWithDialog(const PrintRequest& request)
 {
     const PrintRequest copy = request;  // the caller's request may be gone when the dialog closes
-    const std::optional<PrintDialogChoice> choice = co_await m_dialogs->showPrintDialog(copy);
+    const std::optional<PrintDialogChoice> choice = co_await m_dialogs->showPrintDialog(copy, defaultQueue());
     if (!choice)
         co_return false;
     if (!choice->outputFile.isEmpty()) {

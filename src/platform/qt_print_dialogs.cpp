@@ -3,35 +3,82 @@
 #include <QCoro/QCoroSignal>
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QInputDialog>
 
-QCoro::Task<std::optional<PrintDialogChoice>> QtPrintDialogs::showPrintDialog(const PrintRequest& request)
+namespace {
+
+// How a dialog ended. QCoro resumes a coroutine that awaits a signal through a call queued
+// to the sender; a dialog that deletes itself on close is gone before that call runs, and the
+// waiting print job would never go on. This object lives as long as the wait does.
+class DialogOutcome : public QObject
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(request.jobName);
-    const PrintPageFormat& f = request.format;
-    if (f.widthPt > 0 && f.heightPt > 0) {
-        const QPageSize size(QSizeF(f.widthPt, f.heightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
-        printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait,
-                                           QMarginsF(f.marginLeftPt, f.marginTopPt, f.marginRightPt, f.marginBottomPt),
-                                           QPageLayout::Point));
+    Q_OBJECT
+public:
+    void settle(int result)
+    {
+        if (m_settled)
+            return;
+        m_settled = true;
+        Q_EMIT settled(result);
     }
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOptions(QAbstractPrintDialog::PrintToFile);
+Q_SIGNALS:
+    void settled(int result);
+
+private:
+    bool m_settled = false;
+};
+
+// Opens the dialog without blocking and waits for it to close: its result, or Rejected when
+// it is destroyed before it finishes (the application closing its windows, say). The caller
+// owns the dialog and deletes it after this returns.
+QCoro::Task<int> runDialog(QDialog* dialog)
+{
+    DialogOutcome outcome;
+    QObject::connect(dialog, &QDialog::finished, &outcome, &DialogOutcome::settle);
+    QObject::connect(dialog, &QObject::destroyed, &outcome, [&outcome] { outcome.settle(QDialog::Rejected); });
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (result != QDialog::Accepted)
+    const int result = co_await qCoro(&outcome, &DialogOutcome::settled);
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<PrintDialogChoice>> QtPrintDialogs::showPrintDialog(const PrintRequest& request,
+                                                                            const QString& offeredPrinterId)
+{
+    const QString jobName = request.jobName;
+    const PrintPageFormat format = request.format;
+    const QString offered = offeredPrinterId;
+    // Qt starts from its own idea of the default printer; the service's answer comes first.
+    // The name is set before the page: choosing a printer resets the page to its default.
+    QPrinter printer(QPrinter::HighResolution);
+    if (!offered.isEmpty())
+        printer.setPrinterName(offered);
+    printer.setDocName(jobName);
+    if (format.widthPt > 0 && format.heightPt > 0) {
+        const QPageSize size(QSizeF(format.widthPt, format.heightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
+        printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait,
+                                          QMarginsF(format.marginLeftPt, format.marginTopPt, format.marginRightPt,
+                                                    format.marginBottomPt),
+                                          QPageLayout::Point));
+    }
+    // The dialog goes before the printer it edits.
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer);
+    const auto release = qScopeGuard([&dialog] { delete dialog.data(); });
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile);
+    const int result = co_await runDialog(dialog.data());
+    if (result != QDialog::Accepted || !dialog)
         co_return std::nullopt;
     PrintDialogChoice choice;
-    if (!printer->outputFileName().isEmpty())
-        choice.outputFile = printer->outputFileName();
+    if (!printer.outputFileName().isEmpty())
+        choice.outputFile = printer.outputFileName();
     else
-        choice.printerId = printer->printerName();
+        choice.printerId = printer.printerName();
     co_return choice;
 }
 
@@ -45,13 +92,12 @@ QCoro::Task<std::optional<PrinterDescription>> QtPrintDialogs::pickPrinter(const
     for (const PrinterDescription& p : list)
         names.append(p.name);
     QPointer<QInputDialog> dialog = new QInputDialog;
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const auto release = qScopeGuard([&dialog] { delete dialog.data(); });
     dialog->setWindowTitle(title);
     dialog->setLabelText(title);
     dialog->setComboBoxItems(names);
     dialog->setComboBoxEditable(false);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await runDialog(dialog.data());
     if (result != QDialog::Accepted || !dialog)
         co_return std::nullopt;
     const int index = int(names.indexOf(dialog->textValue()));
@@ -59,3 +105,5 @@ QCoro::Task<std::optional<PrinterDescription>> QtPrintDialogs::pickPrinter(const
         co_return std::nullopt;
     co_return list.at(index);
 }
+
+#include "qt_print_dialogs.moc"

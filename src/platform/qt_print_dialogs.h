@@ -7,7 +7,8 @@
 class QtPrintDialogs final : public PrintDialogs
 {
 public:
-    QCoro::Task<std::optional<PrintDialogChoice>> showPrintDialog(const PrintRequest& request) override;
+    QCoro::Task<std::optional<PrintDialogChoice>> showPrintDialog(const PrintRequest& request,
+                                                                  const QString& offeredPrinterId) override;
     QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QList<PrinterDescription>& printers,
                                                                const QString& title) override;
 };

@@ -176,6 +176,70 @@ TEST_F(PrintPathsOnQueues, PrintToFileWritesTheBytesThere)
     EXPECT_EQ(file.readAll(), pdf);
 }
 
+// A queue the dialog names that cannot print: the job is not sent and the person is told.
+struct RefusedQueueCase
+{
+    const char* name;
+    const char* queue;  // what the dialog answers
+    bool added;         // the queue exists on the scheduler
+    bool stopped;
+};
+
+class RefusedDialogQueue : public PrintPathsOnQueues, public ::testing::WithParamInterface<RefusedQueueCase>
+{
+};
+
+TEST_P(RefusedDialogQueue, IsAFailureMessageAndNoJob)
+{
+    const RefusedQueueCase& c = GetParam();
+    const QString queue = QString::fromLatin1(c.queue);
+    ASSERT_TRUE(cups->setDefault(addQueue(QStringLiteral("refusal_default"), QStringLiteral("Default"))));
+    if (c.added)
+        addQueue(queue, QStringLiteral("Refusing"));
+    if (c.stopped) {
+        ASSERT_TRUE(cups->stopQueue(queue));
+    }
+    dialogs->choice = PrintDialogChoice{queue, QString()};
+
+    const QString jobName = QStringLiteral("Refused ") + QString::fromLatin1(c.name);
+    EXPECT_TRUE(printPdf(samplePdf(), jobName));
+
+    EXPECT_EQ(dialogs->offeredQueues, QStringList{QStringLiteral("refusal_default")});
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_TRUE(snacks[0].isError);
+    EXPECT_EQ(snacks[0].message, QStringLiteral("Print failed or timed out"));
+    EXPECT_FALSE(operations->isPrinting());
+    for (const auto& job : cups->capturedJobs()) {
+        EXPECT_NE(job.title, jobName);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, RefusedDialogQueue,
+                         ::testing::Values(RefusedQueueCase{"NoQueueNamed", "", false, false},
+                                           RefusedQueueCase{"MissingQueue", "never_added", false, false},
+                                           RefusedQueueCase{"StoppedQueue", "stopped_q", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintPathsOnQueues, ChosenPrinterThatIsStoppedGoesToTheDialog)
+{
+    addQueue(QStringLiteral("paused_desk"), QStringLiteral("Paused desk"));
+    ASSERT_TRUE(cups->stopQueue(QStringLiteral("paused_desk")));
+    ASSERT_TRUE(cups->setDefault(addQueue(QStringLiteral("spare_desk"), QStringLiteral("Spare desk"))));
+    choose(QStringLiteral("paused_desk"), QStringLiteral("Paused desk"));
+    dialogs->choice = PrintDialogChoice{QStringLiteral("spare_desk"), QString()};
+
+    const QByteArray pdf = samplePdf();
+    EXPECT_TRUE(printPdf(pdf, QStringLiteral("Around the paused desk")));
+
+    EXPECT_EQ(dialogs->offeredQueues, QStringList{QStringLiteral("spare_desk")});
+    const auto job = cups->waitForTitle(QStringLiteral("Around the paused desk"));
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->queue, QStringLiteral("spare_desk"));
+    EXPECT_EQ(job->bytes, pdf);
+    ASSERT_FALSE(snacks.isEmpty());
+    EXPECT_EQ(snacks.back().message, QStringLiteral("Receipt sent"));
+}
+
 // A printer that accepts the request and never answers.
 class HangingService final : public PrintService
 {

@@ -30,14 +30,17 @@ public:
     Gate* waitFor = nullptr;
     int dialogsShown = 0;
     QList<PrintRequest> requests;
+    QStringList offeredQueues;                // the printer each dialog opened on
     std::optional<PrinterDescription> picked;
     QStringList pickerTitles;                 // every picker opened, by its title
     QList<PrinterDescription> offeredPrinters; // what the last picker offered
 
-    QCoro::Task<std::optional<PrintDialogChoice>> showPrintDialog(const PrintRequest& request) override
+    QCoro::Task<std::optional<PrintDialogChoice>> showPrintDialog(const PrintRequest& request,
+                                                                  const QString& offeredPrinterId) override
     {
         ++dialogsShown;
         requests.append(request);
+        offeredQueues.append(offeredPrinterId);
         if (waitFor)
             co_await qCoro(waitFor, &Gate::opened);
         // A copy: QCoro moves from any non-const lvalue given to co_return, which would

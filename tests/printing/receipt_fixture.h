@@ -3,6 +3,7 @@
 #include "printing_fixture.h"
 
 #include "platform/bluetooth_link.h"
+#include "platform/qt_print_dialogs.h"
 #include "platform/share_sheet.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/receipt_printing.h"
@@ -15,7 +16,8 @@
 #include <memory>
 
 // The receipt prints over the real print service, with a recording Bluetooth link and share
-// sheet, and the receipt PDFs written below the test's temporary folder.
+// sheet, and the receipt PDFs written below the test's temporary folder. The print dialog is
+// scripted, or Qt's own where a test sets realDialogs before this SetUp.
 class ReceiptFixture : public PrintingFixture
 {
 protected:
@@ -23,7 +25,8 @@ protected:
     {
         PrintingFixture::SetUp();
         dialogs = std::make_shared<ScriptedPrintDialogs>();
-        service = std::make_unique<CupsPrintService>(dialogs);
+        service = realDialogs ? std::make_unique<CupsPrintService>(std::make_shared<QtPrintDialogs>())
+                              : std::make_unique<CupsPrintService>(dialogs);
         useService(*service);
         printers = std::make_unique<PrinterSettingsOperations>(workshop(), *operations, *service, bluetooth);
         receipts = std::make_unique<ReceiptPrinting>(workshop(), *operations, *service, *printers, share,
@@ -54,6 +57,7 @@ protected:
         return t;
     }
 
+    bool realDialogs = false;
     RecordingBluetoothLink bluetooth;
     RecordingShareSheet share;
     std::shared_ptr<ScriptedPrintDialogs> dialogs;

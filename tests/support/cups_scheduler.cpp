@@ -189,19 +189,24 @@ bool PrivateCupsScheduler::start(QString* error)
     return true;
 }
 
-bool PrivateCupsScheduler::lpadmin(const QStringList& arguments)
+bool PrivateCupsScheduler::runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CUPS_SERVER"), socketPath());
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("lpadmin"), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(20000) || process.exitCode() != 0) {
-        qWarning().noquote() << "lpadmin" << arguments.join(QLatin1Char(' ')) << "failed:"
+        qWarning().noquote() << program << arguments.join(QLatin1Char(' ')) << "failed:"
                              << process.readAllStandardError();
         return false;
     }
     return true;
+}
+
+bool PrivateCupsScheduler::lpadmin(const QStringList& arguments)
+{
+    return runTool(QStringLiteral("lpadmin"), arguments);
 }
 
 bool PrivateCupsScheduler::addQueue(const QString& name, const QString& description)
@@ -223,6 +228,16 @@ bool PrivateCupsScheduler::removeQueue(const QString& name)
 bool PrivateCupsScheduler::setDefault(const QString& name)
 {
     return lpadmin({QStringLiteral("-d"), name});
+}
+
+bool PrivateCupsScheduler::stopQueue(const QString& name)
+{
+    return runTool(QStringLiteral("cupsdisable"), {name});
+}
+
+bool PrivateCupsScheduler::startQueue(const QString& name)
+{
+    return runTool(QStringLiteral("cupsenable"), {name});
 }
 
 std::optional<PrivateCupsScheduler::CapturedJob> PrivateCupsScheduler::waitForJob(int jobId, int timeoutMs)

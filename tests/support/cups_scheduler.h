@@ -40,6 +40,10 @@ public:
     bool setDescription(const QString& name, const QString& description);
     bool removeQueue(const QString& name);
     bool setDefault(const QString& name);
+    // Stops or starts the queue as cupsdisable and cupsenable do: a stopped queue keeps
+    // accepting jobs and holds them.
+    bool stopQueue(const QString& name);
+    bool startQueue(const QString& name);
     // Waits (on the backend's files, not on a clock) until the job has been captured.
     std::optional<CapturedJob> waitForJob(int jobId, int timeoutMs = 20000);
     // Waits until a job with this title has been captured (none after the time-out).
@@ -51,6 +55,7 @@ private:
     PrivateCupsScheduler() = default;
     bool start(QString* error);
     bool lpadmin(const QStringList& arguments);
+    bool runTool(const QString& program, const QStringList& arguments);
 
     QTemporaryDir m_root;
     std::unique_ptr<QProcess> m_cupsd;
