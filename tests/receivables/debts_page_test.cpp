@@ -129,6 +129,27 @@ TEST_P(DebtPages, ToolbarStacksBelow560)
     EXPECT_TRUE(stacked);
 }
 
+// The payment dialog answered with its own buttons: Save writes the amount offered (the whole
+// balance), Cancel writes nothing.
+TEST_P(DebtPages, PaymentDialogWritesWhatItsButtonsAnswer)
+{
+    addTicket(QStringLiteral("07701234567"), 120);
+    ASSERT_TRUE(load());
+    auto payButton = [&] {
+        QQuickItem* card = find(QStringLiteral("debtCard0"));
+        return card ? card->findChild<QQuickItem*>(QStringLiteral("paymentButton")) : nullptr;
+    };
+    const qint64 before = db().queryCount(QStringLiteral("SELECT COUNT(*) FROM device_payments"));
+    click(payButton());
+    click(find(QStringLiteral("paymentCancelButton")));
+    EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM device_payments")), before);
+    click(payButton());
+    click(find(QStringLiteral("paymentSaveButton")));
+    EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM device_payments")), before + 1);
+    EXPECT_DOUBLE_EQ(workshop().devices().front().paid, 120.0);
+    EXPECT_TRUE(loader->warnings().isEmpty()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(DebtPages, WhatsAppIsOffForABlankPhone)
 {
     addTicket(QStringLiteral("   "), 90);
