@@ -88,7 +88,6 @@ protected:
     QObject* root = nullptr;
 };
 
-} // namespace
 
 TEST_P(InstallmentPages, EmptyPageShowsZeroFigures)
 {
@@ -195,3 +194,5 @@ INSTANTIATE_TEST_SUITE_P(Looks, InstallmentPages,
                          [](const auto& info) {
                              return std::string(info.param.language) + "_" + info.param.theme;
                          });
+
+} // namespace
