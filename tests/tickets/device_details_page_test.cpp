@@ -246,8 +246,9 @@ TEST_P(DeviceDetailsDialogAnswers, StoreHoldsWhatTheButtonsAnswered)
     EXPECT_EQ(count(QStringLiteral("devices")), GetParam().ticketsAfter);
     EXPECT_EQ(count(QStringLiteral("device_payments")) - paymentsBefore, GetParam().paymentsAfter);
     EXPECT_EQ(count(QStringLiteral("installment_plans")), GetParam().plansAfter);
-    if (GetParam().ticketsAfter > 0)
+    if (GetParam().ticketsAfter > 0) {
         EXPECT_EQ(operations->getDeviceById(id)->status, GetParam().statusAfter);
+    }
     loader.expectNoWarnings();
 }
 
