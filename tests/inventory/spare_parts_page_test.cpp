@@ -228,6 +228,25 @@ TEST_P(SparePartsPages, StandalonePageFormAndSuppliersShowEveryPart)
     loader->expectNoWarnings();
 }
 
+// The supplier's delete dialog answered with its own buttons: Cancel keeps the directory row,
+// Delete removes it.
+TEST_P(SparePartsPages, SupplierDeleteDialogWritesWhatItsButtonsAnswer)
+{
+    ASSERT_TRUE(ops().addInventorySupplierProfile(QStringLiteral("Rafid Parts"), QStringLiteral("07705550000")));
+    ASSERT_TRUE(load("qrc:/Korvanta/Inventory/InventorySuppliersPage.qml")) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    const auto stored = [&] {
+        return db().queryCount(QStringLiteral("SELECT COUNT(*) FROM supplier_directory WHERE name = 'Rafid Parts'"));
+    };
+    ASSERT_EQ(stored(), 1);
+    click(find("deleteSupplierButton"));
+    click(find("cancelDeleteSupplierButton"));
+    EXPECT_EQ(stored(), 1);
+    click(find("deleteSupplierButton"));
+    click(find("confirmDeleteSupplierButton"));
+    EXPECT_EQ(stored(), 0);
+    loader->expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, SparePartsPages, ::testing::ValuesIn(kLooks), LookName());
 
 } // namespace

@@ -114,6 +114,28 @@ TEST_P(CustomerPages, CollectionByKeyboardCreatesTheReceiptAndAsksToPrint)
     EXPECT_FALSE(find("collectButton")->isVisible()) << "nothing is due any more";
 }
 
+// The delete question answered with its own buttons: Cancel keeps the customer, Delete removes
+// the row and closes the customer's page.
+TEST_P(CustomerPages, DeleteQuestionWritesWhatItsButtonsAnswer)
+{
+    ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    find("customerSearchField")->forceActiveFocus();
+    type(QStringLiteral("omar"));
+    find("customersGrid")->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_EQ(top()->objectName(), QStringLiteral("customerDetailsPage"));
+    const qint64 before = count("SELECT COUNT(*) FROM customers");
+    click(find("deleteCustomerButton"));
+    click(find("questionCancelButton"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), before);
+    click(find("deleteCustomerButton"));
+    click(find("questionConfirmButton"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), before - 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE name = 'Omar'"), 0);
+    EXPECT_EQ(depth(), 1);
+    loader->expectNoWarnings();
+}
+
 TEST_P(CustomerPages, SheetErrorsKeepTheSheetAndItsEntries)
 {
     openSheet();

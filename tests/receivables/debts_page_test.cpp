@@ -2,6 +2,7 @@
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
 #include "support/operations_fixture.h"
+#include "data/external_debt_store.h"
 #include "support/looks.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
@@ -97,7 +98,6 @@ protected:
     QObject* root = nullptr;
 };
 
-} // namespace
 
 TEST_P(DebtPages, EmptyStatesForAllAndForATab)
 {
@@ -129,6 +129,37 @@ TEST_P(DebtPages, ToolbarStacksBelow560)
     EXPECT_TRUE(stacked);
 }
 
+// The payment dialog answered with its own buttons: Save writes the amount offered (the whole
+// balance), Cancel writes nothing.
+TEST_P(DebtPages, PaymentDialogWritesWhatItsButtonsAnswer)
+{
+    ExternalDebtModel debt;
+    debt.creditorName = QStringLiteral("Omar");
+    debt.creditorPhone = QStringLiteral("07701234567");
+    debt.title = QStringLiteral("Loan");
+    debt.totalAmount = 120;
+    debt.isActive = true;
+    debt.createdAt = 1000;
+    debt.updatedAt = 1000;
+    ExternalDebtStore::insertExternalDebt(store(), debt);
+    workshop().loadData();
+    ASSERT_TRUE(load());
+    auto payButton = [&] {
+        QQuickItem* card = find(QStringLiteral("debtCard0"));
+        return card ? card->findChild<QQuickItem*>(QStringLiteral("paymentButton")) : nullptr;
+    };
+    const auto paid = [&] {
+        return db().queryCount(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM external_debt_payments"));
+    };
+    click(payButton());
+    click(find(QStringLiteral("paymentCancelButton")));
+    EXPECT_EQ(paid(), 0);
+    click(payButton());
+    click(find(QStringLiteral("paymentSaveButton")));
+    EXPECT_EQ(paid(), 120);
+    EXPECT_TRUE(loader->warnings().isEmpty()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(DebtPages, WhatsAppIsOffForABlankPhone)
 {
     addTicket(QStringLiteral("   "), 90);
@@ -147,3 +178,5 @@ INSTANTIATE_TEST_SUITE_P(Looks, DebtPages,
                          [](const auto& info) {
                              return std::string(info.param.language) + "_" + info.param.theme;
                          });
+
+} // namespace

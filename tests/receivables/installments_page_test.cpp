@@ -88,7 +88,6 @@ protected:
     QObject* root = nullptr;
 };
 
-} // namespace
 
 TEST_P(InstallmentPages, EmptyPageShowsZeroFigures)
 {
@@ -145,6 +144,34 @@ TEST_P(InstallmentPages, SavePlanWaitsForAValidPlanAndADoubleClickMakesOnePlan)
     EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
 }
 
+// The plan card's dialogs answered with their own buttons: Save records the suggested
+// payment, "Cancel plan" ends the plan and keeps its payments; their quiet buttons write nothing.
+TEST_P(InstallmentPages, PlanDialogsWriteWhatTheirButtonsAnswer)
+{
+    addPlan(300, 3, clock.nowMs() - kDay);
+    ASSERT_TRUE(load()) << warnings();
+    auto planButton = [&](const char* name) {
+        QQuickItem* card = find(QStringLiteral("planCard0"));
+        return card ? card->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+    };
+
+    click(planButton("planPaymentButton"));
+    click(find(QStringLiteral("paymentCancelButton")));
+    EXPECT_EQ(count("installment_payments"), 0);
+    click(planButton("planPaymentButton"));
+    click(find(QStringLiteral("paymentSaveButton")));
+    EXPECT_EQ(count("installment_payments"), 1);
+
+    click(planButton("planCancelButton"));
+    click(find(QStringLiteral("cancelBackButton")));
+    EXPECT_EQ(count("installment_plans WHERE isActive = 1"), 1);
+    click(planButton("planCancelButton"));
+    click(find(QStringLiteral("cancelConfirmButton")));
+    EXPECT_EQ(count("installment_plans WHERE isActive = 1"), 0);
+    EXPECT_EQ(count("installment_payments"), 1);
+    EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
+}
+
 TEST_P(InstallmentPages, StopChangesTheProgressTextAtOnce)
 {
     ASSERT_TRUE(load()) << warnings();
@@ -167,3 +194,5 @@ INSTANTIATE_TEST_SUITE_P(Looks, InstallmentPages,
                          [](const auto& info) {
                              return std::string(info.param.language) + "_" + info.param.theme;
                          });
+
+} // namespace

@@ -125,7 +125,9 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     loader.expectNoWarnings();
 }
 
-TEST_F(ShellViewBase, AShortcutChangesTheSectionBehindAnOpenPane)
+// The pane gives way, as it does to the navigation: the header and the body both show the
+// section asked for, never the section's title over the pane.
+TEST_F(ShellViewBase, AShortcutShowsItsSectionInPlaceOfAnOpenPane)
 {
     QmlLoader loader;
     QObject* shell = loadShell(loader, 1500, 900);
@@ -135,8 +137,10 @@ TEST_F(ShellViewBase, AShortcutChangesTheSectionBehindAnOpenPane)
     QTest::keyClick(loader.window(), Qt::Key_3, Qt::ControlModifier);
     loader.settle();
     EXPECT_EQ(workshop().shellIndex(), 2);
-    EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("roadmap"));
-    EXPECT_TRUE(loader.find(QStringLiteral("roadmapPane")));
+    EXPECT_FALSE(layoutOf(shell)->hasPane());
+    EXPECT_FALSE(loader.find(QStringLiteral("roadmapPane")));
+    EXPECT_EQ(loader.find(QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->titles().value(2));
+    EXPECT_TRUE(loader.find(QStringLiteral("sectionSlot2"))->isVisible());
     QTest::keyClick(loader.window(), Qt::Key_Slash, Qt::ControlModifier);
     loader.settle();
     // The dialog is a popup, outside the item tree.

@@ -90,7 +90,7 @@ struct GuardCase : NamedCase
 
 class ShortcutGuard : public ::testing::TestWithParam<GuardCase> {};
 
-TEST_P(ShortcutGuard, RefusesWhileTypingAndLetsOnlyBackThroughADialog)
+TEST_P(ShortcutGuard, LeavesEscToATextFieldAndLetsOnlyBackThroughADialog)
 {
     const auto& c = GetParam();
     EXPECT_EQ(canRunKeyboardShortcut(c.action, c.textFocused, c.overlayOpen), c.allowed);
@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Guard, ShortcutGuard, ::testing::Values(
     GuardCase{"DevicesOnShell", Action::Devices, false, false, true},
     GuardCase{"DevicesUnderDialog", Action::Devices, false, true, false},
     GuardCase{"BackUnderDialog", Action::Back, false, true, true},
-    GuardCase{"AddCustomerInTextField", Action::AddCustomer, true, false, false},
+    // What a field uses itself (Ctrl+A) never reaches the guard; what it leaves must act.
+    GuardCase{"AddCustomerInTextField", Action::AddCustomer, true, false, true},
+    GuardCase{"DevicesInTextField", Action::Devices, true, false, true},
+    GuardCase{"DevicesInTextFieldOfDialog", Action::Devices, true, true, false},
     GuardCase{"BackInTextField", Action::Back, true, false, false},
     GuardCase{"BackInTextFieldOfDialog", Action::Back, true, true, false},
     GuardCase{"HelpUnderSheet", Action::Help, false, true, false}),

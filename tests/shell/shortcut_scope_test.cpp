@@ -37,10 +37,7 @@ Item {
         onActionRequested: (action) => root.lastAction = action
         onPopRequested: root.pops += 1
         TextField { objectName: "searchField"; width: 200; text: "screen" }
-        TextField {
-            objectName: "scannerField"; y: 50; width: 200; text: "123"
-            readonly property bool passesShellShortcuts: true
-        }
+        TextField { objectName: "scannerField"; y: 50; width: 200; text: "123" }
     }
     Dialog { objectName: "confirmDialog"; modal: true; width: 200; height: 100 }
 }
@@ -135,13 +132,16 @@ TEST_F(ShortcutScopeTest, CtrlAInASearchFieldSelectsTextAndOpensNoForm)
     press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(root->property("lastAction").toInt(), -1);
     EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("screen"));
-    press(Qt::Key_2, Qt::ControlModifier);  // the field does not take Ctrl+2, the guard refuses it
-    EXPECT_EQ(shellIndex(), 3);
     press(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_EQ(shellIndex(), 3);
+    EXPECT_EQ(shellIndex(), 3) << "Esc in a text field is the field's";
+    // The field does not take Ctrl+2: a focused search field must not switch the shortcuts off.
+    press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(shellIndex(), 1);
 }
 
-TEST_F(ShortcutScopeTest, AScannerFieldPassesCtrlShortcutsOnAndKeepsItsOwnKeys)
+// Any field, a scanner's included (it stays focused all the time), passes on the Ctrl keys it
+// does not use and keeps its own.
+TEST_F(ShortcutScopeTest, AFocusedFieldPassesCtrlShortcutsOnAndKeepsItsOwnKeys)
 {
     auto* field = root->findChild<QQuickItem*>(QStringLiteral("scannerField"));
     ASSERT_NE(field, nullptr);

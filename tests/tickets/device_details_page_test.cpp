@@ -2,6 +2,8 @@
 #include "tickets/ticket_fixture.h"
 #include "tickets/ticket_rules.h"
 
+#include "support/looks.h"
+#include "support/named_case.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +17,6 @@
 #include <ostream>
 
 namespace {
-
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
 
 const QUrl kPage(QStringLiteral("qrc:/Korvanta/Tickets/DeviceDetailsPage.qml"));
 
@@ -200,3 +192,76 @@ TEST_F(DeviceDetailsPageKeys, EscapeInADialogCancelsItAndThePaymentIsTypedAndCon
     EXPECT_EQ(state->dueText(), workshop().formatMoney(250 - 50 - 70 - 25));
     loader.expectNoWarnings();
 }
+
+// The ticket's dialogs answered with their own buttons, pressed with the mouse as a person does;
+// what the store holds afterwards is what counts.
+struct DialogAnswerCase : NamedCase
+{
+    std::vector<const char*> presses;  // objectNames, in order
+    qint64 ticketsAfter;
+    qint64 paymentsAfter;
+    int statusAfter;
+    qint64 plansAfter;
+};
+
+class DeviceDetailsDialogAnswers : public DetailsPageFixture, public ::testing::WithParamInterface<DialogAnswerCase>
+{
+protected:
+    void SetUp() override
+    {
+        useBasicStyle();
+        DetailsPageFixture::SetUp();
+    }
+    void press(QmlLoader& loader, const char* name)
+    {
+        loader.settle();
+        QQuickItem* item = loader.find(QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        ASSERT_TRUE(item->isVisible()) << name;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        loader.settle();
+    }
+};
+
+TEST_P(DeviceDetailsDialogAnswers, StoreHoldsWhatTheButtonsAnswered)
+{
+    DeviceModel d = ticket(QStringLiteral("10000077"));
+    d.estimatedCost = 250;
+    d.paid = 50;
+    ASSERT_TRUE(operations->saveDevice(d));
+    const qint64 id = *operations->getDeviceByTicketId(d.ticketId)->id;
+    workshop().loadData();
+    const qint64 paymentsBefore = count(QStringLiteral("device_payments"));
+
+    QmlLoader loader;
+    QObject* page = loader.load(kPage, {{QStringLiteral("rowId"), double(id)}}, 1366, 1400);
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    for (const char* name : GetParam().presses)
+        press(loader, name);
+    auto* state = page->findChild<DeviceDetailsState*>(QStringLiteral("pageState"));
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->pendingDialog().isEmpty()) << "a dialog is still waiting";
+
+    EXPECT_EQ(count(QStringLiteral("devices")), GetParam().ticketsAfter);
+    EXPECT_EQ(count(QStringLiteral("device_payments")) - paymentsBefore, GetParam().paymentsAfter);
+    EXPECT_EQ(count(QStringLiteral("installment_plans")), GetParam().plansAfter);
+    if (GetParam().ticketsAfter > 0) {
+        EXPECT_EQ(operations->getDeviceById(id)->status, GetParam().statusAfter);
+    }
+    loader.expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DeviceDetailsDialogAnswers, ::testing::Values(
+    DialogAnswerCase{"DeleteConfirmedDeletesTheTicket", {"deletePill", "confirmDeleteButton"}, 0, 0, 0, 0},
+    DialogAnswerCase{"DeleteCancelledKeepsIt", {"deletePill", "cancelDeleteButton"}, 1, 0, 0, 0},
+    DialogAnswerCase{"DeleteCancelledThenConfirmed", {"deletePill", "cancelDeleteButton", "deletePill",
+                                                      "confirmDeleteButton"}, 0, 0, 0, 0},
+    DialogAnswerCase{"PaymentConfirmedRecordsTheBalance", {"payButton", "paymentConfirm"}, 1, 1, 0, 0},
+    DialogAnswerCase{"PaymentCancelledRecordsNothing", {"payButton", "paymentCancel"}, 1, 0, 0, 0},
+    DialogAnswerCase{"DeliveryWithCashPaysThenDelivers", {"statusPill3", "cashOption", "paymentConfirm"}, 1, 1, 3, 0},
+    DialogAnswerCase{"DeliveryKeepingTheDebtDelivers", {"statusPill3", "debtOption"}, 1, 0, 3, 0},
+    DialogAnswerCase{"DeliveryInInstallmentsMakesAPlan", {"statusPill3", "installOption", "installmentCreate"}, 1, 0, 3, 1},
+    DialogAnswerCase{"DeliveryInstallmentsCancelled", {"statusPill3", "installOption", "installmentCancel"}, 1, 0, 0, 0},
+    DialogAnswerCase{"DeliveryCancelledChangesNothing", {"statusPill3", "settlementCancel"}, 1, 0, 0, 0}),
+    CaseName());

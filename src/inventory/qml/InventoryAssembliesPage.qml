@@ -11,11 +11,6 @@ import Korvanta.Inventory
 AppPage {
     id: root
     objectName: "inventoryAssembliesPage"
-    // Given by the shell's pane.
-    property real windowWidth: width
-    property var host: null
-    // Inside the shell's pane: no title bar of its own.
-    embedded: root.host !== null
 
     InventoryAssembliesPageState {
         id: page
@@ -31,11 +26,11 @@ AppPage {
         deleteDialog.open();
     }
 
+    // Inside the shell's pane Esc is the shell's.
     Keys.onEscapePressed: (event) => {
-        if (root.embedded)
-            return;
-        event.accepted = true;
-        root.close();
+        event.accepted = !root.embedded;
+        if (!root.embedded)
+            root.close();
     }
 
     component StatTile: Rectangle {

@@ -54,11 +54,11 @@ AppPage {
         moreMenu.open();
     }
 
+    // Inside the shell Esc is the shell's.
     Keys.onEscapePressed: (event) => {
-        if (root.embedded)
-            return;
-        event.accepted = true;
-        root.close();
+        event.accepted = !root.embedded;
+        if (!root.embedded)
+            root.close();
     }
 
     ColumnLayout {

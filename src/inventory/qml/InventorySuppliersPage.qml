@@ -293,6 +293,7 @@ AppPage {
                 spacing: 10
                 Item { Layout.fillWidth: true }
                 AppButton {
+                    objectName: "cancelDeleteSupplierButton"
                     outlined: true
                     tint: Theme.textSecondary
                     text: Tr.t("إلغاء", "Cancel")

@@ -35,11 +35,11 @@ AppPage {
             page.printSource(row);
     }
 
+    // Inside the shell Esc is the shell's.
     Keys.onEscapePressed: (event) => {
-        if (root.embeddedInShell)
-            return;
-        event.accepted = true;
-        root.close();
+        event.accepted = !root.embeddedInShell;
+        if (!root.embeddedInShell)
+            root.close();
     }
 
     DebtPaymentDialog { id: paymentDialog; objectName: "paymentDialog" }

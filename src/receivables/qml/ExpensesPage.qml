@@ -56,11 +56,11 @@ AppPage {
                     () => page.deleteCategory(categoryId));
     }
 
+    // Inside the shell Esc is the shell's.
     Keys.onEscapePressed: (event) => {
-        if (root.embedded)
-            return;
-        event.accepted = true;
-        root.close();
+        event.accepted = !root.embedded;
+        if (!root.embedded)
+            root.close();
     }
 
     ColumnLayout {

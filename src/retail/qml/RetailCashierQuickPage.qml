@@ -200,8 +200,6 @@ AppPage {
                                 ProductCodeField {
                                     id: barcodeField
                                     objectName: "barcodeField"
-                                    // Always focused for the scanner: the shell's Ctrl shortcuts pass on.
-                                    readonly property bool passesShellShortcuts: true
                                     Layout.fillWidth: true
                                     label: Tr.t("باركود المنتج", "Product barcode")
                                     hint: Tr.t("قارئ USB / بلوتوث", "USB / Bluetooth scanner")
@@ -247,7 +245,6 @@ AppPage {
                             TextField {
                                 id: searchField
                                 objectName: "searchField"
-                                readonly property bool passesShellShortcuts: true
                                 Layout.fillWidth: true
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.bodyMedium

@@ -9,11 +9,7 @@ ShellShortcuts::ShellShortcuts(QObject* parent) : QObject(parent) {}
 int ShellShortcuts::resolve(int key, int modifiers, QQuickItem* focusItem, bool overlayOpen) const
 {
     const auto action = shortcutActionForKey(key, Qt::KeyboardModifiers(modifiers));
-    // A field that stays focused for a scanner (the cashier's code and search fields) passes
-    // the Ctrl shortcuts on, or none would ever work on its page; Esc still edits there.
-    const bool typing = isTextInputFocused(focusItem)
-                        && !((Qt::KeyboardModifiers(modifiers) & Qt::ControlModifier) && passesShellShortcuts(focusItem));
-    if (!action || !canRunKeyboardShortcut(*action, typing, overlayOpen))
+    if (!action || !canRunKeyboardShortcut(*action, isTextInputFocused(focusItem), overlayOpen))
         return -1;
     return int(*action);
 }
@@ -23,15 +19,6 @@ bool ShellShortcuts::isTextInputFocused(QQuickItem* focusItem) const
     for (QQuickItem* item = focusItem; item; item = item->parentItem()) {
         if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
             return !item->property("readOnly").toBool();
-    }
-    return false;
-}
-
-bool ShellShortcuts::passesShellShortcuts(QQuickItem* focusItem)
-{
-    for (QQuickItem* item = focusItem; item; item = item->parentItem()) {
-        if (item->property("passesShellShortcuts").toBool())
-            return true;
     }
     return false;
 }

@@ -29,8 +29,6 @@ public:
     Q_INVOKABLE int resolve(int key, int modifiers, QQuickItem* focusItem, bool overlayOpen) const;
     // Whether the focus is inside an editable text (a field, an area, a spin box's editor).
     Q_INVOKABLE bool isTextInputFocused(QQuickItem* focusItem) const;
-    // Whether the focused item or one around it has `passesShellShortcuts` set.
-    static bool passesShellShortcuts(QQuickItem* focusItem);
     // Whether a popup (dialog, sheet, menu) is open over the window of `item`.
     Q_INVOKABLE bool hasOpenPopup(QQuickItem* item) const;
     // The section an action selects, or -1 for actions that open a page or sheet.

@@ -155,7 +155,8 @@ Item {
                 clip: true
 
                 // The open entry's page: a component the shell's user gives for it, else the
-                // entry's own QML file, else the placeholder.
+                // entry's own QML file, else the placeholder. A page file gets `windowWidth` and
+                // `host` and nothing else: every pane page declares both (AppPage does).
                 Loader {
                     id: pane
                     objectName: "paneSlot"
@@ -164,15 +165,22 @@ Item {
                     active: root.layout.hasPane
                     visible: active
                     readonly property string key: root.layout.effectivePane
-                    readonly property bool loadsPage: !root.paneComponents[key] && root.layout.panePage.length > 0
+                    readonly property bool loadsPage: pageOf(key).length > 0
                     onKeyChanged: load()
                     onActiveChanged: load()
                     Component.onCompleted: load()
+                    // Read afresh on every load: going from one pane straight to another, the
+                    // key changes before bindings that follow it (loadsPage) have, and a stale
+                    // answer showed the placeholder for a built pane, or nothing for one not built.
+                    function pageOf(value) {
+                        return value.length > 0 && !root.paneComponents[value] ? root.layout.panePage : ""
+                    }
                     function load() {
+                        const page = pageOf(key)
                         if (!active || key.length === 0)
                             sourceComponent = null
-                        else if (loadsPage)
-                            setSource(root.layout.panePage, { windowWidth: root.width, host: paneHost })
+                        else if (page.length > 0)
+                            setSource(page, { windowWidth: root.width, host: paneHost })
                         else
                             sourceComponent = root.paneComponents[key] || panePlaceholder
                     }

@@ -119,7 +119,9 @@ AppPage {
         objectName: "keyboardShortcuts"
         anchors.fill: parent
         canPop: Navigator.stack ? Navigator.stack.depth > 1 : false
-        onSelectIndexRequested: (index) => shell.selectIndex(index)
+        // As a section of the navigation does: an open pane gives way, so the header and the
+        // body both show the section asked for.
+        onSelectIndexRequested: (index) => layout.selectIndex(index)
         onPopRequested: Navigator.stack.pop()
         onActionRequested: (action) => {
             if (action === ShellShortcuts.helpAction)

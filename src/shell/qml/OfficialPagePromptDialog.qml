@@ -10,9 +10,11 @@ Popup {
     id: root
     signal answered(bool openPage)
 
+    // The answer is told before the popup closes, so nothing that watches the close can
+    // take it for another answer.
     function answer(openPage) {
-        close();
         answered(openPage);
+        close();
     }
 
     parent: Overlay.overlay

@@ -77,11 +77,9 @@ std::optional<ShellKeyboardAction> shortcutActionForKey(int key, Qt::KeyboardMod
 
 bool canRunKeyboardShortcut(ShellKeyboardAction action, bool textInputFocused, bool overlayOpen)
 {
-    if (textInputFocused)
-        return false;
-    if (!overlayOpen)
-        return true;
-    return action == ShellKeyboardAction::Back;
+    if (action == ShellKeyboardAction::Back)
+        return !textInputFocused;
+    return !overlayOpen;
 }
 
 std::optional<int> shellIndexForAction(ShellKeyboardAction action)

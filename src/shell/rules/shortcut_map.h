@@ -39,8 +39,11 @@ using ShellKeyboardAction = ShellKeyboard::Action;
 // navigation keys (End, Down, ...) flagged as keypad keys, which are read as their digits.
 std::optional<ShellKeyboardAction> shortcutActionForKey(int key, Qt::KeyboardModifiers modifiers);
 
-// The guard evaluated before every action: nothing while a text input holds the focus
-// (Esc included, so the field keeps it), and only Back while a dialog or sheet is open.
+// The guard evaluated before every action: only Back while a dialog or sheet is open, and not
+// Back while a text input holds the focus (Esc is the field's). The Ctrl bindings act from a
+// text field too: a field that uses a combination (Ctrl+A selects its text) takes the key
+// before the shell sees it, and one it leaves alone (Ctrl+2) must not be lost, or the
+// shortcuts die whenever a page focuses its search field.
 bool canRunKeyboardShortcut(ShellKeyboardAction action, bool textInputFocused, bool overlayOpen);
 
 // The section an action selects (0 Home .. 5 Cashier), or none for actions that open a page.

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Korvanta.AppUi
 
 // Asks before a ticket is deleted for good; `confirmed` only for the red Delete button, any
-// other way of closing is a no.
+// other way of closing is a no. The answer is told before the dialog closes, so a host that
+// reads the close as a cancel has already had it.
 TicketDialog {
     id: root
     signal confirmed()
@@ -39,8 +40,8 @@ TicketDialog {
             tint: Theme.danger
             text: Tr.t("حذف", "Delete")
             onClicked: {
-                root.close();
                 root.confirmed();
+                root.close();
             }
         }
     }

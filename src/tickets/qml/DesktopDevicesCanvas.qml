@@ -37,7 +37,8 @@ Item {
             answered = false;
             open();
         }
-        // The closing may be told before the answer: the cell is settled once both are in.
+        // The answer comes before the close; the close settles the cell, a turn later so that
+        // a reload the deletion started has replaced the grid first.
         function settleCell() {
             if (!answered && cell)
                 cell.slideBack();

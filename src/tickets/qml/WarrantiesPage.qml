@@ -12,9 +12,9 @@ import Korvanta.Tickets
 Item {
     id: root
     objectName: "warrantiesPage"
-    // Given by the shell's pane slot.
+    // What the shell's pane slot gives every page it shows (as AppPage declares them).
+    property QtObject host: null
     property real windowWidth: width
-    property var host: null
 
     WarrantiesState {
         id: warranties

@@ -36,11 +36,11 @@ AppPage {
         }
     }
 
+    // Inside the shell Esc is the shell's.
     Keys.onEscapePressed: (event) => {
-        if (root.embedded)
-            return;
-        event.accepted = true;
-        root.close();
+        event.accepted = !root.embedded;
+        if (!root.embedded)
+            root.close();
     }
 
     InstallmentDialog { id: newDialog }

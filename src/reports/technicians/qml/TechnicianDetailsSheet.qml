@@ -147,9 +147,10 @@ Popup {
                         width: body.width
                         ticket: modelData
                         onClicked: {
-                            const id = modelData.deviceId;
+                            // Told before the close: closing drops the sheet's rows, this
+                            // card among them.
+                            root.deviceRequested(modelData.deviceId);
                             root.close();
-                            root.deviceRequested(id);
                         }
                     }
                 }

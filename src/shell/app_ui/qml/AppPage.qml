@@ -7,7 +7,11 @@ Page {
     id: root
     LayoutMirroring.enabled: Tr.isRightToLeft
     LayoutMirroring.childrenInherit: true
-    property bool embedded: false
+    // What the shell's pane slot gives a page it shows, and all it gives: the shell's pane host
+    // (null on a page of its own) and the window's width. A page in a pane is embedded.
+    property QtObject host: null
+    property real windowWidth: width
+    property bool embedded: root.host !== null
     // Set by Navigator for a page opened to give back a value.
     property var resultHandler: null
 

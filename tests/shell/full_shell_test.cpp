@@ -1,0 +1,376 @@
+#include "full_shell_fixture.h"
+
+#include "data/app_database.h"
+#include "shell/desktop_shell_layout.h"
+#include "shell/official_page_prompt.h"
+#include "shell/shell_entries.h"
+#include "support/named_case.h"
+
+#include <gtest/gtest.h>
+
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlExpression>
+#include <QtQuick/QQuickItem>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// What a user reaches in the shell: a section (0 Home .. 5 Cashier) or a utility pane.
+struct ShellPlace
+{
+    int section = -1;
+    QString pane;
+};
+
+std::string placeName(const ShellPlace& place)
+{
+    return place.pane.isEmpty() ? "section" + std::to_string(place.section) : place.pane.toStdString();
+}
+
+// Every editable text input under `item` that a person could click into now.
+void collectTextInputs(QQuickItem* item, QList<QQuickItem*>& inputs)
+{
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return;
+    if ((item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) && !item->property("readOnly").toBool()
+        && item->width() > 0 && item->height() > 0)
+        inputs.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectTextInputs(child, inputs);
+}
+
+class FullShell : public FullShellFixture
+{
+protected:
+    DesktopShellLayout* layout() const { return root->findChild<DesktopShellLayout*>(QStringLiteral("shellLayout")); }
+    QStringList titles() const { return layout()->titles(); }
+    QString paneTitle(const QString& pane)
+    {
+        const std::optional<UtilityPane> found = findUtilityPane(pane);
+        return found ? workshop().tr(found->titleAr, found->titleEn) : QString();
+    }
+
+    // Goes to `place` as a person does: the section's tile of the sidebar, the pane's quick
+    // action where the sidebar shows one, else the same request the home canvas makes.
+    void go(const ShellPlace& place)
+    {
+        if (place.pane.isEmpty()) {
+            QQuickItem* tile = find(QStringLiteral("navTile%1").arg(place.section));
+            ASSERT_TRUE(tile);
+            click(tile);
+            if (layout()->hasPane() || workshop().shellIndex() != place.section)
+                click(tile);  // the selected section's tile closes a pane first
+            return;
+        }
+        QQuickItem* tile = find(QStringLiteral("quickAction_") + place.pane);
+        if (tile && tile->isVisible() && insideWindow(tile))
+            click(tile);
+        else
+            layout()->openUtilityPane(place.pane);
+        settle();
+    }
+    bool insideWindow(QQuickItem* item) const
+    {
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, loader->window()->width(), loader->window()->height()).contains(box.center());
+    }
+
+    // What the content area shows: the loaded page of the open pane or of the section.
+    QQuickItem* body()
+    {
+        QQuickItem* pane = find(QStringLiteral("paneSlot"));
+        if (pane && pane->isVisible())
+            return qvariant_cast<QQuickItem*>(pane->property("item"));
+        const int section = workshop().shellIndex();
+        const QString slot = section == 0   ? QStringLiteral("homeSlot")
+                             : section == 1 ? QStringLiteral("devicesSlot")
+                                            : QStringLiteral("sectionSlot%1").arg(section);
+        QQuickItem* slotItem = find(slot);
+        return slotItem && slotItem->isVisible() ? qvariant_cast<QQuickItem*>(slotItem->property("item")) : nullptr;
+    }
+
+    void expectShown(const ShellPlace& place, const std::string& when)
+    {
+        ASSERT_EQ(depth(), 1) << when;
+        if (place.pane.isEmpty()) {
+            EXPECT_FALSE(layout()->hasPane()) << when;
+            EXPECT_EQ(workshop().shellIndex(), place.section) << when;
+            EXPECT_EQ(headerTitle(), titles().value(place.section)) << when;
+        } else {
+            EXPECT_EQ(layout()->effectivePane(), place.pane) << when;
+            EXPECT_EQ(headerTitle(), paneTitle(place.pane)) << when;
+        }
+        QQuickItem* shown = body();
+        ASSERT_TRUE(shown) << when << ": the content area is empty";
+        EXPECT_TRUE(shown->isVisible()) << when;
+        const ShellEntry* entry = place.pane.isEmpty() ? nullptr : ShellEntries::find(place.pane);
+        if (entry && !entry->page.isEmpty()) {
+            EXPECT_NE(shown->objectName(), QStringLiteral("panePlaceholder")) << when << ": the feature's page is missing";
+        }
+    }
+
+    // Back to the shell alone: pages pushed over it popped, its dialogs and sheets closed.
+    void clearAbove()
+    {
+        for (int guard = 0; depth() > 1 && guard < 10; ++guard) {
+            QQmlExpression pop(qmlContext(stack()), stack(), QStringLiteral("pop()"));
+            pop.evaluate();
+        }
+        for (QObject* popup : root->findChildren<QObject*>()) {
+            if (popup->inherits("QQuickPopup") && popup->property("visible").toBool())
+                QMetaObject::invokeMethod(popup, "close");
+        }
+        settle();
+    }
+    bool anyPopupOpen(const QString& objectName) const
+    {
+        QObject* popup = root->findChild<QObject*>(objectName);
+        return popup && popup->property("visible").toBool();
+    }
+
+    // The first text field the shown body offers, focused; null when it has none.
+    QQuickItem* focusATextField()
+    {
+        QList<QQuickItem*> inputs;
+        collectTextInputs(body(), inputs);
+        for (QQuickItem* input : inputs) {
+            input->forceActiveFocus(Qt::MouseFocusReason);
+            settle();
+            if (input->hasActiveFocus())
+                return input;
+        }
+        return nullptr;
+    }
+
+    std::vector<ShellPlace> everyPlace() const
+    {
+        std::vector<ShellPlace> places;
+        for (int section = 0; section < 6; ++section)
+            places.push_back({section, {}});
+        for (const UtilityPane& pane : utilityPanes())
+            places.push_back({-1, pane.value});
+        return places;
+    }
+};
+
+class FullShellLanguages : public FullShell, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        FullShell::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam()));
+        workshop().saveSetting(Setting::countryCode, QStringLiteral("IQ"));
+        workshop().saveSetting(Setting::tivranoSectionEnabledRemote, true);
+    }
+};
+
+// Every section and every pane, reached by the sidebar as a person reaches it, shows its own
+// page under its own title, and nothing the shell loads prints a warning.
+TEST_P(FullShellLanguages, EverySectionAndPaneOpensUnderItsTitleWithoutWarnings)
+{
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    for (const ShellPlace& place : everyPlace()) {
+        go(place);
+        expectShown(place, placeName(place));
+    }
+    loader->expectNoWarnings();
+}
+
+// One shortcut of the table and what it must leave on screen, from wherever it is pressed.
+struct ShortcutCase
+{
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int section;               // the section it selects; -1: none
+    const char* pane;          // the pane it opens
+    const char* pushedPage;    // the page it pushes over the shell
+    const char* popup;         // the dialog or sheet it opens
+};
+
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+
+const ShortcutCase kShortcuts[] = {
+    {"Ctrl1", Qt::Key_1, kCtrl, 0, "", "", ""},
+    {"Ctrl2", Qt::Key_2, kCtrl, 1, "", "", ""},
+    {"Ctrl3", Qt::Key_3, kCtrl, 2, "", "", ""},
+    {"Ctrl4", Qt::Key_4, kCtrl, 3, "", "", ""},
+    {"Ctrl5", Qt::Key_5, kCtrl, 4, "", "", ""},
+    {"Ctrl6", Qt::Key_6, kCtrl, 5, "", "", ""},
+    {"Ctrl7", Qt::Key_7, kCtrl, -1, "", "productLocationsPage", ""},
+    {"Ctrl8", Qt::Key_8, kCtrl, -1, "", "debtsPage", ""},
+    {"Ctrl9", Qt::Key_9, kCtrl, -1, "", "", "lowStockAlertsSheet"},
+    {"CtrlN", Qt::Key_N, kCtrl, -1, "", "deviceFormPage", ""},
+    {"CtrlA", Qt::Key_A, kCtrl, -1, "", "customerFormPage", ""},
+    {"CtrlI", Qt::Key_I, kCtrl, -1, "", "inventoryItemFormPage", ""},
+    {"CtrlE", Qt::Key_E, kCtrl, -1, "", "expensesPage", ""},
+    {"CtrlComma", Qt::Key_Comma, kCtrl, -1, "settings", "", ""},
+    {"CtrlSlash", Qt::Key_Slash, kCtrl, -1, "", "", "keyboardShortcutsDialog"},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, 0, "", "", ""},
+};
+
+struct PlaceCase
+{
+    const char* language;
+    ShellPlace place;
+};
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.language << "-" << placeName(c.place);
+}
+
+class ShortcutsEverywhere : public FullShell, public ::testing::WithParamInterface<PlaceCase>
+{
+protected:
+    void SetUp() override
+    {
+        FullShell::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::countryCode, QStringLiteral("IQ"));
+        workshop().saveSetting(Setting::tivranoSectionEnabledRemote, true);
+    }
+};
+
+// Every shortcut of the table, pressed where the user is (with the focus in the first text
+// field there, as a search field takes it), does what the table says: the header and the
+// body show the section or pane asked for, or the page or sheet asked for opens. A field
+// keeps what it uses itself: Ctrl+A selects its text and Esc stays with it.
+TEST_P(ShortcutsEverywhere, EveryShortcutDoesWhatTheTableSays)
+{
+    const ShellPlace& place = GetParam().place;
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    for (const ShortcutCase& shortcut : kShortcuts) {
+        for (const bool inField : {true, false}) {
+            const std::string when = placeName(place) + ", " + shortcut.name + (inField ? " in a text field" : "");
+            clearAbove();
+            go(place);
+            QQuickItem* field = nullptr;
+            if (inField) {
+                field = focusATextField();
+                if (!field)
+                    continue;  // nothing to type in here
+            } else {
+                // A plain item inside the shortcut scope: the scope itself would hand the focus
+                // back to the field it last held.
+                QQuickItem* view = find(QStringLiteral("desktopShellView"));
+                ASSERT_TRUE(view);
+                view->forceActiveFocus();
+                ASSERT_TRUE(view->hasActiveFocus()) << when;
+            }
+            const QString typed = field ? field->property("text").toString() : QString();
+            press(shortcut.key, shortcut.modifiers);
+
+            const bool fieldKeepsIt = field && (shortcut.key == Qt::Key_A || shortcut.key == Qt::Key_Escape);
+            if (fieldKeepsIt) {
+                EXPECT_EQ(depth(), 1) << when;
+                EXPECT_TRUE(field->hasActiveFocus()) << when;
+                if (shortcut.key == Qt::Key_A) {
+                    EXPECT_EQ(field->property("selectedText").toString(), typed) << when;
+                }
+                expectShown(place, when);
+            } else if (shortcut.section >= 0) {
+                expectShown({shortcut.section, {}}, when);
+            } else if (*shortcut.pane) {
+                expectShown({-1, QString::fromLatin1(shortcut.pane)}, when);
+            } else if (*shortcut.pushedPage) {
+                ASSERT_EQ(depth(), 2) << when;
+                EXPECT_EQ(top()->objectName(), QLatin1String(shortcut.pushedPage)) << when;
+            } else {
+                EXPECT_TRUE(anyPopupOpen(QString::fromLatin1(shortcut.popup))) << when;
+            }
+        }
+    }
+    clearAbove();
+    loader->expectNoWarnings();
+}
+
+// The road a new user took: a ticket opened from the devices list, Back, and the shortcuts
+// still work though the list's search field has the focus again; then the ticket is deleted
+// from its page with the dialog's own button, and it is gone from the store and the list.
+TEST_F(FullShell, BackToDevicesKeepsTheShortcutsAndDeleteDeletesTheTicket)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    DeviceModel d;
+    d.ticketId = QStringLiteral("10000031");
+    d.customerName = QStringLiteral("Sara");
+    d.customerPhone = QStringLiteral("07701234567");
+    d.deviceModel = QStringLiteral("iPhone 12");
+    d.issue = QStringLiteral("Screen");
+    d.estimatedCost = 100;
+    d.createdAt = clock.nowMs();
+    d.updatedAt = clock.nowMs();
+    AppDatabase::instance().insertDevice(d);
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    go({1, {}});
+    QQuickItem* search = find(QStringLiteral("devicesSearchField"));
+    ASSERT_TRUE(search);
+    click(search);
+    ASSERT_TRUE(search->hasActiveFocus());
+
+    for (int round = 0; round < 2; ++round) {
+        click(find(QStringLiteral("deviceCard")));
+        ASSERT_EQ(depth(), 2);
+        ASSERT_EQ(top()->objectName(), QStringLiteral("deviceDetailsPage"));
+        click(find(QStringLiteral("backButton")));
+        ASSERT_EQ(depth(), 1);
+        press(Qt::Key_1, Qt::ControlModifier);
+        expectShown({0, {}}, "Ctrl+1 after Back");
+        press(Qt::Key_2, Qt::ControlModifier);
+        expectShown({1, {}}, "Ctrl+2 after Back");
+    }
+
+    click(find(QStringLiteral("deviceCard")));
+    ASSERT_EQ(depth(), 2);
+    click(find(QStringLiteral("deletePill")));
+    click(find(QStringLiteral("confirmDeleteButton")));
+    EXPECT_EQ(AppDatabase::instance().database().queryCount(QStringLiteral("SELECT COUNT(*) FROM devices")), 0);
+    EXPECT_TRUE(workshop().devices().empty());
+    EXPECT_EQ(depth(), 1) << "the deleted ticket's page closes";
+    loader->expectNoWarnings();
+}
+
+// The invitation to the official page, answered with its own "Later" button once the shell
+// is on screen: the answer is stored and the dialog is gone.
+TEST_F(FullShell, OfficialPagePromptLaterButtonStoresTheAnswer)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    workshop().saveSetting(Setting::officialPagePromptShownAtMs, 0);
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    timers.advance(OfficialPagePrompt::kDelayMs);
+    settle();
+    QObject* dialog = root->findChild<QObject*>(QStringLiteral("officialPagePromptDialog"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->property("visible").toBool());
+    click(find(QStringLiteral("laterButton")));
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    EXPECT_EQ(workshop().officialPagePromptShownAtMs(), clock.nowMs());
+    EXPECT_EQ(storedSettings().value(QStringLiteral("officialPagePromptShownAtMs")), QString::number(clock.nowMs()));
+    loader->expectNoWarnings();
+}
+
+std::vector<PlaceCase> placeCases()
+{
+    std::vector<PlaceCase> cases;
+    for (const char* language : {"ar", "en"}) {
+        for (int section = 0; section < 6; ++section)
+            cases.push_back({language, {section, {}}});
+        for (const UtilityPane& pane : utilityPanes())
+            cases.push_back({language, {-1, pane.value}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ShortcutsEverywhere, ::testing::ValuesIn(placeCases()),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) {
+                             return std::string(info.param.language) + "_" + placeName(info.param.place);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Languages, FullShellLanguages, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace
