@@ -39,6 +39,7 @@ struct Bench
     std::unique_ptr<RetailCashierState> cashier;
     // The codes of a hundred products the scans add, in list order.
     std::vector<QString> codes;
+    std::vector<qint64> codeIds;
 
     Bench()
     {
@@ -59,8 +60,10 @@ struct Bench
                          [](const QString&, const QString&, bool, const QString&, bool) {});
         workshop->loadData();
         for (const RetailProductModel& p : workshop->retailProducts())
-            if (p.id && *p.id > kCheckoutProducts && codes.size() < 100)
+            if (p.id && *p.id > kCheckoutProducts && p.quantity >= 1 && codes.size() < 100) {
                 codes.push_back(p.sku);
+                codeIds.push_back(*p.id);
+            }
         operations = std::make_unique<RetailOperations>(*workshop);
         cashier = std::make_unique<RetailCashierState>();
         cashier->setOperations(operations.get());
@@ -120,8 +123,8 @@ void BM_CashierScanKnownCode(benchmark::State& state)
             state.SkipWithError("the scan found nothing");
         if (n % 100 == 0) {
             state.PauseTiming();
-            while (!b.cashier->cartEmpty())
-                b.cashier->removeLine(double(*b.cashier->cartModel()->lines().front().product.id));
+            for (qint64 id : b.codeIds)
+                b.cashier->removeLine(double(id));
             state.ResumeTiming();
         }
     }
