@@ -1,4 +1,4 @@
-// The cashier on a large workshop (10,000 retail products, 200,000 sales): a scan of a known
+// The cashier on the reference workshop (3,000 retail products, 200,000 sales): a scan of a known
 // and of an unknown code until the cart has changed, beside a bare hash look-up of the code;
 // a search keystroke on the products tab, beside SQLite filtering the same rows; and a
 // three-line checkout until the cart is cleared and the lists are patched, beside raw
@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kProducts = 10000;
 constexpr int kCheckoutProducts = 3;
 
 struct Bench
@@ -38,16 +37,13 @@ struct Bench
     std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
     std::unique_ptr<RetailCashierState> cashier;
+    // The codes of a hundred products the scans add, in list order.
+    std::vector<QString> codes;
+    std::vector<qint64> codeIds;
 
     Bench()
     {
-        AppDatabase::resetForTests(folder.path());
-        LargeWorkshopSize size;
-        size.customers = 2000;
-        size.tickets = 2000;
-        size.parts = 2000;
-        size.retailProducts = kProducts;
-        generateLargeWorkshop(AppDatabase::instance().database(), size);
+        AppDatabase::resetForTests(copyOfLargeWorkshop(folder.path()));
         // Stock for every checkout the benchmark makes.
         AppDatabase::instance().database().execute(
             QStringLiteral("UPDATE retail_products SET quantity = 5000000 WHERE id <= ?"), {qint64(kCheckoutProducts)});
@@ -63,6 +59,11 @@ struct Bench
         QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),
                          [](const QString&, const QString&, bool, const QString&, bool) {});
         workshop->loadData();
+        for (const RetailProductModel& p : workshop->retailProducts())
+            if (p.id && *p.id > kCheckoutProducts && p.quantity >= 1 && codes.size() < 100) {
+                codes.push_back(p.sku);
+                codeIds.push_back(*p.id);
+            }
         operations = std::make_unique<RetailOperations>(*workshop);
         cashier = std::make_unique<RetailCashierState>();
         cashier->setOperations(operations.get());
@@ -118,12 +119,12 @@ void BM_CashierScanKnownCode(benchmark::State& state)
     for (auto _ : state) {
         // A different product each time, so the cart grows as at a real counter; emptied
         // outside the timing every hundred scans.
-        if (!b.cashier->submitBarcode(QString::number(2000000 + 10 + (n++ % 100))))
+        if (!b.cashier->submitBarcode(b.codes[size_t(n++ % 100)]))
             state.SkipWithError("the scan found nothing");
         if (n % 100 == 0) {
             state.PauseTiming();
-            for (int i = 0; i < 100; ++i)
-                b.cashier->removeLine(double(11 + i));
+            for (qint64 id : b.codeIds)
+                b.cashier->removeLine(double(id));
             state.ResumeTiming();
         }
     }
@@ -148,12 +149,12 @@ void BM_CashierScanFloorHashLookup(benchmark::State& state)
         codes.insert(p.sku, p.id.value_or(0));
     int n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(codes.value(QString::number(2000000 + 10 + (n++ % 100))));
+        benchmark::DoNotOptimize(codes.value(b.codes[size_t(n++ % 100)]));
 }
 BENCHMARK(BM_CashierScanFloorHashLookup)->Unit(benchmark::kMicrosecond);
 
 // A typed search, one keystroke at a time, through the products tab's model.
-const std::array<const char*, 4> kSearches = {"c", "case 12", "2000", "no such product"};
+const std::array<const char*, 4> kSearches = {"ك", "كفر iphone", "2000", "no such product"};
 
 void BM_CashierSearchKeystroke(benchmark::State& state)
 {

@@ -8,10 +8,15 @@
 #include "data/sql_connection.h"
 #include "tickets/ticket_migration.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -309,6 +314,29 @@ void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size)
     transaction.commit();
 }
 
+double largeWorkshopScale()
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("KORVANTA_BENCH_SCALE").toDouble(&ok);
+    return ok && scale > 0 ? scale : 1.0;
+}
+
+void writeReferenceWorkshop(const QString& file, double scale)
+{
+    QFile::remove(file);
+    QProcess generator;
+    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    generator.start(QStringLiteral("python3"), {QStringLiteral(KORVANTA_BENCH_GENERATOR), file, QStringLiteral("--scale"),
+                                                QString::number(scale, 'g', 6), QStringLiteral("--force")});
+    // A whole workshop takes about a minute and a half on a loaded machine.
+    const bool finished = generator.waitForStarted(60'000) && generator.waitForFinished(30 * 60'000);
+    const QByteArray summary = generator.readAllStandardOutput();
+    if (!finished || generator.exitStatus() != QProcess::NormalExit || generator.exitCode() != 0 || !QFileInfo::exists(file)) {
+        std::fprintf(stderr, "The large-workshop generator failed:\n%s\n", summary.constData());
+        std::abort();
+    }
+}
+
 const QString& sharedLargeWorkshopFolder()
 {
     static QTemporaryDir dir;
@@ -319,11 +347,22 @@ const QString& sharedLargeWorkshopFolder()
         if (!kept.isEmpty() && QFileInfo::exists(kept + QStringLiteral("/korvanta.db")))
             return kept;
         const QString f = kept.isEmpty() ? dir.filePath(QStringLiteral("large")) : kept;
-        AppDatabase::resetForTests(f);
-        generateLargeWorkshop(AppDatabase::instance().database());
-        AppDatabase::resetForTests();
+        QDir().mkpath(f);
+        writeReferenceWorkshop(f + QStringLiteral("/korvanta.db"), largeWorkshopScale());
         return f;
     }();
+    return folder;
+}
+
+QString copyOfLargeWorkshop(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString to = folder + QStringLiteral("/korvanta.db");
+    QFile::remove(to);
+    if (!QFile::copy(sharedLargeWorkshopFolder() + QStringLiteral("/korvanta.db"), to)) {
+        std::fprintf(stderr, "The large workshop could not be copied to %s\n", qPrintable(to));
+        std::abort();
+    }
     return folder;
 }
 

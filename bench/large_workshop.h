@@ -42,9 +42,16 @@ struct LargeWorkshopSize
 // Writes the workshop into an open, empty current-version store, in one transaction.
 void generateLargeWorkshop(SqlConnection& db, const LargeWorkshopSize& size = {});
 
-// The store folder of a large workshop generated once per process (in a temporary folder
-// that lives until the process ends).
+// The store folder of the reference workshop, written once per process by gen_large.py
+// beside this file (in a temporary folder that lives until the process ends): 100,000
+// tickets, 20,000 customers, 10,000 parts and 200,000 sales, 1.16 M rows in a 155 MiB file,
+// the same rows on every machine. KORVANTA_BENCH_SCALE (1) scales every row count;
+// KORVANTA_BENCH_WORKSHOP names a folder that keeps the workshop from one run to the next.
 const QString& sharedLargeWorkshopFolder();
+// A copy of that store in `folder`, for a benchmark that writes into it; returns the folder.
+QString copyOfLargeWorkshop(const QString& folder);
+// The share of the reference workshop's row counts the run uses (KORVANTA_BENCH_SCALE).
+double largeWorkshopScale();
 
 // Steps through a statement's rows fetching every value by its own kind, as a reader must,
 // and returns a figure built from them so the reads are not optimised away.

@@ -1,4 +1,4 @@
-// The sales log on a large workshop (200,000 retail sales with their lines and returns): the
+// The sales log on the reference workshop (200,000 retail sales with their lines and returns): the
 // log's figures and rows, and one sale's details sheet, rebuilt as after a reload, beside
 // SQLite summing the same rows; and one return from the sheet's confirm until the lists are
 // patched and the sheet redrawn, beside raw SQLite's same writes plus reading the changed
@@ -31,16 +31,7 @@ struct Bench
 
     Bench()
     {
-        AppDatabase::resetForTests(folder.path());
-        LargeWorkshopSize size;
-        size.customers = 2000;
-        size.tickets = 2000;
-        size.parts = 2000;
-        generateLargeWorkshop(AppDatabase::instance().database(), size);
-        // As the cashier writes them: a sale counts the units of its lines.
-        AppDatabase::instance().database().execute(QStringLiteral(
-            "UPDATE retail_sales SET itemsCount = (SELECT COALESCE(SUM(quantity), 0) FROM retail_sale_items "
-            "WHERE saleId = retail_sales.id)"));
+        AppDatabase::resetForTests(copyOfLargeWorkshop(folder.path()));
         TimerFactory::setInstance(&timers);
         WorkshopEnvironment e;
         e.keyStore = &keys;
@@ -146,8 +137,8 @@ std::vector<qint64> returnableSales(Bench& b, size_t wanted)
     return out;
 }
 
-// The same writes by hand: the return row, its line, the restock; then the changed rows read
-// back.
+// The same writes by hand: the return row, its line, the restock and the data version in one
+// transaction; then the changed rows read back.
 void rawReturn(Bench& b, qint64 saleId, qint64 stamp)
 {
     SqlConnection& c = b.db();
@@ -169,6 +160,8 @@ void rawReturn(Bench& b, qint64 saleId, qint64 stamp)
                                  "VALUES (?, ?, ?, ?, 'Case', 1, 1500, 3000, 3000, 1500, 1500, ?)"),
                   {returnId, saleId, lineId, productId, stamp});
         c.execute(QStringLiteral("UPDATE retail_products SET quantity = quantity + 1, updatedAt = ? WHERE id = ?"), {stamp, productId});
+        c.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES ('localDataVersionMs', ?)"),
+                  {QString::number(stamp)});
         transaction.commit();
     }
     SqlStatement back(c, QStringLiteral("SELECT * FROM retail_sale_returns WHERE id = (SELECT MAX(id) FROM retail_sale_returns)"));

@@ -218,7 +218,7 @@ const WriteKind kWriteKinds[] = {
     // One ticket changed: only that ticket is read again.
     {"OneChangedTicket",
      [](SqlConnection& db, qint64 n) {
-         db.execute(QStringLiteral("UPDATE devices SET updatedAt = ? WHERE ticketId = '10000500'"), {kLater + n});
+         db.execute(QStringLiteral("UPDATE devices SET updatedAt = ? WHERE id = 50000"), {kLater + n});
      },
      nullptr},
     // One spare part changed: it moves to the top of the parts list (the newest update time).

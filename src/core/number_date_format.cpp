@@ -172,18 +172,31 @@ std::optional<QString> formatNumberPattern(const QString& locale, const QString&
     const auto resolved = resolveNumberFormatLocale(locale);
     if (!resolved || !std::isfinite(amount))
         return std::nullopt;
-    const icu::DecimalFormatSymbols* symbols = symbolsFor(*resolved);
-    if (!symbols)
-        return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::DecimalFormat format(toIcu(pattern), *symbols, status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    if (fractionDigits) {
-        format.setMinimumFractionDigits(std::max(0, *fractionDigits));
-        format.setMaximumFractionDigits(std::max(0, *fractionDigits));
+    // A formatter costs far more to build (its symbols are copied and its pattern parsed)
+    // than to use, and a page formats its amounts in a handful of patterns: each is built
+    // once. Everything runs on the interface thread.
+    static QHash<QString, std::shared_ptr<icu::DecimalFormat>> formats;
+    const QString key = *resolved + QChar(0x1F) + pattern + QChar(0x1F)
+                        + (fractionDigits ? QString::number(*fractionDigits) : QString());
+    std::shared_ptr<icu::DecimalFormat> built = formats.value(key);
+    if (!built) {
+        const icu::DecimalFormatSymbols* symbols = symbolsFor(*resolved);
+        if (!symbols)
+            return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        built = std::make_shared<icu::DecimalFormat>(toIcu(pattern), *symbols, status);
+        if (U_FAILURE(status))
+            return std::nullopt;
+        if (fractionDigits) {
+            built->setMinimumFractionDigits(std::max(0, *fractionDigits));
+            built->setMaximumFractionDigits(std::max(0, *fractionDigits));
+        }
+        built->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+        if (formats.size() >= 64)
+            formats.clear();
+        formats.insert(key, built);
     }
-    format.setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    const icu::DecimalFormat& format = *built;
     // -0.001 would print as "-0.00": a debt of nothing is not negative.
     const int digits = format.getMaximumFractionDigits();
     if (std::abs(amount) * std::pow(10.0, digits) < 0.5)

@@ -707,6 +707,10 @@ Json AppDatabase::exportJson()
     // One read transaction: a backup taken while the user edits sees one moment of every table.
     SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
     Json document = Json::object();
+    // Room for every member up front: an object's members are pairs with a constant key, which
+    // a growing vector copies rather than moves, and a copy of a member is a deep copy of the
+    // whole table read before it (a large workshop's document was copied several times over).
+    document.get_ref<Json::object_t&>().reserve(exportPlan().size() + 3);
     document["version"] = DatabaseJson::kFormatVersion;
     document["exportedAt"] = nullptr;
     std::string scratch;

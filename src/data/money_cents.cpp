@@ -9,6 +9,10 @@ std::optional<double> centsClearOfTie(double amount)
     const double magnitude = std::abs(amount);
     if (magnitude >= 1e13)
         return std::nullopt;
+    // Most stored amounts are whole (dinars are never split): already in cents, exactly.
+    // Zero comes back positive, as the division below gives it.
+    if (magnitude == std::floor(magnitude))
+        return amount == 0 ? 0.0 : amount;
     const double scaled = magnitude * 100.0;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;

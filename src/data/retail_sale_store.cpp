@@ -46,7 +46,7 @@ EarlierReturns earlierReturns(SqlConnection& db, qint64 saleId)
 namespace RetailSaleStore {
 
 StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vector<RetailSaleReturnItemModel>& lines,
-                                              const RetailSaleReturnModel& request)
+                                              const RetailSaleReturnModel& request, SettingsAlongside* alongside)
 {
     if (lines.empty())
         throw StoreError(QStringLiteral("RETAIL_RETURN_ITEMS_EMPTY"));
@@ -118,6 +118,8 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
         line.id = insertRow(db, itemsTable, withoutId(line.toMap()));
     }
     stored.lines = std::move(figures.lines);
+    if (alongside)
+        writeSettingsAlongside(db, *alongside);
     transaction.commit();
     return stored;
 }

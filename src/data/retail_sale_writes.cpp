@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 
+#include "data/retail_sale_store.h"
 #include "data/row_writes.h"
 #include "data/store_error.h"
 #include "platform/clock.h"
@@ -16,10 +17,9 @@ void writeSettingRows(SqlConnection& db, const std::vector<std::pair<QString, QS
         db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
 }
 
-// The rows of `alongside` in a savepoint of the open transaction. A refusal rolls back the
-// savepoint alone and is noted; an error that ended the whole transaction goes on up, so
-// the write it rode with is not reported as kept.
-void writeAlongside(SqlConnection& db, SettingsAlongside& alongside)
+} // namespace
+
+void RetailSaleStore::writeSettingsAlongside(SqlConnection& db, SettingsAlongside& alongside)
 {
     if (alongside.rows.empty())
         return;
@@ -35,8 +35,6 @@ void writeAlongside(SqlConnection& db, SettingsAlongside& alongside)
         db.exec(QStringLiteral("RELEASE settings_alongside"));
     }
 }
-
-} // namespace
 
 qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
                                                     SettingsAlongside* alongside)
@@ -87,7 +85,7 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
     if (!sale.customerPhone.isEmpty())
         upsertCustomer(sale.customerName, sale.customerPhone);
     if (alongside)
-        writeAlongside(db, *alongside);
+        RetailSaleStore::writeSettingsAlongside(db, *alongside);
     transaction.commit();
     return saleId;
 }

@@ -87,14 +87,9 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
         if (sales && !patchTakenReceipts())
             m_takenReceipts.reset();
         const bool returns = tables.contains(QStringLiteral("retail_sale_returns"));
-        if (lines)
-            m_soldUnits.reset();
-        if (sales || tables.contains(QStringLiteral("retail_sale_items")))
-            m_saleIndex.reset();
-        if (tables.contains(QStringLiteral("retail_sale_return_items")))
-            m_returnedBySaleLine.reset();
-        if (returns)
-            m_returnSums.reset();
+        // A sale or a return puts a few rows in: the indexes over the sales take those rows
+        // instead of walking every sale again.
+        patchSaleReads(tables);
         if (products || sales || lines || returns)
             Q_EMIT catalogChanged();
     });
@@ -556,9 +551,17 @@ qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> product
 {
     if (!productId)
         return 0;
-    if (!m_soldUnits)
-        m_soldUnits = RetailSaleFigures::soldUnitsByProduct(m_workshop.retailSaleItems(), m_workshop.retailSaleReturnItems());
-    return m_soldUnits->value(*productId, 0);
+    if (!m_soldUnits) {
+        // Summed without the floor at zero, so that later lines and returns can be added to
+        // it; the floor is applied when read, as soldUnitsByProduct applies it to the sums.
+        QHash<qint64, qint64> units;
+        for (const RetailSaleItemModel& i : m_workshop.retailSaleItems())
+            units[i.productId] += i.quantity;
+        for (const RetailSaleReturnItemModel& r : m_workshop.retailSaleReturnItems())
+            units[r.productId] -= r.quantity;
+        m_soldUnits = std::move(units);
+    }
+    return std::max<qint64>(0, m_soldUnits->value(*productId, 0));
 }
 
 double RetailOperations::todayRetailRevenue() const

@@ -243,20 +243,28 @@ private:
     void fillCatalogTexts(Catalog& catalog, size_t position) const;
     mutable std::optional<Catalog> m_catalog;
     mutable std::optional<std::vector<quint32>> m_takenReceipts;
-    // Units sold less units returned, by product id; built at the first ask after a reload.
+    // Units sold less units returned, by product id, not floored at zero; built at the first
+    // ask, then kept up with the lines and returns each reload puts in.
     mutable std::optional<QHash<qint64, qint64>> m_soldUnits;
+    // Brings the indexes over the sales, their lines and returns after a reload of `tables`:
+    // rows put in are added to them; any other change drops the index (built afresh at the
+    // next ask).
+    void patchSaleReads(const QStringList& tables) const;
+    bool patchSaleIndex(bool sales, bool lines) const;
 
     // The sales log's indexes, each built at its first ask after a reload of its tables.
     void ensureSaleIndex() const;
     void ensureLineIndex() const;
     // Sale ids are dense (the table's row ids), so both indexes are arrays over the id range
     // rather than hashes: built in two passes over the lists without an allocation per sale.
+    // Positions are counted from the end of their list: the lists are latest first, so a
+    // new sale and its lines go in at the front and every position already noted stays.
     struct SaleIndex
     {
         qint64 firstId = 0;
-        std::vector<quint32> saleAt;     // per id - firstId: position in retailSales, or kNone
+        std::vector<quint32> saleAt;     // per id - firstId: position from the end of retailSales, or kNone
         std::vector<quint32> linesFrom;  // per id - firstId, one more at the end: into `lines`
-        std::vector<quint32> lines;      // positions in retailSaleItems, grouped by sale
+        std::vector<quint32> lines;      // positions from the end of retailSaleItems, grouped by sale
         QHash<qint64, size_t> sparseSales;  // used instead when the ids are too far apart
         QHash<qint64, std::vector<size_t>> sparseLines;
         bool sparse = false;

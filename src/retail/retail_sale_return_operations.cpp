@@ -75,8 +75,144 @@ void RetailOperations::ensureSaleIndex() const
     index.saleAt.assign(size_t(span), kNone);
     for (size_t i = 0; i < sales.size(); ++i)
         if (sales[i].id)
-            index.saleAt[size_t(*sales[i].id - low)] = quint32(i);
+            index.saleAt[size_t(*sales[i].id - low)] = quint32(sales.size() - 1 - i);
     m_saleIndex = std::move(index);
+}
+
+namespace {
+
+// The patch of a list when it only put rows in, all of them at its front (the new rows of a
+// latest-first list): the rows already there kept their positions counted from the end.
+const ListPatch* frontInsertions(RecordListModel* model)
+{
+    const std::optional<ListPatch>& log = model->lastPatch();
+    if (!log || !log->changed.empty() || !log->removed.empty())
+        return nullptr;
+    for (size_t k = 0; k < log->inserted.size(); ++k)
+        if (log->inserted[k] != k)
+            return nullptr;
+    return &*log;
+}
+
+// The patch of a list when it only put rows in, anywhere: the rows it names are new.
+const ListPatch* insertionsOnly(RecordListModel* model)
+{
+    const std::optional<ListPatch>& log = model->lastPatch();
+    return log && log->changed.empty() && log->removed.empty() ? &*log : nullptr;
+}
+
+} // namespace
+
+bool RetailOperations::patchSaleIndex(bool salesReloaded, bool linesReloaded) const
+{
+    if (!m_saleIndex)
+        return true;
+    SaleIndex& index = *m_saleIndex;
+    if (index.sparse)
+        return false;
+    const auto& sales = m_workshop.retailSales();
+    const auto& items = m_workshop.retailSaleItems();
+    if (salesReloaded) {
+        const std::optional<ListPatch>& log = m_workshop.retailSalesModel()->lastPatch();
+        // Rows changed in place keep their places; rows put in must be new sales at the front.
+        if (!log || !log->removed.empty())
+            return false;
+        if (!log->inserted.empty() && !frontInsertions(m_workshop.retailSalesModel()))
+            return false;
+        // New sales in id order, each above every id the index covers.
+        std::vector<size_t> fresh = log->inserted;
+        std::sort(fresh.begin(), fresh.end(), [&sales](size_t a, size_t b) { return sales[a].id < sales[b].id; });
+        for (size_t position : fresh) {
+            if (position >= sales.size() || !sales[position].id || sales.size() >= kNone)
+                return false;
+            const qint64 at = *sales[position].id - index.firstId;
+            if (index.saleAt.empty() && index.firstId == 0) {
+                index.firstId = *sales[position].id;
+            } else if (at < qint64(index.saleAt.size()) || at - qint64(index.saleAt.size()) > 1024) {
+                return false;
+            }
+            const size_t slot = size_t(*sales[position].id - index.firstId);
+            index.saleAt.resize(slot + 1, kNone);
+            index.saleAt[slot] = quint32(sales.size() - 1 - position);
+            if (index.linesBuilt)
+                index.linesFrom.resize(slot + 2, index.linesFrom.empty() ? 0 : index.linesFrom.back());
+        }
+    }
+    if (linesReloaded && index.linesBuilt) {
+        const ListPatch* log = frontInsertions(m_workshop.retailSaleItemsModel());
+        if (!log || items.size() >= kNone)
+            return false;
+        // New lines belong to the newest sales: they go to the end of the grouped array, in
+        // the order of their sales' slots.
+        std::vector<size_t> fresh = log->inserted;
+        std::stable_sort(fresh.begin(), fresh.end(), [&items](size_t a, size_t b) { return items[a].saleId < items[b].saleId; });
+        if (index.linesFrom.size() != index.saleAt.size() + 1)
+            return false;
+        for (size_t position : fresh) {
+            if (position >= items.size())
+                return false;
+            const qint64 at = items[position].saleId - index.firstId;
+            if (at < 0 || at >= qint64(index.saleAt.size()))
+                return false;
+            // Only the last slots may take lines: a line for an older sale would have to go
+            // into the middle of the grouped array.
+            const size_t slot = size_t(at);
+            if (index.linesFrom[slot + 1] != index.lines.size())
+                return false;
+            index.lines.push_back(quint32(items.size() - 1 - position));
+            for (size_t k = slot + 1; k < index.linesFrom.size(); ++k)
+                index.linesFrom[k] = quint32(index.lines.size());
+        }
+    }
+    return true;
+}
+
+void RetailOperations::patchSaleReads(const QStringList& tables) const
+{
+    const bool sales = tables.contains(QStringLiteral("retail_sales"));
+    const bool lines = tables.contains(QStringLiteral("retail_sale_items"));
+    const bool returns = tables.contains(QStringLiteral("retail_sale_returns"));
+    const bool returnLines = tables.contains(QStringLiteral("retail_sale_return_items"));
+    if ((sales || lines) && !patchSaleIndex(sales, lines))
+        m_saleIndex.reset();
+    if (m_soldUnits && (lines || returnLines)) {
+        const ListPatch* added = lines ? insertionsOnly(m_workshop.retailSaleItemsModel()) : nullptr;
+        const ListPatch* taken = returnLines ? insertionsOnly(m_workshop.retailSaleReturnItemsModel()) : nullptr;
+        if ((lines && !added) || (returnLines && !taken)) {
+            m_soldUnits.reset();
+        } else {
+            if (added)
+                for (size_t position : added->inserted)
+                    (*m_soldUnits)[m_workshop.retailSaleItems()[position].productId] += m_workshop.retailSaleItems()[position].quantity;
+            if (taken)
+                for (size_t position : taken->inserted)
+                    (*m_soldUnits)[m_workshop.retailSaleReturnItems()[position].productId] -=
+                        m_workshop.retailSaleReturnItems()[position].quantity;
+        }
+    }
+    if (m_returnedBySaleLine && returnLines) {
+        if (const ListPatch* added = insertionsOnly(m_workshop.retailSaleReturnItemsModel())) {
+            for (size_t position : added->inserted) {
+                const RetailSaleReturnItemModel& r = m_workshop.retailSaleReturnItems()[position];
+                (*m_returnedBySaleLine)[r.saleItemId] += r.quantity;
+            }
+        } else {
+            m_returnedBySaleLine.reset();
+        }
+    }
+    if (m_returnSums && returns) {
+        if (const ListPatch* added = insertionsOnly(m_workshop.retailSaleReturnsModel())) {
+            for (size_t position : added->inserted) {
+                const RetailSaleReturnModel& r = m_workshop.retailSaleReturns()[position];
+                RetailSaleFigures::ReturnSums& sums = (*m_returnSums)[r.saleId];
+                sums.refund += r.refundAmount;
+                sums.cashRefund += r.cashRefundAmount;
+                sums.profitImpact += r.profitImpact;
+            }
+        } else {
+            m_returnSums.reset();
+        }
+    }
 }
 
 void RetailOperations::ensureLineIndex() const
@@ -109,7 +245,7 @@ void RetailOperations::ensureLineIndex() const
     std::vector<quint32> next(index.linesFrom.begin(), index.linesFrom.end() - 1);
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i] >= 0)
-            index.lines[next[size_t(slots[i])]++] = quint32(i);
+            index.lines[next[size_t(slots[i])]++] = quint32(items.size() - 1 - i);
 }
 
 const RetailSaleModel* RetailOperations::retailSaleById(std::optional<qint64> id) const
@@ -126,7 +262,8 @@ const RetailSaleModel* RetailOperations::retailSaleById(std::optional<qint64> id
     } else {
         const qint64 at = *id - m_saleIndex->firstId;
         if (at >= 0 && at < qint64(m_saleIndex->saleAt.size()))
-            position = m_saleIndex->saleAt[size_t(at)];
+            if (const quint32 fromEnd = m_saleIndex->saleAt[size_t(at)]; fromEnd < sales.size())
+                position = sales.size() - 1 - fromEnd;
     }
     return position < sales.size() ? &sales[position] : nullptr;
 }
@@ -147,7 +284,7 @@ std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(std::o
         const qint64 at = *saleId - m_saleIndex->firstId;
         if (at >= 0 && at + 1 < qint64(m_saleIndex->linesFrom.size()))
             for (quint32 k = m_saleIndex->linesFrom[size_t(at)]; k < m_saleIndex->linesFrom[size_t(at) + 1]; ++k)
-                out.push_back(items[m_saleIndex->lines[k]]);
+                out.push_back(items[items.size() - 1 - m_saleIndex->lines[k]]);
     }
     // The engine's order (newest first, then the higher id) over these lines alone.
     return RetailSaleFigures::saleItemsForRetailSale(out, saleId);
@@ -284,10 +421,18 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
     RetailSaleStore::StoredReturn stored;
     {
         BusyFlag busy(m_workshop);
+        // The data version rides in the return's own commit, as a sale's does: one sync to
+        // the disk, and the return is never stored without it.
+        SettingsAlongside version;
+        try {
+            version.rows.push_back(m_workshop.localDataVersionRow(now));
+        } catch (const std::exception& e) {
+            version.failure = errorText(e);
+        }
         try {
             // The figures are worked out again from the stored rows: a sale paid, returned or
             // synced since the lists were loaded splits by what it owes now.
-            stored = RetailSaleStore::insertRetailSaleReturnAndRestock(m_workshop.db(), figures.lines, request);
+            stored = RetailSaleStore::insertRetailSaleReturnAndRestock(m_workshop.db(), figures.lines, request, &version);
         } catch (const std::exception& e) {
             const QString code = errorText(e);
             qWarning().noquote() << "Recording a retail return failed:" << code;
@@ -304,7 +449,22 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
 
         // Committed: a failing reload or version bump is a notice of its own, never a failed
         // return, or a second confirm would restock and refund twice.
-        const QString reloadFailure = reloadAfterWrite(now, "a retail return");
+        QString reloadFailure;
+        try {
+            m_workshop.loadData();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Reload after a retail return failed:" << e.what();
+            reloadFailure = tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                            + QStringLiteral(": ") + errorText(e);
+        }
+        if (version.failure) {
+            qWarning().noquote() << "Data version after a retail return failed:" << *version.failure;
+            reloadFailure += (reloadFailure.isEmpty() ? QString() : QStringLiteral("\n"))
+                             + tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
+                             + QStringLiteral(": ") + *version.failure;
+        } else {
+            m_workshop.noteLocalDataVersion(now);
+        }
         try {
             if (m_workshop.hooks().syncWorkshopStoreProfile)
                 m_workshop.hooks().syncWorkshopStoreProfile(false);

@@ -101,3 +101,99 @@ TEST_F(CatalogAfterWrite, ReceiptNumbersFollowNewSales)
 }
 
 } // namespace
+
+namespace {
+
+// Everything the sales log, its sheets and the back office read from the indexes over the
+// sales, their lines and returns, as one text.
+QString saleReadAnswers(RetailOperations& ops, const WorkshopController& w)
+{
+    QStringList out;
+    for (qint64 id = 0; id <= qint64(w.retailSales().size()) + 2; ++id) {
+        const RetailSaleModel* sale = ops.retailSaleById(id);
+        QStringList lines;
+        for (const RetailSaleItemModel& line : ops.saleItemsForRetailSale(std::optional<qint64>(id)))
+            lines << QStringLiteral("%1x%2-%3").arg(line.id.value_or(-1)).arg(line.quantity).arg(ops.retailSaleItemReturnedQuantity(line));
+        const RetailSaleFigures::ReturnSums& sums = ops.returnSumsForSale(id);
+        out << QStringLiteral("sale %1: %2 lines [%3] returned %4/%5/%6")
+                   .arg(id)
+                   .arg(sale ? QString(sale->receiptNo) : QStringLiteral("none"), lines.join(QLatin1Char(',')))
+                   .arg(sums.refund)
+                   .arg(sums.cashRefund)
+                   .arg(sums.profitImpact);
+    }
+    for (const RetailProductModel& p : w.retailProducts())
+        out << QStringLiteral("product %1 sold %2").arg(p.id.value_or(-1)).arg(ops.soldUnitsForRetailProduct(p.id));
+    return out.join(QLatin1Char('\n'));
+}
+
+struct SaleReadStep : NamedCase
+{
+    // Either a sale through the cashier's operation (`sell`), a return of its first line
+    // (`giveBack`), or a raw write.
+    bool sell;
+    bool giveBack;
+    const char* sql;
+};
+
+class SaleReadsAfterWrite : public RetailFixture, public ::testing::WithParamInterface<SaleReadStep>
+{
+};
+
+// The indexes over the sales take the rows a reload put in; whatever the write, they answer
+// as indexes built afresh from the reloaded lists do.
+TEST_P(SaleReadsAfterWrite, AnswerAsAFreshBuild)
+{
+    const qint64 cable = addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 40, 5.0, 2.0);
+    const qint64 glass = addProduct(QStringLiteral("Glass"), QStringLiteral("C-2"), 40, 3.0, 1.0);
+    clock.set(1'000'000);
+    workshop().loadData();
+    const auto first = ops().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(),
+                                              {{cable, 2}, {glass, 1}}, 0, 13.0);
+    clock.set(2'000'000);
+    const auto second = ops().createRetailSale(QString(), QString(), QString(), {{glass, 3}}, 0, 9.0);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(first->id), {{ops().saleItemsForRetailSale(first->id).front().id.value(), 1}},
+                                       QString()));
+    (void)saleReadAnswers(ops(), workshop());  // every index built before the write
+
+    clock.set(3'000'000);
+    if (GetParam().sell) {
+        ASSERT_TRUE(ops().createRetailSale(QString(), QString(), QString(), {{cable, 1}, {glass, 2}}, 0, 11.0));
+    }
+    if (GetParam().giveBack) {
+        const RetailSaleModel sale = *ops().retailSaleById(second->id);
+        ASSERT_TRUE(ops().returnRetailSale(sale, {{ops().saleItemsForRetailSale(sale.id).front().id.value(), 2}}, QString()));
+    }
+    if (GetParam().sql) {
+        db().execute(QString::fromUtf8(GetParam().sql));
+        workshop().loadData();
+    }
+    const QString patched = saleReadAnswers(ops(), workshop());
+    ops().invalidate();
+    EXPECT_EQ(patched, saleReadAnswers(ops(), workshop()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, SaleReadsAfterWrite,
+    ::testing::Values(
+        SaleReadStep{"Checkout", true, false, nullptr},
+        SaleReadStep{"Return", false, true, nullptr},
+        SaleReadStep{"SaleWithoutLinesWrittenElsewhere", false, false,
+                     "INSERT INTO retail_sales (receiptNo, itemsCount, subtotal, discount, total, paidAmount, costTotal, "
+                     "profit, createdAt) VALUES ('00000077', 1, 5, 0, 5, 5, 2, 3, 3000000)"},
+        SaleReadStep{"BackDatedSaleGoesBelowTheNewest", false, false,
+                     "INSERT INTO retail_sales (receiptNo, itemsCount, subtotal, discount, total, paidAmount, costTotal, "
+                     "profit, createdAt) VALUES ('00000088', 1, 5, 0, 5, 5, 2, 3, 1500000)"},
+        SaleReadStep{"LineAddedToAnOlderSale", false, false,
+                     "INSERT INTO retail_sale_items (saleId, productId, productName, productSku, quantity, costPrice, "
+                     "sellPrice, lineTotal, lineCost, lineProfit, createdAt) "
+                     "VALUES (1, 1, 'Cable', 'C-1', 4, 2, 5, 20, 8, 12, 3000000)"},
+        SaleReadStep{"SaleDeleted", false, false, "DELETE FROM retail_sales WHERE id = 1"},
+        SaleReadStep{"LineQuantityChanged", false, false, "UPDATE retail_sale_items SET quantity = 9 WHERE id = 1"},
+        SaleReadStep{"ReturnLineDeleted", false, false, "DELETE FROM retail_sale_return_items"},
+        SaleReadStep{"ReturnRefundChanged", false, false, "UPDATE retail_sale_returns SET refundAmount = 1"},
+        SaleReadStep{"SalePaidInPlace", false, false, "UPDATE retail_sales SET paidAmount = total WHERE id = 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
