@@ -2,6 +2,7 @@
 #include "tickets/ticket_fixture.h"
 #include "tickets/ticket_rules.h"
 
+#include "support/looks.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,6 @@
 #include <ostream>
 
 namespace {
-
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
 
 const QUrl kPage(QStringLiteral("qrc:/Korvanta/Tickets/DeviceDetailsPage.qml"));
 

@@ -174,6 +174,7 @@ Popup {
                         label: root.cashier.percentMode ? Tr.t("قيمة الخصم (%)", "Discount value (%)") : Tr.t("قيمة الخصم", "Discount value")
                         iconName: root.cashier.percentMode ? "ticket-percent" : "dollar-coin"
                         input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        money: true
                         text: root.cashier.discountInput
                         onEdited: (text) => root.cashier.discountInput = text
                     }
@@ -192,6 +193,7 @@ Popup {
                         hint: Tr.t("اتركه فارغاً إذا تم الدفع بالكامل", "Leave empty if fully paid")
                         iconName: "wallet"
                         input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        money: true
                         text: root.cashier.paidInput
                         onEdited: (text) => root.cashier.paidInput = text
                     }
