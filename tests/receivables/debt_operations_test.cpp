@@ -46,8 +46,6 @@ protected:
     qint64 count(const char* sql) { return db().queryCount(QString::fromLatin1(sql)); }
 };
 
-} // namespace
-
 TEST_F(DebtOperationsTest, SaveChecksTheNameTheAmountAndThePayments)
 {
     ExternalDebtModel blank;
@@ -214,7 +212,7 @@ TEST_F(DebtOperationsTest, AProductEntryIsPaidAsAnInstallmentOfItsPlan)
     };
     EXPECT_TRUE(ops().recordPayment(entry, 100));
     EXPECT_EQ(paid(), 100);
-    EXPECT_EQ(lastSnack(), QStringLiteral("Payment recorded."));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Installment payment recorded."));
 
     // The plan's checks speak for it: more than what remains writes nothing.
     EXPECT_FALSE(ops().recordPayment(entry, 250));
@@ -307,8 +305,6 @@ TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)
 
 // --- reminder batches ------------------------------------------------------------------------
 
-namespace {
-
 class ReminderBatches : public DebtOperationsTest
 {
 protected:
@@ -368,8 +364,6 @@ protected:
     std::vector<int> timeouts;
     bool failSends = false;
 };
-
-} // namespace
 
 TEST_F(ReminderBatches, PausesBetweenCustomersWithACountdown)
 {
@@ -486,3 +480,5 @@ TEST_F(ReminderBatches, MonthlySwitchIsSavedBeforeItShows)
     EXPECT_FALSE(reminders->updateDebtMonthlyRemindersEnabled(false));
     EXPECT_TRUE(workshop().debtMonthlyRemindersEnabled());
 }
+
+} // namespace

@@ -97,8 +97,6 @@ protected:
     QObject* root = nullptr;
 };
 
-} // namespace
-
 TEST_P(DebtPages, EmptyStatesForAllAndForATab)
 {
     ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
@@ -147,3 +145,5 @@ INSTANTIATE_TEST_SUITE_P(Looks, DebtPages,
                          [](const auto& info) {
                              return std::string(info.param.language) + "_" + info.param.theme;
                          });
+
+} // namespace

@@ -88,8 +88,6 @@ protected:
     QObject* root = nullptr;
 };
 
-} // namespace
-
 TEST_P(InstallmentPages, EmptyPageShowsZeroFigures)
 {
     ASSERT_TRUE(load()) << warnings();
@@ -167,3 +165,5 @@ INSTANTIATE_TEST_SUITE_P(Looks, InstallmentPages,
                          [](const auto& info) {
                              return std::string(info.param.language) + "_" + info.param.theme;
                          });
+
+} // namespace

@@ -186,7 +186,7 @@ protected:
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         page = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/Retail/RetailProductFormPage.qml")),
-                            {{QStringLiteral("productId"), 0.0}}, 1300, 420);
+                            {{QStringLiteral("productId"), 0.0}}, 1300, 300);
         loader->window()->requestActivate();
         loader->settle();
     }
@@ -205,7 +205,9 @@ protected:
     }
     void typeInto(const char* field, const QString& text)
     {
-        click(find(field));
+        QQuickItem* input = find(field);
+        ASSERT_TRUE(input);
+        input->forceActiveFocus();
         typeText(text);
     }
     void typeText(const QString& text)
@@ -275,6 +277,7 @@ TEST_P(ProductFormPage, RefusedSaveShowsTheFirstFieldInErrorAndFocusesIt)
     QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
     typeText(QStringLiteral("9"));
     EXPECT_FALSE(find("sellFieldError")->isVisible());
+    scrollToBottom(scroll);
     click(find("saveButton"));
     ASSERT_EQ(count("retail_products"), 1);
     EXPECT_EQ(workshop().retailProducts().front().quantity, 57);

@@ -91,6 +91,7 @@ AppPage {
 
         Flickable {
             id: scroller
+            objectName: "formScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
