@@ -156,6 +156,33 @@ function(korvanta_unity_batches target)
     korvanta_write_batches(${target} batch ${KORVANTA_UNITY_BATCH} ${_own})
 endfunction()
 
+# Warnings as errors in the project's own units, so that a new warning fails the build that
+# brings it (the ci preset sets it). Generated units (moc, rcc, qmlcachegen, the QML type
+# registrations and plugins) keep theirs as warnings: their code is not ours to change, and
+# third-party headers are read as system headers, which warn in no unit.
+option(KORVANTA_WERROR "Make a warning in the project's own sources an error" OFF)
+
+# korvanta_warnings_as_errors(target): -Werror on each of the target's sources from the source
+# tree, and on its unity batches (which include only those); none on the generated ones.
+function(korvanta_warnings_as_errors target)
+    get_target_property(_sources ${target} SOURCES)
+    get_target_property(_source_dir ${target} SOURCE_DIR)
+    foreach(_source IN LISTS _sources)
+        if(NOT _source MATCHES "\\.cpp$" OR _source MATCHES "^\\$<")
+            continue()
+        endif()
+        get_filename_component(_path "${_source}" ABSOLUTE BASE_DIR "${_source_dir}")
+        string(FIND "${_path}" "${CMAKE_BINARY_DIR}/" _in_build)
+        if(_in_build EQUAL 0 AND NOT _path MATCHES "/${target}_unity/batch_[0-9]+\\.cpp$")
+            continue()
+        endif()
+        get_source_file_property(_options "${_path}" COMPILE_OPTIONS)
+        if(NOT _options OR NOT "-Werror" IN_LIST _options)
+            set_property(SOURCE "${_path}" APPEND PROPERTY COMPILE_OPTIONS -Werror)
+        endif()
+    endforeach()
+endfunction()
+
 function(korvanta_target_defaults target)
     korvanta_compile_flags(${target})
     get_target_property(_type ${target} TYPE)
@@ -175,5 +202,8 @@ function(korvanta_target_defaults target)
     endif()
     if(KORVANTA_UNITY)
         korvanta_unity_batches(${target})
+    endif()
+    if(KORVANTA_WERROR)
+        korvanta_warnings_as_errors(${target})
     endif()
 endfunction()

@@ -7,6 +7,9 @@
 void registerInstallmentActions(InstallmentOperations& installments, DebtOperations& debts, ReportPrinting* reports)
 {
     installments.setMessaging(&debts.messaging());
+    debts.addInstallmentPaymentRoutine = [&installments](const InstallmentPlanModel& plan, double amount) {
+        return installments.addInstallmentPayment(plan, amount);
+    };
     if (reports) {
         installments.printInstallmentHistoryRoutine = [reports](InstallmentPlanModel plan) {
             return reports->printInstallmentHistory(std::move(plan));

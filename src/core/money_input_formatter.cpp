@@ -2,6 +2,9 @@
 
 #include "core/money_format.h"
 
+#include <cmath>
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -54,8 +57,32 @@ QString formatWithGrouping(const QString& s)
 
 } // namespace
 
+bool MoneyInputFormatter::exceedsLimit(const QString& text)
+{
+    if (const std::optional<double> amount = tryParseMoneyText(text))
+        return !isStorableMoney(*amount);
+    // Digits beyond what a double reads exactly ("9" repeated 400 times) are refused too.
+    const QString digits = sanitize(text);
+    if (digits.isEmpty() || digits == u"."_s)
+        return false;
+    const std::optional<double> kept = tryParseMoneyText(digits);
+    return !kept || !isStorableMoney(*kept);
+}
+
 QString MoneyInputFormatter::format(const QString& text)
 {
+    const QString plain = normalizeMoneyText(text).trimmed();
+    if (plain.contains(u'e', Qt::CaseInsensitive)) {
+        // Dropping the exponent's letter would glue its digits to the amount ("1e17" to 117).
+        if (const std::optional<double> amount = tryParseMoneyText(plain)) {
+            if (!isStorableMoney(*amount))
+                return plain;
+            QString full = QString::number(std::abs(*amount), 'f', 2);
+            if (full.endsWith(u".00"_s))
+                full.chop(3);
+            return formatWithGrouping(full);
+        }
+    }
     const QString s = sanitize(text);
     return s.isEmpty() ? QString() : formatWithGrouping(s);
 }

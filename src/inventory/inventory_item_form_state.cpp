@@ -1,6 +1,8 @@
 #include "inventory/inventory_item_form_state.h"
 
 #include "core/money_format.h"
+#include "core/money_input_formatter.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "inventory/spare_parts_rules.h"
 
@@ -66,10 +68,82 @@ void InventoryItemFormState::load(double itemId)
         m_selectedSaved.clear();
         m_category = m_item.category;
     }
+    m_nameError.clear();
+    m_supplierError.clear();
+    m_quantityError.clear();
+    m_minQuantityError.clear();
+    m_unitCostError.clear();
     Q_EMIT loaded();
+    Q_EMIT fieldsChanged();
     Q_EMIT categoryChanged();
     Q_EMIT supplierChanged();
     Q_EMIT errorsChanged();
+}
+
+void InventoryItemFormState::setName(const QString& name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+void InventoryItemFormState::setQuantityText(const QString& text)
+{
+    if (m_quantityText == text)
+        return;
+    m_quantityText = text;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+void InventoryItemFormState::setMinQuantityText(const QString& text)
+{
+    if (m_minQuantityText == text)
+        return;
+    m_minQuantityText = text;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+void InventoryItemFormState::setUnitCostText(const QString& text)
+{
+    if (m_unitCostText == text)
+        return;
+    m_unitCostText = text;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+QString InventoryItemFormState::countNote(const QString& text) const
+{
+    return isRefusedWholeNumberText(text)
+               ? tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only"))
+               : QString();
+}
+
+QString InventoryItemFormState::unitCostNote() const
+{
+    if (MoneyInputFormatter::exceedsLimit(m_unitCostText))
+        return moneyLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); });
+    if (!m_unitCostText.trimmed().isEmpty() && !tryParseMoneyText(m_unitCostText))
+        return tr(QStringLiteral("أدخل رقماً صحيحاً"), QStringLiteral("Enter a valid number"));
+    return {};
+}
+
+void InventoryItemFormState::recheck()
+{
+    const QStringList before{m_nameError, m_supplierError, m_quantityError, m_minQuantityError, m_unitCostError};
+    if (!m_name.trimmed().isEmpty())
+        m_nameError.clear();
+    if (!m_supplierName.trimmed().isEmpty())
+        m_supplierError.clear();
+    m_quantityError = countNote(m_quantityText);
+    m_minQuantityError = countNote(m_minQuantityText);
+    m_unitCostError = unitCostNote();
+    if (before != QStringList{m_nameError, m_supplierError, m_quantityError, m_minQuantityError, m_unitCostError})
+        Q_EMIT errorsChanged();
 }
 
 void InventoryItemFormState::setCategory(const QString& category)
@@ -86,6 +160,7 @@ void InventoryItemFormState::setSupplierName(const QString& name)
         return;
     m_supplierName = name;
     Q_EMIT supplierChanged();
+    recheck();
 }
 
 void InventoryItemFormState::setSupplierPhone(const QString& phone)
@@ -150,6 +225,7 @@ void InventoryItemFormState::chooseSupplier(int index)
     if (!phone.isEmpty())
         m_supplierPhone = phone;
     Q_EMIT supplierChanged();
+    recheck();
 }
 
 bool InventoryItemFormState::save()
@@ -160,9 +236,15 @@ bool InventoryItemFormState::save()
     m_supplierError = !isEdit() && m_supplierName.trimmed().isEmpty()
                           ? tr(QStringLiteral("اسم المورد مطلوب عند إضافة قطعة"), QStringLiteral("Supplier name is required when adding an item"))
                           : QString();
+    m_quantityError = countNote(m_quantityText);
+    m_minQuantityError = countNote(m_minQuantityText);
+    m_unitCostError = unitCostNote();
     Q_EMIT errorsChanged();
-    if (!m_nameError.isEmpty() || !m_supplierError.isEmpty())
+    if (!m_nameError.isEmpty() || !m_supplierError.isEmpty() || !m_quantityError.isEmpty()
+        || !m_minQuantityError.isEmpty() || !m_unitCostError.isEmpty()) {
+        Q_EMIT refused();
         return false;
+    }
 
     InventoryItemModel record = m_item;
     record.name = m_name.trimmed();
@@ -171,8 +253,8 @@ bool InventoryItemFormState::save()
     record.supplierName = m_supplierName.trimmed();
     record.supplierPhone = m_supplierPhone.trimmed();
     record.note = m_note.trimmed();
-    record.quantity = SpareParts::parseFormInt(m_quantityText);
-    record.minQuantity = SpareParts::parseFormInt(m_minQuantityText);
+    record.quantity = tryParseWholeNumberText(m_quantityText).value_or(0);
+    record.minQuantity = tryParseWholeNumberText(m_minQuantityText).value_or(0);
     record.unitCost = std::max(0.0, parseMoneyText(m_unitCostText));
     // The stored quantity is guarded only when the field was changed: an untouched field
     // leaves the stock to the sales and purchases made meanwhile.

@@ -18,17 +18,22 @@ class InventoryItemFormState : public QObject
     QML_ELEMENT
     Q_PROPERTY(InventoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(bool isEdit READ isEdit NOTIFY loaded)
-    Q_PROPERTY(QString name MEMBER m_name NOTIFY loaded)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString sku MEMBER m_sku NOTIFY loaded)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
     Q_PROPERTY(QString supplierName READ supplierName WRITE setSupplierName NOTIFY supplierChanged)
     Q_PROPERTY(QString supplierPhone READ supplierPhone WRITE setSupplierPhone NOTIFY supplierChanged)
-    Q_PROPERTY(QString quantityText MEMBER m_quantityText NOTIFY loaded)
-    Q_PROPERTY(QString minQuantityText MEMBER m_minQuantityText NOTIFY loaded)
-    Q_PROPERTY(QString unitCostText MEMBER m_unitCostText NOTIFY loaded)
+    Q_PROPERTY(QString quantityText READ quantityText WRITE setQuantityText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString minQuantityText READ minQuantityText WRITE setMinQuantityText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString unitCostText READ unitCostText WRITE setUnitCostText NOTIFY fieldsChanged)
     Q_PROPERTY(QString note MEMBER m_note NOTIFY loaded)
     Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
     Q_PROPERTY(QString supplierError READ supplierError NOTIFY errorsChanged)
+    // Shown while the field holds anything but a whole number (or an amount the store cannot
+    // keep), and refused on save.
+    Q_PROPERTY(QString quantityError READ quantityError NOTIFY errorsChanged)
+    Q_PROPERTY(QString minQuantityError READ minQuantityError NOTIFY errorsChanged)
+    Q_PROPERTY(QString unitCostError READ unitCostError NOTIFY errorsChanged)
     Q_PROPERTY(QStringList offeredCategories READ offeredCategories NOTIFY categoriesChanged)
     Q_PROPERTY(bool useSavedCategory READ useSavedCategory WRITE setUseSavedCategory NOTIFY categoryChanged)
     Q_PROPERTY(int savedCategoryIndex READ savedCategoryIndex WRITE setSavedCategoryIndex NOTIFY categoryChanged)
@@ -43,6 +48,14 @@ public:
     // 0: a new part.
     Q_INVOKABLE void load(double itemId);
     bool isEdit() const { return m_item.id.has_value(); }
+    QString name() const { return m_name; }
+    void setName(const QString& name);
+    QString quantityText() const { return m_quantityText; }
+    void setQuantityText(const QString& text);
+    QString minQuantityText() const { return m_minQuantityText; }
+    void setMinQuantityText(const QString& text);
+    QString unitCostText() const { return m_unitCostText; }
+    void setUnitCostText(const QString& text);
     QString category() const { return m_category; }
     void setCategory(const QString& category);
     QString supplierName() const { return m_supplierName; }
@@ -51,6 +64,9 @@ public:
     void setSupplierPhone(const QString& phone);
     QString nameError() const { return m_nameError; }
     QString supplierError() const { return m_supplierError; }
+    QString quantityError() const { return m_quantityError; }
+    QString minQuantityError() const { return m_minQuantityError; }
+    QString unitCostError() const { return m_unitCostError; }
     QStringList offeredCategories() const { return m_offered; }
     bool useSavedCategory() const { return m_useSaved; }
     // Segment 0 (saved) overwrites the text with the saved choice; segment 1 keeps the text,
@@ -70,6 +86,9 @@ public:
 Q_SIGNALS:
     void operationsChanged();
     void loaded();
+    void fieldsChanged();
+    // A save was refused by the field checks; the page shows the first field in error.
+    void refused();
     void categoryChanged();
     void supplierChanged();
     void errorsChanged();
@@ -79,13 +98,18 @@ Q_SIGNALS:
 
 private:
     void refreshCategories();
+    // The notes that follow the typed text at once (counts, the money bound); an error of a
+    // refused save clears as soon as its field passes.
+    void recheck();
+    QString countNote(const QString& text) const;
+    QString unitCostNote() const;
     QString tr(const QString& ar, const QString& en) const;
 
     QPointer<InventoryOperations> m_operations;
     InventoryItemModel m_item;
     QString m_name, m_sku, m_category, m_supplierName, m_supplierPhone;
     QString m_quantityText, m_minQuantityText, m_unitCostText, m_note;
-    QString m_nameError, m_supplierError;
+    QString m_nameError, m_supplierError, m_quantityError, m_minQuantityError, m_unitCostError;
     QStringList m_offered;
     bool m_useSaved = false;
     QString m_selectedSaved;

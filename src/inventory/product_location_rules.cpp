@@ -178,10 +178,24 @@ std::vector<LocatedProduct> locatedProducts(RecordSpan<InventoryItemModel> items
         p.skuKey = p.sku.trimmed().toLower();
         all.push_back(std::move(p));
     };
+    // The stored fields; add() fills the derived ones.
+    const auto located = [](std::optional<qint64> id, bool isRetail, const QString& name, const QString& sku,
+                            const QString& category, qint64 quantity, double price, std::optional<qint64> locationId) {
+        LocatedProduct p;
+        p.id = id;
+        p.isRetail = isRetail;
+        p.name = name;
+        p.sku = sku;
+        p.category = category;
+        p.quantity = quantity;
+        p.price = price;
+        p.locationId = locationId;
+        return p;
+    };
     for (const RetailProductModel& r : products)
-        add({r.id, true, r.name, r.sku, r.category, r.quantity, r.sellPrice, r.locationId});
+        add(located(r.id, true, r.name, r.sku, r.category, r.quantity, r.sellPrice, r.locationId));
     for (const InventoryItemModel& i : items)
-        add({i.id, false, i.name, i.sku, i.category, i.quantity, i.unitCost, i.locationId});
+        add(located(i.id, false, i.name, i.sku, i.category, i.quantity, i.unitCost, i.locationId));
     return all;
 }
 

@@ -16,10 +16,9 @@
 
 using namespace SettingsValues;
 
-namespace {
-
-
-const QString kDot = QStringLiteral(" • ");
+// Named, not file-local: the scans' coroutine frames hold one, and a frame's field may not
+// be of a type with internal linkage.
+namespace PrinterScans {
 
 // Clears a scan flag on every way out of its scan.
 class ScanFlag
@@ -40,6 +39,14 @@ private:
     QPointer<WorkshopController> m_workshop;
     void (WorkshopController::*m_set)(const bool&);
 };
+
+} // namespace PrinterScans
+
+using PrinterScans::ScanFlag;
+
+namespace {
+
+const QString kDot = QStringLiteral(" • ");
 
 QVariantMap printerRow(const PrinterDescription& p)
 {

@@ -24,6 +24,11 @@ void CustomerFormState::setName(const QString& name)
         return;
     m_name = name;
     Q_EMIT nameChanged();
+    // An error of a refused save goes once its field is filled.
+    if (!m_nameError.isEmpty() && !m_name.trimmed().isEmpty()) {
+        m_nameError.clear();
+        Q_EMIT errorsChanged();
+    }
 }
 
 void CustomerFormState::setPhone(const QString& phone)
@@ -32,6 +37,10 @@ void CustomerFormState::setPhone(const QString& phone)
         return;
     m_phone = phone;
     Q_EMIT phoneChanged();
+    if (!m_phoneError.isEmpty() && !m_phone.trimmed().isEmpty()) {
+        m_phoneError.clear();
+        Q_EMIT errorsChanged();
+    }
 }
 
 bool CustomerFormState::busy() const
@@ -64,8 +73,10 @@ bool CustomerFormState::save()
     m_nameError = m_name.trimmed().isEmpty() ? required : QString();
     m_phoneError = m_phone.trimmed().isEmpty() ? required : QString();
     Q_EMIT errorsChanged();
-    if (!m_nameError.isEmpty() || !m_phoneError.isEmpty())
+    if (!m_nameError.isEmpty() || !m_phoneError.isEmpty()) {
+        Q_EMIT refused();
         return false;
+    }
     if (!m_operations->saveCustomer(m_name, m_storedPhone, m_phone))
         return false;
     Q_EMIT saved();

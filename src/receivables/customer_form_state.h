@@ -50,6 +50,8 @@ Q_SIGNALS:
     void nameChanged();
     void phoneChanged();
     void errorsChanged();
+    // A save was refused by the field checks; the page shows the first field in error.
+    void refused();
     void busyChanged();
     void saved();
 

@@ -185,6 +185,17 @@ const ExternalDebtModel* DebtOperations::externalDebtOf(const DebtEntry& entry) 
     return entry.sourceType == DebtSourceType::External ? externalDebtById(entry.sourceId) : nullptr;
 }
 
+const InstallmentPlanModel* DebtOperations::installmentPlanOf(const DebtEntry& entry) const
+{
+    if (entry.sourceType != DebtSourceType::RetailProduct && entry.sourceType != DebtSourceType::Standalone)
+        return nullptr;
+    for (const InstallmentPlanModel& plan : m_workshop.installmentPlans())
+        if (plan.isActive && plan.sourceType == entry.sourceType && plan.sourceId == entry.sourceId
+            && plan.referenceNo == entry.reference)
+            return &plan;
+    return nullptr;
+}
+
 void DebtOperations::reloadAndBump(qint64 stampMs)
 {
     OperationSupport::reloadAfterCommit(m_workshop, stampMs, "a debt write");
@@ -370,10 +381,19 @@ bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
             const ExternalDebtModel* debt = externalDebtOf(entry);
             return debt ? addExternalDebtPayment(ExternalDebtModel(*debt), amount) : gone();
         }
-        case DebtSourceType::Standalone: break;
+        case DebtSourceType::RetailProduct:
+        case DebtSourceType::Standalone: {
+            if (!addInstallmentPaymentRoutine)
+                return showUnavailable(), false;
+            const InstallmentPlanModel* plan = installmentPlanOf(entry);
+            return plan ? addInstallmentPaymentRoutine(InstallmentPlanModel(*plan), amount) : gone();
+        }
         }
     } catch (const std::exception& e) {
         qWarning().noquote() << "A debt payment failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Could not record payment"))
+                                 + QStringLiteral(": ") + describe(e));
     }
     return false;
 }

@@ -47,6 +47,9 @@ public:
     std::function<bool(const DeviceModel&, double)> addDevicePaymentRoutine;
     std::function<bool(const InventorySaleModel&, double)> addInventorySalePaymentRoutine;
     std::function<bool(const RetailSaleModel&, double)> addRetailSalePaymentRoutine;
+    // A balance carried by an installment plan (products sold on installments, a standalone
+    // plan) is paid as one installment of that plan.
+    std::function<bool(const InstallmentPlanModel&, double)> addInstallmentPaymentRoutine;
     std::function<QCoro::Task<void>(InventorySaleModel)> printInventorySaleReceiptRoutine;
     std::function<QCoro::Task<void>(RetailSaleModel)> printRetailSaleReceiptRoutine;
 
@@ -75,6 +78,9 @@ public:
     const InventorySaleModel* inventorySaleOf(const DebtEntry& entry) const;
     const RetailSaleModel* retailSaleOf(const DebtEntry& entry) const;
     const ExternalDebtModel* externalDebtOf(const DebtEntry& entry) const;
+    // The active plan behind a product or standalone entry: the plan of that kind whose
+    // reference and source row are the entry's.
+    const InstallmentPlanModel* installmentPlanOf(const DebtEntry& entry) const;
 
     // --- writes ---------------------------------------------------------------------------------
     // Adds (no id) or edits an external debt. Refused, with its message and nothing written: a

@@ -2,6 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "receivables/expenses_page_state.h"
@@ -91,9 +92,12 @@ bool ExpenseFormState::load(double expenseId)
     const bool known = std::any_of(m_categories.begin(), m_categories.end(),
                                    [wanted](const ExpenseCategoryModel& c) { return *c.id == wanted; });
     m_categoryId = known ? wanted : m_categories.empty() ? 0 : *m_categories.front().id;
+    m_amountError.clear();
+    m_timesError.clear();
     Q_EMIT loaded();
     Q_EMIT textsChanged();
     Q_EMIT amountTextChanged();
+    Q_EMIT errorsChanged();
     Q_EMIT titleChanged();
     Q_EMIT noteChanged();
     Q_EMIT timesTextChanged();
@@ -119,6 +123,7 @@ void ExpenseFormState::setAmountText(const QString& text)
     }
     m_amountText = formatted;
     Q_EMIT amountTextChanged();
+    recheck();
 }
 
 void ExpenseFormState::setTitle(const QString& text)
@@ -139,19 +144,40 @@ void ExpenseFormState::setNote(const QString& text)
 
 void ExpenseFormState::setTimesText(const QString& text)
 {
-    // Digits only; Arabic-Indic digits typed on an Arabic keyboard count as digits too.
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits.append(QChar(u'0' + c.digitValue()));
-    }
-    if (digits == m_timesText) {
-        if (digits != text)
-            Q_EMIT timesTextChanged(); // the field drops what was not a digit
+    // Kept as typed: a count with a letter or a point in it is refused, never read as the
+    // digits around them.
+    if (text == m_timesText)
         return;
-    }
-    m_timesText = digits;
+    m_timesText = text;
     Q_EMIT timesTextChanged();
+    recheck();
+}
+
+QString ExpenseFormState::amountCheck() const
+{
+    if (MoneyInputFormatter::exceedsLimit(m_amountText))
+        return moneyLimitMessage([this](const QString& ar, const QString& en) { return m_operations ? m_operations->workshop().tr(ar, en) : en; });
+    if (!(roundMoney(parseMoneyText(m_amountText)) > 0))
+        return tr(u"أدخل مبلغ مصروف صحيح.", u"Enter a valid expense amount.");
+    return {};
+}
+
+QString ExpenseFormState::timesCheck() const
+{
+    if (isRefusedWholeNumberText(m_timesText))
+        return tr(u"أدخل عدداً صحيحاً بالأرقام فقط", u"Enter a whole number, digits only");
+    return {};
+}
+
+void ExpenseFormState::recheck()
+{
+    const QString amount = m_amountError.isEmpty() || amountCheck().isEmpty() ? QString() : m_amountError;
+    const QString times = timesCheck();
+    if (amount == m_amountError && times == m_timesError)
+        return;
+    m_amountError = amount;
+    m_timesError = times;
+    Q_EMIT errorsChanged();
 }
 
 void ExpenseFormState::setIsActive(bool active)
@@ -268,8 +294,7 @@ QString ExpenseFormState::dueDateText() const
 ExpenseModel ExpenseFormState::record() const
 {
     const qint64 now = Clock::instance().nowMs();
-    bool ok = false;
-    const qint64 times = m_timesText.trimmed().toLongLong(&ok, 10);
+    const std::optional<qint64> times = tryParseWholeNumberText(m_timesText);
     const ExpenseCategoryModel* category = resolvedCategory();
     ExpenseModel e;
     if (m_editing)
@@ -280,7 +305,7 @@ ExpenseModel ExpenseFormState::record() const
     e.amount = parseMoneyText(m_amountText);
     e.note = m_note;
     e.recurrenceUnit = m_unit;
-    e.recurrenceInterval = ok ? times : 1;
+    e.recurrenceInterval = times.value_or(1);
     e.firstDueAt = QDateTime(m_dueDate, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
     e.isActive = m_isActive;
     e.createdAt = m_editing ? m_editing->createdAt : now;
@@ -292,6 +317,16 @@ bool ExpenseFormState::save()
 {
     if (!m_operations || m_isSaving)
         return false;
+    m_amountError = amountCheck();
+    m_timesError = showsTimes() ? timesCheck() : QString();
+    Q_EMIT errorsChanged();
+    if (!m_amountError.isEmpty() || !m_timesError.isEmpty()) {
+        // The snackbar as the save's own check words it, and the field that caused it.
+        const QString message = m_amountError.isEmpty() ? m_timesError : m_amountError;
+        m_operations->workshop().showSnack(tr(u"خطأ", u"Error"), message);
+        Q_EMIT refused();
+        return false;
+    }
     m_isSaving = true;
     Q_EMIT isSavingChanged();
     const auto done = qScopeGuard([this] {

@@ -13,8 +13,9 @@
 #include <optional>
 #include <vector>
 
-// Behind ExpenseFormPage: adds an expense (load(0)) or edits one. The form refuses nothing
-// itself; every check is saveExpense's, and a refused save keeps everything as typed.
+// Behind ExpenseFormPage: adds an expense (load(0)) or edits one. The form checks what its own
+// fields hold (an amount, a count of times) and shows the message under the field; every other
+// check is saveExpense's. A refused save keeps everything as typed.
 class ExpenseFormState : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,10 @@ class ExpenseFormState : public QObject
     // "yyyy-MM-dd", for the date picker to open on.
     Q_PROPERTY(QString dueDateIso READ dueDateIso NOTIFY dueDateChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    // The amount's message from the last refused save, cleared once the amount passes.
+    Q_PROPERTY(QString amountError READ amountError NOTIFY errorsChanged)
+    // Shown while the times field holds anything but a whole number, and refused on save.
+    Q_PROPERTY(QString timesError READ timesError NOTIFY errorsChanged)
 
 public:
     explicit ExpenseFormState(QObject* parent = nullptr);
@@ -77,6 +82,8 @@ public:
     QString dueDateText() const;
     QString dueDateIso() const { return m_dueDate.toString(Qt::ISODate); }
     bool isSaving() const { return m_isSaving; }
+    QString amountError() const { return m_amountError; }
+    QString timesError() const { return m_timesError; }
 
     // What the form holds, as the record it would hand to saveExpense.
     ExpenseModel record() const;
@@ -93,9 +100,16 @@ Q_SIGNALS:
     void choiceChanged();
     void dueDateChanged();
     void isSavingChanged();
+    void errorsChanged();
+    // A save was refused by the field checks; the page shows the first field in error.
+    void refused();
     void saved();
 
 private:
+    // The amount field's message as it holds now: none, a refusal, or the bound's.
+    QString amountCheck() const;
+    QString timesCheck() const;
+    void recheck();
     QString tr(const char16_t* ar, const char16_t* en) const;
     const ExpenseCategoryModel* resolvedCategory() const;
 
@@ -111,6 +125,8 @@ private:
     bool m_isActive = true;
     QDate m_dueDate;
     bool m_isSaving = false;
+    QString m_amountError;
+    QString m_timesError;
 };
 
 // Behind ExpenseCategoryFormPage: adds a category (load(0)) or edits one; a refused save keeps

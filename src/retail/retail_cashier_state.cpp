@@ -9,6 +9,7 @@
 #include <QtCore/QDebug>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -42,6 +43,8 @@ void RetailCashierState::setOperations(RetailOperations* operations)
         m_cart = std::make_unique<RetailCartModel>(w, *m_operations);
         connect(m_operations, &RetailOperations::catalogChanged, this, &RetailCashierState::onCatalogChanged);
         connect(&w, &WorkshopController::desktopBarcodeScannerAutoFocusChanged, this, &RetailCashierState::autoFocusChanged);
+        // The out-of-stock line is worded at each read.
+        connect(&w, &WorkshopController::appLanguageChanged, this, &RetailCashierState::productsChanged);
         connect(w.discountCouponsModel(), &RecordListModel::contentChanged, this, &RetailCashierState::checkoutChanged);
         reloadProducts();
     }
@@ -77,7 +80,24 @@ void RetailCashierState::reloadProducts()
     if (!m_operations)
         return;
     m_products->setPositions(m_operations->cashierProductPositions(m_searchText));
+    // Only looked for when nothing can be sold: the out-of-stock products alone are read.
+    m_outOfStock = m_products->rowCount() == 0 ? m_operations->outOfStockMatches(m_searchText, SIZE_MAX)
+                                               : std::vector<size_t>();
     Q_EMIT productsChanged();
+}
+
+QString RetailCashierState::outOfStockHint() const
+{
+    if (!m_operations || m_outOfStock.empty())
+        return {};
+    const auto& products = m_operations->workshop().retailProducts();
+    if (m_outOfStock.size() == 1 && m_outOfStock.front() < products.size())
+        return tr(QStringLiteral("\"%1\" نفد من المخزون، لذلك لا يظهر هنا. أضف كمية من صفحة المنتجات."),
+                  QStringLiteral("\"%1\" is out of stock, so it is not listed here. Add stock from the products page."))
+            .arg(products[m_outOfStock.front()].name.trimmed());
+    return tr(QStringLiteral("%1 منتجات مطابقة نفدت من المخزون، لذلك لا تظهر هنا."),
+              QStringLiteral("%1 matching products are out of stock, so they are not listed here."))
+        .arg(m_outOfStock.size());
 }
 
 void RetailCashierState::onCatalogChanged()

@@ -27,6 +27,9 @@ class RetailCashierState : public QObject
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(bool autoFocus READ autoFocus NOTIFY autoFocusChanged)
     Q_PROPERTY(int availableCount READ availableCount NOTIFY productsChanged)
+    // When the search finds no product to sell but finds products with no unit in stock: a
+    // line that says so (the cashier lists only what can be sold). Empty otherwise.
+    Q_PROPERTY(QString outOfStockHint READ outOfStockHint NOTIFY productsChanged)
     Q_PROPERTY(int cartItemsCount READ cartItemsCount NOTIFY figuresChanged)
     Q_PROPERTY(bool cartEmpty READ cartEmpty NOTIFY figuresChanged)
     Q_PROPERTY(QString cartTotalText READ cartTotalText NOTIFY figuresChanged)
@@ -66,6 +69,7 @@ public:
     bool autoFocus() const;
 
     int availableCount() const;
+    QString outOfStockHint() const;
     int cartItemsCount() const;
     bool cartEmpty() const;
     double cartSubtotal() const;
@@ -164,6 +168,8 @@ private:
 
     QPointer<RetailOperations> m_operations;
     std::unique_ptr<RetailCashierProductsModel> m_products;
+    // The out-of-stock products the search finds while it finds nothing to sell.
+    std::vector<size_t> m_outOfStock;
     std::unique_ptr<RetailCartModel> m_cart;
     QString m_searchText;
     int m_tab = 0;

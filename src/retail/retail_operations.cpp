@@ -464,8 +464,11 @@ void RetailOperations::ensureCatalog() const
         fillCatalogTexts(catalog, i);
         if (products[i].quantity >= 1)
             catalog.inStockByName.push_back(i);
+        else
+            catalog.outOfStockByName.push_back(i);
     }
     std::sort(catalog.inStockByName.begin(), catalog.inStockByName.end(), ByName<Catalog::Texts>{catalog.texts});
+    std::sort(catalog.outOfStockByName.begin(), catalog.outOfStockByName.end(), ByName<Catalog::Texts>{catalog.texts});
     catalog.backofficeOrder.resize(products.size());
     for (size_t i = 0; i < products.size(); ++i)
         catalog.backofficeOrder[i] = i;
@@ -518,6 +521,8 @@ bool RetailOperations::patchCatalog() const
         fillCatalogTexts(catalog, position);
     patchOrder(catalog.inStockByName, after, freshAt, fresh,
                [&products](size_t position) { return products[position].quantity >= 1; }, ByName<Catalog::Texts>{catalog.texts});
+    patchOrder(catalog.outOfStockByName, after, freshAt, fresh,
+               [&products](size_t position) { return products[position].quantity < 1; }, ByName<Catalog::Texts>{catalog.texts});
     patchOrder(catalog.backofficeOrder, after, freshAt, fresh, [](size_t) { return true; }, ByBackofficeOrder{products});
     return true;
 }
@@ -538,6 +543,22 @@ std::vector<size_t> RetailOperations::cashierProductPositions(const QString& que
     for (size_t position : m_catalog->inStockByName)
         if (m_catalog->texts[position].search.contains(q))
             out.push_back(position);
+    return out;
+}
+
+std::vector<size_t> RetailOperations::outOfStockMatches(const QString& query, size_t limit) const
+{
+    ensureCatalog();
+    const QString q = query.trimmed().toLower();
+    std::vector<size_t> out;
+    if (q.isEmpty())
+        return out;
+    for (size_t position : m_catalog->outOfStockByName) {
+        if (out.size() >= limit)
+            break;
+        if (m_catalog->texts[position].search.contains(q))
+            out.push_back(position);
+    }
     return out;
 }
 

@@ -121,6 +121,9 @@ public:
     // The cashier's list: products with a unit or more whose name, code, category and place
     // contain `query` (trimmed, lower-cased), by lower-cased name; positions in retailProducts.
     std::vector<size_t> cashierProductPositions(const QString& query) const;
+    // The products the cashier leaves out for having no unit that `query` finds all the same,
+    // by lower-cased name; at most `limit` of them. Only the out-of-stock products are read.
+    std::vector<size_t> outOfStockMatches(const QString& query, size_t limit) const;
     QString productLocationLabel(std::optional<qint64> locationId) const;
     // Units sold less units returned.
     qint64 soldUnitsForRetailProduct(std::optional<qint64> productId) const;
@@ -229,6 +232,7 @@ private:
     {
         RetailCodes::RetailCodeIndex codes;
         std::vector<size_t> inStockByName;  // products with a unit or more, by lower-cased name
+        std::vector<size_t> outOfStockByName;  // the others, likewise
         struct Texts
         {
             QString search;

@@ -1,6 +1,8 @@
 #include "retail/retail_product_form_state.h"
 
 #include "core/money_format.h"
+#include "core/money_input_formatter.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "retail/engine/retail_sale_figures.h"
 
@@ -13,17 +15,6 @@ namespace {
 QString priceText(double price)
 {
     return price > 0 ? QString::number(price, 'f', 2) : QString();
-}
-
-qint64 digitsValue(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c.isDigit())
-            digits.append(QChar(u'0' + c.digitValue()));
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    return ok ? value : 0;
 }
 
 } // namespace
@@ -78,8 +69,11 @@ void RetailProductFormState::load(double productId)
     m_nameError.clear();
     m_costError.clear();
     m_sellError.clear();
+    m_quantityError.clear();
+    m_minQuantityError.clear();
     m_done = false;
     Q_EMIT loaded();
+    Q_EMIT fieldsChanged();
     Q_EMIT categoryChanged();
     Q_EMIT errorsChanged();
 }
@@ -130,15 +124,106 @@ void RetailProductFormState::setSelectedCategoryIndex(int index)
     setSelectedSavedCategory(index >= 1 && index <= m_savedCategories.size() ? m_savedCategories.at(index - 1) : QString());
 }
 
+void RetailProductFormState::setName(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+void RetailProductFormState::setQuantity(const QString& quantity)
+{
+    if (quantity == m_quantity)
+        return;
+    m_quantity = quantity;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+void RetailProductFormState::setMinQuantity(const QString& quantity)
+{
+    if (quantity == m_minQuantity)
+        return;
+    m_minQuantity = quantity;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+void RetailProductFormState::setCost(const QString& cost)
+{
+    if (cost == m_cost)
+        return;
+    m_cost = cost;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+void RetailProductFormState::setSell(const QString& sell)
+{
+    if (sell == m_sell)
+        return;
+    m_sell = sell;
+    Q_EMIT fieldsChanged();
+    recheck();
+}
+
+QString RetailProductFormState::quantityNote(const QString& text) const
+{
+    return isRefusedWholeNumberText(text)
+               ? tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only"))
+               : QString();
+}
+
+namespace {
+
+bool isValidPrice(const QString& text)
+{
+    const auto amount = tryParseMoneyText(text);
+    return amount && *amount >= 0 && !MoneyInputFormatter::exceedsLimit(text);
+}
+
+// The message a price text earns: none, the field's own, or the bound's.
+template <typename Translate>
+QString priceError(const QString& text, const QString& invalid, const Translate& tr)
+{
+    if (isValidPrice(text))
+        return {};
+    return MoneyInputFormatter::exceedsLimit(text) ? moneyLimitMessage(tr) : invalid;
+}
+
+} // namespace
+
+void RetailProductFormState::recheck()
+{
+    const QStringList before{m_nameError, m_costError, m_sellError, m_quantityError, m_minQuantityError};
+    if (!m_name.trimmed().isEmpty())
+        m_nameError.clear();
+    if (isValidPrice(m_cost))
+        m_costError.clear();
+    if (isValidPrice(m_sell))
+        m_sellError.clear();
+    m_quantityError = quantityNote(m_quantity);
+    m_minQuantityError = quantityNote(m_minQuantity);
+    if (before != QStringList{m_nameError, m_costError, m_sellError, m_quantityError, m_minQuantityError})
+        Q_EMIT errorsChanged();
+}
+
 bool RetailProductFormState::validate()
 {
+    const auto translate = [this](const QString& ar, const QString& en) { return tr(ar, en); };
     m_nameError = m_name.trimmed().isEmpty() ? tr(QStringLiteral("اسم المنتج مطلوب"), QStringLiteral("Product name is required")) : QString();
-    const auto cost = tryParseMoneyText(m_cost);
-    const auto sell = tryParseMoneyText(m_sell);
-    m_costError = !cost || *cost < 0 ? tr(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost")) : QString();
-    m_sellError = !sell || *sell < 0 ? tr(QStringLiteral("أدخل سعر بيع صحيح"), QStringLiteral("Enter a valid sell price")) : QString();
+    m_costError = priceError(m_cost, tr(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost")), translate);
+    m_sellError = priceError(m_sell, tr(QStringLiteral("أدخل سعر بيع صحيح"), QStringLiteral("Enter a valid sell price")), translate);
+    m_quantityError = quantityNote(m_quantity);
+    m_minQuantityError = quantityNote(m_minQuantity);
     Q_EMIT errorsChanged();
-    return m_nameError.isEmpty() && m_costError.isEmpty() && m_sellError.isEmpty();
+    const bool valid = m_nameError.isEmpty() && m_costError.isEmpty() && m_sellError.isEmpty()
+                       && m_quantityError.isEmpty() && m_minQuantityError.isEmpty();
+    if (!valid)
+        Q_EMIT refused();
+    return valid;
 }
 
 bool RetailProductFormState::save()
@@ -171,8 +256,8 @@ bool RetailProductFormState::write()
     record.sku = m_sku.trimmed();
     record.category = m_category.trimmed();
     record.note = m_note.trimmed();
-    record.quantity = digitsValue(m_quantity);
-    record.minQuantity = digitsValue(m_minQuantity);
+    record.quantity = tryParseWholeNumberText(m_quantity).value_or(0);
+    record.minQuantity = tryParseWholeNumberText(m_minQuantity).value_or(0);
     record.costPrice = parseMoneyText(m_cost);
     record.sellPrice = parseMoneyText(m_sell);
     const bool quantityChanged = !m_product.id || m_quantity.trimmed() != m_openedQuantity;

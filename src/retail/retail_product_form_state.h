@@ -17,13 +17,13 @@ class RetailProductFormState : public QObject
     QML_ELEMENT
     Q_PROPERTY(RetailOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(bool isEdit READ isEdit NOTIFY loaded)
-    Q_PROPERTY(QString name MEMBER m_name NOTIFY loaded)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString sku MEMBER m_sku NOTIFY loaded)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
-    Q_PROPERTY(QString quantity MEMBER m_quantity NOTIFY loaded)
-    Q_PROPERTY(QString minQuantity MEMBER m_minQuantity NOTIFY loaded)
-    Q_PROPERTY(QString cost MEMBER m_cost NOTIFY loaded)
-    Q_PROPERTY(QString sell MEMBER m_sell NOTIFY loaded)
+    Q_PROPERTY(QString quantity READ quantity WRITE setQuantity NOTIFY fieldsChanged)
+    Q_PROPERTY(QString minQuantity READ minQuantity WRITE setMinQuantity NOTIFY fieldsChanged)
+    Q_PROPERTY(QString cost READ cost WRITE setCost NOTIFY fieldsChanged)
+    Q_PROPERTY(QString sell READ sell WRITE setSell NOTIFY fieldsChanged)
     Q_PROPERTY(QString note MEMBER m_note NOTIFY loaded)
     Q_PROPERTY(QStringList savedCategories READ savedCategories NOTIFY loaded)
     Q_PROPERTY(bool useSavedCategory READ useSavedCategory WRITE setUseSavedCategory NOTIFY categoryChanged)
@@ -34,6 +34,9 @@ class RetailProductFormState : public QObject
     Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
     Q_PROPERTY(QString costError READ costError NOTIFY errorsChanged)
     Q_PROPERTY(QString sellError READ sellError NOTIFY errorsChanged)
+    // Shown while the field holds anything but a whole number, and refused on save.
+    Q_PROPERTY(QString quantityError READ quantityError NOTIFY errorsChanged)
+    Q_PROPERTY(QString minQuantityError READ minQuantityError NOTIFY errorsChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 
 public:
@@ -44,6 +47,16 @@ public:
 
     Q_INVOKABLE void load(double productId);  // 0: a new product
     bool isEdit() const { return m_product.id.has_value(); }
+    QString name() const { return m_name; }
+    void setName(const QString& name);
+    QString quantity() const { return m_quantity; }
+    void setQuantity(const QString& quantity);
+    QString minQuantity() const { return m_minQuantity; }
+    void setMinQuantity(const QString& quantity);
+    QString cost() const { return m_cost; }
+    void setCost(const QString& cost);
+    QString sell() const { return m_sell; }
+    void setSell(const QString& sell);
     QString category() const { return m_category; }
     void setCategory(const QString& category);
     QStringList savedCategories() const { return m_savedCategories; }
@@ -57,6 +70,8 @@ public:
     QString nameError() const { return m_nameError; }
     QString costError() const { return m_costError; }
     QString sellError() const { return m_sellError; }
+    QString quantityError() const { return m_quantityError; }
+    QString minQuantityError() const { return m_minQuantityError; }
     bool saving() const { return m_saving; }
 
     // Checks the fields, then asks (codeConflict) when another product or spare part carries
@@ -68,14 +83,21 @@ public:
 Q_SIGNALS:
     void operationsChanged();
     void loaded();
+    void fieldsChanged();
     void categoryChanged();
     void errorsChanged();
+    // A save was refused by the field checks; the page shows the first field in error.
+    void refused();
     void savingChanged();
     void codeConflict(const QString& question);
     void saved();
 
 private:
     bool validate();
+    // After a field edit: the whole-number notes follow the text at once, and an error of a
+    // refused save clears as soon as its field holds a valid value.
+    void recheck();
+    QString quantityNote(const QString& text) const;
     bool write();
     QString tr(const QString& ar, const QString& en) const;
 
@@ -86,7 +108,7 @@ private:
     QStringList m_savedCategories;
     bool m_useSavedCategory = false;
     QString m_selectedSavedCategory;
-    QString m_nameError, m_costError, m_sellError;
+    QString m_nameError, m_costError, m_sellError, m_quantityError, m_minQuantityError;
     bool m_saving = false;
     bool m_done = false;
 };

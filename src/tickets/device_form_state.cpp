@@ -42,6 +42,8 @@ QString localFilePath(const QString& file)
 DeviceFormState::DeviceFormState(QObject* parent) : QObject(parent)
 {
     m_createdAt = Clock::instance().nowMs();
+    connect(this, &DeviceFormState::textsChanged, this, &DeviceFormState::recheckFieldErrors);
+    connect(this, &DeviceFormState::stateChanged, this, &DeviceFormState::recheckFieldErrors);
 }
 
 DeviceFormState::~DeviceFormState()
@@ -960,7 +962,7 @@ void DeviceFormState::setFieldError(QVariantMap& errors, const char* field, cons
     errors.insert(QString::fromLatin1(field), tr(ar, en));
 }
 
-bool DeviceFormState::validateFields()
+QVariantMap DeviceFormState::currentFieldErrors() const
 {
     QVariantMap errors;
     const QString requiredAr = QStringLiteral("هذا الحقل مطلوب");
@@ -977,6 +979,9 @@ bool DeviceFormState::validateFields()
                 setFieldError(errors, field, requiredAr, requiredEn);
         } else if (!tryParseMoneyText(text.trimmed())) {
             setFieldError(errors, field, numberAr, numberEn);
+        } else if (MoneyInputFormatter::exceedsLimit(text)) {
+            errors.insert(QString::fromLatin1(field),
+                          moneyLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); }));
         }
     };
     required("customerName", m_customerName);
@@ -993,11 +998,32 @@ bool DeviceFormState::validateFields()
         setFieldError(errors, "selectedLockType", QStringLiteral("اختر نوع القفل"), QStringLiteral("Select lock type"));
     if (m_deviceLockEnabled && m_selectedLockType == 2 && m_deviceLockCode.trimmed().isEmpty())
         setFieldError(errors, "deviceLockCode", QStringLiteral("أدخل رمز المرور"), QStringLiteral("Enter passcode"));
+    return errors;
+}
+
+bool DeviceFormState::validateFields()
+{
+    const QVariantMap errors = currentFieldErrors();
     if (errors != m_fieldErrors) {
         m_fieldErrors = errors;
         Q_EMIT fieldErrorsChanged();
     }
     return errors.isEmpty();
+}
+
+void DeviceFormState::recheckFieldErrors()
+{
+    if (m_fieldErrors.isEmpty())
+        return;
+    const QVariantMap now = currentFieldErrors();
+    QVariantMap kept;
+    for (auto it = m_fieldErrors.cbegin(); it != m_fieldErrors.cend(); ++it)
+        if (now.contains(it.key()))
+            kept.insert(it.key(), now.value(it.key()));
+    if (kept != m_fieldErrors) {
+        m_fieldErrors = kept;
+        Q_EMIT fieldErrorsChanged();
+    }
 }
 
 DeviceModel DeviceFormState::buildRecord(const QString& ticketId, qint64 nowMs) const
@@ -1062,6 +1088,13 @@ DeviceModel DeviceFormState::buildRecord(const QString& ticketId, qint64 nowMs) 
     return d;
 }
 
+DeviceFormState::SubmitOutcome DeviceFormState::endSubmit(SubmitOutcome outcome)
+{
+    m_isSubmitting = false;
+    Q_EMIT stateChanged();
+    return outcome;
+}
+
 void DeviceFormState::submit(bool printAfterSave)
 {
     runSubmit(printAfterSave);
@@ -1077,11 +1110,6 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
     QPointer<TicketOperations> operations = m_operations;
     m_isSubmitting = true;
     Q_EMIT stateChanged();
-    auto stop = [this](SubmitOutcome outcome) {
-        m_isSubmitting = false;
-        Q_EMIT stateChanged();
-        return outcome;
-    };
     WorkshopController& w = operations->workshop();
     const QString error = QStringLiteral("خطأ");
     const QString errorEn = QStringLiteral("Error");
@@ -1092,16 +1120,18 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
     std::optional<DiscountCouponModel> coupon;
     std::vector<qint64> stock;
     try {
-        if (!validateFields())
-            co_return stop(SubmitOutcome::Stopped);
+        if (!validateFields()) {
+            Q_EMIT refused();
+            co_return endSubmit(SubmitOutcome::Stopped);
+        }
         const QString lockCode = m_deviceLockCode.trimmed();
         if (m_deviceLockEnabled && m_selectedLockType != 1 && m_selectedLockType != 2) {
             notice(error, errorEn, QStringLiteral("يرجى تحديد نوع قفل الجهاز"), QStringLiteral("Please select device lock type"));
-            co_return stop(SubmitOutcome::Stopped);
+            co_return endSubmit(SubmitOutcome::Stopped);
         }
         if (m_deviceLockEnabled && lockCode.isEmpty()) {
             notice(error, errorEn, QStringLiteral("أدخل بيانات النقش أو رمز المرور"), QStringLiteral("Enter pattern/passcode data"));
-            co_return stop(SubmitOutcome::Stopped);
+            co_return endSubmit(SubmitOutcome::Stopped);
         }
         if (m_deviceLockEnabled && m_selectedLockType == 1) {
             int points = 0;
@@ -1112,7 +1142,7 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
             if (points < 4) {
                 notice(error, errorEn, QStringLiteral("النقش يجب أن يحتوي على 4 نقاط على الأقل"),
                        QStringLiteral("Pattern must contain at least 4 points"));
-                co_return stop(SubmitOutcome::Stopped);
+                co_return endSubmit(SubmitOutcome::Stopped);
             }
         }
         const double estimate = parseMoneyText(m_estimatedCost);
@@ -1121,19 +1151,19 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
         if (coupon && discount <= kCouponDiscountEpsilon) {
             notice(notice_, noticeEn, QStringLiteral("الخصم المطبق لم يعد صالحاً لهذا المبلغ. ألغِ الخصم أو عدّل الكلفة."),
                    QStringLiteral("The applied discount no longer matches this amount. Remove it or adjust the cost."));
-            co_return stop(SubmitOutcome::Stopped);
+            co_return endSubmit(SubmitOutcome::Stopped);
         }
         const double total = roundMoney(std::max(estimate - discount, 0.0));
         if (coupon && parseMoneyText(m_paid) > total + kCouponDiscountEpsilon) {
             notice(notice_, noticeEn, QStringLiteral("العربون لا يمكن أن يتجاوز الإجمالي بعد الخصم."),
                    QStringLiteral("Deposit cannot exceed the total after discount."));
-            co_return stop(SubmitOutcome::Stopped);
+            co_return endSubmit(SubmitOutcome::Stopped);
         }
         mergeAttachmentsFromInput(m_attachmentsInput, false);
         if (m_usesInventoryPart && !w.inventoryItems().empty() && m_selectedInventoryItemIds.empty()) {
             notice(notice_, noticeEn, QStringLiteral("اختر قطعة واحدة على الأقل من المخزون أو ارجع للوضع اليدوي"),
                    QStringLiteral("Choose at least one inventory item or switch to manual cost mode"));
-            co_return stop(SubmitOutcome::Stopped);
+            co_return endSubmit(SubmitOutcome::Stopped);
         }
         const qint64 now = Clock::instance().nowMs();
         QString ticketId;
@@ -1145,7 +1175,7 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
             } catch (const std::exception& e) {
                 qWarning().noquote() << "Drawing a ticket id failed:" << e.what();
                 notice(error, errorEn, QStringLiteral("تعذر إنشاء رقم للتذكرة"), QStringLiteral("Could not create a ticket id"));
-                co_return stop(SubmitOutcome::Stopped);
+                co_return endSubmit(SubmitOutcome::Stopped);
             }
         }
         if (!self || !operations)
@@ -1155,13 +1185,13 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
             stock = m_selectedInventoryItemIds;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Checking the device form failed:" << e.what();
-        co_return stop(SubmitOutcome::Stopped);
+        co_return endSubmit(SubmitOutcome::Stopped);
     }
 
     if (!operations->saveDevice(record, stock)) {
         if (!self)
             co_return SubmitOutcome::Refused;
-        co_return stop(SubmitOutcome::Refused);
+        co_return endSubmit(SubmitOutcome::Refused);
     }
     if (!self)
         co_return SubmitOutcome::Saved;

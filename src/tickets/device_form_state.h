@@ -259,6 +259,8 @@ Q_SIGNALS:
     void trackingLinkOffered(const QString& link, double deviceId);
     // The submit is done; the page closes.
     void closeRequested();
+    // A submit was stopped by the field checks; the page shows the first field in error.
+    void refused();
 
 private:
     WorkshopController* workshop() const;
@@ -268,6 +270,14 @@ private:
     void onAttachmentsInputChanged(const QString& text);
     static bool looksLikePattern(const QString& code);
     void setFieldError(QVariantMap& errors, const char* field, const QString& ar, const QString& en) const;
+    // Lowers the submit flag; a member, not a lambda, since the submit's coroutine frame
+    // would hold the lambda's type.
+    SubmitOutcome endSubmit(SubmitOutcome outcome);
+    // Every field's check as the form holds it now.
+    QVariantMap currentFieldErrors() const;
+    // After an edit: an error shown by a refused save goes once its field passes; no new one
+    // appears before the next save.
+    void recheckFieldErrors();
     QString tr(const QString& ar, const QString& en) const;
 
     QPointer<TicketOperations> m_operations;

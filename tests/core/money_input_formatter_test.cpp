@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -53,6 +54,44 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MoneyInputTyping, ::testing::Values(
     TypingCase{"DeletingAGroupDigit", {u"=1234"_s, u"=1,24"_s}, u"124"_s},
     TypingCase{"Cleared", {u"=1234"_s, u"="_s}, QString()},
     TypingCase{"OnlyDroppedCharacters", {u"a"_s, u"-"_s, u" "_s}, QString()}),
+    CaseName());
+
+// The edge of what the store keeps to the cent: the largest amount passes, the first cent
+// above it and the sizes that a double only approximates are refused, and the field keeps
+// what was typed rather than showing another amount.
+struct LimitCase : NamedCase
+{
+    QString typed;
+    bool refused;
+    std::optional<QString> shown;  // none: too long to spell out here
+};
+
+class MoneyInputLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(MoneyInputLimit, RefusesAmountsBeyondTheStoredBound)
+{
+    EXPECT_EQ(MoneyInputFormatter::exceedsLimit(GetParam().typed), GetParam().refused);
+    const QString shown = MoneyInputFormatter::format(GetParam().typed);
+    if (GetParam().shown) {
+        EXPECT_EQ(shown, *GetParam().shown);
+    }
+    // What the field shows is judged as what was typed.
+    EXPECT_EQ(MoneyInputFormatter::exceedsLimit(shown), GetParam().refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bound, MoneyInputLimit, ::testing::Values(
+    LimitCase{"LargestAccepted", u"999,999,999,999.99"_s, false, u"999,999,999,999.99"_s},
+    LimitCase{"LargestTypedPlain", u"999999999999.99"_s, false, u"999,999,999,999.99"_s},
+    LimitCase{"FirstCentAbove", u"1,000,000,000,000.00"_s, true, u"1,000,000,000,000.00"_s},
+    LimitCase{"HalfCentAbove", u"999999999999.995"_s, true, u"999,999,999,999.995"_s},
+    LimitCase{"SeventeenNines", u"99999999999999999"_s, true, u"99,999,999,999,999,999"_s},
+    LimitCase{"ExponentSeventeen", u"1e17"_s, true, u"1e17"_s},
+    LimitCase{"ExponentTwenty", u"1e20"_s, true, u"1e20"_s},
+    LimitCase{"ExponentWrittenOut", u"1.5e3"_s, false, u"1,500"_s},
+    LimitCase{"ArabicDigitsLargest", u"٩٩٩٩٩٩٩٩٩٩٩٩٫٩٩"_s, false, u"999,999,999,999.99"_s},
+    LimitCase{"FourHundredDigits", QString(400, u'9'), true, std::nullopt},
+    LimitCase{"Empty", QString(), false, QString()},
+    LimitCase{"LettersOnly", u"abc"_s, false, QString()}),
     CaseName());
 
 } // namespace

@@ -135,8 +135,18 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
     click(find("saveButton"));
     EXPECT_EQ(depth(), 2);
     EXPECT_FALSE(find("supplierFieldError")->property("text").toString().isEmpty());
+    EXPECT_TRUE(find("supplierFieldInput")->hasActiveFocus()) << "the first field in error takes the keyboard";
     type("supplierFieldInput", QStringLiteral("Rafidain"));
+    EXPECT_TRUE(find("supplierFieldError")->property("text").toString().isEmpty()) << "filled: its message goes";
+    // A count with a letter and a point in it is refused, never saved as the digits glued.
+    type("quantityFieldInput", QStringLiteral("5a.7"));
+    EXPECT_FALSE(find("quantityFieldError")->property("text").toString().isEmpty());
+    click(find("saveButton"));
+    EXPECT_EQ(depth(), 2);
+    EXPECT_TRUE(find("quantityFieldInput")->hasActiveFocus());
+    find("quantityFieldInput")->setProperty("text", QString());
     type("quantityFieldInput", QStringLiteral("7"));
+    EXPECT_TRUE(find("quantityFieldError")->property("text").toString().isEmpty());
     click(find("saveButton"));
     ASSERT_EQ(depth(), 1);
     ASSERT_EQ(workshop().inventoryItems().size(), 2u);

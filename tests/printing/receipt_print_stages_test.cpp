@@ -134,14 +134,17 @@ TEST_P(ReceiptStages, EachJobReachesTheQueueOfItsRole)
         EXPECT_EQ(captured->queue, QStringLiteral("counter_") + QString::fromLatin1(job.queue));
         const auto [page, code] = readBack(captured->bytes, QStringLiteral("job%1").arg(i));
         EXPECT_NEAR(page.width(), job.widthMm, 0.2) << title.toStdString();
-        if (job.heightMm > 0)
+        // Braced: a gtest assertion opens an if of its own.
+        if (job.heightMm > 0) {
             EXPECT_NEAR(page.height(), job.heightMm, 0.2) << title.toStdString();
-        else
+        } else {
             EXPECT_GT(page.height(), job.widthMm) << title.toStdString();
-        if (job.qr == Code::TrackingLink)
+        }
+        if (job.qr == Code::TrackingLink) {
             EXPECT_EQ(code, receiptTrackingLink(workshop(), t.ticketId));
-        else if (job.qr == Code::TicketId)
+        } else if (job.qr == Code::TicketId) {
             EXPECT_EQ(code, t.ticketId);
+        }
     }
     // Nothing else was printed for this ticket.
     int printed = 0;

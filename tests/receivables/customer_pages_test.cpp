@@ -167,6 +167,44 @@ TEST_P(CustomerPages, SheetErrorsKeepTheSheetAndItsEntries)
     EXPECT_EQ(count("SELECT COUNT(*) FROM device_payments"), 0);
 }
 
+// An incomplete customer: Save takes the keyboard to the first empty field, in view, and
+// each message goes once its field is filled.
+TEST_P(CustomerPages, RefusedSaveFocusesTheFirstEmptyFieldAndClearsItsMessageWhenFilled)
+{
+    root = loader->loadText(stackHost("qrc:/Korvanta/Receivables/CustomerFormPage.qml"), {}, 1000, 420);
+    settle();
+    ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    loader->window()->requestActivate();
+    QQuickItem* save = find("saveButton");
+    ASSERT_TRUE(save);
+    // Save as a person reaches it: the form scrolled to its end.
+    const auto pressSave = [&] {
+        QQuickItem* scroll = find("formScroll");
+        scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height()));
+        settle();
+        click(save);
+    };
+    pressSave();
+    QQuickItem* name = find("nameFieldInput");
+    EXPECT_TRUE(name->hasActiveFocus());
+    QQuickItem* nameError = find("nameFieldError");
+    QQuickItem* phoneError = find("phoneFieldError");
+    ASSERT_TRUE(nameError && phoneError);
+    EXPECT_TRUE(nameError->isVisible());
+    EXPECT_TRUE(phoneError->isVisible());
+    type(QStringLiteral("Lana"));
+    EXPECT_FALSE(nameError->isVisible()) << "filled: its message goes";
+    EXPECT_TRUE(phoneError->isVisible());
+    pressSave();
+    EXPECT_TRUE(find("phoneFieldInput")->hasActiveFocus());
+    const QRectF at = find("phoneFieldInput")->mapRectToScene(QRectF(0, 0, 1, 1));
+    EXPECT_GE(at.top(), 0);
+    EXPECT_LE(at.bottom(), loader->window()->height());
+    type(QStringLiteral("07703333333"));
+    EXPECT_FALSE(phoneError->isVisible());
+    loader->expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, CustomerPages,
                          ::testing::Values(Look{"ar", "light"}, Look{"en", "dark"}),
                          [](const auto& info) {

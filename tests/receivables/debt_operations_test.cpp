@@ -2,6 +2,7 @@
 #include "data/external_debt_store.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
+#include "receivables/installments/installment_operations.h"
 #include "support/operations_fixture.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,6 @@ protected:
     }
     qint64 count(const char* sql) { return db().queryCount(QString::fromLatin1(sql)); }
 };
-
-} // namespace
 
 TEST_F(DebtOperationsTest, SaveChecksTheNameTheAmountAndThePayments)
 {
@@ -167,6 +166,73 @@ TEST_F(DebtOperationsTest, APaymentGoesToTheListedRecordOfItsSource)
     EXPECT_EQ(lastSnack(), QStringLiteral("This debt no longer exists"));
 }
 
+// Products sold on installments owe through their plan: a payment on such an entry is one
+// installment of that plan, judged by the plan's own checks, or a message saying why not.
+TEST_F(DebtOperationsTest, AProductEntryIsPaidAsAnInstallmentOfItsPlan)
+{
+    RetailProductModel product;
+    product.name = QStringLiteral("AirPods Pro");
+    product.sku = QStringLiteral("20001");
+    product.quantity = 3;
+    product.sellPrice = 300;
+    product.createdAt = product.updatedAt = 1000;
+    const qint64 productId = store().insertRetailProduct(product);
+    InstallmentPlanModel plan;
+    plan.sourceType = DebtSourceType::RetailProduct;
+    plan.sourceId = productId;
+    plan.referenceNo = QStringLiteral("20001");
+    plan.customerName = QStringLiteral("Omar");
+    plan.title = QStringLiteral("AirPods Pro");
+    plan.principalAmount = 300;
+    plan.monthlyAmount = 100;
+    plan.months = 3;
+    plan.firstDueAtMs = clock.nowMs();
+    plan.createdAtMs = plan.updatedAtMs = 1000;
+    const qint64 planId = store().insertInstallmentPlan(plan);
+    workshop().loadData();
+
+    DebtEntry entry;
+    entry.sourceType = DebtSourceType::RetailProduct;
+    entry.reference = QStringLiteral("20001");
+    entry.partyName = QStringLiteral("Omar");
+    entry.totalAmount = 300;
+    entry.remainingAmount = 300;
+    entry.sourceId = productId;
+    const auto paid = [this, planId] {
+        return db().queryCount(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM installment_payments WHERE planId = %1").arg(planId));
+    };
+
+    snacks->clear();
+    EXPECT_FALSE(ops().recordPayment(entry, 100));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
+
+    InstallmentOperations installments(workshop());
+    ops().addInstallmentPaymentRoutine = [&installments](const InstallmentPlanModel& p, double amount) {
+        return installments.addInstallmentPayment(p, amount);
+    };
+    EXPECT_TRUE(ops().recordPayment(entry, 100));
+    EXPECT_EQ(paid(), 100);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Installment payment recorded."));
+
+    // The plan's checks speak for it: more than what remains writes nothing.
+    EXPECT_FALSE(ops().recordPayment(entry, 250));
+    EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Amount is greater than remaining")));
+    EXPECT_EQ(paid(), 100);
+
+    // Another product's entry, or the plan cancelled meanwhile: nothing is handed over.
+    DebtEntry other = entry;
+    other.sourceId = productId + 1;
+    snacks->clear();
+    EXPECT_FALSE(ops().recordPayment(other, 10));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This debt no longer exists"));
+    db().execute(QStringLiteral("UPDATE installment_plans SET isActive = 0"));
+    workshop().loadData();
+    snacks->clear();
+    EXPECT_FALSE(ops().recordPayment(entry, 10));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This debt no longer exists"));
+    EXPECT_EQ(paid(), 100);
+}
+
 // Payments read by a patch of the payments list move only their tickets' entries; the list must
 // then equal one built whole from the same lists, ties and paid-off tickets included.
 TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
@@ -239,8 +305,6 @@ TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)
 
 // --- reminder batches ------------------------------------------------------------------------
 
-namespace {
-
 class ReminderBatches : public DebtOperationsTest
 {
 protected:
@@ -300,8 +364,6 @@ protected:
     std::vector<int> timeouts;
     bool failSends = false;
 };
-
-} // namespace
 
 TEST_F(ReminderBatches, PausesBetweenCustomersWithACountdown)
 {
@@ -418,3 +480,5 @@ TEST_F(ReminderBatches, MonthlySwitchIsSavedBeforeItShows)
     EXPECT_FALSE(reminders->updateDebtMonthlyRemindersEnabled(false));
     EXPECT_TRUE(workshop().debtMonthlyRemindersEnabled());
 }
+
+} // namespace

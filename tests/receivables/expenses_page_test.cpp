@@ -195,12 +195,17 @@ TEST_P(ExpensePages, NoCategoryLeadsToTheCategoryFormThenTheExpenseForm)
     click(find("saveExpenseButton"));
     EXPECT_EQ(depth(), 2);
     EXPECT_EQ(snacks->last().at(1).toString(), text("أدخل مبلغ مصروف صحيح.", "Enter a valid expense amount."));
+    // The amount field says it too, and takes the keyboard.
+    ASSERT_TRUE(find("amountFieldError"));
+    EXPECT_TRUE(find("amountFieldError")->isVisible());
+    EXPECT_TRUE(find("amountFieldInput")->hasActiveFocus());
 
     click(find("unitChoice3"));
     EXPECT_TRUE(find("timesField")->isVisible());
     EXPECT_FALSE(find("timesHint")->property("text").toString().isEmpty());
     type(find("amountFieldInput"), QStringLiteral("1250"));
     EXPECT_EQ(form->property("amountText").toString(), QStringLiteral("1,250"));
+    EXPECT_FALSE(find("amountFieldError")->isVisible()) << "a valid amount clears its message";
     click(find("saveExpenseButton"));
     ASSERT_EQ(depth(), 1);
     ASSERT_EQ(workshop().expenses().size(), 1u);

@@ -54,8 +54,6 @@ class RepairScores : public ::testing::TestWithParam<RepairScore>
 {
 };
 
-} // namespace
-
 TEST_P(ProductScores, AddUpTheRules)
 {
     const ProductScore& c = GetParam();
@@ -165,7 +163,6 @@ TEST(InstallmentPickers, RepairsKeepToOneCustomer)
     EXPECT_EQ(picker.summary(), QStringLiteral("No devices selected"));
 }
 
-namespace {
 class InstallmentDialog : public InstallmentsFixture
 {
 protected:
@@ -176,7 +173,6 @@ protected:
     }
     InstallmentDialogState dialog;
 };
-} // namespace
 
 TEST_F(InstallmentDialog, NoSourceOpensNothing)
 {
@@ -266,3 +262,5 @@ TEST_F(InstallmentDialog, ProductTitlesReferencesAndThePreview)
     EXPECT_TRUE(dialog.requestClose());
     EXPECT_FALSE(dialog.requestClose());
 }
+
+} // namespace

@@ -182,13 +182,15 @@ TEST_P(ReportsPage, FiguresKeepTheirToneAndReadOnTheCard)
     bool profitShown = false;
     for (QQuickItem* value : values) {
         const QColor c = value->property("color").value<QColor>();
-        if (dark)
+        if (dark) {
             EXPECT_GE(c.lightnessF(), 0.45) << value->property("text").toString().toStdString();
-        else
+        } else {
             profitShown = profitShown || (c.rgb() & 0xFFFFFF) == 0x047857u;
+        }
     }
-    if (!dark)
+    if (!dark) {
         EXPECT_TRUE(profitShown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ReportsPage,

@@ -185,6 +185,144 @@ TEST_P(CashierPage, TheScannerFieldKeepsItsIconClearOfItsTextAndCaret)
     EXPECT_TRUE(first.left() >= iconBox.right() || first.right() <= iconBox.left());
 }
 
+// A product saved with no unit is left out of the cashier; typing its name says why.
+TEST_P(CashierPage, SearchingAProductWithNoStockSaysItIsOutOfStock)
+{
+    ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    addProduct(QStringLiteral("Glass protector"), QStringLiteral("333"), 0, 5.0);
+    workshop().loadData();
+    loader->settle();
+    click(find("searchField"));
+    typeText(QStringLiteral("glass"));
+    QQuickItem* hint = find("outOfStockHint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->property("text").toString().contains(QStringLiteral("Glass protector")));
+    EXPECT_EQ(cashier()->property("availableCount").toInt(), 0);
+    EXPECT_FALSE(find("productList")->isVisible());
+    key(Qt::Key_Backspace);
+    typeText(QStringLiteral("zzz"));
+    EXPECT_FALSE(hint->isVisible()) << "a text that matches nothing is not called out of stock";
+    loader->expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, CashierPage, ::testing::ValuesIn(kLooks), LookName{});
+
+} // namespace
+
+namespace {
+
+// The product form in a window lower than the form, so that Save sits below what the first
+// fields leave on screen.
+class ProductFormPage : public RetailFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        if (QQuickStyle::name() != QStringLiteral("Basic"))
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        RetailFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        page = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/Retail/RetailProductFormPage.qml")),
+                            {{QStringLiteral("productId"), 0.0}}, 1300, 300);
+        loader->window()->requestActivate();
+        loader->settle();
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        RetailFixture::TearDown();
+    }
+    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        loader->settle();
+    }
+    void typeInto(const char* field, const QString& text)
+    {
+        QQuickItem* input = find(field);
+        ASSERT_TRUE(input);
+        input->forceActiveFocus();
+        typeText(text);
+    }
+    void typeText(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(loader->window(), c.toLatin1());
+        loader->settle();
+    }
+    // The whole item lies within the scroll view's visible part.
+    static bool inViewport(QQuickItem* item, QQuickItem* view)
+    {
+        const QRectF r = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
+        return r.top() >= 0 && r.bottom() <= view->height();
+    }
+    void scrollToBottom(QQuickItem* flick)
+    {
+        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+        loader->settle();
+    }
+
+    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
+    QObject* page = nullptr;
+};
+
+// "5a.7" in the quantity says so under the field while it is typed; Save pressed at the
+// bottom of the form brings the field back into view with the focus in it, and the message
+// goes once the field holds a count.
+TEST_P(ProductFormPage, RefusedSaveShowsTheFirstFieldInErrorAndFocusesIt)
+{
+    ASSERT_TRUE(page) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    typeInto("nameFieldInput", QStringLiteral("Case"));
+    QQuickItem* quantity = find("quantityFieldInput");
+    ASSERT_TRUE(quantity);
+    quantity->setProperty("text", QString());
+    typeInto("quantityFieldInput", QStringLiteral("5a.7"));
+    QQuickItem* note = find("quantityFieldError");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible()) << "said while typed";
+    typeInto("costFieldInput", QStringLiteral("2"));
+    typeInto("sellFieldInput", QStringLiteral("1e20"));
+    QQuickItem* limit = find("sellFieldLimitNote");
+    ASSERT_TRUE(limit);
+    EXPECT_TRUE(limit->isVisible()) << "the bound is said while typed";
+
+    QQuickItem* scroll = find("formScroll");
+    ASSERT_TRUE(scroll);
+    scrollToBottom(scroll);
+    QQuickItem* save = find("saveButton");
+    ASSERT_TRUE(inViewport(save, scroll));
+    ASSERT_FALSE(inViewport(quantity, scroll)) << "the window must be too low to show both";
+    click(save);
+    EXPECT_EQ(count("retail_products"), 0);
+    EXPECT_TRUE(quantity->hasActiveFocus());
+    EXPECT_TRUE(inViewport(quantity, scroll));
+    EXPECT_TRUE(find("sellFieldError")->isVisible());
+
+    // Fixed from the keyboard where the focus landed: the note goes, the price's stays.
+    QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("57"));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(find("sellFieldError")->isVisible());
+    scrollToBottom(scroll);
+    click(save);
+    QQuickItem* sell = find("sellFieldInput");
+    EXPECT_TRUE(sell->hasActiveFocus());
+    EXPECT_TRUE(inViewport(sell, scroll));
+    QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("9"));
+    EXPECT_FALSE(find("sellFieldError")->isVisible());
+    scrollToBottom(scroll);
+    click(find("saveButton"));
+    ASSERT_EQ(count("retail_products"), 1);
+    EXPECT_EQ(workshop().retailProducts().front().quantity, 57);
+    loader->expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ProductFormPage, ::testing::Values(Look{"ar", "light"}, Look{"en", "dark"}), LookName{});
 
 } // namespace

@@ -93,6 +93,46 @@ TEST_F(Cashier, LinesTakeTheReloadedPrices)
     EXPECT_DOUBLE_EQ(cashier.effectivePaidAmount(), 25.0) << "an empty paid field pays what the sale will charge";
 }
 
+// A product saved with no unit is not sold, so the cashier leaves it out; a search that finds
+// only such products says so instead of looking like a product that does not exist.
+TEST_F(Cashier, ASearchFindingOnlyProductsWithoutStockSaysTheyAreOutOfStock)
+{
+    RetailProductModel glass;
+    glass.name = QStringLiteral("Glass protector");
+    glass.sku = QStringLiteral("1119");
+    glass.quantity = 0;
+    glass.sellPrice = 5;
+    ASSERT_TRUE(ops().saveRetailProduct(glass));
+    QSignalSpy changed(&cashier, &RetailCashierState::productsChanged);
+
+    cashier.setSearchText(QStringLiteral("glass"));
+    EXPECT_EQ(cashier.availableCount(), 0);
+    EXPECT_EQ(cashier.outOfStockHint(),
+              QStringLiteral("\"Glass protector\" is out of stock, so it is not listed here. Add stock from the products page."));
+    EXPECT_GE(changed.count(), 1);
+
+    // A match that can be sold, or no match at all, needs no such line.
+    cashier.setSearchText(QStringLiteral("cable"));
+    EXPECT_EQ(cashier.availableCount(), 1);
+    EXPECT_TRUE(cashier.outOfStockHint().isEmpty());
+    cashier.setSearchText(QStringLiteral("nothing like it"));
+    EXPECT_TRUE(cashier.outOfStockHint().isEmpty());
+
+    // Two products emptied by sales: counted; stock put back: listed again.
+    db().execute(QStringLiteral("UPDATE retail_products SET quantity = 0 WHERE id = ?"), {cable});
+    workshop().loadData();
+    cashier.setSearchText(QStringLiteral("r"));  // "Glass protector" and "Charger"
+    EXPECT_EQ(cashier.availableCount(), 1) << "the charger still sells";
+    EXPECT_TRUE(cashier.outOfStockHint().isEmpty());
+    cashier.setSearchText(QStringLiteral("111"));  // the codes 111 (the cable) and 1119
+    EXPECT_EQ(cashier.availableCount(), 0);
+    EXPECT_EQ(cashier.outOfStockHint(), QStringLiteral("2 matching products are out of stock, so they are not listed here."));
+    db().execute(QStringLiteral("UPDATE retail_products SET quantity = 4 WHERE id = ?"), {cable});
+    workshop().loadData();
+    EXPECT_EQ(cashier.availableCount(), 1);
+    EXPECT_TRUE(cashier.outOfStockHint().isEmpty());
+}
+
 struct DiscountCase
 {
     const char* name;

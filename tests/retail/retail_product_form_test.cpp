@@ -48,6 +48,38 @@ TEST_F(ProductForm, EmptyPricesAndNameAreRefusedOnTheirFields)
     EXPECT_EQ(count("retail_products"), 0);
 }
 
+// A count or a price is saved as typed or refused on its field: "5a.7" was once stored as 57
+// and a price of 1e20 as given. The count's note shows while it is typed; a refused save names
+// every field at fault and each message goes as soon as its field passes.
+TEST_F(ProductForm, CountsAndPricesAreKeptAsTypedOrRefusedOnTheirFields)
+{
+    form.load(0);
+    form.setProperty("name", QStringLiteral("Case"));
+    form.setProperty("cost", QStringLiteral("2"));
+    form.setProperty("sell", QStringLiteral("1e20"));
+    form.setProperty("quantity", QStringLiteral("5a.7"));
+    EXPECT_EQ(form.quantityError(), QStringLiteral("Enter a whole number, digits only")) << "said while it is typed";
+    EXPECT_TRUE(form.sellError().isEmpty()) << "a price is judged at the save";
+    QSignalSpy refused(&form, &RetailProductFormState::refused);
+    EXPECT_FALSE(form.save());
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(form.sellError(),
+              QStringLiteral("The amount is larger than the app keeps exactly; the most is 999,999,999,999.99"));
+    EXPECT_EQ(form.quantityError(), QStringLiteral("Enter a whole number, digits only"));
+    EXPECT_EQ(count("retail_products"), 0);
+
+    form.setProperty("quantity", QStringLiteral("57"));
+    EXPECT_TRUE(form.quantityError().isEmpty());
+    form.setProperty("sell", QStringLiteral("1,000,000,000,000.00"));
+    EXPECT_FALSE(form.sellError().isEmpty()) << "still beyond the bound";
+    form.setProperty("sell", QStringLiteral("999,999,999,999.99"));
+    EXPECT_TRUE(form.sellError().isEmpty());
+    ASSERT_TRUE(form.save());
+    ASSERT_EQ(workshop().retailProducts().size(), 1u);
+    EXPECT_EQ(workshop().retailProducts().front().quantity, 57);
+    EXPECT_DOUBLE_EQ(workshop().retailProducts().front().sellPrice, 999'999'999'999.99);
+}
+
 TEST_F(ProductForm, ACodeAnotherItemCarriesIsAskedAboutNamingIt)
 {
     addProduct(QStringLiteral("Blue case"), QStringLiteral("555"), 3, 9.0);

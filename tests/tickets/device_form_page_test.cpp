@@ -2,6 +2,7 @@
 #include "tickets/pattern_lock_model.h"
 #include "tickets/ticket_fixture.h"
 
+#include "support/looks.h"
 #include "support/qml_loader.h"
 #include "technicians/technician_directory.h"
 
@@ -18,16 +19,6 @@
 #include <ostream>
 
 namespace {
-
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
 
 const QUrl kPage(QStringLiteral("qrc:/Korvanta/Tickets/DeviceFormPage.qml"));
 
@@ -197,6 +188,79 @@ TEST_F(DeviceFormPageKeys, OpensOnTheNameAndEnterMovesToThePhone)
     settle(loader);
     EXPECT_TRUE(find(page, "customerPhoneInput")->hasActiveFocus());
     loader.expectNoWarnings();
+}
+
+namespace {
+
+// The whole item lies within the scroll view's visible part.
+bool inViewport(QQuickItem* item, QQuickItem* view)
+{
+    const QRectF r = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
+    return r.top() >= 0 && r.bottom() <= view->height();
+}
+
+void clickItem(QmlLoader& loader, QQuickItem* item)
+{
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    settle(loader);
+}
+
+} // namespace
+
+// Save pressed at the bottom of an incomplete ticket: the page scrolls back to the first field
+// in error and puts the keyboard there, in either reading direction; the message goes once the
+// field holds a value, and the next refusal finds the next field.
+TEST_F(DeviceFormPageKeys, RefusedSaveScrollsToAndFocusesTheFirstFieldInError)
+{
+    useBasicStyle();
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(language));
+        QmlLoader loader;
+        QObject* page = loader.load(kPage, {}, 1366, 640);
+        ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+        loader.window()->requestActivate();
+        settle(loader);
+        auto* form = find<DeviceFormState>(page, "deviceForm");
+        ASSERT_TRUE(form);
+        form->setCustomerName(QStringLiteral("Omar"));
+        form->setCustomerPhone(QStringLiteral("07701234567"));
+        QQuickItem* scroll = find(page, "formScroll");
+        ASSERT_TRUE(scroll);
+        auto* flick = scroll->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(flick);
+        const auto toBottom = [&] {
+            flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+            settle(loader);
+        };
+        toBottom();
+        QQuickItem* save = find(page, "saveButton");
+        QQuickItem* model = find(page, "deviceModelInput");
+        ASSERT_TRUE(save && model);
+        ASSERT_TRUE(inViewport(save, scroll));
+        ASSERT_FALSE(inViewport(model, scroll));
+
+        clickItem(loader, save);
+        EXPECT_EQ(db().getDevices().size(), 0u);
+        EXPECT_TRUE(model->hasActiveFocus());
+        EXPECT_TRUE(inViewport(model, scroll));
+        EXPECT_TRUE(form->fieldErrors().contains(QStringLiteral("issue")));
+
+        for (const QChar c : QStringLiteral("iPhone"))
+            QTest::keyClick(loader.window(), c.toLatin1());
+        settle(loader);
+        EXPECT_FALSE(form->fieldErrors().contains(QStringLiteral("deviceModel"))) << "cleared once filled";
+        EXPECT_TRUE(form->fieldErrors().contains(QStringLiteral("issue"))) << "the others stay";
+
+        toBottom();
+        clickItem(loader, save);
+        QQuickItem* issue = find(page, "issueInput");
+        ASSERT_TRUE(issue);
+        EXPECT_TRUE(issue->hasActiveFocus());
+        EXPECT_TRUE(inViewport(issue, scroll));
+        loader.expectNoWarnings();
+    }
 }
 
 namespace {

@@ -396,6 +396,7 @@ AppPage {
                         iconName: "wallet"
                         label: Tr.t("تكلفة إضافية/قطعة", "Extra cost/unit")
                         input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        money: true
                         text: form.extraCostText
                         error: form.extraCostError
                         onEdited: (text) => form.extraCostText = text
@@ -410,6 +411,7 @@ AppPage {
                         iconName: "dollar-coin"
                         label: Tr.t("سعر بيع مقترح", "Suggested price")
                         input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        money: true
                         text: form.sellPriceText
                         error: form.sellPriceError
                         onEdited: (text) => form.sellPriceText = text

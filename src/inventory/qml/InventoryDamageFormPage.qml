@@ -219,6 +219,7 @@ AppPage {
                         iconName: "wallet"
                         label: Tr.t("تكلفة الوحدة", "Unit cost")
                         input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        money: true
                         text: form.unitCostText
                         error: form.unitCostError
                         onEdited: (text) => form.unitCostText = text

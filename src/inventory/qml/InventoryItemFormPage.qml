@@ -19,6 +19,7 @@ AppPage {
         objectName: "formState"
         operations: InventoryOps
         onSaved: root.close(true)
+        onRefused: firstError.reveal()
     }
     Component.onCompleted: {
         form.load(root.itemId);
@@ -38,8 +39,17 @@ AppPage {
         supplierPicker.open();
     }
 
+    FirstErrorFocus {
+        id: firstError
+        scrollView: scroll
+        content: card
+    }
+
     Flickable {
+        id: scroll
+        objectName: "formScroll"
         anchors.fill: parent
+        clip: true
         contentHeight: card.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -200,6 +210,7 @@ AppPage {
                         placeholderText: Tr.t("الكمية الحالية", "Current quantity")
                         input.inputMethodHints: Qt.ImhDigitsOnly
                         text: form.quantityText
+                        error: form.quantityError
                         onEdited: (text) => form.quantityText = text
                         onAccepted: minField.input.forceActiveFocus()
                     }
@@ -211,6 +222,7 @@ AppPage {
                         placeholderText: Tr.t("حد التنبيه", "Low-stock threshold")
                         input.inputMethodHints: Qt.ImhDigitsOnly
                         text: form.minQuantityText
+                        error: form.minQuantityError
                         onEdited: (text) => form.minQuantityText = text
                         onAccepted: costField.input.forceActiveFocus()
                     }
@@ -222,7 +234,9 @@ AppPage {
                     iconName: "wallet"
                     placeholderText: Tr.t("تكلفة الوحدة", "Unit cost")
                     input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    money: true
                     text: form.unitCostText
+                    error: form.unitCostError
                     onEdited: (text) => form.unitCostText = text
                     onAccepted: noteField.forceActiveFocus()
                 }

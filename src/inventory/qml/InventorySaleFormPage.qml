@@ -155,6 +155,7 @@ AppPage {
                         iconName: "wallet"
                         label: Tr.t("تكلفة الوحدة", "Unit cost")
                         input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        money: true
                         text: form.unitCostText
                         error: form.unitCostError
                         onEdited: (text) => form.unitCostText = text
@@ -176,6 +177,7 @@ AppPage {
                     iconName: "trending-up"
                     label: Tr.t("ربح الوحدة", "Profit per unit")
                     input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    money: true
                     text: form.profitText
                     error: form.profitError
                     onEdited: (text) => form.profitText = text
@@ -248,6 +250,7 @@ AppPage {
                     label: Tr.t("المدفوع الآن", "Paid now")
                     placeholderText: Tr.t("اتركه فارغاً إذا تم الدفع بالكامل", "Leave empty if fully paid")
                     input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    money: true
                     text: form.paidText
                     error: form.paidError
                     onEdited: (text) => form.paidText = text

@@ -15,6 +15,9 @@ ColumnLayout {
     property string label
     property string error
     property bool capitals: false
+    // A money field: an amount beyond what the store keeps to the cent is noted under it.
+    property bool money: false
+    readonly property bool typedRefused: limitNote.refused
     signal edited(string text)
     signal accepted()
 
@@ -53,7 +56,7 @@ ColumnLayout {
             radius: Theme.fieldRadius
             color: Theme.fieldFill
             border.width: input.activeFocus ? 1.6 : 1
-            border.color: root.error.length > 0 ? Theme.alert
+            border.color: root.error.length > 0 || limitNote.refused ? Theme.alert
                         : input.activeFocus ? Theme.accent : Theme.surfaceBorder
         }
         AppIcon {
@@ -74,5 +77,12 @@ ColumnLayout {
         color: Theme.alert
         font.family: Theme.fontFamily
         font.pixelSize: Theme.labelMedium
+    }
+    MoneyLimitNote {
+        id: limitNote
+        objectName: root.objectName.length > 0 ? root.objectName + "LimitNote" : ""
+        Layout.fillWidth: true
+        // The error line already says it when the save's check found the same.
+        typed: root.money && root.error.length === 0 ? input.text : ""
     }
 }

@@ -116,6 +116,7 @@ AppPage {
                     label: Tr.t("المبلغ المسدد", "Paid amount")
                     iconName: "banknote"
                     inputHints: Qt.ImhFormattedNumbersOnly
+                    money: true
                     text: sheet.amountText
                     onEdited: (text) => sheet.amountText = text
                     onAccepted: root.submit()
@@ -210,6 +211,7 @@ AppPage {
                                 label: Tr.t("المسدد لهذا الجهاز", "Paid for this device")
                                 iconName: "banknote"
                                 inputHints: Qt.ImhFormattedNumbersOnly
+                                money: true
                                 text: ticketRow.modelData.fieldText
                                 onEdited: (text) => {
                                     sheet.setTicketAmount(ticketRow.modelData.rowId, text);

@@ -20,6 +20,12 @@ AppPage {
         objectName: "customerForm"
         operations: CustomerOps
         onSaved: root.close(true)
+        onRefused: firstError.reveal()
+    }
+    FirstErrorFocus {
+        id: firstError
+        scrollView: scroller
+        content: content
     }
     Component.onCompleted: {
         if (root.editing)
@@ -85,6 +91,7 @@ AppPage {
 
         Flickable {
             id: scroller
+            objectName: "formScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -122,16 +129,10 @@ AppPage {
                                 label: Tr.t("اسم العميل", "Customer name")
                                 iconName: "user"
                                 text: form.name
+                                error: form.nameError
+                                onEdited: (text) => form.name = text
                                 onAccepted: phoneField.input.forceActiveFocus()
                                 KeyNavigation.tab: phoneField.input
-                            }
-                            Label {
-                                objectName: "nameError"
-                                visible: form.nameError.length > 0
-                                text: form.nameError
-                                color: Theme.alert
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodySmall
                             }
                             ExpenseField {
                                 id: phoneField
@@ -141,15 +142,9 @@ AppPage {
                                 iconName: "phone"
                                 inputHints: Qt.ImhDialableCharactersOnly
                                 text: form.phone
+                                error: form.phoneError
+                                onEdited: (text) => form.phone = text
                                 onAccepted: root.save()
-                            }
-                            Label {
-                                objectName: "phoneError"
-                                visible: form.phoneError.length > 0
-                                text: form.phoneError
-                                color: Theme.alert
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodySmall
                             }
                             Rectangle {
                                 Layout.fillWidth: true

@@ -77,6 +77,7 @@ Dialog {
             label: Tr.t("المبلغ", "Amount")
             iconName: "banknote"
             inputHints: Qt.ImhFormattedNumbersOnly
+            money: true
             onAccepted: root.save()
         }
         RowLayout {

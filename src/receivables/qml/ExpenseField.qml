@@ -13,6 +13,11 @@ ColumnLayout {
     property alias input: input
     property alias validator: input.validator
     property int inputHints: Qt.ImhNone
+    // The message of the last refused save; shown under the field.
+    property string error
+    // A money field: an amount beyond what the store keeps to the cent is noted under it.
+    property bool money: false
+    readonly property bool typedRefused: limitNote.refused
     signal edited(string text)
     signal accepted()
 
@@ -48,7 +53,8 @@ ColumnLayout {
             radius: Theme.fieldRadius
             color: Theme.fieldFill
             border.width: input.activeFocus ? 1.6 : 1
-            border.color: input.activeFocus ? Theme.caution : Theme.surfaceBorder
+            border.color: root.error.length > 0 || limitNote.refused ? Theme.alert
+                        : input.activeFocus ? Theme.caution : Theme.surfaceBorder
         }
         AppIcon {
             anchors.left: parent.left
@@ -58,5 +64,23 @@ ColumnLayout {
             size: 18
             color: input.activeFocus ? Theme.caution : Theme.muted
         }
+    }
+    Label {
+        objectName: root.objectName.length > 0 ? root.objectName + "Error" : ""
+        Layout.fillWidth: true
+        visible: root.error.length > 0
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        text: root.error
+        color: Theme.alert
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodySmall
+    }
+    MoneyLimitNote {
+        id: limitNote
+        objectName: root.objectName.length > 0 ? root.objectName + "LimitNote" : ""
+        Layout.fillWidth: true
+        // The error line already says it when the save's check found the same.
+        typed: root.money && root.error.length === 0 ? input.text : ""
     }
 }

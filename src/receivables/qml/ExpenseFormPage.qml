@@ -21,6 +21,7 @@ AppPage {
         objectName: "expenseForm"
         operations: ExpenseOps
         onSaved: root.close(true)
+        onRefused: firstError.reveal()
     }
     Component.onCompleted: {
         form.load(root.expenseId);
@@ -31,6 +32,12 @@ AppPage {
     function save() {
         root.forceActiveFocus();
         form.save();
+    }
+
+    FirstErrorFocus {
+        id: firstError
+        scrollView: scroller
+        content: panel
     }
 
     Flickable {
@@ -78,7 +85,9 @@ AppPage {
                     label: Tr.t("المبلغ", "Amount")
                     iconName: "banknote"
                     inputHints: Qt.ImhFormattedNumbersOnly
+                    money: true
                     text: form.amountText
+                    error: form.amountError
                     onEdited: (text) => form.amountText = text
                     onAccepted: titleField.input.forceActiveFocus()
                 }
@@ -154,6 +163,7 @@ AppPage {
                         iconName: "repeat"
                         inputHints: Qt.ImhDigitsOnly
                         text: form.timesText
+                        error: form.timesError
                         onEdited: (text) => form.timesText = text
                     }
                     Label {

@@ -98,6 +98,7 @@ AppPage {
                     label: Tr.t("مبلغ الدين", "Debt amount")
                     iconName: "banknote"
                     inputHints: Qt.ImhFormattedNumbersOnly
+                    money: true
                     text: form.amountText
                     onEdited: (text) => form.amountText = text
                     onAccepted: titleField.input.forceActiveFocus()

@@ -13,6 +13,11 @@ ColumnLayout {
     property string hint
     property string iconName
     property bool multiLine: false
+    // The message of the last refused save, or a note on what is typed; shown under the field.
+    property string error
+    // A money field: an amount beyond what the store keeps to the cent is noted under it.
+    property bool money: false
+    readonly property bool typedRefused: limitNote.refused
     signal edited(string text)
 
     spacing: 4
@@ -50,7 +55,8 @@ ColumnLayout {
             radius: Theme.fieldRadius
             color: Theme.fieldFill
             border.width: input.activeFocus ? 1.6 : 1
-            border.color: input.activeFocus ? Theme.accent : Theme.surfaceBorder
+            border.color: root.error.length > 0 || limitNote.refused ? Theme.alert
+                        : input.activeFocus ? Theme.accent : Theme.surfaceBorder
         }
         AppIcon {
             visible: root.iconName.length > 0
@@ -61,5 +67,23 @@ ColumnLayout {
             size: 18
             color: input.activeFocus ? Theme.accent : Theme.muted
         }
+    }
+    Label {
+        objectName: root.objectName.length > 0 ? root.objectName + "Error" : ""
+        Layout.fillWidth: true
+        visible: root.error.length > 0
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        text: root.error
+        color: Theme.alert
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.labelSmall
+    }
+    MoneyLimitNote {
+        id: limitNote
+        objectName: root.objectName.length > 0 ? root.objectName + "LimitNote" : ""
+        Layout.fillWidth: true
+        // The error line already says it when the save's check found the same.
+        typed: root.money && root.error.length === 0 ? input.text : ""
     }
 }

@@ -280,6 +280,18 @@ AppPage {
                                 }
                             }
                         }
+                        Label {
+                            objectName: "outOfStockHint"
+                            Layout.fillWidth: true
+                            visible: cashier.outOfStockHint.length > 0
+                            text: cashier.outOfStockHint
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                            color: Theme.caution
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.labelMedium
+                            font.weight: Font.DemiBold
+                        }
                     }
                 }
             }
@@ -324,7 +336,8 @@ AppPage {
                             objectName: "productsEmpty"
                             Layout.fillWidth: true
                             icon: "package"
-                            message: Tr.t("لا توجد منتجات متاحة للبيع حالياً", "No products available for sale right now")
+                            message: cashier.outOfStockHint.length > 0 ? cashier.outOfStockHint
+                                     : Tr.t("لا توجد منتجات متاحة للبيع حالياً", "No products available for sale right now")
                         }
                         AppButton {
                             objectName: "emptyAddProductButton"

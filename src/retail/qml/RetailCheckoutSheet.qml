@@ -183,6 +183,7 @@ Popup {
                             iconName: root.cashier.percentMode ? "ticket-percent" : "dollar-coin"
                             input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                             text: root.cashier.discountInput
+                            money: true
                             onEdited: (text) => root.cashier.discountInput = text
                         }
                         CashierField {
@@ -201,6 +202,7 @@ Popup {
                             iconName: "wallet"
                             input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                             text: root.cashier.paidInput
+                            money: true
                             onEdited: (text) => root.cashier.paidInput = text
                         }
                     }

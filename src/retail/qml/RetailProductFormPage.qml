@@ -17,6 +17,7 @@ AppPage {
         objectName: "formState"
         operations: RetailOps
         onSaved: root.close(true)
+        onRefused: firstError.reveal()
         onCodeConflict: (question) => {
             conflictDialog.question = question;
             conflictDialog.open();
@@ -28,8 +29,17 @@ AppPage {
     }
     Keys.onEscapePressed: root.close()
 
+    FirstErrorFocus {
+        id: firstError
+        scrollView: scroll
+        content: column
+    }
+
     Flickable {
+        id: scroll
+        objectName: "formScroll"
         anchors.fill: parent
+        clip: true
         contentHeight: column.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -82,14 +92,8 @@ AppPage {
                         label: Tr.t("اسم المنتج", "Product name")
                         iconName: "package"
                         text: form.name
+                        error: form.nameError
                         onEdited: (text) => form.name = text
-                    }
-                    Label {
-                        visible: form.nameError.length > 0
-                        text: form.nameError
-                        color: Theme.alert
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.bodySmall
                     }
                     ProductCodeScannerField {
                         objectName: "skuField"
@@ -167,6 +171,7 @@ AppPage {
                             iconName: "layers"
                             input.inputMethodHints: Qt.ImhDigitsOnly
                             text: form.quantity
+                            error: form.quantityError
                             onEdited: (text) => form.quantity = text
                         }
                         CashierField {
@@ -176,6 +181,7 @@ AppPage {
                             iconName: "bell"
                             input.inputMethodHints: Qt.ImhDigitsOnly
                             text: form.minQuantity
+                            error: form.minQuantityError
                             onEdited: (text) => form.minQuantity = text
                         }
                     }
@@ -191,15 +197,10 @@ AppPage {
                                 label: Tr.t("تكلفة الوحدة", "Unit cost")
                                 iconName: "wallet"
                                 input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                                money: true
                                 text: form.cost
+                                error: form.costError
                                 onEdited: (text) => form.cost = text
-                            }
-                            Label {
-                                visible: form.costError.length > 0
-                                text: form.costError
-                                color: Theme.alert
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodySmall
                             }
                         }
                         ColumnLayout {
@@ -211,15 +212,10 @@ AppPage {
                                 label: Tr.t("سعر البيع", "Sell price")
                                 iconName: "dollar-coin"
                                 input.inputMethodHints: Qt.ImhFormattedNumbersOnly
+                                money: true
                                 text: form.sell
+                                error: form.sellError
                                 onEdited: (text) => form.sell = text
-                            }
-                            Label {
-                                visible: form.sellError.length > 0
-                                text: form.sellError
-                                color: Theme.alert
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodySmall
                             }
                         }
                     }

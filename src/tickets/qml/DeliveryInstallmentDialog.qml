@@ -74,6 +74,7 @@ TicketDialog {
         label: Tr.t("الفائدة الكلية", "Total interest")
         iconName: "dollar-coin"
         inputMethodHints: Qt.ImhFormattedNumbersOnly
+        money: true
         text: root.details.totalInterestText
         onEdited: (t) => root.details.totalInterestText = t
     }

@@ -31,6 +31,7 @@ AppPage {
         objectName: "deviceForm"
         operations: TicketOps
         onCloseRequested: root.close()
+        onRefused: firstError.reveal()
         onTrackingLinkOffered: (link, savedId) => {
             trackingDialog.link = link;
             trackingDialog.deviceId = savedId;
@@ -40,6 +41,12 @@ AppPage {
     Component.onCompleted: {
         form.load(root.deviceId);
         nameField.input.forceActiveFocus();
+    }
+
+    FirstErrorFocus {
+        id: firstError
+        scrollView: scroll
+        content: column
     }
 
     Shortcut {
@@ -388,6 +395,7 @@ AppPage {
                         label: Tr.t("التكلفة المتوقعة", "Estimated cost")
                         iconName: "dollar-coin"
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        money: true
                         text: form.estimatedCost
                         error: root.errors.estimatedCost || ""
                         onEdited: (t) => form.estimatedCost = t
@@ -398,6 +406,7 @@ AppPage {
                         label: Tr.t("العربون", "Deposit")
                         iconName: "hand-coins"
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        money: true
                         text: form.paid
                         error: root.errors.paid || ""
                         onEdited: (t) => form.paid = t
@@ -472,6 +481,7 @@ AppPage {
                             label: Tr.t("اكتب تكلفة القطعة يدويًا", "Enter part cost manually")
                             iconName: "dollar-coin"
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            money: true
                             text: form.partCost
                             error: root.errors.partCost || ""
                             onEdited: (t) => form.partCost = t
@@ -857,6 +867,8 @@ AppPage {
                     ComboBox {
                         id: lockTypeBox
                         objectName: "lockTypeBox"
+                        // Read by the first-error focus, as a field's error is.
+                        readonly property string error: root.errors.selectedLockType || ""
                         Layout.fillWidth: true
                         focusPolicy: Qt.StrongFocus
                         model: [Tr.t("نقش", "Pattern"), Tr.t("رمز مرور", "Passcode")]

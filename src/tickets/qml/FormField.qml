@@ -14,6 +14,9 @@ ColumnLayout {
     property bool multiline: false
     property int inputMethodHints: Qt.ImhNone
     property alias input: input
+    // A money field: an amount beyond what the store keeps to the cent is noted under it.
+    property bool money: false
+    readonly property bool typedRefused: limitNote.refused
     signal edited(string text)
     signal accepted(string text)
 
@@ -50,7 +53,7 @@ ColumnLayout {
             radius: Theme.fieldRadius
             color: Theme.fieldFill
             border.width: input.activeFocus ? 2 : 1
-            border.color: root.error.length > 0 ? Theme.alert
+            border.color: root.error.length > 0 || limitNote.refused ? Theme.alert
                                                 : input.activeFocus ? Theme.accent : Theme.surfaceBorder
         }
         AppIcon {
@@ -74,6 +77,14 @@ ColumnLayout {
         font.pixelSize: Theme.labelSmall
         color: Theme.alert
         horizontalAlignment: Text.AlignLeft
+    }
+
+    MoneyLimitNote {
+        id: limitNote
+        objectName: root.objectName.length > 0 ? root.objectName + "LimitNote" : ""
+        Layout.fillWidth: true
+        // The error line already says it when the save's check found the same.
+        typed: root.money && root.error.length === 0 ? input.text : ""
     }
 
     function moveOn(event) {

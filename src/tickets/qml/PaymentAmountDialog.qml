@@ -36,6 +36,7 @@ TicketDialog {
         label: Tr.t("المبلغ المسدد", "Paid amount")
         iconName: "dollar-coin"
         inputMethodHints: Qt.ImhFormattedNumbersOnly
+        money: true
         text: root.details.paymentAmountText
         error: root.details.paymentError
         onEdited: (t) => root.details.paymentAmountText = t

@@ -24,8 +24,9 @@ inline void expectReportShape(const QString& text)
         const QString& line = lines[i];
         SCOPED_TRACE(line.toStdString());
         EXPECT_FALSE(line.trimmed().isEmpty());
-        if (i + 1 < lines.size())
+        if (i + 1 < lines.size()) {
             EXPECT_FALSE(isReportProductFooter(line));
+        }
         if (line == kReportSeparator || line.startsWith(QLatin1Char('[')))
             continue;
         // A line of hyphens that is not a rule would be read as one by nobody, and looks like one.
@@ -33,8 +34,9 @@ inline void expectReportShape(const QString& text)
         if (line.contains(QStringLiteral(" | ")) || line.endsWith(QStringLiteral(" |")))
             continue;
         const qsizetype colon = reportLabelColon(line.trimmed());
-        if (colon > 0 && line.indexOf(QStringLiteral(": ")) == colon)
+        if (colon > 0 && line.indexOf(QStringLiteral(": ")) == colon) {
             EXPECT_FALSE(line.mid(colon + 1).trimmed().isEmpty());
+        }
         EXPECT_FALSE(line.trimmed().endsWith(QLatin1Char(':')));
     }
 }

@@ -384,6 +384,7 @@ Dialog {
                     label: Tr.t("الفائدة الكلية", "Total interest")
                     iconName: "banknote"
                     inputHints: Qt.ImhFormattedNumbersOnly
+                    money: true
                     text: form.interestText
                     onEdited: (text) => form.interestText = form.formatMoneyInput(text)
                 }

@@ -78,6 +78,7 @@ Dialog {
             label: Tr.t("مبلغ القسط", "Payment amount")
             iconName: "banknote"
             inputHints: Qt.ImhFormattedNumbersOnly
+            money: true
             onAccepted: root.save()
         }
         RowLayout {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <optional>
+
+// A count typed in a field (a quantity, a threshold): digits only, Arabic-Indic and Persian
+// digits read as 0-9, thousands grouped by "," or "٬" in threes ("12,000"), surrounding
+// spaces ignored. None for an empty text and for any other character: "5a.7" is not 57, and a
+// field that holds it is refused rather than saved changed. At most 15 digits, so that every
+// value is exact.
+std::optional<qint64> tryParseWholeNumberText(const QString& text);
+// True when the text holds something but not a whole number as above.
+bool isRefusedWholeNumberText(const QString& text);
