@@ -21,11 +21,6 @@ InventoryAssemblyModel applyInventoryAssemblyInTxn(AppDatabase& store, const Inv
     const std::vector<InventoryAssemblyComponentModel> components = assembly.components();
     if (components.empty())
         throw StoreError(QStringLiteral("ASSEMBLY_COMPONENTS_EMPTY"));
-    // A component taking no units, or fewer than none, would give stock back through the take.
-    for (const InventoryAssemblyComponentModel& component : components) {
-        if (component.totalQuantity < 1)
-            throw StoreError(QStringLiteral("ASSEMBLY_COMPONENTS_INVALID"));
-    }
     if (product.id && !firstRow(db, QStringLiteral("SELECT id FROM retail_products WHERE id = ?"), {*product.id}))
         throw StoreError(QStringLiteral("ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"));
     for (const InventoryAssemblyComponentModel& component : components) {

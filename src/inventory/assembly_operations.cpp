@@ -38,8 +38,6 @@ std::optional<QString> assemblyRefusal(const WorkshopController& workshop, const
     };
     if (code == u"ASSEMBLY_COMPONENTS_EMPTY")
         return tr(u"أضف قطعة غيار واحدة على الأقل للتجميع", u"Add at least one spare part");
-    if (code == u"ASSEMBLY_COMPONENTS_INVALID")
-        return tr(u"كميات قطع الغيار في التجميع غير صالحة", u"The assembly's spare part quantities are not valid");
     if (code == u"ASSEMBLY_QUANTITY_INVALID")
         return tr(u"كمية الإنتاج يجب أن تكون بين 1 و 9,999,999", u"Produced quantity must be between 1 and 9,999,999");
     if (code == u"ASSEMBLY_FINAL_PRODUCT_NOT_FOUND")

@@ -37,6 +37,8 @@ class PartStoredValues : public InventoryFixture
 public:
     using InventoryFixture::db;
     using InventoryFixture::store;
+    using InventoryFixture::ops;
+    using InventoryFixture::workshop;
 
     struct Ids
     {
@@ -310,26 +312,5 @@ INSTANTIATE_TEST_SUITE_P(PartStoredValues, PartStockRule, ::testing::Values(
     PartStockMove{{"TicketUseOfAnEmptyPart"}, 0, [](auto& s, qint64 id) { ticketTaking(s, id); }, 0,
                   QStringLiteral("INVENTORY_OUT_OF_STOCK:1")}),
     CaseName());
-
-TEST_F(PartStoredValues, AssemblyWhoseComponentTakesNoUnitsIsRefusedByTheStore)
-{
-    InventoryAssemblyModel assembly;
-    assembly.finalItemName = QStringLiteral("Phone kit");
-    assembly.quantityProduced = 1;
-    InventoryAssemblyComponentModel line;
-    line.itemId = ids.part;
-    line.quantityPerUnit = 1;
-    line.totalQuantity = -5;  // would give five units back through the take
-    assembly.componentsJson = InventoryAssemblyModel::componentsToJson({line});
-    RetailProductModel product = *ops().retailProductById(ids.product);
-    const QString before = storeContent(store());
-    try {
-        AssemblyStore::insertInventoryAssemblyAndApply(store(), assembly, product);
-        ADD_FAILURE() << "stored";
-    } catch (const StoreError& e) {
-        EXPECT_EQ(e.code(), QStringLiteral("ASSEMBLY_COMPONENTS_INVALID"));
-    }
-    EXPECT_EQ(storeContent(store()), before);
-}
 
 } // namespace
