@@ -200,13 +200,9 @@ bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"), QStringLiteral("Unit cost cannot be negative")));
         return false;
     }
-    // No stock is involved, but the quantity stays within the stored range: refused, never cut.
-    if (quantity > SpareParts::kMaxQuantity) {
-        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999"),
-                                            QStringLiteral("Quantity exceeds the stock limit of 9,999,999")));
-        return false;
-    }
-    if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(quantity)}))
+    // No stock is involved, so the quantity is held within the stored range.
+    const qint64 held = std::clamp<qint64>(quantity, 1, SpareParts::kMaxQuantity);
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(held)}))
         return false;
     const qint64 now = Clock::instance().nowMs();
     InventoryDamageModel damage = damageRow(damagedAt, now, ticketId, note, unitCost, quantity, resolution);

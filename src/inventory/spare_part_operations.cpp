@@ -49,14 +49,9 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية لا يمكن أن تكون سالبة"), QStringLiteral("Quantity cannot be negative")));
         return false;
     }
-    // A typed quantity past the limit is refused, never cut; a stock the form left as it was
-    // (past the limit after returns) is kept whole.
+    // A typed quantity is held to the form's range; a stock the form left as it was (past the
+    // limit after returns) is kept whole, never cut back to it.
     const bool quantityTyped = !given.id || (openedQuantity && *openedQuantity != given.quantity);
-    if (quantityTyped && given.quantity > SpareParts::kMaxQuantity) {
-        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999"),
-                                            QStringLiteral("Quantity exceeds the stock limit of 9,999,999")));
-        return false;
-    }
     if (OperationSupport::refuseUnstorableMoney(m_workshop, {given.unitCost}))
         return false;
 
@@ -70,7 +65,7 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
         record.category = given.category.trimmed();
         record.supplierPhone = given.supplierPhone.trimmed();
         record.note = given.note.trimmed();
-        record.quantity = given.quantity;
+        record.quantity = quantityTyped ? std::min<qint64>(given.quantity, SpareParts::kMaxQuantity) : given.quantity;
         record.minQuantity = std::min<qint64>(given.minQuantity, SpareParts::kMaxQuantity);
         record.unitCost = given.unitCost < 0 ? 0.0 : roundMoney2(given.unitCost);
         record.createdAt = given.createdAt >= 1 ? given.createdAt : now;

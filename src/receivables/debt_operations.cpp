@@ -374,7 +374,9 @@ bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
             const ExternalDebtModel* debt = externalDebtOf(entry);
             return debt ? addExternalDebtPayment(ExternalDebtModel(*debt), amount) : gone();
         }
-        case DebtSourceType::Standalone: break;
+        case DebtSourceType::Standalone:
+        case DebtSourceType::RetailProduct:  // a plan's source, never a debt entry of its own
+            break;
         }
     } catch (const std::exception& e) {
         qWarning().noquote() << "A debt payment failed:" << e.what();

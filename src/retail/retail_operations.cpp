@@ -668,11 +668,6 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     }
     if (OperationSupport::refuseUnstorableMoney(m_workshop, {given.costPrice, given.sellPrice}))
         return false;
-    if ((writeQuantity || !given.id) && given.quantity > RetailStock::kMaxStockQuantity) {
-        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999"),
-                                            QStringLiteral("Quantity exceeds the stock limit of 9,999,999")));
-        return false;
-    }
 
     BusyScope busy(m_workshop);
     const qint64 now = Clock::instance().nowMs();
@@ -680,7 +675,8 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     record.name = name;
     record.category = given.category.trimmed();
     record.note = given.note.trimmed();
-    record.quantity = given.quantity;
+    // The typed quantity is held to the form's range; an untouched one is not written at all.
+    record.quantity = std::min<qint64>(given.quantity, RetailStock::kMaxStockQuantity);
     record.minQuantity = std::min<qint64>(given.minQuantity, RetailStock::kMaxStockQuantity);
     record.costPrice = roundMoney(given.costPrice);
     record.sellPrice = roundMoney(given.sellPrice);
@@ -706,11 +702,11 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
         const QString code = describe(e);
         qWarning().noquote() << "Saving a retail product failed:" << code;
         const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, code);
-        m_workshop.showSnack(errorTitle, code == u"RETAIL_PRODUCT_NOT_FOUND"
-                                             ? tr(QStringLiteral("تعذر العثور على المنتج"), QStringLiteral("Product was not found"))
-                                             : common ? *common
-                                                      : tr(QStringLiteral("تعذر حفظ المنتج"), QStringLiteral("Failed to save product"))
-                                                            + QStringLiteral(": ") + code);
+        const QString why = code == u"RETAIL_PRODUCT_NOT_FOUND"
+                                ? tr(QStringLiteral("تعذر العثور على المنتج"), QStringLiteral("Product was not found"))
+                                : common.value_or(code);
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر حفظ المنتج"), QStringLiteral("Failed to save product"))
+                                             + QStringLiteral(": ") + why);
         return false;
     }
     // Written: a later step that fails is its own notice and the form still closes, so a

@@ -431,8 +431,9 @@ TEST_P(SaleReturns, SetTheValueAgainstTheDebtFirstThenRefundCash)
     in.paidAmount = c.paid;
     ASSERT_TRUE(ops().addInventorySale(in));
     const qint64 saleId = *workshop().inventorySales().front().id;
-    if (c.firstReturn > 0)
+    if (c.firstReturn > 0) {
         ASSERT_TRUE(ops().returnInventorySale(loadedSale(saleId), c.firstReturn, {}));
+    }
     const qint64 before = stock(id);
 
     ASSERT_TRUE(ops().returnInventorySale(loadedSale(saleId), c.returned, QStringLiteral("  box damaged ")));

@@ -155,22 +155,12 @@ INSTANTIATE_TEST_SUITE_P(PartStoredValues, RefusedPartWriteTest, ::testing::Valu
     RefusedPartWrite{{"SalePaymentInfinite"}, [](auto& t) { return t.ops().addInventorySalePayment(t.loadedSale(), kInf); }, kTooLarge},
     RefusedPartWrite{{"PartCostInfinite"}, [](auto& t) { return t.saveCost(kInf); }, kTooLarge},
     RefusedPartWrite{{"PartCostNaN"}, [](auto& t) { return t.saveCost(kNaN); }, kNotANumber},
-    RefusedPartWrite{{"PartQuantityPastLimit"},
-                     [](auto& t) {
-                         InventoryItemModel item = *t.ops().inventoryItemById(t.ids.part);
-                         const qint64 opened = item.quantity;
-                         item.quantity = kLimit + 1;
-                         return t.ops().saveInventoryItem(item, opened);
-                     },
-                     QStringLiteral("Quantity exceeds the stock limit of 9,999,999")},
     RefusedPartWrite{{"DamageCostInfinite"}, [](auto& t) { return t.damage(kInf); }, kTooLarge},
     RefusedPartWrite{{"DamageCostNaN"}, [](auto& t) { return t.damage(kNaN); }, kNotANumber},
     RefusedPartWrite{{"DamageCostTimesUnitsPastBound"}, [](auto& t) { return t.damage(1e11, 50); }, kTooLarge},
     RefusedPartWrite{{"DamageOfADeletedTicket"}, [](auto& t) { return t.damage(1, 1, t.ids.ticket); }, kTicketGone},
     RefusedPartWrite{{"ManualDamageOfADeletedTicket"}, [](auto& t) { return t.manualDamage(1, 1, t.ids.ticket); }, kTicketGone},
     RefusedPartWrite{{"ManualDamageCostInfinite"}, [](auto& t) { return t.manualDamage(kInf, 1, t.ids.ticket); }, kTooLarge},
-    RefusedPartWrite{{"ManualDamageQuantityPastLimit"}, [](auto& t) { return t.manualDamage(1, kLimit + 1, t.ids.ticket); },
-                     QStringLiteral("Quantity exceeds the stock limit of 9,999,999")},
     RefusedPartWrite{{"AssemblyExtraCostInfinite"},
                      [](auto& t) { return t.ops().createInventoryAssembly(t.assemblyOf(1, 1, kInf)); }, kTooLarge},
     RefusedPartWrite{{"AssemblyExtraCostNaN"},
@@ -210,6 +200,16 @@ TEST_F(PartStoredValues, AcceptedAmountsAreStoredInCentsAndTheBackupRestores)
     EXPECT_EQ(assembly->value(0).toReal(), 0.33);
     EXPECT_EQ(assembly->value(1).toReal(), 7.78);
     EXPECT_EQ(backupRoundTrip(store()), QString());
+}
+
+TEST_F(PartStoredValues, EditLeavingAStockPastTheLimitUntouchedKeepsEveryUnit)
+{
+    db().execute(QStringLiteral("UPDATE inventory_items SET quantity = ? WHERE id = ?"), {kLimit + 5, ids.part});
+    workshop().loadData();
+    InventoryItemModel item = *ops().inventoryItemById(ids.part);
+    item.name = QStringLiteral("Screen 6.1");
+    ASSERT_TRUE(ops().saveInventoryItem(item, item.quantity)) << lastSnack().toStdString();
+    EXPECT_EQ(db().queryCount(QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"), {ids.part}), kLimit + 5);
 }
 
 TEST_F(PartStoredValues, SaleOfMoreUnitsThanTheLimitIsRefusedNotCut)

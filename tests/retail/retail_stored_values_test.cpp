@@ -105,12 +105,6 @@ INSTANTIATE_TEST_SUITE_P(RetailStoredValues, RefusedRetailWriteTest, ::testing::
     RefusedRetailWrite{{"ProductSell1e308"}, [](auto& o, qint64, auto p) { return saveWithPrices(o, p, 1, 1e308); }, kTooLarge},
     RefusedRetailWrite{{"ProductCostNegative"}, [](auto& o, qint64, auto p) { return saveWithPrices(o, p, -5, 5); },
                        QStringLiteral("Prices cannot be negative")},
-    RefusedRetailWrite{{"ProductQuantityPastLimit"},
-                       [](auto& o, qint64, auto p) {
-                           p.quantity = kLimit + 1;
-                           return o.saveRetailProduct(p);
-                       },
-                       QStringLiteral("Quantity exceeds the stock limit of 9,999,999")},
     RefusedRetailWrite{{"TwoLinesOfOneProductPastItsStock"},
                        [](auto& o, qint64 id, auto) {
                            return o.createRetailSale(QStringLiteral("Sara"), {}, {}, {{id, 6}, {id, 5}}, 0, 0).has_value();
