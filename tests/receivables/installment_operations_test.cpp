@@ -43,8 +43,6 @@ class CreationChecks : public InstallmentOps, public ::testing::WithParamInterfa
 {
 };
 
-} // namespace
-
 TEST_P(CreationChecks, RefuseInOrderAndWriteNothing)
 {
     const CreationCase& c = GetParam();
@@ -347,3 +345,5 @@ TEST_F(InstallmentOps, TheHistoryStateNumbersPaymentsFromTheOldest)
     EXPECT_EQ(history.payments().size(), 4);
     EXPECT_EQ(history.payments()[0].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Payment #4"));
 }
+
+} // namespace
