@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "data/store_error.h"
 
@@ -7,6 +8,8 @@
 #include <QtCore/QString>
 
 #include <exception>
+#include <initializer_list>
+#include <optional>
 
 // What every operation uses on its one road: the busy flag held for one write and the text
 // of a failure.
@@ -31,6 +34,45 @@ inline QString describe(const std::exception& e)
     if (const auto* store = dynamic_cast<const StoreError*>(&e))
         return store->code();
     return QString::fromUtf8(e.what());
+}
+
+// Why `amount` cannot be stored, or none: not a number, or infinite or larger in size than
+// kMaxMoneyAmount. An infinite amount would be exported as null and refused by the import,
+// and past the bound a double no longer keeps every cent.
+inline std::optional<QString> unstorableMoneyMessage(const WorkshopController& workshop, double amount)
+{
+    if (isStorableMoney(amount))
+        return std::nullopt;
+    if (amount != amount)
+        return workshop.tr(QStringLiteral("المبلغ ليس رقماً صالحاً"), QStringLiteral("The amount is not a valid number"));
+    return workshop.tr(QStringLiteral("المبلغ أكبر من أعلى مبلغ يمكن حفظه (%1)"),
+                       QStringLiteral("The amount is larger than the largest amount that can be stored (%1)"))
+        .arg(workshop.formatMoney(kMaxMoneyAmount));
+}
+
+// Every amount an operation stores, products of a price and a quantity taken after the
+// multiplication: the first one that cannot be stored refuses the write with its message.
+// True when refused; nothing is written then.
+inline bool refuseUnstorableMoney(WorkshopController& workshop, std::initializer_list<double> amounts)
+{
+    for (const double amount : amounts) {
+        if (const std::optional<QString> why = unstorableMoneyMessage(workshop, amount)) {
+            workshop.showSnack(workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error")), *why);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The message of a refusal the store layer raises for any write, or none: a number that is
+// not finite (the store never holds one) and a row that is gone by the time the write ran.
+inline std::optional<QString> commonStoreRefusal(const WorkshopController& workshop, const QString& code)
+{
+    if (code == u"NUMBER_NOT_FINITE")
+        return workshop.tr(QStringLiteral("المبلغ ليس رقماً صالحاً"), QStringLiteral("The amount is not a valid number"));
+    if (code == u"DEVICE_NOT_FOUND" || code.startsWith(u"DEVICE_NOT_FOUND:"))
+        return workshop.tr(QStringLiteral("لم يعد هذا الجهاز موجوداً"), QStringLiteral("This device no longer exists"));
+    return std::nullopt;
 }
 
 // After a committed write: reads the lists again and stores the data version. The write is

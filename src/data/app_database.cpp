@@ -244,7 +244,7 @@ void AppDatabase::replaceWithCopyOf(const QString& sourceFile, const QString& cu
         }
         {
             SqlConnection copy(staging, SqlConnection::Mode::ReadWrite);
-            const QString verdict = copy.quickCheck();
+            const QString verdict = copy.integrityCheck();
             if (verdict != QLatin1String("ok"))
                 throw SqlError(QStringLiteral("the copy of %1 is damaged: %2")
                                    .arg(sourceFile, verdict)
@@ -325,7 +325,7 @@ void StoreIntegrityCheck::run(const QString& path)
             m_running = &connection;
         }
         try {
-            verdict = connection.quickCheck();
+            verdict = connection.integrityCheck();
         } catch (const std::exception& e) {
             verdict = QString::fromUtf8(e.what());
         }

@@ -130,7 +130,8 @@ public:
     int deleteCustomerWithDevices(const QString& phone);
     // The customer row with its tickets (by its trimmed phone); 0 when there is no such row.
     int deleteCustomerWithDevicesById(qint64 customerId);
-    // The payments, then `timeMs` as the update time of every ticket they touch.
+    // The payments, then `timeMs` as the update time of every ticket they touch, in one
+    // transaction: DEVICE_NOT_FOUND:<id> for a ticket that is not stored, and nothing is kept.
     void insertDevicePaymentsBatch(const std::vector<DevicePaymentModel>& payments, qint64 timeMs);
     // One ticket with its payments (those of collection receipts too), in one transaction:
     // the payments first, then the ticket row. Answers the number of ticket rows deleted.
@@ -215,10 +216,11 @@ private:
     bool m_opening = false;
 };
 
-// SQLite's quick_check of a store file, run on a second, read-only connection in a thread of
-// its own: on a large workshop it takes about a third of a full read, and start-up must not
-// wait for it. This is the one place work leaves the event loop's thread; the thread only
-// reads through its own connection and hands its verdict back as a queued signal.
+// SQLite's integrity_check of a store file, run on a second, read-only connection in a thread
+// of its own: it reads every page and every index of a large workshop, and start-up must not
+// wait for it. A check that cannot run at all is a finding too. This is the one place work
+// leaves the event loop's thread; the thread only reads through its own connection and hands
+// its verdict back as a queued signal.
 class StoreIntegrityCheck : public QObject
 {
     Q_OBJECT
@@ -234,7 +236,7 @@ public:
 
 Q_SIGNALS:
     // On the thread that owns this object: "ok", or the check's first finding (or why the
-    // file could not be read at all).
+    // check could not run or the file could not be read at all), never "ok" then.
     void finished(const QString& verdict);
 
 private:

@@ -119,8 +119,12 @@ void insertDevicePaymentRows(SqlConnection& db, const std::vector<DevicePaymentM
             tickets.push_back(p.deviceId);
         }
     }
-    for (qint64 deviceId : tickets)
-        db.execute(QStringLiteral("UPDATE devices SET updatedAt = ? WHERE id = ?"), {timeMs, deviceId});
+    // A payment names a ticket that is still stored, or the whole batch is refused: the
+    // caller's list may hold a ticket deleted since it was read.
+    for (qint64 deviceId : tickets) {
+        if (db.execute(QStringLiteral("UPDATE devices SET updatedAt = ? WHERE id = ?"), {timeMs, deviceId}) != 1)
+            throw StoreError(QStringLiteral("DEVICE_NOT_FOUND:") + QString::number(deviceId));
+    }
 }
 
 int AppDatabase::updateInstallmentPlan(const InstallmentPlanModel& plan)

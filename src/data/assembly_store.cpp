@@ -7,10 +7,6 @@
 #include "data/store_error.h"
 #include "platform/clock.h"
 
-namespace {
-
-} // namespace
-
 namespace AssemblyStore {
 
 InventoryAssemblyModel applyInventoryAssemblyInTxn(AppDatabase& store, const InventoryAssemblyModel& assembly,
@@ -49,10 +45,12 @@ InventoryAssemblyModel applyInventoryAssemblyInTxn(AppDatabase& store, const Inv
                                   "sellPrice = ?, note = ?, locationId = COALESCE(?, locationId) WHERE id = ?"),
                    {product.name, product.sku, product.category, product.minQuantity, product.costPrice, product.sellPrice,
                     product.note, product.locationId ? SqlValue(*product.locationId) : SqlValue(), productId});
+        // Refused past the stock limit like a purchase, never held at it.
         try {
-            RetailStock::add(store, productId, produced, nowMs);
-        } catch (const StoreError&) {
-            throw StoreError(QStringLiteral("ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"));
+            RetailStock::addWithinLimit(store, productId, produced, nowMs);
+        } catch (const StoreError& e) {
+            throw StoreError(e.code() == u"RETAIL_STOCK_LIMIT" ? QStringLiteral("ASSEMBLY_FINAL_STOCK_LIMIT")
+                                                               : QStringLiteral("ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"));
         }
     }
     InventoryAssemblyModel stored = assembly;
@@ -120,6 +118,18 @@ void add(AppDatabase& store, qint64 productId, qint64 quantity, qint64 timeMs)
                                                  {quantity, timeMs, productId});
     if (changed != 1)
         throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
+}
+
+void addWithinLimit(AppDatabase& store, qint64 productId, qint64 quantity, qint64 timeMs)
+{
+    SqlConnection& db = store.database();
+    const int changed = db.execute(QStringLiteral("UPDATE retail_products SET quantity = quantity + ?, updatedAt = ? "
+                                                  "WHERE id = ? AND quantity <= ? - ?"),
+                                   {quantity, timeMs, productId, kMaxStockQuantity, quantity});
+    if (changed == 1)
+        return;
+    const bool exists = db.queryCount(QStringLiteral("SELECT EXISTS(SELECT 1 FROM retail_products WHERE id = ?)"), {productId}) != 0;
+    throw StoreError(exists ? QStringLiteral("RETAIL_STOCK_LIMIT") : QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
 }
 
 } // namespace RetailStock

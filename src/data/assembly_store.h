@@ -11,7 +11,8 @@ class AppDatabase;
 // checked helpers. A refusal throws StoreError with its code and keeps nothing:
 // ASSEMBLY_COMPONENTS_EMPTY, ASSEMBLY_QUANTITY_INVALID (produced units outside
 // 1..kMaxProducedQuantity), ASSEMBLY_FINAL_PRODUCT_NOT_FOUND, ASSEMBLY_COMPONENT_NOT_FOUND,
-// ASSEMBLY_COMPONENT_STOCK_INSUFFICIENT, ASSEMBLY_FINAL_STOCK_INSUFFICIENT, ASSEMBLY_NOT_FOUND.
+// ASSEMBLY_COMPONENT_STOCK_INSUFFICIENT, ASSEMBLY_FINAL_STOCK_INSUFFICIENT, ASSEMBLY_NOT_FOUND,
+// ASSEMBLY_FINAL_STOCK_LIMIT (the product's stock would pass RetailStock::kMaxStockQuantity).
 namespace AssemblyStore {
 
 inline constexpr qint64 kMaxProducedQuantity = 9'999'999;

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 
+#include "data/part_sale_money.h"
 #include "data/store_error.h"
 
 #include <QtCore/QHash>
@@ -100,7 +101,9 @@ void insertCollectionPayments(AppDatabase& store, const std::vector<DevicePaymen
                 QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM device_payments WHERE deviceId = ?"), {p.deviceId});
             const double cost = row.front().value(0).isNull() ? 0.0 : row.front().value(0).toReal();
             const double paid = row.front().value(1).isNull() ? 0.0 : row.front().value(1).toReal();
-            room.insert(p.deviceId, std::max(0.0, cost - paid - sum.front().value(0).toReal()));
+            // In cents, as the pages show it: a ticket stored with a paid amount of 5.555 owes
+            // the 94.44 shown, not 94.445 that no payment in cents could settle.
+            room.insert(p.deviceId, std::max(0.0, roundMoney2(cost - paid - sum.front().value(0).toReal())));
         }
         double& left = room[p.deviceId];
         if (p.amount > left + 0.001)

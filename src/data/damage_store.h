@@ -9,10 +9,11 @@ class AppDatabase;
 // one row and touches no stock.
 namespace DamageStore {
 
+// Both refuse with DEVICE_NOT_FOUND:<id> a damage whose linked ticket is not stored.
 // INVENTORY_ITEM_NOT_FOUND, INVENTORY_STOCK_INSUFFICIENT (fewer units stored than damaged);
 // nothing is kept then. Answers the new damage id.
 qint64 insertInventoryDamageAndConsumeStock(AppDatabase& store, const InventoryDamageModel& damage);
-// One insert, no transaction of its own. Answers the new damage id.
+// The ticket's check and the row, in one transaction. Answers the new damage id.
 qint64 insertInventoryDamageRecord(AppDatabase& store, const InventoryDamageModel& damage);
 
 } // namespace DamageStore

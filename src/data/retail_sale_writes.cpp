@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qint64 kMaxStoredQuantity = 9'999'999;
-
 void writeSettingRows(SqlConnection& db, const std::vector<std::pair<QString, QString>>& settings)
 {
     for (const auto& [key, value] : settings)
@@ -66,13 +64,14 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
     // Relative and guarded, never the quantity the cashier's list showed: a sale or a sync
     // that took units since the last reload is counted, and a line the shelf can no longer
     // cover refuses the whole sale.
-    SqlStatement take(db, QStringLiteral("UPDATE retail_products SET quantity = MIN(quantity - ?, ?), updatedAt = ? "
+    // Never clamped from above: a stock past the limit after returns keeps every unit it holds.
+    SqlStatement take(db, QStringLiteral("UPDATE retail_products SET quantity = quantity - ?, updatedAt = ? "
                                          "WHERE id = ? AND quantity >= ?"));
     SqlStatement changes(db, QStringLiteral("SELECT changes()"));
     const Schema::Table& lines = Schema::table(u"retail_sale_items");
     for (const RetailSaleItemModel& given : items) {
         take.reset();
-        take.bind(1, given.quantity).bind(2, kMaxStoredQuantity).bind(3, stampMs).bind(4, given.productId).bind(5, given.quantity);
+        take.bind(1, given.quantity).bind(2, stampMs).bind(3, given.productId).bind(4, given.quantity);
         take.run();
         changes.reset();
         if (!changes.step() || changes.columnInteger(0) != 1)

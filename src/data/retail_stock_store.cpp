@@ -1,5 +1,7 @@
 #include "data/retail_stock_store.h"
 
+#include "data/retail_stock.h"
+
 #include "data/app_database.h"
 #include "data/row_writes.h"
 #include "data/schema.h"
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr qint64 kMaxStock = 9'999'999;
 const QString kRetailScope = QStringLiteral("retail");
 
 QString retailSupplierKey(const QString& name)
@@ -69,7 +70,13 @@ qint64 RetailStockStore::insertRetailSupplierPurchaseAndRestock(AppDatabase& sto
     const qint64 stored = read.columnInteger(0);
     const double storedCost = read.columnReal(1);
     read.reset();
-    const qint64 stock = std::clamp<qint64>(stored + purchase.quantity, 0, kMaxStock);
+    if (purchase.quantity < 1)
+        throw StoreError(QStringLiteral("RETAIL_PURCHASE_QUANTITY_INVALID"));
+    // Refused rather than held at the limit: a clamp would drop units the row says were bought,
+    // and a stock already past it (returns) must not be cut back.
+    if (purchase.quantity > RetailStock::kMaxStockQuantity - std::max<qint64>(0, stored))
+        throw StoreError(QStringLiteral("RETAIL_STOCK_LIMIT"));
+    const qint64 stock = stored + purchase.quantity;
     const double cost = purchase.unitCost > 0 ? purchase.unitCost : storedCost;
     db.execute(QStringLiteral("UPDATE retail_products SET quantity = ?, costPrice = ?, updatedAt = ? WHERE id = ?"),
                {stock, cost, Clock::instance().nowMs(), purchase.productId});

@@ -15,10 +15,11 @@ namespace RetailStockStore {
 // carry the product's name). Answers the product rows deleted (0 or 1).
 int deleteRetailProductById(AppDatabase& store, qint64 id);
 
-// Re-reads the product, adds the units (stock held to 0..9,999,999), makes a unit cost above
-// 0 the new cost price (replaced, not averaged), stamps the product and inserts the purchase
-// row (its id ignored). RETAIL_PRODUCT_NOT_FOUND when the product row is gone. Answers the
-// new purchase id.
+// Re-reads the product, adds the units, makes a unit cost above 0 the new cost price
+// (replaced, not averaged), stamps the product and inserts the purchase row (its id ignored).
+// RETAIL_PRODUCT_NOT_FOUND when the product row is gone, RETAIL_PURCHASE_QUANTITY_INVALID for
+// fewer than 1 unit, RETAIL_STOCK_LIMIT when the stock would pass
+// RetailStock::kMaxStockQuantity; nothing is kept then. Answers the new purchase id.
 qint64 insertRetailSupplierPurchaseAndRestock(AppDatabase& store, const RetailSupplierPurchaseModel& purchase);
 
 // Supplier names are matched trimmed and lower-cased as Qt folds case, the rule the merged

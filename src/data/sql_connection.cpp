@@ -1,5 +1,7 @@
 #include "data/sql_connection.h"
 
+#include "data/store_error.h"
+
 #include <sqlite3.h>
 
 #include <QtCore/QDebug>
@@ -180,6 +182,10 @@ SqlStatement& SqlStatement::bind(int index, const SqlValue& value)
         rc = sqlite3_bind_int64(m_stmt, index, value.integer());
         break;
     case SqlValue::Kind::Real:
+        // Never stored: SQLite keeps an infinity the backup then writes as null and its import
+        // refuses, and binds a NaN as NULL. Every caller's write is refused instead.
+        if (!std::isfinite(value.real()))
+            throw StoreError(QStringLiteral("NUMBER_NOT_FINITE"));
         rc = sqlite3_bind_double(m_stmt, index, value.real());
         break;
     case SqlValue::Kind::Text: {
@@ -679,9 +685,11 @@ void SqlConnection::backupTo(const QString& destination)
     }
 }
 
-QString SqlConnection::quickCheck()
+QString SqlConnection::integrityCheck()
 {
-    SqlStatement st(*this, QStringLiteral("PRAGMA quick_check"));
+    // integrity_check, not quick_check: only it reads every index against its table, so an
+    // index that lost entries is found.
+    SqlStatement st(*this, QStringLiteral("PRAGMA integrity_check(1)"));
     return st.step() ? st.columnText(0) : QStringLiteral("no answer");
 }
 

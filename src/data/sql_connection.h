@@ -163,6 +163,7 @@ public:
     SqlStatement(SqlStatement&& other) noexcept;
 
     // 1-based, as in SQLite.
+    // A real that is not finite throws StoreError("NUMBER_NOT_FINITE"): the store never holds one.
     SqlStatement& bind(int index, const SqlValue& value);
     SqlStatement& bindAll(const std::vector<SqlValue>& values);
     // Binds UTF-8 text as it is, without a round trip through QString (bulk imports).
@@ -241,8 +242,9 @@ public:
     // Copies this database, WAL content included, into a new file at `destination`
     // through SQLite's online backup.
     void backupTo(const QString& destination);
-    // "ok" when PRAGMA quick_check finds nothing wrong; else its first finding.
-    QString quickCheck();
+    // "ok" when PRAGMA integrity_check finds nothing wrong; else its first finding. Throws
+    // when the check itself cannot run (a file too damaged to read).
+    QString integrityCheck();
     // Makes a statement running on this connection (from another thread) stop soon with an
     // error; safe to call from any thread while the connection is open.
     void interrupt();

@@ -5,6 +5,7 @@
 #include "data/app_database.h"
 #include "data/assembly_store.h"
 #include "data/part_sale_money.h"
+#include "data/retail_stock.h"
 #include "data/store_error.h"
 #include "inventory/spare_parts_rules.h"
 #include "inventory/stock_codes.h"
@@ -27,6 +28,33 @@ QString quoted(const QString& text)
 QString folded(const QString& text)
 {
     return text.trimmed().toLower();
+}
+
+// The message of a store refusal of an assembly write, or none for a code it does not know.
+std::optional<QString> assemblyRefusal(const WorkshopController& workshop, const QString& code)
+{
+    const auto tr = [&workshop](const char16_t* ar, const char16_t* en) {
+        return workshop.tr(QString::fromUtf16(ar), QString::fromUtf16(en));
+    };
+    if (code == u"ASSEMBLY_COMPONENTS_EMPTY")
+        return tr(u"أضف قطعة غيار واحدة على الأقل للتجميع", u"Add at least one spare part");
+    if (code == u"ASSEMBLY_QUANTITY_INVALID")
+        return tr(u"كمية الإنتاج يجب أن تكون بين 1 و 9,999,999", u"Produced quantity must be between 1 and 9,999,999");
+    if (code == u"ASSEMBLY_FINAL_PRODUCT_NOT_FOUND")
+        return tr(u"تعذر العثور على المنتج النهائي في مخزون المنتجات", u"Final product was not found in products stock");
+    if (code == u"ASSEMBLY_COMPONENT_NOT_FOUND")
+        return tr(u"تعذر العثور على إحدى قطع الغيار المستخدمة في التجميع", u"A spare part used in assembly was not found");
+    if (code == u"ASSEMBLY_COMPONENT_STOCK_INSUFFICIENT")
+        return tr(u"مخزون قطع الغيار غير كافٍ لإتمام التجميع", u"Spare parts stock is not enough to complete assembly");
+    if (code == u"ASSEMBLY_FINAL_STOCK_INSUFFICIENT")
+        return tr(u"لا توجد كمية كافية من المنتج النهائي لعكس التجميع القديم.",
+                  u"There is not enough final product stock to revert the old assembly.");
+    if (code == u"ASSEMBLY_FINAL_STOCK_LIMIT")
+        return tr(u"مخزون المنتج النهائي بعد التجميع يتجاوز الحد الأعلى 9,999,999",
+                  u"The final product's stock after this assembly would exceed 9,999,999");
+    if (code == u"ASSEMBLY_NOT_FOUND")
+        return tr(u"لم تعد عملية التجميع هذه موجودة", u"This assembly no longer exists");
+    return OperationSupport::commonStoreRefusal(workshop, code);
 }
 
 } // namespace
@@ -150,12 +178,31 @@ static bool buildAssemblyDraft(InventoryOperations& ops, WorkshopController& wor
         workshop.showSnack(errorTitle, tr(u"تعذر العثور على المنتج النهائي في مخزون المنتجات", u"Final product was not found in products stock"));
         return false;
     }
+    if (found) {
+        // Refused like a purchase before anything is drawn; the store checks it again.
+        qint64 held = std::max<qint64>(0, found->quantity);
+        if (restoredFrom && found->id && restoredFrom->finalItemId == *found->id)
+            held = std::max<qint64>(0, held - restoredFrom->quantityProduced);
+        if (input.quantityProduced > RetailStock::kMaxStockQuantity - held) {
+            workshop.showSnack(errorTitle, *assemblyRefusal(workshop, QStringLiteral("ASSEMBLY_FINAL_STOCK_LIMIT")));
+            return false;
+        }
+    }
+    if (OperationSupport::refuseUnstorableMoney(workshop, {input.extraUnitCost, input.suggestedSellPrice}))
+        return false;
     std::vector<InventoryAssemblyComponentModel> lines;
     double componentsUnitCost = 0.0;
     for (const auto& [itemId, perUnit] : merged) {
         const InventoryItemModel* item = ops.inventoryItemById(itemId);
         if (!item) {
             workshop.showSnack(errorTitle, tr(u"تعذر العثور على إحدى قطع الغيار المستخدمة في التجميع", u"A spare part used in assembly was not found"));
+            return false;
+        }
+        // Bounded before the multiplication: 9,999,999 units per product times 9,999,999
+        // products stays far inside qint64.
+        if (perUnit > SpareParts::kMaxQuantity) {
+            workshop.showSnack(errorTitle, tr(u"كمية القطعة لكل وحدة يجب أن تكون بين 1 و 9,999,999",
+                                              u"Units of a part per product must be between 1 and 9,999,999"));
             return false;
         }
         const qint64 required = perUnit * input.quantityProduced;
@@ -183,6 +230,13 @@ static bool buildAssemblyDraft(InventoryOperations& ops, WorkshopController& wor
     const double extra = std::max(0.0, input.extraUnitCost);
     const double suggested = std::max(0.0, input.suggestedSellPrice);
     const double unitCost = roundMoney2(componentsUnitCost + extra);
+    const double produced = double(input.quantityProduced);
+    for (const InventoryAssemblyComponentModel& line : lines) {
+        if (OperationSupport::refuseUnstorableMoney(workshop, {line.lineCost}))
+            return false;
+    }
+    if (OperationSupport::refuseUnstorableMoney(workshop, {unitCost, unitCost * produced, suggested * produced}))
+        return false;
     const qint64 now = Clock::instance().nowMs();
 
     QString sku;
@@ -252,8 +306,10 @@ bool InventoryOperations::createInventoryAssembly(const InventoryAssemblyInput& 
             } else {
                 if (!store)
                     qWarning().noquote() << "Storing an assembly failed:" << e.what();
-                m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تنفيذ التجميع"), QStringLiteral("Could not complete assembly"))
-                                                     + QStringLiteral(": ") + describe(e));
+                const std::optional<QString> known = store ? assemblyRefusal(m_workshop, store->code()) : std::nullopt;
+                m_workshop.showSnack(errorTitle, known ? *known
+                                                       : tr(QStringLiteral("تعذر تنفيذ التجميع"), QStringLiteral("Could not complete assembly"))
+                                                             + QStringLiteral(": ") + describe(e));
             }
             return false;
         }
@@ -308,8 +364,10 @@ bool InventoryOperations::updateInventoryAssembly(const InventoryAssemblyModel& 
             } else {
                 if (!store)
                     qWarning().noquote() << "Updating an assembly failed:" << e.what();
-                m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تحديث التجميع"), QStringLiteral("Could not update assembly"))
-                                                     + QStringLiteral(": ") + describe(e));
+                const std::optional<QString> known = store ? assemblyRefusal(m_workshop, store->code()) : std::nullopt;
+                m_workshop.showSnack(errorTitle, known ? *known
+                                                       : tr(QStringLiteral("تعذر تحديث التجميع"), QStringLiteral("Could not update assembly"))
+                                                             + QStringLiteral(": ") + describe(e));
             }
             return false;
         }
@@ -341,8 +399,10 @@ bool InventoryOperations::deleteInventoryAssembly(const InventoryAssemblyModel& 
             } else {
                 if (!store)
                     qWarning().noquote() << "Deleting an assembly failed:" << e.what();
-                m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر حذف التجميع"), QStringLiteral("Could not delete assembly"))
-                                                     + QStringLiteral(": ") + describe(e));
+                const std::optional<QString> known = store ? assemblyRefusal(m_workshop, store->code()) : std::nullopt;
+                m_workshop.showSnack(errorTitle, known ? *known
+                                                       : tr(QStringLiteral("تعذر حذف التجميع"), QStringLiteral("Could not delete assembly"))
+                                                             + QStringLiteral(": ") + describe(e));
             }
             return false;
         }

@@ -122,6 +122,8 @@ bool InventoryOperations::addInventoryDamage(qint64 damagedAt, std::optional<qin
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"), QStringLiteral("Unit cost cannot be negative")));
         return false;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(quantity)}))
+        return false;
     const QString notFound = tr(QStringLiteral("تعذر العثور على قطعة المخزون"), QStringLiteral("Inventory item was not found"));
     const InventoryItemModel* item = inventoryItemById(itemId);
     if (!item) {
@@ -154,6 +156,8 @@ bool InventoryOperations::addInventoryDamage(qint64 damagedAt, std::optional<qin
                 m_workshop.showSnack(errorTitle, notFound);
             else if (e.code() == u"INVENTORY_STOCK_INSUFFICIENT")
                 m_workshop.showSnack(noticeTitle, tr(QStringLiteral("المخزون غير كافٍ لتسجيل التلف"), QStringLiteral("Not enough stock to record damage")));
+            else if (const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, e.code()))
+                m_workshop.showSnack(errorTitle, *common);
             else
                 m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل تلف القطعة"), QStringLiteral("Failed to record damaged item"))
                                                      + QStringLiteral(": ") + e.code());
@@ -196,8 +200,11 @@ bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"), QStringLiteral("Unit cost cannot be negative")));
         return false;
     }
-    const qint64 now = Clock::instance().nowMs();
     // No stock is involved, so the quantity is held within the stored range.
+    const qint64 held = std::clamp<qint64>(quantity, 1, SpareParts::kMaxQuantity);
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(held)}))
+        return false;
+    const qint64 now = Clock::instance().nowMs();
     InventoryDamageModel damage = damageRow(damagedAt, now, ticketId, note, unitCost, quantity, resolution);
     damage.itemId = 0;
     damage.deviceId = *deviceId;
@@ -208,6 +215,12 @@ bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<
         BusyScope busy(m_workshop);
         try {
             DamageStore::insertInventoryDamageRecord(m_workshop.db(), damage);
+        } catch (const StoreError& e) {
+            qWarning().noquote() << "Recording a ticket's damaged part refused:" << e.code();
+            m_workshop.showSnack(errorTitle, OperationSupport::commonStoreRefusal(m_workshop, e.code())
+                                                 .value_or(tr(QStringLiteral("تعذر تسجيل تلف القطعة"), QStringLiteral("Failed to record damaged item"))
+                                                           + QStringLiteral(": ") + e.code()));
+            return false;
         } catch (const std::exception& e) {
             qWarning().noquote() << "Recording a ticket's damaged part failed:" << e.what();
             m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل تلف القطعة"), QStringLiteral("Failed to record damaged item"))

@@ -236,6 +236,8 @@ private:
     bool updateSupplier(const char* failureLog, const std::function<void()>& write);
     QString tr(const QString& ar, const QString& en) const;
     void reloadAndBump(qint64 stampMs);
+    // The message of a part sale that is no longer stored.
+    QString saleGone() const;
 
     void notAvailable() const;
     void invalidateCaches();

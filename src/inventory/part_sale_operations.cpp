@@ -31,6 +31,11 @@ QString quoted(const QString& text)
 
 } // namespace
 
+QString InventoryOperations::saleGone() const
+{
+    return tr(QStringLiteral("لم تعد هذه الفاتورة موجودة"), QStringLiteral("This invoice no longer exists"));
+}
+
 const InventoryItemModel* InventoryOperations::inventoryItemById(qint64 id) const
 {
     for (const InventoryItemModel& item : m_workshop.inventoryItems()) {
@@ -103,6 +108,8 @@ bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, d
                                             QStringLiteral("Unit cost cannot be negative")));
         return false;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(quantity)}))
+        return false;
     const InventoryItemModel* item = inventoryItemById(itemId);
     const QString notFound = tr(QStringLiteral("تعذر العثور على قطعة المخزون"), QStringLiteral("Inventory item was not found"));
     if (!item) {
@@ -116,7 +123,8 @@ bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, d
     purchase.supplierName = supplier;
     purchase.supplierPhone = supplierPhone.trimmed();
     purchase.invoiceNo = invoiceNo.trimmed();
-    purchase.quantity = std::clamp<qint64>(quantity, 1, PartSaleStore::kMaxStockQuantity);
+    // Never clamped: past the limit the store refuses the purchase as a whole.
+    purchase.quantity = quantity;
     purchase.unitCost = roundMoney2(unitCost);
     purchase.note = note.trimmed();
     purchase.purchasedAt = purchasedAt >= 1 ? purchasedAt : now;
@@ -132,6 +140,8 @@ bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, d
         } else if (e.code() == u"INVENTORY_STOCK_LIMIT") {
             m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية بعد الشراء تتجاوز الحد الأعلى للمخزون 9,999,999"),
                                                 QStringLiteral("Stock after this purchase would exceed 9,999,999")));
+        } else if (const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, e.code())) {
+            m_workshop.showSnack(errorTitle, *common);
         } else {
             m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل عملية الشراء"), QStringLiteral("Failed to record purchase"))
                                                  + QStringLiteral(": ") + e.code());
@@ -199,6 +209,13 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
                                             QStringLiteral("Quantity must be greater than 0")));
         return false;
     }
+    // The sale's figures hold the units to the stock limit: past it the typed units would be
+    // stored cut, so they are refused.
+    if (input.quantity > PartSaleStore::kMaxStockQuantity) {
+        m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999"),
+                                            QStringLiteral("Quantity exceeds the stock limit of 9,999,999")));
+        return false;
+    }
     if (input.unitCost < 0) {
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"),
                                             QStringLiteral("Unit cost cannot be negative")));
@@ -221,9 +238,15 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
         return false;
     }
 
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {input.unitCost, input.profitPerUnit, input.paidAmount}))
+        return false;
     const qint64 now = Clock::instance().nowMs();
     const InventorySaleFigures figures = inventorySaleFigures(input.quantity, input.unitCost, input.profitPerUnit,
                                                               input.paidAmount, input.addProfit);
+    // The price times the units can pass what the store keeps though each is within it.
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {figures.sellUnitPrice, figures.totalCost, figures.totalAmount,
+                                                             figures.profit}))
+        return false;
     InventorySaleModel sale;
     try {
         sale.receiptNo = generateInventorySaleReceiptNo();
@@ -302,6 +325,8 @@ bool InventoryOperations::addInventorySalePayment(const InventorySaleModel& sale
     };
     // A first answer from the loaded lists; the stored rows have the last word below.
     const double remaining = saleReturns().remaining(sale);
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {amount}))
+        return false;
     const double paying = roundMoney2(amount);
     if (remaining <= kMoneyTolerance) {
         settled();
@@ -321,6 +346,13 @@ bool InventoryOperations::addInventorySalePayment(const InventorySaleModel& sale
     PartSaleStore::PaymentOutcome outcome;
     try {
         outcome = PartSaleStore::recordInventorySalePayment(m_workshop.db(), *sale.id, paying);
+    } catch (const StoreError& e) {
+        qWarning().noquote() << "Recording a part sale payment refused:" << e.code();
+        m_workshop.showSnack(errorTitle, e.code() == u"INVENTORY_SALE_NOT_FOUND" ? saleGone()
+                                         : OperationSupport::commonStoreRefusal(m_workshop, e.code())
+                                               .value_or(tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Failed to record payment"))
+                                                         + QStringLiteral(": ") + e.code()));
+        return false;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Recording a part sale payment failed:" << e.what();
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Failed to record payment"))
@@ -371,6 +403,8 @@ bool InventoryOperations::returnInventorySale(const InventorySaleModel& sale, qi
                                                 QStringLiteral("Cannot return more than the remaining invoice quantity")));
         else if (e.code() == u"INVENTORY_ITEM_NOT_FOUND")
             m_workshop.showSnack(errorTitle, tr(QStringLiteral("قطعة المخزون غير موجودة"), QStringLiteral("Inventory item was not found")));
+        else if (e.code() == u"INVENTORY_SALE_NOT_FOUND")
+            m_workshop.showSnack(errorTitle, saleGone());
         else
             m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل المرتجع"), QStringLiteral("Could not save return"))
                                                  + QStringLiteral(": ") + e.code());

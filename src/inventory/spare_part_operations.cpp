@@ -3,6 +3,7 @@
 
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/part_sale_money.h"
 #include "data/spare_part_store.h"
 #include "data/store_error.h"
 #include "inventory/spare_parts_rules.h"
@@ -48,6 +49,11 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية لا يمكن أن تكون سالبة"), QStringLiteral("Quantity cannot be negative")));
         return false;
     }
+    // A typed quantity is held to the form's range; a stock the form left as it was (past the
+    // limit after returns) is kept whole, never cut back to it.
+    const bool quantityTyped = !given.id || (openedQuantity && *openedQuantity != given.quantity);
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {given.unitCost}))
+        return false;
 
     BusyScope busy(m_workshop);
     const qint64 now = Clock::instance().nowMs();
@@ -59,9 +65,9 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
         record.category = given.category.trimmed();
         record.supplierPhone = given.supplierPhone.trimmed();
         record.note = given.note.trimmed();
-        record.quantity = std::clamp<qint64>(given.quantity, 0, SpareParts::kMaxQuantity);
-        record.minQuantity = std::clamp<qint64>(given.minQuantity, 0, SpareParts::kMaxQuantity);
-        record.unitCost = given.unitCost < 0 ? 0.0 : given.unitCost;
+        record.quantity = quantityTyped ? std::min<qint64>(given.quantity, SpareParts::kMaxQuantity) : given.quantity;
+        record.minQuantity = std::min<qint64>(given.minQuantity, SpareParts::kMaxQuantity);
+        record.unitCost = given.unitCost < 0 ? 0.0 : roundMoney2(given.unitCost);
         record.createdAt = given.createdAt >= 1 ? given.createdAt : now;
         record.updatedAt = now;
         record.sku = given.sku.trimmed();
@@ -91,6 +97,8 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
             m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                                  tr(QStringLiteral("تغيّرت كمية هذه القطعة أثناء التعديل، راجعها ثم احفظ"),
                                     QStringLiteral("This part's stock changed while you were editing; check it and save again")));
+        } else if (const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, e.code())) {
+            m_workshop.showSnack(errorTitle, *common);
         } else {
             m_workshop.showSnack(errorTitle, failed + QStringLiteral(": ") + e.code());
         }

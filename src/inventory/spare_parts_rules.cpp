@@ -274,8 +274,9 @@ std::vector<std::pair<qint64, qint64>> mergeAssemblyComponents(const std::vector
         auto it = std::find_if(merged.begin(), merged.end(), [id = id](const auto& e) { return e.first == id; });
         if (it == merged.end())
             merged.emplace_back(id, quantity);
-        else
-            it->second += quantity;
+        else  // held at the largest qint64 rather than overflowing; the callers refuse it
+            it->second = quantity > std::numeric_limits<qint64>::max() - it->second ? std::numeric_limits<qint64>::max()
+                                                                                    : it->second + quantity;
     }
     return merged;
 }

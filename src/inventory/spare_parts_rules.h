@@ -67,7 +67,8 @@ QStringList splitTicketPartNames(const QString& partName);
 int matchTicketPart(RecordSpan<InventoryItemModel> items, const QString& partName);
 
 // An assembly's components as the form and the operations count them: entries with an id
-// and a quantity above 0, summed per id in first-seen order.
+// and a quantity above 0, summed per id in first-seen order (a sum past the largest qint64
+// is held there, never wrapped; the operations refuse units per product past kMaxQuantity).
 std::vector<std::pair<qint64, qint64>> mergeAssemblyComponents(const std::vector<std::pair<qint64, qint64>>& entries);
 // What reverting `assembly` gives back of part `itemId`.
 qint64 restoredQuantity(const InventoryAssemblyModel& assembly, qint64 itemId);

@@ -364,6 +364,8 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
                              false);
         return std::nullopt;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {amountGiven}))
+        return std::nullopt;
     const double amount = ::roundMoney(amountGiven);
     if (!(amount > 0))
         return refuse(QStringLiteral("أدخل مبلغاً صحيحاً أكبر من صفر"), QStringLiteral("Enter a valid amount greater than zero"));
@@ -460,6 +462,8 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
                 if (d.id == id)
                     ticket = d.ticketId;
             m_workshop.showSnack(errorTitle, invalidShare(ticket));
+        } else if (const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, code)) {
+            m_workshop.showSnack(errorTitle, *common);
         } else {
             qWarning().noquote() << "Creating a collection receipt failed:" << e.what();
             m_workshop.showSnack(errorTitle, failed + QStringLiteral(": ") + code);

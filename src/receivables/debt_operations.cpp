@@ -219,6 +219,8 @@ bool DebtOperations::saveExternalDebt(const ExternalDebtModel& given)
         m_workshop.showSnack(error, tr(QStringLiteral("اسم الجهة مطلوب."), QStringLiteral("Creditor name is required.")));
         return false;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {given.totalAmount}))
+        return false;
     const double amount = ::roundMoney(given.totalAmount);
     if (!(amount > 0)) {
         m_workshop.showSnack(error, tr(QStringLiteral("أدخل مبلغ دين صحيح."), QStringLiteral("Enter a valid debt amount.")));
@@ -297,6 +299,8 @@ bool DebtOperations::addExternalDebtPayment(const ExternalDebtModel& debt, doubl
         m_workshop.showSnack(error, tr(QStringLiteral("لا يمكن تسجيل دفعة لهذا الدين."), QStringLiteral("Cannot record this payment.")));
         return false;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {given}))
+        return false;
     const double amount = ::roundMoney(given);
     const QString fullyPaid = tr(QStringLiteral("تم تسديد هذا الدين بالكامل."), QStringLiteral("This debt is fully paid."));
     const QString invalid = tr(QStringLiteral("أدخل مبلغاً صحيحاً لا يتجاوز المتبقي."),

@@ -91,6 +91,8 @@ bool ExpenseOperations::saveExpense(const ExpenseModel& given)
                                        QStringLiteral("Choose an expense category first.")));
         return false;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {given.amount}))
+        return false;
     const double amount = ::roundMoney(given.amount);
     if (!(amount > 0)) {
         m_workshop.showSnack(error, tr(QStringLiteral("أدخل مبلغ مصروف صحيح."), QStringLiteral("Enter a valid expense amount.")));

@@ -5,6 +5,7 @@
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/retail_stock.h"
 #include "data/retail_stock_store.h"
 #include "data/spare_part_store.h"
 #include "data/store_error.h"
@@ -214,8 +215,9 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
             continue;
         const auto same = std::find_if(quantities.begin(), quantities.end(), [&](const auto& e) { return e.first == productId; });
         const qint64 clamped = std::clamp<qint64>(quantity, 1, kMaxCartQuantity);
+        // Lines of one product add up and are checked against its stock as a whole.
         if (same != quantities.end())
-            same->second = clamped;
+            same->second += clamped;
         else
             quantities.emplace_back(productId, clamped);
     }
@@ -269,6 +271,12 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تجهيز عناصر البيع"), QStringLiteral("Could not prepare sale items")));
         return std::nullopt;
     }
+    for (const RetailSaleItemModel& line : lines) {
+        if (OperationSupport::refuseUnstorableMoney(m_workshop, {line.lineTotal, line.lineCost, line.lineProfit}))
+            return std::nullopt;
+    }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {totalSum, costSum, discountArg, paidArg}))
+        return std::nullopt;
 
     const double subtotal = roundMoney(totalSum);
     const double costTotal = roundMoney(costSum);
@@ -330,6 +338,8 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         else if (code == u"RETAIL_PRODUCT_NOT_FOUND")
             m_workshop.showSnack(noticeTitle, tr(QStringLiteral("أحد المنتجات لم يعد موجوداً في المخزون"),
                                                  QStringLiteral("One of the products is no longer in stock list")));
+        else if (const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, code))
+            m_workshop.showSnack(errorTitle, *common);
         else
             m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر إتمام عملية البيع"), QStringLiteral("Failed to complete sale"))
                                                  + QStringLiteral(": ") + code);
@@ -680,6 +690,8 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("الأسعار لا يمكن أن تكون سالبة"), QStringLiteral("Prices cannot be negative")));
         return false;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {given.costPrice, given.sellPrice}))
+        return false;
 
     BusyScope busy(m_workshop);
     const qint64 now = Clock::instance().nowMs();
@@ -687,8 +699,9 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     record.name = name;
     record.category = given.category.trimmed();
     record.note = given.note.trimmed();
-    record.quantity = std::clamp<qint64>(given.quantity, 0, 9'999'999);
-    record.minQuantity = std::clamp<qint64>(given.minQuantity, 0, 9'999'999);
+    // The typed quantity is held to the form's range; an untouched one is not written at all.
+    record.quantity = std::min<qint64>(given.quantity, RetailStock::kMaxStockQuantity);
+    record.minQuantity = std::min<qint64>(given.minQuantity, RetailStock::kMaxStockQuantity);
     record.costPrice = roundMoney(given.costPrice);
     record.sellPrice = roundMoney(given.sellPrice);
     record.createdAt = given.createdAt > 0 ? given.createdAt : now;
@@ -710,9 +723,14 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
             throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
         }
     } catch (const std::exception& e) {
-        qWarning().noquote() << "Saving a retail product failed:" << describe(e);
+        const QString code = describe(e);
+        qWarning().noquote() << "Saving a retail product failed:" << code;
+        const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, code);
+        const QString why = code == u"RETAIL_PRODUCT_NOT_FOUND"
+                                ? tr(QStringLiteral("تعذر العثور على المنتج"), QStringLiteral("Product was not found"))
+                                : common.value_or(code);
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر حفظ المنتج"), QStringLiteral("Failed to save product"))
-                                             + QStringLiteral(": ") + describe(e));
+                                             + QStringLiteral(": ") + why);
         return false;
     }
     // Written: a later step that fails is its own notice and the form still closes, so a
@@ -896,10 +914,20 @@ bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quanti
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"), QStringLiteral("Unit cost cannot be negative")));
         return false;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(quantity)}))
+        return false;
     const RetailProductModel* product = retailProductById(productId);
     const QString notFound = tr(QStringLiteral("تعذر العثور على المنتج"), QStringLiteral("Product was not found"));
     if (!product) {
         m_workshop.showSnack(errorTitle, notFound);
+        return false;
+    }
+    // Refused rather than held at the limit, as a spare-part purchase is: a clamp would drop
+    // units the row says were bought.
+    const QString overLimit = tr(QStringLiteral("الكمية بعد الشراء تتجاوز الحد الأعلى للمخزون 9,999,999"),
+                                 QStringLiteral("Stock after this purchase would exceed 9,999,999"));
+    if (quantity > RetailStock::kMaxStockQuantity - std::max<qint64>(0, product->quantity)) {
+        m_workshop.showSnack(errorTitle, overLimit);
         return false;
     }
     const qint64 now = Clock::instance().nowMs();
@@ -910,7 +938,7 @@ bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quanti
     purchase.supplierPhone = supplierPhone.trimmed();
     purchase.invoiceNo = invoiceNo.trimmed();
     purchase.note = note.trimmed();
-    purchase.quantity = std::clamp<qint64>(quantity, 1, 9'999'999);
+    purchase.quantity = quantity;
     purchase.unitCost = roundMoney(unitCost);
     purchase.purchasedAt = purchasedAtMs < 1 ? now : purchasedAtMs;
     purchase.createdAt = now;
@@ -921,10 +949,12 @@ bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quanti
     } catch (const std::exception& e) {
         const QString code = describe(e);
         qWarning().noquote() << "Recording a retail supplier purchase failed:" << code;
-        m_workshop.showSnack(errorTitle, code == u"RETAIL_PRODUCT_NOT_FOUND"
-                                             ? notFound
-                                             : tr(QStringLiteral("تعذر تسجيل عملية التوريد"), QStringLiteral("Failed to record supply"))
-                                                   + QStringLiteral(": ") + code);
+        const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, code);
+        m_workshop.showSnack(errorTitle, code == u"RETAIL_PRODUCT_NOT_FOUND" ? notFound
+                                         : code == u"RETAIL_STOCK_LIMIT"      ? overLimit
+                                         : common                             ? *common
+                                                  : tr(QStringLiteral("تعذر تسجيل عملية التوريد"), QStringLiteral("Failed to record supply"))
+                                                        + QStringLiteral(": ") + code);
         return false;
     }
     // Written: a retry after a failed reload would add the stock twice, so it stays done.

@@ -3,6 +3,7 @@
 
 #include "retail/retail_operations.h"
 
+#include "core/operation_support.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/part_sale_money.h"
@@ -441,6 +442,10 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
                                                     QStringLiteral("Cannot return more than the remaining invoice quantity")));
             else if (code == u"RETAIL_PRODUCT_NOT_FOUND" && dynamic_cast<const StoreError*>(&e))
                 m_workshop.showSnack(errorTitle, tr(QStringLiteral("أحد المنتجات لم يعد موجوداً في المخزون"), QStringLiteral("A product was not found")));
+            else if (code == u"RETAIL_SALE_NOT_FOUND" && dynamic_cast<const StoreError*>(&e))
+                m_workshop.showSnack(errorTitle, tr(QStringLiteral("لم تعد هذه الفاتورة موجودة"), QStringLiteral("This invoice no longer exists")));
+            else if (code == u"RETAIL_SALE_ITEM_NOT_FOUND" && dynamic_cast<const StoreError*>(&e))
+                m_workshop.showSnack(errorTitle, tr(QStringLiteral("أحد عناصر الفاتورة غير موجود"), QStringLiteral("One invoice item was not found")));
             else
                 m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل المرتجع"), QStringLiteral("Could not save return"))
                                                      + QStringLiteral(": ") + code);
@@ -507,6 +512,8 @@ bool RetailOperations::addRetailSalePayment(const RetailSaleModel& sale, double 
     };
     // A first answer from the loaded figures; the stored rows have the last word below.
     const double remaining = RetailSaleFigures::remaining(sale, returnSumsForSale(sale.id));
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {amount}))
+        return false;
     const double paying = roundMoney2(amount);
     if (remaining <= kMoneyTolerance) {
         settled();

@@ -1,8 +1,11 @@
 #include "tickets/ticket_operations.h"
 
+#include "core/money_format.h"
+#include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/customer_store.h"
 #include "data/store_error.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -137,9 +140,29 @@ std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& 
     return std::nullopt;
 }
 
-bool TicketOperations::saveDevice(const DeviceModel& device, const std::vector<qint64>& inventoryItemIds)
+bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qint64>& inventoryItemIds)
 {
     WorkshopController& w = m_workshop;
+    // Held here for every caller, not only the form's money fields: sound cents, never
+    // negative, within what the store keeps.
+    {
+        const double partCost = given.partCost.value_or(0.0);
+        if (given.estimatedCost < 0 || given.paid < 0 || partCost < 0) {
+            w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                        w.tr(QStringLiteral("الكلفة والمبلغ المدفوع لا يمكن أن يكونا سالبين"),
+                             QStringLiteral("The cost and the amount paid cannot be negative")));
+            return false;
+        }
+        if (OperationSupport::refuseUnstorableMoney(w, {given.estimatedCost, given.paid, partCost}))
+            return false;
+    }
+    // Rounded before it is stored, so what the ticket owes is whole cents: the remaining the
+    // pages show is then the remaining a payment may settle.
+    DeviceModel device = given;
+    device.estimatedCost = roundMoney(given.estimatedCost);
+    device.paid = roundMoney(given.paid);
+    if (given.partCost)
+        device.partCost = roundMoney(*given.partCost);
     std::vector<qint64> kept;
     QSet<qint64> seen;
     for (qint64 id : inventoryItemIds) {
@@ -201,8 +224,10 @@ bool TicketOperations::saveDevice(const DeviceModel& device, const std::vector<q
             rowId = w.db().insertDeviceTakingStock(device, kept, device.updatedAt);
         } else if (!device.id) {
             rowId = w.db().insertDevice(device);
-        } else {
-            w.db().updateDevice(device);
+        } else if (w.db().updateDevice(device) == 0) {
+            // Deleted meanwhile (another window): nothing was written, the form stays open.
+            w.showSnack(errorTitle, w.tr(QStringLiteral("لم يعد هذا الجهاز موجوداً"), QStringLiteral("This device no longer exists")));
+            return false;
         }
     } catch (const StoreError& e) {
         if (e.code().startsWith(kOutOfStockCode)) {
@@ -288,8 +313,11 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
                                      QStringLiteral("Cannot record payment for this device")));
         return false;
     }
-    const double remaining = remainingForDevice(device, w.devicePayments());
-    const double rounded = QString::number(amount, 'f', 2).toDouble();
+    // The remaining in cents, as the pages show it: exactly that much is accepted.
+    const double remaining = roundMoney(remainingForDevice(device, w.devicePayments()));
+    if (OperationSupport::refuseUnstorableMoney(w, {amount}))
+        return false;
+    const double rounded = roundMoney(amount);
     if (remaining <= 0.0) {
         w.showSnack(w.tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
                     w.tr(QStringLiteral("لا يوجد مبلغ متبقي على هذا الجهاز"),
@@ -316,7 +344,28 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     payment.amount = rounded;
     payment.createdAt = now;
     try {
-        w.db().insertDevicePaymentsBatch({payment}, now);
+        // Judged on the stored rows, not the list this page holds: a ticket deleted or paid
+        // meanwhile refuses the payment and nothing is stored.
+        CustomerStore::insertCollectionPayments(w.db(), {payment}, now);
+    } catch (const StoreError& e) {
+        qWarning().noquote() << "Recording a payment refused:" << e.code();
+        if (e.code().startsWith(u"COLLECTION_SHARE_EXCEEDS_REMAINING:")) {
+            try {
+                w.loadData();
+            } catch (const std::exception& reload) {
+                qWarning().noquote() << "Reload after a refused payment failed:" << reload.what();
+            }
+            const std::optional<DeviceModel> stored = getDeviceById(device.id);
+            const double left = stored ? roundMoney(remainingForDevice(*stored, w.devicePayments())) : 0.0;
+            w.showSnack(errorTitle, w.tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"),
+                                         QStringLiteral("Amount is greater than remaining (%1)")).arg(w.formatMoney(left)));
+        } else if (const std::optional<QString> message = OperationSupport::commonStoreRefusal(w, e.code())) {
+            w.showSnack(errorTitle, *message);
+        } else {
+            w.showSnack(errorTitle, w.tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Failed to record payment"))
+                                        + QStringLiteral(": ") + e.code());
+        }
+        return false;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Recording a payment failed:" << e.what();
         w.showSnack(errorTitle, w.tr(QStringLiteral("تعذر تسجيل الدفعة"), QStringLiteral("Failed to record payment"))

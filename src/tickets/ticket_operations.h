@@ -61,16 +61,20 @@ public:
     std::optional<DeviceModel> getDeviceByTicketId(const QString& ticketId) const;
 
     // Writes the ticket (a new one when it has no row id) with its customer; a new ticket takes
-    // one unit of every id in `inventoryItemIds` (above 0, repeats dropped). True once the row is
-    // written; false with a snackbar when nothing of the ticket was kept.
+    // one unit of every id in `inventoryItemIds` (above 0, repeats dropped). Its cost, paid and
+    // part cost are stored rounded to cents; a negative one, or one not finite or past
+    // kMaxMoneyAmount, is refused before anything is written, and so is an edit of a ticket
+    // deleted meanwhile. True once the row is written; false with a snackbar when nothing of
+    // the ticket was kept.
     bool saveDevice(const DeviceModel& device, const std::vector<qint64>& inventoryItemIds = {});
     bool changeStatus(const DeviceModel& device, qint64 status);
     Q_INVOKABLE bool changeStatus(double deviceId, int status);
 
     // One later payment on a stored ticket with a balance: the amount is rounded to cents and
-    // may exceed the balance by at most 0.001. The payment row and the ticket's update time are
-    // one write, so a refused write leaves no payment that a retry would double. True once
-    // stored; every outcome is a snackbar.
+    // may exceed the balance (in cents) by at most 0.001. The payment row and the ticket's
+    // update time are one write judged on the stored rows, so a ticket deleted or paid
+    // meanwhile refuses it and a refused write leaves no payment that a retry would double.
+    // True once stored; every outcome is a snackbar.
     bool addPayment(const DeviceModel& device, double amount);
     // The ticket and its payments in one write, then its managed photos and its tracking
     // entry. Stock it took, damage records naming it and its customer stay. False without a

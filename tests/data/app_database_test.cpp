@@ -226,7 +226,7 @@ TEST_F(AppDatabaseTest, LiveOlderStoreIsCopiedWithItsUncheckpointedWrites)
     ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/korvanta.db-wal")));
 
     EXPECT_EQ(customerInStore(), QStringLiteral("in-wal"));
-    EXPECT_EQ(store().database().quickCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(store().database().integrityCheck(), QStringLiteral("ok"));
 }
 
 } // namespace

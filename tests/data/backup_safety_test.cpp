@@ -2,6 +2,7 @@
 #include "data/database_json.h"
 #include "data/json_limits.h"
 #include "data/schema.h"
+#include "data/store_error.h"
 #include "support/manual_clock.h"
 #include "support/temp_folder.h"
 #include "support/named_case.h"
@@ -15,6 +16,8 @@
 #include <QtCore/QFile>
 #include <QtTest/QSignalSpy>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 
 // Backups and damaged store files: what the import refuses, what the export still writes,
@@ -331,6 +334,44 @@ TEST_P(DamagedVersion, CurrentStoreIsMarkedCurrentWithNothingMoved)
 INSTANTIATE_TEST_SUITE_P(BackupSafety, DamagedVersion, ::testing::Values(5, 28, -1),
                          [](const auto& info) { return info.param < 0 ? std::string("Negative") : std::to_string(info.param); });
 
+// ---- numbers the store never holds --------------------------------------------------------
+
+class NonFiniteNumber : public BackupSafetyTest, public ::testing::WithParamInterface<double>
+{
+};
+
+// An infinity would be exported as null and refused by the import; a NaN binds as NULL.
+TEST_P(NonFiniteNumber, IsRefusedByEveryWriteAndTheBackupStillRestores)
+{
+    fill();
+    const QString before = storeContent(store());
+    RetailProductModel product;
+    product.name = QStringLiteral("Case");
+    product.costPrice = GetParam();
+    try {
+        store().insertRetailProduct(product);
+        ADD_FAILURE() << "stored";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("NUMBER_NOT_FINITE"));
+    }
+    try {
+        store().database().execute(QStringLiteral("UPDATE inventory_items SET unitCost = ?"), {GetParam()});
+        ADD_FAILURE() << "stored";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("NUMBER_NOT_FINITE"));
+    }
+    EXPECT_EQ(storeContent(store()), before);
+    EXPECT_EQ(backupRoundTrip(store()), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupSafety, NonFiniteNumber,
+                         ::testing::Values(std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                           std::numeric_limits<double>::quiet_NaN()),
+                         [](const auto& info) {
+                             return std::isnan(info.param) ? std::string("NaN") : info.param > 0 ? std::string("Infinity")
+                                                                                                  : std::string("MinusInfinity");
+                         });
+
 // ---- a damaged file ---------------------------------------------------------------------
 
 TEST_F(BackupSafetyTest, DamagedIndexStillOpensAndFailsTheBackgroundCheck)
@@ -348,6 +389,48 @@ TEST_F(BackupSafetyTest, DamagedIndexStillOpensAndFailsTheBackgroundCheck)
     const QString verdict = spy.at(0).at(0).toString();
     EXPECT_NE(verdict, QStringLiteral("ok"));
     EXPECT_TRUE(verdict.contains(QStringLiteral("Page"))) << verdict.toStdString();
+}
+
+// An index that lost its entries reads page by page without a fault: only a check that
+// compares each index with its table finds it.
+TEST_F(BackupSafetyTest, IndexThatLostItsEntriesFailsTheBackgroundCheck)
+{
+    fill();
+    const QString file = store().database().path();
+    AppDatabase::resetForTests(databaseFolder());
+    ASSERT_TRUE(dropStoreIndexEntries(file, "idx_inventory_updatedAt"));
+    {
+        SqlConnection raw(file, SqlConnection::Mode::ReadOnly);
+        EXPECT_EQ(raw.queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items")), 1) << "the table keeps its row";
+        EXPECT_EQ(raw.queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items INDEXED BY idx_inventory_updatedAt "
+                                                "WHERE updatedAt > 0")),
+                  0)
+            << "the index lost it";
+    }
+    StoreIntegrityCheck check;
+    QSignalSpy spy(&check, &StoreIntegrityCheck::finished);
+    check.start(file);
+    ASSERT_TRUE(spy.wait(60000));
+    const QString verdict = spy.at(0).at(0).toString();
+    EXPECT_NE(verdict, QStringLiteral("ok"));
+    EXPECT_TRUE(verdict.contains(QStringLiteral("idx_inventory_updatedAt"))) << verdict.toStdString();
+}
+
+// A check that cannot run (the file is not a store at all) is a finding, never "ok".
+TEST_F(BackupSafetyTest, CheckThatCannotRunIsAFinding)
+{
+    const QString file = path(QStringLiteral("not-a-store.db"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    StoreIntegrityCheck check;
+    QSignalSpy spy(&check, &StoreIntegrityCheck::finished);
+    check.start(file);
+    ASSERT_TRUE(spy.wait(60000));
+    const QString verdict = spy.at(0).at(0).toString();
+    EXPECT_NE(verdict, QStringLiteral("ok"));
+    EXPECT_FALSE(verdict.isEmpty());
 }
 
 TEST_F(BackupSafetyTest, SoundStorePassesTheBackgroundCheck)
@@ -391,7 +474,7 @@ TEST_F(BackupSafetyTest, DamagedLogFrameDropsOnlyTheCommitItHolds)
     for (const CustomerModel& c : store().getCustomers())
         names << c.name;
     EXPECT_EQ(names, QStringList{QStringLiteral("kept")});
-    EXPECT_EQ(store().database().quickCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(store().database().integrityCheck(), QStringLiteral("ok"));
 }
 
 TEST_F(BackupSafetyTest, ZeroLengthFileBecomesANewEmptyStore)

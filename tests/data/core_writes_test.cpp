@@ -124,9 +124,9 @@ TEST_F(CoreWritesTest, PaymentBatchIsWholeOrNothing)
         return p;
     };
 
-    // No amount at all (NaN is stored as NULL): the second insert breaks NOT NULL.
+    // No amount at all: a NaN is never bound, so the second insert refuses the whole batch.
     EXPECT_THROW(store().insertDevicePaymentsBatch({payment(a, 10), payment(b, std::nan("")), payment(a, 5)}, 9000),
-                 SqlError);
+                 StoreError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE updatedAt = 9000")), 0);
 

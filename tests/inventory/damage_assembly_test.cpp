@@ -121,6 +121,10 @@ TEST_F(DamageAssembly, StaleListIsRefusedByTheStore)
 TEST_F(DamageAssembly, ManualTicketDamageTouchesNoStockAndClampsItsQuantity)
 {
     const qint64 screen = part(QStringLiteral("Screen"), 4, 10);
+    // The damage's ticket is stored: a damage names a ticket that exists.
+    DeviceModel ticket;
+    ticket.ticketId = QStringLiteral("T-1");
+    db().execute(QStringLiteral("UPDATE devices SET id = 42 WHERE id = ?"), {store().insertDevice(ticket)});
     workshop().loadData();
     EXPECT_FALSE(ops().addManualDeviceDamage(0, std::nullopt, QString(), QStringLiteral("LCD"), QString(), 1, 1,
                                              InventoryDamageResolution::WorkshopLoss));

@@ -491,7 +491,7 @@ TEST_F(PartSales, ReturnOfAGoneSaleOrPartIsRefusedByItsCode)
     struct Case { const char* sql; const char* message; };
     const Case cases[] = {
         {"DELETE FROM inventory_items", "Inventory item was not found"},
-        {"DELETE FROM inventory_sales", "Could not save return: INVENTORY_SALE_NOT_FOUND"},
+        {"DELETE FROM inventory_sales", "This invoice no longer exists"},
     };
     for (const Case& c : cases) {
         other()->execute(QString::fromLatin1(c.sql));

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Order, CreationChecks, ::testing::ValuesIn(kCreationCas
 
 TEST_F(InstallmentOps, StoreFailureAfterThePlanLeavesNoPlanAndNoCustomer)
 {
+    // The plan's ticket is stored: a plan names a row that exists.
+    db().execute(QStringLiteral("UPDATE devices SET id = 9 WHERE id = ?"),
+                 {addTicket(QStringLiteral("T-9"), QStringLiteral("Omar"), QStringLiteral("07701234567"), 400)});
+    db().execute(QStringLiteral("DELETE FROM customers"));
     db().execute(QStringLiteral("CREATE TRIGGER refuse_customers BEFORE INSERT ON customers BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_FALSE(createInstallmentPlanForSource(workshop(), QStringLiteral("Omar"), QStringLiteral("07701234567"), draftOf(400),
                                                 QStringLiteral("T-9"), 9, DebtSourceType::Device, QStringLiteral("Galaxy")));
@@ -89,6 +93,8 @@ TEST_F(InstallmentOps, StoreFailureAfterThePlanLeavesNoPlanAndNoCustomer)
 
 TEST_F(InstallmentOps, TheCustomerIsFoundByTheNormalisedPhoneAndThePlanKeepsItsOwn)
 {
+    db().execute(QStringLiteral("UPDATE devices SET id = 9 WHERE id = ?"),
+                 {addTicket(QStringLiteral("T-9"), QStringLiteral("Omar"), QStringLiteral("07701234567"), 400)});
     store().upsertCustomer(QStringLiteral("Old name"), workshop().normalizePhoneNumber(QStringLiteral("07701234567")));
     ASSERT_TRUE(createInstallmentPlanForSource(workshop(), QStringLiteral(" Omar "), QStringLiteral(" 0770 123 4567 "), draftOf(400),
                                                QString(), 9, DebtSourceType::Device, QStringLiteral("Galaxy")));
@@ -107,6 +113,8 @@ TEST_F(InstallmentOps, APlanMadeOnTheLastOfJanuaryFirstFallsDueOnTheLastOfFebrua
 {
     const QDateTime made(QDate(2026, 1, 31), QTime(10, 15));
     clock.set(made);
+    db().execute(QStringLiteral("UPDATE retail_products SET id = 4 WHERE id = ?"),
+                 {addProduct(QStringLiteral("Case"), QStringLiteral("C-4"), 2, 500)});
     ASSERT_TRUE(createInstallmentPlanForSource(workshop(), QStringLiteral("Omar"), QString(), draftOf(1000), QString(), 4,
                                                DebtSourceType::RetailProduct, QStringLiteral("Case x2")));
     const InstallmentPlanModel& plan = workshop().installmentPlans().front();

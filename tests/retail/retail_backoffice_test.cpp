@@ -189,11 +189,16 @@ TEST_F(Backoffice, APurchaseAddsTheStockAndReplacesTheCost)
     EXPECT_EQ(row.purchasedAt, row.createdAt) << "no time given: now";
     EXPECT_EQ(lastSnack(), QStringLiteral("Supply of 10 for \"Charger\" recorded successfully"));
 
-    // A unit cost of 0 adds units and keeps the cost; a huge quantity stops at the ceiling.
-    ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 12'000'000, 0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    // A unit cost of 0 adds units and keeps the cost; a quantity past the ceiling is refused
+    // whole, never stored cut.
+    ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 9'999'984, 0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(stockOf(id), 9'999'999);
     EXPECT_DOUBLE_EQ(ops().retailProductById(id)->costPrice, 8.5);
-    EXPECT_EQ(lastSnack(), QStringLiteral("Supply of 9999999 for \"Charger\" recorded successfully"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Supply of 9999984 for \"Charger\" recorded successfully"));
+    EXPECT_FALSE(ops().addRetailSupplierPurchase(id, 12'000'000, 0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    EXPECT_EQ(stockOf(id), 9'999'999);
+    EXPECT_EQ(workshop().retailSupplierPurchases().size(), 2u);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Stock after this purchase would exceed 9,999,999"));
 }
 
 TEST_F(Backoffice, APurchaseForAProductDeletedBehindTheListWritesNothing)

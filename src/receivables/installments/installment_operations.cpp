@@ -127,6 +127,8 @@ bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& pl
         m_workshop.showSnack(info, canceled, false);
         return false;
     }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {given}))
+        return false;
     const double amount = ::roundMoney(given);
     const double remaining = installmentProgressForPlan(plan).remainingAmount;
     if (remaining <= 0.001) {

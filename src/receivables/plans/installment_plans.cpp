@@ -2,8 +2,10 @@
 
 #include "core/money_format.h"
 #include "core/number_date_format.h"
+#include "core/operation_support.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/store_error.h"
 #include "platform/clock.h"
 
 #include <QtCore/QDebug>
@@ -74,6 +76,10 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
                       QStringLiteral("Choose a product or repair to create installments."));
     if (sourceId <= 0)
         return refuse(QStringLiteral("اختر مصدر التقسيط."), QStringLiteral("Choose the installment source."));
+    // Every figure of the plan is stored: none may be infinite, NaN or past what is kept.
+    if (OperationSupport::refuseUnstorableMoney(w, {draft.baseAmount, draft.increaseAmount, draft.ratePercent,
+                                                    draft.totalAmount, draft.monthlyAmount}))
+        return false;
     if (!(draft.totalAmount > 0.001) || !(draft.monthlyAmount > 0.0))
         return refuse(QStringLiteral("لا يوجد مبلغ صالح للتقسيط."), QStringLiteral("There is no valid amount to split."));
 
@@ -101,6 +107,14 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
     try {
         SqlConnection& db = w.db().database();
         SqlTransaction transaction(db);
+        // The plan hangs on its source: a ticket or product deleted since the dialog read the
+        // lists refuses it, and nothing is stored.
+        const bool device = sourceType == DebtSourceType::Device;
+        const QString exists = device ? QStringLiteral("SELECT EXISTS(SELECT 1 FROM devices WHERE id = ?)")
+                                      : QStringLiteral("SELECT EXISTS(SELECT 1 FROM retail_products WHERE id = ?)");
+        if (db.queryCount(exists, {sourceId}) == 0)
+            throw StoreError(device ? QStringLiteral("DEVICE_NOT_FOUND:") + QString::number(sourceId)
+                                    : QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
         w.db().insertInstallmentPlan(plan);
         // The customer is found by the normalised phone, as tickets and the cashier save it,
         // so "0770 123 4567" and "07701234567" are one customer; the plan keeps the phone as typed.
@@ -109,8 +123,13 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
         transaction.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Creating an installment plan failed:" << e.what();
-        w.showSnack(errorTitle, w.tr(QStringLiteral("تعذر إنشاء خطة التقسيط"), QStringLiteral("Could not create installment plan"))
-                                    + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        const QString code = OperationSupport::describe(e);
+        std::optional<QString> known = OperationSupport::commonStoreRefusal(w, code);
+        if (code == u"RETAIL_PRODUCT_NOT_FOUND")
+            known = w.tr(QStringLiteral("لم يعد هذا المنتج موجوداً"), QStringLiteral("This product no longer exists"));
+        w.showSnack(errorTitle, known ? *known
+                                      : w.tr(QStringLiteral("تعذر إنشاء خطة التقسيط"), QStringLiteral("Could not create installment plan"))
+                                            + QStringLiteral(": ") + code);
         w.setIsBusy(false);
         return false;
     }

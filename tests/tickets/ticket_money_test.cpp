@@ -1,0 +1,212 @@
+#include "tickets/ticket_fixture.h"
+
+#include "core/money_format.h"
+#include "data/store_error.h"
+#include "support/named_case.h"
+#include "support/store_files.h"
+#include "tickets/ticket_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+// The money a ticket stores and the payments it takes, driven as any caller may drive them:
+// a refused value leaves the store as it was and says why; an accepted one is stored in whole
+// cents and the store's backup of it restores.
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::nan("");
+constexpr double kFirstPastBound = 1'000'000'000'000.00;
+
+const QString kNotANumber = QStringLiteral("The amount is not a valid number");
+const QString kTooLarge = QStringLiteral("The amount is larger than the largest amount that can be stored");
+const QString kNegative = QStringLiteral("The cost and the amount paid cannot be negative");
+const QString kGone = QStringLiteral("This device no longer exists");
+
+class TicketMoney : public TicketFixture
+{
+protected:
+    QString lastMessage() const { return snacks.empty() ? QString() : snacks.back().message; }
+};
+
+struct RefusedTicketMoney : NamedCase
+{
+    std::function<void(DeviceModel&)> spoil;
+    QString message;  // the start of the message shown
+};
+
+class RefusedTicketMoneyTest : public TicketMoney, public ::testing::WithParamInterface<RefusedTicketMoney>
+{
+};
+
+TEST_P(RefusedTicketMoneyTest, SaveIsRefusedWithItsMessageAndNothingStored)
+{
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    const DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    const QString before = storeContent(db());
+
+    DeviceModel fresh = ticket(QStringLiteral("10000002"));
+    GetParam().spoil(fresh);
+    EXPECT_FALSE(operations->saveDevice(fresh)) << "a new ticket";
+    EXPECT_TRUE(lastMessage().startsWith(GetParam().message)) << lastMessage().toStdString();
+
+    DeviceModel edited = stored;
+    GetParam().spoil(edited);
+    EXPECT_FALSE(operations->saveDevice(edited)) << "an edit";
+    EXPECT_TRUE(lastMessage().startsWith(GetParam().message)) << lastMessage().toStdString();
+
+    EXPECT_EQ(storeContent(db()), before);
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(TicketMoney, RefusedTicketMoneyTest, ::testing::Values(
+    RefusedTicketMoney{{"CostNaN"}, [](DeviceModel& d) { d.estimatedCost = kNaN; }, kNotANumber},
+    RefusedTicketMoney{{"CostInfinite"}, [](DeviceModel& d) { d.estimatedCost = kInf; }, kTooLarge},
+    RefusedTicketMoney{{"CostMinusInfinite"}, [](DeviceModel& d) { d.estimatedCost = -kInf; }, kNegative},
+    RefusedTicketMoney{{"Cost1e308"}, [](DeviceModel& d) { d.estimatedCost = 1e308; }, kTooLarge},
+    RefusedTicketMoney{{"CostFirstPastBound"}, [](DeviceModel& d) { d.estimatedCost = kFirstPastBound; }, kTooLarge},
+    RefusedTicketMoney{{"CostNegative"}, [](DeviceModel& d) { d.estimatedCost = -5; }, kNegative},
+    RefusedTicketMoney{{"PaidNaN"}, [](DeviceModel& d) { d.paid = kNaN; }, kNotANumber},
+    RefusedTicketMoney{{"PaidInfinite"}, [](DeviceModel& d) { d.paid = kInf; }, kTooLarge},
+    RefusedTicketMoney{{"PaidFirstPastBound"}, [](DeviceModel& d) { d.paid = kFirstPastBound; }, kTooLarge},
+    RefusedTicketMoney{{"PaidNegative"}, [](DeviceModel& d) { d.paid = -5; }, kNegative},
+    RefusedTicketMoney{{"PartCostInfinite"}, [](DeviceModel& d) { d.partCost = kInf; }, kTooLarge}),
+    CaseName());
+
+TEST_F(TicketMoney, PaidAtIntakeIsStoredInCentsSoTheShownRemainingSettlesTheTicket)
+{
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    d.estimatedCost = 100;
+    d.paid = 5.555;
+    ASSERT_TRUE(operations->saveDevice(d));
+    const DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    // The double of 5.555 lies just below the tie: 5.55, as every amount rounds.
+    EXPECT_EQ(stored.paid, 5.55);
+    const auto row = firstRow(db().database(), QStringLiteral("SELECT paid FROM devices"), {});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(0).toReal(), 5.55);
+
+    const double shown = roundMoney(remainingForDevice(stored, workshop().devicePayments()));
+    EXPECT_EQ(shown, 94.45);
+    EXPECT_FALSE(operations->addPayment(stored, 94.46)) << "more than is left";
+    ASSERT_TRUE(operations->addPayment(stored, shown)) << lastMessage().toStdString();
+    const DeviceModel paid = *operations->getDeviceById(stored.id);
+    EXPECT_EQ(remainingForDevice(paid, workshop().devicePayments()), 0.0);
+    EXPECT_EQ(backupRoundTrip(db()), QString());
+}
+
+TEST_F(TicketMoney, StoredUnroundedPaidStillAcceptsTheRemainingShown)
+{
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    // A ticket an earlier version stored with a paid amount that is not whole cents.
+    db().database().execute(QStringLiteral("UPDATE devices SET paid = 5.555"));
+    workshop().loadData();
+    const DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    const double shown = roundMoney(remainingForDevice(stored, workshop().devicePayments()));
+    ASSERT_TRUE(operations->addPayment(stored, shown)) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("device_payments")), 1);
+}
+
+TEST_F(TicketMoney, LargestStorableAmountIsKeptAndItsBackupRestores)
+{
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    d.estimatedCost = kMaxMoneyAmount;
+    d.paid = kMaxMoneyAmount - 0.01;
+    ASSERT_TRUE(operations->saveDevice(d));
+    EXPECT_EQ(operations->getDeviceByTicketId(QStringLiteral("10000001"))->estimatedCost, kMaxMoneyAmount);
+    EXPECT_EQ(backupRoundTrip(db()), QString());
+}
+
+TEST_F(TicketMoney, EditOfATicketDeletedMeanwhileIsRefusedAndStoresNothing)
+{
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    db().deleteDeviceById(*stored.id);  // another window
+    const QString before = storeContent(db());
+    snacks.clear();
+
+    stored.issue = QStringLiteral("Battery");
+    EXPECT_FALSE(operations->saveDevice(stored));
+    EXPECT_EQ(lastMessage(), kGone);
+    EXPECT_TRUE(snacks.back().isError);
+    EXPECT_EQ(storeContent(db()), before);
+}
+
+struct RefusedPayment : NamedCase
+{
+    double amount;
+    bool deleteTicket;      // the ticket is deleted after the page read it
+    bool unknownId;         // the page names an id no ticket ever had
+    QString message;
+};
+
+class RefusedPaymentTest : public TicketMoney, public ::testing::WithParamInterface<RefusedPayment>
+{
+};
+
+TEST_P(RefusedPaymentTest, PaymentIsRefusedWithItsMessageAndNothingStored)
+{
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    DeviceModel device = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    if (GetParam().deleteTicket)
+        db().deleteDeviceById(*device.id);  // the debts page still holds the older list
+    if (GetParam().unknownId)
+        device.id = 999;
+    const QString before = storeContent(db());
+    snacks.clear();
+
+    EXPECT_FALSE(operations->addPayment(device, GetParam().amount));
+    EXPECT_TRUE(lastMessage().startsWith(GetParam().message)) << lastMessage().toStdString();
+    EXPECT_EQ(storeContent(db()), before);
+    EXPECT_EQ(count(QStringLiteral("device_payments")), 0);
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(TicketMoney, RefusedPaymentTest, ::testing::Values(
+    RefusedPayment{{"TicketDeletedMeanwhile"}, 10, true, false, kGone},
+    RefusedPayment{{"IdNoTicketHas"}, 10, false, true, kGone},
+    RefusedPayment{{"NaN"}, kNaN, false, false, kNotANumber},
+    RefusedPayment{{"Infinite"}, kInf, false, false, kTooLarge},
+    RefusedPayment{{"FirstPastBound"}, kFirstPastBound, false, false, kTooLarge},
+    RefusedPayment{{"Negative"}, -5, false, false, QStringLiteral("Enter a valid amount greater than zero")},
+    RefusedPayment{{"MoreThanOwed"}, 100.01, false, false, QStringLiteral("Amount is greater than remaining")}),
+    CaseName());
+
+TEST_F(TicketMoney, PaymentAfterAnotherWindowPaidIsJudgedOnTheStoredRows)
+{
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    const DeviceModel device = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    DevicePaymentModel elsewhere;
+    elsewhere.deviceId = *device.id;
+    elsewhere.amount = 60;
+    elsewhere.createdAt = clock.nowMs();
+    db().insertDevicePaymentsBatch({elsewhere}, clock.nowMs());  // the list here still owes 100
+
+    EXPECT_FALSE(operations->addPayment(device, 50));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Amount is greater than remaining"))) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("device_payments")), 1);
+}
+
+TEST_F(TicketMoney, PaymentBatchNamingAMissingTicketKeepsNone)
+{
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    const DeviceModel device = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    DevicePaymentModel good;
+    good.deviceId = *device.id;
+    good.amount = 10;
+    DevicePaymentModel orphan = good;
+    orphan.deviceId = 999;
+    try {
+        db().insertDevicePaymentsBatch({good, orphan}, clock.nowMs());
+        ADD_FAILURE() << "a payment of a missing ticket was stored";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.code(), QStringLiteral("DEVICE_NOT_FOUND:999"));
+    }
+    EXPECT_EQ(count(QStringLiteral("device_payments")), 0);
+}
+
+} // namespace
