@@ -204,7 +204,12 @@ TEST_P(ShellFrameFits, TheSidebarClipsUnderItsHeaderAndTheDeckKeepsToItsShare)
         const double listContent = list->property("contentHeight").toDouble();
         list->setProperty("contentY", std::max(0.0, listContent - list->height()));
         loader.settle();
-        EXPECT_EQ(sceneBox(brand), brandBefore);
+        // Within half a pixel: the layout may settle its fractional widths meanwhile.
+        const QRectF brandAfter = sceneBox(brand);
+        EXPECT_NEAR(brandAfter.top(), brandBefore.top(), 0.5);
+        EXPECT_NEAR(brandAfter.left(), brandBefore.left(), 0.5);
+        EXPECT_NEAR(brandAfter.bottom(), brandBefore.bottom(), 0.5);
+        EXPECT_NEAR(brandAfter.right(), brandBefore.right(), 0.5);
         if (listContent > list->height() + 1) {
             QQuickItem* first = loader.find(QStringLiteral("navTile0"));
             ASSERT_TRUE(first);
