@@ -17,7 +17,12 @@ QtObject {
     // The errors are bound when the refusal is announced; the layout places the lines they
     // add only at its next polish, so the scroll waits for it.
     function reveal() {
-        Qt.callLater(root.revealNow);
+        root.later.restart();
+    }
+
+    property Timer later: Timer {
+        interval: 0
+        onTriggered: root.revealNow()
     }
 
     function revealNow() {
