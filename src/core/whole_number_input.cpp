@@ -42,3 +42,12 @@ bool isRefusedWholeNumberText(const QString& text)
 {
     return !text.trimmed().isEmpty() && !tryParseWholeNumberText(text);
 }
+
+bool followWholeNumberNote(QString& note, const QString& text, const QString& message)
+{
+    const QString next = isRefusedWholeNumberText(text) ? message : note == message ? QString() : note;
+    if (next == note)
+        return false;
+    note = next;
+    return true;
+}

@@ -12,3 +12,14 @@
 std::optional<qint64> tryParseWholeNumberText(const QString& text);
 // True when the text holds something but not a whole number as above.
 bool isRefusedWholeNumberText(const QString& text);
+
+// The note under a count field whose text is refused above, through the caller's tr(ar, en).
+template <typename Translate>
+QString wholeNumberMessage(const Translate& tr)
+{
+    return tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only"));
+}
+// Keeps a count field's note in step with its text as it is typed: `message` while the text is
+// refused, cleared once the text is kept when the note was that message (a check made on Save
+// stays until the next Save). True when the note changed.
+bool followWholeNumberNote(QString& note, const QString& text, const QString& message);

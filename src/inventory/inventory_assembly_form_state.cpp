@@ -2,7 +2,9 @@
 
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
+#include "inventory/part_form_state.h"
 #include "inventory/spare_parts_rules.h"
 
 #include <algorithm>
@@ -136,9 +138,23 @@ QString InventoryAssemblyFormState::productDetail() const
 KORVANTA_TEXT_SETTER(setFinalName, m_finalName)
 KORVANTA_TEXT_SETTER(setSku, m_sku)
 KORVANTA_TEXT_SETTER(setCategory, m_category)
-KORVANTA_TEXT_SETTER(setProducedText, m_producedText)
 KORVANTA_TEXT_SETTER(setNote, m_note)
 #undef KORVANTA_TEXT_SETTER
+
+QString InventoryAssemblyFormState::wholeNumberNote() const
+{
+    return wholeNumberMessage([this](const QString& ar, const QString& en) { return tr(ar, en); });
+}
+
+void InventoryAssemblyFormState::setProducedText(const QString& v)
+{
+    if (m_producedText == v)
+        return;
+    m_producedText = v;
+    Q_EMIT textsChanged();
+    if (followWholeNumberNote(m_producedError, m_producedText, wholeNumberNote()))
+        Q_EMIT errorsChanged();
+}
 
 void InventoryAssemblyFormState::setExtraCostText(const QString& v)
 {
@@ -160,7 +176,7 @@ void InventoryAssemblyFormState::setSellPriceText(const QString& v)
 
 qint64 InventoryAssemblyFormState::producedQuantity() const
 {
-    return std::max<qint64>(0, SpareParts::parseFormInt(m_producedText.trimmed()));
+    return std::max<qint64>(0, parseQuantityText(m_producedText).value_or(0));
 }
 
 double InventoryAssemblyFormState::componentsUnitCost() const
@@ -338,7 +354,9 @@ bool InventoryAssemblyFormState::save()
     const QString invalidValue = tr(QStringLiteral("قيمة غير صحيحة"), QStringLiteral("Invalid value"));
     m_nameError = m_finalName.trimmed().isEmpty() ? tr(QStringLiteral("اكتب اسم المنتج"), QStringLiteral("Enter product name")) : QString();
     const qint64 produced = producedQuantity();
-    if (produced < 1)
+    if (!parseQuantityText(m_producedText))
+        m_producedError = wholeNumberNote();
+    else if (produced < 1)
         m_producedError = tr(QStringLiteral("اكتب كمية صحيحة"), QStringLiteral("Enter a valid quantity"));
     else if (produced > InventoryOperations::kMaxProducedQuantity)
         m_producedError = tr(QStringLiteral("كمية الإنتاج يجب أن تكون بين 1 و 9,999,999"), QStringLiteral("Produced quantity must be between 1 and 9,999,999"));

@@ -13,7 +13,8 @@
 // The state behind InventoryAssemblyFormPage: the final retail product, the spare parts with
 // their quantity per produced unit, the produced quantity and the money fields, with the live
 // figures and short-part marks as properties. An edit counts what reverting the stored
-// assembly gives back as available. Field checks run only when Save is pressed.
+// assembly gives back as available. Field checks run when Save is pressed; a produced quantity
+// that is not a whole number shows its note as it is typed.
 class InventoryAssemblyFormState : public QObject
 {
     Q_OBJECT
@@ -142,6 +143,8 @@ private:
     };
     QString tr(const QString& ar, const QString& en) const;
     QString money(double amount) const;
+    // The note of a produced quantity that is not a whole number.
+    QString wholeNumberNote() const;
     void setSaving(bool saving);
 
     QPointer<InventoryOperations> m_operations;

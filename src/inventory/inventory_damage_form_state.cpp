@@ -191,6 +191,7 @@ void InventoryDamageFormState::setQuantityText(const QString& text)
         return;
     m_quantityText = text;
     Q_EMIT textsChanged();
+    followQuantityNote(m_quantityError, m_quantityText);
 }
 
 void InventoryDamageFormState::setUnitCostText(const QString& text)
@@ -213,7 +214,7 @@ void InventoryDamageFormState::setResolution(int resolution)
 
 qint64 InventoryDamageFormState::effectiveQuantity() const
 {
-    return std::max<qint64>(0, parseQuantityText(m_quantityText));
+    return std::max<qint64>(0, parseQuantityText(m_quantityText).value_or(0));
 }
 
 double InventoryDamageFormState::effectiveUnitCost() const
@@ -239,8 +240,11 @@ bool InventoryDamageFormState::save()
     const bool manual = manualMode();
     const InventoryItemModel* item = manual ? nullptr : selectedItem();
     m_itemError = manual || item ? QString() : textFor(QStringLiteral("اختر قطعة"), QStringLiteral("Select an item"));
-    const qint64 quantity = parseQuantityText(m_quantityText);
-    if (quantity < 1)
+    const std::optional<qint64> typed = parseQuantityText(m_quantityText);
+    const qint64 quantity = typed.value_or(0);
+    if (!typed)
+        m_quantityError = wholeNumberNote();
+    else if (quantity < 1)
         m_quantityError = textFor(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
     else if (item && item->quantity < quantity)
         m_quantityError = textFor(QStringLiteral("الكمية أكبر من المتاح"), QStringLiteral("Quantity exceeds available stock"));

@@ -39,6 +39,15 @@ void InventoryPurchaseFormState::setSupplierPhone(const QString& phone)
     Q_EMIT textsChanged();
 }
 
+void InventoryPurchaseFormState::setQuantityText(const QString& text)
+{
+    if (m_quantityText == text)
+        return;
+    m_quantityText = text;
+    Q_EMIT textsChanged();
+    followQuantityNote(m_quantityError, m_quantityText);
+}
+
 void InventoryPurchaseFormState::setUnitCostText(const QString& text)
 {
     const QString formatted = MoneyInputFormatter::format(text);
@@ -68,9 +77,14 @@ bool InventoryPurchaseFormState::save()
     m_supplierError = m_supplierName.trimmed().isEmpty()
                           ? textFor(QStringLiteral("اسم المورد مطلوب"), QStringLiteral("Supplier name is required"))
                           : QString();
-    const qint64 quantity = parseQuantityText(m_quantityText);
-    m_quantityError = quantity > 0 ? QString()
-                                   : textFor(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
+    const std::optional<qint64> typed = parseQuantityText(m_quantityText);
+    const qint64 quantity = typed.value_or(0);
+    if (!typed)
+        m_quantityError = wholeNumberNote();
+    else if (quantity < 1)
+        m_quantityError = textFor(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
+    else
+        m_quantityError.clear();
     const std::optional<double> cost = tryParseMoneyText(m_unitCostText);
     m_unitCostError = cost && *cost >= 0 ? QString() : textFor(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost"));
     Q_EMIT errorsChanged();

@@ -11,7 +11,7 @@ class InventoryPurchaseFormState : public PartFormState
     Q_PROPERTY(QString supplierName READ supplierName WRITE setSupplierName NOTIFY textsChanged)
     Q_PROPERTY(QString supplierPhone READ supplierPhone WRITE setSupplierPhone NOTIFY textsChanged)
     Q_PROPERTY(QString invoiceNo MEMBER m_invoiceNo NOTIFY textsChanged)
-    Q_PROPERTY(QString quantityText MEMBER m_quantityText NOTIFY textsChanged)
+    Q_PROPERTY(QString quantityText READ quantityText WRITE setQuantityText NOTIFY textsChanged)
     Q_PROPERTY(QString unitCostText READ unitCostText WRITE setUnitCostText NOTIFY textsChanged)
     Q_PROPERTY(QString note MEMBER m_note NOTIFY textsChanged)
     Q_PROPERTY(QString supplierError READ supplierError NOTIFY errorsChanged)
@@ -25,6 +25,9 @@ public:
     void setSupplierName(const QString& name);
     QString supplierPhone() const { return m_supplierPhone; }
     void setSupplierPhone(const QString& phone);
+    QString quantityText() const { return m_quantityText; }
+    // Kept as typed; a text that is not a whole number shows its note at once.
+    void setQuantityText(const QString& text);
     QString unitCostText() const { return m_unitCostText; }
     // Typed money is rewritten as the money fields show it ("1,250.5").
     void setUnitCostText(const QString& text);

@@ -39,6 +39,7 @@ void InventorySaleFormState::setQuantityText(const QString& text)
         return;
     m_quantityText = text;
     Q_EMIT textsChanged();
+    followQuantityNote(m_quantityError, m_quantityText);
 }
 
 void InventorySaleFormState::setUnitCostText(const QString& text)
@@ -95,7 +96,7 @@ QString InventorySaleFormState::availableText() const
 
 qint64 InventorySaleFormState::effectiveQuantity() const
 {
-    return std::max<qint64>(0, parseQuantityText(m_quantityText));
+    return std::max<qint64>(0, parseQuantityText(m_quantityText).value_or(0));
 }
 
 double InventorySaleFormState::effectiveUnitCost() const
@@ -151,8 +152,11 @@ bool InventorySaleFormState::save()
     m_itemError = item ? QString() : textFor(QStringLiteral("اختر قطعة"), QStringLiteral("Select an item"));
     m_buyerError = m_buyerName.trimmed().isEmpty() ? textFor(QStringLiteral("اسم المشتري مطلوب"), QStringLiteral("Buyer name is required"))
                                                    : QString();
-    const qint64 quantity = parseQuantityText(m_quantityText);
-    if (quantity < 1)
+    const std::optional<qint64> typed = parseQuantityText(m_quantityText);
+    const qint64 quantity = typed.value_or(0);
+    if (!typed)
+        m_quantityError = wholeNumberNote();
+    else if (quantity < 1)
         m_quantityError = textFor(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
     else if (item && quantity > item->quantity)
         m_quantityError = textFor(QStringLiteral("الكمية أكبر من المتاح"), QStringLiteral("Quantity exceeds available stock"));

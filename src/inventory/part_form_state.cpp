@@ -1,7 +1,7 @@
 #include "inventory/part_form_state.h"
 
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
-#include "inventory/spare_parts_rules.h"
 #include "platform/clock.h"
 
 PartFormState::PartFormState(QObject* parent) : QObject(parent), m_day(Clock::instance().nowLocal().date()) {}
@@ -11,9 +11,22 @@ QString PartFormState::textFor(const QString& ar, const QString& en) const
     return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
-qint64 parseQuantityText(const QString& text)
+std::optional<qint64> parseQuantityText(const QString& text)
 {
-    return SpareParts::parseFormInt(text);
+    if (text.trimmed().isEmpty())
+        return 0;
+    return tryParseWholeNumberText(text);
+}
+
+QString PartFormState::wholeNumberNote() const
+{
+    return wholeNumberMessage([this](const QString& ar, const QString& en) { return textFor(ar, en); });
+}
+
+void PartFormState::followQuantityNote(QString& error, const QString& text)
+{
+    if (followWholeNumberNote(error, text, wholeNumberNote()))
+        Q_EMIT errorsChanged();
 }
 
 void PartFormState::setOperations(InventoryOperations* operations)

@@ -11,7 +11,8 @@
 
 // What the purchase and the sale forms share: the chosen spare part (by id, looked up afresh in
 // the loaded list so its figures follow every reload), the texts of the part field, the date
-// row and the saving flag. Checks run only when Save is pressed.
+// row and the saving flag. Checks run when Save is pressed, but for the note of a count field
+// whose text is not a whole number, shown as it is typed.
 class PartFormState : public QObject
 {
     Q_OBJECT
@@ -78,6 +79,10 @@ protected:
     // The chosen day at the present hour and minute, in local time.
     qint64 chosenTimeMs() const;
     QString textFor(const QString& ar, const QString& en) const;
+    // The note of a count field whose text is not a whole number.
+    QString wholeNumberNote() const;
+    // That note under a count field, kept in step with its text as it is typed.
+    void followQuantityNote(QString& error, const QString& text);
     void setSaving(bool saving);
     // The text of the part check, set by the derived save.
     QString m_itemError;
@@ -93,5 +98,7 @@ private:
     QMetaObject::Connection m_language;
 };
 
-// Parses a quantity the way the forms read it: the digits 0-9 of the trimmed text (0 when none).
-qint64 parseQuantityText(const QString& text);
+// A quantity as the forms read it: a whole number as tryParseWholeNumberText takes it (digits,
+// "12,000" grouping, Arabic-Indic digits), 0 for a blank field. None for any other text
+// ("5a.7", "-5", "1.5"): the form refuses it rather than keeping only its digits.
+std::optional<qint64> parseQuantityText(const QString& text);

@@ -211,18 +211,6 @@ QStringList offeredCategoryNames(RecordSpan<CategoryUsageProfile> known)
     return names;
 }
 
-qint64 parseFormInt(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text.trimmed()) {
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
-    }
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    return ok ? value : 0;
-}
-
 int gridColumns(double width)
 {
     if (width >= 1450)

@@ -53,10 +53,6 @@ std::vector<CategoryUsageProfile> knownCategories(RecordSpan<CategoryUsageProfil
 // The names the form offers: trimmed, no blanks or exact repeats, by their lower-cased text.
 QStringList offeredCategoryNames(RecordSpan<CategoryUsageProfile> known);
 
-// A form's whole number: every character that is not 0-9 dropped; 0 when nothing is left
-// or the digits do not fit.
-qint64 parseFormInt(const QString& text);
-
 inline constexpr qint64 kMaxQuantity = 9'999'999;
 
 // A ticket's part names: split at each "+", Arabic comma or comma (with the blanks around

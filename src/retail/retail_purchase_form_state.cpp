@@ -2,6 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 
@@ -10,21 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-QString digitsOf(const QString& text)
-{
-    QString digits;
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
-    return digits;
-}
-
-qint64 quantityOf(const QString& text)
-{
-    const QString digits = digitsOf(text).left(12);
-    return digits.isEmpty() ? 0 : digits.toLongLong();
-}
 
 QString twoDecimals(double amount)
 {
@@ -186,11 +172,17 @@ void RetailPurchaseFormState::setSupplierPhone(const QString& phone)
 
 void RetailPurchaseFormState::setQuantityText(const QString& text)
 {
-    const QString digits = digitsOf(text);
-    if (m_quantityText == digits)
+    if (m_quantityText == text)
         return;
-    m_quantityText = digits;
+    m_quantityText = text;
     Q_EMIT textsChanged();
+    if (followWholeNumberNote(m_quantityError, m_quantityText, wholeNumberNote()))
+        Q_EMIT errorsChanged();
+}
+
+QString RetailPurchaseFormState::wholeNumberNote() const
+{
+    return wholeNumberMessage([this](const QString& ar, const QString& en) { return tr(ar, en); });
 }
 
 void RetailPurchaseFormState::setUnitCostText(const QString& text)
@@ -280,9 +272,16 @@ bool RetailPurchaseFormState::save()
     m_supplierError = m_supplierName.trimmed().isEmpty()
                           ? tr(QStringLiteral("اسم المورد مطلوب"), QStringLiteral("Supplier name is required"))
                           : QString();
-    const qint64 quantity = quantityOf(m_quantityText);
-    m_quantityError = quantity > 0 ? QString()
-                                   : tr(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
+    // A blank field counts as 0; a text that is not a whole number is refused, never read as
+    // its digits alone.
+    const std::optional<qint64> typed = m_quantityText.trimmed().isEmpty() ? std::optional<qint64>(0) : tryParseWholeNumberText(m_quantityText);
+    const qint64 quantity = typed.value_or(0);
+    if (!typed)
+        m_quantityError = wholeNumberNote();
+    else if (quantity < 1)
+        m_quantityError = tr(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
+    else
+        m_quantityError.clear();
     const std::optional<double> cost = tryParseMoneyText(m_unitCostText);
     m_unitCostError = cost && *cost >= 0 ? QString() : tr(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost"));
     Q_EMIT errorsChanged();

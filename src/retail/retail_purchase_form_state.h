@@ -57,7 +57,7 @@ public:
     void setSupplierPhone(const QString& phone);
     QString invoiceNo() const { return m_invoiceNo; }
     QString quantityText() const { return m_quantityText; }
-    // Digits only.
+    // Kept as typed; a text that is not a whole number shows its note at once.
     void setQuantityText(const QString& text);
     QString unitCostText() const { return m_unitCostText; }
     // Typed money is rewritten as the money fields show it.
@@ -99,6 +99,8 @@ Q_SIGNALS:
 
 private:
     QString tr(const QString& ar, const QString& en) const;
+    // The note of a quantity that is not a whole number.
+    QString wholeNumberNote() const;
     const RetailProductModel* selectedProduct() const;
     void rebuildChoices();
     void applyProduct(const RetailProductModel& product, bool initial);

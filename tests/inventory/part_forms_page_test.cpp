@@ -222,6 +222,43 @@ TEST_P(PartForms, SaleFormShowsItsFiguresLiveAndClosesOnceSold)
     EXPECT_EQ(sale.buyerName, QStringLiteral("Karwan"));
 }
 
+TEST_P(PartForms, CountThatIsNotAWholeNumberStaysAsTypedShowsTheNoteAndIsNeverWritten)
+{
+    const QString note = tr("أدخل عدداً صحيحاً بالأرقام فقط", "Enter a whole number, digits only");
+    const qint64 id = addStock(QStringLiteral("Speaker"), 20, 4.0, QStringLiteral("Rafidain"));
+    workshop().loadData();
+
+    // A purchase of "5a.7" is no purchase of 57.
+    ASSERT_TRUE(call("openPurchase", double(id)));
+    type("quantityFieldInput", QStringLiteral("5a.7"));
+    EXPECT_EQ(text("quantityFieldInput"), QStringLiteral("5a.7"));
+    EXPECT_EQ(text("quantityFieldError"), note) << "shown while it is typed";
+    click("saveButton");
+    EXPECT_EQ(depth(), 2);
+    EXPECT_EQ(text("quantityFieldInput"), QStringLiteral("5a.7"));
+    EXPECT_EQ(text("quantityFieldError"), note);
+    EXPECT_EQ(rows("inventory_purchases"), 0);
+    EXPECT_EQ(stock(id), 20);
+    // Mended, the note goes as it is typed and the purchase is stored as typed.
+    type("quantityFieldInput", QStringLiteral("5"));
+    EXPECT_TRUE(text("quantityFieldError").isEmpty());
+    click("saveButton");
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(stock(id), 25);
+
+    // A sale of "1.5" is refused the same way.
+    ASSERT_TRUE(call("openSale", double(id)));
+    type("buyerFieldInput", QStringLiteral("Karwan"));
+    type("quantityFieldInput", QStringLiteral("1.5"));
+    EXPECT_EQ(text("quantityFieldError"), note);
+    click("saveButton");
+    EXPECT_EQ(depth(), 2);
+    EXPECT_EQ(text("quantityFieldInput"), QStringLiteral("1.5"));
+    EXPECT_EQ(text("quantityFieldError"), note);
+    EXPECT_EQ(rows("inventory_sales"), 0);
+    EXPECT_EQ(stock(id), 25);
+}
+
 TEST_P(PartForms, ReturnSheetStepsTheQuantityAndClosesWhenStored)
 {
     const qint64 id = addStock(QStringLiteral("Lens"), 6, 20.0);

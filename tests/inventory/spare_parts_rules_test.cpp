@@ -141,21 +141,6 @@ TEST(KnownCategories, OfferedNamesAreSortedWithoutBlanksOrRepeats)
     EXPECT_EQ(SpareParts::offeredCategoryNames(known), (QStringList{QStringLiteral("batteries"), QStringLiteral("Screens")}));
 }
 
-struct IntCase : NamedCase
-{
-    const char* text;
-    qint64 expected;
-};
-class FormNumbers : public ::testing::TestWithParam<IntCase> {};
-TEST_P(FormNumbers, KeepOnlyTheDigits)
-{
-    EXPECT_EQ(SpareParts::parseFormInt(QString::fromUtf8(GetParam().text)), GetParam().expected);
-}
-const IntCase kInts[] = {
-    {"Empty", "", 0}, {"Pasted", "1,234", 1234}, {"Minus", "-5", 5}, {"TooLong", "99999999999999999999", 0}, {"Spaces", " 12 ", 12},
-};
-INSTANTIATE_TEST_SUITE_P(Texts, FormNumbers, ::testing::ValuesIn(kInts), CaseName());
-
 InventorySaleModel sale(qint64 id, double total, double paid, qint64 quantity = 3, double profit = 30)
 {
     InventorySaleModel s;

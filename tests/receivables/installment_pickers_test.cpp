@@ -225,18 +225,19 @@ TEST_F(InstallmentDialog, ProductTitlesReferencesAndThePreview)
     dialog.setProductQuantities({{cable, 2}, {glass, 1}});
     EXPECT_EQ(dialog.sourceTitle(), QStringLiteral("Cable x2 + Glass"));
     EXPECT_EQ(dialog.sourceIdForPlan(), cable);
-    // "Save plan" waits for a name; a term that is no number counts as one month.
+    // "Save plan" waits for a name; a blank term counts as one month.
     EXPECT_FALSE(dialog.canSave());
     dialog.setCustomerName(QStringLiteral("  "));
     EXPECT_FALSE(dialog.canSave());
     dialog.setCustomerName(QStringLiteral("Sara"));
     EXPECT_TRUE(dialog.canSave());
-    dialog.setTermText(QStringLiteral("abc"));
+    dialog.setTermText(QString());
     EXPECT_EQ(dialog.buildDraft()->months, 1);
+    EXPECT_TRUE(dialog.termError().isEmpty());
     dialog.setTermText(QStringLiteral("999"));
     EXPECT_EQ(dialog.buildDraft()->months, 120);
     dialog.setTermText(QStringLiteral("٣"));  // Arabic-Indic three, as an Arabic keyboard types it
-    EXPECT_EQ(dialog.termText(), QStringLiteral("3"));
+    EXPECT_EQ(dialog.termText(), QStringLiteral("٣")) << "kept as typed";
     EXPECT_EQ(dialog.buildDraft()->months, 3);
     dialog.chooseMode(1);
     dialog.setPercentText(QStringLiteral("10"));
@@ -262,5 +263,47 @@ TEST_F(InstallmentDialog, ProductTitlesReferencesAndThePreview)
     EXPECT_TRUE(dialog.requestClose());
     EXPECT_FALSE(dialog.requestClose());
 }
+
+// A term that is not a whole number stays as typed, shows the note and draws no plan: "1.5"
+// is no term of 15 months, nor "abc" one of a month.
+struct TermCase : NamedCase
+{
+    const char* typed;
+    std::optional<qint64> months;
+};
+class InstallmentTerm : public InstallmentDialog, public ::testing::WithParamInterface<TermCase> {};
+
+TEST_P(InstallmentTerm, IsReadAsTypedOrRefusedWithTheNote)
+{
+    const qint64 cable = addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 5, 10);
+    ASSERT_TRUE(dialog.open());
+    dialog.setProductQuantities({{cable, 1}});
+    dialog.setCustomerName(QStringLiteral("Sara"));
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    dialog.setTermText(typed);
+    EXPECT_EQ(dialog.termText(), typed);
+    if (GetParam().months) {
+        ASSERT_TRUE(dialog.buildDraft());
+        EXPECT_EQ(dialog.buildDraft()->months, *GetParam().months);
+        EXPECT_TRUE(dialog.termError().isEmpty());
+        EXPECT_TRUE(dialog.canSave());
+    } else {
+        EXPECT_FALSE(dialog.buildDraft());
+        EXPECT_EQ(dialog.termError(), QStringLiteral("Enter a whole number, digits only"));
+        EXPECT_FALSE(dialog.canSave());
+        EXPECT_FALSE(dialog.save());
+        EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM installment_plans")), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, InstallmentTerm, ::testing::Values(
+    TermCase{"Digits", "6", 6},
+    TermCase{"Spaces", " 12 ", 12},
+    TermCase{"PersianDigits", "\u06F8", 8},
+    TermCase{"Fraction", "1.5", std::nullopt},
+    TermCase{"Letters", "abc", std::nullopt},
+    TermCase{"LettersAndDigits", "1a2", std::nullopt},
+    TermCase{"Minus", "-3", std::nullopt}),
+    CaseName());
 
 } // namespace

@@ -144,6 +144,55 @@ TEST_P(InstallmentPages, SavePlanWaitsForAValidPlanAndADoubleClickMakesOnePlan)
     EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
 }
 
+// A term typed as "1.5" stays in the field with the note under it, and Save stays shut: it is
+// no plan of 15 months.
+TEST_P(InstallmentPages, TermThatIsNotAWholeNumberShowsTheNoteAndMakesNoPlan)
+{
+    const qint64 cable = addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 5, 100);
+    ASSERT_TRUE(load()) << warnings();
+    click(find(QStringLiteral("createInstallmentButton")));
+    settle(60);
+    auto* dialog = loader->window()->contentItem()->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
+    if (!dialog)
+        dialog = root->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
+    ASSERT_TRUE(dialog);
+    dialog->setProductQuantities({{cable, 1}});
+    dialog->setCustomerName(QStringLiteral("Sara"));
+    settle();
+    QQuickItem* save = find(QStringLiteral("savePlanButton"));
+    ASSERT_TRUE(save && save->isEnabled());
+
+    QQuickItem* term = find(QStringLiteral("termFieldInput"));
+    ASSERT_TRUE(term);
+    term->forceActiveFocus();
+    QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(loader->window(), Qt::Key_Backspace);
+    for (const char c : {'1', '.', '5'})
+        QTest::keyClick(loader->window(), c);
+    settle();
+    EXPECT_EQ(term->property("text").toString(), QStringLiteral("1.5"));
+    QQuickItem* note = find(QStringLiteral("termFieldError"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->property("text").toString(), workshop().tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only")));
+    EXPECT_FALSE(save->isEnabled());
+    click(save);
+    EXPECT_EQ(count("installment_plans"), 0);
+
+    term->forceActiveFocus();
+    QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(loader->window(), Qt::Key_Backspace);
+    QTest::keyClick(loader->window(), '6');
+    settle();
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(save->isEnabled());
+    click(save);
+    settle(100);
+    ASSERT_EQ(workshop().installmentPlans().size(), 1u);
+    EXPECT_EQ(workshop().installmentPlans().front().months, 6);
+    EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
+}
+
 // The plan card's dialogs answered with their own buttons: Save records the suggested
 // payment, "Cancel plan" ends the plan and keeps its payments; their quiet buttons write nothing.
 TEST_P(InstallmentPages, PlanDialogsWriteWhatTheirButtonsAnswer)

@@ -404,6 +404,50 @@ TEST_F(Backoffice, TheFormChecksItsFieldsAndSavesOnTheChosenDay)
     EXPECT_EQ(form.supplierPhone(), QStringLiteral("0799")) << "a supplier without a phone keeps the typed one";
 }
 
+// The purchase quantity is kept as typed: a whole number is written as it is, anything else
+// shows the note at once and is refused by Save with nothing stored.
+struct PurchaseCountCase : NamedCase
+{
+    const char* typed;
+    std::optional<qint64> written;
+};
+class PurchaseCount : public Backoffice, public ::testing::WithParamInterface<PurchaseCountCase> {};
+
+TEST_P(PurchaseCount, IsWrittenAsTypedOrRefusedWithTheNote)
+{
+    const QString note = QStringLiteral("Enter a whole number, digits only");
+    const qint64 id = addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 20.0, 0.0);
+    workshop().loadData();
+    RetailPurchaseFormState form;
+    form.setOperations(&ops());
+    form.load(double(id));
+    form.setSupplierName(QStringLiteral("Gulf"));
+    form.setUnitCostText(QStringLiteral("3"));
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    form.setQuantityText(typed);
+    EXPECT_EQ(form.quantityText(), typed) << "no character is dropped";
+    EXPECT_EQ(form.quantityError() == note, !GetParam().written);
+    EXPECT_EQ(form.save(), GetParam().written.has_value());
+    EXPECT_EQ(form.quantityText(), typed);
+    if (GetParam().written) {
+        ASSERT_EQ(count("retail_supplier_purchases"), 1);
+        EXPECT_EQ(workshop().retailSupplierPurchases().front().quantity, *GetParam().written);
+        EXPECT_TRUE(form.quantityError().isEmpty());
+    } else {
+        EXPECT_EQ(form.quantityError(), note);
+        EXPECT_EQ(count("retail_supplier_purchases"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, PurchaseCount, ::testing::Values(
+    PurchaseCountCase{"Digits", "12", 12},
+    PurchaseCountCase{"Grouped", "1,000", 1000},
+    PurchaseCountCase{"ArabicIndicDigits", "\u0663", 3},
+    PurchaseCountCase{"LettersAndPoint", "5a.7", std::nullopt},
+    PurchaseCountCase{"Fraction", "2.5", std::nullopt},
+    PurchaseCountCase{"Minus", "-4", std::nullopt}),
+    CaseName());
+
 TEST_F(Backoffice, NoProductNoPurchaseForm)
 {
     EXPECT_FALSE(ops().canOpenPurchaseForm());

@@ -2,6 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "receivables/customer_figures.h"
 #include "receivables/installments/installment_operations.h"
@@ -119,14 +120,18 @@ void InstallmentDialogState::setCustomerPhone(const QString& text)
     Q_EMIT changed();
 }
 
-void InstallmentDialogState::setTermText(const QString& typed)
+void InstallmentDialogState::setTermText(const QString& text)
 {
-    // Typed with an Arabic keyboard too: the field takes every kind of digit.
-    const QString text = installmentTermDigits(typed);
     if (m_term == text)
         return;
     m_term = text;
     Q_EMIT changed();
+}
+
+QString InstallmentDialogState::termError() const
+{
+    return isRefusedWholeNumberText(m_term) ? wholeNumberMessage([this](const QString& ar, const QString& en) { return tr(ar, en); })
+                                            : QString();
 }
 
 void InstallmentDialogState::setPercentText(const QString& text)
@@ -358,10 +363,11 @@ qint64 InstallmentDialogState::sourceIdForPlan() const
 
 std::optional<InstallmentPlanDraft> InstallmentDialogState::buildDraft() const
 {
-    bool ok = false;
-    qint64 months = m_term.trimmed().toLongLong(&ok);
-    if (!ok)
-        months = 1;
+    // Typed with an Arabic keyboard too; a blank term is one month, and a text that is not a
+    // whole number draws no plan rather than one from its digits alone.
+    if (isRefusedWholeNumberText(m_term))
+        return std::nullopt;
+    const qint64 months = tryParseWholeNumberText(m_term).value_or(1);
     return buildInstallmentPlanDraft(m_mode, months, ::parseMoneyText(m_interest), sourceAmount(), ::parseMoneyText(m_percent));
 }
 

@@ -34,6 +34,8 @@ class InstallmentDialogState : public QObject
     Q_PROPERTY(QString customerName READ customerName WRITE setCustomerName NOTIFY changed)
     Q_PROPERTY(QString customerPhone READ customerPhone WRITE setCustomerPhone NOTIFY changed)
     Q_PROPERTY(QString termText READ termText WRITE setTermText NOTIFY changed)
+    // The note under the term while its text is not a whole number; no plan is drawn meanwhile.
+    Q_PROPERTY(QString termError READ termError NOTIFY changed)
     Q_PROPERTY(QString percentText READ percentText WRITE setPercentText NOTIFY changed)
     Q_PROPERTY(QString interestText READ interestText WRITE setInterestText NOTIFY changed)
     Q_PROPERTY(QString pickerButtonText READ pickerButtonText NOTIFY changed)
@@ -75,7 +77,9 @@ public:
     const QString& customerPhone() const { return m_phone; }
     void setCustomerPhone(const QString& text);
     const QString& termText() const { return m_term; }
+    // Kept as typed.
     void setTermText(const QString& text);
+    QString termError() const;
     const QString& percentText() const { return m_percent; }
     void setPercentText(const QString& text);
     const QString& interestText() const { return m_interest; }

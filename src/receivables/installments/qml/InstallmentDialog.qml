@@ -332,6 +332,7 @@ Dialog {
                     iconName: "calendar"
                     inputHints: Qt.ImhDigitsOnly
                     text: form.termText
+                    error: form.termError
                     onEdited: (text) => form.termText = text
                 }
 
