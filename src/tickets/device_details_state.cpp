@@ -2,6 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "reports/dashboard_counts.h"
@@ -464,13 +465,21 @@ void DeviceDetailsState::setPaymentAmountText(const QString& typed)
     Q_EMIT dialogChanged();
 }
 
+// The term is kept as typed: a text that is not a whole number shows the note under the field
+// and draws no plan, rather than having its digits glued together ("1.5" is not 15 months).
 void DeviceDetailsState::setTermText(const QString& typed)
 {
-    const QString text = installmentTermDigits(typed);
-    if (text == m_termText)
+    if (typed == m_termText)
         return;
-    m_termText = text;
+    m_termText = typed;
     Q_EMIT dialogChanged();
+}
+
+QString DeviceDetailsState::termError() const
+{
+    return isRefusedWholeNumberText(m_termText)
+               ? wholeNumberMessage([this](const QString& ar, const QString& en) { return tr(ar, en); })
+               : QString();
 }
 
 void DeviceDetailsState::setPercentText(const QString& typed)
@@ -504,10 +513,10 @@ void DeviceDetailsState::setInstallmentMode(int mode)
 
 std::optional<InstallmentPlanDraft> DeviceDetailsState::draft() const
 {
-    bool ok = false;
-    qint64 months = m_termText.trimmed().toLongLong(&ok);
-    if (!ok)
-        months = 1;
+    if (isRefusedWholeNumberText(m_termText))
+        return std::nullopt;
+    // An empty term is one month.
+    const qint64 months = tryParseWholeNumberText(m_termText).value_or(1);
     return buildInstallmentPlanDraft(m_mode, months, parseMoneyText(m_totalInterestText), m_dialogRemaining,
                                      parseMoneyText(m_percentText));
 }

@@ -56,6 +56,7 @@ class DeviceDetailsState : public QObject
     Q_PROPERTY(QString paymentAmountText READ paymentAmountText WRITE setPaymentAmountText NOTIFY dialogChanged)
     Q_PROPERTY(QString paymentError READ paymentError NOTIFY dialogChanged)
     Q_PROPERTY(QString termText READ termText WRITE setTermText NOTIFY dialogChanged)
+    Q_PROPERTY(QString termError READ termError NOTIFY dialogChanged)
     Q_PROPERTY(QString percentText READ percentText WRITE setPercentText NOTIFY dialogChanged)
     Q_PROPERTY(QString totalInterestText READ totalInterestText WRITE setTotalInterestText NOTIFY dialogChanged)
     Q_PROPERTY(int installmentMode READ installmentMode WRITE setInstallmentMode NOTIFY dialogChanged)
@@ -113,6 +114,7 @@ public:
     void setPaymentAmountText(const QString& text);
     QString paymentError() const { return m_paymentError; }
     QString termText() const { return m_termText; }
+    QString termError() const;
     void setTermText(const QString& text);
     QString percentText() const { return m_percentText; }
     void setPercentText(const QString& text);

@@ -514,8 +514,31 @@ const PreviewCase kPreviews[] = {
     {{"ZeroTermIsOneMonth"}, 0, "0", "0", "0", true, 0, 1000, 1000, 1},
     {{"LongTermIsHeldToTenYears"}, 0, "500", "0", "0", true, 0, 1000, 8.33, 120},
     {{"ArabicIndicTerm"}, 0, "٦", "0", "0", true, 0, 1000, 166.67, 6},
+    // A term that is not a whole number draws no plan, never its digits glued together.
+    {{"DecimalTermDrawsNoPlan"}, 0, "1.5", "0", "0", false, 0, 0, 0, 0},
+    {{"LettersInTheTermDrawNoPlan"}, 0, "5a", "0", "0", false, 0, 0, 0, 0},
+    {{"NegativeTermDrawsNoPlan"}, 0, "-3", "0", "0", false, 0, 0, 0, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Modes, InstallmentPreview, ::testing::ValuesIn(kPreviews), CaseName());
+
+TEST_F(TicketWork, ARefusedTermIsKeptAsTypedAndSaysWhyUntilMended)
+{
+    DeviceModel d = ticket(QStringLiteral("10000001"));
+    d.estimatedCost = 1000;
+    d = store(d);
+    auto state = page(d);
+    state->chooseStatus(3);
+    state->answerSettlement(DeviceDetailsState::InstallRemaining);
+    state->setTermText(QStringLiteral("1.5"));
+    EXPECT_EQ(state->termText(), QStringLiteral("1.5"));
+    EXPECT_EQ(state->termError(), QStringLiteral("Enter a whole number, digits only"));
+    state->confirmInstallment();
+    EXPECT_EQ(state->pendingDialog(), QStringLiteral("installment")) << "no plan is drawn from a refused term";
+    EXPECT_EQ(count(QStringLiteral("installment_plans")), 0);
+    state->setTermText(QStringLiteral("6"));
+    EXPECT_TRUE(state->termError().isEmpty());
+    EXPECT_TRUE(state->hasDraft());
+}
 
 TEST_F(TicketWork, SwitchingModesKeepsWhatWasTyped)
 {

@@ -12,18 +12,6 @@
 
 #include <algorithm>
 
-QString installmentTermDigits(const QString& typed)
-{
-    QString text;
-    for (const QChar c : typed) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            text += c;
-        else if (c.isDigit())
-            text += QChar(u'0' + c.digitValue());
-    }
-    return text;
-}
-
 std::optional<InstallmentPlanDraft> buildInstallmentPlanDraft(InstallmentCalculationMode mode, qint64 months,
                                                               double totalInterest, double baseAmount,
                                                               double percent)

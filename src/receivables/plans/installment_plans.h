@@ -24,10 +24,6 @@ struct InstallmentPlanDraft
 
 constexpr qint64 kMaxInstallmentMonths = 120;
 
-// A typed term as the digits 0-9 alone: Arabic-Indic and other digits become 0-9, anything
-// else is dropped.
-QString installmentTermDigits(const QString& typed);
-
 // None when the base rounds to 0.001 or less, or when a typed total interest is negative.
 // Months are held to 1..120; in percent mode the percent to 0..100. Reads nothing.
 std::optional<InstallmentPlanDraft> buildInstallmentPlanDraft(InstallmentCalculationMode mode, qint64 months,

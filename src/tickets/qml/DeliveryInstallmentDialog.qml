@@ -34,6 +34,7 @@ TicketDialog {
         iconName: "calendar"
         inputMethodHints: Qt.ImhDigitsOnly
         text: root.details.termText
+        error: root.details.termError
         onEdited: (t) => root.details.termText = t
     }
     RowLayout {
