@@ -1,6 +1,7 @@
 #include "shell/desktop_shell_layout.h"
 
 #include "shell/shell_entries.h"
+#include "shell/shell_first_run.h"
 #include "support/workshop_fixture.h"
 #include "support/qml_loader.h"
 #include "support/looks.h"
@@ -28,15 +29,8 @@ class ShellViewBase : public WorkshopFixture
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
-        workshop().saveSetting(Setting::startupHintShownAtMs, 1);
-        workshop().saveSetting(Setting::officialPagePromptShownAtMs, 1);
+        prepareShellFirstRun(workshop());
     }
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

@@ -30,6 +30,7 @@
 #include "reports/printed/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/engine/scan_feedback.h"
+#include "shell/shell_first_run.h"
 #include "retail/retail_operations.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
@@ -155,15 +156,8 @@ class FullShellFixture : public WorkshopFixture
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
-        workshop().saveSetting(Setting::startupHintShownAtMs, 1);
-        workshop().saveSetting(Setting::officialPagePromptShownAtMs, 1);
+        prepareShellFirstRun(workshop());
         composition = std::make_unique<FullComposition>(workshop(), path(QStringLiteral("shared-receipts")));
     }
     void TearDown() override
