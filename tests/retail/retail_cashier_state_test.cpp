@@ -179,6 +179,8 @@ protected:
         percent.code = QStringLiteral("PCT10");
         percent.discountType = QStringLiteral("percent");
         percent.discountValue = 10;
+        // Usable today, so the sale can spend a use of the one applied.
+        fixed.expiresAt = percent.expiresAt = clock.nowMs() + 86'400'000;
         for (const DiscountCouponModel& c : {fixed, percent})
             insertRow(db(), Schema::table(u"discount_coupons"), c.toMap());
         workshop().loadData();
@@ -199,15 +201,19 @@ protected:
                     return RetailCouponOffer{c, value, amount(c, value)};
             return std::nullopt;
         };
-        ops().couponHooks().markDiscountCouponUsed = [this](const DiscountCouponModel& c, bool) {
-            markedIds.push_back(*c.id);
-            return true;
-        };
+    }
+
+    // The ids of the coupons with a use spent, as the store holds them.
+    std::vector<qint64> markedIds()
+    {
+        std::vector<qint64> ids;
+        for (const SqlRow& row : db().query(QStringLiteral("SELECT id FROM discount_coupons WHERE usedCount > 0 ORDER BY id")))
+            ids.push_back(row.value(0).toInteger());
+        return ids;
     }
 
     DiscountCouponModel fixed;
     DiscountCouponModel percent;
-    std::vector<qint64> markedIds;
 };
 
 TEST_F(CashierCoupons, FixedCouponFollowsTheCartAndClearsWhenItEmpties)
@@ -266,7 +272,7 @@ TEST_F(CashierCoupons, ARecordedSaleMarksTheAppliedCouponOnceAndClearsTheCashier
     QSignalSpy done(&cashier, &RetailCashierState::saleCompleted);
     ASSERT_TRUE(cashier.confirmCheckout());
     EXPECT_EQ(done.count(), 1);
-    EXPECT_EQ(markedIds, std::vector<qint64>{1});
+    EXPECT_EQ(markedIds(), std::vector<qint64>{1});
     EXPECT_TRUE(cashier.cartEmpty());
     EXPECT_EQ(cashier.customerPhone(), QString());
     EXPECT_EQ(cashier.lastReceiptNo(), workshop().retailSales().front().receiptNo);
