@@ -279,6 +279,33 @@ TEST_F(CashierCoupons, ARecordedSaleMarksTheAppliedCouponOnceAndClearsTheCashier
     EXPECT_DOUBLE_EQ(workshop().retailSales().front().total, 0.0);
 }
 
+// The checkout's figures and the stored sale come from one rule, also for a price kept with
+// more than two decimals (an older import): the cashier never shows one total and stores
+// another.
+TEST_F(Cashier, TheCheckoutShowsTheMoneyTheSaleStores)
+{
+    const qint64 adapter = addProduct(QStringLiteral("Adapter"), QStringLiteral("333"), 5, 3.335, 1.115);
+    workshop().loadData();
+    for (int i = 0; i < 3; ++i)
+        cashier.addProduct(double(adapter));
+    cashier.addProduct(double(cable));
+    cashier.setPercentMode(true);
+    cashier.setDiscountInput(QStringLiteral("12.5"));
+    const double subtotal = cashier.cartSubtotal();
+    const double discount = cashier.discountValue();
+    const double total = cashier.cartFinalTotal();
+    const double profit = cashier.cartProfit();
+    cashier.setPaidInput(QString());
+    ASSERT_TRUE(cashier.confirmCheckout());
+    ASSERT_EQ(workshop().retailSales().size(), 1u);
+    const RetailSaleModel& stored = workshop().retailSales().front();
+    EXPECT_DOUBLE_EQ(stored.subtotal, subtotal);
+    EXPECT_DOUBLE_EQ(stored.discount, discount);
+    EXPECT_DOUBLE_EQ(stored.total, total);
+    EXPECT_DOUBLE_EQ(stored.profit, profit);
+    EXPECT_DOUBLE_EQ(stored.paidAmount, total);
+}
+
 TEST_F(Cashier, PaidAboveTotalStaysInTheSheetAndCreditNeedsACustomer)
 {
     cashier.addProduct(double(charger));
