@@ -320,7 +320,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
             m_workshop.showSnack(noticeTitle, tr(QStringLiteral("أحد المنتجات لم يعد موجوداً في المخزون"),
                                                  QStringLiteral("One of the products is no longer in stock list")));
         else if (code == kCouponNotUsableCode && dynamic_cast<const StoreError*>(&e))
-            showCouponNotUsable(m_workshop);  // its last use was spent meanwhile
+            refuseCouponSpentMeanwhile(m_workshop);  // its last use was spent meanwhile
         else if (const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, code))
             m_workshop.showSnack(errorTitle, *common);
         else

@@ -242,7 +242,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
         }
         if (e.code() == kCouponNotUsableCode) {
             // Its last use was spent by another writer after the form read it.
-            showCouponNotUsable(w);
+            refuseCouponSpentMeanwhile(w);
             return false;
         }
         if (e.code() == u"DEVICE_NOT_FOUND") {

@@ -13,6 +13,16 @@ void showCouponNotUsable(WorkshopController& workshop)
                        workshop.tr(QStringLiteral("الكوبون غير قابل للاستخدام الآن"), QStringLiteral("Coupon is not usable now")));
 }
 
+void refuseCouponSpentMeanwhile(WorkshopController& workshop)
+{
+    try {
+        workshop.loadData();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after a coupon refusal failed:" << e.what();
+    }
+    showCouponNotUsable(workshop);
+}
+
 bool spendCouponAlongside(WorkshopController& workshop, const DiscountCouponModel& coupon, qint64 nowMs,
                           WriteAlongside& alongside)
 {
@@ -48,7 +58,7 @@ bool markDiscountCouponUsed(WorkshopController& workshop, const DiscountCouponMo
         qWarning().noquote() << "Marking a coupon used refused:" << e.code();
         if (showSnack) {
             if (e.code() == kCouponNotUsableCode)
-                showCouponNotUsable(workshop);
+                refuseCouponSpentMeanwhile(workshop);
             else
                 workshop.showSnack(workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                                    workshop.tr(QStringLiteral("تعذر تحديث الكوبون"), QStringLiteral("Could not update coupon"))

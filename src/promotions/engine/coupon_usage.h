@@ -20,6 +20,9 @@ bool markDiscountCouponUsed(WorkshopController& workshop, const DiscountCouponMo
 bool spendCouponAlongside(WorkshopController& workshop, const DiscountCouponModel& coupon, qint64 nowMs,
                           WriteAlongside& alongside);
 
-// The coupon's notice for a write the store refused with kCouponNotUsableCode (its last use
-// was spent meanwhile, or it is gone): "Coupon is not usable now".
+// The coupon's notice, "Coupon is not usable now".
 void showCouponNotUsable(WorkshopController& workshop);
+// A write the store refused with kCouponNotUsableCode (the coupon's last use was spent by
+// another writer since the lists were read, or it is gone): the lists are read again, so the
+// page no longer offers it, and the coupon's notice is shown.
+void refuseCouponSpentMeanwhile(WorkshopController& workshop);

@@ -189,6 +189,7 @@ TEST_P(CouponWrites, AUseSpentByAnotherWriterMeanwhileRefusesTheWholeWrite)
     EXPECT_EQ(rows(), before) << "no ticket, sale, customer or stock of the refused write";
     EXPECT_EQ(usedCount(coupon), 1) << "the other writer's use, counted once";
     EXPECT_EQ(store().getSettings().value(QStringLiteral("localDataVersionMs")), versionBefore);
+    EXPECT_EQ(workshop().discountCoupons().front().usedCount, 1) << "the page reads the spent coupon again";
     EXPECT_FALSE(workshop().isBusy());
 }
 
