@@ -22,15 +22,27 @@
 
 class QIODevice;
 
-// Settings rows that ride in a write's own commit without being part of the write: they
-// are written last, in a savepoint of their own. Refused, they alone are rolled back, the
-// write still commits, and `failure` says why, so a caller can tell it apart from the write
-// itself. A failure that ends the whole transaction still fails the write, with nothing kept.
-struct SettingsAlongside
+// What rides in a store write's own transaction beside its rows, so that a change and its side
+// rows reach the disk in one commit or not at all:
+// - `couponId`: one use of that coupon, spent first (useDiscountCoupon): a coupon used up
+//   meanwhile, or gone, refuses the whole write with kCouponNotUsableCode;
+// - `counters`: settings rows that are part of the write (a counter drawn for it): refused,
+//   the whole write is refused;
+// - `rows`: settings rows that ride apart (the data version): written last, in a savepoint of
+//   their own. Refused, they alone are rolled back, the write still commits, and `failure`
+//   says why, so a caller can tell it apart from the write itself. A failure that ends the
+//   whole transaction still fails the write, with nothing kept.
+struct WriteAlongside
 {
+    std::optional<qint64> couponId;
+    qint64 couponUsedAt = 0;  // the coupon's update time
+    std::vector<std::pair<QString, QString>> counters;
     std::vector<std::pair<QString, QString>> rows;
     std::optional<QString> failure;
 };
+
+// The refusal of a write whose coupon has no use left (or is gone) when the write runs.
+inline const QString kCouponNotUsableCode = QStringLiteral("DISCOUNT_COUPON_NOT_USABLE");
 
 // The one local store: a single SQLite file in "databases" under the application-support
 // folder, opened once on first use and kept open for the life of the process.
@@ -106,10 +118,11 @@ public:
     // `customerPhone` (upsertCustomer) when it is not empty. RETAIL_SALE_ITEMS_EMPTY,
     // RETAIL_SALE_ITEM_INVALID, RETAIL_PRODUCT_NOT_FOUND, RETAIL_STOCK_INSUFFICIENT or a
     // store error, and nothing is kept. The lines' saleId and the header's id are ignored.
-    // Answers the new sale id. `alongside` rides in the same commit, apart (see
-    // SettingsAlongside), so the sale and its data version reach the disk together.
+    // Answers the new sale id. `alongside` rides in the same commit (see WriteAlongside): its
+    // coupon use before the header, its data version after the customer, so the sale, the
+    // coupon it spent and its data version reach the disk together.
     qint64 insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
-                                           SettingsAlongside* alongside = nullptr);
+                                           WriteAlongside* alongside = nullptr);
     // The product form's writes, each in one transaction with the settings rows beside it (a
     // stock-code counter drawn for the row). The insert answers the new id; the update
     // writes the quantity only when `writeQuantity` (the form changed it), so a sale made
@@ -125,6 +138,13 @@ public:
     // ("INVENTORY_OUT_OF_STOCK:" + its id) and nothing of the ticket or the stock is kept.
     // Answers the new row id.
     qint64 insertDeviceTakingStock(const DeviceModel& device, const std::vector<qint64>& itemIds, qint64 stockUpdatedAt);
+    // A ticket save in one transaction: the coupon use and counters of `alongside`, the
+    // customer of the ticket (upsertCustomer), for a new ticket one unit off each item of
+    // `itemIds` as insertDeviceTakingStock takes it, the ticket row (inserted when it has no
+    // id, else updated by its id: DEVICE_NOT_FOUND when that row is gone), then the rows of
+    // `alongside` apart. Any refusal keeps nothing. Answers the ticket's row id.
+    qint64 saveDeviceWithCustomer(const DeviceModel& device, const std::vector<qint64>& itemIds, qint64 stockUpdatedAt,
+                                  WriteAlongside* alongside = nullptr);
     // The customer of `phone` (as given) with its tickets and their payments; answers the
     // number of tickets deleted.
     int deleteCustomerWithDevices(const QString& phone);
@@ -134,8 +154,9 @@ public:
     // transaction: DEVICE_NOT_FOUND:<id> for a ticket that is not stored, and nothing is kept.
     void insertDevicePaymentsBatch(const std::vector<DevicePaymentModel>& payments, qint64 timeMs);
     // One ticket with its payments (those of collection receipts too), in one transaction:
-    // the payments first, then the ticket row. Answers the number of ticket rows deleted.
-    int deleteDeviceById(qint64 id);
+    // the payments first, then the ticket row, then the rows of `alongside` (see
+    // WriteAlongside). Answers the number of ticket rows deleted.
+    int deleteDeviceById(qint64 id, WriteAlongside* alongside = nullptr);
     // A new plan row from the record's map without its id (abort on a conflict).
     qint64 insertInstallmentPlan(const InstallmentPlanModel& plan);
     int updateInstallmentPlan(const InstallmentPlanModel& plan);
@@ -147,6 +168,19 @@ public:
     int deleteDiscountCouponById(qint64 id);
     // Every column of the coupon's row by its id (abort on a conflict); answers the rows changed.
     int updateDiscountCoupon(const DiscountCouponModel& coupon);
+    // One more use of the stored coupon, relative and guarded (never a count read earlier): it
+    // rises by one while it is below the coupon's limit, with `timeMs` as its update time.
+    // kCouponNotUsableCode when no row changed (used up meanwhile or gone). No transaction of
+    // its own: callers put it in theirs (WriteAlongside).
+    void useDiscountCoupon(qint64 couponId, qint64 timeMs);
+    // useDiscountCoupon on its own, in one transaction with the rows of `alongside`.
+    void markDiscountCouponUsed(qint64 couponId, qint64 timeMs, WriteAlongside* alongside = nullptr);
+    // The steps of `alongside` that are part of a write, inside the caller's open transaction
+    // and before the write's rows: the coupon use, then the counters.
+    void writeLeadingAlongside(const WriteAlongside& alongside);
+    // The rows of `alongside` that ride apart, last in the caller's open transaction, in a
+    // savepoint (see WriteAlongside).
+    void writeTrailingAlongside(WriteAlongside& alongside);
     int deleteRaffleCampaignById(qint64 id);
     // Deletes an assembly and returns its stock: ASSEMBLY_NOT_FOUND, or a code of
     // revertInventoryAssemblyInTxn.

@@ -76,12 +76,15 @@ CustomerDeletion deleteCustomerAndTickets(AppDatabase& store, std::optional<qint
     return result;
 }
 
-void insertCollectionPayments(AppDatabase& store, const std::vector<DevicePaymentModel>& payments, qint64 timeMs)
+void insertCollectionPayments(AppDatabase& store, const std::vector<DevicePaymentModel>& payments, qint64 timeMs,
+                              WriteAlongside* alongside)
 {
     if (payments.empty())
         return;
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
+    if (alongside)
+        store.writeLeadingAlongside(*alongside);
     QStringList numbers;
     for (const DevicePaymentModel& p : payments)
         if (!p.receiptNo.trimmed().isEmpty() && !numbers.contains(p.receiptNo.trimmed()))
@@ -111,6 +114,8 @@ void insertCollectionPayments(AppDatabase& store, const std::vector<DevicePaymen
         left = std::max(0.0, left - p.amount);
     }
     insertDevicePaymentRows(db, payments, timeMs);
+    if (alongside)
+        store.writeTrailingAlongside(*alongside);
     transaction.commit();
 }
 

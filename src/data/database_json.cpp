@@ -17,6 +17,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 using Json = nlohmann::ordered_json;
 
 namespace DatabaseJson {

@@ -4,6 +4,8 @@
 #include "data/record_columns.h"
 #include "data/record_fields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const RecordColumn<InventoryItemModel> kInventoryItemColumns[] = {

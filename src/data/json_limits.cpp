@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -127,7 +129,7 @@ JsonParseResult parseJsonWithinDepthAt(std::string_view text)
     Json result;
     DepthLimitedBuilder builder(result, true, true);
     if (Json::sax_parse(text.begin(), text.end(), &builder)) {
-        outcome.document = std::move(result);
+        outcome.document = std::make_unique<Json>(std::move(result));
         return outcome;
     }
     outcome.tooDeep = builder.tooDeep();

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,10 +25,11 @@ struct JsonPathStep
     std::size_t position = 0;  // 0: the step is the member `key`
 };
 
-// A parse that says why and where it stopped.
+// A parse that says why and where it stopped. The document is held by pointer so that this
+// header needs JSON's declarations only.
 struct JsonParseResult
 {
-    std::optional<nlohmann::ordered_json> document;
+    std::unique_ptr<nlohmann::ordered_json> document;
     bool tooDeep = false;            // stopped at the nesting limit (else a syntax fault)
     std::string error;               // the parser's message when it is a syntax fault
     std::vector<JsonPathStep> path;  // where the parse stopped

@@ -6,6 +6,8 @@
 #include "data/record_fields.h"
 #include "platform/clock.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const RecordColumn<DiscountCouponModel> kDiscountCouponColumns[] = {

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 QString kindName(const SqlValue& v)

@@ -46,12 +46,14 @@ EarlierReturns earlierReturns(SqlConnection& db, qint64 saleId)
 namespace RetailSaleStore {
 
 StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vector<RetailSaleReturnItemModel>& lines,
-                                              const RetailSaleReturnModel& request, SettingsAlongside* alongside)
+                                              const RetailSaleReturnModel& request, WriteAlongside* alongside)
 {
     if (lines.empty())
         throw StoreError(QStringLiteral("RETAIL_RETURN_ITEMS_EMPTY"));
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
+    if (alongside)
+        store.writeLeadingAlongside(*alongside);
     const RetailSaleModel sale = storedSale(db, request.saleId);
     const qint64 saleId = *sale.id;
 
@@ -119,7 +121,7 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
     }
     stored.lines = std::move(figures.lines);
     if (alongside)
-        writeSettingsAlongside(db, *alongside);
+        store.writeTrailingAlongside(*alongside);
     transaction.commit();
     return stored;
 }

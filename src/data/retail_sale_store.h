@@ -6,7 +6,7 @@
 
 class AppDatabase;
 class SqlConnection;
-struct SettingsAlongside;
+struct WriteAlongside;
 
 // The writes on a recorded retail sale: its returns and its later payments. Each is one
 // transaction over the stored rows (never the loaded lists), refused with its code
@@ -25,15 +25,10 @@ struct StoredReturn
     RetailSaleReturnModel header;
     std::vector<RetailSaleReturnItemModel> lines;
 };
-// `alongside` rides in the same commit, apart (see SettingsAlongside): the return and its
+// `alongside` rides in the same commit, apart (see WriteAlongside): the return and its
 // data version reach the disk together.
 StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vector<RetailSaleReturnItemModel>& lines,
-                                              const RetailSaleReturnModel& request, SettingsAlongside* alongside = nullptr);
-
-// The rows of `alongside` in a savepoint of the open transaction. A refusal rolls back the
-// savepoint alone and is noted; an error that ended the whole transaction goes on up, so
-// the write it rode with is not reported as kept.
-void writeSettingsAlongside(SqlConnection& db, SettingsAlongside& alongside);
+                                              const RetailSaleReturnModel& request, WriteAlongside* alongside = nullptr);
 
 // Raises the stored sale's paid amount by `amount` (rounded to cents) while that stays within
 // what the stored sale and its returns still owe (+0.001); RETAIL_SALE_NOT_FOUND when the sale

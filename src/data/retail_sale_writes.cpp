@@ -1,6 +1,5 @@
 #include "data/app_database.h"
 
-#include "data/retail_sale_store.h"
 #include "data/row_writes.h"
 #include "data/store_error.h"
 #include "platform/clock.h"
@@ -17,30 +16,15 @@ void writeSettingRows(SqlConnection& db, const std::vector<std::pair<QString, QS
 
 } // namespace
 
-void RetailSaleStore::writeSettingsAlongside(SqlConnection& db, SettingsAlongside& alongside)
-{
-    if (alongside.rows.empty())
-        return;
-    db.exec(QStringLiteral("SAVEPOINT settings_alongside"));
-    try {
-        writeSettingRows(db, alongside.rows);
-        db.exec(QStringLiteral("RELEASE settings_alongside"));
-    } catch (const std::exception& e) {
-        if (!db.inTransaction())
-            throw;
-        alongside.failure = e.what();  // the caller reports it, beside the write it rode with
-        db.exec(QStringLiteral("ROLLBACK TO settings_alongside"));
-        db.exec(QStringLiteral("RELEASE settings_alongside"));
-    }
-}
-
 qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
-                                                    SettingsAlongside* alongside)
+                                                    WriteAlongside* alongside)
 {
     if (items.empty())
         throw StoreError(QStringLiteral("RETAIL_SALE_ITEMS_EMPTY"));
     SqlConnection& db = database();
     SqlTransaction transaction(db);
+    if (alongside)
+        writeLeadingAlongside(*alongside);
 
     QSet<qint64> seen;
     SqlStatement exists(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ?"));
@@ -84,7 +68,7 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
     if (!sale.customerPhone.isEmpty())
         upsertCustomer(sale.customerName, sale.customerPhone);
     if (alongside)
-        RetailSaleStore::writeSettingsAlongside(db, *alongside);
+        writeTrailingAlongside(*alongside);
     transaction.commit();
     return saleId;
 }

@@ -65,18 +65,53 @@ qint64 AppDatabase::insertDeviceTakingStock(const DeviceModel& device, const std
     return rowId;
 }
 
+qint64 AppDatabase::saveDeviceWithCustomer(const DeviceModel& device, const std::vector<qint64>& itemIds,
+                                           qint64 stockUpdatedAt, WriteAlongside* alongside)
+{
+    SqlConnection& db = database();
+    SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
+    SqlTransaction transaction(db);
+    if (alongside)
+        writeLeadingAlongside(*alongside);
+    upsertCustomer(device.customerName, device.customerPhone);
+    qint64 rowId = 0;
+    if (device.id) {
+        if (updateRow(db, Schema::table(u"devices"), withoutId(device.toMap()), SqlValue(*device.id)) == 0)
+            throw StoreError(QStringLiteral("DEVICE_NOT_FOUND"));
+        rowId = *device.id;
+    } else {
+        // Relative and guarded, as insertDeviceTakingStock takes them.
+        for (qint64 id : itemIds) {
+            try {
+                takeInventoryStock(id, 1, stockUpdatedAt);
+            } catch (const StoreError&) {
+                throw StoreError(QStringLiteral("INVENTORY_OUT_OF_STOCK:%1").arg(id));
+            }
+        }
+        rowId = insertRow(db, Schema::table(u"devices"), withoutId(device.toMap()));
+    }
+    if (alongside)
+        writeTrailingAlongside(*alongside);
+    transaction.commit();
+    return rowId;
+}
+
 int AppDatabase::updateDiscountCoupon(const DiscountCouponModel& coupon)
 {
     const SqlValue id = coupon.id ? SqlValue(*coupon.id) : SqlValue();
     return updateRow(database(), Schema::table(u"discount_coupons"), withoutId(coupon.toMap()), id);
 }
 
-int AppDatabase::deleteDeviceById(qint64 id)
+int AppDatabase::deleteDeviceById(qint64 id, WriteAlongside* alongside)
 {
     SqlConnection& db = database();
     SqlTransaction transaction(db);
+    if (alongside)
+        writeLeadingAlongside(*alongside);
     db.execute(QStringLiteral("DELETE FROM device_payments WHERE deviceId = ?"), {id});
     const int deleted = db.execute(QStringLiteral("DELETE FROM devices WHERE id = ?"), {id});
+    if (alongside)
+        writeTrailingAlongside(*alongside);
     transaction.commit();
     return deleted;
 }

@@ -8,6 +8,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace {

@@ -4,7 +4,7 @@
 #include "receivables/debts/installment_progress.h"
 
 #include <QCoro/QCoroTask>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QString>
 

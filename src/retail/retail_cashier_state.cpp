@@ -5,6 +5,7 @@
 #include "promotions/engine/coupon_engine.h"
 #include "retail/engine/retail_codes.h"
 #include "retail/engine/retail_sale_figures.h"
+#include "retail/engine/retail_sale_totals.h"
 
 #include <QtCore/QDebug>
 
@@ -20,6 +21,18 @@ const QString kPurchasesTarget = QStringLiteral("purchases");
 bool isPercentCoupon(const DiscountCouponModel& coupon)
 {
     return coupon.discountType.trimmed().toLower() == u"percent";
+}
+
+// The cart's money by the rule the sale is written with.
+RetailSaleTotals::Totals cartTotals(const RetailCartModel* cart, double discount)
+{
+    std::vector<RetailSaleTotals::CartLine> lines;
+    if (cart) {
+        lines.reserve(cart->lines().size());
+        for (const RetailCartLine& l : cart->lines())
+            lines.push_back({&l.product, l.quantity});
+    }
+    return RetailSaleTotals::saleTotals(lines, discount, 0.0);
 }
 
 } // namespace
@@ -158,20 +171,12 @@ bool RetailCashierState::cartEmpty() const
 
 double RetailCashierState::cartSubtotal() const
 {
-    double sum = 0.0;
-    if (m_cart)
-        for (const RetailCartLine& l : m_cart->lines())
-            sum += l.product.sellPrice * double(l.quantity);
-    return sum;
+    return cartTotals(m_cart.get(), 0.0).subtotal;
 }
 
 double RetailCashierState::cartCostTotal() const
 {
-    double sum = 0.0;
-    if (m_cart)
-        for (const RetailCartLine& l : m_cart->lines())
-            sum += l.product.costPrice * double(l.quantity);
-    return sum;
+    return cartTotals(m_cart.get(), 0.0).costTotal;
 }
 
 double RetailCashierState::discountValue() const
@@ -181,21 +186,17 @@ double RetailCashierState::discountValue() const
         return 0.0;
     if (!m_percentMode)
         return roundMoney(value);
-    const double subtotal = cartSubtotal();
-    if (subtotal <= 0)
-        return 0.0;
-    return roundMoney(subtotal * std::clamp(value, 0.0, 100.0) / 100.0);
+    return RetailSaleTotals::percentDiscount(cartSubtotal(), value);
 }
 
 double RetailCashierState::cartFinalTotal() const
 {
-    const double total = cartSubtotal() - discountValue();
-    return total > 0 ? roundMoney(total) : 0.0;
+    return cartTotals(m_cart.get(), discountValue()).total;
 }
 
 double RetailCashierState::cartProfit() const
 {
-    return roundMoney(cartFinalTotal() - cartCostTotal());
+    return cartTotals(m_cart.get(), discountValue()).profit;
 }
 
 double RetailCashierState::effectivePaidAmount() const

@@ -15,6 +15,7 @@
 #include "promotions/engine/coupon_engine.h"
 #include "promotions/engine/coupon_usage.h"
 #include "retail/engine/retail_sale_figures.h"
+#include "retail/engine/retail_sale_totals.h"
 #include "retail/engine/scan_feedback.h"
 
 #include <QtCore/QDebug>
@@ -72,9 +73,6 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
     };
     m_couponHooks.discountAmountForCoupon = [](const DiscountCouponModel& coupon, double amount) {
         return ::discountAmountForCoupon(coupon, amount);
-    };
-    m_couponHooks.markDiscountCouponUsed = [this](const DiscountCouponModel& coupon, bool showSnack) {
-        return ::markDiscountCouponUsed(m_workshop, coupon, showSnack);
     };
     // Each derived read goes stale with its own tables only: a sale changes the products'
     // stock, its lines and the sales, but a search index need not count sold units again.
@@ -245,29 +243,14 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         found.push_back(&*it);
     }
 
-    std::vector<RetailSaleItemModel> lines;
-    qint64 itemsCount = 0;
-    double totalSum = 0.0;
-    double costSum = 0.0;
-    for (size_t i = 0; i < quantities.size(); ++i) {
-        const RetailProductModel& p = *found[i];
-        RetailSaleItemModel line;
-        line.productId = *p.id;
-        line.productName = p.name;
-        line.productSku = p.sku;
-        line.quantity = quantities[i].second;
-        line.sellPrice = roundMoney(p.sellPrice);
-        line.costPrice = roundMoney(p.costPrice);
-        line.lineTotal = roundMoney(line.sellPrice * double(line.quantity));
-        line.lineCost = roundMoney(double(line.quantity) * line.costPrice);
-        line.lineProfit = roundMoney(line.lineTotal - line.lineCost);
-        line.createdAt = saleTime;
-        itemsCount += line.quantity;
-        totalSum += line.lineTotal;
-        costSum += line.lineCost;
-        lines.push_back(line);
-    }
-    if (lines.empty() || itemsCount <= 0) {
+    std::vector<RetailSaleTotals::CartLine> cartLines;
+    cartLines.reserve(quantities.size());
+    for (size_t i = 0; i < quantities.size(); ++i)
+        cartLines.push_back({found[i], quantities[i].second});
+    // The figures the cashier showed, by the same rule.
+    const RetailSaleTotals::Totals totals = RetailSaleTotals::saleTotals(cartLines, discountArg, paidArg, saleTime);
+    const std::vector<RetailSaleItemModel>& lines = totals.lines;
+    if (lines.empty() || totals.itemsCount <= 0) {
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تجهيز عناصر البيع"), QStringLiteral("Could not prepare sale items")));
         return std::nullopt;
     }
@@ -275,15 +258,10 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         if (OperationSupport::refuseUnstorableMoney(m_workshop, {line.lineTotal, line.lineCost, line.lineProfit}))
             return std::nullopt;
     }
-    if (OperationSupport::refuseUnstorableMoney(m_workshop, {totalSum, costSum, discountArg, paidArg}))
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {totals.subtotal, totals.costTotal, discountArg, paidArg}))
         return std::nullopt;
-
-    const double subtotal = roundMoney(totalSum);
-    const double costTotal = roundMoney(costSum);
-    const double discount = discountArg < 0 ? 0.0 : roundMoney(discountArg);
-    const double total = subtotal - discount > 0 ? roundMoney(subtotal - discount) : 0.0;
-    const double paid = roundMoney(std::clamp(paidArg, 0.0, total));
-    const double profit = roundMoney(total - costTotal);
+    const double total = totals.total;
+    const double paid = totals.paid;
 
     const QString phone = m_workshop.normalizePhoneNumber(customerPhone);
     QString name = customerName.trimmed();
@@ -305,30 +283,33 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
 
     BusyScope busy(m_workshop);
     RetailSaleModel sale;
-    // The data version rides in the sale's own commit, so the sale is never on disk without
-    // it; refused on its own, it is told apart below and the sale is kept.
-    SettingsAlongside version;
+    // The applied coupon's use and the data version ride in the sale's own commit, so the
+    // sale is never on disk without them; the version, refused on its own, is told apart
+    // below and the sale is kept.
+    WriteAlongside alongside;
+    if (coupon && !spendCouponAlongside(m_workshop, *coupon, saleTime, alongside))
+        return std::nullopt;
     try {
-        version.rows.push_back(m_workshop.localDataVersionRow(saleTime));
+        alongside.rows.push_back(m_workshop.localDataVersionRow(saleTime));
     } catch (const std::exception& e) {
-        version.failure = describe(e);
+        alongside.failure = describe(e);
     }
     try {
         sale.receiptNo = generateRetailSaleReceiptNo();
         sale.customerName = name;
         sale.customerPhone = phone;
-        sale.itemsCount = itemsCount;
-        sale.subtotal = subtotal;
-        sale.discount = discount;
+        sale.itemsCount = totals.itemsCount;
+        sale.subtotal = totals.subtotal;
+        sale.discount = totals.discount;
         sale.total = total;
         sale.paidAmount = paid;
-        sale.costTotal = costTotal;
-        sale.profit = profit;
+        sale.costTotal = totals.costTotal;
+        sale.profit = totals.profit;
         sale.note = note.trimmed();
         sale.createdAt = saleTime;
         // The customer is written inside the same transaction: a sale is never kept without
         // the customer its debt belongs to.
-        sale.id = m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &version);
+        sale.id = m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &alongside);
     } catch (const std::exception& e) {
         const QString code = describe(e);
         qWarning().noquote() << "Retail sale refused:" << code;
@@ -338,6 +319,8 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         else if (code == u"RETAIL_PRODUCT_NOT_FOUND")
             m_workshop.showSnack(noticeTitle, tr(QStringLiteral("أحد المنتجات لم يعد موجوداً في المخزون"),
                                                  QStringLiteral("One of the products is no longer in stock list")));
+        else if (code == kCouponNotUsableCode && dynamic_cast<const StoreError*>(&e))
+            refuseCouponSpentMeanwhile(m_workshop);  // its last use was spent meanwhile
         else if (const std::optional<QString> common = OperationSupport::commonStoreRefusal(m_workshop, code))
             m_workshop.showSnack(errorTitle, *common);
         else
@@ -363,10 +346,10 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         notices << tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
                        + describe(e);
     }
-    if (version.failure) {
-        qWarning().noquote() << "Data version after a retail sale failed:" << *version.failure;
+    if (alongside.failure) {
+        qWarning().noquote() << "Data version after a retail sale failed:" << *alongside.failure;
         notices << tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
-                       + QStringLiteral(": ") + *version.failure;
+                       + QStringLiteral(": ") + *alongside.failure;
     } else {
         m_workshop.noteLocalDataVersion(saleTime);
     }
@@ -376,18 +359,6 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     } catch (const std::exception& e) {
         qWarning().noquote() << "Store profile sync after a retail sale failed:" << e.what();
     }
-    if (coupon && m_couponHooks.markDiscountCouponUsed) {
-        bool marked = false;
-        try {
-            marked = m_couponHooks.markDiscountCouponUsed(*coupon, false);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Marking the sale's coupon failed:" << e.what();
-        }
-        if (!marked)
-            notices << tr(QStringLiteral("تعذر تعليم الكوبون كمستخدم: "), QStringLiteral("Could not mark the coupon as used: "))
-                           + coupon->code;
-    }
-
     const QString done = tr(QStringLiteral("تم البيع بنجاح • رقم الوصل: "), QStringLiteral("Sale completed successfully • Receipt: "))
                          + sale.receiptNo;
     if (notices.isEmpty())

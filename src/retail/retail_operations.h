@@ -33,13 +33,13 @@ struct RetailCouponOffer
 };
 
 // The coupon engine as the cashier uses it. Installed with the engine's rules; tests put
-// their own in. Left empty, no coupon is offered and none is marked.
+// their own in. Left empty, no coupon is offered. The use of an applied coupon is spent by
+// the sale itself, in its own commit.
 struct RetailCouponHooks
 {
     std::function<std::optional<RetailCouponOffer>(const QString& phone, const QSet<qint64>& ignoredIds,
                                                    const QString& target, double amount)> bestDiscountCouponOffer;
     std::function<double(const DiscountCouponModel&, double amount)> discountAmountForCoupon;
-    std::function<bool(const DiscountCouponModel&, bool showSnack)> markDiscountCouponUsed;
 };
 
 // The work retail hands to features above it, installed from app/: the sale receipt on the
@@ -83,11 +83,13 @@ public:
     RetailCouponHooks& couponHooks() { return m_couponHooks; }
     const RetailCouponHooks& couponHooks() const { return m_couponHooks; }
 
-    // Records a cashier sale: checks, receipt number, one transaction (header, lines, stock,
-    // customer), reload, data version, store profile sync. The saved header with its id, or
+    // Records a cashier sale: checks, receipt number, one transaction (coupon use, header,
+    // lines, stock, customer, data version), one reload, store profile sync. The money is
+    // RetailSaleTotals', as the cashier shows it. The saved header with its id, or
     // none when a check refused it or the write failed (a snackbar says why). Once the sale
     // is committed it comes back even when a later step fails: that step is its own notice.
-    // `coupon` is marked used after the commit; a failed mark is a notice naming it.
+    // One use of the applied `coupon` is spent in the sale's own commit: a coupon with no use
+    // left by then refuses the whole sale with its notice, and nothing is written.
     std::optional<RetailSaleModel> createRetailSale(const QString& customerName, const QString& customerPhone,
                                                     const QString& note, const RetailCartQuantities& cart,
                                                     double discount, double paidAmount,

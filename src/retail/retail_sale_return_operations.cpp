@@ -424,7 +424,7 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
         BusyFlag busy(m_workshop);
         // The data version rides in the return's own commit, as a sale's does: one sync to
         // the disk, and the return is never stored without it.
-        SettingsAlongside version;
+        WriteAlongside version;
         try {
             version.rows.push_back(m_workshop.localDataVersionRow(now));
         } catch (const std::exception& e) {

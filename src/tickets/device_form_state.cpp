@@ -3,7 +3,6 @@
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
 #include "core/workshop_controller.h"
-#include "promotions/engine/coupon_usage.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
 #include "technicians/technician_directory.h"
@@ -1188,7 +1187,8 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
         co_return endSubmit(SubmitOutcome::Stopped);
     }
 
-    if (!operations->saveDevice(record, stock)) {
+    // The coupon's use is spent in the ticket's own commit, or the save is refused.
+    if (!operations->saveDevice(record, stock, coupon)) {
         if (!self)
             co_return SubmitOutcome::Refused;
         co_return endSubmit(SubmitOutcome::Refused);
@@ -1198,9 +1198,7 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
     m_saved = true;
     m_copiesMadeHere.clear();
 
-    if (coupon)
-        markDiscountCouponUsed(w, *coupon, false);
-    if (!self || !operations)
+    if (!operations)
         co_return SubmitOutcome::Saved;
     const DeviceModel saved = operations->getDeviceByTicketId(record.ticketId).value_or(record);
 

@@ -9,6 +9,7 @@
 #include "data/store_error.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "promotions/engine/coupon_usage.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_rules.h"
 
@@ -32,14 +33,6 @@ QString padTicketId(qint64 value)
 {
     return QStringLiteral("%1").arg(value, 8, 10, QLatin1Char('0'));
 }
-
-// Clears isBusy on every way out of saveDevice.
-struct BusyScope
-{
-    explicit BusyScope(WorkshopController& w) : workshop(w) { workshop.setIsBusy(true); }
-    ~BusyScope() { workshop.setIsBusy(false); }
-    WorkshopController& workshop;
-};
 
 // A hook of a later subsystem that fails must not undo or hide a save that is stored.
 template <typename F>
@@ -140,7 +133,8 @@ std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& 
     return std::nullopt;
 }
 
-bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qint64>& inventoryItemIds)
+bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qint64>& inventoryItemIds,
+                                  const std::optional<DiscountCouponModel>& coupon)
 {
     WorkshopController& w = m_workshop;
     // Held here for every caller, not only the form's money fields: sound cents, never
@@ -172,7 +166,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
         }
     }
 
-    BusyScope busy(w);
+    OperationSupport::BusyScope busy(w);
     const QString errorTitle = w.tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     auto reportFailure = [&](const std::exception& e) {
         qWarning().noquote() << "Saving a ticket failed:" << e.what();
@@ -194,49 +188,66 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     };
 
     const std::optional<DeviceModel> previous = device.id ? getDeviceById(device.id) : std::nullopt;
-    std::optional<qint64> rowId = device.id;
-    try {
-        // Before the stock check on purpose: a save refused for stock still lists the customer.
-        w.db().upsertCustomer(device.customerName, device.customerPhone);
-    } catch (const std::exception& e) {
-        reportFailure(e);
-        return false;
-    }
+    // A save refused for stock still lists its customer, on its own: nothing else of the
+    // ticket is kept then.
+    auto keepCustomer = [&] {
+        try {
+            w.db().upsertCustomer(device.customerName, device.customerPhone);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Listing the customer of a ticket refused for stock failed:" << e.what();
+        }
+    };
 
     const bool takesStock = !device.id && !kept.empty();
     if (takesStock) {
         for (qint64 id : kept) {
             const InventoryItemModel* item = findItem(id);
             if (!item) {
+                keepCustomer();
                 w.showSnack(errorTitle, w.tr(QStringLiteral("تعذر العثور على إحدى قطع المخزون المحددة"),
                                              QStringLiteral("One selected inventory item was not found")));
                 return false;
             }
             if (item->quantity < 1) {
+                keepCustomer();
                 outOfStock(*item);
                 return false;
             }
         }
     }
 
+    // One commit: the coupon's use, the customer, the stock, the ticket row and the data
+    // version. The version, refused on its own, is told apart below and the ticket is kept.
+    WriteAlongside alongside;
+    if (coupon && !spendCouponAlongside(w, *coupon, Clock::instance().nowMs(), alongside))
+        return false;
     try {
-        if (takesStock) {
-            rowId = w.db().insertDeviceTakingStock(device, kept, device.updatedAt);
-        } else if (!device.id) {
-            rowId = w.db().insertDevice(device);
-        } else if (w.db().updateDevice(device) == 0) {
-            // Deleted meanwhile (another window): nothing was written, the form stays open.
-            w.showSnack(errorTitle, w.tr(QStringLiteral("لم يعد هذا الجهاز موجوداً"), QStringLiteral("This device no longer exists")));
-            return false;
-        }
+        alongside.rows.push_back(w.localDataVersionRow(device.updatedAt));
+    } catch (const std::exception& e) {
+        alongside.failure = OperationSupport::describe(e);
+    }
+    std::optional<qint64> rowId;
+    try {
+        rowId = w.db().saveDeviceWithCustomer(device, takesStock ? kept : std::vector<qint64>{}, device.updatedAt, &alongside);
     } catch (const StoreError& e) {
         if (e.code().startsWith(kOutOfStockCode)) {
             // Another write took the last unit after the form read the list.
+            keepCustomer();
             const qint64 id = e.code().mid(kOutOfStockCode.size()).toLongLong();
             InventoryItemModel named;
             if (const InventoryItemModel* item = findItem(id))
                 named = *item;
             outOfStock(named);
+            return false;
+        }
+        if (e.code() == kCouponNotUsableCode) {
+            // Its last use was spent by another writer after the form read it.
+            refuseCouponSpentMeanwhile(w);
+            return false;
+        }
+        if (e.code() == u"DEVICE_NOT_FOUND") {
+            // Deleted meanwhile (another window): nothing was written, the form stays open.
+            w.showSnack(errorTitle, w.tr(QStringLiteral("لم يعد هذا الجهاز موجوداً"), QStringLiteral("This device no longer exists")));
             return false;
         }
         reportFailure(e);
@@ -260,7 +271,6 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     bool refreshed = true;
     try {
         w.loadData();
-        w.touchLocalDataVersion(device.updatedAt);
     } catch (const std::exception& e) {
         refreshed = false;
         qWarning().noquote() << "Refreshing after a ticket save failed:" << e.what();
@@ -268,6 +278,16 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
                     w.tr(QStringLiteral("تم حفظ الجهاز، لكن تعذر تحديث القوائم: "),
                          QStringLiteral("The device was saved, but the lists could not be refreshed: "))
                         + QString::fromUtf8(e.what()));
+    }
+    if (alongside.failure) {
+        qWarning().noquote() << "Data version after a ticket save failed:" << *alongside.failure;
+        if (refreshed)
+            w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                        w.tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
+                            + QStringLiteral(": ") + *alongside.failure);
+        refreshed = false;
+    } else {
+        w.noteLocalDataVersion(device.updatedAt);
     }
 
     DeviceModel stored = getDeviceByTicketId(device.ticketId).value_or(device);
@@ -337,16 +357,24 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
         return false;
     }
 
-    BusyScope busy(w);
+    OperationSupport::BusyScope busy(w);
     const qint64 now = Clock::instance().nowMs();
     DevicePaymentModel payment;
     payment.deviceId = *device.id;
     payment.amount = rounded;
     payment.createdAt = now;
+    // The data version rides in the payment's own commit; refused on its own, it is told
+    // apart below and the payment is kept.
+    WriteAlongside version;
+    try {
+        version.rows.push_back(w.localDataVersionRow(now));
+    } catch (const std::exception& e) {
+        version.failure = OperationSupport::describe(e);
+    }
     try {
         // Judged on the stored rows, not the list this page holds: a ticket deleted or paid
         // meanwhile refuses the payment and nothing is stored.
-        CustomerStore::insertCollectionPayments(w.db(), {payment}, now);
+        CustomerStore::insertCollectionPayments(w.db(), {payment}, now, &version);
     } catch (const StoreError& e) {
         qWarning().noquote() << "Recording a payment refused:" << e.code();
         if (e.code().startsWith(u"COLLECTION_SHARE_EXCEEDS_REMAINING:")) {
@@ -376,7 +404,6 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     bool refreshed = true;
     try {
         w.loadData();
-        w.touchLocalDataVersion(now);
     } catch (const std::exception& e) {
         refreshed = false;
         qWarning().noquote() << "Refreshing after a payment failed:" << e.what();
@@ -385,6 +412,10 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
                          QStringLiteral("The payment was recorded, but the lists could not be refreshed: "))
                         + QString::fromUtf8(e.what()));
     }
+    if (version.failure)
+        qWarning().noquote() << "Data version after a payment failed:" << *version.failure;
+    else
+        w.noteLocalDataVersion(now);
     DeviceModel updated = device;
     updated.updatedAt = now;
     const DeviceModel pushed = getDeviceById(device.id).value_or(updated);
@@ -401,9 +432,17 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
     WorkshopController& w = m_workshop;
     if (!device.id)
         return false;
-    BusyScope busy(w);
+    OperationSupport::BusyScope busy(w);
+    const qint64 now = Clock::instance().nowMs();
+    // The data version rides in the delete's own commit (see addPayment).
+    WriteAlongside version;
     try {
-        w.db().deleteDeviceById(*device.id);
+        version.rows.push_back(w.localDataVersionRow(now));
+    } catch (const std::exception& e) {
+        version.failure = OperationSupport::describe(e);
+    }
+    try {
+        w.db().deleteDeviceById(*device.id, &version);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Deleting a ticket failed:" << e.what();
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -416,7 +455,6 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
     bool refreshed = true;
     try {
         w.loadData();
-        w.touchLocalDataVersion();
     } catch (const std::exception& e) {
         refreshed = false;
         qWarning().noquote() << "Refreshing after a ticket delete failed:" << e.what();
@@ -425,6 +463,10 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
                          QStringLiteral("The device was deleted, but the lists could not be refreshed: "))
                         + QString::fromUtf8(e.what()));
     }
+    if (version.failure)
+        qWarning().noquote() << "Data version after a ticket delete failed:" << *version.failure;
+    else
+        w.noteLocalDataVersion(now);
     if (w.hooks().deleteDeviceFromTracking)
         runDetached("Tracking delete", [&] { w.hooks().deleteDeviceFromTracking(device); });
     if (refreshed)

@@ -64,9 +64,13 @@ public:
     // one unit of every id in `inventoryItemIds` (above 0, repeats dropped). Its cost, paid and
     // part cost are stored rounded to cents; a negative one, or one not finite or past
     // kMaxMoneyAmount, is refused before anything is written, and so is an edit of a ticket
-    // deleted meanwhile. True once the row is written; false with a snackbar when nothing of
-    // the ticket was kept.
-    bool saveDevice(const DeviceModel& device, const std::vector<qint64>& inventoryItemIds = {});
+    // deleted meanwhile. The ticket, its customer, its stock, one use of the applied `coupon`
+    // and the data version are one commit, followed by one reload; a coupon with no use left
+    // by then refuses the whole save with its notice. True once the row is written; false with
+    // a snackbar when nothing of the ticket was kept (a save refused for stock still lists
+    // the customer).
+    bool saveDevice(const DeviceModel& device, const std::vector<qint64>& inventoryItemIds = {},
+                    const std::optional<DiscountCouponModel>& coupon = std::nullopt);
     bool changeStatus(const DeviceModel& device, qint64 status);
     Q_INVOKABLE bool changeStatus(double deviceId, int status);
 

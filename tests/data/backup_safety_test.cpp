@@ -20,6 +20,8 @@
 #include <limits>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 // Backups and damaged store files: what the import refuses, what the export still writes,
 // and what a store holding odd texts or a wrong version number does at its next opening.
 

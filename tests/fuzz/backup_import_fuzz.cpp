@@ -17,6 +17,8 @@
 #include <memory>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 // One input: a backup text for the import, and the same bytes as a stored JSON text for the
 // records that parse one. Nothing may crash; a document the import accepts must come back
 // out of an export and be accepted again, and a refusal must leave the store as it was.

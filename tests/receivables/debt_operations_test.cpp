@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <utility>

@@ -179,6 +179,8 @@ protected:
         percent.code = QStringLiteral("PCT10");
         percent.discountType = QStringLiteral("percent");
         percent.discountValue = 10;
+        // Usable today, so the sale can spend a use of the one applied.
+        fixed.expiresAt = percent.expiresAt = clock.nowMs() + 86'400'000;
         for (const DiscountCouponModel& c : {fixed, percent})
             insertRow(db(), Schema::table(u"discount_coupons"), c.toMap());
         workshop().loadData();
@@ -199,15 +201,19 @@ protected:
                     return RetailCouponOffer{c, value, amount(c, value)};
             return std::nullopt;
         };
-        ops().couponHooks().markDiscountCouponUsed = [this](const DiscountCouponModel& c, bool) {
-            markedIds.push_back(*c.id);
-            return true;
-        };
+    }
+
+    // The ids of the coupons with a use spent, as the store holds them.
+    std::vector<qint64> markedIds()
+    {
+        std::vector<qint64> ids;
+        for (const SqlRow& row : db().query(QStringLiteral("SELECT id FROM discount_coupons WHERE usedCount > 0 ORDER BY id")))
+            ids.push_back(row.value(0).toInteger());
+        return ids;
     }
 
     DiscountCouponModel fixed;
     DiscountCouponModel percent;
-    std::vector<qint64> markedIds;
 };
 
 TEST_F(CashierCoupons, FixedCouponFollowsTheCartAndClearsWhenItEmpties)
@@ -266,11 +272,38 @@ TEST_F(CashierCoupons, ARecordedSaleMarksTheAppliedCouponOnceAndClearsTheCashier
     QSignalSpy done(&cashier, &RetailCashierState::saleCompleted);
     ASSERT_TRUE(cashier.confirmCheckout());
     EXPECT_EQ(done.count(), 1);
-    EXPECT_EQ(markedIds, std::vector<qint64>{1});
+    EXPECT_EQ(markedIds(), std::vector<qint64>{1});
     EXPECT_TRUE(cashier.cartEmpty());
     EXPECT_EQ(cashier.customerPhone(), QString());
     EXPECT_EQ(cashier.lastReceiptNo(), workshop().retailSales().front().receiptNo);
     EXPECT_DOUBLE_EQ(workshop().retailSales().front().total, 0.0);
+}
+
+// The checkout's figures and the stored sale come from one rule, also for a price kept with
+// more than two decimals (an older import): the cashier never shows one total and stores
+// another.
+TEST_F(Cashier, TheCheckoutShowsTheMoneyTheSaleStores)
+{
+    const qint64 adapter = addProduct(QStringLiteral("Adapter"), QStringLiteral("333"), 5, 3.335, 1.115);
+    workshop().loadData();
+    for (int i = 0; i < 3; ++i)
+        cashier.addProduct(double(adapter));
+    cashier.addProduct(double(cable));
+    cashier.setPercentMode(true);
+    cashier.setDiscountInput(QStringLiteral("12.5"));
+    const double subtotal = cashier.cartSubtotal();
+    const double discount = cashier.discountValue();
+    const double total = cashier.cartFinalTotal();
+    const double profit = cashier.cartProfit();
+    cashier.setPaidInput(QString());
+    ASSERT_TRUE(cashier.confirmCheckout());
+    ASSERT_EQ(workshop().retailSales().size(), 1u);
+    const RetailSaleModel& stored = workshop().retailSales().front();
+    EXPECT_DOUBLE_EQ(stored.subtotal, subtotal);
+    EXPECT_DOUBLE_EQ(stored.discount, discount);
+    EXPECT_DOUBLE_EQ(stored.total, total);
+    EXPECT_DOUBLE_EQ(stored.profit, profit);
+    EXPECT_DOUBLE_EQ(stored.paidAmount, total);
 }
 
 TEST_F(Cashier, PaidAboveTotalStaysInTheSheetAndCreditNeedsACustomer)

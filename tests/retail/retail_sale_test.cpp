@@ -245,26 +245,53 @@ TEST_F(RetailSale, SaleAndItsDataVersionCommitTogether)
     EXPECT_EQ(store().getSettings().value(QStringLiteral("localDataVersionMs")), QString::number(sale->createdAt));
 }
 
-TEST_F(RetailSale, AppliedCouponIsMarkedAfterTheCommitAndAFailedMarkIsNamed)
+// The applied coupon's use is spent first in the sale's own transaction: one commit holds the
+// use, the sale and its data version, and a coupon with no use left refuses the sale.
+TEST_F(RetailSale, AppliedCouponIsSpentInTheSalesOwnCommit)
 {
     const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
-    workshop().loadData();
-    std::vector<QString> marked;
-    bool markSucceeds = true;
-    ops().couponHooks().markDiscountCouponUsed = [&](const DiscountCouponModel& coupon, bool showSnack) {
-        EXPECT_FALSE(showSnack);
-        EXPECT_EQ(count("retail_sales"), qint64(marked.size() + 1)) << "marked only once the sale is written";
-        marked.push_back(coupon.code);
-        return markSucceeds;
-    };
     DiscountCouponModel coupon;
-    coupon.id = 5;
     coupon.code = QStringLiteral("VIP10");
-    ASSERT_TRUE(ops().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon));
-    markSucceeds = false;
-    ASSERT_TRUE(ops().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon));
-    EXPECT_EQ(marked, (std::vector<QString>{QStringLiteral("VIP10"), QStringLiteral("VIP10")}));
-    EXPECT_TRUE(lastSnack().contains(QStringLiteral("VIP10")));
+    coupon.customerPhone = QStringLiteral("0770");
+    coupon.expiresAt = clock.nowMs() + 86'400'000;
+    coupon.id = insertRow(db(), Schema::table(u"discount_coupons"), withoutId(coupon.toMap()));
+    workshop().loadData();
+
+    std::vector<std::string> events;  // written main tables and commits, in order
+    sqlite3* handle = db().handle();
+    sqlite3_update_hook(
+        handle,
+        [](void* seen, int, const char* database, const char* table, sqlite3_int64) {
+            if (std::strcmp(database, "main") == 0)
+                static_cast<std::vector<std::string>*>(seen)->push_back(table);
+        },
+        &events);
+    sqlite3_commit_hook(
+        handle,
+        [](void* seen) {
+            static_cast<std::vector<std::string>*>(seen)->push_back("COMMIT");
+            return 0;
+        },
+        &events);
+    const auto sale = ops().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon);
+    sqlite3_update_hook(handle, nullptr, nullptr);
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+    ASSERT_TRUE(sale);
+    // Later commits are the reload's own bookkeeping: they write none of the store's tables.
+    const auto commit = std::find(events.begin(), events.end(), "COMMIT");
+    EXPECT_TRUE(std::all_of(commit, events.end(), [](const std::string& e) { return e == "COMMIT"; }))
+        << "no store row after the sale's commit";
+    const auto used = std::find(events.begin(), commit, "discount_coupons");
+    ASSERT_NE(used, commit);
+    EXPECT_NE(std::find(used, commit, "retail_sales"), commit) << "the use is spent before the sale's rows";
+    EXPECT_NE(std::find(used, commit, "settings"), commit) << "and the data version rides in the same commit";
+    EXPECT_EQ(db().queryCount(QStringLiteral("SELECT usedCount FROM discount_coupons WHERE id = ?"), {*coupon.id}), 1);
+
+    // The record the cashier still holds has no use left in the store: nothing is sold.
+    EXPECT_FALSE(ops().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Coupon is not usable now"));
+    EXPECT_EQ(count("retail_sales"), 1);
+    EXPECT_EQ(stockOf(a), 8);
 }
 
 } // namespace
