@@ -11,16 +11,16 @@ import Korvanta.Inventory
 AppPage {
     id: root
     // The Spare Parts section's page, as the inventory registered it (empty: not there).
-    readonly property string sparePartsPage: shell.pageForAction("sparePartsSection")
+    readonly property string sparePartsPage: shell.sectionPage("sparePartsSection")
     readonly property bool hasSpareParts: sparePartsPage.length > 0
     // The devices section's canvas, as the tickets registered it (empty: the empty state).
-    readonly property string devicesPage: shell.pageForAction("devicesSection")
+    readonly property string devicesPage: shell.sectionPage("devicesSection")
     // The Cashier section's page, as the point of sale registered it.
-    readonly property string cashierPage: shell.pageForAction("cashierSection")
+    readonly property string cashierPage: shell.sectionPage("cashierSection")
     // The Customers section's page, as the receivables registered it.
-    readonly property string customersPage: shell.pageForAction("customersSection")
+    readonly property string customersPage: shell.sectionPage("customersSection")
     // The Reports section's page, as the reports registered it.
-    readonly property string reportsPage: shell.pageForAction("reportsSection")
+    readonly property string reportsPage: shell.sectionPage("reportsSection")
 
     MainShellState {
         id: shell
@@ -164,10 +164,10 @@ AppPage {
     // once the feature gave the section its page.
     LowStockAlertsSheet { id: alertsSheet; objectName: "lowStockAlertsSheet" }
     // Opens the products-and-sales page when retail asks for it (registered by the point of sale).
-    Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.pageForAction("retailBackofficeOpener") }
+    Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.sectionPage("retailBackofficeOpener") }
     InventoryMoreMenu { id: moreMenu; objectName: "inventoryMoreMenu" }
     // The report prints' sheets and confirmations (registered by the reports).
-    Loader { objectName: "reportPrintsHostLoader"; source: shell.pageForAction("reportPrintsHost") }
+    Loader { objectName: "reportPrintsHostLoader"; source: shell.sectionPage("reportPrintsHost") }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog

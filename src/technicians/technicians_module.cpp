@@ -1,10 +1,11 @@
-#include "app/technician_hooks.h"
+#include "technicians/technicians_module.h"
 
 #include "core/workshop_controller.h"
 #include "technicians/technician_directory.h"
 
-void installTechnicianHooks(WorkshopController& workshop)
+void TechniciansModule::prepare(AppContext& context)
 {
+    WorkshopController& workshop = context.workshop();
     installTechnicianDirectoryCodec(workshop.hooks(), [&workshop](const QString& phone) {
         return workshop.normalizePhoneNumber(phone);
     });
