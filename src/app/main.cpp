@@ -1,3 +1,4 @@
+#include "app/cloud_actions.h"
 #include "app/feature_pages.h"
 #include "app/inventory_actions.h"
 #include "app/qml_plugins.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[])
     WorkshopController workshop{WorkshopEnvironment{}};
     workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
     installTechnicianHooks(workshop);
+    const auto cloudActions = installCloudActions(workshop);
     workshop.hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
     workshop.hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
     workshop.primeStartupAppearance();
