@@ -95,24 +95,29 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
     bool tooLarge = false;
     QByteArray received;
     const qint64 cap = request.maxReplyBytes;
+    // An abort finishes the reply, and the awaiting coroutine resumes inside that call: it is
+    // queued, so that the coroutine never destroys the timer or a connection from within it.
+    const auto abortLater = [raw] { QMetaObject::invokeMethod(raw, [raw] { raw->abort(); }, Qt::QueuedConnection); };
     const std::unique_ptr<Timer> deadline =
-        TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [&timedOut, raw] {
+        TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [&timedOut, abortLater] {
             timedOut = true;
-            raw->abort();
+            abortLater();
         });
     deadline->start(request.timeoutMs);
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, context.get(), [&tooLarge, raw, cap] {
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, context.get(), [&tooLarge, raw, cap, abortLater] {
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap) {
+        if (length.isValid() && length.toLongLong() > cap && !tooLarge) {
             tooLarge = true;
-            raw->abort();
+            abortLater();
         }
     });
-    QObject::connect(raw, &QIODevice::readyRead, context.get(), [&received, &tooLarge, raw, cap] {
+    QObject::connect(raw, &QIODevice::readyRead, context.get(), [&received, &tooLarge, raw, cap, abortLater] {
+        if (tooLarge)
+            return;
         received += raw->read(cap + 1 - received.size());
         if (received.size() > cap) {
             tooLarge = true;
-            raw->abort();
+            abortLater();
         }
     });
 
