@@ -51,6 +51,11 @@ QString decodeBody(const QByteArray& body, const QByteArray& contentType)
     return decoder.decode(body);
 }
 
+void abortLater(QNetworkReply* reply)
+{
+    QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+}
+
 // Failures below HTTP (the connection, TLS, a reply that breaks the protocol). Qt reports an
 // HTTP error status as an error too (400 as an invalid operation, 404 as content not found):
 // with a status, that is an ordinary reply for the reply rule.
@@ -97,27 +102,26 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
     const qint64 cap = request.maxReplyBytes;
     // An abort finishes the reply, and the awaiting coroutine resumes inside that call: it is
     // queued, so that the coroutine never destroys the timer or a connection from within it.
-    const auto abortLater = [raw] { QMetaObject::invokeMethod(raw, [raw] { raw->abort(); }, Qt::QueuedConnection); };
     const std::unique_ptr<Timer> deadline =
-        TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [&timedOut, abortLater] {
+        TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [&timedOut, raw] {
             timedOut = true;
-            abortLater();
+            abortLater(raw);
         });
     deadline->start(request.timeoutMs);
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, context.get(), [&tooLarge, raw, cap, abortLater] {
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, context.get(), [&tooLarge, raw, cap] {
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > cap && !tooLarge) {
             tooLarge = true;
-            abortLater();
+            abortLater(raw);
         }
     });
-    QObject::connect(raw, &QIODevice::readyRead, context.get(), [&received, &tooLarge, raw, cap, abortLater] {
+    QObject::connect(raw, &QIODevice::readyRead, context.get(), [&received, &tooLarge, raw, cap] {
         if (tooLarge)
             return;
         received += raw->read(cap + 1 - received.size());
         if (received.size() > cap) {
             tooLarge = true;
-            abortLater();
+            abortLater(raw);
         }
     });
 
