@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QStringDecoder>
+#include <QtCore/QStringList>
 
 using nlohmann::ordered_json;
 
@@ -164,6 +165,40 @@ TEST_F(BackendPost, OverDeepReplyFails)
     deep += "}";
     scriptPull({{"text", deep}});
     EXPECT_THROW(pull(), BackendFormatError);
+}
+
+QStringList g_logged;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_logged.append(message);
+}
+
+TEST_F(BackendPost, NeitherTheBodyNorTheTokenReachesTheLogOrTheError)
+{
+    const ordered_json body = {{"service", "tracking"}, {"action", "upsert"}, {"installId", "KV1"},
+                               {"token", "t0k3n-never-logged"}, {"customerPhone", "07701234567"}};
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    std::string failures;
+    for (const ordered_json& script : {ordered_json{{"status", 500}, {"html", "<html>oops</html>"}},
+                                       ordered_json{{"drop", true}, {"times", 5}},
+                                       ordered_json{{"status", 400}, {"body", {{"ok", false}, {"error", "bad"}}}}}) {
+        ordered_json scripted = script;
+        scripted["service"] = "tracking";
+        scripted["action"] = "upsert";
+        ASSERT_TRUE(backend().script(scripted));
+        try {
+            waitForReply(postBackendAction(kWhatsappClient, backend().baseAddress(), body));
+        } catch (const std::exception& e) {
+            failures += e.what();
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(failures.empty());
+    for (const std::string& secret : {std::string("t0k3n-never-logged"), std::string("07701234567")}) {
+        EXPECT_EQ(failures.find(secret), std::string::npos) << failures;
+        EXPECT_FALSE(g_logged.join(u'\n').contains(QString::fromStdString(secret))) << g_logged.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(BackendPost, BodyIsReadInTheCharsetItsTypeNames)
