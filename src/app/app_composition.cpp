@@ -1,5 +1,6 @@
 #include "app/app_composition.h"
 
+#include "cloud/cloud_module.h"
 #include "inventory/inventory_module.h"
 #include "printing/printing_module.h"
 #include "receivables/receivables_module.h"
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     std::vector<std::unique_ptr<AppModule>> modules;
     modules.push_back(std::make_unique<TechniciansModule>());
     modules.push_back(std::make_unique<WhatsappModule>());
+    modules.push_back(std::make_unique<CloudModule>());
     modules.push_back(std::make_unique<TicketsModule>());
     modules.push_back(std::make_unique<PrintingModule>());
     modules.push_back(std::make_unique<InventoryModule>());

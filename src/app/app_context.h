@@ -35,6 +35,10 @@ struct AppPlatform
     bool playsScanSounds = true;
     // Brings in the data of an older installation on the first start.
     bool bringsInOlderData = true;
+    // Reads the backend address from the build-time settings and the backend's public
+    // configuration with the settings (off where nothing may reach the network: pictures,
+    // tests).
+    bool readsBackendConfig = true;
 };
 
 // What every feature module is installed over: the one controller, the platform parts, the

@@ -1730,6 +1730,7 @@ int main(int argc, char* argv[])
     platform.ticketDocumentsDirectory = storeDir.path();
     platform.playsScanSounds = false;
     platform.bringsInOlderData = false;
+    platform.readsBackendConfig = false;
     AppComposition composition(workshop);
     composition.install(std::move(platform));
     g_printOps = composition.context().find<PrintOperations>();

@@ -48,6 +48,7 @@ struct FullComposition
         platform.urlOpener = &urlOpener;
         platform.sharedReceiptsDirectory = sharedReceipts;
         platform.playsScanSounds = false;
+        platform.readsBackendConfig = false;
         if (adjust)
             adjust(platform);
         composition.install(std::move(platform));
