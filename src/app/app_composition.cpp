@@ -5,6 +5,7 @@
 #include "printing/printing_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
+#include "reports/technicians/technician_performance_module.h"
 #include "reports/workflow/workflow_module.h"
 #include "retail/retail_module.h"
 #include "technicians/technicians_module.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<ReceivablesModule>());
     modules.push_back(std::make_unique<ReportsModule>());
     modules.push_back(std::make_unique<WorkflowModule>());
+    modules.push_back(std::make_unique<TechnicianPerformanceModule>());
     return modules;
 }
 

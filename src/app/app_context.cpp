@@ -18,6 +18,8 @@ AppContext::~AppContext()
         registry.remove(*it);
     for (const QString& key : m_settingsKeys)
         SettingsSections::remove(key);
+    for (auto it = m_atEnd.rbegin(); it != m_atEnd.rend(); ++it)
+        (*it)();
     while (!m_objects.empty())
         m_objects.pop_back();
 }

@@ -95,6 +95,9 @@ public:
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
     // A section of the Settings pane.
     void addSettingsSection(SettingsSection section);
+    // Undoes, at the context's end and before its objects go, what a module put outside it
+    // (a routine installed in a lower layer's seam).
+    void atEnd(std::function<void()> undo) { m_atEnd.push_back(std::move(undo)); }
 
     // What the modules registered, in order (the composition test and the tools read them).
     const std::vector<ShellKey>& shellKeys() const { return m_shellKeys; }
@@ -127,6 +130,7 @@ private:
     std::vector<std::unique_ptr<Holder>> m_objects;
     std::unordered_map<std::type_index, void*> m_byType;
     std::vector<Singleton> m_singletons;
+    std::vector<std::function<void()>> m_atEnd;
     std::vector<ShellKey> m_shellKeys;
     QStringList m_settingsKeys;
 };

@@ -219,7 +219,7 @@ const char* const kTrackingView = "DesktopTrackingPane { anchors.fill: parent; w
 const char* const kRoadmapView = "DesktopRoadmapPane { anchors.fill: parent; windowWidth: page.width }";
 const char* const kHomeView =
     "DesktopHomeCanvas { anchors.fill: parent; dashboard: page.dashboard;"
-    " quickActions: page.quickActions }";
+    " quickActions: page.quickActions; cardPage: page.host.sectionPages['homeCard'] || '' }";
 const char* const kShortcutsView =
     "KeyboardShortcutsDialog { id: dialog; parent: page; Component.onCompleted: Qt.callLater(dialog.open) }";
 
@@ -400,7 +400,7 @@ void openTechnicianSheet(QObject& root)
 }
 const char* const kWorkflowCardView = "WorkflowOrchestratorCard { width: Math.min(parent.width, 760) }";
 const char* const kAiWorkflowSectionView = "AiWorkflowSettingsSection { width: Math.min(parent.width, 760) }";
-const char* const kTechniciansPaneView = "DesktopTechniciansPane { anchors.fill: parent; windowWidth: page.width }";
+const char* const kTechniciansPaneView = "DesktopTechniciansPane { anchors.fill: parent; windowWidth: page.width; host: page.host }";
 
 // Every switch of the form on: dates, warranty with its derived end, a chosen technician, a
 // drawn pattern and a photo.
@@ -1353,6 +1353,7 @@ import Korvanta.Receivables
 import Korvanta.Retail
 import Korvanta.Reports.Workflow
 import Korvanta.Reports.Technicians
+import Korvanta.Shell
 
 Rectangle {
     id: page
@@ -1360,6 +1361,12 @@ Rectangle {
     LayoutMirroring.enabled: Tr.isRightToLeft
     LayoutMirroring.childrenInherit: true
     property HomeDashboardState dashboard: HomeDashboardState { workshop: Workshop }
+    // What the shell gives its views: the pages the features registered for its slots.
+    readonly property MainShellState registered: MainShellState {}
+    readonly property PaneHost host: PaneHost {
+        dashboard: page.dashboard
+        sectionPages: page.registered ? page.registered.sectionPages() : ({})
+    }
     readonly property string dateText: Workshop.isArabicLanguage ? "2026/03/14" : "Mar 14, 2026"
     readonly property var metrics: [
         { label: Tr.t("كل الأجهزة", "All devices"), value: String(Workshop.devices.count), icon: "smartphone", color: "#3B82F6" },

@@ -40,13 +40,24 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     hooks.ensureStockCodesForExistingItems = [&operations] { operations.ensureStockCodesForExistingItems(); };
     hooks.openInventoryPage = [&operations] { operations.openInventoryPage(); };
     hooks.openDeviceDamageForm = [&operations](const DeviceModel& device) { return openDeviceDamageForm(operations, device); };
+    // The debts page records a part sale's credit payment through this one routine.
     PartSalePayments::install([&operations](const InventorySaleModel& sale, double amount) {
         return operations.addInventorySalePayment(sale, amount);
     });
+    context.atEnd([] { PartSalePayments::install({}); });
     operations.hooks().runShellAction = [](const QString& action) { return ShellRegistry::instance().run(action); };
     context.addShellPage(ShellActions::kAddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
     // The page the Spare Parts section shows embedded.
     context.addShellSection(QStringLiteral("sparePartsSection"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryPage.qml"));
+    // The header's bell, the part forms and "more" open over whatever section is shown,
+    // through the sheets the shell hosts.
+    context.addShellSection(QStringLiteral("sparePartsSheets"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryShellSheets.qml"));
+    for (const char* action : {"lowStockAlerts", "recordPurchase", "sellPart", "recordDamage", "inventoryMore"}) {
+        context.addShellHandler(QString::fromLatin1(action), [&operations, name = QString::fromLatin1(action)](const QString&) {
+            Q_EMIT operations.shellActionRequested(name);
+            return true;
+        });
+    }
 }
 
 void InventoryModule::addShellEntries(AppContext& context)

@@ -1,7 +1,6 @@
 #include "receivables/receivables_module.h"
 
 #include "core/workshop_controller.h"
-#include "inventory/inventory_operations.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
 #include "receivables/customer_operations.h"
@@ -44,11 +43,6 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
         debts.addDevicePaymentRoutine = [tickets](const DeviceModel& device, double amount) {
             return tickets->addPayment(device, amount);
-        };
-    }
-    if (InventoryOperations* inventory = context.find<InventoryOperations>()) {
-        debts.addInventorySalePaymentRoutine = [inventory](const InventorySaleModel& sale, double amount) {
-            return inventory->addInventorySalePayment(sale, amount);
         };
     }
     if (RetailOperations* retail = context.find<RetailOperations>()) {

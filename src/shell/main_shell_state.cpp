@@ -175,6 +175,15 @@ QString MainShellState::sectionPage(const QString& name) const
     return ShellRegistry::instance().sectionPage(name);
 }
 
+QVariantMap MainShellState::sectionPages() const
+{
+    QVariantMap pages;
+    const QHash<QString, QString>& sections = ShellRegistry::instance().sectionPages();
+    for (auto it = sections.begin(); it != sections.end(); ++it)
+        pages.insert(it.key(), it.value());
+    return pages;
+}
+
 QString MainShellState::pushedPageForAction(const QString& action) const
 {
     const QString resolved = resolvedAction(action);
@@ -235,5 +244,6 @@ QString MainShellState::pageForRecordAction(const QString& action) const
 
 bool MainShellState::runActionHandler(const QString& action) const
 {
-    return ShellRegistry::instance().run(action);
+    // A shortcut's code runs the handler of the action it names.
+    return ShellRegistry::instance().run(resolvedAction(action));
 }

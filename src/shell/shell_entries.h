@@ -130,6 +130,8 @@ public:
     const ShellEntry* find(const QString& key) const;
     // The page a section or host loads (empty while no feature gave it one).
     QString sectionPage(const QString& name) const;
+    // Every section or host page a feature gave, by its name.
+    const QHash<QString, QString>& sectionPages() const { return m_sections; }
     // The form or record page an action opens ("addDevice" -> the device form).
     QString actionPage(const QString& action) const;
     // The page an entry without a pane pushes for its action.

@@ -86,7 +86,10 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("devicesSection")),   ShellKey::page(QStringLiteral("addDevice")),
         ShellKey::page(QStringLiteral("openDevice")),          ShellKey::handler(QStringLiteral("copyTrackingLink")),
         ShellKey::entry(QStringLiteral("warranties")),         ShellKey::page(QStringLiteral("addInventoryItem")),
-        ShellKey::section(QStringLiteral("sparePartsSection")), ShellKey::entry(QStringLiteral("productLocations")),
+        ShellKey::section(QStringLiteral("sparePartsSection")), ShellKey::section(QStringLiteral("sparePartsSheets")),
+        ShellKey::handler(QStringLiteral("lowStockAlerts")),   ShellKey::handler(QStringLiteral("recordPurchase")),
+        ShellKey::handler(QStringLiteral("sellPart")),         ShellKey::handler(QStringLiteral("recordDamage")),
+        ShellKey::handler(QStringLiteral("inventoryMore")),    ShellKey::entry(QStringLiteral("productLocations")),
         ShellKey::entry(QStringLiteral("assemblies")),         ShellKey::section(QStringLiteral("cashierSection")),
         ShellKey::section(QStringLiteral("retailBackofficeOpener")), ShellKey::handler(QStringLiteral("openStorehouse")),
         ShellKey::section(QStringLiteral("customersSection")), ShellKey::page(QStringLiteral("addCustomer")),
@@ -96,6 +99,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("reportsSection")),   ShellKey::handler(QStringLiteral("printStatistics")),
         ShellKey::handler(QStringLiteral("printAllDevices")),  ShellKey::handler(QStringLiteral("printAllCustomers")),
         ShellKey::section(QStringLiteral("reportPrintsHost")), ShellKey::entry(QStringLiteral("printReport")),
+        ShellKey::section(QStringLiteral("homeCard")),         ShellKey::section(QStringLiteral("techniciansPaneBody")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();

@@ -19,4 +19,7 @@ void WorkflowModule::install(AppContext& context)
     section.page = QStringLiteral("qrc:/Korvanta/Reports/Workflow/AiWorkflowSettingsSection.qml");
     section.order = 200;
     context.addSettingsSection(std::move(section));
+
+    // The home canvas's card: the last analysis in brief.
+    context.addShellSection(QStringLiteral("homeCard"), QStringLiteral("qrc:/Korvanta/Reports/Workflow/WorkflowOrchestratorCard.qml"));
 }
