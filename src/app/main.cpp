@@ -1,42 +1,13 @@
-#include "app/feature_pages.h"
-#include "app/inventory_actions.h"
+#include "app/app_composition.h"
 #include "app/qml_plugins.h"
-#include "app/technician_hooks.h"
-#include "app/receipt_print_hooks.h"
-#include "app/printed_reports_actions.h"
-#include "app/reports_actions.h"
-#include "reports/workflow/workflow_orchestrator.h"
-#include "app/retail_actions.h"
-#include "app/stock_print_hooks.h"
-#include "app/ticket_actions.h"
-#include "app/customer_actions.h"
-#include "platform/url_opener.h"
-#include "receivables/customer_operations.h"
-#include "receivables/debt_operations.h"
-#include "receivables/debt_reminders.h"
-#include "receivables/installments/installment_operations.h"
-#include "app/debt_actions.h"
-#include "app/installment_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
-#include "inventory/inventory_operations.h"
-#include "receivables/expense_operations.h"
-#include "platform/print_service.h"
 #include "platform/paths.h"
+#include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
 #include "platform/share_sheet.h"
-#include "printing/print_operations.h"
-#include "printing/printer_settings_operations.h"
-#include "printing/printer_sizes.h"
-#include "printing/receipt_printing.h"
-#include "printing/report_printing.h"
-#include "printing/stock_printing.h"
-#include "reports/printed/printed_reports.h"
-#include "retail/engine/scan_feedback.h"
-#include "retail/retail_operations.h"
-#include "tickets/ticket_operations.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "platform/url_opener.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
@@ -70,10 +41,14 @@ int main(int argc, char* argv[])
     // first frame already has the right language, theme and colours; this is also the
     // store's first (and only) opening.
     WorkshopController workshop{WorkshopEnvironment{}};
-    workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
-    installTechnicianHooks(workshop);
-    workshop.hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-    workshop.hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+    // Every feature composed over the controller (app_composition.cpp); their settings codecs
+    // are in place before the store's first reading. The platform parts they reach through
+    // come once the window's settings are read, and outlive the features.
+    std::unique_ptr<CupsPrintService> printService;
+    std::unique_ptr<BluetoothPrinterLink> bluetoothLink;
+    std::unique_ptr<ShareSheet> shareSheet;
+    std::unique_ptr<UrlOpener> urlOpener;
+    AppComposition composition(workshop);
     workshop.primeStartupAppearance();
     WorkshopController::setQmlInstance(&workshop);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });
@@ -96,57 +71,17 @@ int main(int argc, char* argv[])
             Qt::QueuedConnection);
     }
 
-    CupsPrintService printService(std::make_shared<QtPrintDialogs>());
-    PrintOperations printOperations(workshop, printService);
-    PrintOperations::setQmlInstance(&printOperations);
-    TicketOperations ticketOperations(workshop);
-    TicketOperations::setQmlInstance(&ticketOperations);
-    registerTicketActions(ticketOperations);
-    const std::unique_ptr<BluetoothPrinterLink> bluetoothLink = makeQtBluetoothPrinterLink();
-    PrinterSettingsOperations printerSettings(workshop, printOperations, printService, *bluetoothLink);
-    PrinterSettingsOperations::setQmlInstance(&printerSettings);
-    const std::unique_ptr<ShareSheet> shareSheet = makeDesktopShareSheet();
-    ReceiptPrinting receiptPrinting(workshop, printOperations, printService, printerSettings, *shareSheet,
-                                    Paths::applicationSupportDirectory() + QStringLiteral("/shared-receipts"));
-    ReceiptPrinting::setQmlInstance(&receiptPrinting);
-    installReceiptPrintHooks(workshop, receiptPrinting, ticketOperations);
-    // Every plain-text report (collection receipts, customer and stock reports) prints here.
-    ReportPrinting reportPrinting(workshop, printOperations, printerSettings);
-    ReportPrinting::setQmlInstance(&reportPrinting);
-    InventoryOperations inventoryOperations(workshop);
-    InventoryOperations::setQmlInstance(&inventoryOperations);
-    registerInventoryActions(inventoryOperations);
-    // Sale receipts, barcode and shelf-location labels.
-    StockPrinting stockPrinting(workshop, printOperations, printerSettings, reportPrinting);
-    StockPrinting::setQmlInstance(&stockPrinting);
-    installStockPrintHooks(workshop, stockPrinting, inventoryOperations);
-    ExpenseOperations expenseOperations(workshop);
-    ExpenseOperations::setQmlInstance(&expenseOperations);
-    ScanFeedback scanFeedback;
-    RetailOperations retailOperations(workshop);
-    RetailOperations::setQmlInstance(&retailOperations);
-    registerRetailActions(retailOperations, scanFeedback, &stockPrinting);
-    const std::unique_ptr<UrlOpener> urlOpener = makeDesktopUrlOpener();
-    CustomerOperations customerOperations(workshop);
-    CustomerOperations::setQmlInstance(&customerOperations);
-    registerCustomerActions(customerOperations, ticketOperations, &reportPrinting, *urlOpener);
-    DebtOperations debtOperations(workshop);
-    DebtOperations::setQmlInstance(&debtOperations);
-    DebtReminders debtReminders(workshop, debtOperations);
-    DebtReminders::setQmlInstance(&debtReminders);
-    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting,
-                        &retailOperations);
-    InstallmentOperations installmentOperations(workshop);
-    InstallmentOperations::setQmlInstance(&installmentOperations);
-    registerInstallmentActions(installmentOperations, debtOperations, &reportPrinting);
-    registerReportsActions(workshop, &debtOperations);
-    PrintedReports printedReports(workshop, reportPrinting, printOperations);
-    PrintedReports::setQmlInstance(&printedReports);
-    registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations, &customerOperations);
-    WorkflowOrchestrator workflowOrchestrator(workshop);
-    WorkflowOrchestrator::setQmlInstance(&workflowOrchestrator);
-    workflowOrchestrator.install();
-    addFeaturePagesToShell();
+    printService = std::make_unique<CupsPrintService>(std::make_shared<QtPrintDialogs>());
+    bluetoothLink = makeQtBluetoothPrinterLink();
+    shareSheet = makeDesktopShareSheet();
+    urlOpener = makeDesktopUrlOpener();
+    AppPlatform platform;
+    platform.printService = printService.get();
+    platform.bluetooth = bluetoothLink.get();
+    platform.shareSheet = shareSheet.get();
+    platform.urlOpener = urlOpener.get();
+    platform.sharedReceiptsDirectory = Paths::applicationSupportDirectory() + QStringLiteral("/shared-receipts");
+    composition.install(std::move(platform));
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
@@ -180,21 +115,7 @@ int main(int argc, char* argv[])
         workshop.onInit();
     }
     const int result = app.exec();
-    PrintedReports::setQmlInstance(nullptr);
-    TicketOperations::setQmlInstance(nullptr);
-    ReceiptPrinting::setQmlInstance(nullptr);
-    ReportPrinting::setQmlInstance(nullptr);
-    StockPrinting::setQmlInstance(nullptr);
-    PrinterSettingsOperations::setQmlInstance(nullptr);
-    InventoryOperations::setQmlInstance(nullptr);
-    ExpenseOperations::setQmlInstance(nullptr);
-    RetailOperations::setQmlInstance(nullptr);
-    CustomerOperations::setQmlInstance(nullptr);
-    InstallmentOperations::setQmlInstance(nullptr);
-    DebtReminders::setQmlInstance(nullptr);
-    DebtOperations::setQmlInstance(nullptr);
-    WorkflowOrchestrator::setQmlInstance(nullptr);
-    PrintOperations::setQmlInstance(nullptr);
+    // The composition clears the features' QML singletons as it ends, before the controller's.
     WorkshopController::setQmlInstance(nullptr);
     return result;
 }

@@ -2,25 +2,17 @@
 //   korvanta_shots [--out DIR] [--width W --height H | --size WxH...] [PAGE...]
 // Every page is rendered in Arabic, English and Kurdish, light and dark, through the
 // controller's own language and theme, over a fresh store in a temporary folder.
-#include "app/feature_pages.h"
-#include "app/inventory_actions.h"
-#include "app/reports_actions.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "reports/workflow/workflow_view_state.h"
 #include "reports/technicians/technicians_performance_state.h"
-#include "app/retail_actions.h"
+#include "app/app_composition.h"
 #include "app/sample_workshop.h"
-#include "app/customer_actions.h"
 #include "platform/url_opener.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
 #include "receivables/installments/installment_operations.h"
-#include "app/debt_actions.h"
-#include "app/installment_actions.h"
 #include "app/qml_plugins.h"
-#include "app/technician_hooks.h"
-#include "app/ticket_actions.h"
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -48,9 +40,9 @@
 #include "printing/printer_settings_operations.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
-#include "app/printed_reports_actions.h"
 #include "reports/printed/printed_reports.h"
 #include "platform/bluetooth_link.h"
+#include "platform/share_sheet.h"
 
 #include <QtCore/QCommandLineParser>
 #include <cmath>
@@ -227,7 +219,7 @@ const char* const kTrackingView = "DesktopTrackingPane { anchors.fill: parent; w
 const char* const kRoadmapView = "DesktopRoadmapPane { anchors.fill: parent; windowWidth: page.width }";
 const char* const kHomeView =
     "DesktopHomeCanvas { anchors.fill: parent; dashboard: page.dashboard;"
-    " quickActions: page.quickActions }";
+    " quickActions: page.quickActions; cardPage: page.host.sectionPages['homeCard'] || '' }";
 const char* const kShortcutsView =
     "KeyboardShortcutsDialog { id: dialog; parent: page; Component.onCompleted: Qt.callLater(dialog.open) }";
 
@@ -408,7 +400,7 @@ void openTechnicianSheet(QObject& root)
 }
 const char* const kWorkflowCardView = "WorkflowOrchestratorCard { width: Math.min(parent.width, 760) }";
 const char* const kAiWorkflowSectionView = "AiWorkflowSettingsSection { width: Math.min(parent.width, 760) }";
-const char* const kTechniciansPaneView = "DesktopTechniciansPane { anchors.fill: parent; windowWidth: page.width }";
+const char* const kTechniciansPaneView = "DesktopTechniciansPane { anchors.fill: parent; windowWidth: page.width; host: page.host }";
 
 // Every switch of the form on: dates, warranty with its derived end, a chosen technician, a
 // drawn pattern and a photo.
@@ -615,7 +607,7 @@ const char* const kPrintSettingsView =
     "Flickable { anchors.fill: parent; contentHeight: section.implicitHeight\n"
     "    PrintingSettingsSection { id: section; width: Math.min(parent.width, 1000); anchors.horizontalCenter: parent.horizontalCenter } }";
 const char* const kSettingsPaneView =
-    "DesktopSettingsPane { anchors.fill: parent; windowWidth: page.width; Component.onCompleted: openPrintSettings() }";
+    "DesktopSettingsPane { anchors.fill: parent; windowWidth: page.width; Component.onCompleted: openSection(\"printSettings\") }";
 // The first shelf location of the sample workshop, for the pages that show one location.
 double firstLocationId()
 {
@@ -1361,6 +1353,7 @@ import Korvanta.Receivables
 import Korvanta.Retail
 import Korvanta.Reports.Workflow
 import Korvanta.Reports.Technicians
+import Korvanta.Shell
 
 Rectangle {
     id: page
@@ -1368,6 +1361,12 @@ Rectangle {
     LayoutMirroring.enabled: Tr.isRightToLeft
     LayoutMirroring.childrenInherit: true
     property HomeDashboardState dashboard: HomeDashboardState { workshop: Workshop }
+    // What the shell gives its views: the pages the features registered for its slots.
+    readonly property MainShellState registered: MainShellState {}
+    readonly property PaneHost host: PaneHost {
+        dashboard: page.dashboard
+        sectionPages: page.registered ? page.registered.sectionPages() : ({})
+    }
     readonly property string dateText: Workshop.isArabicLanguage ? "2026/03/14" : "Mar 14, 2026"
     readonly property var metrics: [
         { label: Tr.t("كل الأجهزة", "All devices"), value: String(Workshop.devices.count), icon: "smartphone", color: "#3B82F6" },
@@ -1720,60 +1719,31 @@ int main(int argc, char* argv[])
     WorkshopEnvironment environment;
     environment.keyStore = &keyStore;
     WorkshopController workshop(environment);
-    installTechnicianHooks(workshop);
     WorkshopController::setQmlInstance(&workshop);
+    // The application's own composition over stand-ins: no Bluetooth printer, share sheet or
+    // browser is reached from a picture, the pictures show stores this version wrote (nothing
+    // of an older installation to bring in), and photos a picture adds are copied into a folder
+    // of its own, never the user's documents.
     CupsPrintService printService(std::make_shared<QtPrintDialogs>());
-    PrintOperations printOperations(workshop, printService);
-    PrintOperations::setQmlInstance(&printOperations);
-    g_printOps = &printOperations;
-    TicketOperations ticketOperations(workshop);
-    TicketOperations::setQmlInstance(&ticketOperations);
-    // Photos a picture adds are copied into a folder of its own, never the user's documents.
-    ticketOperations.setDocumentsDirectory(storeDir.path());
-    registerTicketActions(ticketOperations);
-    // The pictures show stores this version wrote: nothing of an older installation to bring in.
-    workshop.hooks().migrateExistingDataIfNeeded = nullptr;
-    // No Bluetooth printer is reached from a picture: a link that answers as scripted.
     RecordingBluetoothLink bluetoothLink;
-    PrinterSettingsOperations printerSettingsOps(workshop, printOperations, printService, bluetoothLink);
-    PrinterSettingsOperations::setQmlInstance(&printerSettingsOps);
-    InventoryOperations inventoryOperations(workshop);
-    InventoryOperations::setQmlInstance(&inventoryOperations);
-    registerInventoryActions(inventoryOperations);
-    ReportPrinting reportPrinting(workshop, printOperations, printerSettingsOps);
-    StockPrinting stockPrinting(workshop, printOperations, printerSettingsOps, reportPrinting);
-    StockPrinting::setQmlInstance(&stockPrinting);
-    g_stockPrints = &stockPrinting;
-    ExpenseOperations expenseOperations(workshop);
-    ExpenseOperations::setQmlInstance(&expenseOperations);
-    ScanFeedback scanFeedback;
-    scanFeedback.setSource(QUrl());
-    RetailOperations retailOperations(workshop);
-    RetailOperations::setQmlInstance(&retailOperations);
-    registerRetailActions(retailOperations, scanFeedback, nullptr);
+    RecordingShareSheet shareSheet;
     RecordingUrlOpener urlOpener;
-    CustomerOperations customerOperations(workshop);
-    CustomerOperations::setQmlInstance(&customerOperations);
-    registerCustomerActions(customerOperations, ticketOperations, nullptr, urlOpener);
-    DebtOperations debtOperations(workshop);
-    DebtOperations::setQmlInstance(&debtOperations);
-    DebtReminders debtReminders(workshop, debtOperations);
-    DebtReminders::setQmlInstance(&debtReminders);
-    registerDebtActions(workshop, debtOperations, &debtReminders, ticketOperations, &inventoryOperations, &stockPrinting,
-                        &retailOperations);
-    InstallmentOperations installmentOperations(workshop);
-    InstallmentOperations::setQmlInstance(&installmentOperations);
-    registerInstallmentActions(installmentOperations, debtOperations, &reportPrinting);
-    registerReportsActions(workshop, &debtOperations);
-    PrintedReports printedReports(workshop, reportPrinting, printOperations);
-    PrintedReports::setQmlInstance(&printedReports);
-    g_printedReports = &printedReports;
-    registerPrintedReportsActions(workshop, printedReports, &stockPrinting, &inventoryOperations, &customerOperations);
-    WorkflowOrchestrator workflowOrchestrator(workshop);
-    WorkflowOrchestrator::setQmlInstance(&workflowOrchestrator);
-    workflowOrchestrator.install();
-    g_workflow = &workflowOrchestrator;
-    addFeaturePagesToShell();
+    AppPlatform platform;
+    platform.printService = &printService;
+    platform.bluetooth = &bluetoothLink;
+    platform.shareSheet = &shareSheet;
+    platform.urlOpener = &urlOpener;
+    platform.sharedReceiptsDirectory = storeDir.filePath(QStringLiteral("shared-receipts"));
+    platform.ticketDocumentsDirectory = storeDir.path();
+    platform.playsScanSounds = false;
+    platform.bringsInOlderData = false;
+    platform.readsBackendConfig = false;
+    AppComposition composition(workshop);
+    composition.install(std::move(platform));
+    g_printOps = composition.context().find<PrintOperations>();
+    g_stockPrints = composition.context().find<StockPrinting>();
+    g_printedReports = composition.context().find<PrintedReports>();
+    g_workflow = composition.context().find<WorkflowOrchestrator>();
     bool sampleShown = false;
     bool sampleSeeded = false;
     auto useStore = [&](bool sample) {
@@ -1854,20 +1824,7 @@ int main(int argc, char* argv[])
     g_printOps = nullptr;
     g_stockPrints = nullptr;
     g_printedReports = nullptr;
-    PrintedReports::setQmlInstance(nullptr);
-    StockPrinting::setQmlInstance(nullptr);
-    TicketOperations::setQmlInstance(nullptr);
-    PrinterSettingsOperations::setQmlInstance(nullptr);
-    InventoryOperations::setQmlInstance(nullptr);
-    ExpenseOperations::setQmlInstance(nullptr);
-    RetailOperations::setQmlInstance(nullptr);
-    CustomerOperations::setQmlInstance(nullptr);
-    InstallmentOperations::setQmlInstance(nullptr);
-    DebtReminders::setQmlInstance(nullptr);
-    DebtOperations::setQmlInstance(nullptr);
     g_workflow = nullptr;
-    WorkflowOrchestrator::setQmlInstance(nullptr);
-    PrintOperations::setQmlInstance(nullptr);
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {
         fprintf(stderr, "shots: no page named %s\n", qPrintable(wanted.join(QLatin1Char(' '))));

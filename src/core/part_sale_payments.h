@@ -5,7 +5,7 @@
 #include <functional>
 
 // The credit payment of a part sale, which the debts page (customers and receivables) records
-// but the parts inventory above it owns: the inventory installs its operation from app/, the
+// but the parts inventory above it owns: the inventory's module installs its operation, the
 // debts page calls it. Kept beside the controller's hooks, one routine, on the event loop's
 // thread.
 namespace PartSalePayments {

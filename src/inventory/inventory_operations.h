@@ -226,6 +226,9 @@ public:
 
 Q_SIGNALS:
     void inventoryPageRequested();
+    // A shell action that opens one of the spare parts' sheets or forms over the shell
+    // ("lowStockAlerts", "recordPurchase", "sellPart", "recordDamage", "inventoryMore").
+    void shellActionRequested(const QString& action);
     // Whoever shows pages opens the damage form (ids 0: none) and reports its closing.
     void damageFormRequested(double initialItemId, double deviceRowId);
     void damageFormClosed();

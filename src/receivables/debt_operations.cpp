@@ -2,6 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/operation_support.h"
+#include "core/part_sale_payments.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -370,10 +371,10 @@ bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
             return device ? addDevicePaymentRoutine(DeviceModel(*device), amount) : gone();
         }
         case DebtSourceType::InventorySale: {
-            if (!addInventorySalePaymentRoutine)
+            if (!PartSalePayments::isInstalled())
                 return showUnavailable(), false;
             const InventorySaleModel* sale = inventorySaleOf(entry);
-            return sale ? addInventorySalePaymentRoutine(InventorySaleModel(*sale), amount) : gone();
+            return sale ? PartSalePayments::record(InventorySaleModel(*sale), amount) : gone();
         }
         case DebtSourceType::RetailSale: {
             if (!addRetailSalePaymentRoutine)

@@ -40,12 +40,11 @@ public:
 
     WorkshopController& workshop() const { return m_workshop; }
 
-    // What app/ plugs in. The payments of the other sources (tickets, part sales, cashier
-    // sales): a payment on an entry whose routine is empty says it is not available in this
-    // version and writes nothing. The sale receipt prints and the ticket page the source
-    // button opens, likewise.
+    // What the modules plug in. The payments of the other sources (tickets, cashier sales;
+    // a part sale's goes through PartSalePayments, which the spare parts install): a payment
+    // on an entry whose routine is empty says it is not available in this version and writes
+    // nothing. The sale receipt prints and the ticket page the source button opens, likewise.
     std::function<bool(const DeviceModel&, double)> addDevicePaymentRoutine;
-    std::function<bool(const InventorySaleModel&, double)> addInventorySalePaymentRoutine;
     std::function<bool(const RetailSaleModel&, double)> addRetailSalePaymentRoutine;
     // A balance carried by an installment plan (products sold on installments, a standalone
     // plan) is paid as one installment of that plan.

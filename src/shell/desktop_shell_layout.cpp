@@ -359,7 +359,7 @@ BadgeFigures DesktopShellLayout::badgeFigures() const
 
 bool DesktopShellLayout::mayShow(const QString& pane) const
 {
-    const ShellEntry* entry = ShellEntries::find(pane);
+    const ShellEntry* entry = ShellRegistry::instance().find(pane);
     return entry && entry->isPane && (!entry->shown || entry->shown(m_figures));
 }
 

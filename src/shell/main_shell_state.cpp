@@ -167,14 +167,28 @@ void MainShellState::rebuildHeaderActions()
 
 QString MainShellState::pageForAction(const QString& action) const
 {
-    return ShellActionPages::find(resolvedAction(action));
+    return ShellRegistry::instance().actionPage(resolvedAction(action));
+}
+
+QString MainShellState::sectionPage(const QString& name) const
+{
+    return ShellRegistry::instance().sectionPage(name);
+}
+
+QVariantMap MainShellState::sectionPages() const
+{
+    QVariantMap pages;
+    const QHash<QString, QString>& sections = ShellRegistry::instance().sectionPages();
+    for (auto it = sections.begin(); it != sections.end(); ++it)
+        pages.insert(it.key(), it.value());
+    return pages;
 }
 
 QString MainShellState::pushedPageForAction(const QString& action) const
 {
     const QString resolved = resolvedAction(action);
     // A shortcut's action code that names no action opens nothing.
-    return resolved.isEmpty() ? QString() : ShellEntries::pageForAction(resolved);
+    return resolved.isEmpty() ? QString() : ShellRegistry::instance().pushedPage(resolved);
 }
 
 // The keyboard hands over its action code and the section's plus button says "primaryAdd";
@@ -225,10 +239,11 @@ QString MainShellState::pageForRecordAction(const QString& action) const
 {
     if (recordIdOfAction(action) <= 0)
         return {};
-    return ShellActionPages::find(action.left(action.indexOf(QLatin1Char(':'))));
+    return ShellRegistry::instance().actionPage(action.left(action.indexOf(QLatin1Char(':'))));
 }
 
 bool MainShellState::runActionHandler(const QString& action) const
 {
-    return ShellActionHandlers::run(action);
+    // A shortcut's code runs the handler of the action it names.
+    return ShellRegistry::instance().run(resolvedAction(action));
 }

@@ -70,6 +70,11 @@ public:
     // The form page a header, quick or keyboard action opens (empty: none registered); the
     // section's plus button and Ctrl+N name the section's own add action.
     Q_INVOKABLE QString pageForAction(const QString& action) const;
+    // The page a section or a host of the shell loads, as a feature registered it (empty: none).
+    Q_INVOKABLE QString sectionPage(const QString& name) const;
+    // Every section or host page the features registered, by name (for the desktop views'
+    // slots: the home canvas's card, the technicians pane's body).
+    Q_INVOKABLE QVariantMap sectionPages() const;
     // The page an action of the shell pushes (a quick action's name, or a shortcut's action
     // code as text) from a feature's shell entry; empty while that feature is not part of
     // this version.

@@ -2,8 +2,6 @@
 
 #include "shell/app_ui/badges.h"
 
-#include <QtCore/QHash>
-
 #include <algorithm>
 
 namespace {
@@ -169,17 +167,6 @@ std::vector<ShellEntry> builtInEntries()
     return t;
 }
 
-struct Table
-{
-    std::vector<ShellEntry> entries = builtInEntries();
-};
-
-Table& table()
-{
-    static Table t;
-    return t;
-}
-
 bool isShown(const ShellEntry& e, const BadgeFigures& f)
 {
     return !e.shown || e.shown(f);
@@ -207,14 +194,15 @@ QuickActionItem itemOf(const ShellEntry& e, const ShellEntryPlace& where, const 
 
 } // namespace
 
-namespace ShellEntries {
+ShellRegistry::ShellRegistry() : m_entries(builtInEntries()) {}
 
-const std::vector<ShellEntry>& entries()
+ShellRegistry& ShellRegistry::instance()
 {
-    return table().entries;
+    static ShellRegistry registry;
+    return registry;
 }
 
-const std::vector<ShellGroup>& groups()
+const std::vector<ShellGroup>& ShellRegistry::groups() const
 {
     static const std::vector<ShellGroup> g{
         {QStringLiteral("operations"), text(u"التشغيل", u"Operations")},
@@ -225,54 +213,106 @@ const std::vector<ShellGroup>& groups()
     return g;
 }
 
-void add(ShellEntry entry)
+void ShellRegistry::add(ShellEntry entry)
 {
-    auto& list = table().entries;
-    const auto it = std::find_if(list.begin(), list.end(), [&entry](const ShellEntry& e) { return e.key == entry.key; });
-    if (it != list.end())
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&entry](const ShellEntry& e) { return e.key == entry.key; });
+    if (it != m_entries.end())
         *it = std::move(entry);
     else
-        list.push_back(std::move(entry));
+        m_entries.push_back(std::move(entry));
 }
 
-void remove(const QString& key)
+void ShellRegistry::setSection(const QString& name, const QString& pageUrl)
 {
-    auto& list = table().entries;
-    const std::vector<ShellEntry> builtIn = builtInEntries();
-    const auto own = std::find_if(builtIn.begin(), builtIn.end(), [&key](const ShellEntry& e) { return e.key == key; });
-    const auto it = std::find_if(list.begin(), list.end(), [&key](const ShellEntry& e) { return e.key == key; });
-    if (it == list.end())
+    m_sections.insert(name, pageUrl);
+}
+
+void ShellRegistry::setPage(const QString& action, const QString& pageUrl)
+{
+    m_pages.insert(action, pageUrl);
+}
+
+void ShellRegistry::setHandler(const QString& action, Handler handler)
+{
+    m_handlers.insert(action, std::move(handler));
+}
+
+void ShellRegistry::remove(const ShellKey& key)
+{
+    switch (key.slot) {
+    case ShellSlot::Entry: {
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&key](const ShellEntry& e) { return e.key == key.name; });
+        if (it == m_entries.end())
+            return;
+        const std::vector<ShellEntry> builtIn = builtInEntries();
+        const auto own =
+            std::find_if(builtIn.begin(), builtIn.end(), [&key](const ShellEntry& e) { return e.key == key.name; });
+        if (own != builtIn.end())
+            *it = *own;
+        else
+            m_entries.erase(it);
         return;
-    if (own != builtIn.end())
-        *it = *own;
-    else
-        list.erase(it);
+    }
+    case ShellSlot::Section: m_sections.remove(key.name); return;
+    case ShellSlot::Page: m_pages.remove(key.name); return;
+    case ShellSlot::Handler: m_handlers.remove(key.name); return;
+    }
 }
 
-const ShellEntry* find(const QString& key)
+bool ShellRegistry::contains(const ShellKey& key) const
 {
-    const auto& list = entries();
-    const auto it = std::find_if(list.begin(), list.end(), [&key](const ShellEntry& e) { return e.key == key; });
-    return it == list.end() ? nullptr : &*it;
+    switch (key.slot) {
+    case ShellSlot::Entry: return find(key.name) != nullptr;
+    case ShellSlot::Section: return !m_sections.value(key.name).isEmpty();
+    case ShellSlot::Page: return !m_pages.value(key.name).isEmpty();
+    case ShellSlot::Handler: return bool(m_handlers.value(key.name));
+    }
+    return false;
 }
 
-QString pageForAction(const QString& action)
+const ShellEntry* ShellRegistry::find(const QString& key) const
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&key](const ShellEntry& e) { return e.key == key; });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
+QString ShellRegistry::sectionPage(const QString& name) const
+{
+    return m_sections.value(name);
+}
+
+QString ShellRegistry::actionPage(const QString& action) const
+{
+    return m_pages.value(action);
+}
+
+QString ShellRegistry::pushedPage(const QString& action) const
 {
     if (action.isEmpty())
         return {};
-    for (const ShellEntry& e : entries()) {
+    for (const ShellEntry& e : m_entries) {
         if (!e.isPane && e.action == action)
             return e.page;
     }
     return {};
 }
 
-} // namespace ShellEntries
+bool ShellRegistry::run(const QString& actionWithArgument) const
+{
+    const qsizetype colon = actionWithArgument.indexOf(QLatin1Char(':'));
+    const QString action = colon < 0 ? actionWithArgument : actionWithArgument.left(colon);
+    const QString argument = colon < 0 ? QString() : actionWithArgument.mid(colon + 1);
+    const auto it = m_handlers.constFind(action);
+    if (it == m_handlers.constEnd() || !*it)
+        return false;
+    return (*it)(argument);
+}
 
 std::vector<UtilityPane> utilityPanes()
 {
     std::vector<UtilityPane> panes;
-    for (const ShellEntry& e : ShellEntries::entries()) {
+    for (const ShellEntry& e : ShellRegistry::instance().entries()) {
         if (e.isPane)
             panes.push_back({e.key, e.title.ar, e.title.en, e.icon, e.page});
     }
@@ -281,7 +321,7 @@ std::vector<UtilityPane> utilityPanes()
 
 std::optional<UtilityPane> findUtilityPane(const QString& value)
 {
-    const ShellEntry* e = ShellEntries::find(value);
+    const ShellEntry* e = ShellRegistry::instance().find(value);
     if (!e || !e->isPane)
         return std::nullopt;
     return UtilityPane{e->key, e->title.ar, e->title.en, e->icon, e->page};
@@ -290,9 +330,9 @@ std::optional<UtilityPane> findUtilityPane(const QString& value)
 std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& f, const ShellTranslate& tr)
 {
     std::vector<ActionGroup> groups;
-    for (const ShellGroup& g : ShellEntries::groups()) {
+    for (const ShellGroup& g : ShellRegistry::instance().groups()) {
         ActionGroup group{g.key, tr(g.title.ar, g.title.en), {}};
-        for (const ShellEntry& e : ShellEntries::entries()) {
+        for (const ShellEntry& e : ShellRegistry::instance().entries()) {
             if (e.group == g.key && e.inGroup && isShown(e, f))
                 group.items.push_back(itemOf(e, *e.inGroup, f, tr));
         }
@@ -304,7 +344,7 @@ std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& f, const ShellT
 std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& f, const ShellTranslate& tr)
 {
     std::vector<const ShellEntry*> home;
-    for (const ShellEntry& e : ShellEntries::entries()) {
+    for (const ShellEntry& e : ShellRegistry::instance().entries()) {
         if (e.atHome && isShown(e, f))
             home.push_back(&e);
     }
@@ -315,63 +355,3 @@ std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& f, const Shell
         items.push_back(itemOf(*e, *e->atHome, f, tr));
     return items;
 }
-
-namespace {
-
-QHash<QString, QString>& actionPages()
-{
-    static QHash<QString, QString> pages;
-    return pages;
-}
-
-QHash<QString, ShellActionHandlers::Handler>& actionHandlers()
-{
-    static QHash<QString, ShellActionHandlers::Handler> handlers;
-    return handlers;
-}
-
-} // namespace
-
-namespace ShellActionPages {
-
-void set(const QString& action, const QString& pageUrl)
-{
-    actionPages().insert(action, pageUrl);
-}
-
-void remove(const QString& action)
-{
-    actionPages().remove(action);
-}
-
-QString find(const QString& action)
-{
-    return actionPages().value(action);
-}
-
-} // namespace ShellActionPages
-
-namespace ShellActionHandlers {
-
-void set(const QString& action, Handler handler)
-{
-    actionHandlers().insert(action, std::move(handler));
-}
-
-void remove(const QString& action)
-{
-    actionHandlers().remove(action);
-}
-
-bool run(const QString& actionWithArgument)
-{
-    const qsizetype colon = actionWithArgument.indexOf(QLatin1Char(':'));
-    const QString action = colon < 0 ? actionWithArgument : actionWithArgument.left(colon);
-    const QString argument = colon < 0 ? QString() : actionWithArgument.mid(colon + 1);
-    const auto it = actionHandlers().constFind(action);
-    if (it == actionHandlers().constEnd() || !*it)
-        return false;
-    return (*it)(argument);
-}
-
-} // namespace ShellActionHandlers

@@ -2,6 +2,7 @@
 
 #include "shell/desktop/shell_action.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
@@ -80,19 +81,72 @@ struct ShellGroup
     ShellText title;
 };
 
-// The table every shell view reads: the shell's own entries first, then those features add.
-namespace ShellEntries {
-const std::vector<ShellEntry>& entries();
-const std::vector<ShellGroup>& groups();
-// Adds an entry, or replaces the entry of the same key in its place (a feature that gives a
-// built-in pane its page). Call before the shell's views are built.
-void add(ShellEntry entry);
-// Takes an added entry out again, or restores the built-in one of that key.
-void remove(const QString& key);
-const ShellEntry* find(const QString& key);
-// The page an action pushes (empty while no feature gave it one).
-QString pageForAction(const QString& action);
-} // namespace ShellEntries
+// What a registry entry gives the shell: the key's kind says which.
+enum class ShellSlot {
+    Entry,    // a pane or quick action of the shell's lists (a ShellEntry, by its key)
+    Section,  // the page a main section or a host of the shell loads ("devicesSection")
+    Page,     // the page an action pushes: a form ("addDevice") or a record ("openDevice:42")
+    Handler,  // what an action that opens no page runs ("copyTrackingLink:42")
+};
+
+struct ShellKey
+{
+    ShellSlot slot = ShellSlot::Entry;
+    QString name;
+
+    static ShellKey entry(const QString& key) { return {ShellSlot::Entry, key}; }
+    static ShellKey section(const QString& name) { return {ShellSlot::Section, name}; }
+    static ShellKey page(const QString& action) { return {ShellSlot::Page, action}; }
+    static ShellKey handler(const QString& action) { return {ShellSlot::Handler, action}; }
+    friend bool operator==(const ShellKey&, const ShellKey&) = default;
+};
+
+// The one table every shell view reads: the shell's own entries first, then what the feature
+// modules add (panes and quick actions, the pages of sections and actions, action handlers).
+// Add before the shell's views are built. An action with neither a page nor a handler says it
+// is not available in this version yet.
+class ShellRegistry
+{
+public:
+    // Runs an action that opens no page; `argument` is what follows the first ":" of the action
+    // ("copyTrackingLink:42" gives 42). False when the handler did not take it.
+    using Handler = std::function<bool(const QString& argument)>;
+
+    static ShellRegistry& instance();
+
+    // Adds an entry, or replaces the entry of the same key in its place (a feature that gives a
+    // built-in pane its page).
+    void add(ShellEntry entry);
+    void setSection(const QString& name, const QString& pageUrl);
+    void setPage(const QString& action, const QString& pageUrl);
+    void setHandler(const QString& action, Handler handler);
+    // Takes what was added under the key out again; an entry of the shell's own goes back to
+    // its built-in form.
+    void remove(const ShellKey& key);
+    bool contains(const ShellKey& key) const;
+
+    const std::vector<ShellEntry>& entries() const { return m_entries; }
+    const std::vector<ShellGroup>& groups() const;
+    const ShellEntry* find(const QString& key) const;
+    // The page a section or host loads (empty while no feature gave it one).
+    QString sectionPage(const QString& name) const;
+    // Every section or host page a feature gave, by its name.
+    const QHash<QString, QString>& sectionPages() const { return m_sections; }
+    // The form or record page an action opens ("addDevice" -> the device form).
+    QString actionPage(const QString& action) const;
+    // The page an entry without a pane pushes for its action.
+    QString pushedPage(const QString& action) const;
+    // False when no handler is registered for the action.
+    bool run(const QString& actionWithArgument) const;
+
+private:
+    ShellRegistry();
+
+    std::vector<ShellEntry> m_entries;
+    QHash<QString, QString> m_sections;
+    QHash<QString, QString> m_pages;
+    QHash<QString, Handler> m_handlers;
+};
 
 namespace ShellPanes {
 inline const QString kTivrano = QStringLiteral("tivrano");
@@ -112,25 +166,6 @@ inline const QString kOpenDebts = QStringLiteral("openDebts");
 // The installments page as a page of its own (the overflow menu's installments action).
 inline const QString kOpenInstallments = QStringLiteral("openInstallments");
 } // namespace ShellActions
-
-// The pages and handlers features give the shell's actions, registered from app/ before the
-// shell is built. An action without either says it is not available in this version yet.
-namespace ShellActionPages {
-// The URL of the form page an action opens ("addDevice" -> the device form).
-void set(const QString& action, const QString& pageUrl);
-void remove(const QString& action);
-QString find(const QString& action);
-} // namespace ShellActionPages
-
-namespace ShellActionHandlers {
-// Runs an action that opens no page; `argument` is what follows the first ":" of the action
-// ("copyTrackingLink:42" gives 42). False when the handler did not take it.
-using Handler = std::function<bool(const QString& argument)>;
-void set(const QString& action, Handler handler);
-void remove(const QString& action);
-// False when no handler is registered for the action.
-bool run(const QString& actionWithArgument);
-} // namespace ShellActionHandlers
 
 // A view that can take over the shell's content area, in the fixed order of the panes.
 struct UtilityPane

@@ -1,7 +1,6 @@
 #include "inventory_fixture.h"
 
-#include "app/feature_pages.h"
-#include "app/inventory_actions.h"
+#include "inventory/inventory_module.h"
 #include "shell/shell_entries.h"
 #include "support/looks.h"
 #include "support/qml_loader.h"
@@ -54,7 +53,8 @@ protected:
         if (QQuickStyle::name() != QStringLiteral("Basic"))
             QQuickStyle::setStyle(QStringLiteral("Basic"));
         InventoryFixture::SetUp();
-        registerInventoryActions(ops());
+        app = std::make_unique<AppContext>(workshop());
+        InventoryModule::connect(*app, ops());
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         root = loader->loadText(kHost, {}, 1280, 1900);
@@ -65,6 +65,7 @@ protected:
     void TearDown() override
     {
         loader.reset();
+        app.reset();
         InventoryFixture::TearDown();
     }
     bool call(const char* function, double argument = 0)
@@ -131,6 +132,7 @@ protected:
     qint64 stock(qint64 id) { return db().queryCount(QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"), {id}); }
     qint64 rows(const char* table) { return db().queryCount(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))); }
 
+    std::unique_ptr<AppContext> app;
     std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
     QObject* root = nullptr;
 };
@@ -307,7 +309,7 @@ TEST_P(DamageAssemblyPages, AssemblyWhoseOutputWasSoldCannotBeEdited)
 
 TEST_P(DamageAssemblyPages, TheShellsHeaderOpensTheDamageFormAndItsPaneShowsTheAssemblies)
 {
-    addFeaturePagesToShell();
+    InventoryModule::addShellEntries(*app);
     const std::optional<UtilityPane> pane = findUtilityPane(QStringLiteral("assemblies"));
     ASSERT_TRUE(pane);
     EXPECT_EQ(pane->page, QStringLiteral("qrc:/Korvanta/Inventory/InventoryAssembliesPage.qml"));

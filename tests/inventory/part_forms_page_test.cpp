@@ -1,6 +1,6 @@
 #include "inventory_fixture.h"
 
-#include "app/inventory_actions.h"
+#include "inventory/inventory_module.h"
 #include "support/looks.h"
 #include "support/qml_loader.h"
 
@@ -50,7 +50,8 @@ protected:
         if (QQuickStyle::name() != QStringLiteral("Basic"))
             QQuickStyle::setStyle(QStringLiteral("Basic"));
         InventoryFixture::SetUp();
-        registerInventoryActions(ops());
+        app = std::make_unique<AppContext>(workshop());
+        InventoryModule::connect(*app, ops());
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         root = loader->loadText(kHost, {}, 1280, 1700);
@@ -61,6 +62,7 @@ protected:
     void TearDown() override
     {
         loader.reset();
+        app.reset();
         InventoryFixture::TearDown();
     }
     bool call(const char* function, double argument = 0)
@@ -126,6 +128,7 @@ protected:
         });
     }
 
+    std::unique_ptr<AppContext> app;
     std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
     QObject* root = nullptr;
     std::optional<bool> secondPress;

@@ -1,6 +1,6 @@
 #include "inventory_fixture.h"
 
-#include "app/inventory_actions.h"
+#include "inventory/inventory_module.h"
 #include "core/part_sale_payments.h"
 #include "data/store_error.h"
 #include "inventory/sale_money.h"
@@ -396,7 +396,8 @@ TEST_F(PartSales, PaymentIsJudgedByTheStoredSaleNotTheLoadedOne)
 
 TEST_F(PartSales, DebtsPageReachesThePaymentThroughTheInstalledRoutine)
 {
-    registerInventoryActions(ops());
+    AppContext app(workshop());
+    InventoryModule::connect(app, ops());
     const qint64 id = addStockedPart(QStringLiteral("Board"), 5);
     workshop().loadData();
     const InventorySaleModel sale = sell(id, 2, 10.0, 0.0);

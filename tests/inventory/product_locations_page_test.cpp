@@ -1,6 +1,6 @@
 #include "inventory_fixture.h"
 
-#include "app/feature_pages.h"
+#include "inventory/inventory_module.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +235,8 @@ TEST_P(LocationPages, FinderListsTheProductsOfATypedCode)
 
 TEST_P(LocationPages, ShellEntriesOpenThePageAndEscClosesIt)
 {
-    addFeaturePagesToShell();
+    AppContext app(workshop());
+    InventoryModule::addShellEntries(app);
     workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
     workshop().saveSetting(Setting::startupHintShownAtMs, 1);
     ASSERT_TRUE(load("qrc:/Korvanta/Shell/MainShell.qml")) << loader->warnings().join(QLatin1Char('\n')).toStdString();

@@ -1,6 +1,6 @@
 #include "inventory_fixture.h"
 
-#include "app/inventory_actions.h"
+#include "inventory/inventory_module.h"
 #include "support/looks.h"
 #include "support/qml_loader.h"
 
@@ -48,7 +48,8 @@ protected:
         if (QQuickStyle::name() != QStringLiteral("Basic"))
             QQuickStyle::setStyle(QStringLiteral("Basic"));
         InventoryFixture::SetUp();
-        registerInventoryActions(ops());
+        app = std::make_unique<AppContext>(workshop());
+        InventoryModule::connect(*app, ops());
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
@@ -58,6 +59,7 @@ protected:
     void TearDown() override
     {
         loader.reset();
+        app.reset();
         InventoryFixture::TearDown();
     }
     bool load(const char* page)
@@ -107,6 +109,7 @@ protected:
         return id;
     }
 
+    std::unique_ptr<AppContext> app;
     std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
     QObject* root = nullptr;
 };

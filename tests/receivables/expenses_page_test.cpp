@@ -1,6 +1,6 @@
 #include "expenses_fixture.h"
 
-#include "app/feature_pages.h"
+#include "receivables/receivables_module.h"
 #include "shell/rules/shortcut_map.h"
 #include "shell/shell_entries.h"
 #include "support/looks.h"
@@ -261,7 +261,8 @@ TEST_P(ExpensePages, PauseAndDeleteFromTheCard)
 
 TEST_P(ExpensePages, TheShellsPaneAndCtrlEShowThePage)
 {
-    addFeaturePagesToShell();
+    AppContext app(workshop());
+    ReceivablesModule::addShellEntries(app);
     const std::optional<UtilityPane> pane = findUtilityPane(QStringLiteral("expenses"));
     ASSERT_TRUE(pane);
     EXPECT_EQ(pane->page, QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml"));

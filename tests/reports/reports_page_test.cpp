@@ -1,6 +1,5 @@
 #include "app/qml_plugins.h"
 
-#include "app/reports_actions.h"
 #include "data/app_database.h"
 #include "data/row_writes.h"
 #include "data/schema.h"

@@ -1,6 +1,6 @@
 #include "retail_fixture.h"
 
-#include "app/retail_actions.h"
+#include "retail/retail_module.h"
 #include "retail/engine/scan_feedback.h"
 #include "support/named_case.h"
 #include "support/qml_loader.h"
@@ -49,7 +49,8 @@ protected:
             QQuickStyle::setStyle(QStringLiteral("Basic"));
         RetailFixture::SetUp();
         feedback.setSource(QUrl());
-        registerRetailActions(ops(), feedback, nullptr);
+        app = std::make_unique<AppContext>(workshop());
+        RetailModule::connect(*app, ops(), feedback);
         workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
         workshop().saveSetting(Setting::startupHintShownAtMs, 1);
         workshop().saveSetting(Setting::officialPagePromptShownAtMs, 1);
@@ -72,12 +73,14 @@ protected:
     void TearDown() override
     {
         loader.reset();
+        app.reset();
         RetailFixture::TearDown();
     }
     QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
     QRectF window() const { return QRectF(0, 0, GetParam().width, GetParam().height); }
 
     ScanFeedback feedback;
+    std::unique_ptr<AppContext> app;
     QList<qint64> ids;
     std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
     QObject* shell = nullptr;

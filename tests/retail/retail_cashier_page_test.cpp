@@ -1,6 +1,6 @@
 #include "retail_fixture.h"
 
-#include "app/retail_actions.h"
+#include "retail/retail_module.h"
 #include "retail/engine/scan_feedback.h"
 #include "support/looks.h"
 #include "support/qml_loader.h"
@@ -48,7 +48,8 @@ protected:
         RetailFixture::SetUp();
         feedback.setSource(QUrl());
         feedback.setFallback([this] { ++beeps; });
-        registerRetailActions(ops(), feedback, nullptr);
+        app = std::make_unique<AppContext>(workshop());
+        RetailModule::connect(*app, ops(), feedback);
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 3, 10.0, 4.0);
@@ -61,6 +62,7 @@ protected:
     void TearDown() override
     {
         loader.reset();
+        app.reset();
         RetailFixture::TearDown();
     }
     QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
@@ -86,6 +88,7 @@ protected:
     int cartItems() { return cashier()->property("cartItemsCount").toInt(); }
 
     ScanFeedback feedback;
+    std::unique_ptr<AppContext> app;
     int beeps = 0;
     std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
     QObject* root = nullptr;

@@ -265,10 +265,10 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
     entry.inGroup = ShellEntryPlace{{}, {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")},
                                     [](const BadgeFigures&, const ShellTranslate&) { return QStringLiteral("7"); }};
     entry.atHome = ShellEntryPlace{{}, {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")}, {}, 4};
-    ShellEntries::add(entry);
+    ShellRegistry::instance().add(entry);
     struct Restore
     {
-        ~Restore() { ShellEntries::remove(QStringLiteral("loyalty")); }
+        ~Restore() { ShellRegistry::instance().remove(ShellKey::entry(QStringLiteral("loyalty"))); }
     } restore;
 
     QmlLoader loader;

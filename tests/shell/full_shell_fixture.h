@@ -1,41 +1,14 @@
 #pragma once
 
-#include "app/customer_actions.h"
-#include "app/debt_actions.h"
-#include "app/feature_pages.h"
-#include "app/installment_actions.h"
-#include "app/inventory_actions.h"
-#include "app/printed_reports_actions.h"
-#include "app/receipt_print_hooks.h"
-#include "app/reports_actions.h"
-#include "app/retail_actions.h"
-#include "app/stock_print_hooks.h"
-#include "app/technician_hooks.h"
-#include "app/ticket_actions.h"
-#include "inventory/inventory_operations.h"
+#include "app/app_composition.h"
 #include "platform/bluetooth_link.h"
 #include "platform/print_service.h"
 #include "platform/share_sheet.h"
 #include "platform/url_opener.h"
-#include "printing/print_operations.h"
-#include "printing/printer_settings_operations.h"
-#include "printing/receipt_printing.h"
-#include "printing/report_printing.h"
-#include "printing/stock_printing.h"
-#include "receivables/customer_operations.h"
-#include "receivables/debt_operations.h"
-#include "receivables/debt_reminders.h"
-#include "receivables/expense_operations.h"
-#include "receivables/installments/installment_operations.h"
-#include "reports/printed/printed_reports.h"
-#include "reports/workflow/workflow_orchestrator.h"
-#include "retail/engine/scan_feedback.h"
 #include "shell/shell_first_run.h"
-#include "retail/retail_operations.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
-#include "tickets/ticket_operations.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
@@ -43,6 +16,7 @@
 #include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <memory>
 
 // A computer without printers: the shell's pages only ask whether there are any.
@@ -56,97 +30,35 @@ public:
     QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
 };
 
-// Every feature composed as the application composes them (app/main.cpp, in its order), over
+// Every feature composed as the application composes them (app/app_composition.cpp), over
 // the fixture's controller; the platform parts that would reach outside (printers, Bluetooth,
 // the share sheet, the browser) answer as recorded stand-ins.
 struct FullComposition
 {
-    FullComposition(WorkshopController& workshop, const QString& sharedReceipts)
-        : prints(workshop, printService),
-          tickets(workshop),
-          printerSettings(workshop, prints, printService, bluetooth),
-          receipts(workshop, prints, printService, printerSettings, shareSheet, sharedReceipts),
-          reports(workshop, prints, printerSettings),
-          inventory(workshop),
-          stock(workshop, prints, printerSettings, reports),
-          expenses(workshop),
-          retail(workshop),
-          customers(workshop),
-          debts(workshop),
-          reminders(workshop, debts),
-          installments(workshop),
-          printedReports(workshop, reports, prints),
-          workflow(workshop)
+    // `adjust` changes the platform's choices before the features install (the screenshot
+    // tool's, say).
+    FullComposition(WorkshopController& workshop, const QString& sharedReceipts,
+                    const std::function<void(AppPlatform&)>& adjust = {})
+        : composition(workshop)
     {
-        installTechnicianHooks(workshop);
-        PrintOperations::setQmlInstance(&prints);
-        TicketOperations::setQmlInstance(&tickets);
-        registerTicketActions(tickets);
-        PrinterSettingsOperations::setQmlInstance(&printerSettings);
-        ReceiptPrinting::setQmlInstance(&receipts);
-        installReceiptPrintHooks(workshop, receipts, tickets);
-        ReportPrinting::setQmlInstance(&reports);
-        InventoryOperations::setQmlInstance(&inventory);
-        registerInventoryActions(inventory);
-        StockPrinting::setQmlInstance(&stock);
-        installStockPrintHooks(workshop, stock, inventory);
-        ExpenseOperations::setQmlInstance(&expenses);
-        scanFeedback.setSource(QUrl());
-        RetailOperations::setQmlInstance(&retail);
-        registerRetailActions(retail, scanFeedback, &stock);
-        CustomerOperations::setQmlInstance(&customers);
-        registerCustomerActions(customers, tickets, &reports, urlOpener);
-        DebtOperations::setQmlInstance(&debts);
-        DebtReminders::setQmlInstance(&reminders);
-        registerDebtActions(workshop, debts, &reminders, tickets, &inventory, &stock, &retail);
-        InstallmentOperations::setQmlInstance(&installments);
-        registerInstallmentActions(installments, debts, &reports);
-        registerReportsActions(workshop, &debts);
-        PrintedReports::setQmlInstance(&printedReports);
-        registerPrintedReportsActions(workshop, printedReports, &stock, &inventory, &customers);
-        WorkflowOrchestrator::setQmlInstance(&workflow);
-        workflow.install();
-        addFeaturePagesToShell();
-    }
-    ~FullComposition()
-    {
-        PrintedReports::setQmlInstance(nullptr);
-        TicketOperations::setQmlInstance(nullptr);
-        ReceiptPrinting::setQmlInstance(nullptr);
-        ReportPrinting::setQmlInstance(nullptr);
-        StockPrinting::setQmlInstance(nullptr);
-        PrinterSettingsOperations::setQmlInstance(nullptr);
-        InventoryOperations::setQmlInstance(nullptr);
-        ExpenseOperations::setQmlInstance(nullptr);
-        RetailOperations::setQmlInstance(nullptr);
-        CustomerOperations::setQmlInstance(nullptr);
-        InstallmentOperations::setQmlInstance(nullptr);
-        DebtReminders::setQmlInstance(nullptr);
-        DebtOperations::setQmlInstance(nullptr);
-        WorkflowOrchestrator::setQmlInstance(nullptr);
-        PrintOperations::setQmlInstance(nullptr);
+        AppPlatform platform;
+        platform.printService = &printService;
+        platform.bluetooth = &bluetooth;
+        platform.shareSheet = &shareSheet;
+        platform.urlOpener = &urlOpener;
+        platform.sharedReceiptsDirectory = sharedReceipts;
+        platform.playsScanSounds = false;
+        platform.readsBackendConfig = false;
+        if (adjust)
+            adjust(platform);
+        composition.install(std::move(platform));
     }
 
     NoPrinters printService;
     RecordingBluetoothLink bluetooth;
     RecordingShareSheet shareSheet;
     RecordingUrlOpener urlOpener;
-    ScanFeedback scanFeedback;
-    PrintOperations prints;
-    TicketOperations tickets;
-    PrinterSettingsOperations printerSettings;
-    ReceiptPrinting receipts;
-    ReportPrinting reports;
-    InventoryOperations inventory;
-    StockPrinting stock;
-    ExpenseOperations expenses;
-    RetailOperations retail;
-    CustomerOperations customers;
-    DebtOperations debts;
-    DebtReminders reminders;
-    InstallmentOperations installments;
-    PrintedReports printedReports;
-    WorkflowOrchestrator workflow;
+    AppComposition composition;
 };
 
 // The main shell with every feature in it, on a page stack as the root view has it (without

@@ -107,7 +107,7 @@ protected:
         QQuickItem* shown = body();
         ASSERT_TRUE(shown) << when << ": the content area is empty";
         EXPECT_TRUE(shown->isVisible()) << when;
-        const ShellEntry* entry = place.pane.isEmpty() ? nullptr : ShellEntries::find(place.pane);
+        const ShellEntry* entry = place.pane.isEmpty() ? nullptr : ShellRegistry::instance().find(place.pane);
         if (entry && !entry->page.isEmpty()) {
             EXPECT_NE(shown->objectName(), QStringLiteral("panePlaceholder")) << when << ": the feature's page is missing";
         }

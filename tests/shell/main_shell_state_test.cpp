@@ -111,8 +111,8 @@ struct RecordActionCase : NamedCase
 class RecordAction : public ::testing::TestWithParam<RecordActionCase>
 {
 protected:
-    void SetUp() override { ShellActionPages::set(QStringLiteral("openRecord"), QStringLiteral("qrc:/Record.qml")); }
-    void TearDown() override { ShellActionPages::remove(QStringLiteral("openRecord")); }
+    void SetUp() override { ShellRegistry::instance().setPage(QStringLiteral("openRecord"), QStringLiteral("qrc:/Record.qml")); }
+    void TearDown() override { ShellRegistry::instance().remove(ShellKey::page(QStringLiteral("openRecord"))); }
 };
 
 TEST_P(RecordAction, PushesTheRegisteredPageWithAPositiveRowIdOnly)

@@ -13,6 +13,16 @@ WorkflowOrchestrator::WorkflowOrchestrator(WorkshopController& workshop, QObject
     : QObject(parent), m_workshop(workshop), m_builder(buildLocalWorkflowOrchestratorResult)
 {
     connect(&m_watcher, &QFutureWatcher<WorkflowRun>::finished, this, &WorkflowOrchestrator::onFinished);
+    connect(&workshop, &WorkshopController::togetherAiEnabledChanged, this, &WorkflowOrchestrator::settingsSummaryChanged);
+    connect(&workshop, &WorkshopController::appLanguageChanged, this, &WorkflowOrchestrator::settingsSummaryChanged);
+}
+
+QString WorkflowOrchestrator::settingsSummary() const
+{
+    return m_workshop.togetherAiEnabled()
+               ? m_workshop.tr(QStringLiteral("مدعوم بالذكاء"), QStringLiteral("AI Powered"))
+               : m_workshop.tr(QStringLiteral("مدير سير العمل الذكي معطّل حالياً"),
+                               QStringLiteral("AI workflow orchestrator is currently disabled"));
 }
 
 WorkflowOrchestrator::~WorkflowOrchestrator()

@@ -31,6 +31,8 @@ class WorkflowOrchestrator : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(WorkflowOps)
     QML_SINGLETON
+    // The Settings pane's line under the section's title: on or off, in the language in use.
+    Q_PROPERTY(QString settingsSummary READ settingsSummary NOTIFY settingsSummaryChanged)
 
 public:
     using Builder = std::function<WorkflowOrchestratorResult(const WorkflowInput&)>;
@@ -54,6 +56,8 @@ public:
     // forgets the result and the error. False when the write failed.
     Q_INVOKABLE bool updateTogetherAiEnabled(bool enabled);
 
+    QString settingsSummary() const;
+
     // The copy a run takes (for the benchmark and the tests).
     WorkflowInput takeInput() const;
 
@@ -62,6 +66,7 @@ public:
 Q_SIGNALS:
     // A run ended, published or not.
     void runFinished();
+    void settingsSummaryChanged();
 
 private:
     void start(bool showFeedback);

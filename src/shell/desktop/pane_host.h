@@ -5,6 +5,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // What the shell gives the page of a utility pane it loads (with `windowWidth`): the home
@@ -15,6 +16,8 @@ class PaneHost : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(HomeDashboardState* dashboard READ dashboard WRITE setDashboard NOTIFY dashboardChanged)
+    // The pages features registered for the shell's slots, by name ("techniciansPaneBody").
+    Q_PROPERTY(QVariantMap sectionPages READ sectionPages WRITE setSectionPages NOTIFY sectionPagesChanged)
 public:
     explicit PaneHost(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -27,6 +30,14 @@ public:
         Q_EMIT dashboardChanged();
     }
 
+    QVariantMap sectionPages() const { return m_sectionPages; }
+    void setSectionPages(const QVariantMap& pages)
+    {
+        if (pages == m_sectionPages)
+            return;
+        m_sectionPages = pages;
+        Q_EMIT sectionPagesChanged();
+    }
     Q_INVOKABLE void selectSection(int index) { Q_EMIT sectionRequested(index); }
     // One of the shell's actions (ShellAction), passed on by its name.
     Q_INVOKABLE void requestShellAction(int action)
@@ -40,9 +51,11 @@ public:
 
 Q_SIGNALS:
     void dashboardChanged();
+    void sectionPagesChanged();
     void sectionRequested(int index);
     void actionRequested(const QString& action);
 
 private:
     QPointer<HomeDashboardState> m_dashboard;
+    QVariantMap m_sectionPages;
 };

@@ -27,6 +27,9 @@ Item {
     property var sectionPageUrls: []
     // Pane contents of features by pane value; a pane without one says it is not built yet.
     property var paneComponents: ({})
+    // The pages features registered for the desktop views' slots, by name (the shell state's
+    // sectionPages()).
+    property var registeredPages: ({})
 
     // A header pill, a quick action without a pane, or a request of a view (opening a page
     // or a sheet of a feature): the shell carries it out.
@@ -248,6 +251,7 @@ Item {
     PaneHost {
         id: paneHost
         dashboard: root.dashboard
+        sectionPages: root.registeredPages
         onSectionRequested: (index) => root.layout.selectIndex(index)
         onActionRequested: (action) => root.actionRequested(action)
     }
@@ -277,6 +281,7 @@ Item {
             objectName: "homeCanvas"
             dashboard: root.dashboard
             quickActions: root.layout.homeQuickActions
+            cardPage: paneHost.sectionPages["homeCard"] || ""
             onQuickActionRequested: (index) => root.layout.openHomeQuickAction(index)
             onSelectIndexRequested: (index) => root.layout.selectIndex(index)
             onOpenPaneRequested: (pane) => root.layout.openUtilityPane(pane)

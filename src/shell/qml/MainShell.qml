@@ -4,23 +4,21 @@ import Korvanta.Core
 import Korvanta.Shell
 import Korvanta.AppUi
 import Korvanta.Desktop
-import Korvanta.Inventory
 
 // The page behind the gate: six sections, their header actions and the add actions, laid
 // out by the desktop shell view inside the shell's keyboard shortcuts.
 AppPage {
     id: root
     // The Spare Parts section's page, as the inventory registered it (empty: not there).
-    readonly property string sparePartsPage: shell.pageForAction("sparePartsSection")
-    readonly property bool hasSpareParts: sparePartsPage.length > 0
+    readonly property string sparePartsPage: shell.sectionPage("sparePartsSection")
     // The devices section's canvas, as the tickets registered it (empty: the empty state).
-    readonly property string devicesPage: shell.pageForAction("devicesSection")
+    readonly property string devicesPage: shell.sectionPage("devicesSection")
     // The Cashier section's page, as the point of sale registered it.
-    readonly property string cashierPage: shell.pageForAction("cashierSection")
+    readonly property string cashierPage: shell.sectionPage("cashierSection")
     // The Customers section's page, as the receivables registered it.
-    readonly property string customersPage: shell.pageForAction("customersSection")
+    readonly property string customersPage: shell.sectionPage("customersSection")
     // The Reports section's page, as the reports registered it.
-    readonly property string reportsPage: shell.pageForAction("reportsSection")
+    readonly property string reportsPage: shell.sectionPage("reportsSection")
 
     MainShellState {
         id: shell
@@ -67,29 +65,7 @@ AppPage {
     // A feature registers the page or handler of its actions; the others belong to features
     // that are not part of this version yet, and the shell says so instead of pretending.
     function runAction(action) {
-        // The spare parts' sheets open over whatever section is shown.
         const name = shell.actionName(String(action));
-        if (root.hasSpareParts && name === "lowStockAlerts") {
-            alertsSheet.open();
-            return;
-        }
-        if (root.hasSpareParts && name === "recordPurchase") {
-            InventoryForms.openPurchaseForm(0);
-            return;
-        }
-        if (root.hasSpareParts && name === "sellPart") {
-            InventoryForms.openSaleForm(0);
-            return;
-        }
-        if (root.hasSpareParts && name === "recordDamage") {
-            InventoryForms.openDamageForm(0, 0);
-            return;
-        }
-        if (root.hasSpareParts && name === "inventoryMore") {
-            moreMenu.includeShortageReport = true;
-            moreMenu.open();
-            return;
-        }
         const recordPage = shell.pageForRecordAction(String(action));
         if (recordPage.length > 0) {
             Navigator.push(recordPage, {rowId: shell.recordIdOfAction(String(action))}, {});
@@ -140,6 +116,7 @@ AppPage {
             dashboard: dashboard
             headerActions: shell.headerActions
             sectionPageUrls: [root.customersPage, root.reportsPage, root.sparePartsPage, root.cashierPage]
+            registeredPages: shell.sectionPages()
             devicesList: root.devicesPage.length > 0 ? devicesCanvas : null
             onActionRequested: (action) => root.runAction(action)
             onKeyboardShortcutsRequested: shortcutsDialog.open()
@@ -160,14 +137,12 @@ AppPage {
     }
     // qmllint enable unqualified
 
-    // The spare parts' sheets; they reach the inventory only while shown, and are opened only
-    // once the feature gave the section its page.
-    LowStockAlertsSheet { id: alertsSheet; objectName: "lowStockAlertsSheet" }
+    // The spare parts' sheets and forms over the shell (registered by the inventory).
+    Loader { objectName: "sparePartsSheetsLoader"; source: shell.sectionPage("sparePartsSheets") }
     // Opens the products-and-sales page when retail asks for it (registered by the point of sale).
-    Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.pageForAction("retailBackofficeOpener") }
-    InventoryMoreMenu { id: moreMenu; objectName: "inventoryMoreMenu" }
+    Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.sectionPage("retailBackofficeOpener") }
     // The report prints' sheets and confirmations (registered by the reports).
-    Loader { objectName: "reportPrintsHostLoader"; source: shell.pageForAction("reportPrintsHost") }
+    Loader { objectName: "reportPrintsHostLoader"; source: shell.sectionPage("reportPrintsHost") }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog

@@ -5,7 +5,6 @@ import QtQuick.Shapes
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
-import Korvanta.Reports.Workflow
 
 // The Home section of the desktop shell: the hero with the greeting and today's figures,
 // the pulse ring, and the home cards in one or two columns.
@@ -14,6 +13,8 @@ Flickable {
     required property HomeDashboardState dashboard
     // The shell's home quick actions: {title, subtitle, icon, color, badge}.
     property var quickActions: []
+    // The card a feature registered for the canvas, below the agenda (empty: none).
+    property string cardPage
     signal quickActionRequested(int index)
     signal selectIndexRequested(int index)
     signal openPaneRequested(string pane)
@@ -333,7 +334,13 @@ Flickable {
                     dashboard: root.dashboard
                     onDeviceRequested: (id) => root.deviceRequested(id)
                 }
-                WorkflowOrchestratorCard { width: parent.width }
+                // The card a feature registered for the home canvas (the workflow analysis's).
+                Loader {
+                    objectName: "homeCardLoader"
+                    width: parent.width
+                    visible: status === Loader.Ready
+                    source: root.cardPage
+                }
             }
             Column {
                 id: narrow

@@ -1,14 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
-import Korvanta.Printing
-import Korvanta.Reports.Workflow
 
-// "Settings": the sections of the installation's settings, each an entry with a summary line
-// that opens the section in a dialog.
+// "Settings": the sections the features add (SettingsSections), each an entry with a summary
+// line that opens the section in a dialog.
 DesktopUtilityFrame {
     id: root
     objectName: "settingsPane"
@@ -18,155 +15,102 @@ DesktopUtilityFrame {
     title: Tr.t("الإعدادات", "Settings")
     subtitle: Tr.t("بيانات المحل والطباعة", "Workshop details and printing")
 
-    function openPrintSettings() { printSheet.open() }
-    function openAiWorkflowSettings() { aiWorkflowSheet.open() }
+    // Opens the section of that key ("printSettings") in its dialog; false when none has it.
+    function openSection(key) { return sectionList.open(key) }
 
-    PrintingSettingsState { id: printing }
+    Repeater {
+        model: SettingsSectionList { id: sectionList }
+        delegate: DesktopPaneCard {
+            id: card
+            required property string key
+            required property string titleAr
+            required property string titleEn
+            required property string icon
+            required property bool themeAccent
+            required property string summary
+            required property string page
+            required property SettingsSectionList list
+            readonly property color tone: card.themeAccent ? Theme.accent : Theme.settingsTone
+            function openSheet() { sheet.open() }
 
-    DesktopPaneCard {
-        width: parent.width
-        Rectangle {
-            id: printEntry
-            objectName: "printSettingsEntry"
-            width: parent.width
-            implicitHeight: entryRow.implicitHeight + 28
-            radius: 16
-            color: entryArea.containsMouse ? Theme.hover : Theme.raised
-            border.color: Theme.surfaceBorder
-            RowLayout {
-                id: entryRow
-                anchors.fill: parent
-                anchors.margins: 14
-                spacing: 14
-                Rectangle {
-                    width: 44; height: 44; radius: 14
-                    color: Theme.alpha(root.accent, 0.14)
-                    AppIcon { anchors.centerIn: parent; name: "printer"; size: 22; color: root.accent }
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Text {
-                        Layout.fillWidth: true
-                        text: Tr.t("إعدادات الطباعة", "Print Settings")
-                        color: Theme.titleText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textTitleLarge
-                        font.weight: Font.ExtraBold
-                        horizontalAlignment: Text.AlignLeft
+            width: parent ? parent.width : 0
+            Rectangle {
+                objectName: card.key + "Entry"
+                width: parent.width
+                implicitHeight: entryRow.implicitHeight + 28
+                radius: 16
+                color: entryArea.containsMouse || entryArea.activeFocus ? Theme.hover : Theme.raised
+                border.color: entryArea.activeFocus ? Theme.accent : Theme.surfaceBorder
+                Accessible.role: Accessible.Button
+                Accessible.name: Tr.t(card.titleAr, card.titleEn)
+                RowLayout {
+                    id: entryRow
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 14
+                    Rectangle {
+                        width: 44; height: 44; radius: 14
+                        color: Theme.alpha(card.tone, 0.14)
+                        AppIcon { anchors.centerIn: parent; name: card.icon; size: 22; color: card.tone }
                     }
-                    Text {
-                        objectName: "printSettingsSummary"
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        text: printing.printSettingsSummary
+                        spacing: 2
+                        Text {
+                            Layout.fillWidth: true
+                            text: Tr.t(card.titleAr, card.titleEn)
+                            color: Theme.titleText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.textTitleLarge
+                            font.weight: Font.ExtraBold
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        Text {
+                            objectName: card.key + "Summary"
+                            Layout.fillWidth: true
+                            text: card.summary
+                            color: Theme.muted
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.textNote
+                            font.weight: Font.DemiBold
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                    AppIcon {
+                        name: "chevron-right"
+                        mirror: Tr.isRightToLeft
+                        size: 20
                         color: Theme.muted
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textNote
-                        font.weight: Font.DemiBold
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
                     }
                 }
-                AppIcon {
-                    name: "chevron-right"
-                    mirror: Tr.isRightToLeft
-                    size: 20
-                    color: Theme.muted
+                MouseArea {
+                    id: entryArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    activeFocusOnTab: true
+                    onClicked: card.openSheet()
+                    Keys.onReturnPressed: card.openSheet()
+                    Keys.onSpacePressed: card.openSheet()
                 }
             }
-            MouseArea {
-                id: entryArea
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.openPrintSettings()
+
+            SectionSheetDialog {
+                id: sheet
+                objectName: card.key + "Sheet"
+                parent: Overlay.overlay
+                iconName: card.icon
+                title: Tr.t(card.titleAr, card.titleEn)
+                section: Qt.createComponent(card.page)
+            }
+            Connections {
+                target: card.list
+                function onOpenRequested(key) {
+                    if (key === card.key)
+                        card.openSheet()
+                }
             }
         }
-    }
-
-    // Until the settings page has its own section list, the workflow analysis's switch is
-    // reached from here.
-    DesktopPaneCard {
-        width: parent.width
-        Rectangle {
-            objectName: "aiWorkflowSettingsEntry"
-            width: parent.width
-            implicitHeight: aiRow.implicitHeight + 28
-            radius: 16
-            color: aiArea.containsMouse || aiArea.activeFocus ? Theme.hover : Theme.raised
-            border.color: aiArea.activeFocus ? Theme.accent : Theme.surfaceBorder
-            Accessible.role: Accessible.Button
-            Accessible.name: Tr.t("مدير سير العمل الذكي", "AI Workflow Orchestrator")
-            RowLayout {
-                id: aiRow
-                anchors.fill: parent
-                anchors.margins: 14
-                spacing: 14
-                Rectangle {
-                    width: 44; height: 44; radius: 14
-                    color: Theme.alpha(Theme.accent, 0.14)
-                    AppIcon { anchors.centerIn: parent; name: "sparkles"; size: 22; color: Theme.accent }
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Text {
-                        Layout.fillWidth: true
-                        text: Tr.t("مدير سير العمل الذكي", "AI Workflow Orchestrator")
-                        color: Theme.titleText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textTitleLarge
-                        font.weight: Font.ExtraBold
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    Text {
-                        objectName: "aiWorkflowSummary"
-                        Layout.fillWidth: true
-                        text: Workshop.togetherAiEnabled ? Tr.t("مدعوم بالذكاء", "AI Powered")
-                                                         : Tr.t("مدير سير العمل الذكي معطّل حالياً", "AI workflow orchestrator is currently disabled")
-                        color: Theme.muted
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textNote
-                        font.weight: Font.DemiBold
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                }
-                AppIcon {
-                    name: "chevron-right"
-                    mirror: Tr.isRightToLeft
-                    size: 20
-                    color: Theme.muted
-                }
-            }
-            MouseArea {
-                id: aiArea
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                activeFocusOnTab: true
-                onClicked: root.openAiWorkflowSettings()
-                Keys.onReturnPressed: root.openAiWorkflowSettings()
-                Keys.onSpacePressed: root.openAiWorkflowSettings()
-            }
-        }
-    }
-
-    SectionSheetDialog {
-        id: printSheet
-        objectName: "printSettingsSheet"
-        parent: Overlay.overlay
-        iconName: "printer"
-        title: Tr.t("إعدادات الطباعة", "Print Settings")
-        section: Component { PrintingSettingsSection {} }
-    }
-
-    SectionSheetDialog {
-        id: aiWorkflowSheet
-        objectName: "aiWorkflowSettingsSheet"
-        parent: Overlay.overlay
-        iconName: "sparkles"
-        title: Tr.t("مدير سير العمل الذكي", "AI Workflow Orchestrator")
-        section: Component { AiWorkflowSettingsSection {} }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import Korvanta.AppUi
 import Korvanta.Desktop
-import Korvanta.Reports.Technicians
 
 // "Manage technicians": how each known technician is doing; a ticket tapped in a details
 // sheet opens that ticket.
@@ -14,8 +13,20 @@ DesktopUtilityFrame {
     title: Tr.t("إدارة الفنيين", "Manage technicians")
     subtitle: Tr.t("أداء كل فني: الأجهزة المستلمة والمسلّمة والمتأخرة والأرباح", "Each technician's performance: received, delivered and overdue devices and profit")
 
-    TechniciansPerformanceView {
+    // The body the technicians' performance registered (none: the header alone), given the
+    // shell around the pane.
+    Loader {
+        id: body
+        objectName: "techniciansPaneBodyLoader"
         width: parent.width
-        onDeviceRequested: (deviceId) => { if (root.host) root.host.requestAction("openDevice:" + deviceId) }
+        readonly property string page: root.host ? String(root.host.sectionPages["techniciansPaneBody"] || "") : ""
+        onPageChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (body.page.length > 0)
+                body.setSource(body.page, {host: root.host});
+            else
+                body.source = "";
+        }
     }
 }

@@ -1,0 +1,358 @@
+#include "standin_server.h"
+
+#include "request_form.h"
+#include "standin_store.h"
+
+#include <QtHttpServer/QHttpServerRequest>
+#include <QtHttpServer/QHttpServerResponder>
+
+#include <QtCore/QMetaEnum>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtCore/QUrlQuery>
+#include <QtNetwork/QTcpSocket>
+#include <QtWebSockets/QWebSocket>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kAppConfigKey = "app_config";
+
+// What app_config serves until a test or a deployment says otherwise: the quotes section on.
+ordered_json defaultAppConfig()
+{
+    return ordered_json{{"config", {{"features", {{"tivrano", {{"enabled", true}}}}}}}};
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+QByteArray dumped(const ordered_json& value)
+{
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+}
+
+bool isKnownStatus(int status)
+{
+    return QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(status) != nullptr;
+}
+
+} // namespace
+
+// A reply waiting for its time; forgotten without a word when its connection goes first. The
+// responder of 6.4 keeps a bare pointer to the socket, so it is used only while the socket
+// is alive and connected.
+struct StandinServer::HeldReply
+{
+    quint64 id = 0;
+    QPointer<QTcpSocket> socket;
+    std::optional<QHttpServerResponder> responder;
+    Reply reply;
+    QTimer timer;
+};
+
+StandinServer::StandinServer(const Options& options, StandinStore& store, QObject* parent)
+    : QAbstractHttpServer(parent), m_startOptions(options), m_options(options), m_store(store)
+{
+    const auto known = [](std::initializer_list<const char*> names) {
+        std::map<std::string, ActionHandler> actions;
+        for (const char* name : names)
+            actions.emplace(name, ActionHandler());
+        return actions;
+    };
+    m_services["sync"] = {Identification::Session, known({"bootstrap", "pull", "push", "wait", "logout", "delete_account"})};
+    m_services["tracking"] = {Identification::Install, known({"upsert", "delete"})};
+    m_services["whatsapp"] = {Identification::Install, known({"status", "pairing_code", "logout", "send_status_notification"})};
+    // A GET-only service: every POST names an unknown action.
+    m_services["app_config"] = {Identification::None, {}};
+
+    // No socket path is served yet: every upgrade is closed as refused.
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+        while (hasPendingWebSocketConnections()) {
+            std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown_path"));
+            socket.release()->deleteLater();
+        }
+    });
+}
+
+StandinServer::~StandinServer() = default;
+
+StandinServer::Reply StandinServer::ok(ordered_json members)
+{
+    ordered_json body = ordered_json::object();
+    body["ok"] = true;
+    for (auto& [key, value] : members.items())
+        body[key] = value;
+    Reply reply;
+    reply.body = dumped(body);
+    return reply;
+}
+
+StandinServer::Reply StandinServer::refuse(int status, const std::string& error)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = dumped(ordered_json{{"ok", false}, {"error", error}});
+    return reply;
+}
+
+bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const QString path = request.url().path();
+    if (path == u"/api/" || path == u"/api") {
+        logRequest(request);
+        send(request, socket, handleApi(request));
+        return true;
+    }
+    if (m_options.control && path.startsWith(u"/__control/")) {
+        Reply reply;
+        try {
+            reply = handleControl(request);
+        } catch (const std::exception& e) {
+            reply = refuse(400, e.what());
+        }
+        send(request, socket, reply);
+        return true;
+    }
+    return false;
+}
+
+void StandinServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    send(request, socket, refuse(404, "not_found"));
+}
+
+StandinServer::Reply StandinServer::handleApi(const QHttpServerRequest& request)
+{
+    const std::string service = lower(request.query().queryItemValue(QStringLiteral("service")).trimmed().toStdString());
+    if (request.method() == QHttpServerRequest::Method::Get) {
+        if (service != "app_config")
+            return refuse(405, "method_not_allowed");
+        if (std::optional<Reply> scripted = takeScript(service, std::string()))
+            return *scripted;
+        return appConfig();
+    }
+    if (request.method() != QHttpServerRequest::Method::Post)
+        return refuse(405, "method_not_allowed");
+    return handlePost(request, service);
+}
+
+StandinServer::Reply StandinServer::handlePost(const QHttpServerRequest& request, const std::string& service)
+{
+    ordered_json body;
+    if (const std::optional<RequestForm::Refusal> refusal =
+            RequestForm::check(request.value("content-type"), request.body(), m_options.maxBodyBytes,
+                               QString::fromStdString(service), body))
+        return refuse(refusal->status, refusal->error);
+    const auto found = m_services.find(service);
+    if (found == m_services.end())
+        return refuse(400, "unknown_service");
+    const Service& known = found->second;
+    const std::string action = RequestForm::trimmedText(body, "action");
+    const auto handler = known.actions.find(action);
+    if (handler == known.actions.end())
+        return refuse(400, "unknown_action");
+
+    switch (known.identification) {
+    case Identification::None:
+        break;
+    case Identification::Session:
+        // The sync client never sends the backend token: one that does has mixed up its clients.
+        if (body.contains("token"))
+            return refuse(400, "unexpected_token");
+        if (action != "bootstrap" && RequestForm::trimmedText(body, "sessionToken").empty())
+            return refuse(401, "session_required");
+        break;
+    case Identification::Install:
+        if (RequestForm::trimmedText(body, "installId").empty())
+            return refuse(400, "install_id_required");
+        if (!m_options.token.empty()) {
+            const auto token = body.find("token");
+            if (token == body.end() || !token->is_string() || token->get<std::string>() != m_options.token)
+                return refuse(401, "token_invalid");
+        }
+        break;
+    }
+
+    if (std::optional<Reply> scripted = takeScript(service, action))
+        return *scripted;
+    if (!handler->second)
+        return refuse(501, "not_implemented");
+    return handler->second(body);
+}
+
+StandinServer::Reply StandinServer::appConfig()
+{
+    const std::optional<std::string> stored = m_store.value(kAppConfigKey);
+    Reply reply;
+    reply.body = stored ? QByteArray::fromStdString(*stored) : dumped(defaultAppConfig());
+    return reply;
+}
+
+std::optional<StandinServer::Reply> StandinServer::takeScript(const std::string& service, const std::string& action)
+{
+    for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
+        if (it->service != service || it->action != action)
+            continue;
+        Reply reply = it->reply;
+        if (--it->times <= 0)
+            m_scripts.erase(it);
+        return reply;
+    }
+    return std::nullopt;
+}
+
+// --- test routes -------------------------------------------------------------------------------
+
+StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& request)
+{
+    const QString route = request.url().path().mid(int(std::char_traits<char>::length("/__control/")));
+    const bool post = request.method() == QHttpServerRequest::Method::Post;
+    if (route == u"requests" && request.method() == QHttpServerRequest::Method::Get) {
+        ordered_json list = ordered_json::array();
+        for (const ordered_json& entry : m_log)
+            list.push_back(entry);
+        return ok({{"requests", std::move(list)}});
+    }
+    if (!post)
+        return refuse(404, "not_found");
+    if (route == u"reset") {
+        reset();
+        return ok();
+    }
+    const QByteArray raw = request.body();
+    const ordered_json body = ordered_json::parse(raw.constData(), raw.constData() + raw.size());
+    if (!body.is_object())
+        return refuse(400, "invalid_json");
+    if (route == u"app_config") {
+        m_store.setValue(kAppConfigKey, body.dump());
+        return ok();
+    }
+    if (route == u"script")
+        return addScript(body);
+    if (route == u"options")
+        return setOptions(body);
+    return refuse(404, "not_found");
+}
+
+StandinServer::Reply StandinServer::addScript(const ordered_json& body)
+{
+    Script script;
+    script.service = lower(body.value("service", std::string()));
+    script.action = body.value("action", std::string());
+    script.times = body.value("times", 1);
+    Reply& reply = script.reply;
+    reply.status = body.value("status", 200);
+    if (!isKnownStatus(reply.status))
+        return refuse(400, "unknown_status");
+    if (body.contains("html")) {
+        reply.body = QByteArray::fromStdString(body.at("html").get<std::string>());
+        reply.contentType = "text/html; charset=utf-8";
+    } else if (body.contains("base64")) {
+        reply.body = QByteArray::fromBase64(QByteArray::fromStdString(body.at("base64").get<std::string>()));
+    } else if (body.contains("text")) {
+        reply.body = QByteArray::fromStdString(body.at("text").get<std::string>());
+    } else if (body.contains("body")) {
+        reply.body = dumped(body.at("body"));
+    }
+    if (body.contains("contentType"))
+        reply.contentType = QByteArray::fromStdString(body.at("contentType").get<std::string>());
+    reply.delayMs = body.value("delayMs", 0);
+    reply.drop = body.value("drop", false);
+    reply.truncate = body.value("truncate", false);
+    m_scripts.push_back(std::move(script));
+    return ok();
+}
+
+StandinServer::Reply StandinServer::setOptions(const ordered_json& body)
+{
+    if (body.contains("token"))
+        m_options.token = body.at("token").get<std::string>();
+    if (body.contains("maxBodyBytes"))
+        m_options.maxBodyBytes = body.at("maxBodyBytes").get<qint64>();
+    return ok();
+}
+
+void StandinServer::logRequest(const QHttpServerRequest& request)
+{
+    ordered_json headers = ordered_json::array();
+    for (const auto& [name, value] : request.headers())
+        headers.push_back({name.toStdString(), value.toStdString()});
+    const char* method = request.method() == QHttpServerRequest::Method::Get    ? "GET"
+                         : request.method() == QHttpServerRequest::Method::Post ? "POST"
+                                                                                 : "OTHER";
+    if (m_log.size() >= kMaxLoggedRequests)
+        m_log.erase(m_log.begin());
+    m_log.push_back({{"method", method},
+                     {"path", request.url().path().toStdString()},
+                     {"query", request.url().query(QUrl::FullyEncoded).toStdString()},
+                     {"headers", std::move(headers)},
+                     {"body", request.body().toStdString()},
+                     {"bodyBase64", request.body().toBase64().toStdString()}});
+}
+
+void StandinServer::reset()
+{
+    m_store.clear();
+    m_scripts.clear();
+    m_log.clear();
+    m_options = m_startOptions;
+    // Held replies belong to the test that scripted them: their connections are closed.
+    for (const std::unique_ptr<HeldReply>& held : m_held) {
+        if (held->socket)
+            held->socket->disconnectFromHost();
+    }
+    m_held.clear();
+}
+
+// --- writing -----------------------------------------------------------------------------------
+
+void StandinServer::send(const QHttpServerRequest& request, QTcpSocket* socket, Reply reply)
+{
+    if (reply.delayMs <= 0) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        write(responder, socket, reply);
+        return;
+    }
+    auto held = std::make_unique<HeldReply>();
+    HeldReply* raw = held.get();
+    raw->id = ++m_heldCount;
+    raw->socket = socket;
+    raw->responder.emplace(makeResponder(request, socket));
+    raw->reply = std::move(reply);
+    raw->timer.setSingleShot(true);
+    connect(&raw->timer, &QTimer::timeout, this, [this, raw] {
+        if (raw->socket && raw->socket->state() == QAbstractSocket::ConnectedState)
+            write(*raw->responder, raw->socket, raw->reply);
+        // Not while its own timer is still delivering this signal.
+        QMetaObject::invokeMethod(this, [this, id = raw->id] {
+            m_held.remove_if([id](const std::unique_ptr<HeldReply>& entry) { return entry->id == id; });
+        }, Qt::QueuedConnection);
+    });
+    raw->timer.start(raw->reply.delayMs);
+    m_held.push_back(std::move(held));
+}
+
+void StandinServer::write(QHttpServerResponder& responder, QTcpSocket* socket, const Reply& reply)
+{
+    if (reply.drop) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+    if (reply.truncate) {
+        responder.writeStatusLine(status);
+        responder.writeHeader("Content-Type", reply.contentType);
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder.writeBody(reply.body.left(reply.body.size() / 2));
+        socket->disconnectFromHost();
+        return;
+    }
+    responder.write(reply.body, {{"Content-Type", reply.contentType}}, status);
+}

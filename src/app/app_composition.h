@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/app_context.h"
+
+#include <memory>
+#include <vector>
+
+// The whole application over one controller: every feature's module, in the order the
+// start-up needs. The application, the screenshot tool and the page tests build it alike;
+// only the platform parts they hand it differ (AppPlatform).
+//
+// A feature appears by adding its folder's module to the list in app_composition.cpp (one
+// line) and declaring it with korvanta_add_app_module in its folder's CMakeLists.txt.
+class AppComposition
+{
+public:
+    // Builds the modules and runs what each needs before the controller's first read of the
+    // store (its settings codecs).
+    explicit AppComposition(WorkshopController& workshop);
+    ~AppComposition();
+
+    // Installs every module, in order: operations, QML singletons, shell entries, settings
+    // sections and seams.
+    void install(AppPlatform platform);
+
+    AppContext& context() { return m_context; }
+    const AppContext& context() const { return m_context; }
+
+private:
+    AppContext m_context;
+    std::vector<std::unique_ptr<AppModule>> m_modules;
+};

@@ -1,0 +1,80 @@
+#include "app/app_context.h"
+
+#include <algorithm>
+
+AppContext::AppContext(WorkshopController& workshop, AppPlatform platform)
+    : m_workshop(workshop), m_platform(std::move(platform))
+{
+}
+
+AppContext::~AppContext()
+{
+    // QML lets go of the objects first, then the shell forgets what it would reach, then the
+    // objects go, last made first.
+    for (auto it = m_singletons.rbegin(); it != m_singletons.rend(); ++it)
+        it->clear();
+    ShellRegistry& registry = ShellRegistry::instance();
+    for (auto it = m_shellKeys.rbegin(); it != m_shellKeys.rend(); ++it)
+        registry.remove(*it);
+    for (const QString& key : m_settingsKeys)
+        SettingsSections::remove(key);
+    for (auto it = m_atEnd.rbegin(); it != m_atEnd.rend(); ++it)
+        (*it)();
+    while (!m_objects.empty())
+        m_objects.pop_back();
+}
+
+void AppContext::remember(ShellKey key)
+{
+    if (std::find(m_shellKeys.begin(), m_shellKeys.end(), key) == m_shellKeys.end())
+        m_shellKeys.push_back(std::move(key));
+}
+
+void AppContext::addShellEntry(ShellEntry entry)
+{
+    remember(ShellKey::entry(entry.key));
+    ShellRegistry::instance().add(std::move(entry));
+}
+
+void AppContext::setShellEntryPage(const QString& key, const QString& pageUrl)
+{
+    const ShellEntry* own = ShellRegistry::instance().find(key);
+    if (!own)
+        return;
+    ShellEntry entry = *own;
+    entry.page = pageUrl;
+    addShellEntry(std::move(entry));
+}
+
+void AppContext::addShellSection(const QString& name, const QString& pageUrl)
+{
+    remember(ShellKey::section(name));
+    ShellRegistry::instance().setSection(name, pageUrl);
+}
+
+void AppContext::addShellPage(const QString& action, const QString& pageUrl)
+{
+    remember(ShellKey::page(action));
+    ShellRegistry::instance().setPage(action, pageUrl);
+}
+
+void AppContext::addShellHandler(const QString& action, ShellRegistry::Handler handler)
+{
+    remember(ShellKey::handler(action));
+    ShellRegistry::instance().setHandler(action, std::move(handler));
+}
+
+void AppContext::addSettingsSection(SettingsSection section)
+{
+    if (!m_settingsKeys.contains(section.key))
+        m_settingsKeys.append(section.key);
+    SettingsSections::add(std::move(section));
+}
+
+QStringList AppContext::qmlSingletons() const
+{
+    QStringList names;
+    for (const Singleton& s : m_singletons)
+        names.append(s.name);
+    return names;
+}

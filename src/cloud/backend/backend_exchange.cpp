@@ -1,0 +1,154 @@
+#include "cloud/backend/backend_exchange.h"
+
+#include "cloud/backend/backend_errors.h"
+#include "platform/timer.h"
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QList>
+#include <QtCore/QStringDecoder>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+#include <memory>
+
+// Outside the anonymous namespace: the coroutine's frame holds one.
+struct BackendReplyDeleter
+{
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+namespace {
+
+// The charset parameter of a Content-Type, in lower case; empty when there is none.
+QByteArray charsetOf(const QByteArray& contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts.at(i).trimmed();
+        if (!parameter.toLower().startsWith("charset="))
+            continue;
+        QByteArray value = parameter.mid(8).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value.toLower();
+    }
+    return {};
+}
+
+QString decodeBody(const QByteArray& body, const QByteArray& contentType)
+{
+    QByteArray charset = charsetOf(contentType);
+    if (charset.isEmpty()) {
+        const QByteArray media = contentType.split(';').first().trimmed().toLower();
+        charset = media.contains("json") ? QByteArray("utf-8") : QByteArray("iso-8859-1");
+    }
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(body);
+}
+
+void abortLater(QNetworkReply* reply)
+{
+    QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+}
+
+// Failures below HTTP (the connection, TLS, a reply that breaks the protocol). Qt reports an
+// HTTP error status as an error too (400 as an invalid operation, 404 as content not found):
+// with a status, that is an ordinary reply for the reply rule.
+bool isTransportError(QNetworkReply::NetworkError error, bool hasStatus)
+{
+    const int code = int(error);
+    if (code == QNetworkReply::NoError)
+        return false;
+    if (code < QNetworkReply::ProxyConnectionRefusedError || code == QNetworkReply::ProtocolUnknownError
+        || code == QNetworkReply::ProtocolFailure)
+        return true;
+    return !hasStatus;
+}
+
+} // namespace
+
+QNetworkAccessManager& backendNetwork()
+{
+    static QNetworkAccessManager* manager = [] {
+        auto* created = new QNetworkAccessManager(QCoreApplication::instance());
+        return created;
+    }();
+    return *manager;
+}
+
+QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
+{
+    QNetworkRequest networkRequest(request.url);
+    QNetworkReply* raw = nullptr;
+    if (request.method == BackendHttpRequest::Method::Post) {
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        raw = backendNetwork().post(networkRequest, request.body);
+    } else {
+        raw = backendNetwork().get(networkRequest);
+    }
+    const std::unique_ptr<QNetworkReply, BackendReplyDeleter> reply(raw);
+
+    // Every connection below dies with `context`, before this frame's locals do.
+    auto context = std::make_unique<QObject>();
+    bool timedOut = false;
+    bool tooLarge = false;
+    QByteArray received;
+    const qint64 cap = request.maxReplyBytes;
+    // An abort finishes the reply, and the awaiting coroutine resumes inside that call: it is
+    // queued, so that the coroutine never destroys the timer or a connection from within it.
+    const std::unique_ptr<Timer> deadline =
+        TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [&timedOut, raw] {
+            timedOut = true;
+            abortLater(raw);
+        });
+    deadline->start(request.timeoutMs);
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, context.get(), [&tooLarge, raw, cap] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap && !tooLarge) {
+            tooLarge = true;
+            abortLater(raw);
+        }
+    });
+    QObject::connect(raw, &QIODevice::readyRead, context.get(), [&received, &tooLarge, raw, cap] {
+        if (tooLarge)
+            return;
+        received += raw->read(cap + 1 - received.size());
+        if (received.size() > cap) {
+            tooLarge = true;
+            abortLater(raw);
+        }
+    });
+
+    if (!raw->isFinished())
+        co_await raw;
+    deadline->stop();
+    if (!tooLarge && !timedOut)
+        received += raw->read(cap + 1 - received.size());
+    if (received.size() > cap)
+        tooLarge = true;
+    context.reset();
+
+    if (timedOut)
+        throw BackendTimeoutError("The request timed out after " + std::to_string(request.timeoutMs) + " ms");
+    if (tooLarge)
+        throw BackendNetworkError("The reply is larger than " + std::to_string(cap) + " bytes");
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportError(raw->error(), status.isValid()) || !status.isValid())
+        throw BackendNetworkError("The request failed: " + raw->errorString().toStdString());
+    // A reply cut short without the transport noticing (its body shorter than announced).
+    const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && !raw->hasRawHeader("Content-Encoding") && length.toLongLong() != received.size())
+        throw BackendNetworkError("The reply was cut short");
+
+    BackendHttpReply result;
+    result.status = status.toInt();
+    result.contentType = raw->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.body = decodeBody(received, result.contentType);
+    co_return result;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+class QNetworkAccessManager;
+
+// One HTTP exchange with the backend, awaited on the event loop's thread.
+struct BackendHttpRequest
+{
+    enum class Method { Get, Post };
+    Method method = Method::Post;
+    QUrl url;
+    QByteArray body;                            // POST only, sent as JSON in UTF-8
+    int timeoutMs = 30000;                      // bounds the whole exchange
+    qint64 maxReplyBytes = 4 * 1024 * 1024;     // a larger reply fails and is dropped
+};
+
+struct BackendHttpReply
+{
+    int status = 0;
+    QString body;  // read in the charset of its Content-Type (UTF-8 for JSON, else Latin-1)
+    QByteArray contentType;
+};
+
+// Sends the request and waits for the whole reply. A POST carries the one header Content-Type
+// "application/json; charset=utf-8" and follows no redirect. Throws BackendTimeoutError when
+// the time-out (a timer of the platform's factory) runs out first, and BackendNetworkError
+// when the connection fails, the reply is cut short or exceeds `maxReplyBytes`. A reply of any
+// HTTP status is returned. Neither the body nor the address reaches the log.
+QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request);
+
+// The one network access manager of the backend clients (made on first use, on this thread).
+QNetworkAccessManager& backendNetwork();

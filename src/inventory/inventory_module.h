@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/app_context.h"
+#include "data/ticket_records.h"
+
+#include <QCoro/QCoroTask>
+
+class InventoryOperations;
+
+// The spare parts: their operations, the stock codes filled after each reload, the
+// spare-parts page the device form opens, the damage form of a ticket's details page, the
+// credit payment of a part sale, the part prints (barcode labels and sale receipts), the shell
+// actions the spare parts raise, the Spare Parts section's page and part form, and the pages
+// of the locations and assemblies entries.
+class InventoryModule final : public AppModule
+{
+public:
+    void install(AppContext& context) override;
+
+    // The controller's hooks, the shell's actions and pages over spare parts built elsewhere
+    // (a test's own): what install() gives the operations it builds.
+    static void connect(AppContext& context, InventoryOperations& operations);
+    // The pages of the locations and assemblies entries.
+    static void addShellEntries(AppContext& context);
+};
+
+// The opener a ticket's details page runs (the controller's openDeviceDamageForm hook): the
+// damage form for the ticket with the spare part its names point to, or the notice when there
+// is nothing to write off; done when the form closes.
+QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceModel device);

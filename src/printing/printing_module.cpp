@@ -1,0 +1,67 @@
+#include "printing/printing_module.h"
+
+#include "core/workshop_controller.h"
+#include "printing/print_operations.h"
+#include "printing/printer_settings_operations.h"
+#include "printing/printer_sizes.h"
+#include "printing/receipt_printing.h"
+#include "printing/report_printing.h"
+#include "printing/stock_printing.h"
+#include "tickets/ticket_operations.h"
+
+void PrintingModule::prepare(AppContext& context)
+{
+    context.workshop().hooks().normalizePrinterLabelSize = [](const QString& text) {
+        return normalizePrinterLabelSize(text).id;
+    };
+}
+
+void PrintingModule::install(AppContext& context)
+{
+    const AppPlatform& platform = context.platform();
+    if (!platform.printService || !platform.bluetooth || !platform.shareSheet)
+        return;
+    WorkshopController& workshop = context.workshop();
+    PrintOperations& prints = context.make<PrintOperations>(workshop, *platform.printService);
+    context.publish(prints);
+    PrinterSettingsOperations& printers =
+        context.make<PrinterSettingsOperations>(workshop, prints, *platform.printService, *platform.bluetooth);
+    context.publish(printers);
+    ReceiptPrinting& receipts = context.make<ReceiptPrinting>(workshop, prints, *platform.printService, printers,
+                                                              *platform.shareSheet, platform.sharedReceiptsDirectory);
+    context.publish(receipts);
+    // Every plain-text report (collection receipts, customer and stock reports) prints here.
+    ReportPrinting& reports = context.make<ReportPrinting>(workshop, prints, printers);
+    context.publish(reports);
+    // Sale receipts, barcode and shelf-location labels.
+    StockPrinting& stock = context.make<StockPrinting>(workshop, prints, printers, reports);
+    context.publish(stock);
+
+    // The ticket pages' print, label and share buttons and the device form's save-and-print
+    // reach the receipt prints through the controller's hooks; the sample ticket of the test
+    // print takes its id from the tickets' generator.
+    if (TicketOperations* tickets = context.find<TicketOperations>())
+        receipts.newTicketId = [tickets] { return tickets->generateTicketId(); };
+    WorkshopHooks& hooks = workshop.hooks();
+    hooks.printReceipt = [&receipts](const DeviceModel& ticket) { return receipts.printReceipt(ticket); };
+    hooks.printDeviceLabel = [&receipts](const DeviceModel& ticket) { return receipts.printDeviceLabel(ticket); };
+    hooks.shareReceiptPdf = [&receipts](const DeviceModel& ticket) { return receipts.shareReceiptPdf(ticket); };
+    hooks.printReceiptAndConfiguredLabel = [&receipts](const DeviceModel& ticket) {
+        return receipts.printReceiptAndConfiguredLabel(ticket);
+    };
+    // The shelf-location labels the locations pages print; started and left to report.
+    hooks.printProductLocationLabel = [&stock](const ProductLocationModel& location) {
+        stock.printProductLocationLabel(location);
+    };
+
+    SettingsSection section;
+    section.key = QStringLiteral("printSettings");
+    section.titleAr = QStringLiteral("إعدادات الطباعة");
+    section.titleEn = QStringLiteral("Print Settings");
+    section.icon = QStringLiteral("printer");
+    section.summarySource = &printers;
+    section.summaryProperty = "printSettingsSummary";
+    section.page = QStringLiteral("qrc:/Korvanta/Printing/PrintingSettingsSection.qml");
+    section.order = 100;
+    context.addSettingsSection(std::move(section));
+}

@@ -1,0 +1,131 @@
+#include "receivables/receivables_module.h"
+
+#include "core/workshop_controller.h"
+#include "printing/report_printing.h"
+#include "printing/stock_printing.h"
+#include "receivables/customer_operations.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debt_reminders.h"
+#include "receivables/expense_operations.h"
+#include "receivables/installments/installment_operations.h"
+#include "retail/retail_operations.h"
+#include "tickets/ticket_operations.h"
+
+namespace {
+
+const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml");
+const QString kDebtsPage = QStringLiteral("qrc:/Korvanta/Receivables/DebtsPage.qml");
+const QString kInstallmentsPage = QStringLiteral("qrc:/Korvanta/Receivables/InstallmentsPage.qml");
+
+void installCustomers(AppContext& context, CustomerOperations& customers)
+{
+    customers.setUrlOpener(context.platform().urlOpener);
+    if (TicketOperations* tickets = context.find<TicketOperations>())
+        customers.deleteManagedImages = [tickets](const QStringList& paths) { tickets->deleteManagedImages(paths); };
+    if (ReportPrinting* reports = context.find<ReportPrinting>()) {
+        customers.printCollectionReceiptRoutine = [reports](CustomerCollectionReceiptModel receipt) {
+            return reports->printCustomerCollectionReceipt(std::move(receipt));
+        };
+        customers.printCustomerReportRoutine = [reports](CustomerModel customer) {
+            return reports->printCustomerReport(std::move(customer));
+        };
+    }
+    // The ticket pages call the customer through the same road.
+    WorkshopHooks& hooks = customers.workshop().hooks();
+    if (!hooks.callCustomer)
+        hooks.callCustomer = [&customers](const QString& phone) { customers.callCustomer(phone); };
+    context.addShellSection(QStringLiteral("customersSection"), QStringLiteral("qrc:/Korvanta/Receivables/CustomersPage.qml"));
+    context.addShellPage(ShellActions::kAddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
+}
+
+void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& reminders)
+{
+    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+        debts.addDevicePaymentRoutine = [tickets](const DeviceModel& device, double amount) {
+            return tickets->addPayment(device, amount);
+        };
+    }
+    if (RetailOperations* retail = context.find<RetailOperations>()) {
+        debts.addRetailSalePaymentRoutine = [retail](const RetailSaleModel& sale, double amount) {
+            return retail->addRetailSalePayment(sale, amount);
+        };
+    }
+    if (StockPrinting* prints = context.find<StockPrinting>()) {
+        debts.printInventorySaleReceiptRoutine = [prints](InventorySaleModel sale) {
+            return prints->printInventorySaleReceipt(std::move(sale));
+        };
+        debts.printRetailSaleReceiptRoutine = [prints](RetailSaleModel sale) {
+            return prints->printRetailSaleReceipt(std::move(sale));
+        };
+    }
+    installDebtFigures(context.workshop(), debts);
+    reminders.installMonthlyChecks();
+}
+
+void installInstallments(AppContext& context, InstallmentOperations& installments, DebtOperations& debts)
+{
+    installments.setMessaging(&debts.messaging());
+    debts.addInstallmentPaymentRoutine = [&installments](const InstallmentPlanModel& plan, double amount) {
+        return installments.addInstallmentPayment(plan, amount);
+    };
+    if (ReportPrinting* reports = context.find<ReportPrinting>()) {
+        installments.printInstallmentHistoryRoutine = [reports](InstallmentPlanModel plan) {
+            return reports->printInstallmentHistory(std::move(plan));
+        };
+    }
+    installments.installReportHook();
+}
+
+ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const char* accent, const QString& action,
+                      const QString& page)
+{
+    ShellEntry entry;
+    entry.key = QString::fromLatin1(key);
+    entry.title = std::move(title);
+    entry.icon = QString::fromLatin1(icon);
+    entry.accent = QColor(QLatin1String(accent));
+    entry.isPane = false;
+    entry.action = action;
+    entry.page = page;
+    return entry;
+}
+
+} // namespace
+
+void ReceivablesModule::install(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    ExpenseOperations& expenses = context.make<ExpenseOperations>(workshop);
+    context.publish(expenses);
+    CustomerOperations& customers = context.make<CustomerOperations>(workshop);
+    context.publish(customers);
+    installCustomers(context, customers);
+    DebtOperations& debts = context.make<DebtOperations>(workshop);
+    context.publish(debts);
+    DebtReminders& reminders = context.make<DebtReminders>(workshop, debts);
+    context.publish(reminders);
+    installDebts(context, debts, reminders);
+    InstallmentOperations& installments = context.make<InstallmentOperations>(workshop);
+    context.publish(installments);
+    installInstallments(context, installments, debts);
+    addShellEntries(context);
+}
+
+void ReceivablesModule::addShellEntries(AppContext& context)
+{
+    // The expenses pane shows the expenses page embedded; Ctrl+E and the overflow menu push it
+    // as a page of its own through the expenses action.
+    context.setShellEntryPage(QStringLiteral("expenses"), kExpensesPage);
+    context.addShellEntry(pushedPage("openExpensesPage", {QStringLiteral("المصاريف"), QStringLiteral("Expenses")}, "wallet",
+                                     "#F59E0B", ShellActions::kOpenExpenses, kExpensesPage));
+    // The debts pane shows the debts page embedded; Ctrl+8, the overflow menu and the quick
+    // control push it as a page of its own.
+    context.setShellEntryPage(QStringLiteral("debts"), kDebtsPage);
+    context.addShellEntry(pushedPage("openDebtsPage", {QStringLiteral("الديون"), QStringLiteral("Debts")}, "hand-coins",
+                                     "#EF4444", ShellActions::kOpenDebts, kDebtsPage));
+    // The installments pane shows the installments page embedded; the installments action
+    // pushes it as a page of its own, with its title bar and reminders bell.
+    context.setShellEntryPage(QStringLiteral("installments"), kInstallmentsPage);
+    context.addShellEntry(pushedPage("openInstallmentsPage", {QStringLiteral("التقسيط"), QStringLiteral("Installments")},
+                                     "calendar", "#059669", ShellActions::kOpenInstallments, kInstallmentsPage));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/app_context.h"
+
+// The receivables: expenses, customers, debts with their monthly reminders, and installment
+// plans. It hands the debts list the payments and receipts of the tickets, part sales and
+// cashier sales, the customers their call button, photo clean-up and prints, and the plans
+// their messaging and history print; and it gives the shell the Customers section's page, the
+// customer form, and the expenses, debts and installments panes with their pages of their own.
+class ReceivablesModule final : public AppModule
+{
+public:
+    void install(AppContext& context) override;
+
+    // The expenses, debts and installments entries' pages and the actions that push them.
+    static void addShellEntries(AppContext& context);
+};

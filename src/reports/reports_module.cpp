@@ -1,0 +1,129 @@
+#include "reports/reports_module.h"
+
+#include "core/workshop_controller.h"
+#include "inventory/inventory_operations.h"
+#include "platform/clock.h"
+#include "printing/print_operations.h"
+#include "printing/report_printing.h"
+#include "printing/stock_printing.h"
+#include "receivables/customer_operations.h"
+#include "receivables/debt_operations.h"
+#include "receivables/debts/installment_progress.h"
+#include "reports/printed/customer_report.h"
+#include "reports/printed/printed_reports.h"
+#include "reports/printed/whole_list_reports.h"
+#include "reports/reports_figures.h"
+
+namespace {
+
+ReportDebtSource reportSource(DebtSourceType type)
+{
+    switch (type) {
+    case DebtSourceType::Standalone:
+        return ReportDebtSource::Standalone;
+    case DebtSourceType::Device:
+        return ReportDebtSource::Device;
+    case DebtSourceType::RetailProduct:
+        return ReportDebtSource::RetailProduct;
+    case DebtSourceType::InventorySale:
+        return ReportDebtSource::InventorySale;
+    case DebtSourceType::RetailSale:
+        return ReportDebtSource::RetailSale;
+    case DebtSourceType::External:
+        return ReportDebtSource::External;
+    }
+    return ReportDebtSource::Standalone;
+}
+
+// The debts ledger's entries and the installment plans' progress, as the reports read them.
+ReportReceivables receivablesOf(const WorkshopController& workshop, const DebtOperations& debts)
+{
+    ReportReceivables out;
+    out.debtEntries.reserve(debts.debtEntries().size());
+    for (const DebtEntry& e : debts.debtEntries())
+        out.debtEntries.push_back({reportSource(e.sourceType), e.partyName, e.title, e.reference, e.dateMs, e.remainingAmount});
+    const std::vector<InstallmentPlanProgress> progresses =
+        installmentPlanProgresses(workshop.installmentPlans(), workshop.installmentPayments(), Clock::instance().nowLocal());
+    out.installmentProgresses.reserve(progresses.size());
+    for (const InstallmentPlanProgress& p : progresses)
+        out.installmentProgresses.push_back({p.plan.title, p.plan.referenceNo, p.plan.customerName, p.paidMonths,
+                                             p.plan.months, p.plan.principalAmount, p.paidAmount, p.remainingAmount,
+                                             p.dueNowAmount});
+    out.totalInstallmentRemainingAmount = totalInstallmentRemainingAmount(progresses);
+    out.totalInstallmentDueNow = totalInstallmentDueNow(progresses);
+    return out;
+}
+
+void installFigures(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    ReportsFigures& figures = ReportsFigures::of(workshop);
+    workshop.hooks().todayProfit = [&figures] { return figures.profits().todayProfit; };
+    workshop.hooks().monthProfit = [&figures] { return figures.profits().monthProfit; };
+    context.addShellSection(QStringLiteral("reportsSection"), QStringLiteral("qrc:/Korvanta/Reports/ReportsPage.qml"));
+    DebtOperations* debts = context.find<DebtOperations>();
+    if (!debts)
+        return;
+    figures.setReceivablesProvider([&workshop, debts]() -> std::optional<ReportReceivables> {
+        return receivablesOf(workshop, *debts);
+    });
+    // The ledger is rebuilt after the reload that changed its lists, possibly after the
+    // reports first read it: its own signal has them read it again.
+    QObject::connect(debts, &DebtOperations::debtsChanged, &figures, &ReportsFigures::receivablesChanged);
+}
+
+void installPrintedReports(AppContext& context, PrintedReports& reports)
+{
+    WorkshopController& workshop = context.workshop();
+    if (CustomerOperations* customers = context.find<CustomerOperations>())
+        reports.customerFigures = [customers] { return &customers->cardFigures(); };
+    workshop.hooks().buildCustomerReportMessage = [&workshop](const CustomerModel& customer) {
+        return buildCustomerReportMessage(workshop, customer);
+    };
+    if (StockPrinting* stock = context.find<StockPrinting>())
+        stock->buildCashierStockShortageReportMessage = [&workshop] { return buildCashierStockShortageReportMessage(workshop); };
+    if (InventoryOperations* inventory = context.find<InventoryOperations>())
+        inventory->hooks().printSparePartsShortageReport = [&reports] { reports.printSparePartsShortageReport(); };
+
+    context.addShellHandler(QStringLiteral("printStatistics"), [&reports](const QString&) {
+        reports.requestStatisticsPrint();
+        return true;
+    });
+    context.addShellHandler(QStringLiteral("printAllDevices"), [&reports](const QString&) {
+        reports.requestAllDevicesPrint();
+        return true;
+    });
+    context.addShellHandler(QStringLiteral("printAllCustomers"), [&reports](const QString&) {
+        reports.requestAllCustomersPrint();
+        return true;
+    });
+    context.addShellSection(QStringLiteral("reportPrintsHost"), QStringLiteral("qrc:/Korvanta/Reports/ReportPrintsHost.qml"));
+
+    // The side quick action "Print report" opens the same period sheet as the Reports header's
+    // printer button.
+    ShellEntry printReport;
+    printReport.key = QStringLiteral("printReport");
+    printReport.title = {QStringLiteral("طباعة تقرير"), QStringLiteral("Print report")};
+    printReport.icon = QStringLiteral("printer");
+    printReport.accent = QColor(QStringLiteral("#0EA5E9"));
+    printReport.isPane = false;
+    printReport.action = QStringLiteral("printStatistics");
+    printReport.group = QStringLiteral("operations");
+    printReport.inGroup = ShellEntryPlace{{}, {QStringLiteral("إحصائيات يوم أو أسبوع أو شهر أو فترة"),
+                                              QStringLiteral("Statistics of a day, week, month or period")}, {}, 1000};
+    context.addShellEntry(std::move(printReport));
+}
+
+} // namespace
+
+void ReportsModule::install(AppContext& context)
+{
+    installFigures(context);
+    ReportPrinting* printing = context.find<ReportPrinting>();
+    PrintOperations* prints = context.find<PrintOperations>();
+    if (!printing || !prints)
+        return;
+    PrintedReports& reports = context.make<PrintedReports>(context.workshop(), *printing, *prints);
+    context.publish(reports);
+    installPrintedReports(context, reports);
+}

@@ -1,0 +1,42 @@
+#include "retail/retail_module.h"
+
+#include "core/workshop_controller.h"
+#include "printing/stock_printing.h"
+#include "retail/engine/scan_feedback.h"
+#include "retail/retail_operations.h"
+
+void RetailModule::install(AppContext& context)
+{
+    ScanFeedback& feedback = context.make<ScanFeedback>();
+    if (!context.platform().playsScanSounds)
+        feedback.setSource(QUrl());
+    RetailOperations& operations = context.make<RetailOperations>(context.workshop());
+    context.publish(operations);
+    connect(context, operations, feedback);
+    if (StockPrinting* prints = context.find<StockPrinting>()) {
+        operations.hooks().printRetailSaleReceipt = [prints](const RetailSaleModel& sale) {
+            prints->printRetailSaleReceipt(sale);
+        };
+        // The back office's shortage print and a product card's barcode labels.
+        operations.hooks().printCashierStockShortageReport = [prints] { prints->startCashierStockShortageReport(); };
+        operations.hooks().openStockBarcodePrintSheet = [prints](const RetailProductModel& product) {
+            if (product.id)
+                prints->openRetailProductBarcodeSheet(double(*product.id));
+        };
+    }
+}
+
+void RetailModule::connect(AppContext& context, RetailOperations& operations, ScanFeedback& feedback)
+{
+    operations.setScanFeedback(&feedback);
+    operations.workshop().hooks().disposeScanFeedbackPlayer = [&feedback] { feedback.dispose(); };
+    // The page the Cashier section shows embedded.
+    context.addShellSection(QStringLiteral("cashierSection"), QStringLiteral("qrc:/Korvanta/Retail/RetailCashierQuickPage.qml"));
+    // The products-and-sales page: the shell's Storehouse action asks retail for it, and the
+    // opener the shell loads pushes it.
+    context.addShellSection(QStringLiteral("retailBackofficeOpener"), QStringLiteral("qrc:/Korvanta/Retail/RetailBackofficeOpener.qml"));
+    context.addShellHandler(ShellActions::kOpenStorehouse, [&operations](const QString&) {
+        operations.openRetailBackofficePage();
+        return true;
+    });
+}

@@ -1,0 +1,12 @@
+#include "technicians/technicians_module.h"
+
+#include "core/workshop_controller.h"
+#include "technicians/technician_directory.h"
+
+void TechniciansModule::prepare(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    installTechnicianDirectoryCodec(workshop.hooks(), [&workshop](const QString& phone) {
+        return workshop.normalizePhoneNumber(phone);
+    });
+}

@@ -1,0 +1,29 @@
+#include "tickets/tickets_module.h"
+
+#include "core/workshop_controller.h"
+#include "tickets/ticket_migration.h"
+#include "tickets/ticket_operations.h"
+
+void TicketsModule::install(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    TicketOperations& operations = context.make<TicketOperations>(workshop);
+    context.publish(operations);
+    if (!context.platform().ticketDocumentsDirectory.isEmpty())
+        operations.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
+    if (context.platform().bringsInOlderData)
+        workshop.hooks().migrateExistingDataIfNeeded = [&workshop] { TicketMigration::migrateExistingDataIfNeeded(workshop); };
+    else
+        workshop.hooks().migrateExistingDataIfNeeded = nullptr;
+    // The canvas the devices section shows in place of its empty state.
+    context.addShellSection(QStringLiteral("devicesSection"), QStringLiteral("qrc:/Korvanta/Tickets/DesktopDevicesCanvas.qml"));
+    context.addShellPage(ShellActions::kAddDevice, QStringLiteral("qrc:/Korvanta/Tickets/DeviceFormPage.qml"));
+    // Opened with the ticket's row id ("openDevice:42").
+    context.addShellPage(QStringLiteral("openDevice"), QStringLiteral("qrc:/Korvanta/Tickets/DeviceDetailsPage.qml"));
+    context.addShellHandler(QStringLiteral("copyTrackingLink"), [&operations](const QString& argument) {
+        bool ok = false;
+        const double id = argument.toDouble(&ok);
+        return ok && operations.copyTrackingLinkForDevice(id);
+    });
+    context.setShellEntryPage(QStringLiteral("warranties"), QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml"));
+}
