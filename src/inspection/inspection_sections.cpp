@@ -1,6 +1,10 @@
 #include "inspection/inspection_sections.h"
 
+#include "inspection/sections/battery_section.h"
 #include "inspection/sections/device_sections.h"
+#include "inspection/sections/imei_section.h"
+#include "inspection/sections/settings_sections.h"
+#include "inspection/sections/system_sections.h"
 
 #include <array>
 
@@ -12,14 +16,14 @@ namespace {
 // own files under sections/; each replaces its nullptr here.
 constexpr std::array<InspectionSectionBuilder, kInspectionSectionCount> kBuilders{
     &DeviceSections::deviceInfoSection,  // 1 device information
-    nullptr,                             // 2 IMEI
-    nullptr,                             // 3 battery
-    nullptr,                             // 4 storage
-    nullptr,                             // 5 memory
-    nullptr,                             // 6 CPU and thermal
-    nullptr,                             // 7 network
-    nullptr,                             // 8 security
-    nullptr,                             // 9 suspicious apps
+    &ImeiSection::imeiSection, // 2 IMEI
+    &BatterySection::batterySection, // 3 battery
+    &SystemSections::storageSection, // 4 storage
+    &SystemSections::memorySection, // 5 memory
+    &SystemSections::cpuSection, // 6 CPU and thermal
+    &SettingsSections::networkSection, // 7 network
+    &SettingsSections::securitySection, // 8 security
+    &SettingsSections::suspiciousAppsSection, // 9 suspicious apps
     &DeviceSections::sensorsSection,     // 10 sensors
     &DeviceSections::hardwareSection,    // 11 hardware
 };
