@@ -63,7 +63,7 @@ std::optional<double> batteryTemperatureC(const QString& reading)
 QString capacityLabel(const InspectionTranslate& tr, std::optional<double> chargeUah)
 {
     if (!chargeUah || *chargeUah <= 0)
-        return tr(u"غير متاح"_s, u"Unavailable"_s);
+        return InspectionItems::displayValue(QString(), tr);
     return QString::number(qint64(std::round(*chargeUah / 1000))) + u" mAh"_s;
 }
 
@@ -89,7 +89,7 @@ QString chargingSpeedLabel(const InspectionTranslate& tr, std::optional<double> 
     case ChargingSpeed::NotCharging:
         return tr(u"غير متصل بالشحن"_s, u"Not charging"_s);
     case ChargingSpeed::Unknown:
-        return tr(u"غير متاح"_s, u"Unavailable"_s);
+        return InspectionItems::displayValue(QString(), tr);
     case ChargingSpeed::Fast:
         return tr(u"سريع (%1 mA)"_s, u"Fast (%1 mA)"_s).arg(milliamperes);
     case ChargingSpeed::Normal:
