@@ -79,7 +79,7 @@ InspectionSection batterySection(const InspectionInput& input)
          !counter && !full ? Warning : Ok, u"battery-full"_s, QString()},
         {tr(u"السعة التصميمية"_s, u"Design capacity"_s), designValue, capacityGrade, u"layers"_s, QString()},
         {tr(u"عدد دورات الشحن"_s, u"Charge cycles"_s), cycles ? QString::number(*cycles) : unavailable,
-         cycleGrade, u"refresh-cw"_s, QString()},
+         cycleGrade, u"refresh"_s, QString()},
         {tr(u"درجة الحرارة"_s, u"Temperature"_s),
          temperature ? fixedDecimals(*temperature, 1) + u"°C"_s : unavailable, temperatureGrade,
          u"thermometer"_s, QString()},
