@@ -6,6 +6,7 @@
 #include <QtCore/QStringTokenizer>
 
 #include <array>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,24 +14,175 @@ namespace {
 
 using TextScan::isAsciiLetter;
 using TextScan::isWordChar;
+using TextScan::kCharClasses;
+using TextScan::kLetter;
+using TextScan::kOther;
 
-// "2024-01-15T10:22:33", with or without seconds and their fraction, or a date alone, in local
-// time.
-std::optional<QDateTime> readLocalTime(const QString& text)
+// Digits [at, at + count) of `text` as a number, or -1.
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
 {
-    static const std::array<QString, 4> kForms{u"yyyy-MM-ddTHH:mm:ss.zzz"_s, u"yyyy-MM-ddTHH:mm:ss"_s,
-                                               u"yyyy-MM-ddTHH:mm"_s, u"yyyy-MM-dd"_s};
-    QString cleaned = text;
-    // Qt reads exactly three fraction digits.
-    const qsizetype point = cleaned.indexOf(u'.');
-    if (point >= 0)
-        cleaned = cleaned.left(point + 4).leftJustified(point + 4, u'0');
-    for (const QString& form : kForms) {
-        const QDateTime time = QDateTime::fromString(cleaned, form);
-        if (time.isValid())
-            return time;
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (!TextScan::isAsciiDigit(text[i]))
+            return -1;
+        value = value * 10 + (text[i].unicode() - u'0');
     }
-    return std::nullopt;
+    return value;
+}
+
+// "2024-01-15T10:22:33" with or without seconds and their fraction, or a date alone. The
+// phone prints its own wall-clock time; the desktop's zone says nothing about it, so the time
+// is kept as written (a UTC value carries the fields unchanged, and converting a local time
+// here would ask the system's zone files once per package).
+std::optional<QDateTime> readInstallTime(QStringView text)
+{
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    if (text.size() == 10)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    if (text[10] != u'T')
+        return std::nullopt;
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    if (hour < 0 || minute < 0 || text[13] != u':')
+        return std::nullopt;
+    int second = 0;
+    int millisecond = 0;
+    if (text.size() > 16) {
+        second = digitsAt(text, 17, 2);
+        if (text[16] != u':' || second < 0)
+            return std::nullopt;
+        if (text.size() > 19) {
+            if (text[19] != u'.' || text.size() == 20)
+                return std::nullopt;
+            // Milliseconds from the first three digits of the fraction, as many as it has.
+            for (qsizetype i = 20; i < text.size(); ++i) {
+                if (!TextScan::isAsciiDigit(text[i]))
+                    return std::nullopt;
+                if (i < 23)
+                    millisecond = millisecond * 10 + (text[i].unicode() - u'0');
+            }
+            for (qsizetype i = text.size(); i < 23; ++i)
+                millisecond *= 10;
+        }
+    }
+    const QTime time(hour, minute, second, millisecond);
+    if (!time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+// Every match of \b[A-Za-z]\w*(\.\w+)+\b, scanned word by word: a match starts only at a
+// word's first character, and the greedy groups always end at a word boundary. Permission
+// names are not packages.
+// Distinct names seen so far, as views into the report. Most names of a long report repeat
+// (every admin entry names the same receiver class), so the set is asked far more often than
+// it grows; an open-addressed table hashed from a name's length, head and tail keeps each
+// question to a few loads, where a hash of every character cost more than the whole scan.
+class NameSet
+{
+public:
+    NameSet() : m_slots(64) {}
+
+    // Whether `name` (never empty) was new.
+    bool insert(std::u16string_view name)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        if (!place(m_slots, name))
+            return false;
+        ++m_count;
+        return true;
+    }
+
+private:
+    static size_t hashOf(std::u16string_view name)
+    {
+        const size_t size = name.size();
+        quint64 head = 0;
+        quint64 tail = 0;
+        std::memcpy(&head, name.data(), std::min<size_t>(size, 4) * 2);
+        const size_t tailSize = std::min<size_t>(size, 4);
+        std::memcpy(&tail, name.data() + size - tailSize, tailSize * 2);
+        // The finaliser of MurmurHash3: every input bit reaches the low bits the table uses.
+        quint64 hash = head ^ (tail << 17 | tail >> 47) ^ (quint64(size) << 56);
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 33;
+        hash *= 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 33;
+        return size_t(hash);
+    }
+
+    static bool place(std::vector<std::u16string_view>& slots, std::u16string_view name)
+    {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+            if (slots[i].empty()) {
+                slots[i] = name;
+                return true;
+            }
+            if (slots[i] == name)
+                return false;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<std::u16string_view> bigger(m_slots.size() * 2);
+        for (std::u16string_view name : m_slots) {
+            if (!name.empty())
+                place(bigger, name);
+        }
+        m_slots.swap(bigger);
+    }
+
+    std::vector<std::u16string_view> m_slots;
+    size_t m_count = 0;
+};
+
+template <class Visit>
+void forEachPackageName(QStringView text, Visit&& visit)
+{
+    // Every match of \b[A-Za-z]\w*(\.\w+)+\b, scanned word by word over the raw characters
+    // (the device-policy report of a managed phone runs to a megabyte or more): a match starts
+    // only at a word's first character, and its greedy groups always end at a word boundary.
+    static constexpr std::u16string_view kPermission = u"android.permission";
+    const char16_t* const chars = text.utf16();
+    const char16_t* const last = chars + text.size();
+    auto word = [](char16_t c) { return c < 128 && kCharClasses[c] != kOther; };
+    const char16_t* at = chars;
+    while (at < last) {
+        if (!word(*at)) {
+            ++at;
+            continue;
+        }
+        const char16_t* const start = at;
+        while (at < last && word(*at))
+            ++at;
+        if (kCharClasses[*start] != kLetter)
+            continue;
+        const char16_t* end = at;
+        while (end + 1 < last && *end == u'.' && word(end[1])) {
+            end += 2;
+            while (end < last && word(*end))
+                ++end;
+        }
+        if (end == at)
+            continue;
+        at = end;
+        const std::u16string_view name(start, size_t(end - start));
+        if (name.find(kPermission) == std::u16string_view::npos)
+            visit(name);
+    }
 }
 
 } // namespace
@@ -102,7 +254,7 @@ std::vector<PackageInstallInfo> parsePackages(QStringView packagesBlock, QString
         const qsizetype blank = time.indexOf(u' ');
         if (blank >= 0)
             time[blank] = u'T';
-        if (const std::optional<QDateTime> read = readLocalTime(time))
+        if (const std::optional<QDateTime> read = readInstallTime(time))
             packages[size_t(*known)].firstInstallTime = read;
     }
     return packages;
@@ -110,42 +262,40 @@ std::vector<PackageInstallInfo> parsePackages(QStringView packagesBlock, QString
 
 QStringList extractPackages(QStringView text)
 {
-    // Every match of \b[A-Za-z]\w*(\.\w+)+\b, scanned word by word: a match starts only at a
-    // word's first character, and the greedy groups always end at a word boundary.
-    QSet<QString> seen;
-    QStringList names;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (!isWordChar(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < n && isWordChar(text[i]))
-            ++i;
-        if (!isAsciiLetter(text[start]))
-            continue;
-        qsizetype end = i;
-        while (end + 1 < n && text[end] == u'.' && isWordChar(text[end + 1])) {
-            end += 1;
-            while (end < n && isWordChar(text[end]))
-                ++end;
-        }
-        if (end == i)
-            continue;
-        i = end;
-        const QStringView name = text.mid(start, end - start);
-        if (name.contains(u"android.permission"))
-            continue;
-        QString owned = name.toString();
-        if (!seen.contains(owned)) {
-            seen.insert(owned);
-            names.append(std::move(owned));
-        }
-    }
-    names.sort();
-    return names;
+    NameSet seen;
+    std::vector<QStringView> names;
+    forEachPackageName(text, [&](std::u16string_view name) {
+        if (seen.insert(name))
+            names.emplace_back(name.data(), qsizetype(name.size()));
+    });
+    std::sort(names.begin(), names.end());
+    QStringList list;
+    list.reserve(qsizetype(names.size()));
+    for (QStringView name : names)
+        list.append(name.toString());
+    return list;
+}
+
+PackageSample samplePackages(QStringView text, qsizetype shown, bool withoutSystem)
+{
+    // A long device-policy report names thousands of components; only the first few names in
+    // order are shown, so they are picked without sorting the rest.
+    NameSet seen;
+    std::vector<QStringView> names;
+    forEachPackageName(text, [&](std::u16string_view name) {
+        if (!seen.insert(name))
+            return;
+        const QStringView view(name.data(), qsizetype(name.size()));
+        if (!withoutSystem || !isLikelySystemPackage(view))
+            names.push_back(view);
+    });
+    const auto end = names.begin() + std::min<qsizetype>(shown, qsizetype(names.size()));
+    std::partial_sort(names.begin(), end, names.end());
+    PackageSample sample;
+    sample.total = qsizetype(names.size());
+    for (auto it = names.begin(); it != end; ++it)
+        sample.first.append(it->toString());
+    return sample;
 }
 
 QStringList withoutSystemPackages(const QStringList& names)
@@ -163,6 +313,13 @@ QStringList vpnPackages(QStringView connectivityBlock)
     if (!connectivityBlock.contains(u"vpn", Qt::CaseInsensitive))
         return {};
     return withoutSystemPackages(extractPackages(connectivityBlock));
+}
+
+PackageSample sampleVpnPackages(QStringView connectivityBlock, qsizetype shown)
+{
+    if (!connectivityBlock.contains(u"vpn", Qt::CaseInsensitive))
+        return {};
+    return samplePackages(connectivityBlock, shown, true);
 }
 
 QStringList parseAccessibilityServices(const QString& setting)
@@ -196,15 +353,29 @@ bool isUnknownInstaller(const QString& installer)
 
 bool isLikelySystemPackage(QStringView packageName)
 {
-    static constexpr std::array<QStringView, 9> kPrefixes{
+    static constexpr std::array<std::u16string_view, 9> kPrefixes{
         u"com.android.", u"com.google.android.", u"com.sec.android.", u"com.samsung.android.",
         u"com.miui.",    u"com.huawei.",         u"com.oppo.",        u"com.vivo.",
         u"com.coloros."};
-    if (packageName.compare(u"android", Qt::CaseInsensitive) == 0)
+    // Asked of every new name of a long report: ASCII letter case by hand, since Qt's
+    // case-insensitive comparison folds each character through the Unicode tables.
+    auto startsWithFolded = [packageName](std::u16string_view prefix) {
+        if (packageName.size() < qsizetype(prefix.size()))
+            return false;
+        for (size_t i = 0; i < prefix.size(); ++i) {
+            char16_t c = packageName[qsizetype(i)].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + (u'a' - u'A'));
+            if (c != prefix[i])
+                return false;
+        }
         return true;
-    return std::any_of(kPrefixes.begin(), kPrefixes.end(), [packageName](QStringView prefix) {
-        return packageName.startsWith(prefix, Qt::CaseInsensitive);
-    });
+    };
+    if (packageName.size() == 7 && startsWithFolded(u"android"))
+        return true;
+    if (!startsWithFolded(u"com."))
+        return false;
+    return std::any_of(kPrefixes.begin(), kPrefixes.end(), startsWithFolded);
 }
 
 QString rootEvidence(QStringView rootBlock, const InspectionProperties& properties)

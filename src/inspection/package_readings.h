@@ -16,7 +16,21 @@ struct PackageInstallInfo
 {
     QString packageName;
     QString installer;  // empty when the listing names none
+    // The phone's wall-clock time as it printed it, held as a UTC value so that its fields stay
+    // as written (the phone's zone is not the desktop's).
     std::optional<QDateTime> firstInstallTime;
+};
+
+// The first names of a list in plain text order and how many it holds in all.
+struct PackageSample
+{
+    QStringList first;
+    qsizetype total = 0;
+
+    static PackageSample of(const QStringList& names, qsizetype shown)
+    {
+        return {names.mid(0, shown), names.size()};
+    }
 };
 
 namespace PackageReadings {
@@ -28,8 +42,13 @@ std::vector<PackageInstallInfo> parsePackages(QStringView packagesBlock, QString
 // Every distinct dotted name of a text ("com.example.app"), sorted; permission names dropped.
 QStringList extractPackages(QStringView text);
 
+// The first `shown` names of extractPackages(text), without system packages when asked, and
+// the count of them all.
+PackageSample samplePackages(QStringView text, qsizetype shown, bool withoutSystem);
+
 // The dotted names of the connectivity report when it mentions a VPN, without system packages.
 QStringList vpnPackages(QStringView connectivityBlock);
+PackageSample sampleVpnPackages(QStringView connectivityBlock, qsizetype shown);
 
 // The packages of secure.enabled_accessibility_services ("pkg/.Service:pkg2/.Other"), each once,
 // without system packages.

@@ -232,6 +232,18 @@ TEST(PackageNames, DottedWordsSortedWithoutPermissions)
     EXPECT_FALSE(PackageReadings::isLikelySystemPackage(u"com.samsung.health"));
 }
 
+TEST(PackageNames, ASampleIsTheHeadOfTheWholeList)
+{
+    QString policy;
+    for (int i = 0; i < 300; ++i)
+        policy += u"  com.vendor%1.app%2/.Receiver com.google.android.gms/.Admin%2 com.vendor%1.app%2\n"_s.arg(i % 17).arg(i);
+    const QStringList all = PackageReadings::withoutSystemPackages(PackageReadings::extractPackages(policy));
+    const PackageSample sample = PackageReadings::samplePackages(policy, 6, true);
+    EXPECT_EQ(sample.total, all.size());
+    EXPECT_EQ(sample.first, all.mid(0, 6));
+    EXPECT_EQ(PackageReadings::samplePackages(policy, 6, false).total, all.size() + 1);
+}
+
 TEST(PackageNames, AccessibilityServicesOncePerPackage)
 {
     EXPECT_EQ(PackageReadings::parseAccessibilityServices(
@@ -282,12 +294,12 @@ TEST(PackageList, InstallersAndTimesByName)
     EXPECT_EQ(packages[0].packageName, u"com.whatsapp"_s);
     EXPECT_EQ(packages[0].installer, u"com.android.chrome"_s);  // the last installer, the first place
     ASSERT_TRUE(packages[0].firstInstallTime);
-    EXPECT_EQ(*packages[0].firstInstallTime, QDateTime(QDate(2025, 3, 14), QTime(18, 22, 5)));
+    EXPECT_EQ(*packages[0].firstInstallTime, QDateTime(QDate(2025, 3, 14), QTime(18, 22, 5), Qt::UTC));
     EXPECT_EQ(packages[1].installer, u"null"_s);
     EXPECT_FALSE(packages[1].firstInstallTime);
     EXPECT_EQ(packages[2].installer, QString());
     ASSERT_TRUE(packages[2].firstInstallTime);
-    EXPECT_EQ(*packages[2].firstInstallTime, QDateTime(QDate(2025, 6, 1), QTime(9, 0, 0, 500)));
+    EXPECT_EQ(*packages[2].firstInstallTime, QDateTime(QDate(2025, 6, 1), QTime(9, 0, 0, 500), Qt::UTC));
 }
 
 QStringList numberedPackages(int count)
@@ -301,7 +313,7 @@ QStringList numberedPackages(int count)
 TEST(SuspiciousApps, RiskListsShowSixNamesAndTheRestCounted)
 {
     SectionInput phone;
-    const InspectionItem none = SettingsSections::packageRiskItem(phone.tr(), u"hand"_s, {}, u"VPN"_s);
+    const InspectionItem none = SettingsSections::packageRiskItem(phone.tr(), u"hand"_s, QStringList{}, u"VPN"_s);
     EXPECT_EQ(none.value, u"None"_s);
     EXPECT_EQ(none.severity, Ok);
     const InspectionItem six = SettingsSections::packageRiskItem(phone.tr(), u"hand"_s, numberedPackages(6), u"VPN"_s);

@@ -57,15 +57,21 @@ QString wifiStateLabel(const InspectionTranslate& tr, QStringView wifiBlock)
     return tr(u"مدعوم"_s, u"Supported"_s);
 }
 
+InspectionItem packageRiskItem(const InspectionTranslate& tr, const QString& icon, const PackageSample& packages,
+                               const QString& label)
+{
+    if (packages.total == 0)
+        return {label, tr(u"لا يوجد"_s, u"None"_s), Ok, icon, QString()};
+    QString value = packages.first.mid(0, kShownPackages).join(u'\n');
+    if (packages.total > kShownPackages)
+        value += u"\n+ "_s + QString::number(packages.total - kShownPackages);
+    return {label, value, Warning, icon, QString()};
+}
+
 InspectionItem packageRiskItem(const InspectionTranslate& tr, const QString& icon, const QStringList& packages,
                                const QString& label)
 {
-    if (packages.isEmpty())
-        return {label, tr(u"لا يوجد"_s, u"None"_s), Ok, icon, QString()};
-    QString value = packages.mid(0, kShownPackages).join(u'\n');
-    if (packages.size() > kShownPackages)
-        value += u"\n+ "_s + QString::number(packages.size() - kShownPackages);
-    return {label, value, Warning, icon, QString()};
+    return packageRiskItem(tr, icon, PackageSample::of(packages, kShownPackages), label);
 }
 
 InspectionSection networkSection(const InspectionInput& input)
@@ -217,11 +223,12 @@ InspectionSection suspiciousAppsSection(const InspectionInput& input)
         packageRiskItem(tr, u"hand"_s,
                         parseAccessibilityServices(settings.value(u"secure.enabled_accessibility_services"_s)),
                         u"Accessibility Service"_s),
-        packageRiskItem(tr, u"user-check"_s, withoutSystemPackages(extractPackages(input.block(u"DEVICE_POLICY"))),
+        packageRiskItem(tr, u"user-check"_s, samplePackages(input.block(u"DEVICE_POLICY"), kShownPackages, true),
                         u"Device Admin"_s),
-        packageRiskItem(tr, u"copy"_s, withoutSystemPackages(extractPackages(input.block(u"APP_OPS_OVERLAY"))),
+        packageRiskItem(tr, u"copy"_s, samplePackages(input.block(u"APP_OPS_OVERLAY"), kShownPackages, true),
                         u"Overlay"_s),
-        packageRiskItem(tr, u"lock-rotate"_s, vpnPackages(input.block(u"CONNECTIVITY")), u"VPN"_s),
+        packageRiskItem(tr, u"lock-rotate"_s, sampleVpnPackages(input.block(u"CONNECTIVITY"), kShownPackages),
+                        u"VPN"_s),
         recentItem,
         packageRiskItem(tr, u"help-circle"_s, unknownSource,
                         tr(u"التطبيقات غير المعروفة"_s, u"Unknown-source apps"_s)),

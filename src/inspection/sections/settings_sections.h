@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspection/inspection_sections.h"
+#include "inspection/package_readings.h"
 
 #include <QtCore/QStringList>
 
@@ -22,6 +23,8 @@ QString wifiStateLabel(const InspectionTranslate& tr, QStringView wifiBlock);
 // "None", or the first six names one a line and "+ " with the count of the rest; a warning
 // when there is any.
 InspectionItem packageRiskItem(const InspectionTranslate& tr, const QString& icon, const QStringList& packages,
+                               const QString& label);
+InspectionItem packageRiskItem(const InspectionTranslate& tr, const QString& icon, const PackageSample& packages,
                                const QString& label);
 
 } // namespace SettingsSections
