@@ -72,8 +72,3 @@ inline std::ostream& operator<<(std::ostream& os, InspectionSeverity severity)
     }
     return os;
 }
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -122,7 +122,7 @@ QString largeOutput()
     return out;
 }
 
-const QString& output()
+const QString& largeInspectionOutput()
 {
     static const QString text = largeOutput();
     return text;
@@ -134,7 +134,7 @@ const QString& output()
 // sections built, in English.
 static void BM_InspectionReportFromOutput(benchmark::State& state)
 {
-    const QString& text = output();
+    const QString& text = largeInspectionOutput();
     const InspectionTranslate tr = [](const QString& ar, const QString& en) { return translate(u"en"_s, ar, en); };
     const AdbDeviceInfo device{u"R5CW30KX1AB"_s, u"device"_s, u"SM-S918B"_s, u"dm3qxxx"_s};
     for (auto _ : state) {
@@ -149,7 +149,7 @@ BENCHMARK(BM_InspectionReportFromOutput)->Unit(benchmark::kMillisecond);
 // The same with the split alone: the blocks of the phone's output.
 static void BM_InspectionSplitOnly(benchmark::State& state)
 {
-    const QString& text = output();
+    const QString& text = largeInspectionOutput();
     for (auto _ : state) {
         const InspectionBlocks blocks = InspectionOutput::splitMarkedOutput(text);
         benchmark::DoNotOptimize(blocks.names().size());
@@ -160,7 +160,7 @@ BENCHMARK(BM_InspectionSplitOnly)->Unit(benchmark::kMillisecond);
 // The floor: the same text cut at line feeds, each line looked at once.
 static void BM_InspectionPlainLineSplit(benchmark::State& state)
 {
-    const QString& text = output();
+    const QString& text = largeInspectionOutput();
     for (auto _ : state) {
         qsizetype characters = 0;
         for (QStringView line : QStringView(text).split(u'\n'))
