@@ -1,4 +1,5 @@
 #include "app/feature_pages.h"
+#include "app/inspection_actions.h"
 #include "app/inventory_actions.h"
 #include "app/qml_plugins.h"
 #include "app/technician_hooks.h"
@@ -147,6 +148,7 @@ int main(int argc, char* argv[])
     WorkflowOrchestrator::setQmlInstance(&workflowOrchestrator);
     workflowOrchestrator.install();
     addFeaturePagesToShell();
+    registerInspectionActions();
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.

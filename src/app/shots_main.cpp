@@ -3,6 +3,7 @@
 // Every page is rendered in Arabic, English and Kurdish, light and dark, through the
 // controller's own language and theme, over a fresh store in a temporary folder.
 #include "app/feature_pages.h"
+#include "app/inspection_actions.h"
 #include "app/inventory_actions.h"
 #include "app/reports_actions.h"
 #include "reports/workflow/workflow_orchestrator.h"
@@ -1774,6 +1775,7 @@ int main(int argc, char* argv[])
     workflowOrchestrator.install();
     g_workflow = &workflowOrchestrator;
     addFeaturePagesToShell();
+    registerInspectionActions();
     bool sampleShown = false;
     bool sampleSeeded = false;
     auto useStore = [&](bool sample) {

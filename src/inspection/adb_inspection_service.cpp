@@ -71,16 +71,20 @@ QCoro::Task<std::optional<QString>> AdbInspectionService::probeAdb(QString candi
 
 QCoro::Task<QString> AdbInspectionService::resolveAdbExecutable()
 {
+    // A copy: GCC 12 moves from a member named in co_return, which emptied the remembered path.
     if (!m_adbPath.isEmpty())
-        co_return m_adbPath;
+        co_return QString(m_adbPath);
+    const QStringList candidates = adbCandidates();
     QStringList failures;
-    for (const QString& candidate : adbCandidates()) {
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const QString candidate = candidates.at(i);
         const std::optional<QString> reason = co_await probeAdb(candidate);
-        if (!reason) {
-            m_adbPath = programFor(candidate);
-            co_return m_adbPath;
+        if (!reason.has_value()) {
+            const QString found = programFor(candidate);
+            m_adbPath = found;
+            co_return found;
         }
-        failures.append(candidate + QStringLiteral(": ") + *reason);
+        failures.append(candidate + QString::fromLatin1(": ") + *reason);
     }
     throw AdbStateError(QString::fromLatin1("adb_not_found\n") + failures.mid(0, 6).join(u'\n'));
 }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 
@@ -68,6 +69,17 @@ private:
 QCoro::Task<ChildProcessResult> QtChildProcessRunner::run(QString program, QStringList arguments,
                                                           std::chrono::milliseconds timeout)
 {
+    // A program that is not there fails at once rather than after the whole time limit, which
+    // is how long QProcess would leave a failed start unanswered.
+    const QFileInfo file(program);
+    if (!file.isAbsolute() || !file.isFile() || !file.isExecutable()) {
+        ChildProcessResult missing;
+        missing.ending = ChildProcessResult::Ending::FailedToStart;
+        missing.exitCode = 1;
+        missing.error = !file.exists() ? QString::fromLatin1("No such file or directory")
+                                       : QString::fromLatin1("Not an executable file");
+        co_return missing;
+    }
     const auto child = std::make_unique<child_process_detail::CollectedProcess>(program, arguments, m_streamCap);
     QProcess* const p = &child->process;
     QElapsedTimer clock;

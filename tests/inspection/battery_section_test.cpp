@@ -8,7 +8,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// Names of this file's own: the test units are compiled in batches.
 namespace {
+namespace battery_section_test {
 
 using enum InspectionSeverity;
 
@@ -185,4 +187,5 @@ TEST(BatteryReadings, ColonMapKeepsKeyCaseAndSkipsLinesWithoutAKey)
     EXPECT_EQ(map.size(), 2);
 }
 
+} // namespace battery_section_test
 } // namespace

@@ -8,7 +8,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// Names of this file's own: the test units are compiled in batches.
 namespace {
+namespace imei_checks_test {
 
 using enum InspectionSeverity;
 
@@ -232,4 +234,5 @@ TEST(ImeiSection, ArabicAndSoraniReportsListTheArabicReasons)
     EXPECT_EQ(ImeiCheckResult{}.reasonsLabel(isArabicLanguage(u"ckb"_s)), u"-"_s);
 }
 
+} // namespace imei_checks_test
 } // namespace

@@ -8,7 +8,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// Names of this file's own: the test units are compiled in batches.
 namespace {
+namespace inspection_numbers_test {
 
 struct NumberCase : NamedCase
 {
@@ -83,4 +85,5 @@ TEST(FixedDecimals, TiesRoundAwayFromZero)
     EXPECT_EQ(fixedDecimals(32, 1), u"32.0"_s);
 }
 
+} // namespace inspection_numbers_test
 } // namespace

@@ -1,33 +1,65 @@
+#include "inspection/adb_inspection_service.h"
 #include "inspection/inspection_sections.h"
 
+#include "inspection_test_paths.h"
 #include "section_input.h"
-#include "support/named_case.h"
+#include "support/fake_adb_scenario.h"
+#include "support/required_part.h"
 
-#include <QtCore/QFile>
+#include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
+// Names of this file's own: the test units are compiled in batches.
 namespace {
+namespace recorded_phones_test {
 
 using enum InspectionSeverity;
 
-QString recordedOutput(const char* file)
+// The whole road of a scan: the fake adb lists the phone and prints its recorded output, and the
+// service's `inspect` sends the script, cuts the output into blocks and builds the report in
+// `language`.
+class RecordedPhones : public ::testing::Test
 {
-    QFile recording(QStringLiteral(KORVANTA_INSPECTION_DATA "/") + QString::fromUtf8(file));
-    EXPECT_TRUE(recording.open(QIODevice::ReadOnly)) << file;
-    return QString::fromUtf8(recording.readAll());
-}
+protected:
+    void SetUp() override
+    {
+        if (!fake.isReady())
+            KORVANTA_REAL_PART_MISSING("the fake adb could not be copied from "
+                                       << InspectionTestPaths::fakeAdbProgram().toStdString());
+    }
 
-DeviceInspectionReport reportOf(const char* file, const QString& language)
-{
-    const InspectionTranslate tr = [language](const QString& ar, const QString& en) {
-        return translate(language, ar, en);
-    };
-    const AdbDeviceInfo device{u"7a3c91d2"_s, u"device"_s, u"Redmi_Note_8"_s, u"ginkgo"_s};
-    return InspectionSections::reportFromOutput(recordedOutput(file), device, tr, 1'765'000'000'000);
-}
+    DeviceInspectionReport inspect(const char* file, const QByteArray& devices, const QString& language)
+    {
+        fake.setDevices(devices);
+        fake.setShell(InspectionTestPaths::recorded(file));
+        AdbInspectionService service(std::make_shared<QtChildProcessRunner>(), fake.environment());
+        const InspectionTranslate tr = [language](const QString& ar, const QString& en) {
+            return translate(language, ar, en);
+        };
+        return QCoro::waitFor(service.inspect(tr, QString()));
+    }
+
+    DeviceInspectionReport redmiNote8(const QString& language)
+    {
+        return inspect("redmi_note8_rooted.txt",
+                       "List of devices attached\r\n7a3c91d2       device usb:1-1 product:ginkgo model:Redmi_Note_8 "
+                       "transport_id:2\r\n\r\n",
+                       language);
+    }
+
+    DeviceInspectionReport galaxyA54(const QString& language)
+    {
+        return inspect("galaxy_a54.txt",
+                       "List of devices attached\r\nR58W30KX1AB    device usb:1-1 product:a54xnsxx model:SM_A546B "
+                       "transport_id:3\r\n\r\n",
+                       language);
+    }
+
+    FakeAdbScenario fake{InspectionTestPaths::fakeAdbProgram()};
+};
 
 const InspectionSection* sectionAt(const DeviceInspectionReport& report, InspectionSectionPosition position)
 {
@@ -99,19 +131,24 @@ const Finding kRedmiNote8[] = {
      Warning},
 };
 
-TEST(RecordedPhones, RedmiNote8ReadsAsRootedUnlockedAndWatched)
+void expectFindings(const DeviceInspectionReport& report, std::span<const Finding> findings)
 {
-    const DeviceInspectionReport report = reportOf("redmi_note8_rooted.txt", u"en"_s);
     ASSERT_EQ(report.sections.size(), size_t(kInspectionSectionCount));
     for (int position = 1; position <= kInspectionSectionCount; ++position)
         EXPECT_EQ(int(report.sections[size_t(position - 1)].position), position);
-    for (const Finding& finding : kRedmiNote8) {
+    for (const Finding& finding : findings) {
         const InspectionSection* section = sectionAt(report, finding.position);
         ASSERT_NE(section, nullptr);
         const InspectionItem& item = itemOf(*section, QString::fromUtf8(finding.label));
         EXPECT_EQ(item.value, QString::fromUtf8(finding.value)) << finding.label;
         EXPECT_EQ(item.severity, finding.grade) << finding.label;
     }
+}
+
+TEST_F(RecordedPhones, RedmiNote8ReadsAsRootedUnlockedAndWatched)
+{
+    const DeviceInspectionReport report = redmiNote8(u"en"_s);
+    expectFindings(report, kRedmiNote8);
     const InspectionSection& security = *sectionAt(report, InspectionSectionPosition::Security);
     EXPECT_EQ(itemOf(security, u"Root"_s).note, u"su binary"_s);
     const InspectionSection& apps = *sectionAt(report, InspectionSectionPosition::SuspiciousApps);
@@ -120,9 +157,9 @@ TEST(RecordedPhones, RedmiNote8ReadsAsRootedUnlockedAndWatched)
               "com.topjohnwu.magisk • 2024/05/20\ncom.lock.applocker • 2024/03/02"_s);
 }
 
-TEST(RecordedPhones, ArabicReportGivesTheArabicReasonsForAHiddenImei)
+TEST_F(RecordedPhones, ArabicReportGivesTheArabicReasonsForAHiddenImei)
 {
-    const DeviceInspectionReport report = reportOf("redmi_note8_rooted.txt", u"ar"_s);
+    const DeviceInspectionReport report = redmiNote8(u"ar"_s);
     const InspectionSection& imei = *sectionAt(report, InspectionSectionPosition::Imei);
     EXPECT_EQ(imei.title, u"فحص IMEI"_s);
     EXPECT_EQ(imei.items[0].label, u"نتيجة الفحص"_s);
@@ -139,4 +176,5 @@ TEST(RecordedPhones, ArabicReportGivesTheArabicReasonsForAHiddenImei)
     EXPECT_EQ(network.items[0].value, u"مدعوم لكنه متوقف"_s);
 }
 
+} // namespace recorded_phones_test
 } // namespace

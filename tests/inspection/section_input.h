@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 #include "inspection/inspection_sections.h"
+#include "inspection_test_paths.h"
 
 #include <QtCore/QStringTokenizer>
 

@@ -8,7 +8,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// Names of this file's own: the test units are compiled in batches.
 namespace {
+namespace settings_sections_test {
 
 using enum InspectionSeverity;
 
@@ -378,4 +380,5 @@ TEST(SuspiciousApps, NothingToJudge)
         EXPECT_EQ(itemOf(section, QString::fromUtf8(label)).severity, Ok) << label;
 }
 
+} // namespace settings_sections_test
 } // namespace

@@ -8,7 +8,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// Names of this file's own: the test units are compiled in batches.
 namespace {
+namespace system_sections_test {
 
 using enum InspectionSeverity;
 
@@ -296,4 +298,5 @@ TEST(CpuSection, NamesTheChipFromPropertiesThenTheProcessorFile)
     EXPECT_EQ(itemOf(empty, u"RAM consumption"_s).severity, Ok);
 }
 
+} // namespace system_sections_test
 } // namespace

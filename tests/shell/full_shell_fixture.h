@@ -3,6 +3,7 @@
 #include "app/customer_actions.h"
 #include "app/debt_actions.h"
 #include "app/feature_pages.h"
+#include "app/inspection_actions.h"
 #include "app/installment_actions.h"
 #include "app/inventory_actions.h"
 #include "app/printed_reports_actions.h"
@@ -107,6 +108,7 @@ struct FullComposition
         WorkflowOrchestrator::setQmlInstance(&workflow);
         workflow.install();
         addFeaturePagesToShell();
+        registerInspectionActions();
     }
     ~FullComposition()
     {

@@ -1,0 +1,5 @@
+#pragma once
+
+// The device check's place in the shell: the "Device check" pane shows the inspection page,
+// and the Operations group of the sidebar and the command deck opens it.
+void registerInspectionActions();
