@@ -321,17 +321,17 @@ void DeviceInspectionState::copyImei(const QString& value)
                               translate(QStringLiteral("تم نسخ IMEI."), QStringLiteral("IMEI copied.")), false);
 }
 
-bool DeviceInspectionState::headerSideBySide(qreal innerWidth)
+bool DeviceInspectionState::headerSideBySide(qreal innerWidth) const
 {
     return InspectionViewRules::headerSideBySide(innerWidth);
 }
 
-int DeviceInspectionState::dashboardColumns(qreal width)
+int DeviceInspectionState::dashboardColumns(qreal width) const
 {
     return InspectionViewRules::dashboardColumns(width);
 }
 
-qreal DeviceInspectionState::dashboardCardWidth(qreal width)
+qreal DeviceInspectionState::dashboardCardWidth(qreal width) const
 {
     return InspectionViewRules::dashboardCardWidth(width);
 }

@@ -14,7 +14,7 @@ SoftCard {
     required property DeviceInspectionState inspection
     padding: 18
 
-    readonly property bool sideBySide: DeviceInspectionState.headerSideBySide(root.availableWidth)
+    readonly property bool sideBySide: root.inspection.headerSideBySide(root.availableWidth)
 
     GridLayout {
         width: root.availableWidth
@@ -195,7 +195,7 @@ SoftCard {
                     id: startButton
                     objectName: "startButton"
                     text: root.inspection.inspecting ? Tr.t("جارٍ الفحص...", "Scanning...") : Tr.t("بدء الفحص", "Start scan")
-                    iconName: root.inspection.inspecting ? "" : "play"
+                    iconName: "play"
                     tint: Theme.inspectionBlue
                     enabled: root.inspection.canStart
                     focusPolicy: Qt.StrongFocus
@@ -216,7 +216,7 @@ SoftCard {
                     id: refreshButton
                     objectName: "refreshButton"
                     text: Tr.t("تحديث الأجهزة", "Refresh")
-                    iconName: root.inspection.refreshing ? "" : "refresh"
+                    iconName: "refresh"
                     outlined: true
                     tint: Theme.inspectionBlue
                     enabled: root.inspection.canRefresh
