@@ -170,8 +170,9 @@ SoftCard {
                 placeholderTextColor: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMedium
-                leftPadding: 40
-                rightPadding: 12
+                // Paddings do not mirror: the icon's side follows the reading direction.
+                leftPadding: technicianField.LayoutMirroring.enabled ? 12 : 40
+                rightPadding: technicianField.LayoutMirroring.enabled ? 40 : 12
                 horizontalAlignment: Text.AlignLeft
                 background: Rectangle {
                     radius: Theme.fieldRadius + 2
