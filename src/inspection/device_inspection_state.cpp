@@ -39,6 +39,14 @@ DeviceInspectionState::DeviceInspectionState(QObject* parent)
     , m_workshop(WorkshopController::qmlInstance())
     , m_service(makeService())
 {
+    // The report keeps the language it was made in; its grade labels and the "Unknown" figure
+    // follow the page's.
+    if (m_workshop) {
+        connect(m_workshop, &WorkshopController::appLanguageChanged, this, [this] {
+            Q_EMIT adbPathChanged();
+            Q_EMIT reportChanged();
+        });
+    }
 }
 
 DeviceInspectionState::~DeviceInspectionState() = default;
@@ -254,6 +262,7 @@ QCoro::Task<void> DeviceInspectionState::runRefresh()
             Q_EMIT adbPathChanged();
         }
         Q_EMIT devicesChanged();
+        Q_EMIT busyChanged();  // whether Start is enabled follows the ready devices
         if (ready.empty()) {
             setSelectedSerial(std::nullopt);
             setErrorMessage(m_devices.empty()
@@ -321,17 +330,17 @@ void DeviceInspectionState::copyImei(const QString& value)
                               translate(QStringLiteral("تم نسخ IMEI."), QStringLiteral("IMEI copied.")), false);
 }
 
-bool DeviceInspectionState::headerSideBySide(qreal innerWidth)
+bool DeviceInspectionState::headerSideBySide(qreal innerWidth) const
 {
     return InspectionViewRules::headerSideBySide(innerWidth);
 }
 
-int DeviceInspectionState::dashboardColumns(qreal width)
+int DeviceInspectionState::dashboardColumns(qreal width) const
 {
     return InspectionViewRules::dashboardColumns(width);
 }
 
-qreal DeviceInspectionState::dashboardCardWidth(qreal width)
+qreal DeviceInspectionState::dashboardCardWidth(qreal width) const
 {
     return InspectionViewRules::dashboardCardWidth(width);
 }

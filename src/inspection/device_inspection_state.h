@@ -83,9 +83,10 @@ public:
     // Puts every 15-digit run of the value on the clipboard and says so.
     Q_INVOKABLE void copyImei(const QString& value);
 
-    Q_INVOKABLE static bool headerSideBySide(qreal innerWidth);
-    Q_INVOKABLE static int dashboardColumns(qreal width);
-    Q_INVOKABLE static qreal dashboardCardWidth(qreal width);
+    // The layout steps, for the cards.
+    Q_INVOKABLE bool headerSideBySide(qreal innerWidth) const;
+    Q_INVOKABLE int dashboardColumns(qreal width) const;
+    Q_INVOKABLE qreal dashboardCardWidth(qreal width) const;
 
     // The device the page preselects among the ready ones.
     static std::optional<AdbDeviceInfo> preferredUiDevice(const std::vector<AdbDeviceInfo>& readyDevices);

@@ -70,3 +70,21 @@ EnvironmentLookup system();
 QString findOnPath(const QString& name, const EnvironmentLookup& environment);
 
 } // namespace ProcessEnvironment
+
+// Answers every run from a function, without a process: pictures and demonstrations of the
+// pages that run programs.
+class ScriptedChildProcessRunner final : public ChildProcessRunner
+{
+public:
+    using Script = std::function<ChildProcessResult(const QString& program, const QStringList& arguments)>;
+
+    explicit ScriptedChildProcessRunner(Script script) : m_script(std::move(script)) {}
+
+    QCoro::Task<ChildProcessResult> run(QString program, QStringList arguments, std::chrono::milliseconds) override
+    {
+        co_return m_script(program, arguments);
+    }
+
+private:
+    Script m_script;
+};

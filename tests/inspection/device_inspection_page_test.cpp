@@ -206,7 +206,10 @@ TEST_F(InspectionPageFixture, AScanThatEndsAfterThePageClosedIsDropped)
     QSignalSpy ended(runner.get(), &WatchedRunner::finished);
     page->start();
     page.reset();
-    ASSERT_TRUE(ended.wait(20'000));
+    // The scan lists the devices again, then runs the script: two runs.
+    while (ended.count() < 2) {
+        ASSERT_TRUE(ended.wait(20'000));
+    }
     QCoreApplication::processEvents();
     // The service went with the last task that held it, and nothing touched the page.
     EXPECT_TRUE(lastService.expired());

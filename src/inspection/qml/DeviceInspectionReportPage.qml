@@ -63,6 +63,7 @@ AppPage {
                 objectName: "dashboard"
                 width: column.width
                 visible: !inspection.inspecting && inspection.hasReport
+                inspection: inspection
                 sections: inspection.sections
                 onCopyImeiRequested: (value) => inspection.copyImei(value)
             }

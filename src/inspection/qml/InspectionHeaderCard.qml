@@ -14,7 +14,7 @@ SoftCard {
     required property DeviceInspectionState inspection
     padding: 18
 
-    readonly property bool sideBySide: DeviceInspectionState.headerSideBySide(root.availableWidth)
+    readonly property bool sideBySide: root.inspection.headerSideBySide(root.availableWidth)
 
     GridLayout {
         width: root.availableWidth
@@ -170,8 +170,9 @@ SoftCard {
                 placeholderTextColor: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMedium
-                leftPadding: 40
-                rightPadding: 12
+                // Paddings do not mirror: the icon's side follows the reading direction.
+                leftPadding: technicianField.LayoutMirroring.enabled ? 12 : 40
+                rightPadding: technicianField.LayoutMirroring.enabled ? 40 : 12
                 horizontalAlignment: Text.AlignLeft
                 background: Rectangle {
                     radius: Theme.fieldRadius + 2
@@ -195,7 +196,7 @@ SoftCard {
                     id: startButton
                     objectName: "startButton"
                     text: root.inspection.inspecting ? Tr.t("جارٍ الفحص...", "Scanning...") : Tr.t("بدء الفحص", "Start scan")
-                    iconName: root.inspection.inspecting ? "" : "play"
+                    iconName: "play"
                     tint: Theme.inspectionBlue
                     enabled: root.inspection.canStart
                     focusPolicy: Qt.StrongFocus
@@ -216,7 +217,7 @@ SoftCard {
                     id: refreshButton
                     objectName: "refreshButton"
                     text: Tr.t("تحديث الأجهزة", "Refresh")
-                    iconName: root.inspection.refreshing ? "" : "refresh"
+                    iconName: "refresh"
                     outlined: true
                     tint: Theme.inspectionBlue
                     enabled: root.inspection.canRefresh

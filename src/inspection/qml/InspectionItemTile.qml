@@ -76,6 +76,7 @@ Rectangle {
                     FontMetrics { id: valueMetrics; font.family: Theme.fontFamily; font.pixelSize: Theme.bodyMedium }
                 }
                 ToolButton {
+                    id: copyButton
                     objectName: "copyImeiButton"
                     visible: root.item.canCopyImei
                     Layout.alignment: Qt.AlignTop
@@ -85,7 +86,7 @@ Rectangle {
                     ToolTip.text: Tr.t("نسخ IMEI", "Copy IMEI")
                     onClicked: root.copyImeiRequested(root.item.value)
                     contentItem: InspectionIcon { name: "copy"; size: 18; color: Theme.inspectionBlue }
-                    background: Rectangle { radius: 8; color: parent.hovered ? Theme.hover : Theme.transparent }
+                    background: Rectangle { radius: 8; color: copyButton.hovered ? Theme.hover : Theme.transparent }
                 }
             }
             Text {

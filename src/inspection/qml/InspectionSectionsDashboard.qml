@@ -7,11 +7,12 @@ import Korvanta.Inspection
 // 1,320 px), 12 px apart; each card as tall as its content.
 Item {
     id: root
+    required property DeviceInspectionState inspection
     property var sections: []
     signal copyImeiRequested(string value)
 
-    readonly property int columns: DeviceInspectionState.dashboardColumns(width)
-    readonly property real cardWidth: DeviceInspectionState.dashboardCardWidth(width)
+    readonly property int columns: root.inspection.dashboardColumns(width)
+    readonly property real cardWidth: root.inspection.dashboardCardWidth(width)
     implicitHeight: grid.implicitHeight
 
     // Cards of one row share its top; each column is not packed, so the order reads across.
