@@ -131,6 +131,57 @@ const Finding kRedmiNote8[] = {
      Warning},
 };
 
+// A Galaxy A54 as a customer brings it: sound, charging slowly on a computer's USB port, its
+// SIM properties not given, and IMEIs whose check digits do not add up (the phone service's two
+// and a third, different one in the last subscriber reply).
+const Finding kGalaxyA54[] = {
+    {InspectionSectionPosition::Imei, "Check result", "Suspicious or fake", Issue},
+    {InspectionSectionPosition::Imei, "IMEI", "350123451234560\n350123451234578\n350123451234780", Issue},
+    {InspectionSectionPosition::Imei, "TAC", "35012345", Issue},
+    {InspectionSectionPosition::Imei, "Number format",
+     "350123451234560 invalid\n350123451234578 invalid\n350123451234780 invalid", Issue},
+    {InspectionSectionPosition::Battery, "Battery level", "78%", Ok},
+    {InspectionSectionPosition::Battery, "Battery Health", "Good", Ok},
+    {InspectionSectionPosition::Battery, "Current capacity", "3871 mAh", Ok},
+    {InspectionSectionPosition::Battery, "Design capacity", "4855 mAh • 95%", Ok},
+    {InspectionSectionPosition::Battery, "Charge cycles", "214", Ok},
+    {InspectionSectionPosition::Battery, "Temperature", "31.2°C", Ok},
+    {InspectionSectionPosition::Battery, "Voltage", "4.11V", Ok},
+    {InspectionSectionPosition::Battery, "Charging state", "Charging", Ok},
+    {InspectionSectionPosition::Battery, "Charging speed", "Slow (412 mA)", Warning},
+    {InspectionSectionPosition::Storage, "Total size", "108 GB", Ok},
+    {InspectionSectionPosition::Storage, "Used", "58.6 GB", Ok},
+    {InspectionSectionPosition::Storage, "Free", "49.7 GB", Ok},
+    {InspectionSectionPosition::Storage, "Usage percent", "55%", Ok},
+    {InspectionSectionPosition::Memory, "Total", "7.3 GB", Ok},
+    {InspectionSectionPosition::Memory, "Used", "4.3 GB", Ok},
+    {InspectionSectionPosition::Memory, "Available", "3.0 GB", Ok},
+    {InspectionSectionPosition::Cpu, "Processor name", "s5e8835", Ok},
+    {InspectionSectionPosition::Cpu, "Core count", "2", Ok},
+    {InspectionSectionPosition::Cpu, "Current CPU usage", "29%", Ok},
+    {InspectionSectionPosition::Cpu, "RAM consumption", "59%", Ok},
+    {InspectionSectionPosition::Cpu, "Device temperature", "33.4°C", Ok},
+    {InspectionSectionPosition::Network, "Wi\u2011Fi", "Supported and enabled", Ok},
+    {InspectionSectionPosition::Network, "Bluetooth", "Supported and enabled", Ok},
+    {InspectionSectionPosition::Network, "GPS", "Supported", Ok},
+    {InspectionSectionPosition::Network, "NFC", "Supported", Ok},
+    {InspectionSectionPosition::Network, "SIM state", "Unavailable", Warning},
+    {InspectionSectionPosition::Network, "Network type", "Unavailable", Warning},
+    {InspectionSectionPosition::Security, "Root", "Not detected", Ok},
+    {InspectionSectionPosition::Security, "Bootloader", "Not confirmed", Ok},
+    {InspectionSectionPosition::Security, "USB Debugging", "Enabled", Warning},
+    {InspectionSectionPosition::Security, "Developer Options", "Enabled", Warning},
+    {InspectionSectionPosition::Security, "Screen Lock", "Enabled or not confirmed", Ok},
+    {InspectionSectionPosition::Security, "Find My Device", "Not confirmed", Ok},
+    {InspectionSectionPosition::SuspiciousApps, "Accessibility Service", "None", Ok},
+    {InspectionSectionPosition::SuspiciousApps, "Device Admin", "None", Ok},
+    {InspectionSectionPosition::SuspiciousApps, "Overlay", "com.whatsapp", Warning},
+    {InspectionSectionPosition::SuspiciousApps, "VPN", "None", Ok},
+    {InspectionSectionPosition::SuspiciousApps, "Recently installed apps",
+     "com.example.cleaner\ncom.zhiliaoapp.musically\ncom.instagram.android\ncom.whatsapp", Ok},
+    {InspectionSectionPosition::SuspiciousApps, "Unknown-source apps", "com.example.cleaner", Warning},
+};
+
 void expectFindings(const DeviceInspectionReport& report, std::span<const Finding> findings)
 {
     ASSERT_EQ(report.sections.size(), size_t(kInspectionSectionCount));
@@ -155,6 +206,17 @@ TEST_F(RecordedPhones, RedmiNote8ReadsAsRootedUnlockedAndWatched)
     EXPECT_EQ(itemOf(apps, u"Recently installed apps"_s).note,
               u"com.fastvpn.free • 2024/05/28\ncom.wifi.monitor.pro • 2024/05/28\ncom.cleaner.booster • 2024/05/27\n"
               "com.topjohnwu.magisk • 2024/05/20\ncom.lock.applocker • 2024/03/02"_s);
+}
+
+TEST_F(RecordedPhones, GalaxyA54ReadsAsSoundWithImeisThatFailTheirCheckDigit)
+{
+    const DeviceInspectionReport report = galaxyA54(u"en"_s);
+    expectFindings(report, kGalaxyA54);
+    const InspectionSection& imei = *sectionAt(report, InspectionSectionPosition::Imei);
+    EXPECT_EQ(itemOf(imei, u"IMEI"_s).note, u"ADB phone service"_s);
+    // The faults are shown; the doubt about a third IMEI is not.
+    EXPECT_EQ(imei.items[0].note, u"IMEI 350123451234560 failed the Luhn check.\nIMEI 350123451234578 failed the Luhn "
+                                  "check.\nIMEI 350123451234780 failed the Luhn check."_s);
 }
 
 TEST_F(RecordedPhones, ArabicReportGivesTheArabicReasonsForAHiddenImei)
