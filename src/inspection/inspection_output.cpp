@@ -30,6 +30,12 @@ void InspectionBlocks::appendLine(QStringView line)
     m_current->append(u'\n');
 }
 
+void InspectionBlocks::appendText(QStringView text)
+{
+    if (m_current && !text.isEmpty())
+        m_current->append(text);
+}
+
 namespace InspectionOutput {
 
 namespace {
@@ -138,14 +144,6 @@ QStringView markerName(QStringView line)
     return name;
 }
 
-QStringView withoutTrailingSpace(QStringView line)
-{
-    qsizetype end = line.size();
-    while (end > 0 && line.at(end - 1).isSpace())
-        --end;
-    return line.left(end);
-}
-
 bool isPresent(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -177,14 +175,45 @@ const QStringList& blockNames()
 
 InspectionBlocks splitMarkedOutput(QStringView output)
 {
+    // One pass over the text: line ends are found as the scan reaches them, and the lines between
+    // markers are appended in whole runs; a run is cut only at a marker or at a line whose
+    // trailing white space must go.
     InspectionBlocks blocks;
-    for (QStringView line : output.split(u'\n')) {
-        const QStringView content = withoutTrailingSpace(line);
-        const QStringView name = markerName(content.trimmed());
-        if (!name.isEmpty())
-            blocks.start(name.toString());
-        else
-            blocks.appendLine(content);
+    const qsizetype size = output.size();
+    qsizetype runStart = 0;
+    qsizetype lineStart = 0;
+    for (;;) {
+        qsizetype lineEnd = output.indexOf(u'\n', lineStart);
+        const bool lastLine = lineEnd < 0;
+        if (lastLine)
+            lineEnd = size;
+        qsizetype contentEnd = lineEnd;
+        while (contentEnd > lineStart && output.at(contentEnd - 1).isSpace())
+            --contentEnd;
+        qsizetype contentStart = lineStart;
+        while (contentStart < contentEnd && output.at(contentStart).isSpace())
+            ++contentStart;
+        if (contentStart < contentEnd && output.at(contentStart) == u'_') {
+            const QStringView name = markerName(output.sliced(contentStart, contentEnd - contentStart));
+            if (!name.isEmpty()) {
+                blocks.appendText(output.sliced(runStart, lineStart - runStart));
+                blocks.start(name.toString());
+                if (lastLine)
+                    break;
+                lineStart = runStart = lineEnd + 1;
+                continue;
+            }
+        }
+        if (lastLine || contentEnd != lineEnd) {
+            // The run ends with this line, cut to its content and given its line feed; the text
+            // after the last line feed is a line of its own too.
+            blocks.appendText(output.sliced(runStart, contentEnd - runStart));
+            blocks.appendText(u"\n");
+            if (lastLine)
+                break;
+            runStart = lineEnd + 1;
+        }
+        lineStart = lineEnd + 1;
     }
     return blocks;
 }

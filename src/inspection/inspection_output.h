@@ -24,6 +24,8 @@ public:
     void start(const QString& name);
     // Appends one line and a line feed to the current block.
     void appendLine(QStringView line);
+    // Appends text as it stands (whole lines with their line feeds) to the current block.
+    void appendText(QStringView text);
 
 private:
     QStringList m_names;

@@ -141,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Outputs, MarkedOutputSplitter, ::testing::Values(
     SplitCase{{"UnknownNameTakesTheLinesAfterIt"}, "__KRV_SENSORS__\ngyro\n__KRV_PHONE_LINE__\nlight\n",
               {"SENSORS", "PHONE_LINE"}, {"gyro\n", "light\n\n"}},
     SplitCase{{"EmptyBlockIsKept"}, "__KRV_WIFI__\n__KRV_ROOT__\nEnforcing", {"WIFI", "ROOT"}, {"", "Enforcing\n"}},
-    SplitCase{{"LowerCaseIsNoMarker"}, "__KRV_A__\n__KRV_b__\n", {"A"}, {"__KRV_b__\n\n"}}),
+    SplitCase{{"LowerCaseIsNoMarker"}, "__KRV_A__\n__KRV_b__\n", {"A"}, {"__KRV_b__\n\n"}},
+    SplitCase{{"TrailingSpaceGoesInsideLongRuns"}, "__KRV_A__\none\ntwo \t\nthree\n\t__KRV_B__\r\nfour\r\n  \nfive  ",
+              {"A", "B"}, {"one\ntwo\nthree\n", "four\n\nfive\n"}},
+    SplitCase{{"MarkerAsTheLastLineWithoutLineFeed"}, "__KRV_A__\n1\n__KRV_B__", {"A", "B"}, {"1\n", ""}}),
     CaseName());
 
 TEST(MarkedOutput, MissingBlockReadsAsEmptyText)
