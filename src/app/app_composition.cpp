@@ -1,6 +1,7 @@
 #include "app/app_composition.h"
 
 #include "cloud/cloud_module.h"
+#include "inspection/inspection_module.h"
 #include "inventory/inventory_module.h"
 #include "printing/printing_module.h"
 #include "receivables/receivables_module.h"
@@ -31,6 +32,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<ReportsModule>());
     modules.push_back(std::make_unique<WorkflowModule>());
     modules.push_back(std::make_unique<TechnicianPerformanceModule>());
+    modules.push_back(std::make_unique<InspectionModule>());
     return modules;
 }
 

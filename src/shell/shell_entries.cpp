@@ -143,7 +143,7 @@ std::vector<ShellEntry> builtInEntries()
                      place(text(u"رابط وكتالوج للطلبات", u"Store link and catalog"), word(u"إدارة", u"Manage"))));
     t.push_back(pane("compatibility", text(u"التوافقات", u"Compatibility"), "puzzle", "#0891B2", "growth",
                      place(text(u"بحث توافق القطع", u"Parts fitment search"), word(u"بحث", u"Search"))));
-    // Opened only from elsewhere (a ticket's inspection report); no quick action carries it.
+    // The inspection feature gives it its page and its place in the Operations group.
     t.push_back(pane("deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
     t.push_back(pane("technicians", text(u"إدارة الفنيين", u"Manage technicians"), "user-cog", "#0EA5E9", "administration",
                      place(text(u"الأسماء، الأرقام، والتكليفات", u"Names, phones, and assignments")), std::nullopt,

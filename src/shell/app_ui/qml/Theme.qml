@@ -67,6 +67,21 @@ QtObject {
     // The idle rings of the pattern board and the backdrop of the full-window photo viewer.
     readonly property color patternRing: "#9AA3B2"
     readonly property color viewerBackdrop: "#000000"
+    // The phone inspection's tones: the grades ok, warning and issue; a phone's adb state
+    // ("device" ready, "unauthorized", any other); the blue of its figures and markers and the
+    // cyan of the adb figure; the ink of its failure notice.
+    readonly property color severityOk: success
+    readonly property color severityWarning: caution
+    readonly property color severityIssue: danger
+    readonly property color inspectionBlue: "#2563EB"
+    readonly property color inspectionCyan: tracking
+    readonly property color noticeInk: isDark ? "#FCA5A5" : "#991B1B"
+    function severityTone(level) {
+        return level === 2 ? severityIssue : level === 1 ? severityWarning : severityOk;
+    }
+    function adbStateTone(state) {
+        return state === "device" ? severityOk : state === "unauthorized" ? severityWarning : severityIssue;
+    }
 
     // Surfaces.
     readonly property color background: isDark ? "#090A0C" : "#F4F5F8"

@@ -1,0 +1,124 @@
+#include "inspection/adb_inspection_service.h"
+
+#include "inspection/inspection_output.h"
+#include "inspection/inspection_sections.h"
+#include "platform/clock.h"
+
+#include <QtCore/QDir>
+
+AdbStateError::AdbStateError(const QString& message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+{
+}
+
+AdbInspectionService::AdbInspectionService(std::shared_ptr<ChildProcessRunner> runner, EnvironmentLookup environment)
+    : m_runner(std::move(runner))
+    , m_environment(std::move(environment))
+{
+}
+
+QStringList AdbInspectionService::adbCandidates() const
+{
+    return AdbDevices::candidates(m_environment);
+}
+
+QString AdbInspectionService::programFor(const QString& candidate) const
+{
+    // A bare name is looked up on PATH here rather than handed to a shell, so nothing in an
+    // argument can ever be read as shell syntax, and the current folder is never searched.
+    if (QDir::isAbsolutePath(candidate))
+        return candidate;
+    return ProcessEnvironment::findOnPath(candidate, m_environment);
+}
+
+QCoro::Task<AdbRunResult> AdbInspectionService::runProgram(QString program, QStringList arguments,
+                                                           std::chrono::milliseconds timeout)
+{
+    const std::shared_ptr<ChildProcessRunner> runner = m_runner;
+    const ChildProcessResult run = co_await runner->run(program, arguments, timeout);
+    switch (run.ending) {
+    case ChildProcessResult::Ending::TimedOut:
+        co_return AdbRunResult{124, QString(), QString::fromLatin1("adb_timeout")};
+    case ChildProcessResult::Ending::FailedToStart:
+        co_return AdbRunResult{1, QString(), run.error};
+    case ChildProcessResult::Ending::OutputCapped:
+    case ChildProcessResult::Ending::Exited:
+        break;
+    }
+    co_return AdbRunResult{run.exitCode, run.standardOutput, run.standardError};
+}
+
+QCoro::Task<std::optional<QString>> AdbInspectionService::probeAdb(QString candidate)
+{
+    const QString program = programFor(candidate);
+    if (program.isEmpty())
+        co_return std::optional<QString>(QString::fromLatin1("not found on PATH"));
+    // Argument lists are built before an await: GCC 12 cannot keep a braced list of string
+    // literals in a coroutine frame.
+    const QStringList arguments{QString::fromLatin1("version")};
+    const AdbRunResult run = co_await runProgram(program, arguments, kProbeTimeout);
+    if (run.exitCode == 0)
+        co_return std::nullopt;
+    if (run.exitCode == 124 && run.standardError == QLatin1String("adb_timeout"))
+        co_return std::optional<QString>(QString::fromLatin1("timeout"));
+    if (!run.standardError.trimmed().isEmpty())
+        co_return std::optional<QString>(run.standardError.trimmed());
+    if (!run.standardOutput.trimmed().isEmpty())
+        co_return std::optional<QString>(run.standardOutput.trimmed());
+    co_return std::optional<QString>(QString::fromLatin1("exit %1").arg(run.exitCode));
+}
+
+QCoro::Task<QString> AdbInspectionService::resolveAdbExecutable()
+{
+    // A copy: GCC 12 moves from a member named in co_return, which emptied the remembered path.
+    if (!m_adbPath.isEmpty())
+        co_return QString(m_adbPath);
+    const QStringList candidates = adbCandidates();
+    QStringList failures;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const QString candidate = candidates.at(i);
+        const std::optional<QString> reason = co_await probeAdb(candidate);
+        if (!reason.has_value()) {
+            const QString found = programFor(candidate);
+            m_adbPath = found;
+            co_return found;
+        }
+        failures.append(candidate + QString::fromLatin1(": ") + *reason);
+    }
+    throw AdbStateError(QString::fromLatin1("adb_not_found\n") + failures.mid(0, 6).join(u'\n'));
+}
+
+QCoro::Task<AdbRunResult> AdbInspectionService::runAdb(QStringList arguments, std::chrono::milliseconds timeout)
+{
+    const QString program = co_await resolveAdbExecutable();
+    co_return co_await runProgram(program, std::move(arguments), timeout);
+}
+
+QCoro::Task<std::vector<AdbDeviceInfo>> AdbInspectionService::listDevices()
+{
+    const QStringList arguments{QString::fromLatin1("devices"), QString::fromLatin1("-l")};
+    const AdbRunResult run = co_await runAdb(arguments);
+    if (run.exitCode != 0) {
+        const QString error = run.standardError.trimmed();
+        throw AdbStateError(error.isEmpty() ? QString::fromLatin1("adb_devices_failed") : error);
+    }
+    co_return AdbDevices::parseDevices(run.standardOutput);
+}
+
+QCoro::Task<DeviceInspectionReport> AdbInspectionService::inspect(InspectionTranslate tr, QString requestedSerial)
+{
+    const std::vector<AdbDeviceInfo> devices = co_await listDevices();
+    const std::optional<AdbDeviceInfo> device = AdbDevices::selectDevice(devices, requestedSerial);
+    if (!device)
+        throw AdbStateError(QString::fromLatin1("adb_no_authorized_device"));
+    // The serial and the whole script each travel as one argument; no shell sees them here.
+    const QStringList arguments{QString::fromLatin1("-s"), device->serial, QString::fromLatin1("shell"),
+                                InspectionOutput::script()};
+    const AdbRunResult run = co_await runAdb(arguments, m_scriptTimeout);
+    if (run.exitCode != 0 && run.standardOutput.trimmed().isEmpty()) {
+        const QString error = run.standardError.trimmed();
+        throw AdbStateError(error.isEmpty() ? QString::fromLatin1("adb_scan_failed") : error);
+    }
+    co_return InspectionSections::reportFromOutput(run.standardOutput, *device, tr, Clock::instance().nowMs());
+}
