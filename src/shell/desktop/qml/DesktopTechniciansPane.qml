@@ -19,7 +19,8 @@ DesktopUtilityFrame {
         id: body
         objectName: "techniciansPaneBodyLoader"
         width: parent.width
-        readonly property string page: root.host ? String(root.host.sectionPages["techniciansPaneBody"] || "") : ""
+        readonly property string slotName: "techniciansPaneBody"
+        readonly property string page: root.host ? String(root.host.sectionPages[body.slotName] || "") : ""
         onPageChanged: load()
         Component.onCompleted: load()
         function load() {
