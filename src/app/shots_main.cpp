@@ -1167,7 +1167,8 @@ const ShotPage kPages[] = {
          useStandInAdb("List of devices attached\r\nemulator-5554 device product:sdk_gphone64_x86_64 model:sdk_gphone64\r\n"
                        "R58W30KX1AB device usb:1-1 product:a54xnsxx model:SM_A546B transport_id:3\r\n", true);
      },
-     {1366, 1920}, 300, false, nullptr, 1400, scanInPane()},
+     // Tall enough that all eleven sections show, two columns of them at 1366.
+     {1366, 1920}, 300, false, nullptr, 4500, scanInPane()},
     {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
     {"Hint", kRoot, [](WorkshopController& w) { ready(w); w.saveSetting(Setting::privacyPolicyAcceptedAtMs, 1); }, {1366}},
