@@ -589,6 +589,16 @@ public:
             return;
         }
         char digits[64];
+        // Whole amounts (most money in a store) below 10^15: dump writes their digits and ".0"
+        // (-0 keeps its sign), which the integer conversion gives far faster than the shortest
+        // form search.
+        if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
+            char* whole = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v)).ptr;
+            *whole++ = '.';
+            *whole++ = '0';
+            m_buffer.append(digits, size_t(whole - digits));
+            return;
+        }
         const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
         m_buffer.append(digits, size_t(end - digits));
     }
@@ -614,7 +624,7 @@ public:
     }
 
 private:
-    static constexpr size_t kFlushAt = size_t(1) << 20;
+    static constexpr size_t kFlushAt = size_t(1) << 16;
 
     // Before every value or member: the comma and line break its place needs.
     void element()
