@@ -13,6 +13,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -664,6 +666,22 @@ private:
         out += '"';
         size_t from = 0;
         for (size_t i = 0; i < s.size(); ++i) {
+            // Eight bytes at a time while none is a control character, a quote or a backslash.
+            while (s.size() - i >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, s.data() + i, sizeof word);
+                constexpr std::uint64_t ones = 0x0101010101010101ull;
+                constexpr std::uint64_t highs = 0x8080808080808080ull;
+                const std::uint64_t quotes = word ^ (ones * '"');
+                const std::uint64_t slashes = word ^ (ones * '\\');
+                const std::uint64_t special = ((word - ones * 0x20) & ~word) | ((quotes - ones) & ~quotes)
+                                            | ((slashes - ones) & ~slashes);
+                if (special & highs)
+                    break;
+                i += 8;
+            }
+            if (i == s.size())
+                break;
             const auto c = static_cast<unsigned char>(s[i]);
             if (c >= 0x20 && c != '"' && c != '\\')
                 continue;

@@ -268,6 +268,27 @@ TEST_F(BackupSafetyTest, StreamedExportWritesNumbersAsTheDocumentDoes)
     EXPECT_EQ(document["retailProducts"][8]["sellPrice"].dump(), "-999999999999999.0");
 }
 
+// Texts are scanned eight bytes at a time: a character to escape at every place of a longer
+// text, beside Arabic letters, comes out as the document's text has it.
+TEST_F(BackupSafetyTest, StreamedExportEscapesTextsAsTheDocumentDoes)
+{
+    ManualClock clock(QDateTime(QDate(2026, 5, 2), QTime(9, 8, 7, 6)));
+    const std::string plain = "abcdefgh\xd8\xb4ijklmnopq";
+    qint64 id = 0;
+    for (const char special : {'"', '\\', '\n', '\x01', '\x1f'}) {
+        for (size_t at = 0; at <= plain.size(); ++at) {
+            std::string text = plain;
+            text.insert(at, 1, special);
+            run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (?, ?, ?)"),
+                {SqlValue(++id), SqlValue(QString::fromStdString(text)), SqlValue(QString::number(id))});
+        }
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    store().exportJsonTo(buffer);
+    EXPECT_EQ(buffer.data().toStdString(), store().exportJson().dump(2));
+}
+
 TEST_F(BackupSafetyTest, StoredTextThatIsNotUtf8IsExportedWithReplacementCharactersAndLogged)
 {
     run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (7, CAST(X'41FF42' AS TEXT), '1')"));
