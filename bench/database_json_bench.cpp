@@ -19,7 +19,7 @@
 
 // Export and import of a large workshop, each beside its floor. For the export: SQLite alone
 // stepping through the same rows and touching every value ("x_raw", the time as a multiple of
-// that). For the import: SQLite alone inserting the same rows into an empty store with one
+// that; "x_raw_backup" for the product's streamed backup). For the import: SQLite alone inserting the same rows into an empty store with one
 // prepared statement per table in one transaction ("x_insert").
 
 namespace {
@@ -70,14 +70,43 @@ static void BM_RawSqliteReadLargeWorkshop(benchmark::State& state)
 }
 BENCHMARK(BM_RawSqliteReadLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+namespace {
+
+// One backup as the product writes it: the document streamed as text with two-space
+// indentation into a file. Returns the seconds taken and the file's size.
+std::pair<double, qint64> streamedExport(const QString& path, double* lastProgress = nullptr)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QElapsedTimer timer;
+    timer.start();
+    AppDatabase::instance().exportJsonTo(file, 2, [&](long long done, long long total) {
+        if (lastProgress)
+            *lastProgress = double(done) / double(total);
+    });
+    file.close();
+    return {double(timer.nsecsElapsed()) / 1e9, QFileInfo(file).size()};
+}
+
+} // namespace
+
+// The in-memory document (what the tests compare with; the product's backup never builds it)
+// as "x_raw", and beside it the product's backup, the streamed text into a file, as
+// "x_raw_backup". The export goal reads "x_raw_backup".
 static void BM_ExportLargeWorkshop(benchmark::State& state)
 {
-    const double raw = rawReadSeconds();
-    (void)raw;
+    rawReadSeconds();
     AppDatabase::resetForTests(sharedLargeWorkshopFolder());
+    QTemporaryDir folder;
     QElapsedTimer timer;
     double seconds = 0;
+    double backupSeconds = 0;
     for (auto _ : state) {
+        // The backup first: after a gigabyte-sized document was freed it runs slower than it
+        // does in the product, where no such document is ever built.
+        state.PauseTiming();
+        backupSeconds += streamedExport(folder.filePath(QStringLiteral("backup.json"))).first;
+        state.ResumeTiming();
         timer.start();
         auto doc = AppDatabase::instance().exportJson();
         seconds += double(timer.nsecsElapsed()) / 1e9;
@@ -86,30 +115,25 @@ static void BM_ExportLargeWorkshop(benchmark::State& state)
         state.ResumeTiming();
     }
     reportAgainstRaw(state, seconds);
+    state.counters["x_raw_backup"] = backupSeconds / double(state.iterations()) / rawReadSeconds();
     AppDatabase::resetForTests();
 }
 BENCHMARK(BM_ExportLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The backup file's path: the document streamed as text with two-space indentation into a file.
+// The product's backup alone: the document streamed as text with two-space indentation into
+// a file.
 static void BM_ExportLargeWorkshopToText(benchmark::State& state)
 {
     rawReadSeconds();
     AppDatabase::resetForTests(sharedLargeWorkshopFolder());
     QTemporaryDir folder;
-    QElapsedTimer timer;
     double seconds = 0;
     qint64 bytes = 0;
     double lastProgress = 0;
     for (auto _ : state) {
-        QFile file(folder.filePath(QStringLiteral("backup.json")));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        timer.start();
-        AppDatabase::instance().exportJsonTo(file, 2, [&](long long done, long long total) {
-            lastProgress = double(done) / double(total);
-        });
-        file.close();
-        seconds += double(timer.nsecsElapsed()) / 1e9;
-        bytes = QFileInfo(file).size();
+        const auto [taken, size] = streamedExport(folder.filePath(QStringLiteral("backup.json")), &lastProgress);
+        seconds += taken;
+        bytes = size;
     }
     state.counters["MB"] = double(bytes) / 1e6;
     state.counters["progress_end"] = lastProgress;

@@ -22,10 +22,16 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
 
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,17 +119,26 @@ double rawStartupSeconds()
 
 namespace {
 
-// The resident size the process has now, in KiB, from /proc (0 where there is none).
-long residentKiB()
+// A figure of /proc/<pid>/status in KiB ("VmRSS", the resident size now, or "VmHWM", its
+// peak), 0 where there is none. The peak is the process's own since it started its program:
+// getrusage's ru_maxrss also carries the parent's resident size at the fork, which made a
+// child started from this (large) benchmark process report the benchmark's size.
+long statusKiB(const QString& process, const char* field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+long residentKiB()
+{
+    return statusKiB(QStringLiteral("self"), "VmRSS");
 }
 
 } // namespace
@@ -138,9 +153,7 @@ int runStartupChild(const QString& folder)
     WorkshopController workshop(platform.environment());
     if (!startUp(workshop))
         return 1;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld %ld\n", usage.ru_maxrss, before);  // KiB
+    std::printf("%ld %ld\n", statusKiB(QStringLiteral("self"), "VmHWM"), before);  // KiB
     return 0;
 }
 
@@ -303,11 +316,13 @@ namespace {
 
 // The application itself started as a child process (offscreen) on a copy of a store: the
 // times from process start until its first frame and until it is ready, as seen from
-// outside (the toolkit's own start included).
+// outside (the toolkit's own start included), and its peak resident size as the kernel
+// counted it for the whole process.
 struct OutsideTimes
 {
     double firstFrame = -1;
     double ready = -1;
+    double peakBytes = 0;
 };
 
 OutsideTimes runApplication(const QString& storeCopy)
@@ -321,26 +336,58 @@ OutsideTimes runApplication(const QString& storeCopy)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("KORVANTA_STARTUP_TRACE"), QStringLiteral("exit"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.setStandardErrorFile(QProcess::nullDevice());
+    // Traced but not quitting: the peak is read while the process still runs.
+    environment.insert(QStringLiteral("KORVANTA_STARTUP_TRACE"), QStringLiteral("1"));
+    std::vector<std::string> variables;
+    for (const QString& entry : environment.toStringList())
+        variables.push_back(entry.toStdString());
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string binary = KORVANTA_APP_BINARY;
+    char* argv[] = {binary.data(), nullptr};
+
     OutsideTimes times;
+    int out[2];
+    if (pipe(out) != 0)
+        return times;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer timer;
     timer.start();
-    child.start(QStringLiteral(KORVANTA_APP_BINARY), {});
-    while (times.ready < 0 && child.waitForReadyRead(600'000)) {
-        while (child.canReadLine()) {
-            const QByteArray line = child.readLine().trimmed();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return times;
+    }
+    std::string pending;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+        pending.append(buffer, size_t(n));
+        for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
             const double seconds = double(timer.nsecsElapsed()) / 1e9;
-            if (line == "first-frame")
+            if (line == "first-frame") {
                 times.firstFrame = seconds;
-            else if (line == "ready")
+            } else if (line == "ready") {
                 times.ready = seconds;
+                times.peakBytes = double(statusKiB(QString::number(pid), "VmHWM")) * 1024.0;
+                kill(pid, SIGTERM);
+            }
         }
     }
-    child.waitForFinished(60'000);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
     return times;
 }
 
@@ -356,10 +403,14 @@ void reportOutside(benchmark::State& state, const QString& store, double floorSe
         }
         total.firstFrame += times.firstFrame;
         total.ready += times.ready;
+        total.peakBytes = std::max(total.peakBytes, times.peakBytes);
     }
     const double n = double(state.iterations());
     state.counters["first_frame_ms"] = total.firstFrame / n * 1e3;
     state.counters["ready_ms"] = total.ready / n * 1e3;
+    state.counters["peak_MiB"] = total.peakBytes / 1048576.0;
+    if (!store.isEmpty())
+        state.counters["x_file"] = total.peakBytes / double(QFileInfo(store).size());
     if (floorSeconds > 0) {
         state.counters["raw_ms"] = floorSeconds * 1e3;
         state.counters["x_raw"] = total.ready / n / floorSeconds;

@@ -155,8 +155,9 @@ bool AppDatabase::databaseHasUserData(const QString& path, bool fallback)
     try {
         SqlConnection db(path, SqlConnection::Mode::ReadOnly);
         for (const QString& table : Schema::userDataTables()) {
+            // One row is enough: a count would walk every page of a large table.
             if (db.tableExists(table)
-                && db.queryCount(QStringLiteral("SELECT COUNT(*) FROM ") + table) >= 1)
+                && db.queryCount(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(")")) >= 1)
                 return true;
         }
         if (!db.tableExists(QStringLiteral("settings")))
@@ -190,10 +191,8 @@ QString AppDatabase::normalizeWindowsPath(const QString& path)
 
 void AppDatabase::migrateLegacyWindowsDatabaseIfNeeded(const QString& currentFolder)
 {
-    const QString target = QDir(currentFolder).filePath(kFileName);
-    if (QFile::exists(target) && databaseHasUserData(target, true))
-        return;
-
+    // Without a Windows profile there is nowhere to migrate from, and the current store is
+    // not opened a second time (before the first frame) for the check below.
     QStringList roots;
     for (const char* name : {"APPDATA", "LOCALAPPDATA"}) {
         const QString value = qEnvironmentVariable(name).trimmed();
@@ -201,6 +200,10 @@ void AppDatabase::migrateLegacyWindowsDatabaseIfNeeded(const QString& currentFol
             roots << value;
     }
     if (roots.isEmpty())
+        return;
+
+    const QString target = QDir(currentFolder).filePath(kFileName);
+    if (QFile::exists(target) && databaseHasUserData(target, true))
         return;
 
     const QString currentKey = normalizeWindowsPath(currentFolder);

@@ -13,6 +13,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -591,6 +593,16 @@ public:
             return;
         }
         char digits[64];
+        // Whole amounts (most money in a store) below 10^15: dump writes their digits and ".0"
+        // (-0 keeps its sign), which the integer conversion gives far faster than the shortest
+        // form search.
+        if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0 && std::signbit(v))) {
+            char* whole = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v)).ptr;
+            *whole++ = '.';
+            *whole++ = '0';
+            m_buffer.append(digits, size_t(whole - digits));
+            return;
+        }
         const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
         m_buffer.append(digits, size_t(end - digits));
     }
@@ -616,7 +628,7 @@ public:
     }
 
 private:
-    static constexpr size_t kFlushAt = size_t(1) << 20;
+    static constexpr size_t kFlushAt = size_t(1) << 16;
 
     // Before every value or member: the comma and line break its place needs.
     void element()
@@ -656,6 +668,22 @@ private:
         out += '"';
         size_t from = 0;
         for (size_t i = 0; i < s.size(); ++i) {
+            // Eight bytes at a time while none is a control character, a quote or a backslash.
+            while (s.size() - i >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, s.data() + i, sizeof word);
+                constexpr std::uint64_t ones = 0x0101010101010101ull;
+                constexpr std::uint64_t highs = 0x8080808080808080ull;
+                const std::uint64_t quotes = word ^ (ones * '"');
+                const std::uint64_t slashes = word ^ (ones * '\\');
+                const std::uint64_t special = ((word - ones * 0x20) & ~word) | ((quotes - ones) & ~quotes)
+                                            | ((slashes - ones) & ~slashes);
+                if (special & highs)
+                    break;
+                i += 8;
+            }
+            if (i == s.size())
+                break;
             const auto c = static_cast<unsigned char>(s[i]);
             if (c >= 0x20 && c != '"' && c != '\\')
                 continue;

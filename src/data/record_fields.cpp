@@ -209,18 +209,55 @@ std::optional<QStringList> parsePlainStringList(std::string_view s)
     skipSpace();
     if (i == end)
         return list;
+    std::string unescaped;
     for (;;) {
         if (s[i] != '"')
             return std::nullopt;
         const size_t start = ++i;
+        bool ascii = true;
+        bool escaped = false;
         for (; i < end && s[i] != '"'; ++i) {
             const auto c = static_cast<unsigned char>(s[i]);
-            if (c == '\\' || c < 0x20 || c >= 0x80)
+            if (c < 0x20)
                 return std::nullopt;
+            if (c >= 0x80)
+                ascii = false;
+            if (c == '\\') {
+                escaped = true;
+                ++i;  // the escaped character cannot end the text
+            }
         }
-        if (i == end)
+        if (i >= end)
             return std::nullopt;
-        const QString item = QString::fromLatin1(s.data() + start, qsizetype(i - start)).trimmed();
+        std::string_view raw = s.substr(start, i - start);
+        if (escaped) {
+            // The escapes of a stored path or note; \u and anything unusual go to the parser.
+            unescaped.clear();
+            for (size_t k = 0; k < raw.size(); ++k) {
+                if (raw[k] != '\\') {
+                    unescaped += raw[k];
+                    continue;
+                }
+                switch (raw[++k]) {
+                case '"': unescaped += '"'; break;
+                case '\\': unescaped += '\\'; break;
+                case '/': unescaped += '/'; break;
+                case 'b': unescaped += '\b'; break;
+                case 'f': unescaped += '\f'; break;
+                case 'n': unescaped += '\n'; break;
+                case 'r': unescaped += '\r'; break;
+                case 't': unescaped += '\t'; break;
+                default: return std::nullopt;
+                }
+            }
+            raw = unescaped;
+        }
+        // Text that is not UTF-8 is read as the parser's path reads it.
+        if (!ascii && !isValidUtf8(raw))
+            return std::nullopt;
+        const QString item = (ascii ? QString::fromLatin1(raw.data(), qsizetype(raw.size()))
+                                    : QString::fromUtf8(raw.data(), qsizetype(raw.size())))
+                                 .trimmed();
         if (!item.isEmpty())
             list << item;
         ++i;

@@ -79,9 +79,9 @@ inline SqlValue flagValue(bool v)
 // A list of texts kept as JSON text (image paths, attachments). Never fails: anything but
 // a JSON list reads as empty; elements become their text form, trimmed, blanks dropped.
 QStringList parseStringList(const SqlValue& value);
-// The same reading for the common case, straight from the stored UTF-8: a list of plain
-// ASCII texts without escapes (or a blank text). nullopt for anything else, which
-// parseStringList then reads.
+// The same reading for the common case, straight from the stored UTF-8: a list of texts
+// in valid UTF-8 whose escapes are the usual ones but \u (or a blank text). nullopt for
+// anything else, which parseStringList then reads.
 std::optional<QStringList> parsePlainStringList(std::string_view utf8);
 QString stringListToJson(const QStringList& list);
 

@@ -283,10 +283,19 @@ std::vector<Record> readRecords(SqlStatement& statement, OrderKeys* keys = nullp
 // Counting first costs a fraction of the read and spares moving every record (a few hundred
 // bytes each) through the list's growth. The room left over lets the next new rows go in
 // without moving the whole list to a larger block.
+inline size_t storedTableRows(SqlConnection& db, const TableOrder& order)
+{
+    return size_t(std::max<qint64>(db.queryCount(order.countAll()), 0));
+}
+
+inline size_t expectedTableRows(size_t rows)
+{
+    return rows + rows / 16 + 16;
+}
+
 inline size_t expectedTableRows(SqlConnection& db, const TableOrder& order)
 {
-    const size_t rows = size_t(std::max<qint64>(db.queryCount(order.countAll()), 0));
-    return rows + rows / 16 + 16;
+    return expectedTableRows(storedTableRows(db, order));
 }
 
 // The whole table in its reader's order.
@@ -304,10 +313,14 @@ template <typename Record>
 RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr,
                                  qint64* maxId = nullptr)
 {
-    const size_t expected = expectedTableRows(db, order);
+    const size_t rows = storedTableRows(db, order);
+    const size_t expected = expectedTableRows(rows);
     RecordRows<Record> records;
     records.reserve(expected, RecordRows<Record>::spareFor(expected));
-    adviseHugePages(records.block(), records.blockBytes());
+    // Huge pages for the rows this read fills, not for the room at either end: a huge page
+    // is resident as a whole once touched, while the room's small pages stay out of memory
+    // until rows come into them.
+    adviseHugePages(const_cast<Record*>(records.data()), rows * sizeof(Record));
     if (keys)
         keys->reserve(expected);
     SqlStatement statement(db, order.selectAll());

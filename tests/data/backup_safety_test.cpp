@@ -247,6 +247,50 @@ TEST_F(BackupSafetyTest, StreamedExportIsTheDocumentsOwnTextAndRestores)
     EXPECT_EQ(store().exportJson(), exported);
 }
 
+// Whole amounts take a shorter way to text than other numbers; both give dump's own text,
+// at the edges of that way too.
+TEST_F(BackupSafetyTest, StreamedExportWritesNumbersAsTheDocumentDoes)
+{
+    ManualClock clock(QDateTime(QDate(2026, 5, 2), QTime(9, 8, 7, 6)));
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 3000.0, -250000.0, 0.5, 12.25, 999999999999999.0,
+                             -999999999999999.0, 1e15, -1e15, 1e16, 9007199254740993.0, 1e300, 5e-324,
+                             0.1 + 0.2, 2.5e-5};
+    qint64 id = 100;
+    for (const double v : values)
+        run(QStringLiteral("INSERT INTO retail_products (id, name, quantity, costPrice, sellPrice, createdAt, updatedAt) "
+                           "VALUES (?, 'Case', 1, ?, ?, 1, 1)"),
+            {SqlValue(++id), SqlValue(v), SqlValue(-v)});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    store().exportJsonTo(buffer);
+    const Json document = store().exportJson();
+    EXPECT_EQ(buffer.data().toStdString(), document.dump(2));
+    ASSERT_EQ(document["retailProducts"].size(), std::size(values));
+    EXPECT_EQ(document["retailProducts"][4]["costPrice"].dump(), "3000.0");
+    EXPECT_EQ(document["retailProducts"][8]["sellPrice"].dump(), "-999999999999999.0");
+}
+
+// Texts are scanned eight bytes at a time: a character to escape at every place of a longer
+// text, beside Arabic letters, comes out as the document's text has it.
+TEST_F(BackupSafetyTest, StreamedExportEscapesTextsAsTheDocumentDoes)
+{
+    ManualClock clock(QDateTime(QDate(2026, 5, 2), QTime(9, 8, 7, 6)));
+    const std::string plain = "abcdefgh\xd8\xb4ijklmnopq";
+    qint64 id = 0;
+    for (const char special : {'"', '\\', '\n', '\x01', '\x1f'}) {
+        for (size_t at = 0; at <= plain.size(); ++at) {
+            std::string text = plain;
+            text.insert(at, 1, special);
+            run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (?, ?, ?)"),
+                {SqlValue(++id), SqlValue(QString::fromStdString(text)), SqlValue(QString::number(id))});
+        }
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    store().exportJsonTo(buffer);
+    EXPECT_EQ(buffer.data().toStdString(), store().exportJson().dump(2));
+}
+
 TEST_F(BackupSafetyTest, StoredTextThatIsNotUtf8IsExportedWithReplacementCharactersAndLogged)
 {
     run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (7, CAST(X'41FF42' AS TEXT), '1')"));

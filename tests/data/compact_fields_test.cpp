@@ -1,5 +1,6 @@
 #include "data/app_database.h"
 #include "data/compact_optional.h"
+#include "data/record_fields.h"
 #include "data/record_text.h"
 #include "support/temp_folder.h"
 
@@ -170,6 +171,37 @@ TEST_F(CompactRecords, StoredTextsReadBackWholeAndRepeatedOnesShareOneBlock)
         EXPECT_EQ(d.customerName.constData(), devices.front().customerName.constData());
         EXPECT_EQ(d.expectedDeliveryAt.has_value(), d.ticketId != QStringLiteral("10001"));
         EXPECT_EQ(d.partCost.has_value(), d.ticketId == QStringLiteral("10002"));
+    }
+}
+
+// A ticket's stored lists (image paths, attachments) read by the store's reader as the JSON
+// reading of the same text gives them: Windows paths with their escapes, Arabic texts, the
+// escapes the fast reading leaves to the parser, and bytes that are not UTF-8.
+TEST_F(CompactRecords, StoredListsReadAsTheJsonReadingOfTheirText)
+{
+    AppDatabase& store = AppDatabase::instance();
+    DeviceModel d;
+    d.ticketId = QStringLiteral("10000");
+    d.createdAt = d.updatedAt = 1'700'000'000'000;
+    store.insertDevice(d);
+    const QByteArray texts[] = {
+        R"(["C:\\Users\\Workshop\\images\\1_1.jpg", "C:\\Users\\Workshop\\images\\1_2.jpg"])",
+        "[\"\xd9\x83\xd9\x81\xd8\xb1\", \" \xd8\xb3\xd9\x85\xd8\xa7\xd8\xb9\xd8\xa9 \"]",
+        R"([" a \"quoted\" \/ name\t", "\n", "b\\"])",
+        R"(["caf\u00e9", "x"])",
+        R"(["bad \q escape"])",
+        R"(["one",])",
+        R"(["unterminated \"])",
+        "[\"\xff\xfe broken\", \"ok\"]",
+        "[\"\xed\xa0\x80 surrogate\"]",
+        "  [ \"spaced\" ,\t\"out\" ]  ",
+    };
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        store.database().execute(QStringLiteral("UPDATE devices SET imagePaths = CAST(? AS TEXT)"), {SqlValue(text)});
+        const std::vector<DeviceModel> devices = store.getDevices();
+        ASSERT_EQ(devices.size(), 1u);
+        EXPECT_EQ(devices.front().imagePaths, parseStringList(SqlValue(QString::fromUtf8(text))));
     }
 }
 

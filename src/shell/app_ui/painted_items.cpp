@@ -4,6 +4,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtQuick/QQuickWindow>
+#include <QtQuick/QSGImageNode>
+#include <QtQuick/QSGTexture>
 
 #include <algorithm>
 #include <cmath>
@@ -131,9 +133,9 @@ void TintedImage::paint(QPainter* painter)
     painter->drawImage(target, m_cache);
 }
 
-SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
 
 void SoftShadow::setColor(const QColor& c)
@@ -172,21 +174,47 @@ void SoftShadow::setOffsetY(qreal y)
     update();
 }
 
-void SoftShadow::paint(QPainter* painter)
+void SoftShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    if (width() <= 0 || height() <= 0 || m_color.alpha() == 0)
-        return;
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGImageNode*>(old);
     const QRectF extent(0, 0, width(), height());
     const QRectF box(m_blur, m_blur + m_offsetY, width() - 2 * m_blur, height() - 2 * m_blur - m_offsetY);
-    if (box.width() <= 0 || box.height() <= 0)
-        return;
+    if (width() <= 0 || height() <= 0 || m_color.alpha() == 0 || box.width() <= 0 || box.height() <= 0 || !window()) {
+        delete node;
+        m_textureKey.clear();
+        return nullptr;
+    }
     // The blur runs on a reduced copy: a shadow has no detail to lose, and a full-size
     // pass on a page-wide card would cost more than the frame.
     const qreal reduce = m_blur > 8 ? 0.25 : 1.0;
     const int w = std::max(1, int(std::ceil(extent.width() * reduce)));
     const int h = std::max(1, int(std::ceil(extent.height() * reduce)));
-    const QString key = QStringLiteral("%1x%2-%3-%4-%5").arg(w).arg(h).arg(m_radius).arg(m_blur).arg(m_offsetY);
-    if (m_cache.isNull() || key != m_cacheKey) {
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    // Whole pixels, as a painted item keeps and shows its picture.
+    const QRectF shown(0, 0, std::max(1, qRound(width())), std::max(1, qRound(height())));
+    const QString key = QStringLiteral("%1x%2-%3-%4-%5-%6-%7-%8x%9")
+                            .arg(w)
+                            .arg(h)
+                            .arg(m_radius)
+                            .arg(m_blur)
+                            .arg(m_offsetY)
+                            .arg(m_color.rgba64().toArgb32(), 0, 16)
+                            .arg(dpr)
+                            .arg(width())
+                            .arg(height());
+    if (!node || key != m_textureKey) {
+        // A new node for a new look: the node owns its texture and frees it with itself.
+        delete node;
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
         QImage mask(w, h, QImage::Format_ARGB32_Premultiplied);
         mask.fill(Qt::transparent);
         {
@@ -205,29 +233,43 @@ void SoftShadow::paint(QPainter* painter)
         }
         // Blur radius to sigma as the usual drop-shadow convention; three box passes.
         const double sigma = m_blur * 0.57735 + 0.5;
-        const int box = std::max(1, int(std::lround(sigma * reduce * 0.9)));
+        const int boxRadius = std::max(1, int(std::lround(sigma * reduce * 0.9)));
         for (int pass = 0; pass < 3; ++pass) {
-            boxBlurAlpha(alpha, w, h, box, true);
-            boxBlurAlpha(alpha, w, h, box, false);
+            boxBlurAlpha(alpha, w, h, boxRadius, true);
+            boxBlurAlpha(alpha, w, h, boxRadius, false);
         }
-        m_cache = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        // The mask's own pixels take the blurred shadow, then its colour.
         for (int y = 0; y < h; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(m_cache.scanLine(y));
+            QRgb* row = reinterpret_cast<QRgb*>(mask.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 const float a = std::clamp(alpha[size_t(y) * w + x], 0.0f, 1.0f);
                 row[x] = qPremultiply(qRgba(0, 0, 0, int(a * 255.0f + 0.5f)));
             }
         }
-        m_cacheKey = key;
+        {
+            QPainter p(&mask);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(mask.rect(), m_color);
+        }
+        // Scaled up to the item's pixels here, as a painted item would, so that the scene
+        // graph only copies it out: the same pixels on every renderer. The texture is the one
+        // full-size copy kept (a painted item keeps two on the software renderer).
+        QImage full(shown.size().toSize() * dpr, QImage::Format_ARGB32_Premultiplied);
+        full.fill(Qt::transparent);
+        {
+            QPainter p(&full);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            p.scale(dpr, dpr);
+            p.drawImage(extent, mask);
+        }
+        mask = QImage();
+        QSGTexture* texture = window()->createTextureFromImage(full);
+        node->setTexture(texture);
+        node->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
+        m_textureKey = key;
     }
-    QImage tinted = m_cache;
-    {
-        QPainter p(&tinted);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(tinted.rect(), m_color);
-    }
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(0, 0, extent.width(), extent.height()), tinted);
+    node->setRect(shown);
+    return node;
 }
 
 GradientBox::GradientBox(QQuickItem* parent) : QQuickPaintedItem(parent)

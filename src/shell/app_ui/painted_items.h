@@ -46,8 +46,9 @@ private:
 };
 
 // A soft drop shadow of a rounded box. The item covers the whole shadow: the box lies `blur`
-// inside its edges and `offsetY` lower (BoxShadow.qml places it around a box).
-class SoftShadow : public QQuickPaintedItem
+// inside its edges and `offsetY` lower (BoxShadow.qml places it around a box). The finished
+// shadow is kept once, as the item's texture.
+class SoftShadow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -67,14 +68,15 @@ public:
     qreal offsetY() const { return m_offsetY; }
     void setOffsetY(qreal y);
 
-    void paint(QPainter* painter) override;
-
 Q_SIGNALS:
     void changed();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
-    QImage m_cache;
-    QString m_cacheKey;
+    QString m_textureKey;  // what the node's texture shows: size, shape and colour
     QColor m_color = QColor(0, 0, 0, 40);
     qreal m_radius = 0;
     qreal m_blur = 16;

@@ -38,5 +38,15 @@ AppPage {
     Component { id: splash; SplashScreen { objectName: "splashScreen" } }
     Component { id: consentPage; ConsentStandInPage { objectName: "consentPage" } }
     Component { id: hintPage; HintStandInPage { objectName: "hintPage" } }
-    Component { id: mainShell; MainShell { objectName: "mainShell" } }
+    // The main shell by its address rather than by its type: a type named in this file loads
+    // with it, with every type the shell names in turn, all before the splash's first frame.
+    // By its address it loads when the gate opens.
+    Component {
+        id: mainShell
+        Loader {
+            objectName: "mainShellLoader"
+            source: Qt.resolvedUrl("MainShell.qml")
+            onLoaded: item.objectName = "mainShell"
+        }
+    }
 }
