@@ -7,6 +7,7 @@
 #include "app/printed_reports_actions.h"
 #include "app/reports_actions.h"
 #include "reports/workflow/workflow_orchestrator.h"
+#include "app/rates_actions.h"
 #include "app/retail_actions.h"
 #include "app/stock_print_hooks.h"
 #include "app/ticket_actions.h"
@@ -74,6 +75,7 @@ int main(int argc, char* argv[])
     workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
     installTechnicianHooks(workshop);
     const auto cloudActions = installCloudActions(workshop);
+    const auto ratesActions = installRatesActions(workshop);
     workshop.hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
     workshop.hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
     workshop.primeStartupAppearance();
