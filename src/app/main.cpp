@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
     workshop.hooks().normalizePrinterLabelSize = [](const QString& text) { return normalizePrinterLabelSize(text).id; };
     installTechnicianHooks(workshop);
     const auto cloudActions = installCloudActions(workshop);
-    const auto ratesActions = installRatesActions(workshop);
+    const auto ratesActions = installRatesActions(workshop, *cloudActions);
     workshop.hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
     workshop.hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
     workshop.primeStartupAppearance();

@@ -153,6 +153,44 @@ void RatesOperations::applyQuotes(QuoteList quotes)
     m_workshop.setTivranoQuotesUpdatedAtMs(now);
 }
 
+void RatesOperations::setPublicConfigLoader(std::function<QCoro::Task<void>(bool forceRefresh)> loader)
+{
+    m_loadConfig = std::move(loader);
+}
+
+void RatesOperations::openTivrano()
+{
+    if (m_loadConfig) {
+        [](std::function<QCoro::Task<void>(bool)> load) -> QCoro::Task<void> {
+            try {
+                co_await load(false);
+            } catch (const std::exception& e) {
+                qWarning().noquote() << "Public configuration load error:" << e.what();
+            }
+        }(m_loadConfig);
+    }
+    startLoadingQuotes(false, false);
+}
+
+QCoro::Task<void> RatesOperations::refreshTivrano()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    if (m_loadConfig) {
+        try {
+            co_await m_loadConfig(true);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Public configuration load error:" << e.what();
+        }
+    }
+    if (*alive)
+        co_await loadTivranoBorsaQuotes(true, true);
+}
+
+void RatesOperations::startRefreshingTivrano()
+{
+    [](RatesOperations* self) -> QCoro::Task<void> { co_await self->refreshTivrano(); }(this);
+}
+
 void RatesOperations::startLoadingQuotes(bool forceRefresh, bool notifyOnFailure)
 {
     [](RatesOperations* self, bool force, bool notify) -> QCoro::Task<void> {

@@ -47,6 +47,15 @@ public:
     // by name; empty for every failure.
     QCoro::Task<QuoteList> fetchTivranoBorsaQuotesNetwork();
 
+    // The public configuration read that may open or close the section (forced or not).
+    void setPublicConfigLoader(std::function<QCoro::Task<void>(bool forceRefresh)> loader);
+    // The page's first load: the configuration and the quotes both started, neither awaited,
+    // so the quotes follow the switch in force before the configuration arrives.
+    Q_INVOKABLE void openTivrano();
+    // The page's refresh: the forced configuration first, then the forced quotes with the notice.
+    QCoro::Task<void> refreshTivrano();
+    Q_INVOKABLE void startRefreshingTivrano();
+
     Q_INVOKABLE QString tivranoOfflineMessage() const;
     // "-" for 0 or less, else "#,##0.##" in ar_IQ or en_IQ after the number-and-date language.
     Q_INVOKABLE QString formatTivranoPrice(double price) const;
@@ -60,6 +69,7 @@ private:
 
     WorkshopController& m_workshop;
     std::function<QUrl()> m_apiUri;
+    std::function<QCoro::Task<void>(bool)> m_loadConfig;
     QuoteList m_quotes;
     std::shared_ptr<Read> m_inFlight;
     int m_runningReads = 0;

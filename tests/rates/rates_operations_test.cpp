@@ -2,6 +2,7 @@
 // clock (reuse, sharing, forced reads, the gate, failures, the newest answer winning) and the
 // price text.
 #include "core/number_date_format.h"
+#include "cloud/backend/public_app_config.h"
 #include "rates/rates_operations.h"
 #include "support/named_case.h"
 #include "support/required_part.h"
@@ -343,6 +344,31 @@ TEST_F(RatesLoad, PriceTextFollowsTheNumberLanguage)
     // Digits and separators are those of the formatting library's Iraqi Arabic data.
     EXPECT_EQ(ops->formatTivranoPrice(1480.256), formatNumberPattern(QStringLiteral("ar_IQ"), QStringLiteral("#,##0.##"), 1480.256));
     EXPECT_EQ(ops->formatTivranoPrice(-1), u"-");
+}
+
+} // namespace
+
+namespace {
+
+// The refresh asks for the configuration first, so a section switched off there sends no
+// quote request; switched on again, the forced quotes follow.
+TEST_F(RatesLoad, RefreshReadsTheConfigurationBeforeTheQuotes)
+{
+    PublicAppConfigOperations config(workshop(), [this] {
+        BuildSettings settings;
+        settings.trackingApiUrl = standin->baseAddress();
+        return settings;
+    });
+    config.loadAiEnvConfig();
+    ops->setPublicConfigLoader([&config](bool force) -> QCoro::Task<void> { co_await config.loadPublicAppConfig(force); });
+    ASSERT_TRUE(standin->setAppConfig({{"features", {{"tivrano", "off"}}}}));
+    QCoro::waitFor(ops->refreshTivrano());
+    EXPECT_FALSE(workshop().tivranoSectionEnabledRemote());
+    EXPECT_TRUE(quoteRequests().isEmpty());
+    ASSERT_TRUE(standin->setAppConfig({{"features", {{"tivrano", "on"}}}}));
+    QCoro::waitFor(ops->refreshTivrano());
+    EXPECT_EQ(quoteRequests().size(), 1);
+    EXPECT_EQ(ops->quotes().size(), 6u);
 }
 
 } // namespace
