@@ -42,6 +42,43 @@ bool isKnownStatus(int status)
     return QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(status) != nullptr;
 }
 
+// Six markets of the quote service as it publishes them: two closed, one without a sell price.
+ordered_json defaultBorsaQuotes()
+{
+    const auto market = [](const char* id, const char* ar, const char* en, bool closed, int index, double sell,
+                           double buy, double previousSell, double previousBuy) {
+        return ordered_json{
+            {"id", id}, {"ar", ar}, {"en", en}, {"is_closed", closed}, {"is_active", true}, {"price_index", index},
+            {"prices",
+             {{"last", {{"sell", sell}, {"buy", buy}, {"date", "2026-03-14 10:15:00"}}},
+              {"previous", {{"sell", previousSell}, {"buy", previousBuy}, {"date", "2026-03-14 09:15:00"}}}}}};
+    };
+    return ordered_json::array({
+        market("baghdad", "بورصة بغداد", "Baghdad", false, 1, 1480, 1470, 1475, 1470),
+        market("erbil", "بورصة أربيل", "Erbil", false, 2, 1482, 1472, 1485, 1470),
+        market("basra", "بورصة البصرة", "Basra", true, 3, 1478, 1468, 1478, 1468),
+        market("sulaymaniyah", "بورصة السليمانية", "Sulaymaniyah", false, 4, 1481, 1471, 1480, 1470),
+        market("mosul", "بورصة الموصل", "Mosul", true, 5, 1479, 1469, 1479, 1469),
+        market("najaf", "بورصة النجف", "Najaf", false, 6, 0, 1470, 0, 0),
+    });
+}
+
+// What the roadmap service publishes until a test says otherwise.
+ordered_json defaultRoadmap()
+{
+    return ordered_json{
+        {"tagline_ar", "نعمل على جعل ورشتك أسرع."},
+        {"tagline_en", "We keep making your workshop faster."},
+        {"completed_base", 30},
+        {"latest_features_ar", {"مزامنة أسرع بين الأجهزة.", "طباعة ملصقات الأجهزة."}},
+        {"latest_features_en", {"Faster sync between devices.", "Device label printing."}},
+        {"groups",
+         {{{"title_ar", "المزامنة"}, {"title_en", "Sync"}, {"sort_order", 10}, {"active", true},
+           {"items_ar", {"مزامنة لحظية"}}, {"items_en", {"Realtime sync"}}},
+          {{"title_ar", "الطباعة"}, {"title_en", "Printing"}, {"sort_order", 20}, {"active", true},
+           {"items_ar", {"قوالب وصولات جديدة"}}, {"items_en", {"New receipt templates"}}}}}};
+}
+
 } // namespace
 
 // A reply waiting for its time; forgotten without a word when its connection goes first. The
@@ -70,6 +107,7 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     m_services["whatsapp"] = {Identification::Install, known({"status", "pairing_code", "logout", "send_status_notification"})};
     // A GET-only service: every POST names an unknown action.
     m_services["app_config"] = {Identification::None, {}};
+    m_services["roadmap"] = {Identification::None, {}};
 
     // No socket path is served yet: every upgrade is closed as refused.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -105,6 +143,19 @@ StandinServer::Reply StandinServer::refuse(int status, const std::string& error)
 bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
+    if (path == u"/clientarea/api_borsa.php") {
+        // The quote service: an outside service of its own, not the backend's request form.
+        logRequest(request);
+        Reply reply = refuse(405, "method_not_allowed");
+        if (request.method() == QHttpServerRequest::Method::Get) {
+            reply = Reply();
+            reply.body = dumped(defaultBorsaQuotes());
+            if (std::optional<Reply> scripted = takeScript("borsa", std::string()))
+                reply = *scripted;
+        }
+        send(request, socket, reply);
+        return true;
+    }
     if (path == u"/api/" || path == u"/api") {
         logRequest(request);
         send(request, socket, handleApi(request));
@@ -132,10 +183,12 @@ StandinServer::Reply StandinServer::handleApi(const QHttpServerRequest& request)
 {
     const std::string service = lower(request.query().queryItemValue(QStringLiteral("service")).trimmed().toStdString());
     if (request.method() == QHttpServerRequest::Method::Get) {
-        if (service != "app_config")
+        if (service != "app_config" && service != "roadmap")
             return refuse(405, "method_not_allowed");
         if (std::optional<Reply> scripted = takeScript(service, std::string()))
             return *scripted;
+        if (service == "roadmap")
+            return ok({{"roadmap", defaultRoadmap()}, {"updated_at_ms", 1773484200000}});
         return appConfig();
     }
     if (request.method() != QHttpServerRequest::Method::Post)

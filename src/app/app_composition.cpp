@@ -4,6 +4,7 @@
 #include "inspection/inspection_module.h"
 #include "inventory/inventory_module.h"
 #include "printing/printing_module.h"
+#include "rates/rates_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
 #include "reports/technicians/technician_performance_module.h"
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<TechniciansModule>());
     modules.push_back(std::make_unique<WhatsappModule>());
     modules.push_back(std::make_unique<CloudModule>());
+    modules.push_back(std::make_unique<RatesModule>());
     modules.push_back(std::make_unique<TicketsModule>());
     modules.push_back(std::make_unique<PrintingModule>());
     modules.push_back(std::make_unique<InventoryModule>());

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/app_context.h"
+
+// The exchange-rate quotes and the vendor's roadmap joined to the application: the built-in
+// roadmap shown from the start, the public configuration read before the quotes, the start-up
+// roadmap load and the roadmap pane's refresh action.
+class RatesModule final : public AppModule
+{
+public:
+    void install(AppContext& context) override;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/remote_values.h"
+#include "rates/tivrano_quote.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class WorkshopController;
+
+// The exchange-rate quotes of the Iraqi markets: the load with its 45-second reuse and its
+// one shared request, the GET of the quote service, the price text and the failure text. The
+// quotes, the loading flag and the error are the controller's observable fields
+// (tivranoQuotes, isLoadingTivranoQuotes, tivranoQuotesError, tivranoQuotesUpdatedAtMs); the
+// typed quotes and the request bookkeeping live here. The quote service is outside the vendor
+// backend: nothing of the installation (install id, session, backend token) is sent to it.
+class RatesOperations : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 kReuseMs = 45000;
+    static constexpr int kTimeoutMs = 8000;
+    static constexpr qint64 kMaxReplyBytes = 2 * 1024 * 1024;
+
+    using QuoteList = std::vector<TivranoBorsaQuote>;
+
+    explicit RatesOperations(WorkshopController& workshop, std::function<QUrl()> apiUri = &tivranoBorsaApiUri,
+                             QObject* parent = nullptr);
+    ~RatesOperations() override;
+
+    // The quote service's address: https, the host of the build (KORVANTA_TIVRANO_HOST) and the
+    // fixed path. KORVANTA_TIVRANO_ORIGIN in the environment may name a loopback origin (the
+    // stand-in backend) for development and tests; any other value is ignored.
+    static QUrl tivranoBorsaApiUri();
+
+    // Brings the controller's quote state up to date; does nothing while the gate is closed.
+    QCoro::Task<void> loadTivranoBorsaQuotes(bool forceRefresh = false, bool notifyOnFailure = false);
+    // The same, started without waiting (the pages and the shell).
+    Q_INVOKABLE void startLoadingQuotes(bool forceRefresh, bool notifyOnFailure);
+    // One GET of the service: the active quotes with a price above 0, sorted by index and then
+    // by name; empty for every failure.
+    QCoro::Task<QuoteList> fetchTivranoBorsaQuotesNetwork();
+
+    // The public configuration read that may open or close the section (forced or not).
+    void setPublicConfigLoader(std::function<QCoro::Task<void>(bool forceRefresh)> loader);
+    // The page's first load: the configuration and the quotes both started, neither awaited,
+    // so the quotes follow the switch in force before the configuration arrives.
+    Q_INVOKABLE void openTivrano();
+    // The page's refresh: the forced configuration first, then the forced quotes with the notice.
+    QCoro::Task<void> refreshTivrano();
+    Q_INVOKABLE void startRefreshingTivrano();
+
+    Q_INVOKABLE QString tivranoOfflineMessage() const;
+    // "-" for 0 or less, else "#,##0.##" in ar_IQ or en_IQ after the number-and-date language.
+    Q_INVOKABLE QString formatTivranoPrice(double price) const;
+
+    const QuoteList& quotes() const { return m_quotes; }
+
+private:
+    using Read = SharedRead<QuoteList>;
+    QCoro::Task<void> runRead(std::shared_ptr<Read> read);
+    void applyQuotes(QuoteList quotes);
+
+    WorkshopController& m_workshop;
+    std::function<QUrl()> m_apiUri;
+    std::function<QCoro::Task<void>(bool)> m_loadConfig;
+    QuoteList m_quotes;
+    std::shared_ptr<Read> m_inFlight;
+    int m_runningReads = 0;
+    quint64 m_lastSerial = 0;
+    quint64 m_appliedSerial = 0;  // the newest read whose answer reached the controller
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

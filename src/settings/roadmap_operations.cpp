@@ -1,0 +1,175 @@
+#include "settings/roadmap_operations.h"
+
+#include "cloud/backend/backend_address.h"
+#include "cloud/backend/backend_exchange.h"
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QJsonParseError>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr qsizetype kLoggedBodyChars = 500;
+
+} // namespace
+
+RoadmapOperations::RoadmapOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop)
+{
+}
+
+RoadmapOperations::~RoadmapOperations()
+{
+    *m_alive = false;
+}
+
+void RoadmapOperations::install()
+{
+    m_workshop.setRoadmapContent(m_content.toVariantMap());
+    m_workshop.hooks().loadRoadmapContent = [this] {
+        [](RoadmapOperations* self) -> QCoro::Task<void> { co_await self->loadRoadmapContent(); }(this);
+    };
+}
+
+void RoadmapOperations::refreshRoadmap()
+{
+    [](RoadmapOperations* self) -> QCoro::Task<void> { co_await self->loadRoadmapContent(true, true); }(this);
+}
+
+QString RoadmapOperations::roadmapOfflineMessage() const
+{
+    return m_workshop.tr(QStringLiteral("لا يمكن عرض خارطة الطريق بدون إنترنت. اتصل بالإنترنت ثم أعد المحاولة."),
+                         QStringLiteral("Roadmap cannot be shown without internet. Connect to the internet and try again."));
+}
+
+QString RoadmapOperations::buildRoadmapApiUrl() const
+{
+    return serviceApiUrl(m_workshop.plain().trackingApiUrl, QStringLiteral("roadmap"));
+}
+
+QCoro::Task<std::optional<RoadmapContent>> RoadmapOperations::fetchRoadmapContentFromApiNetwork()
+{
+    const QString address = buildRoadmapApiUrl();
+    if (address.isEmpty())
+        co_return std::nullopt;
+    try {
+        BackendHttpRequest request;
+        request.method = BackendHttpRequest::Method::Get;
+        request.url = QUrl(address, QUrl::StrictMode);
+        request.timeoutMs = kTimeoutMs;
+        request.maxReplyBytes = kMaxReplyBytes;
+        const BackendHttpReply reply = co_await sendBackendRequest(std::move(request));
+        if (reply.status > 399) {
+            qWarning().noquote() << QStringLiteral("Roadmap API request failed (%1): %2")
+                                        .arg(reply.status)
+                                        .arg(reply.body.left(kLoggedBodyChars));
+            co_return std::nullopt;
+        }
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(reply.body.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            throw std::runtime_error(error.errorString().toStdString());
+        if (!document.isObject())
+            co_return std::nullopt;
+        const QVariantMap body = document.object().toVariantMap();
+        const QVariant roadmap = body.value(QStringLiteral("roadmap"));
+        if (roadmap.typeId() != QMetaType::QVariantMap)
+            co_return std::nullopt;
+        RoadmapContent content = RoadmapContent::fromJson(roadmap.toMap());
+        if (!content.hasDisplayContent())
+            co_return std::nullopt;
+        const qint64 topLevelTime = remoteInt(body.value(QStringLiteral("updated_at_ms")));
+        if (topLevelTime >= 1 && content.updatedAtMs <= 0)
+            content.updatedAtMs = topLevelTime;
+        co_return content;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Roadmap API request error:" << e.what();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> RoadmapOperations::runRead(std::shared_ptr<Read> read)
+{
+    std::optional<RoadmapContent> result;
+    try {
+        result = co_await fetchRoadmapContentFromApiNetwork();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Roadmap API request error:" << e.what();
+    }
+    read->finish(std::move(result));
+}
+
+QCoro::Task<RoadmapOperations::Answer> RoadmapOperations::fetchRoadmapContentFromApi(bool force)
+{
+    const qint64 now = Clock::instance().nowMs();
+    const bool fresh = m_cached && now - m_fetchedAtMs <= kReuseMs;
+    if (!force && fresh)
+        co_return Answer{m_cached, m_cacheSerial};
+
+    std::shared_ptr<Read> read = force ? nullptr : m_inFlight;
+    if (!read) {
+        read = std::make_shared<Read>();
+        read->serial = ++m_lastSerial;
+        m_inFlight = read;
+        runRead(read);
+    }
+    const std::shared_ptr<bool> alive = m_alive;
+    std::optional<RoadmapContent> result = co_await Read::Awaiter{read};
+    if (!*alive)
+        co_return Answer{result, read->serial};
+
+    Answer answer{std::nullopt, read->serial};
+    if (result) {
+        // The read that finished last with a roadmap would set the cache; a read overtaken by a
+        // newer one that already did so leaves it alone.
+        if (read->serial > m_cacheSerial) {
+            m_fetchedAtMs = Clock::instance().nowMs();
+            m_cached = result;
+            m_cacheSerial = read->serial;
+        }
+        answer.content = std::move(result);
+    } else if (!force && m_cached) {
+        qWarning().noquote() << "Roadmap API failed, using cached roadmap content.";
+        answer = Answer{m_cached, m_cacheSerial};
+    }
+    if (m_inFlight == read)
+        m_inFlight.reset();
+    co_return answer;
+}
+
+void RoadmapOperations::show(const RoadmapContent& content)
+{
+    m_content = content;
+    m_workshop.setRoadmapContent(content.toVariantMap());
+    m_workshop.setRoadmapLoadedFromServer(true);
+}
+
+QCoro::Task<std::optional<RoadmapContent>> RoadmapOperations::loadRoadmapContent(bool forceRefresh,
+                                                                                  bool notifyOnFailure)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    Answer answer;
+    try {
+        answer = co_await fetchRoadmapContentFromApi(forceRefresh);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Roadmap load error:" << e.what();
+    }
+    if (!*alive)
+        co_return answer.content;
+    if (!answer.content) {
+        if (notifyOnFailure)
+            m_workshop.showSnack(m_workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error")), roadmapOfflineMessage());
+        co_return std::nullopt;
+    }
+    // An older answer never replaces the roadmap a newer read put on screen.
+    if (answer.serial >= m_shownSerial) {
+        m_shownSerial = answer.serial;
+        show(*answer.content);
+    }
+    co_return answer.content;
+}
