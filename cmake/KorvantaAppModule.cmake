@@ -11,3 +11,11 @@ function(korvanta_add_app_module feature)
     korvanta_target_defaults(${_target})
     set_property(GLOBAL APPEND PROPERTY KORVANTA_APP_MODULES ${_target})
 endfunction()
+
+# korvanta_add_shots(<files>...): a feature's pictures for the screenshot tool (its
+# <feature>_shots.cpp, see src/app/shots_support.h), compiled into korvanta_shots alone.
+function(korvanta_add_shots)
+    foreach(_file IN LISTS ARGN)
+        set_property(GLOBAL APPEND PROPERTY KORVANTA_SHOTS_SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/${_file}")
+    endforeach()
+endfunction()

@@ -1,0 +1,120 @@
+// The shell's own pictures: the start-up screens, the sections, the panes, the desktop shell's
+// views on their own; and the store-damage banner, which the tool shows last.
+#include "app/shots_support.h"
+
+#include "core/workshop_controller.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QVariant>
+#include <QtQuick/QQuickItem>
+
+namespace {
+
+// The desktop shell's own views on their own, each in a frame of the page background.
+const char* const kHeaderView =
+    "Column { width: parent.width; spacing: 16\n"
+    "  DesktopTopHeader { width: parent.width; title: Tr.t('الرئيسية', 'Home'); dateText: page.dateText;"
+    " isHome: true; lowStockAlertCount: page.dashboard.lowStockAlerts.length;"
+    " updateStatusLabel: Tr.t('محدث', 'Up to date') }\n"
+    "  DesktopTopHeader { width: parent.width; title: Tr.t('التقارير', 'Reports'); dateText: page.dateText;"
+    " compact: true }\n"
+    "  DesktopTopHeader { width: 900; title: Tr.t('الرئيسية', 'Home'); dateText: page.dateText; isHome: true;"
+    " lowStockAlertCount: 0; updateStatusLabel: Tr.t('محدث', 'Up to date') }\n"
+    "}";
+const char* const kMetricsView =
+    "Column { width: parent.width; spacing: 16\n"
+    "  DesktopMetricsPanel { width: parent.width; metrics: page.metrics }\n"
+    "  DesktopMetricsPanel { width: 620; compact: true; metrics: page.metrics }\n"
+    "}";
+const char* const kLowStockView = "DesktopLowStockPane { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard }";
+const char* const kTrackingView = "DesktopTrackingPane { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard }";
+const char* const kRoadmapView = "DesktopRoadmapPane { anchors.fill: parent; windowWidth: page.width }";
+const char* const kShortcutsView =
+    "KeyboardShortcutsDialog { id: dialog; parent: page; Component.onCompleted: Qt.callLater(dialog.open) }";
+
+// What the roadmap service would have delivered, for the roadmap pane's picture.
+void withRoadmap(WorkshopController& w)
+{
+    answered(w);
+    auto list = [](std::initializer_list<const char*> items) {
+        QStringList out;
+        for (const char* item : items)
+            out << QString::fromUtf8(item);
+        return out;
+    };
+    QVariantMap content;
+    content[QStringLiteral("taglineAr")] = QString::fromUtf8("ما الجديد في كورفانتا وما الذي نعمل عليه الآن.");
+    content[QStringLiteral("taglineEn")] = QStringLiteral("What is new in Korvanta and what we are working on now.");
+    content[QStringLiteral("latestFeaturesAr")] = list({"لوحة رئيسية جديدة للدسكتوب مع نبض الورشة اليوم.",
+                                                        "نسخ رابط التتبع لكل جهاز بضغطة واحدة.",
+                                                        "تنبيهات نقص المخزون لقطع الغيار ومنتجات المخزن معاً."});
+    content[QStringLiteral("latestFeaturesEn")] = list({"A new desktop home with today's workshop pulse.",
+                                                        "Copy each device's tracking link in one click.",
+                                                        "Low-stock alerts for spare parts and storehouse products together."});
+    QVariantMap sync;
+    sync[QStringLiteral("titleAr")] = QString::fromUtf8("المزامنة السحابية");
+    sync[QStringLiteral("titleEn")] = QStringLiteral("Cloud sync");
+    sync[QStringLiteral("itemsAr")] = list({"مزامنة فورية بين أكثر من جهاز.", "نسخ احتياطي تلقائي كل ساعة."});
+    sync[QStringLiteral("itemsEn")] = list({"Live sync between several computers.", "Automatic hourly backups."});
+    QVariantMap printing;
+    printing[QStringLiteral("titleAr")] = QString::fromUtf8("طباعة الملصقات");
+    printing[QStringLiteral("titleEn")] = QStringLiteral("Label printing");
+    printing[QStringLiteral("itemsAr")] = list({"ملصقات باركود لقطع الغيار."});
+    printing[QStringLiteral("itemsEn")] = list({"Barcode labels for spare parts."});
+    content[QStringLiteral("activeGroups")] = QVariantList{sync, printing};
+    w.setRoadmapContent(content);
+}
+void foldSidebar(QObject& root)
+{
+    if (QObject* layout = findShellLayout(&root))
+        layout->setProperty("sidebarCollapsed", true);
+}
+
+} // namespace
+
+std::vector<ShotPage> shellShots()
+{
+    return {
+    {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
+    {"Consent", kRoot, ready, {1366}},
+    {"Hint", kRoot, [](WorkshopController& w) { ready(w); w.saveSetting(Setting::privacyPolicyAcceptedAtMs, 1); }, {1366}},
+    {"Shell", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(0); }, {1000, 1366, 1920}},
+    {"ShellSpareParts", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}},
+    {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}},
+    {"OfficialPagePrompt", kRoot,
+     [](WorkshopController& w) { answered(w); w.saveSetting(Setting::officialPagePromptShownAtMs, 0); w.setShellIndex(0); }, {1366}, 900},
+    {"HomeCanvas", nullptr, answered, {1000, 1366, 1920}, 300, true, kHomeView},
+    {"TopHeader", nullptr, answered, {1366}, 150, true, kHeaderView},
+    {"MetricsPanel", nullptr, answered, {1366}, 150, true, kMetricsView},
+    {"LowStockPane", nullptr, answered, {1366}, 150, true, kLowStockView},
+    {"TrackingPane", nullptr, answered, {1366}, 150, true, kTrackingView},
+    {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
+    {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
+    // The desktop shell over the sample workshop: sidebar or command deck, panes, density.
+    {"DesktopShell", kRoot, [](WorkshopController& w) { answered(w); }, {1000, 1366, 1920}, 400, true},
+    {"DesktopShellReports", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366, 1920}, 300, true},
+    {"DesktopShellStockPane", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1366}, 300, true,
+     nullptr, 0, openPane("lowStock")},
+    {"DesktopShellPendingPane", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1100, 1920}, 300,
+     true, nullptr, 0, openPane("debts")},
+    {"DesktopShellCollapsed", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1920}, 300, true,
+     nullptr, 1080, foldSidebar},
+    {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
+     nullptr, 760},
+    };
+}
+
+std::vector<ShotPage> shellClosingShots()
+{
+    return {
+    // The banner of a store that failed its integrity check. Last: the finding stays with the
+    // controller until it closes, as it does in the application.
+    {"StoreDamage", kRoot,
+     [](WorkshopController& w) {
+         answered(w);
+         w.setShellIndex(0);
+         w.onStoreIntegrityChecked(QStringLiteral("*** in database main ***\nPage 12: btreeInitPage() returns error code 11"));
+     },
+     {1000, 1366}, 300, true},
+    };
+}
