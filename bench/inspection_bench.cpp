@@ -5,6 +5,7 @@
 #include "inspection/adb_inspection_service.h"
 #include "inspection/device_inspection_state.h"
 #include "support/fake_adb_scenario.h"
+#include "interface_stall_watch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,18 +39,10 @@ void BM_InspectionThroughFakeAdb(benchmark::State& state)
     qint64 sections = 0;
     for (auto _ : state) {
         DeviceInspectionState page;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QElapsedTimer sinceTick;
-        QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
-            worstStall = std::max(worstStall, sinceTick.nsecsElapsed() - 1'000'000);
-            sinceTick.restart();
-        });
+        UiStallWatch watch(worstStall);
         QElapsedTimer run;
         run.start();
-        sinceTick.start();
-        tick.start();
+        watch.start();
         {
             QEventLoop loop;
             QObject::connect(&page, &DeviceInspectionState::refreshFinished, &loop, &QEventLoop::quit);
@@ -71,7 +64,7 @@ void BM_InspectionThroughFakeAdb(benchmark::State& state)
             sections = page.sections().size();
             worstStall = std::max(worstStall, press.nsecsElapsed());
         }
-        tick.stop();
+        watch.stop();
         state.SetIterationTime(double(run.nsecsElapsed()) / 1e9);
     }
     DeviceInspectionState::setServiceFactory(nullptr);

@@ -4,6 +4,7 @@
 // Floor: one SQLite pass over the same rows. Goals: an analysis under 300 ms that never holds
 // the interface thread above 16 ms; the summaries under 16 ms.
 #include "large_workshop.h"
+#include "interface_stall_watch.h"
 
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -100,24 +101,16 @@ void BM_WorkflowAnalysisEndToEnd(benchmark::State& state)
     for (auto _ : state) {
         QEventLoop loop;
         QObject::connect(b.orchestrator.get(), &WorkflowOrchestrator::runFinished, &loop, &QEventLoop::quit);
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QElapsedTimer sinceTick;
-        QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
-            worstStall = std::max(worstStall, sinceTick.nsecsElapsed() - 1'000'000);
-            sinceTick.restart();
-        });
+        UiStallWatch watch(worstStall);
         QElapsedTimer run;
         run.start();
-        sinceTick.start();
-        tick.start();
+        watch.start();
         b.orchestrator->runWorkflowOrchestrator(false);
         // The press itself is a turn of the interface thread too.
         worstStall = std::max(worstStall, run.nsecsElapsed());
         loop.exec();
         runs.push_back(run.nsecsElapsed());
-        tick.stop();
+        watch.stop();
         state.SetIterationTime(double(runs.back()) / 1e9);
     }
     const auto result = workflowResultOf(b.workshop().workflowOrchestratorResult());
