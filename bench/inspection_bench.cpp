@@ -39,7 +39,7 @@ void BM_InspectionThroughFakeAdb(benchmark::State& state)
     qint64 sections = 0;
     for (auto _ : state) {
         DeviceInspectionState page;
-        UiStallWatch watch(worstStall);
+        InterfaceStallWatch watch(worstStall);
         QElapsedTimer run;
         run.start();
         watch.start();

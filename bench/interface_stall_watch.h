@@ -9,10 +9,10 @@
 // Watches the interface thread while awaited work runs: a 1 ms timer whose lateness is the
 // longest the thread was kept from its events. The worst lateness goes into `worstNs`, kept by
 // the benchmark across its iterations; a turn timed by hand (a press) is added with note().
-class UiStallWatch
+class InterfaceStallWatch
 {
 public:
-    explicit UiStallWatch(qint64& worstNs) : m_worstNs(worstNs)
+    explicit InterfaceStallWatch(qint64& worstNs) : m_worstNs(worstNs)
     {
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.setInterval(1);

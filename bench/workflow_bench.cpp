@@ -101,7 +101,7 @@ void BM_WorkflowAnalysisEndToEnd(benchmark::State& state)
     for (auto _ : state) {
         QEventLoop loop;
         QObject::connect(b.orchestrator.get(), &WorkflowOrchestrator::runFinished, &loop, &QEventLoop::quit);
-        UiStallWatch watch(worstStall);
+        InterfaceStallWatch watch(worstStall);
         QElapsedTimer run;
         run.start();
         watch.start();
