@@ -101,6 +101,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("reportPrintsHost")), ShellKey::entry(QStringLiteral("printReport")),
         ShellKey::section(QStringLiteral("homeCard")),         ShellKey::section(QStringLiteral("techniciansPaneBody")),
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
+        ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
+        ShellKey::handler(QStringLiteral("addTechnician")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -119,7 +121,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     }
 
     // The settings pane lists the printing section before the workflow analysis's.
-    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings")}));
+    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings"),
+                                                           QStringLiteral("barcodeScanner")}));
     QStringList listed;
     for (const SettingsSection& section : SettingsSections::all())
         listed << section.key;
