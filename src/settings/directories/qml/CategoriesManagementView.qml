@@ -1,9 +1,11 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Settings.Directories
+
+// The delegates read the page's ids: unbound, as on the suppliers page.
+// qmllint disable unqualified
 
 // One categories page for both scopes (`isRetail`): the header card, one card per known
 // category with its linked items and its edit and delete, or the empty card with its add.

@@ -7,7 +7,6 @@ import Korvanta.AppUi
 // focus starts there) and a red "Delete".
 Dialog {
     id: root
-    property string title
     property string message
     property string name
     signal confirmed(string name)

@@ -8,7 +8,6 @@ import Korvanta.AppUi
 // operation; Escape or a press outside closes it with no result.
 Dialog {
     id: root
-    property string title
     property string confirmText
     property string firstIcon
     property string firstHint

@@ -8,6 +8,8 @@ Item {
     id: root
     property bool paneLabels: false
     property string currentName
+    // Takes the focus back when a dialog closes.
+    property Item returnFocus: null
 
     function openAdd() {
         root.currentName = "";
@@ -35,6 +37,7 @@ Item {
         firstIcon: "user"
         firstHint: Tr.t("اسم الفني", "Technician name")
         secondIcon: "phone"
+        onClosed: if (root.returnFocus) root.returnFocus.forceActiveFocus()
         onConfirmed: (first, second) => {
             if (root.currentName.length > 0)
                 TechnicianOps.saveTechnicianProfile(first, second, root.currentName);
@@ -46,6 +49,7 @@ Item {
         id: remover
         objectName: "deleteTechnicianDialog"
         title: Tr.t("حذف الفني", "Delete technician")
+        onClosed: if (root.returnFocus) root.returnFocus.forceActiveFocus()
         onConfirmed: (name) => TechnicianOps.deleteTechnicianProfile(name)
     }
 }

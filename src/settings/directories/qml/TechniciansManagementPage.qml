@@ -155,7 +155,7 @@ AppPage {
         }
     }
 
-    TechnicianDialogs { id: dialogs; objectName: "technicianDialogs" }
+    TechnicianDialogs { id: dialogs; objectName: "technicianDialogs"; returnFocus: addButton }
 
     TechnicianDetailsSheet {
         id: sheet
