@@ -60,6 +60,6 @@ void SettingsDirectoriesModule::install(AppContext& context)
     section.summarySource = &scanner;
     section.summaryProperty = "desktopBarcodeScannerSummary";
     section.page = QStringLiteral("qrc:/Korvanta/Settings/Directories/BarcodeScannerSettingsSection.qml");
-    section.order = 50;
+    section.order = 300;
     context.addSettingsSection(std::move(section));
 }

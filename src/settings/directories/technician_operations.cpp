@@ -70,16 +70,16 @@ void TechnicianOperations::startStoreProfileSync() const
     }
 }
 
-QVariantMap TechnicianOperations::profileAt(QObject* performance, int index) const
+QVariant TechnicianOperations::profileAt(QObject* performance, int index) const
 {
     const auto* state = qobject_cast<TechniciansPerformanceState*>(performance);
     if (!state || index < 0)
-        return {};
+        return QVariantMap();
     const std::vector<TechnicianPerformanceSummary>& all = state->summaries();
     if (size_t(index) >= all.size())
-        return {};
+        return QVariantMap();
     const TechnicianProfile& profile = all[size_t(index)].profile;
-    return {{QStringLiteral("name"), profile.name}, {QStringLiteral("phone"), profile.phone}};
+    return QVariantMap{{QStringLiteral("name"), profile.name}, {QStringLiteral("phone"), profile.phone}};
 }
 
 QString TechnicianOperations::deleteQuestion(const QString& name) const

@@ -43,7 +43,7 @@ public:
 
     // The profile behind the performance card at `index` of a TechniciansPerformanceState:
     // {name, phone}; empty for no such card.
-    Q_INVOKABLE QVariantMap profileAt(QObject* performance, int index) const;
+    Q_INVOKABLE QVariant profileAt(QObject* performance, int index) const;
     // The ticket details page the details sheet opens (with `rowId`); empty: none.
     Q_INVOKABLE QString devicePageUrl() const { return m_devicePageUrl; }
     void setDevicePageUrl(const QString& url) { m_devicePageUrl = url; }

@@ -114,7 +114,7 @@ ColumnLayout {
     SwitchRow {
         objectName: "scannerAutoFocusRow"
         Layout.fillWidth: true
-        iconName: "pointer"
+        iconName: "keyboard"
         title: Tr.t("تركيز تلقائي على حقل الباركود في الكاشير", "Auto-focus barcode field in cashier")
         hint: Tr.t("يفيد عندما يكون القارئ مخصصاً للكاشير طوال الوقت.", "Useful when the scanner is dedicated to cashier use.")
         checked: Workshop.desktopBarcodeScannerAutoFocus
@@ -153,6 +153,7 @@ ColumnLayout {
             placeholderText: Tr.t("اضغط هنا ثم اقرأ باركوداً بالقارئ", "Click here, then scan a barcode")
             // Codes read left to right in every language.
             LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             horizontalAlignment: Text.AlignLeft
             // A scanner that sends a tab after the code keeps the focus here for its Enter.
             Keys.onTabPressed: (event) => { event.accepted = true; }

@@ -112,7 +112,7 @@ AppPage {
                     width: parent.width
                     contentItem: RowLayout {
                         spacing: 10
-                        AppIcon { name: "grid-dots"; size: 22; color: Theme.accent }
+                        AppIcon { name: "layers"; size: 22; color: Theme.accent }
                         Label {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -131,7 +131,7 @@ AppPage {
                     contentItem: ColumnLayout {
                         EmptyState {
                             Layout.fillWidth: true
-                            icon: "grid-dots"
+                            icon: "layers"
                             message: Tr.t("لا توجد تصنيفات محفوظة بعد", "No saved categories yet")
                         }
                         AppButton {
@@ -201,7 +201,7 @@ AppPage {
         id: editor
         objectName: "categoryDialog"
         property string currentName
-        firstIcon: "grid-dots"
+        firstIcon: "layers"
         firstHint: Tr.t("اسم التصنيف", "Category name")
         onConfirmed: (first) => {
             if (editor.currentName.length > 0)
