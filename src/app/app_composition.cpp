@@ -10,6 +10,7 @@
 #include "reports/technicians/technician_performance_module.h"
 #include "reports/workflow/workflow_module.h"
 #include "retail/retail_module.h"
+#include "settings/directories/settings_directories_module.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
 #include "whatsapp/templates/whatsapp_module.h"
@@ -35,6 +36,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<WorkflowModule>());
     modules.push_back(std::make_unique<TechnicianPerformanceModule>());
     modules.push_back(std::make_unique<InspectionModule>());
+    modules.push_back(std::make_unique<SettingsDirectoriesModule>());
     return modules;
 }
 

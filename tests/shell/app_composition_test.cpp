@@ -14,6 +14,9 @@
 #include "reports/printed/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
+#include "settings/directories/category_operations.h"
+#include "settings/directories/scanner_settings_operations.h"
+#include "settings/directories/technician_operations.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "tickets/ticket_operations.h"
@@ -101,6 +104,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("reportPrintsHost")), ShellKey::entry(QStringLiteral("printReport")),
         ShellKey::section(QStringLiteral("homeCard")),         ShellKey::section(QStringLiteral("techniciansPaneBody")),
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
+        ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
+        ShellKey::handler(QStringLiteral("addTechnician")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -119,17 +124,21 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     }
 
     // The settings pane lists the printing section before the workflow analysis's.
-    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings")}));
+    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings"),
+                                                           QStringLiteral("barcodeScanner")}));
     QStringList listed;
     for (const SettingsSection& section : SettingsSections::all())
         listed << section.key;
     EXPECT_EQ(listed, context.settingsSectionKeys());
     SettingsSectionList list;
-    ASSERT_EQ(list.rowCount(), 2);
+    ASSERT_EQ(list.rowCount(), 3);
     EXPECT_FALSE(list.data(list.index(0), SettingsSectionList::SummaryRole).toString().isEmpty());
     EXPECT_EQ(list.data(list.index(1), SettingsSectionList::SummaryRole).toString(),
               workshop().tr(QStringLiteral("مدير سير العمل الذكي معطّل حالياً"),
                             QStringLiteral("AI workflow orchestrator is currently disabled")));
+    // The scanner's summary, as the settings page's scanner tile shows it.
+    EXPECT_EQ(list.data(list.index(2), SettingsSectionList::SummaryRole).toString(),
+              workshop().tr(QStringLiteral("USB HID • تركيز تلقائي"), QStringLiteral("USB HID • Auto focus")));
 
     // Every QML singleton is published, each once.
     EXPECT_TRUE(TicketOperations::qmlInstance());
@@ -147,10 +156,20 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(InstallmentOperations::qmlInstance());
     EXPECT_TRUE(PrintedReports::qmlInstance());
     EXPECT_TRUE(WorkflowOrchestrator::qmlInstance());
+    EXPECT_TRUE(TechnicianOperations::qmlInstance());
+    EXPECT_TRUE(CategoryOperations::qmlInstance());
+    EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 18);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 18);
+
+    // The point of sale pushes the retail categories page by the address the settings gave it.
+    const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
+    ASSERT_FALSE(retailCategories.isEmpty());
+    QQmlComponent categoriesPage(&engine, QUrl(retailCategories));
+    EXPECT_TRUE(categoriesPage.isReady()) << categoriesPage.errorString().toStdString();
+    EXPECT_TRUE(workshop().hooks().openTechniciansManagementPage);
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)
