@@ -10,6 +10,7 @@
 #include "reports/technicians/technician_performance_module.h"
 #include "reports/workflow/workflow_module.h"
 #include "retail/retail_module.h"
+#include "settings/settings_module.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
 #include "whatsapp/templates/whatsapp_module.h"
@@ -35,6 +36,8 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<WorkflowModule>());
     modules.push_back(std::make_unique<TechnicianPerformanceModule>());
     modules.push_back(std::make_unique<InspectionModule>());
+    // Last: its tiles read the settings sections the modules before it registered.
+    modules.push_back(std::make_unique<SettingsModule>());
     return modules;
 }
 
