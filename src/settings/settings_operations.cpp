@@ -23,18 +23,17 @@ QVariantMap choice(const QString& value, const QString& text)
     return {{QStringLiteral("value"), value}, {QStringLiteral("text"), text}};
 }
 
-std::optional<CurrencyRecord> currencyWithCode(const QString& code)
+} // namespace
+
+std::optional<CurrencyRecord> currencyByCode(const QString& code)
 {
     const QString normalized = normalizeCurrencyCode(code);
     if (normalized.isEmpty())
         return std::nullopt;
-    for (const CurrencyRecord& c : currencyTable())
-        if (c.code == normalized)
-            return c;
-    return std::nullopt;
+    const auto& table = currencyTable();
+    const auto it = std::find_if(table.begin(), table.end(), [&normalized](const CurrencyRecord& c) { return c.code == normalized; });
+    return it == table.end() ? std::nullopt : std::optional<CurrencyRecord>(*it);
 }
-
-} // namespace
 
 SettingsOperations::SettingsOperations(WorkshopController& workshop, WorkshopLogoOperations& logo, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_logo(logo)
@@ -319,7 +318,7 @@ QString SettingsOperations::currencyCardTitle() const
 
 QString SettingsOperations::currencyCardSubtitle() const
 {
-    if (const auto c = currencyWithCode(m_workshop.currencyCode()))
+    if (const auto c = currencyByCode(m_workshop.currencyCode()))
         return c->name + kSep + c->symbol;
     return tr(QStringLiteral("رمز عملة مخصص"), QStringLiteral("Custom currency code"));
 }
@@ -343,6 +342,11 @@ QString SettingsOperations::trackingPageColorLabel(double argb) const
     case 0xFFEA580Cu: return tr(QStringLiteral("برتقالي"), QStringLiteral("Orange"));
     default: return tr(QStringLiteral("أخضر كورفانتا"), QStringLiteral("Korvanta green"));
     }
+}
+
+QColor SettingsOperations::trackingColor() const
+{
+    return m_workshop.trackingPagePrimaryColor();
 }
 
 QString SettingsOperations::trackingColorName() const

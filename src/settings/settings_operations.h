@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/countries.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -7,6 +9,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantList>
+#include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -28,6 +31,9 @@ struct SettingsSectionLink
     QByteArray summaryProperty;
 };
 using SettingsSectionLookup = std::function<std::optional<SettingsSectionLink>(const QString& key)>;
+
+// The currency of a code (trimmed, any case), or none for a code the system does not know.
+std::optional<CurrencyRecord> currencyByCode(const QString& code);
 
 // What a tile does when tapped.
 enum class SettingsTileKind {
@@ -69,6 +75,7 @@ class SettingsOperations : public QObject
     Q_PROPERTY(QString currencyCardTitle READ currencyCardTitle NOTIFY regionChanged)
     Q_PROPERTY(QString currencyCardSubtitle READ currencyCardSubtitle NOTIFY regionChanged)
     Q_PROPERTY(QString currencyPreview READ currencyPreview NOTIFY regionChanged)
+    Q_PROPERTY(QColor trackingColor READ trackingColor NOTIFY trackingColorChanged)
     Q_PROPERTY(QString trackingColorName READ trackingColorName NOTIFY trackingColorChanged)
     Q_PROPERTY(QVariantList trackingColorSwatches READ trackingColorSwatches NOTIFY trackingColorChanged)
     Q_PROPERTY(bool hasWorkshopLogo READ hasWorkshopLogo NOTIFY logoChanged)
@@ -115,6 +122,7 @@ public:
     QString currencyPreview() const;
 
     Q_INVOKABLE QString trackingPageColorLabel(double argb) const;
+    QColor trackingColor() const;
     QString trackingColorName() const;
     QVariantList trackingColorSwatches() const;
 

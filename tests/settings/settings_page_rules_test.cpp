@@ -85,6 +85,15 @@ TEST(HexText, ShowsTheColourBytesInCapitalsWithoutAlpha)
     EXPECT_EQ(hexColorText(0x00000A0Bu), QStringLiteral("#000A0B"));
 }
 
+TEST(CurrencyByCode, FindsKnownCodesInAnyCaseOnly)
+{
+    const auto dinar = currencyByCode(QStringLiteral(" iqd "));
+    ASSERT_TRUE(dinar.has_value());
+    EXPECT_EQ(dinar->code, QStringLiteral("IQD"));
+    EXPECT_FALSE(currencyByCode(QStringLiteral("XYZ")).has_value());
+    EXPECT_FALSE(currencyByCode(QStringLiteral("  ")).has_value());
+}
+
 // --- tile summaries -------------------------------------------------------------------------
 
 class SettingsTiles : public SettingsFixture

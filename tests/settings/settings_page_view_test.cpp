@@ -7,6 +7,8 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
+#include <string>
+
 namespace {
 
 struct LookCase : NamedCase
@@ -99,6 +101,60 @@ TEST_F(SettingsPageLanguage, LanguageSwitchFlipsTheMirroring)
     ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar")));
     loader.settle();
     EXPECT_EQ(summary->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    loader.expectNoWarnings();
+}
+
+// The update indicators open the page with its update sheet: once, after the first frame.
+TEST_F(SettingsPageLanguage, StandalonePageOpensTheUpdateTileOnceAfterItsFirstFrame)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    ASSERT_NE(loader.loadText("import QtQuick\nimport Korvanta.Settings\n"
+                              "SettingsStandalonePage { anchors.fill: parent; openDesktopUpdateOnStart: true }\n"),
+              nullptr);
+    loader.settle(8);
+    ASSERT_EQ(snacks->count(), 1);
+    EXPECT_EQ(lastSnackMessage(), QStringLiteral("This feature is not available in this version yet"));
+    loader.settle(8);
+    EXPECT_EQ(snacks->count(), 1);
+    loader.expectNoWarnings();
+}
+
+// A typed HEX text moves the colour without being rewritten; Apply stores the opaque value.
+TEST_F(SettingsPageLanguage, HexFieldSetsTheColourAndApplyStoresIt)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    QObject* page = loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n");
+    ASSERT_NE(page, nullptr);
+    loader.settle();
+    QMetaObject::invokeMethod(page, "openTile", Q_ARG(QVariant, QVariant(QStringLiteral("workshop"))));
+    loader.settle();
+    QObject* dialog = nullptr;
+    for (QObject* o : page->findChildren<QObject*>(QStringLiteral("trackingColourDialog")))
+        dialog = o;
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(dialog, "open");
+    loader.settle();
+    QQuickItem* hex = loader.find(QStringLiteral("hexField"));
+    ASSERT_NE(hex, nullptr);
+    hex->forceActiveFocus();
+    QTest::keySequence(loader.window(), QKeySequence::SelectAll);
+    for (const char c : std::string("#1e90ff"))
+        QTest::keyClick(loader.window(), c);
+    loader.settle();
+    EXPECT_EQ(hex->property("text").toString(), QStringLiteral("#1e90ff"));
+    EXPECT_EQ(loader.find(QStringLiteral("customColourHex"))->property("text").toString(), QStringLiteral("#1E90FF"));
+    QTest::keyClick(loader.window(), Qt::Key_Backspace);
+    loader.settle();
+    EXPECT_EQ(loader.find(QStringLiteral("customColourHex"))->property("text").toString(), QStringLiteral("#1E90FF"))
+        << "five digits change nothing";
+    QQuickItem* apply = loader.find(QStringLiteral("customColourApply"));
+    ASSERT_NE(apply, nullptr);
+    const QPointF centre = apply->mapToScene(QPointF(apply->width() / 2, apply->height() / 2));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader.settle();
+    EXPECT_EQ(workshop().trackingPagePrimaryColorValue(), 0xFF1E90FF);
     loader.expectNoWarnings();
 }
 

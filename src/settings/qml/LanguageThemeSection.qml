@@ -7,6 +7,8 @@ import Korvanta.Settings
 
 // "Language & Theme": the interface language, the theme and the number-and-date style, each
 // stored at once; a value changed elsewhere (a sync) shows at once.
+// The delegates and the badge reach their own control by id.
+// qmllint disable unqualified
 SettingsSectionCard {
     id: root
     objectName: "languageThemeSection"
@@ -44,7 +46,55 @@ SettingsSectionCard {
             textRole: "text"
             valueRole: "value"
             font.family: Theme.fontFamily
+            font.pixelSize: Theme.bodyMedium
+            implicitHeight: 46
             currentIndex: choice.indexOf(choice.current)
+            background: Rectangle {
+                radius: Theme.fieldRadius + 2
+                color: Theme.fieldFill
+                border.width: box.activeFocus ? 2 : 1
+                border.color: box.activeFocus ? Theme.accent : Theme.surfaceBorder
+            }
+            contentItem: Text {
+                leftPadding: 12
+                rightPadding: 12
+                text: box.displayText
+                color: Theme.text
+                font: box.font
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                verticalAlignment: Text.AlignVCenter
+            }
+            indicator: AppIcon {
+                x: box.mirrored ? 12 : box.width - width - 12
+                anchors.verticalCenter: parent.verticalCenter
+                name: "chevron-down"
+                size: 18
+                color: Theme.muted
+            }
+            delegate: ItemDelegate {
+                id: row
+                required property var modelData
+                required property int index
+                width: box.width
+                highlighted: box.highlightedIndex === row.index
+                background: Rectangle {
+                    color: row.highlighted ? Theme.hover
+                                           : (row.index === box.currentIndex ? Theme.alpha(Theme.accent, 0.08) : Theme.card)
+                }
+                contentItem: Text {
+                    text: row.modelData.text
+                    color: Theme.text
+                    font: box.font
+                    horizontalAlignment: Text.AlignLeft
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+            popup.background: Rectangle {
+                radius: Theme.fieldRadius
+                color: Theme.card
+                border.color: Theme.cardBorder
+            }
             onActivated: (index) => {
                 const value = choice.choices[index].value
                 // The shown choice follows the stored value again, whatever the setter did.

@@ -8,6 +8,8 @@ import Korvanta.Settings
 // One tile of the settings page: a badge with the icon (or `leading`), the title over its
 // one-line summary, and a chevron (or a spinner while `busy`). Tab reaches it; Return, Space
 // or a tap runs `tapped`.
+// The delegates and the badge reach their own control by id.
+// qmllint disable unqualified
 Item {
     id: root
     property string icon

@@ -24,9 +24,15 @@ AppPage {
     }
     // Edits still waiting for their save are stored now, without a message.
     Component.onDestruction: form.close()
-    Component.onCompleted: {
-        if (root.openDesktopUpdateOnStart)
-            Qt.callLater(() => root.openTile("desktopUpdate"))
+    // Once, after the first frame; a page gone before it never opens the sheet.
+    property bool updateSheetPending: root.openDesktopUpdateOnStart
+    Connections {
+        target: root.Window.window
+        enabled: root.updateSheetPending
+        function onFrameSwapped() {
+            root.updateSheetPending = false
+            root.openTile("desktopUpdate")
+        }
     }
 
     // Runs the tile of `key` as a tap would; false when no tile has the key.

@@ -103,7 +103,7 @@ SettingsSectionCard {
         Layout.topMargin: 6
         title: Tr.t("لون صفحة التتبع", "Tracking page color")
         iconName: "link"
-        currentColor: Workshop.trackingPagePrimaryColor
+        currentColor: SettingsOps.trackingColor
         currentName: SettingsOps.trackingColorName
         swatches: SettingsOps.trackingColorSwatches
         hint: Tr.t("يظهر هذا اللون في رابط تتبع العميل: الهيدر، البحث، الأزرار ومراحل الصيانة.",
@@ -116,7 +116,7 @@ SettingsSectionCard {
         objectName: "trackingColourDialog"
         parent: Overlay.overlay
         title: Tr.t("لون صفحة التتبع", "Tracking page color")
-        initialColor: Workshop.trackingPagePrimaryColor
+        initialColor: SettingsOps.trackingColor
         onApplied: (argb) => Workshop.updateTrackingPagePrimaryColorValue(argb)
     }
 
