@@ -11,6 +11,7 @@
 #include "reports/workflow/workflow_module.h"
 #include "retail/retail_module.h"
 #include "settings/directories/settings_directories_module.h"
+#include "settings/settings_module.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
 #include "whatsapp/templates/whatsapp_module.h"
@@ -37,6 +38,8 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<TechnicianPerformanceModule>());
     modules.push_back(std::make_unique<InspectionModule>());
     modules.push_back(std::make_unique<SettingsDirectoriesModule>());
+    // Last: its tiles read the settings sections the modules before it registered.
+    modules.push_back(std::make_unique<SettingsModule>());
     return modules;
 }
 

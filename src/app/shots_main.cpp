@@ -44,7 +44,8 @@ std::vector<ShotPage> allShots()
 {
     std::vector<ShotPage> pages;
     for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(),
-                        reportsShots(), inspectionShots(), settingsDirectoriesShots(), shellClosingShots()})
+                         reportsShots(), inspectionShots(), settingsDirectoriesShots(), settingsShots(),
+                         shellClosingShots()})
         pages.insert(pages.end(), list.begin(), list.end());
     return pages;
 }

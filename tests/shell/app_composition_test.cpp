@@ -17,6 +17,7 @@
 #include "settings/directories/category_operations.h"
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/technician_operations.h"
+#include "settings/settings_operations.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "tickets/ticket_operations.h"
@@ -106,6 +107,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
         ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
         ShellKey::handler(QStringLiteral("addTechnician")),
+        ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -160,9 +162,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 18);
+    EXPECT_EQ(singletons.size(), 19);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 18);
+    EXPECT_EQ(singletons.size(), 19);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -170,6 +172,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     QQmlComponent categoriesPage(&engine, QUrl(retailCategories));
     EXPECT_TRUE(categoriesPage.isReady()) << categoriesPage.errorString().toStdString();
     EXPECT_TRUE(workshop().hooks().openTechniciansManagementPage);
+    EXPECT_TRUE(SettingsOperations::qmlInstance());
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)
