@@ -375,7 +375,7 @@ void WorkshopController::onClose()
 
 bool WorkshopController::hasCloudSession() const
 {
-    return !m_plain.cloudSessionToken.trimmed().isEmpty();
+    return m_plain.cloudSessionActive;
 }
 
 void WorkshopController::scheduleCloudSync(int delayMs)
