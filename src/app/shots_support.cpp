@@ -93,6 +93,7 @@ import Korvanta.Receivables
 import Korvanta.Retail
 import Korvanta.Reports.Workflow
 import Korvanta.Reports.Technicians
+import Korvanta.Cloud
 import Korvanta.Shell
 
 Rectangle {

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/database_json.h"
+#include "data/shaped_export.h"
 #include "platform/paths.h"
 
 #include <nlohmann/json.hpp>
@@ -232,7 +233,7 @@ void write(AppDatabase& store, QIODevice& out, const MediaRules& rules, const Wr
         w.integer(options.localDataVersionMs);
         w.endObject();
     };
-    store.exportJsonTo(out, options.indent, options.progress, shape);
+    exportShapedJsonTo(store, out, options.indent, options.progress, shape);
 }
 
 std::optional<QString> restoreMediaFile(const ordered_json& entry, const QString& documentsDirectory)

@@ -163,7 +163,8 @@ void CloudOperations::setCloudBusy(bool busy)
 void CloudOperations::setToken(const QString& token)
 {
     m_session.token = token.trimmed();
-    m_workshop.plain().cloudSessionActive = !m_session.token.isEmpty();
+    // The controller's automatic sync asks whether a session exists through its own field.
+    m_workshop.plain().cloudSessionToken = m_session.token;
 }
 
 void CloudOperations::setEmail(const QString& email)
@@ -566,13 +567,12 @@ QCoro::Task<void> CloudOperations::signInToGoogleDrive()
         if (alive.expired())
             co_return;
         const QString details = formatPreciseError(e);
-        qWarning().noquote() << "Google cloud sign-in error =>" << details;
+        qDebug().noquote() << "Google cloud sign-in error =>" << details;
         const QString lower = details.toLower();
         if (lower.contains(u"client_secret is missing") || lower.contains(u"desktop_google_client_secret_missing")
             || lower.contains(u"desktop_google_client_id_missing")) {
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                                 tr(QStringLiteral("فشل تسجيل الدخول: نسخة سطح المكتب تفتقد إعدادات Google المطلوبة. ابنِ التطبيق مع "
-                                                   "GOOGLE_DRIVE_DESKTOP_CLIENT_ID و GOOGLE_DRIVE_DESKTOP_CLIENT_SECRET."),
+                                 tr(QStringLiteral("فشل تسجيل الدخول: نسخة سطح المكتب تفتقد إعدادات Google المطلوبة. ابنِ التطبيق مع GOOGLE_DRIVE_DESKTOP_CLIENT_ID و GOOGLE_DRIVE_DESKTOP_CLIENT_SECRET."),
                                     QStringLiteral("Sign-in failed: the desktop build is missing required Google settings. Build it "
                                                    "with GOOGLE_DRIVE_DESKTOP_CLIENT_ID and GOOGLE_DRIVE_DESKTOP_CLIENT_SECRET."))
                                      + QLatin1Char('\n') + details,
@@ -596,7 +596,7 @@ void CloudOperations::syncCloudWithDrive(bool showFeedback, bool allowInteractiv
     Q_UNUSED(allowInteractiveSignIn);
     // The sync pass arrives with the sync engine; until then a user-started pass says so.
     if (showFeedback)
-        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+        m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
                              tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
                                 QStringLiteral("This feature is not available in this version yet")),
                              false);

@@ -375,7 +375,7 @@ void WorkshopController::onClose()
 
 bool WorkshopController::hasCloudSession() const
 {
-    return m_plain.cloudSessionActive;
+    return !m_plain.cloudSessionToken.trimmed().isEmpty();
 }
 
 void WorkshopController::scheduleCloudSync(int delayMs)

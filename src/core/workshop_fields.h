@@ -59,6 +59,11 @@
     X(QVariantList, desktopPrinters, DesktopPrinters, QVariantList())                            \
     X(bool, isScanningPrinters, IsScanningPrinters, false)                                       \
     X(bool, isScanningDesktopPrinters, IsScanningDesktopPrinters, false)                         \
+    /* Cloud session */                                                                          \
+    X(bool, isCloudBusy, IsCloudBusy, false)                                                     \
+    X(bool, isCloudSignedIn, IsCloudSignedIn, false)                                             \
+    X(QString, cloudAccountEmail, CloudAccountEmail, QString())                                  \
+    X(QString, lastBackupFilePath, LastBackupFilePath, QString())                                \
     /* WhatsApp sending service */                                                               \
     X(QString, whatsappPairingCode, WhatsappPairingCode, QString())                              \
     X(QString, whatsappLastError, WhatsappLastError, QString())                                  \
@@ -141,8 +146,17 @@
     X(bool, printJobUsesSecondaryPrinter, false)                                                 \
     X(std::optional<int>, printPaperWidthOverrideMm, std::nullopt)                               \
     X(std::optional<QString>, printLabelSizeOverrideId, std::nullopt)                            \
-    /* Whether the cloud session holds a token (cloud sync keeps the session itself) */         \
-    X(bool, cloudSessionActive, false)                                                           \
+    X(QString, cloudSessionToken, QString())                                                     \
+    X(QString, cloudAuthProvider, QStringLiteral("google"))                                      \
+    X(QString, cloudAppleUserIdentifier, QString())                                              \
+    X(qint64, cloudWorkshopId, 0)                                                                \
+    X(qint64, cloudServerRevision, 0)                                                            \
+    X(qint64, cloudPendingRevision, 0)                                                           \
+    X(int, cloudSyncFailureCount, 0)                                                             \
+    X(qint64, cloudSyncBackoffUntilMs, 0)                                                        \
+    X(bool, isCloudRealtimeLoopRunning, false)                                                   \
+    X(bool, cloudHeartbeatStopRequested, false)                                                  \
+    X(bool, cloudRealtimeDrainScheduled, false)                                                  \
     X(bool, debtReminderCancelRequested, false)                                                  \
     X(bool, installmentReminderCancelRequested, false)                                           \
     X(bool, desktopUpdateNotified, false)                                                        \

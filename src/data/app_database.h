@@ -22,38 +22,6 @@
 
 class QIODevice;
 
-// The writer an export hands to its appendix: members and values after the settings, written
-// into the same text as the tables (see ExportShape).
-class ExportJsonWriter
-{
-public:
-    virtual ~ExportJsonWriter() = default;
-    virtual void beginObject() = 0;
-    virtual void endObject() = 0;
-    virtual void beginArray() = 0;
-    virtual void endArray() = 0;
-    virtual void key(std::string_view name) = 0;
-    virtual void string(std::string_view text) = 0;
-    virtual void integer(long long value) = 0;
-    // A text value written piece by piece, for long texts that need no escaping (Base64).
-    virtual void beginRawString() = 0;
-    virtual void rawStringPiece(std::string_view piece) = 0;
-    virtual void endRawString() = 0;
-    // Hands what is buffered to the device once enough has gathered.
-    virtual void flushWhenFull() = 0;
-};
-
-// How a streamed export differs from the plain database document.
-struct ExportShape
-{
-    // Only these settings rows, in this order, and no `settings` member when none of them
-    // exists; all rows but the installation secrets when unset.
-    std::optional<QStringList> settingsKeys;
-    // Further members after the settings, written inside the export's read transaction, so
-    // that what the appendix reads shows the same moment as the tables.
-    std::function<void(SqlConnection&, ExportJsonWriter&)> appendix;
-};
-
 // What rides in a store write's own transaction beside its rows, so that a change and its side
 // rows reach the disk in one commit or not at all:
 // - `couponId`: one use of that coupon, spent first (useDiscountCoupon): a coupon used up
@@ -244,8 +212,7 @@ public:
     // The same document written as JSON text to `out` while the tables are read, never held
     // whole in memory: `indent` spaces per level as dump(indent) gives (-1: one line).
     // `exportedAt` is the time the read began. Throws when `out` refuses the text.
-    void exportJsonTo(QIODevice& out, int indent = 2, const std::function<void(long long, long long)>& progress = {},
-                      const ExportShape& shape = {});
+    void exportJsonTo(QIODevice& out, int indent = 2, const std::function<void(long long, long long)>& progress = {});
     // Replaces the 24 tables and the settings by a document of that form (older versions
     // included), in one transaction. Every value is checked first: a bad document throws
     // ImportError naming the table, row and column, and nothing changes. Values that could

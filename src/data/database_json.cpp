@@ -1,4 +1,5 @@
 #include "data/database_json.h"
+#include "data/shaped_export.h"
 
 #include "data/app_database.h"
 #include "data/json_limits.h"
@@ -808,10 +809,15 @@ Json AppDatabase::exportJson()
     return document;
 }
 
-void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::Progress& progress,
-                               const ExportShape& shape)
+void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::Progress& progress)
 {
-    SqlConnection& db = database();
+    exportShapedJsonTo(*this, out, indent, progress, ExportShape());
+}
+
+void exportShapedJsonTo(AppDatabase& store, QIODevice& out, int indent, const DatabaseJson::Progress& progress,
+                        const ExportShape& shape)
+{
+    SqlConnection& db = store.database();
     SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
     // The first read fixes the moment the whole document shows; the time is taken there,
     // since the text goes out before the last table is read.

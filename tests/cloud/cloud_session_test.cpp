@@ -434,7 +434,6 @@ INSTANTIATE_TEST_SUITE_P(Codes, StatusLabel,
 
 TEST_F(CloudSignIn, SwitchingAutoSyncOffWhileATimerIsPendingCancelsIt)
 {
-    workshop().plain().cloudSessionActive = true;
     workshop().hooks().runCloudSyncPass = [] {};
     ops->setDriveSession(true, QStringLiteral("a@b.example"), {QStringLiteral("tok"), qint64(1), qint64(0)});
     EXPECT_TRUE(workshop().isCloudSyncScheduled());

@@ -1,3 +1,4 @@
+#include "cloud/cloud_operations.h"
 #include "full_shell_fixture.h"
 
 #include "inventory/inventory_operations.h"
@@ -118,18 +119,23 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         EXPECT_TRUE(component.isReady()) << page.toStdString() << ": " << component.errorString().toStdString();
     }
 
-    // The settings pane lists the printing section before the workflow analysis's.
-    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings")}));
+    // The settings pane lists the printing section before the workflow analysis's, then the
+    // backup and cloud sync, whatever order the modules registered them in.
+    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("backupSync"), QStringLiteral("printSettings"),
+                                                          QStringLiteral("aiWorkflowSettings")}));
     QStringList listed;
     for (const SettingsSection& section : SettingsSections::all())
         listed << section.key;
-    EXPECT_EQ(listed, context.settingsSectionKeys());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings"),
+                                   QStringLiteral("backupSync")}));
     SettingsSectionList list;
-    ASSERT_EQ(list.rowCount(), 2);
+    ASSERT_EQ(list.rowCount(), 3);
     EXPECT_FALSE(list.data(list.index(0), SettingsSectionList::SummaryRole).toString().isEmpty());
     EXPECT_EQ(list.data(list.index(1), SettingsSectionList::SummaryRole).toString(),
               workshop().tr(QStringLiteral("مدير سير العمل الذكي معطّل حالياً"),
                             QStringLiteral("AI workflow orchestrator is currently disabled")));
+    EXPECT_EQ(list.data(list.index(2), SettingsSectionList::SummaryRole).toString(),
+              workshop().tr(QStringLiteral("غير مسجل الدخول حالياً"), QStringLiteral("Not signed in currently")));
 
     // Every QML singleton is published, each once.
     EXPECT_TRUE(TicketOperations::qmlInstance());
@@ -147,10 +153,11 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(InstallmentOperations::qmlInstance());
     EXPECT_TRUE(PrintedReports::qmlInstance());
     EXPECT_TRUE(WorkflowOrchestrator::qmlInstance());
+    EXPECT_TRUE(CloudOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 16);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 16);
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

@@ -136,7 +136,7 @@ protected:
         h.runInstallmentMonthlyReminderCheck = [this] { ++counts.installmentChecks; };
         h.runWhatsappDeviceFollowUps = [this] { ++counts.followUps; };
         h.closeCloudWebSocket = [this] { ++counts.socketsClosed; };
-        workshop().plain().cloudSessionActive = true;
+        workshop().plain().cloudSessionToken = QStringLiteral("session");
         startUp();
     }
     LifecycleHooks counts;

@@ -43,7 +43,7 @@ TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
     putSetting(QStringLiteral("dataMigration_ticket8_localPhone_v1"), QStringLiteral("1"));
     int passes = 0;
     workshop().hooks().runCloudSyncPass = [&] { ++passes; };
-    workshop().plain().cloudSessionActive = true;
+    workshop().plain().cloudSessionToken = QStringLiteral("session");
 
     startUp();
     EXPECT_EQ(workshop().devices().size(), 2u);
