@@ -1,6 +1,8 @@
 #include "standin_server.h"
 
+#include "google_service.h"
 #include "request_form.h"
+#include "sync_accounts.h"
 #include "standin_store.h"
 
 #include <QtHttpServer/QHttpServerRequest>
@@ -108,6 +110,8 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     // A GET-only service: every POST names an unknown action.
     m_services["app_config"] = {Identification::None, {}};
     m_services["roadmap"] = {Identification::None, {}};
+    m_google = std::make_unique<StandinGoogle>(options.control);
+    installSyncAccounts(m_services["sync"], m_store, *m_google);
 
     // No socket path is served yet: every upgrade is closed as refused.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -154,6 +158,10 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
                 reply = *scripted;
         }
         send(request, socket, reply);
+        return true;
+    }
+    if (std::optional<Reply> google = m_google->handle(request)) {
+        send(request, socket, *google);
         return true;
     }
     if (path == u"/api/" || path == u"/api") {
@@ -291,6 +299,8 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
         return addScript(body);
     if (route == u"options")
         return setOptions(body);
+    if (route == u"google")
+        return m_google->control(body);
     return refuse(404, "not_found");
 }
 
@@ -356,6 +366,7 @@ void StandinServer::reset()
     m_scripts.clear();
     m_log.clear();
     m_options = m_startOptions;
+    m_google->reset();
     // Held replies belong to the test that scripted them: their connections are closed.
     for (const std::unique_ptr<HeldReply>& held : m_held) {
         if (held->socket)
@@ -405,6 +416,10 @@ void StandinServer::write(QHttpServerResponder& responder, QTcpSocket* socket, c
         responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
         responder.writeBody(reply.body.left(reply.body.size() / 2));
         socket->disconnectFromHost();
+        return;
+    }
+    if (!reply.location.isEmpty()) {
+        responder.write(reply.body, {{"Content-Type", reply.contentType}, {"Location", reply.location}}, status);
         return;
     }
     responder.write(reply.body, {{"Content-Type", reply.contentType}}, status);

@@ -94,6 +94,7 @@ import Korvanta.Retail
 import Korvanta.Reports.Workflow
 import Korvanta.Reports.Technicians
 import Korvanta.Settings.Directories
+import Korvanta.Cloud
 import Korvanta.Shell
 
 Rectangle {

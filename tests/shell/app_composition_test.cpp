@@ -1,3 +1,4 @@
+#include "cloud/cloud_operations.h"
 #include "full_shell_fixture.h"
 
 #include "inventory/inventory_operations.h"
@@ -125,15 +126,17 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         EXPECT_TRUE(component.isReady()) << page.toStdString() << ": " << component.errorString().toStdString();
     }
 
-    // The settings pane lists the printing section before the workflow analysis's.
-    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings"),
-                                                           QStringLiteral("barcodeScanner")}));
+    // The settings pane lists its sections by their places, whatever order the modules
+    // registered them in: printing, the workflow analysis, the scanner, then backup and sync.
+    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("backupSync"), QStringLiteral("printSettings"),
+                                                          QStringLiteral("aiWorkflowSettings"), QStringLiteral("barcodeScanner")}));
     QStringList listed;
     for (const SettingsSection& section : SettingsSections::all())
         listed << section.key;
-    EXPECT_EQ(listed, context.settingsSectionKeys());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings"),
+                                   QStringLiteral("barcodeScanner"), QStringLiteral("backupSync")}));
     SettingsSectionList list;
-    ASSERT_EQ(list.rowCount(), 3);
+    ASSERT_EQ(list.rowCount(), 4);
     EXPECT_FALSE(list.data(list.index(0), SettingsSectionList::SummaryRole).toString().isEmpty());
     EXPECT_EQ(list.data(list.index(1), SettingsSectionList::SummaryRole).toString(),
               workshop().tr(QStringLiteral("مدير سير العمل الذكي معطّل حالياً"),
@@ -141,6 +144,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     // The scanner's summary, as the settings page's scanner tile shows it.
     EXPECT_EQ(list.data(list.index(2), SettingsSectionList::SummaryRole).toString(),
               workshop().tr(QStringLiteral("USB HID • تركيز تلقائي"), QStringLiteral("USB HID • Auto focus")));
+    EXPECT_EQ(list.data(list.index(3), SettingsSectionList::SummaryRole).toString(),
+              workshop().tr(QStringLiteral("غير مسجل الدخول حالياً"), QStringLiteral("Not signed in currently")));
 
     // Every QML singleton is published, each once.
     EXPECT_TRUE(TicketOperations::qmlInstance());
@@ -162,9 +167,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 19);
+    EXPECT_EQ(singletons.size(), 20);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 19);
+    EXPECT_EQ(singletons.size(), 20);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -173,6 +178,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(categoriesPage.isReady()) << categoriesPage.errorString().toStdString();
     EXPECT_TRUE(workshop().hooks().openTechniciansManagementPage);
     EXPECT_TRUE(SettingsOperations::qmlInstance());
+    EXPECT_TRUE(CloudOperations::qmlInstance());
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)
