@@ -4,6 +4,7 @@
 #include "inspection/inspection_module.h"
 #include "inventory/inventory_module.h"
 #include "printing/printing_module.h"
+#include "promotions/promotions_module.h"
 #include "rates/rates_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
@@ -31,6 +32,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<InventoryModule>());
     modules.push_back(std::make_unique<RetailModule>());
     modules.push_back(std::make_unique<ReceivablesModule>());
+    modules.push_back(std::make_unique<PromotionsModule>());
     modules.push_back(std::make_unique<ReportsModule>());
     modules.push_back(std::make_unique<WorkflowModule>());
     modules.push_back(std::make_unique<TechnicianPerformanceModule>());
