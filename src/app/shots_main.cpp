@@ -43,7 +43,7 @@ namespace {
 std::vector<ShotPage> allShots()
 {
     std::vector<ShotPage> pages;
-    for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(),
+    for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(), promotionsShots(),
                         reportsShots(), inspectionShots(), shellClosingShots()})
         pages.insert(pages.end(), list.begin(), list.end());
     return pages;

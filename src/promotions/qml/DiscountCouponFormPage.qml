@@ -48,6 +48,7 @@ AppPage {
     }
 
     component CardTitle: ColumnLayout {
+        id: heading
         property string title
         property string subtitle
         Layout.fillWidth: true
@@ -55,7 +56,7 @@ AppPage {
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
-            text: parent.title
+            text: heading.title
             color: Theme.titleText
             font.family: Theme.fontFamily
             font.pixelSize: Theme.titleMedium
@@ -63,9 +64,9 @@ AppPage {
         }
         Label {
             Layout.fillWidth: true
-            visible: parent.subtitle.length > 0
+            visible: heading.subtitle.length > 0
             horizontalAlignment: Text.AlignLeft
-            text: parent.subtitle
+            text: heading.subtitle
             wrapMode: Text.Wrap
             color: Theme.figureLabel
             font.family: Theme.fontFamily

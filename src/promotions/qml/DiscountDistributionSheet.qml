@@ -53,24 +53,25 @@ Popup {
     }
 
     component SectionCard: Rectangle {
-        default property alias content: body.data
+        id: card
+        default property alias content: cardBody.data
         property string title
         property string hint
         Layout.fillWidth: true
-        implicitHeight: body.implicitHeight + 32
+        implicitHeight: cardBody.implicitHeight + 32
         radius: 18
         color: Theme.raised
         border.width: 1
         border.color: Theme.surfaceBorder
         ColumnLayout {
-            id: body
+            id: cardBody
             anchors.fill: parent
             anchors.margins: 16
             spacing: 12
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
-                text: parent.parent.title
+                text: card.title
                 color: Theme.titleText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.titleMedium
@@ -78,9 +79,9 @@ Popup {
             }
             Label {
                 Layout.fillWidth: true
-                visible: parent.parent.hint.length > 0
+                visible: card.hint.length > 0
                 horizontalAlignment: Text.AlignLeft
-                text: parent.parent.hint
+                text: card.hint
                 wrapMode: Text.Wrap
                 color: Theme.figureLabel
                 font.family: Theme.fontFamily

@@ -66,16 +66,19 @@ Dialog {
             border.width: wheel.activeFocus ? 2 : 0
             border.color: Theme.accent
         }
-        delegate: Label {
-            required property int index
-            required property var modelData
-            text: root.twoDigits(index)
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
-            font.pixelSize: Theme.titleMedium
-            font.weight: index === wheel.currentIndex ? Font.Bold : Font.Normal
-            color: index === wheel.currentIndex ? Theme.accent : Theme.text
+        // An explicit component: an inline component's own type does not wrap a delegate.
+        delegate: Component {
+            Label {
+                required property int index
+                required property var modelData
+                text: root.twoDigits(index)
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+                font.pixelSize: Theme.titleMedium
+                font.weight: index === wheel.currentIndex ? Font.Bold : Font.Normal
+                color: index === wheel.currentIndex ? Theme.accent : Theme.text
+            }
         }
     }
 
