@@ -17,6 +17,7 @@
 
 class QHttpServerResponder;
 class StandinStore;
+class StandinWhatsapp;
 
 // The stand-in vendor backend's HTTP side: /api/ with its one request form, and with
 // `control` the test routes under /__control/. Replies are written through responders kept
@@ -101,4 +102,5 @@ private:
     std::vector<nlohmann::ordered_json> m_log;
     std::list<std::unique_ptr<HeldReply>> m_held;
     quint64 m_heldCount = 0;
+    std::unique_ptr<StandinWhatsapp> m_whatsapp;
 };

@@ -13,18 +13,17 @@
 #include "retail/retail_module.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
-#include "whatsapp/templates/whatsapp_module.h"
+#include "whatsapp/whatsapp_module.h"
 
 namespace {
 
 // A module installs after the ones whose objects it finds: printing takes the tickets' id
 // generator, the spare parts and the cashier take the counter's prints, the receivables the
-// payments of all three, the reports the debts ledger.
+// payments of all three, WhatsApp the reminders' texts, the reports the debts ledger.
 std::vector<std::unique_ptr<AppModule>> appModules()
 {
     std::vector<std::unique_ptr<AppModule>> modules;
     modules.push_back(std::make_unique<TechniciansModule>());
-    modules.push_back(std::make_unique<WhatsappModule>());
     modules.push_back(std::make_unique<CloudModule>());
     modules.push_back(std::make_unique<RatesModule>());
     modules.push_back(std::make_unique<TicketsModule>());
@@ -32,6 +31,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<InventoryModule>());
     modules.push_back(std::make_unique<RetailModule>());
     modules.push_back(std::make_unique<ReceivablesModule>());
+    modules.push_back(std::make_unique<WhatsappModule>());
     modules.push_back(std::make_unique<PromotionsModule>());
     modules.push_back(std::make_unique<ReportsModule>());
     modules.push_back(std::make_unique<WorkflowModule>());

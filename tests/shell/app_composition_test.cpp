@@ -17,6 +17,7 @@
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/whatsapp_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -148,10 +149,11 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(InstallmentOperations::qmlInstance());
     EXPECT_TRUE(PrintedReports::qmlInstance());
     EXPECT_TRUE(WorkflowOrchestrator::qmlInstance());
+    EXPECT_TRUE(WhatsappOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 16);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 16);
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)
