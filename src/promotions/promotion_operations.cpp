@@ -1,8 +1,6 @@
 #include "promotions/promotion_operations.h"
 
-#include "core/countries.h"
 #include "core/operation_support.h"
-#include "core/phone_numbers.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -11,6 +9,7 @@
 #include "platform/secure_random.h"
 #include "promotion_figures.h"
 #include "promotions/engine/coupon_usage.h"
+#include "whatsapp/templates/status_notification.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
@@ -27,20 +26,6 @@ namespace {
 
 using OperationSupport::BusyScope;
 using OperationSupport::describe;
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
-QString digitsOf(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits.append(c);
-    return digits;
-}
 
 } // namespace
 
@@ -430,7 +415,7 @@ QCoro::Task<nlohmann::ordered_json> PromotionOperations::postWhatsapp(nlohmann::
     auto post = m_workshop.hooks().postWhatsappApi;
     if (!post)
         throw std::runtime_error("whatsapp_api_url_missing");
-    nlohmann::ordered_json reply = co_await post(body, kCouponSendTimeoutMs);
+    nlohmann::ordered_json reply = co_await post(body, kQueuedNotificationTimeoutMs);
     if (auto apply = m_workshop.hooks().applyWhatsappSession)
         apply(reply);
     co_return reply;
@@ -444,7 +429,6 @@ QCoro::Task<void> PromotionOperations::refreshWhatsappStatus()
     try {
         co_await refresh();
     } catch (const std::exception& e) {
-        m_workshop.setWhatsappLastError(QString::fromUtf8(e.what()));
         qWarning().noquote() << "WhatsApp status error:" << e.what();
     }
 }
@@ -452,21 +436,14 @@ QCoro::Task<void> PromotionOperations::refreshWhatsappStatus()
 nlohmann::ordered_json PromotionOperations::discountCouponNotificationBody(const DiscountCouponModel& coupon,
                                                                            const QString& phoneDigits, qint64 sendMs) const
 {
-    const CountryRecord& country = whatsappCountry(m_workshop.regionalSettings());
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["action"] = "send_status_notification";
-    body["ticketId"] = utf8(QStringLiteral("discount_") + coupon.code + QLatin1Char('_') + QString::number(sendMs));
-    body["customerPhone"] = utf8(phoneDigits);
-    body["countryCode"] = utf8(country.code);
-    body["countryDialCode"] = utf8(digitsOf(country.callingCode));
-    body["eventKey"] = utf8(QStringLiteral("discount_coupon_") + coupon.code + QLatin1Char('_') + QString::number(coupon.updatedAt));
-    body["workshopName"] = utf8(m_workshop.workshopName().trimmed().isEmpty() ? m_workshop.defaultWorkshopName()
-                                                                              : m_workshop.workshopName().trimmed());
-    body["customerName"] = utf8(coupon.customerName.trimmed());
-    body["updateTimestampMs"] = sendMs;
-    body["message"] = utf8(buildDiscountCouponWhatsAppMessage(coupon));
-    body["minIntervalMinutes"] = 0;
-    return body;
+    StatusNotification n;
+    n.ticketId = QStringLiteral("discount_") + coupon.code + QLatin1Char('_') + QString::number(sendMs);
+    n.customerPhone = phoneDigits;
+    n.eventKey = QStringLiteral("discount_coupon_") + coupon.code + QLatin1Char('_') + QString::number(coupon.updatedAt);
+    n.customerName = coupon.customerName.trimmed();
+    n.updateTimestampMs = sendMs;
+    n.message = buildDiscountCouponWhatsAppMessage(coupon);
+    return statusNotificationBody(m_workshop, n);
 }
 
 QString PromotionOperations::buildDiscountCouponWhatsAppMessage(const DiscountCouponModel& coupon) const
@@ -507,11 +484,10 @@ QCoro::Task<void> PromotionOperations::sendDiscountCouponWhatsappNotifications(s
         }
     }
     const qint64 sendMs = Clock::instance().nowMs();
-    const QString dialCode = whatsappCountry(m_workshop.regionalSettings()).callingCode;
     int sent = 0;
     int failed = 0;
     for (const DiscountCouponModel& coupon : coupons) {
-        const QString phone = digitsOf(phoneForInternationalWithDial(coupon.customerPhone, dialCode));
+        const QString phone = customerWhatsappNumber(m_workshop, coupon.customerPhone);
         if (phone.isEmpty()) {
             ++failed;
             continue;
@@ -524,7 +500,7 @@ QCoro::Task<void> PromotionOperations::sendDiscountCouponWhatsappNotifications(s
         } catch (const std::exception& e) {
             if (!self)
                 co_return;
-            m_workshop.setWhatsappLastError(QString::fromUtf8(e.what()));
+            // The client keeps the failure as the last WhatsApp error.
             qWarning().noquote() << "Discount coupon WhatsApp notification error:" << e.what();
             ++failed;
         }

@@ -46,8 +46,6 @@ class PromotionOperations : public QObject
     Q_PROPERTY(bool isSendingCoupons READ isSendingCoupons NOTIFY isSendingCouponsChanged)
 
 public:
-    static constexpr int kCouponSendTimeoutMs = 35'000;
-
     explicit PromotionOperations(WorkshopController& workshop, QObject* parent = nullptr);
     ~PromotionOperations() override;
 

@@ -159,7 +159,6 @@ AppPage {
                                 Layout.fillWidth: true
                                 label: Tr.t("الرمز", "Code")
                                 iconName: "tag"
-                                leftToRight: true
                                 inputHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                                 text: form.code
                                 onEdited: (text) => form.code = text
@@ -210,7 +209,6 @@ AppPage {
                             Layout.fillWidth: true
                             label: Tr.t("هاتف العميل", "Customer phone")
                             iconName: "smartphone"
-                            leftToRight: true
                             inputHints: Qt.ImhDialableCharactersOnly
                             text: form.customerPhone
                             onEdited: (text) => form.customerPhone = text

@@ -14,8 +14,6 @@ ColumnLayout {
     property alias input: input
     property int inputHints: Qt.ImhNone
     property color tint: Theme.discountPurple
-    // Codes and phones read left to right in every language.
-    property bool leftToRight: false
     signal edited(string text)
 
     spacing: 6
@@ -44,7 +42,7 @@ ColumnLayout {
         rightPadding: input.LayoutMirroring.enabled ? 44 : 14
         topPadding: 12
         bottomPadding: 12
-        horizontalAlignment: root.leftToRight && input.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
+        horizontalAlignment: Text.AlignLeft
         onTextEdited: root.edited(text)
         onAccepted: {
             const next = input.nextItemInFocusChain(true);
