@@ -28,7 +28,7 @@ class CouponFormState : public QObject
     Q_PROPERTY(QString discountType READ discountType WRITE setDiscountType NOTIFY choicesChanged)
     Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY choicesChanged)
     // "starts" and "expires": {text, iso, hour, minute}.
-    Q_PROPERTY(QVariantMap tiles READ tiles NOTIFY tilesChanged)
+    Q_PROPERTY(QVariant tiles READ tilesValue NOTIFY tilesChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
 
 public:
@@ -72,6 +72,7 @@ public:
     QString target() const { return m_target; }
     void setTarget(const QString& v);
     QVariantMap tiles() const;
+    QVariant tilesValue() const { return tiles(); }
     bool isSaving() const { return m_isSaving; }
 
     qint64 startsAt() const { return m_startsAt; }

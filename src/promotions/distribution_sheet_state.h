@@ -35,7 +35,7 @@ class DistributionSheetState : public QObject
     // "all", "90", "30", "month" or "custom".
     Q_PROPERTY(QString preset READ preset NOTIFY choicesChanged)
     // "start", "end", "starts", "expires": {text, iso, hour, minute}.
-    Q_PROPERTY(QVariantMap tiles READ tiles NOTIFY tilesChanged)
+    Q_PROPERTY(QVariant tiles READ tilesValue NOTIFY tilesChanged)
     Q_PROPERTY(int eligibleCount READ eligibleCount NOTIFY previewChanged)
     Q_PROPERTY(QString eligibleHeadline READ eligibleHeadline NOTIFY previewChanged)
     Q_PROPERTY(QString eligibleNames READ eligibleNames NOTIFY previewChanged)
@@ -76,6 +76,7 @@ public:
     void setSendWhatsapp(bool v);
     QString preset() const { return m_preset; }
     QVariantMap tiles() const;
+    QVariant tilesValue() const { return tiles(); }
     int eligibleCount() const { return int(m_eligible.size()); }
     QString eligibleHeadline() const;
     QString eligibleNames() const;

@@ -6,6 +6,7 @@
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
+#include "promotions/promotion_operations.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -150,10 +151,11 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(PrintedReports::qmlInstance());
     EXPECT_TRUE(WorkflowOrchestrator::qmlInstance());
     EXPECT_TRUE(WhatsappOperations::qmlInstance());
+    EXPECT_TRUE(PromotionOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 16);
+    EXPECT_EQ(singletons.size(), 17);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 16);
+    EXPECT_EQ(singletons.size(), 17);
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

@@ -286,14 +286,14 @@ AppPage {
                                 objectName: "startsTile"
                                 Layout.fillWidth: true
                                 label: Tr.t("يبدأ", "Starts")
-                                value: form.tiles.starts ? form.tiles.starts.text : ""
+                                value: form.tiles["starts"] ? form.tiles["starts"].text : ""
                                 onClicked: root.pickDate("starts")
                             }
                             DiscountDateTile {
                                 objectName: "expiresTile"
                                 Layout.fillWidth: true
                                 label: Tr.t("ينتهي", "Expires")
-                                value: form.tiles.expires ? form.tiles.expires.text : ""
+                                value: form.tiles["expires"] ? form.tiles["expires"].text : ""
                                 onClicked: root.pickDate("expires")
                             }
                         }

@@ -376,7 +376,7 @@ Popup {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             label: Tr.t("البداية", "Start")
-                            value: sheet.tiles.start ? sheet.tiles.start.text : ""
+                            value: sheet.tiles["start"] ? sheet.tiles["start"].text : ""
                             onClicked: root.pickDate("start")
                         }
                         DiscountDateTile {
@@ -384,7 +384,7 @@ Popup {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             label: Tr.t("النهاية", "End")
-                            value: sheet.tiles.end ? sheet.tiles.end.text : ""
+                            value: sheet.tiles["end"] ? sheet.tiles["end"].text : ""
                             onClicked: root.pickDate("end")
                         }
                     }
@@ -430,7 +430,7 @@ Popup {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             label: Tr.t("يبدأ", "Starts")
-                            value: sheet.tiles.starts ? sheet.tiles.starts.text : ""
+                            value: sheet.tiles["starts"] ? sheet.tiles["starts"].text : ""
                             onClicked: root.pickDate("starts")
                         }
                         DiscountDateTile {
@@ -438,7 +438,7 @@ Popup {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             label: Tr.t("ينتهي", "Expires")
-                            value: sheet.tiles.expires ? sheet.tiles.expires.text : ""
+                            value: sheet.tiles["expires"] ? sheet.tiles["expires"].text : ""
                             onClicked: root.pickDate("expires")
                         }
                     }

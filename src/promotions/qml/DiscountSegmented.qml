@@ -3,6 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 
+// The repeater builds its buttons in a context of its own and reaches the switch by id.
+// qmllint disable unqualified
+
 // A two- or three-way switch: one button per option ({value, label}), the chosen one filled.
 RowLayout {
     id: root
