@@ -4,6 +4,7 @@
 #include "request_form.h"
 #include "sync_accounts.h"
 #include "standin_store.h"
+#include "whatsapp_service.h"
 
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
@@ -106,7 +107,8 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     };
     m_services["sync"] = {Identification::Session, known({"bootstrap", "pull", "push", "wait", "logout", "delete_account"})};
     m_services["tracking"] = {Identification::Install, known({"upsert", "delete"})};
-    m_services["whatsapp"] = {Identification::Install, known({"status", "pairing_code", "logout", "send_status_notification"})};
+    m_whatsapp = std::make_unique<StandinWhatsapp>();
+    m_services["whatsapp"] = m_whatsapp->service();
     // A GET-only service: every POST names an unknown action.
     m_services["app_config"] = {Identification::None, {}};
     m_services["roadmap"] = {Identification::None, {}};
@@ -275,6 +277,14 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
 {
     const QString route = request.url().path().mid(int(std::char_traits<char>::length("/__control/")));
     const bool post = request.method() == QHttpServerRequest::Method::Post;
+    const QByteArray raw = request.body();
+    if (route.startsWith(u"whatsapp/")) {
+        const ordered_json body = post && !raw.isEmpty() ? ordered_json::parse(raw.constData(), raw.constData() + raw.size())
+                                                         : ordered_json::object();
+        if (std::optional<Reply> reply = m_whatsapp->control(route.mid(9), post, body))
+            return *reply;
+        return refuse(404, "not_found");
+    }
     if (route == u"requests" && request.method() == QHttpServerRequest::Method::Get) {
         ordered_json list = ordered_json::array();
         for (const ordered_json& entry : m_log)
@@ -287,7 +297,6 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
         reset();
         return ok();
     }
-    const QByteArray raw = request.body();
     const ordered_json body = ordered_json::parse(raw.constData(), raw.constData() + raw.size());
     if (!body.is_object())
         return refuse(400, "invalid_json");
@@ -367,6 +376,7 @@ void StandinServer::reset()
     m_log.clear();
     m_options = m_startOptions;
     m_google->reset();
+    m_whatsapp->reset();
     // Held replies belong to the test that scripted them: their connections are closed.
     for (const std::unique_ptr<HeldReply>& held : m_held) {
         if (held->socket)

@@ -18,6 +18,7 @@
 class QHttpServerResponder;
 class StandinGoogle;
 class StandinStore;
+class StandinWhatsapp;
 
 // The stand-in vendor backend's HTTP side: /api/ with its one request form, and with
 // `control` the test routes under /__control/. Replies are written through responders kept
@@ -104,4 +105,5 @@ private:
     std::list<std::unique_ptr<HeldReply>> m_held;
     std::unique_ptr<StandinGoogle> m_google;
     quint64 m_heldCount = 0;
+    std::unique_ptr<StandinWhatsapp> m_whatsapp;
 };

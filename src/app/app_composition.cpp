@@ -4,6 +4,7 @@
 #include "inspection/inspection_module.h"
 #include "inventory/inventory_module.h"
 #include "printing/printing_module.h"
+#include "promotions/promotions_module.h"
 #include "rates/rates_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
@@ -14,18 +15,17 @@
 #include "settings/settings_module.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
-#include "whatsapp/templates/whatsapp_module.h"
+#include "whatsapp/whatsapp_module.h"
 
 namespace {
 
 // A module installs after the ones whose objects it finds: printing takes the tickets' id
 // generator, the spare parts and the cashier take the counter's prints, the receivables the
-// payments of all three, the reports the debts ledger.
+// payments of all three, WhatsApp the reminders' texts, the reports the debts ledger.
 std::vector<std::unique_ptr<AppModule>> appModules()
 {
     std::vector<std::unique_ptr<AppModule>> modules;
     modules.push_back(std::make_unique<TechniciansModule>());
-    modules.push_back(std::make_unique<WhatsappModule>());
     modules.push_back(std::make_unique<CloudModule>());
     modules.push_back(std::make_unique<RatesModule>());
     modules.push_back(std::make_unique<TicketsModule>());
@@ -33,6 +33,8 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<InventoryModule>());
     modules.push_back(std::make_unique<RetailModule>());
     modules.push_back(std::make_unique<ReceivablesModule>());
+    modules.push_back(std::make_unique<WhatsappModule>());
+    modules.push_back(std::make_unique<PromotionsModule>());
     modules.push_back(std::make_unique<ReportsModule>());
     modules.push_back(std::make_unique<WorkflowModule>());
     modules.push_back(std::make_unique<TechnicianPerformanceModule>());

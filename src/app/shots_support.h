@@ -106,6 +106,7 @@ std::vector<ShotPage> printingShots();
 std::vector<ShotPage> inventoryShots();
 std::vector<ShotPage> retailShots();
 std::vector<ShotPage> receivablesShots();
+std::vector<ShotPage> promotionsShots();
 std::vector<ShotPage> reportsShots();
 std::vector<ShotPage> inspectionShots();
 std::vector<ShotPage> settingsDirectoriesShots();

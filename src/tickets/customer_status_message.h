@@ -28,6 +28,6 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& workshop
 
 // Sends the customer the ticket's new status (or its intake) through the WhatsApp service when
 // notifications are on, the link is open and the status changed. Never throws and shows
-// nothing: a failure becomes `whatsappLastError`. Without the service's hooks nothing is sent.
+// nothing: the WhatsApp client keeps a failure as its last error. Without the service's hooks nothing is sent.
 QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& workshop, DeviceModel stored,
                                                          std::optional<DeviceModel> previous);

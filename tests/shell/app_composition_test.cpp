@@ -7,6 +7,7 @@
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
+#include "promotions/promotion_operations.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -22,6 +23,7 @@
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/whatsapp_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
         ShellKey::handler(QStringLiteral("addTechnician")),
         ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
+        ShellKey::entry(QStringLiteral("discounts")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -167,9 +170,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 20);
+    EXPECT_EQ(singletons.size(), 22);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 20);
+    EXPECT_EQ(singletons.size(), 22);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -179,6 +182,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(workshop().hooks().openTechniciansManagementPage);
     EXPECT_TRUE(SettingsOperations::qmlInstance());
     EXPECT_TRUE(CloudOperations::qmlInstance());
+    EXPECT_TRUE(WhatsappOperations::qmlInstance());
+    EXPECT_TRUE(PromotionOperations::qmlInstance());
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

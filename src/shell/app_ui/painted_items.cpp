@@ -114,8 +114,13 @@ void TintedImage::setSource(const QUrl& source)
     if (source == m_source)
         return;
     m_source = source;
-    QImageReader reader(localPath(m_source));
-    m_valid = reader.canRead();
+    // No source (an icon switched off) is no file to read.
+    if (m_source.isEmpty()) {
+        m_valid = false;
+    } else {
+        QImageReader reader(localPath(m_source));
+        m_valid = reader.canRead();
+    }
     Q_EMIT sourceChanged();
     repaint();
 }
