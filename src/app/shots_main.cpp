@@ -44,7 +44,7 @@ std::vector<ShotPage> allShots()
 {
     std::vector<ShotPage> pages;
     for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(),
-                        reportsShots(), inspectionShots(), shellClosingShots()})
+                        reportsShots(), inspectionShots(), ratesShots(), shellClosingShots()})
         pages.insert(pages.end(), list.begin(), list.end());
     return pages;
 }

@@ -108,6 +108,7 @@ std::vector<ShotPage> retailShots();
 std::vector<ShotPage> receivablesShots();
 std::vector<ShotPage> reportsShots();
 std::vector<ShotPage> inspectionShots();
+std::vector<ShotPage> ratesShots();
 // The pictures shown after every other: the store-damage banner stays with the controller
 // until it closes, as it does in the application.
 std::vector<ShotPage> shellClosingShots();

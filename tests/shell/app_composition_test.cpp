@@ -6,6 +6,7 @@
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
+#include "rates/rates_operations.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -14,6 +15,7 @@
 #include "reports/printed/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
+#include "settings/roadmap_operations.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "tickets/ticket_operations.h"
@@ -101,6 +103,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("reportPrintsHost")), ShellKey::entry(QStringLiteral("printReport")),
         ShellKey::section(QStringLiteral("homeCard")),         ShellKey::section(QStringLiteral("techniciansPaneBody")),
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
+        ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
+        ShellKey::handler(QStringLiteral("openTivranoBorsa")), ShellKey::section(QStringLiteral("roadmapSheetHost")),
+        ShellKey::handler(QStringLiteral("openRoadmapSheet")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -147,10 +152,12 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(InstallmentOperations::qmlInstance());
     EXPECT_TRUE(PrintedReports::qmlInstance());
     EXPECT_TRUE(WorkflowOrchestrator::qmlInstance());
+    EXPECT_TRUE(RatesOperations::qmlInstance());
+    EXPECT_TRUE(RoadmapOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 17);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 17);
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

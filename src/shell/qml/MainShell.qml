@@ -143,6 +143,10 @@ AppPage {
     Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.sectionPage("retailBackofficeOpener") }
     // The report prints' sheets and confirmations (registered by the reports).
     Loader { objectName: "reportPrintsHostLoader"; source: shell.sectionPage("reportPrintsHost") }
+    // Pushes the quotes page for the shell's action (registered by the quotes).
+    Loader { objectName: "tivranoPageOpenerLoader"; source: shell.sectionPage("tivranoPageOpener") }
+    // The roadmap sheet for the shell's roadmap action (registered by the roadmap).
+    Loader { objectName: "roadmapSheetHostLoader"; source: shell.sectionPage("roadmapSheetHost") }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog
