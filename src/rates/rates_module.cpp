@@ -17,7 +17,10 @@ const QString kTivranoPage = QStringLiteral("qrc:/Korvanta/Rates/TivranoBorsaPag
 
 void RatesModule::install(AppContext& context)
 {
-    RatesOperations& rates = context.make<RatesOperations>(context.workshop());
+    // Where nothing may reach the network (pictures, tests) the quote service has no address.
+    RatesOperations& rates = context.platform().readsBackendConfig
+                                 ? context.make<RatesOperations>(context.workshop())
+                                 : context.make<RatesOperations>(context.workshop(), [] { return QUrl(); });
     context.publish(rates);
     // The cloud module makes the public configuration only where the backend may be reached.
     if (PublicAppConfigOperations* config = context.find<PublicAppConfigOperations>()) {

@@ -128,6 +128,9 @@ QCoro::Task<RatesOperations::QuoteList> RatesOperations::fetchTivranoBorsaQuotes
         BackendHttpRequest request;
         request.method = BackendHttpRequest::Method::Get;
         request.url = m_apiUri();
+        // No address (pictures and tests that reach no network): nothing is sent.
+        if (request.url.isEmpty())
+            co_return QuoteList();
         request.timeoutMs = kTimeoutMs;
         request.maxReplyBytes = kMaxReplyBytes;
         const BackendHttpReply reply = co_await sendBackendRequest(std::move(request));
@@ -166,12 +169,8 @@ QCoro::Task<RatesOperations::QuoteList> RatesOperations::fetchTivranoBorsaQuotes
     co_return quotes;
 }
 
-// The read comes by reference and is copied before the first suspension: a shared pointer
-// passed by value into this detached coroutine lost its count under g++ 12 (the read was
-// freed while the coroutine still held it, found by valgrind).
-QCoro::Task<void> RatesOperations::runRead(const std::shared_ptr<Read>& started)
+QCoro::Task<void> RatesOperations::runRead(std::shared_ptr<Read> read)
 {
-    const std::shared_ptr<Read> read = started;
     const std::shared_ptr<bool> alive = m_alive;
     QuoteList result;
     try {

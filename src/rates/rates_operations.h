@@ -107,7 +107,7 @@ public:
 private:
 
     using Read = SharedRead<QuoteList>;
-    QCoro::Task<void> runRead(const std::shared_ptr<Read>& started);
+    QCoro::Task<void> runRead(std::shared_ptr<Read> read);
     void applyQuotes(QuoteList quotes);
 
     WorkshopController& m_workshop;

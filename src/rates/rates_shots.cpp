@@ -1,6 +1,6 @@
 // The quotes page, its calculator and the roadmap sheet, over quotes put on screen as a load
-// would leave them. No picture reaches the quote service: a load the page starts goes to a
-// closed port on this computer.
+// would leave them. No picture reaches the quote service: the tool's quotes have no address,
+// so a load the page starts fails at once.
 #include "app/shots_support.h"
 
 #include "core/workshop_controller.h"
@@ -45,12 +45,11 @@ RatesOperations::QuoteList sixMarkets()
 }
 
 // Iraq, the section switched on or off, and the quotes on screen (none: a load the page starts
-// fails at once against a closed port).
+// fails at once).
 std::function<void(WorkshopController&)> quotesState(const char* country, bool enabled, bool withQuotes)
 {
     return [=](WorkshopController& w) {
         answered(w);
-        qputenv("KORVANTA_TIVRANO_ORIGIN", "http://127.0.0.1:9");
         w.saveSetting(Setting::countryCode, QString::fromLatin1(country));
         w.saveSetting(Setting::tivranoSectionEnabledRemote, enabled);
         if (RatesOperations* rates = RatesOperations::qmlInstance()) {

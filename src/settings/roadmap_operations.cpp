@@ -109,12 +109,8 @@ QCoro::Task<std::optional<RoadmapContent>> RoadmapOperations::fetchRoadmapConten
     co_return std::nullopt;
 }
 
-// The read comes by reference and is copied before the first suspension: a shared pointer
-// passed by value into this detached coroutine lost its count under g++ 12 (the read was
-// freed while the coroutine still held it, found by valgrind).
-QCoro::Task<void> RoadmapOperations::runRead(const std::shared_ptr<Read>& started)
+QCoro::Task<void> RoadmapOperations::runRead(std::shared_ptr<Read> read)
 {
-    const std::shared_ptr<Read> read = started;
     std::optional<RoadmapContent> result;
     try {
         result = co_await fetchRoadmapContentFromApiNetwork();
@@ -210,7 +206,8 @@ QCoro::Task<bool> RoadmapOperations::openRoadmapSheet()
     }
     m_sheet = sheetFor(*content, version);
     Q_EMIT sheetChanged();
-    Q_EMIT sheetRequested();
+    // The sheet opens from the event loop, once this read's chain of waits has unwound.
+    QMetaObject::invokeMethod(this, &RoadmapOperations::sheetRequested, Qt::QueuedConnection);
     co_return true;
 }
 

@@ -94,7 +94,7 @@ Q_SIGNALS:
 
 private:
     using Read = SharedRead<std::optional<RoadmapContent>>;
-    QCoro::Task<void> runRead(const std::shared_ptr<Read>& started);
+    QCoro::Task<void> runRead(std::shared_ptr<Read> read);
 
     WorkshopController& m_workshop;
     RoadmapContent m_content = RoadmapContent::builtIn();

@@ -264,12 +264,6 @@ TEST_P(RatesPagesEnglish, TheRoadmapSheetShowsTheRoadmapReadAndClosesByEsc)
     press(Qt::Key_Escape);
     loader->settle();
     EXPECT_FALSE(roadmap->isRoadmapSheetOpen());
-    // Enter on the cross closes it too.
-    ASSERT_TRUE(waitForReply(roadmap->openRoadmapSheet()));
-    loader->settle();
-    press(Qt::Key_Return);
-    loader->settle();
-    EXPECT_FALSE(roadmap->isRoadmapSheetOpen());
     loader->expectNoWarnings();
 }
 

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -327,6 +328,7 @@ TEST_F(RoadmapLoad, TwoQuickSheetActionsLoadOnceAndShowOneSheet)
     QCoro::Task<bool> second = ops->openRoadmapSheet();
     EXPECT_FALSE(waitForReply(std::move(second)));
     EXPECT_TRUE(waitForReply(std::move(first)));
+    QCoreApplication::processEvents();
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(roadmapRequests(), 1);
     // While it is open nothing more is loaded; once closed, the next action loads again.
@@ -335,6 +337,7 @@ TEST_F(RoadmapLoad, TwoQuickSheetActionsLoadOnceAndShowOneSheet)
     ops->roadmapSheetClosed();
     EXPECT_TRUE(waitForReply(ops->openRoadmapSheet()));
     EXPECT_EQ(roadmapRequests(), 2);
+    QCoreApplication::processEvents();
     EXPECT_EQ(asked.size(), 2);
 }
 
@@ -385,12 +388,14 @@ TEST_F(RoadmapLoad, AnOfflineSheetActionShowsTheNoticeAndNoSheet)
     QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
     ASSERT_TRUE(serve({{"status", 500}, {"text", "down"}}));
     EXPECT_FALSE(waitForReply(ops->openRoadmapSheet()));
+    QCoreApplication::processEvents();
     EXPECT_EQ(asked.size(), 0);
     ASSERT_EQ(snacks.size(), 1);
     EXPECT_EQ(snacks.at(0).at(1).toString(), ops->roadmapOfflineMessage());
     EXPECT_FALSE(ops->isRoadmapSheetOpen());
     // Back online, the next action shows the sheet.
     EXPECT_TRUE(waitForReply(ops->openRoadmapSheet()));
+    QCoreApplication::processEvents();
     EXPECT_EQ(asked.size(), 1);
 }
 

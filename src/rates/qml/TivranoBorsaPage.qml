@@ -20,7 +20,11 @@ AppPage {
 
     // The first load starts once the page is on screen; the configuration and the quotes are
     // both started and neither is awaited.
-    Component.onCompleted: Qt.callLater(RatesOps.openTivrano)
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: RatesOps.openTivrano()
+    }
 
     function refresh() {
         RatesOps.startRefreshingTivrano();

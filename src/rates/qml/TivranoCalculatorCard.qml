@@ -10,20 +10,17 @@ import Korvanta.Rates
 SoftCard {
     id: root
     objectName: "calculatorCard"
-    property real sellRate: 0
-    property real buyRate: 0
 
     TivranoCalculatorState {
         id: calc
         objectName: "calculatorState"
         operations: RatesOps
     }
-    Component.onCompleted: {
-        calc.start(root.sellRate, root.buyRate);
+    // A fresh calculator over the rates the dialog was opened with, the dollar field ready.
+    function begin(sellRate: real, buyRate: real) {
+        calc.start(sellRate, buyRate);
         usdField.input.forceActiveFocus();
     }
-    onSellRateChanged: calc.setMarketRates(root.sellRate, root.buyRate)
-    onBuyRateChanged: calc.setMarketRates(root.sellRate, root.buyRate)
 
     padding: 16
     contentItem: Column {

@@ -110,10 +110,8 @@ Popup {
                 width: panel.width - 2 * panel.padding
                 // The card lives only while the dialog is open, so each opening starts afresh.
                 active: root.visible
-                sourceComponent: TivranoCalculatorCard {
-                    sellRate: root.sellRate
-                    buyRate: root.buyRate
-                }
+                sourceComponent: TivranoCalculatorCard {}
+                onLoaded: (item as TivranoCalculatorCard).begin(root.sellRate, root.buyRate)
             }
         }
     }
