@@ -3,6 +3,7 @@
 #include "app/shots_support.h"
 
 #include "core/workshop_controller.h"
+#include "settings/roadmap_operations.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QVariant>
@@ -42,27 +43,28 @@ void withRoadmap(WorkshopController& w)
             out << QString::fromUtf8(item);
         return out;
     };
-    QVariantMap content;
-    content[QStringLiteral("taglineAr")] = QString::fromUtf8("ما الجديد في كورفانتا وما الذي نعمل عليه الآن.");
-    content[QStringLiteral("taglineEn")] = QStringLiteral("What is new in Korvanta and what we are working on now.");
-    content[QStringLiteral("latestFeaturesAr")] = list({"لوحة رئيسية جديدة للدسكتوب مع نبض الورشة اليوم.",
-                                                        "نسخ رابط التتبع لكل جهاز بضغطة واحدة.",
-                                                        "تنبيهات نقص المخزون لقطع الغيار ومنتجات المخزن معاً."});
-    content[QStringLiteral("latestFeaturesEn")] = list({"A new desktop home with today's workshop pulse.",
-                                                        "Copy each device's tracking link in one click.",
-                                                        "Low-stock alerts for spare parts and storehouse products together."});
-    QVariantMap sync;
-    sync[QStringLiteral("titleAr")] = QString::fromUtf8("المزامنة السحابية");
-    sync[QStringLiteral("titleEn")] = QStringLiteral("Cloud sync");
-    sync[QStringLiteral("itemsAr")] = list({"مزامنة فورية بين أكثر من جهاز.", "نسخ احتياطي تلقائي كل ساعة."});
-    sync[QStringLiteral("itemsEn")] = list({"Live sync between several computers.", "Automatic hourly backups."});
-    QVariantMap printing;
-    printing[QStringLiteral("titleAr")] = QString::fromUtf8("طباعة الملصقات");
-    printing[QStringLiteral("titleEn")] = QStringLiteral("Label printing");
-    printing[QStringLiteral("itemsAr")] = list({"ملصقات باركود لقطع الغيار."});
-    printing[QStringLiteral("itemsEn")] = list({"Barcode labels for spare parts."});
-    content[QStringLiteral("activeGroups")] = QVariantList{sync, printing};
-    w.setRoadmapContent(content);
+    RoadmapContent content;
+    content.taglineAr = QString::fromUtf8("ما الجديد في كورفانتا وما الذي نعمل عليه الآن.");
+    content.taglineEn = QStringLiteral("What is new in Korvanta and what we are working on now.");
+    content.latestFeaturesAr = list({"لوحة رئيسية جديدة للدسكتوب مع نبض الورشة اليوم.",
+                                     "نسخ رابط التتبع لكل جهاز بضغطة واحدة.",
+                                     "تنبيهات نقص المخزون لقطع الغيار ومنتجات المخزن معاً."});
+    content.latestFeaturesEn = list({"A new desktop home with today's workshop pulse.",
+                                     "Copy each device's tracking link in one click.",
+                                     "Low-stock alerts for spare parts and storehouse products together."});
+    RoadmapGroup sync;
+    sync.titleAr = QString::fromUtf8("المزامنة السحابية");
+    sync.titleEn = QStringLiteral("Cloud sync");
+    sync.itemsAr = list({"مزامنة فورية بين أكثر من جهاز.", "نسخ احتياطي تلقائي كل ساعة."});
+    sync.itemsEn = list({"Live sync between several computers.", "Automatic hourly backups."});
+    RoadmapGroup printing;
+    printing.titleAr = QString::fromUtf8("طباعة الملصقات");
+    printing.titleEn = QStringLiteral("Label printing");
+    printing.itemsAr = list({"ملصقات باركود لقطع الغيار."});
+    printing.itemsEn = list({"Barcode labels for spare parts."});
+    content.groups = {sync, printing};
+    if (RoadmapOperations* roadmap = RoadmapOperations::qmlInstance())
+        roadmap->show(content);
 }
 void foldSidebar(QObject& root)
 {

@@ -82,12 +82,6 @@
     X(QString, desktopUpdateStatus, DesktopUpdateStatus, QString())                              \
     X(QVariant, desktopUpdateInfo, DesktopUpdateInfo, QVariant())                                \
     /* Cached remote reads */                                                                    \
-    X(QVariant, roadmapContent, RoadmapContent, QVariant())                                      \
-    X(bool, roadmapLoadedFromServer, RoadmapLoadedFromServer, false)                             \
-    X(bool, isLoadingTivranoQuotes, IsLoadingTivranoQuotes, false)                               \
-    X(QString, tivranoQuotesError, TivranoQuotesError, QString())                                \
-    X(QVariantList, tivranoQuotes, TivranoQuotes, QVariantList())                                \
-    X(qint64, tivranoQuotesUpdatedAtMs, TivranoQuotesUpdatedAtMs, 0)                             \
     X(QVariantList, onlineStoreOrders, OnlineStoreOrders, QVariantList())                        \
     X(bool, isLoadingOnlineStoreOrders, IsLoadingOnlineStoreOrders, false)
 
@@ -142,11 +136,6 @@
     X(bool, debtReminderCancelRequested, false)                                                  \
     X(bool, installmentReminderCancelRequested, false)                                           \
     X(bool, desktopUpdateNotified, false)                                                        \
-    X(qint64, roadmapFetchedAtMs, 0)                                                             \
-    X(QVariant, roadmapCache, QVariant())                                                        \
-    X(qint64, publicAppConfigFetchedAtMs, 0)                                                     \
-    X(QVariantMap, publicAppConfigCache, QVariantMap())                                          \
-    X(qint64, tivranoQuotesFetchedAtMs, 0)                                                       \
     X(QVariantMap, compatibilityResultCache, QVariantMap())                                      \
     X(QVariantMap, compatibilityCacheTimes, QVariantMap())
 

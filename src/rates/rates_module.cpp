@@ -9,20 +9,46 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+
+const QString kTivranoPage = QStringLiteral("qrc:/Korvanta/Rates/TivranoBorsaPage.qml");
+
+} // namespace
+
 void RatesModule::install(AppContext& context)
 {
-    RatesOperations& rates = context.make<RatesOperations>(context.workshop());
+    // Where nothing may reach the network (pictures, tests) the quote service has no address.
+    RatesOperations& rates = context.platform().readsBackendConfig
+                                 ? context.make<RatesOperations>(context.workshop())
+                                 : context.make<RatesOperations>(context.workshop(), [] { return QUrl(); });
+    context.publish(rates);
     // The cloud module makes the public configuration only where the backend may be reached.
     if (PublicAppConfigOperations* config = context.find<PublicAppConfigOperations>()) {
         rates.setPublicConfigLoader([config](bool force) -> QCoro::Task<void> {
             co_await config->loadPublicAppConfig(force);
         });
     }
+    // The gated pane shows the page embedded; the shell's action pushes it on its own, and
+    // does nothing at all while the section may not be shown.
+    context.setShellEntryPage(ShellPanes::kTivrano, kTivranoPage);
+    context.addShellSection(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
+    context.addShellHandler(QStringLiteral("openTivranoBorsa"), [&rates](const QString&) {
+        rates.openTivranoBorsa();
+        return true;
+    });
+
     RoadmapOperations& roadmap = context.make<RoadmapOperations>(context.workshop());
+    context.publish(roadmap);
     if (context.platform().readsBackendConfig)
         roadmap.install();
     context.addShellHandler(ShellAction::name(ShellAction::RefreshRoadmap), [&roadmap](const QString&) {
         roadmap.refreshRoadmap();
+        return true;
+    });
+    // The roadmap sheet, from the shell's roadmap action and the roadmap pane's header.
+    context.addShellSection(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
+    context.addShellHandler(ShellAction::name(ShellAction::OpenRoadmapSheet), [&roadmap](const QString&) {
+        roadmap.startOpeningRoadmapSheet();
         return true;
     });
 }

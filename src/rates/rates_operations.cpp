@@ -2,6 +2,7 @@
 
 #include "cloud/backend/backend_exchange.h"
 #include "core/number_date_format.h"
+#include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 
@@ -42,6 +43,45 @@ RatesOperations::RatesOperations(WorkshopController& workshop, std::function<QUr
 RatesOperations::~RatesOperations()
 {
     *m_alive = false;
+}
+
+void RatesOperations::setQmlInstance(RatesOperations* operations)
+{
+    QmlSingletonSlot<RatesOperations>::install(operations);
+}
+
+RatesOperations* RatesOperations::qmlInstance()
+{
+    return QmlSingletonSlot<RatesOperations>::installed();
+}
+
+RatesOperations* RatesOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<RatesOperations>::forEngine("RatesOps");
+}
+
+bool RatesOperations::openTivranoBorsa()
+{
+    if (!m_workshop.canShowTivranoSection())
+        return false;
+    Q_EMIT pageRequested();
+    return true;
+}
+
+void RatesOperations::setIsLoadingTivranoQuotes(bool loading)
+{
+    if (loading == m_isLoading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT isLoadingTivranoQuotesChanged();
+}
+
+void RatesOperations::setTivranoQuotesError(const QString& error)
+{
+    if (error == m_error)
+        return;
+    m_error = error;
+    Q_EMIT tivranoQuotesErrorChanged();
 }
 
 QUrl RatesOperations::tivranoBorsaApiUri()
@@ -88,6 +128,9 @@ QCoro::Task<RatesOperations::QuoteList> RatesOperations::fetchTivranoBorsaQuotes
         BackendHttpRequest request;
         request.method = BackendHttpRequest::Method::Get;
         request.url = m_apiUri();
+        // No address (pictures and tests that reach no network): nothing is sent.
+        if (request.url.isEmpty())
+            co_return QuoteList();
         request.timeoutMs = kTimeoutMs;
         request.maxReplyBytes = kMaxReplyBytes;
         const BackendHttpReply reply = co_await sendBackendRequest(std::move(request));
@@ -147,10 +190,10 @@ void RatesOperations::applyQuotes(QuoteList quotes)
     published.reserve(qsizetype(m_quotes.size()));
     for (const TivranoBorsaQuote& quote : m_quotes)
         published.append(quote.toVariantMap());
-    const qint64 now = Clock::instance().nowMs();
-    m_workshop.plain().tivranoQuotesFetchedAtMs = now;
-    m_workshop.setTivranoQuotes(published);
-    m_workshop.setTivranoQuotesUpdatedAtMs(now);
+    m_published = std::move(published);
+    m_fetchedAtMs = Clock::instance().nowMs();
+    Q_EMIT tivranoQuotesChanged();
+    Q_EMIT tivranoQuotesFetchedAtMsChanged();
 }
 
 void RatesOperations::setPublicConfigLoader(std::function<QCoro::Task<void>(bool forceRefresh)> loader)
@@ -205,17 +248,17 @@ void RatesOperations::startLoadingQuotes(bool forceRefresh, bool notifyOnFailure
 QCoro::Task<void> RatesOperations::loadTivranoBorsaQuotes(bool forceRefresh, bool notifyOnFailure)
 {
     if (!m_workshop.canShowTivranoSection()) {
-        m_workshop.setIsLoadingTivranoQuotes(false);
-        m_workshop.setTivranoQuotesError(QString());
+        setIsLoadingTivranoQuotes(false);
+        setTivranoQuotesError(QString());
         co_return;
     }
     const qint64 now = Clock::instance().nowMs();
-    const bool fresh = !m_quotes.empty() && now - m_workshop.plain().tivranoQuotesFetchedAtMs <= kReuseMs;
+    const bool fresh = !m_quotes.empty() && now - m_fetchedAtMs <= kReuseMs;
     if (!forceRefresh && fresh)
         co_return;
 
-    m_workshop.setIsLoadingTivranoQuotes(true);
-    m_workshop.setTivranoQuotesError(QString());
+    setIsLoadingTivranoQuotes(true);
+    setTivranoQuotesError(QString());
     std::shared_ptr<Read> read = m_inFlight;
     if (forceRefresh || !read) {
         read = std::make_shared<Read>();
@@ -240,7 +283,7 @@ QCoro::Task<void> RatesOperations::loadTivranoBorsaQuotes(bool forceRefresh, boo
             applyQuotes(std::move(result));
         } else {
             const QString message = tivranoOfflineMessage();
-            m_workshop.setTivranoQuotesError(message);
+            setTivranoQuotesError(message);
             if (notifyOnFailure)
                 m_workshop.showSnack(m_workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), message);
         }
@@ -249,5 +292,5 @@ QCoro::Task<void> RatesOperations::loadTivranoBorsaQuotes(bool forceRefresh, boo
         m_inFlight.reset();
     // Another request still running (a forced one that overtook this) keeps the flag up.
     if (m_runningReads == 0)
-        m_workshop.setIsLoadingTivranoQuotes(false);
+        setIsLoadingTivranoQuotes(false);
 }

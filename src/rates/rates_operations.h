@@ -7,22 +7,34 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QJSEngine;
+class QQmlEngine;
 class WorkshopController;
 
 // The exchange-rate quotes of the Iraqi markets: the load with its 45-second reuse and its
-// one shared request, the GET of the quote service, the price text and the failure text. The
-// quotes, the loading flag and the error are the controller's observable fields
-// (tivranoQuotes, isLoadingTivranoQuotes, tivranoQuotesError, tivranoQuotesUpdatedAtMs); the
-// typed quotes and the request bookkeeping live here. The quote service is outside the vendor
-// backend: nothing of the installation (install id, session, backend token) is sent to it.
+// one shared request, the GET of the quote service, the price text and the failure text, and
+// the quote state the pages read (the quotes, the loading flag, the error and the time of the
+// last load that brought quotes). The quote service is outside the vendor backend: nothing of
+// the installation (install id, session, backend token) is sent to it.
 class RatesOperations : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(RatesOps)
+    QML_SINGLETON
+    // Every quote of the last load that brought any, as maps of the record's fields.
+    Q_PROPERTY(QVariantList tivranoQuotes READ tivranoQuotes NOTIFY tivranoQuotesChanged)
+    Q_PROPERTY(bool isLoadingTivranoQuotes READ isLoadingTivranoQuotes NOTIFY isLoadingTivranoQuotesChanged)
+    // "" or the offline message.
+    Q_PROPERTY(QString tivranoQuotesError READ tivranoQuotesError NOTIFY tivranoQuotesErrorChanged)
+    // Epoch milliseconds at which the last load that brought quotes finished; 0 before one.
+    Q_PROPERTY(qint64 tivranoQuotesFetchedAtMs READ tivranoQuotesFetchedAtMs NOTIFY tivranoQuotesFetchedAtMsChanged)
 public:
     static constexpr qint64 kReuseMs = 45000;
     static constexpr int kTimeoutMs = 8000;
@@ -33,6 +45,12 @@ public:
     explicit RatesOperations(WorkshopController& workshop, std::function<QUrl()> apiUri = &tivranoBorsaApiUri,
                              QObject* parent = nullptr);
     ~RatesOperations() override;
+
+    static void setQmlInstance(RatesOperations* operations);
+    static RatesOperations* qmlInstance();
+    static RatesOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    WorkshopController& workshop() const { return m_workshop; }
 
     // The quote service's address: https, the host of the build (KORVANTA_TIVRANO_HOST) and the
     // fixed path. KORVANTA_TIVRANO_ORIGIN in the environment may name a loopback origin (the
@@ -60,9 +78,34 @@ public:
     // "-" for 0 or less, else "#,##0.##" in ar_IQ or en_IQ after the number-and-date language.
     Q_INVOKABLE QString formatTivranoPrice(double price) const;
 
+    // The shell's action for the page of its own: asks the shell's host to push it while the
+    // section may be shown; false, and nothing asked, while it may not.
+    Q_INVOKABLE bool openTivranoBorsa();
+
     const QuoteList& quotes() const { return m_quotes; }
+    QVariantList tivranoQuotes() const { return m_published; }
+    bool isLoadingTivranoQuotes() const { return m_isLoading; }
+    QString tivranoQuotesError() const { return m_error; }
+    qint64 tivranoQuotesFetchedAtMs() const { return m_fetchedAtMs; }
+
+Q_SIGNALS:
+    void tivranoQuotesChanged();
+    void isLoadingTivranoQuotesChanged();
+    void tivranoQuotesErrorChanged();
+    void tivranoQuotesFetchedAtMsChanged();
+    // The shell's host pushes the quotes page as a page of its own.
+    void pageRequested();
+
+public:
+    // Puts quotes on screen as a load that brought them would (the screenshot tool's pictures;
+    // an empty list clears them).
+    void showQuotes(QuoteList quotes) { applyQuotes(std::move(quotes)); }
+    // The load sets these; public for the page tests' states.
+    void setIsLoadingTivranoQuotes(bool loading);
+    void setTivranoQuotesError(const QString& error);
 
 private:
+
     using Read = SharedRead<QuoteList>;
     QCoro::Task<void> runRead(std::shared_ptr<Read> read);
     void applyQuotes(QuoteList quotes);
@@ -71,6 +114,10 @@ private:
     std::function<QUrl()> m_apiUri;
     std::function<QCoro::Task<void>(bool)> m_loadConfig;
     QuoteList m_quotes;
+    QVariantList m_published;
+    bool m_isLoading = false;
+    QString m_error;
+    qint64 m_fetchedAtMs = 0;
     std::shared_ptr<Read> m_inFlight;
     int m_runningReads = 0;
     quint64 m_lastSerial = 0;

@@ -3,22 +3,51 @@
 #include "core/workshop_controller.h"
 #include "rates/rates_operations.h"
 
+#include <algorithm>
 #include <cmath>
 
-TivranoBorsaPageState::TivranoBorsaPageState(WorkshopController& workshop, RatesOperations& rates, QObject* parent)
-    : QObject(parent), m_workshop(workshop), m_rates(rates)
+TivranoBorsaPageState::TivranoBorsaPageState(QObject* parent) : QObject(parent) {}
+
+TivranoBorsaPageState::TivranoBorsaPageState(RatesOperations& rates, QObject* parent) : QObject(parent)
 {
-    for (auto signal : {&WorkshopController::tivranoQuotesChanged, &WorkshopController::isLoadingTivranoQuotesChanged,
-                        &WorkshopController::tivranoQuotesErrorChanged,
-                        &WorkshopController::tivranoSectionEnabledRemoteChanged,
-                        &WorkshopController::countryCodeChanged, &WorkshopController::appLanguageChanged,
-                        &WorkshopController::numberDateLocaleChanged})
-        connect(&m_workshop, signal, this, &TivranoBorsaPageState::changed);
+    setOperations(&rates);
+}
+
+void TivranoBorsaPageState::setOperations(RatesOperations* operations)
+{
+    if (operations == m_rates)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_rates = operations;
+    if (m_rates) {
+        for (auto signal : {&RatesOperations::tivranoQuotesChanged, &RatesOperations::isLoadingTivranoQuotesChanged,
+                            &RatesOperations::tivranoQuotesErrorChanged})
+            m_connections << connect(m_rates, signal, this, &TivranoBorsaPageState::changed);
+        WorkshopController& workshop = m_rates->workshop();
+        for (auto signal : {&WorkshopController::tivranoSectionEnabledRemoteChanged, &WorkshopController::countryCodeChanged,
+                            &WorkshopController::appLanguageChanged, &WorkshopController::numberDateLocaleChanged})
+            m_connections << connect(&workshop, signal, this, &TivranoBorsaPageState::changed);
+    }
+    Q_EMIT operationsChanged();
+    Q_EMIT changed();
 }
 
 const std::vector<TivranoBorsaQuote>& TivranoBorsaPageState::quotes() const
 {
-    return m_rates.quotes();
+    static const std::vector<TivranoBorsaQuote> none;
+    return m_rates ? m_rates->quotes() : none;
+}
+
+QString TivranoBorsaPageState::tr(const QString& ar, const QString& en, const QString& ckb) const
+{
+    return m_rates ? m_rates->workshop().tr(ar, en, ckb) : en;
+}
+
+QString TivranoBorsaPageState::price(double value) const
+{
+    return m_rates ? m_rates->formatTivranoPrice(value) : QStringLiteral("-");
 }
 
 double TivranoBorsaPageState::average(const std::vector<double>& values)
@@ -52,12 +81,18 @@ int TivranoBorsaPageState::metricColumns(double width)
     return width >= 760 ? 3 : 1;
 }
 
+double TivranoBorsaPageState::cellWidth(double width, int columns)
+{
+    const int n = std::max(1, columns);
+    return std::max(0.0, (width - (n - 1) * 10.0) / n);
+}
+
 QString TivranoBorsaPageState::headerSubtitle() const
 {
     const qint64 newest = latestQuoteDateMs(quotes());
-    const QString time = newest < 1 ? m_workshop.tr(QStringLiteral("غير متاح"), QStringLiteral("Unavailable"))
-                                    : m_workshop.formatDateTimeWithClockFromMillis(newest);
-    return m_workshop.tr(QStringLiteral("أسعار البورصة في العراق • آخر تحديث "), QStringLiteral("Iraq borsa prices • Updated ")) +
+    const QString time = newest < 1 || !m_rates ? tr(QStringLiteral("غير متاح"), QStringLiteral("Unavailable"))
+                                                : m_rates->workshop().formatDateTimeWithClockFromMillis(newest);
+    return tr(QStringLiteral("أسعار البورصة في العراق • آخر تحديث "), QStringLiteral("Iraq borsa prices • Updated ")) +
            time;
 }
 
@@ -79,12 +114,12 @@ double TivranoBorsaPageState::averageBuy() const
 
 QString TivranoBorsaPageState::averageSellText() const
 {
-    return m_rates.formatTivranoPrice(averageSell());
+    return price(averageSell());
 }
 
 QString TivranoBorsaPageState::averageBuyText() const
 {
-    return m_rates.formatTivranoPrice(averageBuy());
+    return price(averageBuy());
 }
 
 QString TivranoBorsaPageState::openMarketsText() const
@@ -97,13 +132,16 @@ QString TivranoBorsaPageState::openMarketsText() const
 
 int TivranoBorsaPageState::stateKind() const
 {
-    if (m_workshop.countryCode().trimmed().toUpper() != u"IQ")
+    if (!m_rates)
+        return Empty;
+    const WorkshopController& workshop = m_rates->workshop();
+    if (workshop.countryCode().trimmed().toUpper() != u"IQ")
         return NotIraq;
-    if (!m_workshop.tivranoSectionEnabledRemote())
+    if (!workshop.tivranoSectionEnabledRemote())
         return Disabled;
-    if (quotes().empty() && m_workshop.isLoadingTivranoQuotes())
+    if (quotes().empty() && m_rates->isLoadingTivranoQuotes())
         return Loading;
-    if (quotes().empty() && !m_workshop.tivranoQuotesError().trimmed().isEmpty())
+    if (quotes().empty() && !m_rates->tivranoQuotesError().trimmed().isEmpty())
         return Failed;
     return quotes().empty() ? Empty : Quotes;
 }
@@ -112,14 +150,14 @@ QString TivranoBorsaPageState::infoTitle() const
 {
     switch (stateKind()) {
     case NotIraq:
-        return m_workshop.tr(QStringLiteral("تيفرانو متاح للعراق فقط"), QStringLiteral("Tivrano is only available for Iraq"),
+        return tr(QStringLiteral("تيفرانو متاح للعراق فقط"), QStringLiteral("Tivrano is only available for Iraq"),
                              QStringLiteral("تيفرانو تەنها بۆ عێراق بەردەستە"));
     case Disabled:
-        return m_workshop.tr(QStringLiteral("قسم تيفرانو غير مفعّل"), QStringLiteral("Tivrano is disabled"));
+        return tr(QStringLiteral("قسم تيفرانو غير مفعّل"), QStringLiteral("Tivrano is disabled"));
     case Failed:
-        return m_workshop.tr(QStringLiteral("تعذر تحميل الأسعار"), QStringLiteral("Could not load prices"));
+        return tr(QStringLiteral("تعذر تحميل الأسعار"), QStringLiteral("Could not load prices"));
     case Empty:
-        return m_workshop.tr(QStringLiteral("لا توجد أسعار حالياً"), QStringLiteral("No prices right now"));
+        return tr(QStringLiteral("لا توجد أسعار حالياً"), QStringLiteral("No prices right now"));
     default:
         return QString();
     }
@@ -129,14 +167,14 @@ QString TivranoBorsaPageState::infoMessage() const
 {
     switch (stateKind()) {
     case NotIraq:
-        return m_workshop.tr(QStringLiteral("يظهر قسم تيفرانو فقط عند اختيار العراق من إعدادات التطبيق."),
+        return tr(QStringLiteral("يظهر قسم تيفرانو فقط عند اختيار العراق من إعدادات التطبيق."),
                              QStringLiteral("Tivrano appears only when Iraq is selected in app settings."),
                              QStringLiteral("بەشی تيفرانو تەنها کاتێک دەردەکەوێت کە عێراق لە ڕێکخستنەکانی ئەپ هەڵبژێردرابێت."));
     case Disabled:
-        return m_workshop.tr(QStringLiteral("تم إخفاء هذا القسم من لوحة الإدارة."),
+        return tr(QStringLiteral("تم إخفاء هذا القسم من لوحة الإدارة."),
                              QStringLiteral("This section has been hidden from the admin panel."));
     case Failed:
-        return m_workshop.tivranoQuotesError().trimmed();
+        return m_rates->tivranoQuotesError().trimmed();
     default:
         return QString();
     }
@@ -144,7 +182,7 @@ QString TivranoBorsaPageState::infoMessage() const
 
 bool TivranoBorsaPageState::canOpenCalculator() const
 {
-    return m_workshop.canShowTivranoSection();
+    return m_rates && m_rates->workshop().canShowTivranoSection();
 }
 
 QVariantMap TivranoBorsaPageState::deltaChip(double current, double previous) const
@@ -155,32 +193,35 @@ QVariantMap TivranoBorsaPageState::deltaChip(double current, double previous) co
     const bool rising = change > 0;
     return {{QStringLiteral("shown"), true},
             {QStringLiteral("rising"), rising},
-            {QStringLiteral("text"), (rising ? u'+' : u'-') + m_rates.formatTivranoPrice(std::abs(change))}};
+            {QStringLiteral("text"), (rising ? u'+' : u'-') + price(std::abs(change))}};
 }
 
 QString TivranoBorsaPageState::spreadText(double sell, double buy) const
 {
     if (!(sell > 0) || !(buy > 0) || std::abs(sell - buy) <= 0.001)
         return QString();
-    return m_workshop.tr(QStringLiteral("الفارق: "), QStringLiteral("Spread: ")) +
-           m_rates.formatTivranoPrice(std::abs(sell - buy));
+    return tr(QStringLiteral("الفارق: "), QStringLiteral("Spread: ")) +
+           price(std::abs(sell - buy));
 }
 
 QVariantList TivranoBorsaPageState::cards() const
 {
-    const bool arabic = m_workshop.isArabicLanguage();
     QVariantList list;
+    if (!m_rates)
+        return list;
+    const WorkshopController& workshop = m_rates->workshop();
+    const bool arabic = workshop.isArabicLanguage();
     for (const TivranoBorsaQuote& quote : quotes()) {
         const qint64 date = quote.newestDateMs();
         list.append(QVariantMap{
             {QStringLiteral("name"), quote.localizedName(arabic)},
             {QStringLiteral("dateText"),
-             date < 1 ? QStringLiteral("-") : m_workshop.formatDateTimeWithClockFromMillis(date)},
+             date < 1 ? QStringLiteral("-") : workshop.formatDateTimeWithClockFromMillis(date)},
             {QStringLiteral("isClosed"), quote.isClosed},
-            {QStringLiteral("statusText"), quote.isClosed ? m_workshop.tr(QStringLiteral("مغلق"), QStringLiteral("Closed"))
-                                                          : m_workshop.tr(QStringLiteral("مفتوح"), QStringLiteral("Open"))},
-            {QStringLiteral("sellText"), m_rates.formatTivranoPrice(quote.lastSell)},
-            {QStringLiteral("buyText"), m_rates.formatTivranoPrice(quote.lastBuy)},
+            {QStringLiteral("statusText"), quote.isClosed ? tr(QStringLiteral("مغلق"), QStringLiteral("Closed"))
+                                                          : tr(QStringLiteral("مفتوح"), QStringLiteral("Open"))},
+            {QStringLiteral("sellText"), price(quote.lastSell)},
+            {QStringLiteral("buyText"), price(quote.lastBuy)},
             {QStringLiteral("sellDelta"), deltaChip(quote.lastSell, quote.previousSell)},
             {QStringLiteral("buyDelta"), deltaChip(quote.lastBuy, quote.previousBuy)},
             {QStringLiteral("spreadText"), spreadText(quote.lastSell, quote.lastBuy)},

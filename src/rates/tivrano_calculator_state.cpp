@@ -1,17 +1,58 @@
 #include "rates/tivrano_calculator_state.h"
 
 #include "core/money_format.h"
+#include "core/money_input_formatter.h"
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
 
 #include <cmath>
 
-TivranoCalculatorState::TivranoCalculatorState(WorkshopController& workshop, double sellRate, double buyRate,
-                                               QObject* parent)
-    : QObject(parent), m_workshop(workshop), m_sellRate(sellRate), m_buyRate(buyRate)
+TivranoCalculatorState::TivranoCalculatorState(QObject* parent) : QObject(parent) {}
+
+TivranoCalculatorState::TivranoCalculatorState(RatesOperations& rates, double sellRate, double buyRate, QObject* parent)
+    : QObject(parent), m_rates(&rates)
 {
+    start(sellRate, buyRate);
+}
+
+void TivranoCalculatorState::setOperations(RatesOperations* operations)
+{
+    if (operations == m_rates)
+        return;
+    m_rates = operations;
+    Q_EMIT changed();
+}
+
+void TivranoCalculatorState::start(double sellRate, double buyRate)
+{
+    m_sellRate = sellRate;
+    m_buyRate = buyRate;
+    m_rateMode = Sell;
+    m_inputSide = Usd;
+    m_usd = QStringLiteral("100");
+    m_iqd.clear();
     m_rate = formatInputNumber(marketRate(Sell));
     recalculate();
+    Q_EMIT changed();
+}
+
+QString TivranoCalculatorState::tr(const QString& ar, const QString& en, const QString& ckb) const
+{
+    return m_rates ? m_rates->workshop().tr(ar, en, ckb) : en;
+}
+
+QVariantList TivranoCalculatorState::rateChips() const
+{
+    const QString labels[] = {tr(QStringLiteral("بيع"), QStringLiteral("Sell")), tr(QStringLiteral("شراء"), QStringLiteral("Buy")),
+                              tr(QStringLiteral("متوسط"), QStringLiteral("Average")),
+                              tr(QStringLiteral("يدوي"), QStringLiteral("Manual"))};
+    QVariantList chips;
+    for (int mode = Sell; mode <= Manual; ++mode) {
+        chips.append(QVariantMap{{QStringLiteral("mode"), mode},
+                                 {QStringLiteral("label"), labels[mode]},
+                                 {QStringLiteral("selected"), mode == m_rateMode}});
+    }
+    return chips;
 }
 
 double TivranoCalculatorState::marketRateFor(double sellRate, double buyRate, RateMode mode, double manualRate)
@@ -76,11 +117,11 @@ QString TivranoCalculatorState::resultText() const
     if (effectiveRate() > 0 && (usd > 0 || iqd > 0)) {
         const QString usdText = formatInputNumber(usd, 2);
         const QString iqdText = formatInputNumber(iqd, 0);
-        return m_workshop.tr(usdText + QStringLiteral(" دولار = ") + iqdText + QStringLiteral(" د.ع"),
+        return tr(usdText + QStringLiteral(" دولار = ") + iqdText + QStringLiteral(" د.ع"),
                              usdText + QStringLiteral(" USD = ") + iqdText + QStringLiteral(" IQD"),
                              usdText + QStringLiteral(" دۆلار = ") + iqdText + QStringLiteral(" د.ع"));
     }
-    return m_workshop.tr(QStringLiteral("أدخل المبلغ أو السعر اليدوي لبدء الحساب."),
+    return tr(QStringLiteral("أدخل المبلغ أو السعر اليدوي لبدء الحساب."),
                          QStringLiteral("Enter an amount or manual rate to start."));
 }
 
@@ -110,9 +151,10 @@ void TivranoCalculatorState::selectRateMode(int mode)
     Q_EMIT changed();
 }
 
+// What the user types goes through the money input formatter first, as in every money field.
 void TivranoCalculatorState::editUsd(const QString& text)
 {
-    m_usd = text;
+    m_usd = MoneyInputFormatter::format(text);
     m_inputSide = Usd;
     recalculate();
     Q_EMIT changed();
@@ -120,7 +162,7 @@ void TivranoCalculatorState::editUsd(const QString& text)
 
 void TivranoCalculatorState::editIqd(const QString& text)
 {
-    m_iqd = text;
+    m_iqd = MoneyInputFormatter::format(text);
     m_inputSide = Iqd;
     recalculate();
     Q_EMIT changed();
@@ -128,7 +170,7 @@ void TivranoCalculatorState::editIqd(const QString& text)
 
 void TivranoCalculatorState::editRate(const QString& text)
 {
-    m_rate = text;
+    m_rate = MoneyInputFormatter::format(text);
     m_rateMode = Manual;
     recalculate();
     Q_EMIT changed();

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "rates/rates_operations.h"
 
 class WorkshopController;
 
@@ -14,6 +19,9 @@ class WorkshopController;
 class TivranoCalculatorState : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    // Only for the texts (the interface language).
+    Q_PROPERTY(RatesOperations* operations READ operations WRITE setOperations NOTIFY changed)
     Q_PROPERTY(int rateMode READ rateMode NOTIFY changed)
     Q_PROPERTY(int inputSide READ inputSide NOTIFY changed)
     Q_PROPERTY(QString usdText READ usdText NOTIFY changed)
@@ -21,13 +29,24 @@ class TivranoCalculatorState : public QObject
     Q_PROPERTY(QString rateText READ rateText NOTIFY changed)
     Q_PROPERTY(bool hasRate READ hasRate NOTIFY changed)
     Q_PROPERTY(QString resultText READ resultText NOTIFY changed)
+    // The four chips in order: {mode, label, selected}.
+    Q_PROPERTY(QVariantList rateChips READ rateChips NOTIFY changed)
 public:
     enum RateMode { Sell, Buy, Average, Manual };
     Q_ENUM(RateMode)
     enum InputSide { Usd, Iqd };
     Q_ENUM(InputSide)
 
-    TivranoCalculatorState(WorkshopController& workshop, double sellRate, double buyRate, QObject* parent = nullptr);
+    explicit TivranoCalculatorState(QObject* parent = nullptr);
+    TivranoCalculatorState(RatesOperations& rates, double sellRate, double buyRate, QObject* parent = nullptr);
+
+    RatesOperations* operations() const { return m_rates; }
+    void setOperations(RatesOperations* operations);
+    // A fresh calculator over these market rates: 100 dollars at the sell rate.
+    Q_INVOKABLE void start(double sellRate, double buyRate);
+    // The two amount fields stand side by side from 700 of width.
+    Q_INVOKABLE static bool fieldsSideBySide(double width) { return width >= 700; }
+    QVariantList rateChips() const;
 
     int rateMode() const { return m_rateMode; }
     int inputSide() const { return m_inputSide; }
@@ -64,9 +83,11 @@ private:
     void recalculate();
     double marketRate(RateMode mode) const;
 
-    WorkshopController& m_workshop;
-    double m_sellRate;
-    double m_buyRate;
+    QString tr(const QString& ar, const QString& en, const QString& ckb = QString()) const;
+
+    QPointer<RatesOperations> m_rates;
+    double m_sellRate = 0;
+    double m_buyRate = 0;
     RateMode m_rateMode = Sell;
     InputSide m_inputSide = Usd;
     QString m_usd = QStringLiteral("100");

@@ -2,6 +2,8 @@
 
 #include "cloud/backend/backend_address.h"
 #include "cloud/backend/backend_exchange.h"
+#include "core/app_info.h"
+#include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 
@@ -28,9 +30,23 @@ RoadmapOperations::~RoadmapOperations()
     *m_alive = false;
 }
 
+void RoadmapOperations::setQmlInstance(RoadmapOperations* operations)
+{
+    QmlSingletonSlot<RoadmapOperations>::install(operations);
+}
+
+RoadmapOperations* RoadmapOperations::qmlInstance()
+{
+    return QmlSingletonSlot<RoadmapOperations>::installed();
+}
+
+RoadmapOperations* RoadmapOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<RoadmapOperations>::forEngine("RoadmapOps");
+}
+
 void RoadmapOperations::install()
 {
-    m_workshop.setRoadmapContent(m_content.toVariantMap());
     m_workshop.hooks().loadRoadmapContent = [this] {
         [](RoadmapOperations* self) -> QCoro::Task<void> { co_await self->loadRoadmapContent(); }(this);
     };
@@ -148,8 +164,72 @@ QCoro::Task<RoadmapOperations::Answer> RoadmapOperations::fetchRoadmapContentFro
 void RoadmapOperations::show(const RoadmapContent& content)
 {
     m_content = content;
-    m_workshop.setRoadmapContent(content.toVariantMap());
-    m_workshop.setRoadmapLoadedFromServer(true);
+    m_contentMap = content.toVariantMap();
+    m_loadedFromServer = true;
+    Q_EMIT roadmapContentChanged();
+}
+
+QVariantMap RoadmapOperations::sheetFor(const RoadmapContent& content, const QString& versionName) const
+{
+    const bool arabic = m_workshop.isArabicLanguage();
+    const QStringList latest = content.latestFeatures(arabic);
+    const qint64 count = content.completedBase + latest.size();
+    QVariantList groups;
+    int number = 0;
+    for (const RoadmapGroup& group : content.activeGroups()) {
+        groups.append(QVariantMap{{QStringLiteral("number"), ++number},
+                                  {QStringLiteral("title"), group.title(arabic)},
+                                  {QStringLiteral("items"), group.items(arabic)}});
+    }
+    const QString version = versionName.trimmed().isEmpty() ? QStringLiteral("-") : versionName.trimmed();
+    return {
+        {QStringLiteral("tagline"), m_workshop.tr(content.taglineAr, content.taglineEn)},
+        {QStringLiteral("versionText"), u'v' + version},
+        {QStringLiteral("latest"), latest},
+        {QStringLiteral("countText"), m_workshop.tr(QStringLiteral("تم إنجاز %1 ميزة حتى الآن"),
+                                                    QStringLiteral("%1 features completed so far"))
+                                          .arg(count)},
+        {QStringLiteral("groups"), groups},
+    };
+}
+
+QCoro::Task<bool> RoadmapOperations::openRoadmapSheet()
+{
+    if (m_sheetOpen)
+        co_return false;
+    m_sheetOpen = true;
+    const QString version = AppInfo::version();
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::optional<RoadmapContent> content = co_await loadRoadmapContent(true, true);
+    if (!*alive)
+        co_return false;
+    if (!content) {
+        m_sheetOpen = false;
+        co_return false;
+    }
+    m_sheet = sheetFor(*content, version);
+    Q_EMIT sheetChanged();
+    // The sheet opens from the event loop, once this read's chain of waits has unwound.
+    QMetaObject::invokeMethod(this, &RoadmapOperations::sheetRequested, Qt::QueuedConnection);
+    co_return true;
+}
+
+void RoadmapOperations::presentSheet(const RoadmapContent& content)
+{
+    m_sheetOpen = true;
+    m_sheet = sheetFor(content, AppInfo::version());
+    Q_EMIT sheetChanged();
+    Q_EMIT sheetRequested();
+}
+
+void RoadmapOperations::startOpeningRoadmapSheet()
+{
+    [](RoadmapOperations* self) -> QCoro::Task<void> { co_await self->openRoadmapSheet(); }(this);
+}
+
+void RoadmapOperations::roadmapSheetClosed()
+{
+    m_sheetOpen = false;
 }
 
 QCoro::Task<std::optional<RoadmapContent>> RoadmapOperations::loadRoadmapContent(bool forceRefresh,

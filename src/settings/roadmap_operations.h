@@ -6,20 +6,33 @@
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QObject>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
 
+class QJSEngine;
+class QQmlEngine;
 class WorkshopController;
 
 // The vendor's roadmap: the built-in one until a read succeeds, the GET of the backend's
 // roadmap service, its 60-second reuse with one read shared by callers that do not force, a
-// forced read taking over, and the last good roadmap for an unforced read that fails. The
-// controller's `roadmapContent` (a map, see RoadmapContent::toVariantMap) is what the shell
-// shows; the typed roadmap and the cache live here.
+// forced read taking over, and the last good roadmap for an unforced read that fails; and the
+// roadmap sheet, one at a time, always over a roadmap read just now.
 class RoadmapOperations : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(RoadmapOps)
+    QML_SINGLETON
+    // The roadmap the pane shows (see RoadmapContent::toVariantMap): the built-in one until a
+    // read succeeds, then the last roadmap read.
+    Q_PROPERTY(QVariant roadmapContent READ roadmapContent NOTIFY roadmapContentChanged)
+    Q_PROPERTY(bool roadmapLoadedFromServer READ roadmapLoadedFromServer NOTIFY roadmapContentChanged)
+    // What the open sheet shows, fixed when it opened: tagline, versionText, latest (texts),
+    // countText, groups ({number, title, items}).
+    Q_PROPERTY(QVariantMap sheet READ sheet NOTIFY sheetChanged)
 public:
     static constexpr qint64 kReuseMs = 60000;
     static constexpr int kTimeoutMs = 5000;
@@ -28,7 +41,11 @@ public:
     explicit RoadmapOperations(WorkshopController& workshop, QObject* parent = nullptr);
     ~RoadmapOperations() override;
 
-    // Shows the built-in roadmap and puts the start-up load into the controller's hooks.
+    static void setQmlInstance(RoadmapOperations* operations);
+    static RoadmapOperations* qmlInstance();
+    static RoadmapOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // Puts the start-up load into the controller's hooks.
     void install();
 
     // The roadmap loaded and shown, or none (with the offline message when asked).
@@ -50,14 +67,41 @@ public:
     QString buildRoadmapApiUrl() const;
 
     const RoadmapContent& content() const { return m_content; }
+    QVariant roadmapContent() const { return m_contentMap; }
+    bool roadmapLoadedFromServer() const { return m_loadedFromServer; }
+    // Puts a roadmap on screen as a read would (the screenshot tool's pictures).
+    void show(const RoadmapContent& content);
+
+    // The roadmap sheet: nothing while one is being prepared or open; else a forced load with
+    // the notice, and the sheet only over the roadmap it brought. True when the sheet was
+    // asked for; the host reports its closing with roadmapSheetClosed().
+    QCoro::Task<bool> openRoadmapSheet();
+    // Asks the host for the sheet over this roadmap (the opening's last step; the screenshot
+    // tool's pictures call it directly).
+    void presentSheet(const RoadmapContent& content);
+    Q_INVOKABLE void startOpeningRoadmapSheet();
+    Q_INVOKABLE void roadmapSheetClosed();
+    bool isRoadmapSheetOpen() const { return m_sheetOpen; }
+    QVariantMap sheet() const { return m_sheet; }
+    // The sheet's texts for a roadmap in the current language and the version name given.
+    QVariantMap sheetFor(const RoadmapContent& content, const QString& versionName) const;
+
+Q_SIGNALS:
+    void roadmapContentChanged();
+    void sheetChanged();
+    // The shell's host opens the sheet over `sheet`.
+    void sheetRequested();
 
 private:
     using Read = SharedRead<std::optional<RoadmapContent>>;
     QCoro::Task<void> runRead(std::shared_ptr<Read> read);
-    void show(const RoadmapContent& content);
 
     WorkshopController& m_workshop;
     RoadmapContent m_content = RoadmapContent::builtIn();
+    QVariant m_contentMap = m_content.toVariantMap();
+    bool m_loadedFromServer = false;
+    bool m_sheetOpen = false;
+    QVariantMap m_sheet;
     std::optional<RoadmapContent> m_cached;
     qint64 m_fetchedAtMs = 0;
     quint64 m_cacheSerial = 0;    // the read that set the cache

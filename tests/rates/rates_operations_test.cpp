@@ -150,12 +150,11 @@ TEST_F(RatesLoad, KeepsActiveMarketsWithAPriceInIndexOrder)
 {
     load();
     EXPECT_EQ(ids(), (QStringList{"baghdad", "erbil", "basra", "sulaymaniyah", "mosul", "najaf"}));
-    EXPECT_EQ(workshop().tivranoQuotes().size(), 6);
-    EXPECT_EQ(workshop().tivranoQuotes().at(5).toMap().value("lastBuy").toDouble(), 1470.0);
-    EXPECT_EQ(workshop().plain().tivranoQuotesFetchedAtMs, clock.nowMs());
-    EXPECT_EQ(workshop().tivranoQuotesUpdatedAtMs(), clock.nowMs());
-    EXPECT_FALSE(workshop().isLoadingTivranoQuotes());
-    EXPECT_TRUE(workshop().tivranoQuotesError().isEmpty());
+    EXPECT_EQ(ops->tivranoQuotes().size(), 6);
+    EXPECT_EQ(ops->tivranoQuotes().at(5).toMap().value("lastBuy").toDouble(), 1470.0);
+    EXPECT_EQ(ops->tivranoQuotesFetchedAtMs(), clock.nowMs());
+    EXPECT_FALSE(ops->isLoadingTivranoQuotes());
+    EXPECT_TRUE(ops->tivranoQuotesError().isEmpty());
 
     ordered_json mixed = ordered_json::array({market("b", "ب", "B", 2, 0, 1470), 5, "text",
                                               market("a", "أ", "A", 1, 1480, 0), market("zero", "ص", "Z", 0, 0, 0)});
@@ -187,14 +186,14 @@ TEST_F(RatesLoad, ConcurrentLoadsShareOneRequestAndAForcedOneSendsItsOwn)
 {
     QCoro::Task<void> first = ops->loadTivranoBorsaQuotes();
     QCoro::Task<void> second = ops->loadTivranoBorsaQuotes();
-    EXPECT_TRUE(workshop().isLoadingTivranoQuotes());
+    EXPECT_TRUE(ops->isLoadingTivranoQuotes());
     QCoro::Task<void> forced = ops->loadTivranoBorsaQuotes(true);
     QCoro::waitFor(std::move(first));
     QCoro::waitFor(std::move(second));
     QCoro::waitFor(std::move(forced));
     EXPECT_EQ(quoteRequests().size(), 2);
     EXPECT_EQ(ops->quotes().size(), 6u);
-    EXPECT_FALSE(workshop().isLoadingTivranoQuotes());
+    EXPECT_FALSE(ops->isLoadingTivranoQuotes());
 }
 
 TEST_F(RatesLoad, ClosedGateSendsNothingClearsTheFlagsAndKeepsTheList)
@@ -209,12 +208,12 @@ TEST_F(RatesLoad, ClosedGateSendsNothingClearsTheFlagsAndKeepsTheList)
             workshop().saveSetting(Setting::countryCode, QStringLiteral(" iq "));
             workshop().saveSetting(Setting::tivranoSectionEnabledRemote, false);
         }
-        workshop().setIsLoadingTivranoQuotes(true);
-        workshop().setTivranoQuotesError(QStringLiteral("old"));
+        ops->setIsLoadingTivranoQuotes(true);
+        ops->setTivranoQuotesError(QStringLiteral("old"));
         load(true, true);
-        EXPECT_FALSE(workshop().isLoadingTivranoQuotes());
-        EXPECT_TRUE(workshop().tivranoQuotesError().isEmpty());
-        EXPECT_EQ(workshop().tivranoQuotes().size(), 6);
+        EXPECT_FALSE(ops->isLoadingTivranoQuotes());
+        EXPECT_TRUE(ops->tivranoQuotesError().isEmpty());
+        EXPECT_EQ(ops->tivranoQuotes().size(), 6);
     }
     EXPECT_EQ(quoteRequests().size(), 1);
     // Lower case with blanks opens the gate like "IQ".
@@ -226,8 +225,8 @@ TEST_F(RatesLoad, ClosedGateSendsNothingClearsTheFlagsAndKeepsTheList)
 TEST_F(RatesLoad, FailuresKeepTheQuotesAndSetTheOfflineText)
 {
     load();
-    const QVariantList shown = workshop().tivranoQuotes();
-    const qint64 fetchedAt = workshop().plain().tivranoQuotesFetchedAtMs;
+    const QVariantList shown = ops->tivranoQuotes();
+    const qint64 fetchedAt = ops->tivranoQuotesFetchedAtMs();
     QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
     const ordered_json failures[] = {
         {{"text", "[]"}},
@@ -243,9 +242,9 @@ TEST_F(RatesLoad, FailuresKeepTheQuotesAndSetTheOfflineText)
         ASSERT_TRUE(serve(failure));
         clock.advance(1000);
         load(true, false);
-        EXPECT_EQ(workshop().tivranoQuotes(), shown);
-        EXPECT_EQ(workshop().tivranoQuotesError(), ops->tivranoOfflineMessage());
-        EXPECT_EQ(workshop().plain().tivranoQuotesFetchedAtMs, fetchedAt);
+        EXPECT_EQ(ops->tivranoQuotes(), shown);
+        EXPECT_EQ(ops->tivranoQuotesError(), ops->tivranoOfflineMessage());
+        EXPECT_EQ(ops->tivranoQuotesFetchedAtMs(), fetchedAt);
     }
     EXPECT_EQ(snacks.size(), 0);
     ASSERT_TRUE(serve({{"text", "[]"}}));
@@ -257,7 +256,7 @@ TEST_F(RatesLoad, FailuresKeepTheQuotesAndSetTheOfflineText)
     EXPECT_TRUE(snacks.at(0).at(2).toBool());
     // The next good answer clears the text.
     load(true);
-    EXPECT_TRUE(workshop().tivranoQuotesError().isEmpty());
+    EXPECT_TRUE(ops->tivranoQuotesError().isEmpty());
 }
 
 TEST_F(RatesLoad, AnOlderAnswerNeverOverwritesANewerOne)
@@ -272,11 +271,11 @@ TEST_F(RatesLoad, AnOlderAnswerNeverOverwritesANewerOne)
     ASSERT_EQ(quoteRequests().size(), 1);
     QCoro::waitFor(ops->loadTivranoBorsaQuotes(true));
     EXPECT_EQ(ids(), QStringList{"new"});
-    EXPECT_TRUE(workshop().isLoadingTivranoQuotes());  // the slow one is still out
+    EXPECT_TRUE(ops->isLoadingTivranoQuotes());  // the slow one is still out
     QCoro::waitFor(std::move(slow));
     QCoro::waitFor(std::move(sharing));
     EXPECT_EQ(ids(), QStringList{"new"});
-    EXPECT_FALSE(workshop().isLoadingTivranoQuotes());
+    EXPECT_FALSE(ops->isLoadingTivranoQuotes());
     EXPECT_EQ(quoteRequests().size(), 2);
 }
 

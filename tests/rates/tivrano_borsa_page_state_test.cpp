@@ -29,7 +29,7 @@ protected:
         rates = std::make_unique<RatesOperations>(workshop(), [this] {
             return QUrl(standin->origin() + QStringLiteral("/clientarea/api_borsa.php"));
         });
-        page = std::make_unique<Page>(workshop(), *rates);
+        page = std::make_unique<Page>(*rates);
     }
     void TearDown() override
     {
@@ -77,10 +77,10 @@ TEST_F(TivranoPage, StatesWithoutQuotes)
     EXPECT_EQ(page->averageSellText(), u"-");
     EXPECT_EQ(page->openMarketsText(), u"0/0");
     EXPECT_EQ(page->headerSubtitle(), u"Iraq borsa prices • Updated Unavailable");
-    workshop().setIsLoadingTivranoQuotes(true);
+    rates->setIsLoadingTivranoQuotes(true);
     EXPECT_EQ(page->stateKind(), Page::Loading);
-    workshop().setIsLoadingTivranoQuotes(false);
-    workshop().setTivranoQuotesError(rates->tivranoOfflineMessage());
+    rates->setIsLoadingTivranoQuotes(false);
+    rates->setTivranoQuotesError(rates->tivranoOfflineMessage());
     EXPECT_EQ(page->stateKind(), Page::Failed);
     EXPECT_EQ(page->infoMessage(), rates->tivranoOfflineMessage());
     workshop().saveSetting(Setting::tivranoSectionEnabledRemote, false);

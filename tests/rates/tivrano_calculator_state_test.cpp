@@ -1,5 +1,6 @@
 // The dollar and dinar calculator as one table: market rates, a sequence of user steps, and
 // the fields, mode and result line it must leave.
+#include "rates/rates_operations.h"
 #include "rates/tivrano_calculator_state.h"
 #include "support/named_case.h"
 #include "support/workshop_fixture.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -24,7 +26,25 @@ struct CalculatorCase : NamedCase
     const char* result;  // English
 };
 
-class TivranoCalculator : public WorkshopFixture, public ::testing::WithParamInterface<CalculatorCase>
+// The calculator reads its texts through the quotes' operations.
+class CalculatorFixture : public WorkshopFixture
+{
+protected:
+    void TearDown() override
+    {
+        operations.reset();
+        WorkshopFixture::TearDown();
+    }
+    RatesOperations& rates()
+    {
+        if (!operations)
+            operations = std::make_unique<RatesOperations>(workshop());
+        return *operations;
+    }
+    std::unique_ptr<RatesOperations> operations;
+};
+
+class TivranoCalculator : public CalculatorFixture, public ::testing::WithParamInterface<CalculatorCase>
 {
 };
 
@@ -32,7 +52,7 @@ TEST_P(TivranoCalculator, FollowsTheUsersSteps)
 {
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
     const CalculatorCase& row = GetParam();
-    Calc calc(workshop(), row.sell, row.buy);
+    Calc calc(rates(), row.sell, row.buy);
     if (row.steps)
         row.steps(calc);
     EXPECT_EQ(calc.rateText(), QString::fromUtf8(row.rate));
@@ -130,14 +150,14 @@ TEST(TivranoCalculatorNumbers, FieldTextsAreEnUsWithAtMostTheGivenDecimals)
     EXPECT_EQ(Calc::formatInputNumber(INFINITY), u"");
 }
 
-class TivranoCalculatorText : public WorkshopFixture
+class TivranoCalculatorText : public CalculatorFixture
 {
 };
 
 TEST_F(TivranoCalculatorText, ResultLineInArabicAndKurdish)
 {
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
-    Calc calc(workshop(), 1480, 1470);
+    Calc calc(rates(), 1480, 1470);
     EXPECT_EQ(calc.resultText(), u"100 دولار = 148,000 د.ع");
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("ckb"));
     EXPECT_EQ(calc.resultText(), u"100 دۆلار = 148,000 د.ع");

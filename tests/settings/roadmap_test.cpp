@@ -2,6 +2,7 @@
 // roadmap service with the manual clock (reuse, sharing, forced takeover, the cached fallback,
 // the newest answer winning).
 #include "core/remote_values.h"
+#include "core/app_info.h"
 #include "settings/roadmap_operations.h"
 #include "support/named_case.h"
 #include "support/required_part.h"
@@ -11,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -199,7 +201,7 @@ protected:
     {
         return {{"ok", true}, {"roadmap", {{"tagline_en", tagline}, {"completed_base", 3}}}};
     }
-    QString shownTagline() const { return workshop().roadmapContent().toMap().value("taglineEn").toString(); }
+    QString shownTagline() const { return ops->roadmapContent().toMap().value("taglineEn").toString(); }
     const WorkshopController& workshop() const { return const_cast<RoadmapLoad*>(this)->WorkshopFixture::workshop(); }
     using WorkshopFixture::workshop;
 
@@ -209,14 +211,14 @@ protected:
 
 TEST_F(RoadmapLoad, ShowsTheBuiltInRoadmapUntilAReadSucceeds)
 {
-    EXPECT_EQ(workshop().roadmapContent().toMap(), RoadmapContent::builtIn().toVariantMap());
+    EXPECT_EQ(ops->roadmapContent().toMap(), RoadmapContent::builtIn().toVariantMap());
     const std::optional<RoadmapContent> loaded = load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->taglineEn, u"We keep making your workshop faster.");
     // The top-level time stands in for the roadmap's own.
     EXPECT_EQ(loaded->updatedAtMs, 1773484200000);
-    EXPECT_EQ(workshop().roadmapContent().toMap(), loaded->toVariantMap());
-    EXPECT_TRUE(workshop().roadmapLoadedFromServer());
+    EXPECT_EQ(ops->roadmapContent().toMap(), loaded->toVariantMap());
+    EXPECT_TRUE(ops->roadmapLoadedFromServer());
     const QList<StandinBackend::LoggedRequest> requests = standin->requests(QStringLiteral("roadmap"));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.at(0).method, u"GET");
@@ -283,7 +285,7 @@ TEST_F(RoadmapLoad, FailuresLeaveTheRoadmapOnScreen)
         SCOPED_TRACE(failure.dump());
         ASSERT_TRUE(serve(failure));
         EXPECT_FALSE(load(true));
-        EXPECT_EQ(workshop().roadmapContent().toMap(), RoadmapContent::builtIn().toVariantMap());
+        EXPECT_EQ(ops->roadmapContent().toMap(), RoadmapContent::builtIn().toVariantMap());
     }
     // Any status up to 399 with a roadmap is an answer.
     ASSERT_TRUE(serve({{"status", 203}, {"body", roadmapBody("Partial")}}));
@@ -313,10 +315,88 @@ TEST_F(RoadmapLoad, AnOlderReadNeverReplacesANewerRoadmap)
 TEST_F(RoadmapLoad, TheStartUpHookLoadsWithoutWaiting)
 {
     ASSERT_TRUE(workshop().hooks().loadRoadmapContent);
-    QSignalSpy shown(&workshop(), &WorkshopController::roadmapContentChanged);
+    QSignalSpy shown(ops.get(), &RoadmapOperations::roadmapContentChanged);
     workshop().hooks().loadRoadmapContent();
     ASSERT_TRUE(shown.wait());
     EXPECT_EQ(shownTagline(), u"We keep making your workshop faster.");
+}
+
+TEST_F(RoadmapLoad, TwoQuickSheetActionsLoadOnceAndShowOneSheet)
+{
+    QSignalSpy asked(ops.get(), &RoadmapOperations::sheetRequested);
+    QCoro::Task<bool> first = ops->openRoadmapSheet();
+    QCoro::Task<bool> second = ops->openRoadmapSheet();
+    EXPECT_FALSE(waitForReply(std::move(second)));
+    EXPECT_TRUE(waitForReply(std::move(first)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(roadmapRequests(), 1);
+    // While it is open nothing more is loaded; once closed, the next action loads again.
+    EXPECT_FALSE(waitForReply(ops->openRoadmapSheet()));
+    EXPECT_EQ(roadmapRequests(), 1);
+    ops->roadmapSheetClosed();
+    EXPECT_TRUE(waitForReply(ops->openRoadmapSheet()));
+    EXPECT_EQ(roadmapRequests(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 2);
+}
+
+TEST_F(RoadmapLoad, TheSheetShowsTheRoadmapJustRead)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    // Five Arabic lines and no English ones: the English sheet shows the Arabic lines.
+    ASSERT_TRUE(serve({{"body",
+                        {{"roadmap",
+                          {{"tagline_ar", "عربي"},
+                           {"completed_base", 30},
+                           {"latest_features_ar", {"1", "2", "3", "4", "5"}},
+                           {"groups",
+                            {{{"title_en", "Third"}, {"items_en", {"c"}}, {"sort_order", 30}},
+                             {{"title_en", "First"}, {"items_en", {"a"}}, {"sort_order", 10}},
+                             {{"title_ar", "ثاني"}, {"items_ar", {"b"}}, {"sort_order", 20}}}}}}}}}));
+    ASSERT_TRUE(waitForReply(ops->openRoadmapSheet()));
+    const QVariantMap sheet = ops->sheet();
+    EXPECT_EQ(sheet.value("countText").toString(), u"35 features completed so far");
+    EXPECT_EQ(sheet.value("latest").toStringList().size(), 5);
+    // The English tagline is empty, and English shows it empty.
+    EXPECT_TRUE(sheet.value("tagline").toString().isEmpty());
+    EXPECT_EQ(sheet.value("versionText").toString(), u'v' + AppInfo::version());
+    const QVariantList groups = sheet.value("groups").toList();
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups.at(0).toMap().value("number").toInt(), 1);
+    EXPECT_EQ(groups.at(0).toMap().value("title").toString(), u"First");
+    EXPECT_EQ(groups.at(1).toMap().value("title").toString(), u"ثاني");
+    EXPECT_EQ(groups.at(2).toMap().value("number").toInt(), 3);
+}
+
+TEST_F(RoadmapLoad, SheetTextsForEmptyListsAndABlankVersion)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+    RoadmapContent content;
+    content.completedBase = 30;
+    const QVariantMap sheet = ops->sheetFor(content, QStringLiteral("   "));
+    EXPECT_EQ(sheet.value("versionText").toString(), u"v-");
+    EXPECT_EQ(sheet.value("countText").toString(), u"تم إنجاز 30 ميزة حتى الآن");
+    EXPECT_TRUE(sheet.value("groups").toList().isEmpty());
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ckb"));
+    EXPECT_EQ(ops->sheetFor(content, QStringLiteral("1.2.0")).value("countText").toString(), u"تا ئێستا 30 تایبەتمەندی تەواو کراون");
+}
+
+TEST_F(RoadmapLoad, AnOfflineSheetActionShowsTheNoticeAndNoSheet)
+{
+    QSignalSpy asked(ops.get(), &RoadmapOperations::sheetRequested);
+    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    ASSERT_TRUE(serve({{"status", 500}, {"text", "down"}}));
+    EXPECT_FALSE(waitForReply(ops->openRoadmapSheet()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 0);
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_EQ(snacks.at(0).at(1).toString(), ops->roadmapOfflineMessage());
+    EXPECT_FALSE(ops->isRoadmapSheetOpen());
+    // Back online, the next action shows the sheet.
+    EXPECT_TRUE(waitForReply(ops->openRoadmapSheet()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
 #include "promotions/promotion_operations.h"
+#include "rates/rates_operations.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -20,6 +21,7 @@
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/technician_operations.h"
 #include "settings/settings_operations.h"
+#include "settings/roadmap_operations.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "tickets/ticket_operations.h"
@@ -112,6 +114,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::handler(QStringLiteral("addTechnician")),
         ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
         ShellKey::entry(QStringLiteral("discounts")),
+        ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
+        ShellKey::handler(QStringLiteral("openTivranoBorsa")), ShellKey::section(QStringLiteral("roadmapSheetHost")),
+        ShellKey::handler(QStringLiteral("openRoadmapSheet")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -170,9 +175,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 22);
+    EXPECT_EQ(singletons.size(), 24);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 22);
+    EXPECT_EQ(singletons.size(), 24);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -184,6 +189,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CloudOperations::qmlInstance());
     EXPECT_TRUE(WhatsappOperations::qmlInstance());
     EXPECT_TRUE(PromotionOperations::qmlInstance());
+    EXPECT_TRUE(RatesOperations::qmlInstance());
+    EXPECT_TRUE(RoadmapOperations::qmlInstance());
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

@@ -1,6 +1,7 @@
 #include "shell/desktop_shell_layout.h"
 
 #include "shell/shell_entries.h"
+#include "settings/roadmap_operations.h"
 #include "shell/shell_first_run.h"
 #include "support/workshop_fixture.h"
 #include "support/qml_loader.h"
@@ -14,6 +15,7 @@
 #include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -31,7 +33,17 @@ protected:
     {
         WorkshopFixture::SetUp();
         prepareShellFirstRun(workshop());
+        // The roadmap pane shows the roadmap these hold (the built-in one here).
+        roadmap = std::make_unique<RoadmapOperations>(workshop());
+        RoadmapOperations::setQmlInstance(roadmap.get());
     }
+    void TearDown() override
+    {
+        RoadmapOperations::setQmlInstance(nullptr);
+        roadmap.reset();
+        WorkshopFixture::TearDown();
+    }
+    std::unique_ptr<RoadmapOperations> roadmap;
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
         QObject* shell = loader.load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, width, height);

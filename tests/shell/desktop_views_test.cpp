@@ -1,4 +1,5 @@
 #include "support/workshop_fixture.h"
+#include "settings/roadmap_operations.h"
 #include "shell/desktop/home_dashboard_state.h"
 #include "support/qml_loader.h"
 #include "support/records.h"
@@ -8,6 +9,7 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -54,14 +56,20 @@ protected:
         startUp();
         WorkshopController::setQmlInstance(&workshop());
         state.setWorkshop(&workshop());
+        // The roadmap pane shows the roadmap these hold (the built-in one here).
+        roadmap = std::make_unique<RoadmapOperations>(workshop());
+        RoadmapOperations::setQmlInstance(roadmap.get());
         loader.engine().addImportPath(QStringLiteral("qrc:/"));
     }
     void TearDown() override
     {
+        RoadmapOperations::setQmlInstance(nullptr);
+        roadmap.reset();
         WorkshopController::setQmlInstance(nullptr);
         WorkshopFixture::TearDown();
     }
 
+    std::unique_ptr<RoadmapOperations> roadmap;
     HomeDashboardState state;
     QmlLoader loader;
 };

@@ -21,6 +21,7 @@ enum Action {
     OpenDevice,
     RefreshRoadmap,
     CopyTrackingLink,
+    OpenRoadmapSheet,
 };
 Q_ENUM_NS(Action)
 

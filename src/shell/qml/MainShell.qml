@@ -146,6 +146,10 @@ AppPage {
     // The technicians and categories pages and the technicians pane's dialogs (registered by
     // the settings' directories).
     Loader { objectName: "settingsDirectoriesHostLoader"; source: shell.sectionPage("settingsDirectoriesHost") }
+    // Pushes the quotes page for the shell's action (registered by the quotes).
+    Loader { objectName: "tivranoPageOpenerLoader"; source: shell.sectionPage("tivranoPageOpener") }
+    // The roadmap sheet for the shell's roadmap action (registered by the roadmap).
+    Loader { objectName: "roadmapSheetHostLoader"; source: shell.sectionPage("roadmapSheetHost") }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog

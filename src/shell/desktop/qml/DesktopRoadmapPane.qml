@@ -4,18 +4,22 @@ import QtQuick.Controls
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Settings
 
-// "Roadmap": what is new in this version and what is being worked on, from the
-// controller's roadmap content (filled by the settings-and-support side).
+// "Roadmap": what is new in this version and what is being worked on, from the roadmap the
+// settings-and-support side holds (its built-in one until a read succeeds). Its header
+// refreshes it and opens the roadmap sheet.
 DesktopUtilityFrame {
     id: root
     objectName: "roadmapPane"
     signal refreshRoadmapRequested()
+    signal roadmapSheetRequested()
     onRefreshRoadmapRequested: if (host) host.requestShellAction(ShellAction.RefreshRoadmap)
+    onRoadmapSheetRequested: if (host) host.requestShellAction(ShellAction.OpenRoadmapSheet)
 
     DesktopRoadmapState {
         id: roadmap
-        content: Workshop.roadmapContent
+        content: RoadmapOps.roadmapContent
         arabicLanguage: Workshop.isArabicLanguage
     }
 
@@ -25,6 +29,13 @@ DesktopUtilityFrame {
     subtitle: roadmap.tagline
     onRefreshRequested: root.refreshRoadmapRequested()
     actions: [
+        DesktopUtilityHeaderAction {
+            objectName: "roadmapSheetAction"
+            label: Tr.t("خارطة الطريق", "Roadmap")
+            iconName: "map"
+            color: Theme.sky
+            onClicked: root.roadmapSheetRequested()
+        },
         DesktopUtilityHeaderAction {
             objectName: "roadmapRefreshAction"
             label: Tr.t("تحديث", "Refresh")
