@@ -226,7 +226,8 @@ const RenderCase kRenders[] = {
     {{"AnEmptyLineBetweenTextStays"}, "a\n{gap}\nb", {{"gap", ""}}, "a\n\nb"},
     {{"EmptyLinesFoldIntoOne"}, "a\n\n{gap}\n\nb", {{"gap", " "}}, "a\n\nb"},
     {{"LineEndsTrimmedStartsKept"}, "\r\n  a  \r\nb\t\n", {}, "a\nb"},
-    {{"EarlierValuesAreReplacedAgain"}, "{a}", {{"a", "{b}"}, {"b", "x"}}, "x"},
+    // A value is inserted as it is: a customer named "{b}" keeps that name.
+    {{"InsertedValuesAreNotReadAgain"}, "{a}", {{"a", "{b}"}, {"b", "x"}}, "{b}"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, TemplateRendering, ::testing::ValuesIn(kRenders), CaseName());
 
