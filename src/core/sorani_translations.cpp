@@ -2432,6 +2432,11 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"المتبقي عليكم: %1", u"ماوە لەسەرتان: %1"},
     {u"لديك %1 معاملات عليها مبالغ متبقية.", u"%1 مامەڵەت هەیە کە بڕی ماوەیان لەسەرە."},
     {u"الوصولات: %1", u"پسوولەکان: %1"},
+    // The desktop technicians pane.
+    {u"أجهزة مستلمة", u"ئامێری وەرگیراو"},
+    {u"قيد العمل", u"لە کاردایە"},
+    {u"ربح مسلّم", u"قازانجی ڕادەستکراو"},
+    {u"استلم", u"وەریگرتووە"},
 };
 
 // Longest fixed text first (the pattern without "^", "$", its groups and escapes), counted
