@@ -2453,6 +2453,11 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"بورصة السليمانية", u"بۆرسەی سلێمانی"},
     {u"بورصة الموصل", u"بۆرسەی موسڵ"},
     {u"بورصة النجف", u"بۆرسەی نەجەف"},
+    // The desktop technicians pane.
+    {u"أجهزة مستلمة", u"ئامێری وەرگیراو"},
+    {u"قيد العمل", u"لە کاردایە"},
+    {u"ربح مسلّم", u"قازانجی ڕادەستکراو"},
+    {u"استلم", u"وەریگرتووە"},
 };
 
 // Longest fixed text first (the pattern without "^", "$", its groups and escapes), counted

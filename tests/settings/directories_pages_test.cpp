@@ -239,6 +239,145 @@ TEST_P(DirectoryPages, ScannerSectionRecordsAScanEndedByEnterOnce)
     EXPECT_EQ(workshop().desktopBarcodeScannerMode(), QStringLiteral("bluetooth_hid"));
 }
 
+// The shell's technicians pane body, mirrored as the shell has it.
+QByteArray paneBody()
+{
+    return QByteArray(R"(
+import QtQuick
+import Korvanta.AppUi
+import Korvanta.Settings.Directories
+Item {
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    DesktopTechniciansPaneBody { x: 20; y: 20; width: parent.width - 40 }
+}
+)");
+}
+
+class TechniciansPaneBody : public DirectoryPages
+{
+protected:
+    QStringList tileValues()
+    {
+        QStringList values;
+        for (QQuickItem* item : loader->findAll(QStringLiteral("summaryTileValue")))
+            values.append(item->property("text").toString());
+        return values;
+    }
+    QQuickItem* rowOf(const QString& name)
+    {
+        for (QQuickItem* row : loader->findAll(QStringLiteral("technicianRow"))) {
+            const auto* label = row->findChild<QQuickItem*>(QStringLiteral("rowTechnicianName"));
+            if (label && label->property("text").toString() == name)
+                return row;
+        }
+        return nullptr;
+    }
+    static QQuickItem* button(QQuickItem* row, const char* name)
+    {
+        return row ? row->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+    }
+    QColor tone(QQuickItem* item) { return item->property("tint").value<QColor>(); }
+};
+
+TEST_P(TechniciansPaneBody, ShowsZeroTilesAndTheEmptyTextWithoutTechnicians)
+{
+    QObject* body = loader->loadText(paneBody(), {}, 1200, 800);
+    ASSERT_TRUE(body) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    loader->settle();
+    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), workshop().formatMoney(0)}));
+    QQuickItem* empty = visible("techniciansPaneEmpty");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->property("message").toString(),
+              workshop().tr(QStringLiteral("لا يوجد فنيون محفوظون بعد"), QStringLiteral("No saved technicians yet")));
+    EXPECT_TRUE(loader->findAll(QStringLiteral("technicianRow")).isEmpty());
+    loader->expectNoWarnings();
+}
+
+TEST_P(TechniciansPaneBody, RowsListTechniciansAndEditAndDeleteByKeyboard)
+{
+    ASSERT_TRUE(ops().addTechnicianProfile(QStringLiteral("Karwan"), QString()));
+    // Rebin is known from his tickets only: one delivered at a loss, one being repaired.
+    for (const qint64 status : {qint64(DeviceStatus::Delivered), qint64(DeviceStatus::Repairing)}) {
+        DeviceModel d = records::ticket(QString::number(48213000 + status));
+        d.technicianName = QStringLiteral("Rebin");
+        d.technicianPhone = QStringLiteral(" 0750 111 ");
+        d.status = status;
+        d.paid = 25;
+        d.partCost = 50.0;
+        store().insertDevice(d);
+    }
+    workshop().loadData();
+    QObject* body = loader->loadText(paneBody(), {}, 1200, 800);
+    ASSERT_TRUE(body) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    loader->settle();
+
+    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"), workshop().formatMoney(-25)}));
+    ASSERT_EQ(loader->findAll(QStringLiteral("technicianRow")).size(), 2);
+    QQuickItem* rebin = rowOf(QStringLiteral("Rebin"));
+    QQuickItem* karwan = rowOf(QStringLiteral("Karwan"));
+    ASSERT_TRUE(rebin && karwan);
+    EXPECT_EQ(rebin->findChild<QQuickItem*>(QStringLiteral("rowTechnicianPhone"))->property("text").toString(), QStringLiteral("0750 111"));
+    EXPECT_EQ(karwan->findChild<QQuickItem*>(QStringLiteral("rowTechnicianPhone"))->property("text").toString(),
+              workshop().tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number")));
+    const QString received = workshop().tr(QStringLiteral("استلم"), QStringLiteral("Received"));
+    EXPECT_EQ(rebin->findChild<QQuickItem*>(QStringLiteral("rowReceivedChip"))->property("text").toString(), received + QStringLiteral(": 2"));
+    EXPECT_EQ(tone(rebin->findChild<QQuickItem*>(QStringLiteral("rowProfitChip"))).rgb() & 0xFFFFFF, 0xEF4444u);
+    EXPECT_EQ(tone(karwan->findChild<QQuickItem*>(QStringLiteral("rowProfitChip"))).rgb() & 0xFFFFFF, 0x16A34Au);
+
+    // Tab from Details reaches Edit; Enter opens the pane's dialog with the name focused.
+    button(karwan, "rowDetailsButton")->forceActiveFocus();
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(button(karwan, "rowEditButton")->hasActiveFocus());
+    key(Qt::Key_Return);
+    QQuickItem* name = visible("firstField");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->hasActiveFocus());
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Karwan"));
+    EXPECT_EQ(visible("secondField")->property("placeholderText").toString(),
+              workshop().tr(QStringLiteral("رقم الفني (اختياري)"), QStringLiteral("Technician phone (optional)")));
+    QTest::keyClick(loader->window(), Qt::Key_End);
+    type(QStringLiteral(" A"));
+    key(Qt::Key_Return);  // on to the phone
+    type(QStringLiteral("0750"));
+    key(Qt::Key_Return);  // saves
+    loader->settle();
+    EXPECT_EQ(directoryNames(), QStringList{QStringLiteral("Karwan A")});
+    karwan = rowOf(QStringLiteral("Karwan A"));
+    ASSERT_TRUE(karwan);
+    EXPECT_TRUE(button(karwan, "rowEditButton")->hasActiveFocus()) << "the focus is back on the row";
+
+    // Rebin's row: Delete, then Tab from Cancel to the red Delete, Enter.
+    button(rowOf(QStringLiteral("Rebin")), "rowDeleteButton")->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(visible("cancelDeleteButton"));
+    EXPECT_TRUE(visible("cancelDeleteButton")->hasActiveFocus());
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    loader->settle();
+    ASSERT_EQ(loader->findAll(QStringLiteral("technicianRow")).size(), 1);
+    EXPECT_FALSE(rowOf(QStringLiteral("Rebin")));
+    for (const DeviceModel& d : workshop().devices())
+        EXPECT_TRUE(d.technicianName.isEmpty());
+    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), workshop().formatMoney(0)}));
+    EXPECT_TRUE(button(rowOf(QStringLiteral("Karwan A")), "rowDeleteButton")->hasActiveFocus()) << "the nearest row left";
+
+    // The last one: Escape keeps him, the confirmed Delete empties the pane.
+    button(rowOf(QStringLiteral("Karwan A")), "rowDeleteButton")->forceActiveFocus();
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(directoryNames(), QStringList{QStringLiteral("Karwan A")});
+    button(rowOf(QStringLiteral("Karwan A")), "rowDeleteButton")->forceActiveFocus();
+    key(Qt::Key_Return);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    loader->settle();
+    EXPECT_TRUE(directoryNames().isEmpty());
+    EXPECT_TRUE(visible("techniciansPaneEmpty"));
+    loader->expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, DirectoryPages, ::testing::ValuesIn(kLooks), LookName());
+INSTANTIATE_TEST_SUITE_P(Looks, TechniciansPaneBody, ::testing::ValuesIn(kLooks), LookName());
 
 } // namespace

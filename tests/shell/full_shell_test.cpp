@@ -334,6 +334,27 @@ TEST_F(FullShell, BackToDevicesKeepsTheShortcutsAndDeleteDeletesTheTicket)
     loader->expectNoWarnings();
 }
 
+// The technicians pane's rows open their dialogs over the shell, where the pane's body is
+// loaded into the pane, and the edit is saved.
+TEST_F(FullShell, TechniciansPaneRowEditsThroughItsDialog)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    workshop().saveSetting(Setting::technicianDirectory,
+                           QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("Dana")}, {QStringLiteral("phone"), QString()}}});
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    go({-1, QStringLiteral("technicians")});
+    ASSERT_TRUE(find(QStringLiteral("desktopTechniciansPaneBody")));
+    click(find(QStringLiteral("rowEditButton")));
+    QQuickItem* name = find(QStringLiteral("firstField"));
+    ASSERT_TRUE(name && name->isVisible());
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Dana"));
+    name->setProperty("text", QStringLiteral("Dana K"));
+    click(find(QStringLiteral("confirmButton")));
+    EXPECT_EQ(AppDatabase::instance().getSettings().value(QStringLiteral("technicianDirectoryJson")),
+              QStringLiteral(R"([{"name":"Dana K","phone":""}])"));
+    loader->expectNoWarnings();
+}
+
 // The invitation to the official page, answered with its own "Later" button once the shell
 // is on screen: the answer is stored and the dialog is gone.
 TEST_F(FullShell, OfficialPagePromptLaterButtonStoresTheAnswer)

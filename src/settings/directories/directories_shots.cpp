@@ -1,5 +1,6 @@
 // The pictures of the technicians and categories management and of the barcode scanner
-// section: the pages full and empty, their dialogs, the pane's add dialog and the section.
+// section: the pages full and empty, their dialogs, the desktop pane full and empty with its
+// dialogs, and the section.
 #include "app/shots_support.h"
 
 #include "core/workshop_controller.h"
@@ -12,6 +13,13 @@ namespace {
 const char* const kTechniciansPage = "qrc:/Korvanta/Settings/Directories/TechniciansManagementPage.qml";
 const char* const kInventoryCategories = "qrc:/Korvanta/Settings/Directories/InventoryCategoriesManagementPage.qml";
 const char* const kRetailCategories = "qrc:/Korvanta/Settings/Directories/RetailCategoriesManagementPage.qml";
+const char* const kTechniciansPane =
+    "DesktopTechniciansPane { anchors.fill: parent; windowWidth: page.width; host: page.host }";
+// The pane with the dialogs its rows open: the shots tool makes a view before placing it in
+// its window, where a dialog made inside the pane's loaded body finds no overlay.
+const char* const kTechniciansPaneDialogs =
+    "Item { anchors.fill: parent; DesktopTechniciansPane { anchors.fill: parent; windowWidth: page.width; host: page.host }"
+    " TechnicianDialogs { objectName: 'paneDialogs'; paneLabels: true } }";
 const char* const kScannerSection = "BarcodeScannerSettingsSection { width: Math.min(parent.width, 760) }";
 
 void withCategories(WorkshopController& w)
@@ -61,10 +69,14 @@ std::vector<ShotPage> settingsDirectoriesShots()
          call("technicianDialogs", "openEdit", QStringLiteral("Haider Karim"), QStringLiteral("07705550101"))},
         {"TechnicianDeleteDialog", kTechniciansPage, withTechnicians, {1366}, 300, true, nullptr, 900,
          call("technicianDialogs", "openDelete", QStringLiteral("Haider Karim"))},
-        {"TechniciansPaneAddDialog", nullptr, withTechnicians, {1366}, 300, true,
-         "Item { anchors.fill: parent; DesktopTechniciansPane { anchors.fill: parent; windowWidth: page.width; host: page.host }"
-         " TechnicianDialogs { objectName: 'paneDialogs'; paneLabels: true } }",
-         900, call("paneDialogs", "openAdd")},
+        {"TechniciansPaneAddDialog", nullptr, withTechnicians, {1366}, 300, true, kTechniciansPaneDialogs, 900,
+         call("paneDialogs", "openAdd")},
+        {"TechniciansPane", nullptr, withTechnicians, {1000, 1366}, 300, true, kTechniciansPane, 900},
+        {"TechniciansPaneEmpty", nullptr, answered, {1366}, 300, false, kTechniciansPane, 700},
+        {"TechniciansPaneEditDialog", nullptr, withTechnicians, {1366}, 300, true, kTechniciansPaneDialogs, 900,
+         call("paneDialogs", "openEdit", QStringLiteral("Haider Karim"), QStringLiteral("07705550101"))},
+        {"TechniciansPaneDeleteDialog", nullptr, withTechnicians, {1366}, 300, true, kTechniciansPaneDialogs, 900,
+         call("paneDialogs", "openDelete", QStringLiteral("Haider Karim"))},
         {"InventoryCategoriesPage", kInventoryCategories, withCategories, {1000, 1366}, 300, true, nullptr, 900},
         {"RetailCategoriesPage", kRetailCategories, withCategories, {1366}, 300, true, nullptr, 900},
         {"CategoriesEmpty", kInventoryCategories, answered, {1366}, 300, false, nullptr, 700},

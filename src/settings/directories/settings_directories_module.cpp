@@ -27,7 +27,7 @@ void SettingsDirectoriesModule::install(AppContext& context)
     if (ScanFeedback* feedback = context.find<ScanFeedback>(); feedback && context.platform().playsScanSounds)
         scanner.setScanFeedback([feedback] { feedback->play(); });
 
-    // The ticket form's manage-technicians action and the technicians pane's edit and delete.
+    // The ticket form's manage-technicians action and the performance cards' edit and delete.
     workshop.hooks().openTechniciansManagementPage = [&technicians] { technicians.requestManagementPage(); };
     TechnicianDirectoryActions& actions = TechniciansPerformanceState::directoryActions();
     actions.editTechnicianProfile = [&technicians](const QString& name, const QString& phone) {
@@ -40,6 +40,10 @@ void SettingsDirectoriesModule::install(AppContext& context)
         retail->hooks().retailCategoriesManagementPage =
             QStringLiteral("qrc:/Korvanta/Settings/Directories/RetailCategoriesManagementPage.qml");
 
+    // The technicians pane's body: its tiles and rows with their own dialogs, in place of the
+    // performance view the reports registered for the slot (installed before this module).
+    context.addShellSection(QStringLiteral("techniciansPaneBody"),
+                            QStringLiteral("qrc:/Korvanta/Settings/Directories/DesktopTechniciansPaneBody.qml"));
     // The pages and dialogs these requests open, over the shell.
     context.addShellSection(QStringLiteral("settingsDirectoriesHost"),
                             QStringLiteral("qrc:/Korvanta/Settings/Directories/SettingsDirectoriesHost.qml"));

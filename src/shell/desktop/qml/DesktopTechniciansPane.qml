@@ -2,8 +2,8 @@ import QtQuick
 import Korvanta.AppUi
 import Korvanta.Desktop
 
-// "Manage technicians": how each known technician is doing; a ticket tapped in a details
-// sheet opens that ticket.
+// "Manage technicians": the summary tiles and one row per known technician with its details,
+// edit and delete; a ticket tapped in a details sheet opens that ticket.
 DesktopUtilityFrame {
     id: root
     objectName: "techniciansPane"
@@ -25,7 +25,7 @@ DesktopUtilityFrame {
         }
     ]
 
-    // The body the technicians' performance registered (none: the header alone), given the
+    // The body the technicians' management registered (none: the header alone), given the
     // shell around the pane.
     Loader {
         id: body
