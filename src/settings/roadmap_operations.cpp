@@ -26,14 +26,16 @@ RoadmapOperations::RoadmapOperations(WorkshopController& workshop, QObject* pare
 RoadmapOperations::~RoadmapOperations()
 {
     *m_alive = false;
+    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadRoadmapContent"));
 }
 
 void RoadmapOperations::install()
 {
     m_workshop.setRoadmapContent(m_content.toVariantMap());
-    m_workshop.hooks().loadRoadmapContent = [this] {
+    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadRoadmapContent"));
+    m_workshop.hooks().settingsLoaded.join(QStringLiteral("loadRoadmapContent"), [this] {
         [](RoadmapOperations* self) -> QCoro::Task<void> { co_await self->loadRoadmapContent(); }(this);
-    };
+    });
 }
 
 void RoadmapOperations::refreshRoadmap()

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-struct WorkshopHooks;
+struct FeatureSettingCodecs;
 
 // One technician as the workshop knows it. There is no technician table: a technician is
 // the trimmed name compared without regard to letter case, in the directory and on tickets.
@@ -52,4 +52,4 @@ std::vector<TechnicianProfile> knownTechnicianProfiles(const std::vector<Technic
                                                        const PhoneNormalizer& normalize);
 
 // Installs the directory codec into the settings load and save.
-void installTechnicianDirectoryCodec(WorkshopHooks& hooks, PhoneNormalizer normalize);
+void installTechnicianDirectoryCodec(FeatureSettingCodecs& codecs, PhoneNormalizer normalize);

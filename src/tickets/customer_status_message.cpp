@@ -4,6 +4,8 @@
 #include "core/phone_numbers.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "tickets/ticket_events.h"
+#include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include <QtCore/QDebug>
@@ -81,15 +83,15 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& w, const
     return renderWhatsappMessageTemplate(w, customerWhatsappTemplateId(device.status, isNewDevice), values);
 }
 
-QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, DeviceModel stored,
-                                                         std::optional<DeviceModel> previous)
+QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, const WhatsappService& service,
+                                                         DeviceModel stored, std::optional<DeviceModel> previous)
 {
     try {
         if (!w.whatsappNotificationsEnabled())
             co_return;
         if (!w.isWhatsappConnected()) {
-            if (w.hooks().refreshWhatsappConnectionStatus)
-                co_await w.hooks().refreshWhatsappConnectionStatus();
+            if (service.refreshWhatsappConnectionStatus)
+                co_await service.refreshWhatsappConnectionStatus();
             if (!w.isWhatsappConnected())
                 co_return;
         }
@@ -110,7 +112,7 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         }
         if (digits.isEmpty())
             co_return;
-        if (!w.hooks().postWhatsappApi)
+        if (!service.postWhatsappApi)
             co_return;
         const TextPair label = deviceStatusLabel(stored.status);
         nlohmann::ordered_json body;
@@ -127,9 +129,9 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         body["updateTimestampMs"] = Clock::instance().nowMs();
         body["message"] = utf8(buildCustomerWhatsAppMessageForDevice(w, stored, isNew));
         body["minIntervalMinutes"] = 0;
-        const nlohmann::ordered_json reply = co_await w.hooks().postWhatsappApi(body, kStatusNotificationTimeoutMs);
-        if (w.hooks().applyWhatsappSession)
-            w.hooks().applyWhatsappSession(reply);
+        const nlohmann::ordered_json reply = co_await service.postWhatsappApi(body, kStatusNotificationTimeoutMs);
+        if (service.applyWhatsappSession)
+            service.applyWhatsappSession(reply);
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         qDebug().noquote() << "WhatsApp status notification error: " + error;
@@ -138,4 +140,12 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         qDebug().noquote() << "WhatsApp status notification error: unknown";
         w.setWhatsappLastError(QStringLiteral("unknown"));
     }
+}
+
+void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service)
+{
+    events.saved.join(QStringLiteral("sendWhatsAppStatusNotificationIfNeeded"),
+                      [&workshop, &service](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
+                          sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous);
+                      });
 }

@@ -159,10 +159,10 @@ TEST_F(SaveDevice, UpsertKeepsOneCustomerPerPhoneWithTheLatestName)
 TEST_F(SaveDevice, HooksHearOfTheStoredTicketAndAFailingHookDoesNotUndoIt)
 {
     std::vector<DeviceModel> pushed;
-    workshop().hooks().syncDeviceToTracking = [&](const DeviceModel& d) {
+    operations->events().saved.join(QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel& d, const std::optional<DeviceModel>&) {
         pushed.push_back(d);
         throw std::runtime_error("offline");
-    };
+    });
     ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
     ASSERT_EQ(pushed.size(), 1u);
     EXPECT_TRUE(pushed.front().id.has_value());
