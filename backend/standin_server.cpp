@@ -1,7 +1,10 @@
 #include "standin_server.h"
 
+#include "google_service.h"
 #include "request_form.h"
+#include "sync_accounts.h"
 #include "standin_store.h"
+#include "whatsapp_service.h"
 
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
@@ -104,10 +107,13 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     };
     m_services["sync"] = {Identification::Session, known({"bootstrap", "pull", "push", "wait", "logout", "delete_account"})};
     m_services["tracking"] = {Identification::Install, known({"upsert", "delete"})};
-    m_services["whatsapp"] = {Identification::Install, known({"status", "pairing_code", "logout", "send_status_notification"})};
+    m_whatsapp = std::make_unique<StandinWhatsapp>();
+    m_services["whatsapp"] = m_whatsapp->service();
     // A GET-only service: every POST names an unknown action.
     m_services["app_config"] = {Identification::None, {}};
     m_services["roadmap"] = {Identification::None, {}};
+    m_google = std::make_unique<StandinGoogle>(options.control);
+    installSyncAccounts(m_services["sync"], m_store, *m_google);
 
     // No socket path is served yet: every upgrade is closed as refused.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -154,6 +160,10 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
                 reply = *scripted;
         }
         send(request, socket, reply);
+        return true;
+    }
+    if (std::optional<Reply> google = m_google->handle(request)) {
+        send(request, socket, *google);
         return true;
     }
     if (path == u"/api/" || path == u"/api") {
@@ -267,6 +277,14 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
 {
     const QString route = request.url().path().mid(int(std::char_traits<char>::length("/__control/")));
     const bool post = request.method() == QHttpServerRequest::Method::Post;
+    const QByteArray raw = request.body();
+    if (route.startsWith(u"whatsapp/")) {
+        const ordered_json body = post && !raw.isEmpty() ? ordered_json::parse(raw.constData(), raw.constData() + raw.size())
+                                                         : ordered_json::object();
+        if (std::optional<Reply> reply = m_whatsapp->control(route.mid(9), post, body))
+            return *reply;
+        return refuse(404, "not_found");
+    }
     if (route == u"requests" && request.method() == QHttpServerRequest::Method::Get) {
         ordered_json list = ordered_json::array();
         for (const ordered_json& entry : m_log)
@@ -279,7 +297,6 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
         reset();
         return ok();
     }
-    const QByteArray raw = request.body();
     const ordered_json body = ordered_json::parse(raw.constData(), raw.constData() + raw.size());
     if (!body.is_object())
         return refuse(400, "invalid_json");
@@ -291,6 +308,8 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
         return addScript(body);
     if (route == u"options")
         return setOptions(body);
+    if (route == u"google")
+        return m_google->control(body);
     return refuse(404, "not_found");
 }
 
@@ -356,6 +375,8 @@ void StandinServer::reset()
     m_scripts.clear();
     m_log.clear();
     m_options = m_startOptions;
+    m_google->reset();
+    m_whatsapp->reset();
     // Held replies belong to the test that scripted them: their connections are closed.
     for (const std::unique_ptr<HeldReply>& held : m_held) {
         if (held->socket)
@@ -405,6 +426,10 @@ void StandinServer::write(QHttpServerResponder& responder, QTcpSocket* socket, c
         responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
         responder.writeBody(reply.body.left(reply.body.size() / 2));
         socket->disconnectFromHost();
+        return;
+    }
+    if (!reply.location.isEmpty()) {
+        responder.write(reply.body, {{"Content-Type", reply.contentType}, {"Location", reply.location}}, status);
         return;
     }
     responder.write(reply.body, {{"Content-Type", reply.contentType}}, status);

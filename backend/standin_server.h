@@ -16,7 +16,9 @@
 #include <vector>
 
 class QHttpServerResponder;
+class StandinGoogle;
 class StandinStore;
+class StandinWhatsapp;
 
 // The stand-in vendor backend's HTTP side: /api/ with its one request form, and with
 // `control` the test routes under /__control/. Replies are written through responders kept
@@ -52,6 +54,7 @@ public:
         int delayMs = 0;        // held this long before it is written (or dropped)
         bool drop = false;      // the connection is closed without an answer
         bool truncate = false;  // headers announce the whole body, half of it is sent
+        QByteArray location;    // a redirect's target
     };
     using ActionHandler = std::function<Reply(const nlohmann::ordered_json& body)>;
     struct Service
@@ -100,5 +103,7 @@ private:
     std::deque<Script> m_scripts;
     std::vector<nlohmann::ordered_json> m_log;
     std::list<std::unique_ptr<HeldReply>> m_held;
+    std::unique_ptr<StandinGoogle> m_google;
     quint64 m_heldCount = 0;
+    std::unique_ptr<StandinWhatsapp> m_whatsapp;
 };

@@ -44,7 +44,8 @@ std::vector<ShotPage> allShots()
 {
     std::vector<ShotPage> pages;
     for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(),
-                        reportsShots(), inspectionShots(), shellClosingShots()})
+                         promotionsShots(), reportsShots(), inspectionShots(), settingsDirectoriesShots(), settingsShots(),
+                         cloudShots(), shellClosingShots()})
         pages.insert(pages.end(), list.begin(), list.end());
     return pages;
 }

@@ -93,6 +93,8 @@ import Korvanta.Receivables
 import Korvanta.Retail
 import Korvanta.Reports.Workflow
 import Korvanta.Reports.Technicians
+import Korvanta.Settings.Directories
+import Korvanta.Cloud
 import Korvanta.Shell
 
 Rectangle {

@@ -106,8 +106,12 @@ std::vector<ShotPage> printingShots();
 std::vector<ShotPage> inventoryShots();
 std::vector<ShotPage> retailShots();
 std::vector<ShotPage> receivablesShots();
+std::vector<ShotPage> promotionsShots();
 std::vector<ShotPage> reportsShots();
 std::vector<ShotPage> inspectionShots();
+std::vector<ShotPage> settingsDirectoriesShots();
+std::vector<ShotPage> settingsShots();
+std::vector<ShotPage> cloudShots();
 // The pictures shown after every other: the store-damage banner stays with the controller
 // until it closes, as it does in the application.
 std::vector<ShotPage> shellClosingShots();

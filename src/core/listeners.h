@@ -99,6 +99,11 @@ public:
         if (step)
             m_steps.push_back({std::move(name), std::move(step)});
     }
+    // Drops every step of that name.
+    void leave(const QString& name)
+    {
+        std::erase_if(m_steps, [&name](const Entry& e) { return e.name == name; });
+    }
     bool isEmpty() const { return m_steps.empty(); }
     const std::vector<Entry>& steps() const { return m_steps; }
 

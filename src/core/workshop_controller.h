@@ -318,6 +318,10 @@ public:
     // --- badge figures ---------------------------------------------------------------------
     // The WhatsApp link is up when its state, trimmed and in lower case, is "open".
     bool isWhatsappConnected() const;
+    // The link's state and number as a reply of the WhatsApp service reports them, in memory
+    // only (a value left out keeps its own): the connection check stores the state, the
+    // pairing the number, and the next start reads the stored ones again.
+    void noteWhatsappSession(const std::optional<QString>& connectionStatus, const std::optional<QString>& linkedPhone);
     // The exchange-rate quotes are offered while the remote switch is on and the country is Iraq.
     bool canShowTivranoSection() const;
     int activeExpenseCount() const;

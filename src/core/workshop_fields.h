@@ -64,24 +64,6 @@
     X(bool, isCloudSignedIn, IsCloudSignedIn, false)                                             \
     X(QString, cloudAccountEmail, CloudAccountEmail, QString())                                  \
     X(QString, lastBackupFilePath, LastBackupFilePath, QString())                                \
-    /* WhatsApp sending service */                                                               \
-    X(QString, whatsappPairingCode, WhatsappPairingCode, QString())                              \
-    X(QString, whatsappLastError, WhatsappLastError, QString())                                  \
-    X(bool, isWhatsappBusy, IsWhatsappBusy, false)                                               \
-    X(int, whatsappMessagesSentToday, WhatsappMessagesSentToday, 0)                              \
-    X(int, whatsappDailyMessageLimit, WhatsappDailyMessageLimit, 0)                              \
-    X(int, whatsappQueuedMessagesCount, WhatsappQueuedMessagesCount, 0)                          \
-    X(int, whatsappSendingMessagesCount, WhatsappSendingMessagesCount, 0)                        \
-    X(qint64, whatsappNextQueuedMessageAtMs, WhatsappNextQueuedMessageAtMs, 0)                   \
-    X(int, whatsappFailedMessagesCount, WhatsappFailedMessagesCount, 0)                          \
-    X(int, whatsappRiskScore, WhatsappRiskScore, 0)                                              \
-    X(qint64, whatsappPausedUntilMs, WhatsappPausedUntilMs, 0)                                   \
-    X(QString, whatsappPauseReason, WhatsappPauseReason, QString())                              \
-    X(qint64, whatsappConnectedAtMs, WhatsappConnectedAtMs, 0)                                   \
-    X(int, whatsappMinimumDelaySeconds, WhatsappMinimumDelaySeconds, 0)                          \
-    X(int, whatsappMaximumDelaySeconds, WhatsappMaximumDelaySeconds, 0)                          \
-    X(int, whatsappWarmupHours, WhatsappWarmupHours, 0)                                          \
-    X(bool, whatsappLinksBlocked, WhatsappLinksBlocked, true)                                    \
     X(bool, isSendingDebtReminders, IsSendingDebtReminders, false)                               \
     X(QString, debtReminderProgressText, DebtReminderProgressText, QString())                    \
     X(bool, isSendingInstallmentReminders, IsSendingInstallmentReminders, false)                 \

@@ -29,6 +29,15 @@ bool WorkshopController::isWhatsappConnected() const
     return m_whatsappConnectionStatus.trimmed().toLower() == u"open";
 }
 
+void WorkshopController::noteWhatsappSession(const std::optional<QString>& connectionStatus,
+                                             const std::optional<QString>& linkedPhone)
+{
+    if (connectionStatus)
+        setWhatsappConnectionStatus(*connectionStatus);
+    if (linkedPhone)
+        setWhatsappLinkedPhone(*linkedPhone);
+}
+
 bool WorkshopController::canShowTivranoSection() const
 {
     return m_tivranoSectionEnabledRemote && m_countryCode.trimmed().toUpper() == u"IQ";

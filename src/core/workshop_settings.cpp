@@ -59,10 +59,6 @@ QCoro::Task<void> WorkshopController::readSettings()
         KORVANTA_SETTINGS(KORVANTA_READ_SETTING)
         KORVANTA_PLAIN_SETTINGS(KORVANTA_READ_PLAIN_SETTING)
     }
-    // The sending service's answers belong to the session that produced them.
-    setWhatsappPairingCode(QString());
-    setWhatsappLastError(QString());
-
     // Backend configuration, then the background fetches (not awaited).
     m_hooks.settingsLoaded.notify();
 

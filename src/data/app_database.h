@@ -168,6 +168,13 @@ public:
     int deleteDiscountCouponById(qint64 id);
     // Every column of the coupon's row by its id (abort on a conflict); answers the rows changed.
     int updateDiscountCoupon(const DiscountCouponModel& coupon);
+    // A new coupon row from the record's map without its id (abort on a conflict: a code
+    // already stored raises an error); answers the new row id.
+    qint64 insertDiscountCoupon(const DiscountCouponModel& coupon);
+    // Every coupon of one distribution in one transaction, with the rows of `alongside`: a
+    // failure on any of them (a duplicate code) leaves none. Answers the new row ids in order.
+    std::vector<qint64> insertDiscountCoupons(const std::vector<DiscountCouponModel>& coupons,
+                                              WriteAlongside* alongside = nullptr);
     // One more use of the stored coupon, relative and guarded (never a count read earlier): it
     // rises by one while it is below the coupon's limit, with `timeMs` as its update time.
     // kCouponNotUsableCode when no row changed (used up meanwhile or gone). No transaction of

@@ -1,4 +1,5 @@
 #include "data/database_json.h"
+#include "data/shaped_export.h"
 
 #include "data/app_database.h"
 #include "data/json_limits.h"
@@ -531,7 +532,7 @@ qint64 exportedRowCount(SqlConnection& db)
 
 // Writes JSON text in the layout nlohmann's dump gives (the same indentation, separators,
 // escapes and number forms), through a buffer, so a backup of any size is never held whole.
-class JsonTextWriter
+class JsonTextWriter final : public ExportJsonWriter
 {
 public:
     JsonTextWriter(QIODevice& out, int indent) : m_out(out), m_indent(indent)
@@ -539,12 +540,24 @@ public:
         m_buffer.reserve(kFlushAt + 4096);
     }
 
-    void beginObject() { open('{'); }
-    void endObject() { close('}'); }
-    void beginArray() { open('['); }
-    void endArray() { close(']'); }
+    void beginObject() override { open('{'); }
+    void endObject() override { close('}'); }
+    void beginArray() override { open('['); }
+    void endArray() override { close(']'); }
 
-    void key(std::string_view name)
+    void beginRawString() override
+    {
+        element();
+        m_buffer += '"';
+    }
+    void rawStringPiece(std::string_view piece) override
+    {
+        m_buffer.append(piece);
+        flushWhenFull();
+    }
+    void endRawString() override { m_buffer += '"'; }
+
+    void key(std::string_view name) override
     {
         element();
         escaped(m_buffer, name);
@@ -578,7 +591,7 @@ public:
         element();
         m_buffer += "null";
     }
-    void integer(qint64 v)
+    void integer(long long v) override
     {
         element();
         char digits[24];
@@ -606,7 +619,7 @@ public:
         const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
         m_buffer.append(digits, size_t(end - digits));
     }
-    void string(std::string_view text)
+    void string(std::string_view text) override
     {
         element();
         escaped(m_buffer, text);
@@ -621,7 +634,7 @@ public:
                 QStringLiteral("The backup could not be written: %1").arg(m_out.errorString()).toStdString());
         m_buffer.clear();
     }
-    void flushWhenFull()
+    void flushWhenFull() override
     {
         if (m_buffer.size() >= kFlushAt)
             flush();
@@ -798,7 +811,13 @@ Json AppDatabase::exportJson()
 
 void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::Progress& progress)
 {
-    SqlConnection& db = database();
+    exportShapedJsonTo(*this, out, indent, progress, ExportShape());
+}
+
+void exportShapedJsonTo(AppDatabase& store, QIODevice& out, int indent, const DatabaseJson::Progress& progress,
+                        const ExportShape& shape)
+{
+    SqlConnection& db = store.database();
     SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
     // The first read fixes the moment the whole document shows; the time is taken there,
     // since the text goes out before the last table is read.
@@ -854,20 +873,47 @@ void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::P
         }
         w.endArray();
     }
-    w.key("settings");
-    w.beginObject();
-    SqlStatement st(db, QStringLiteral("SELECT key, value FROM settings ORDER BY key"));
     static const std::string kKey = "key";
     static const std::string kValue = "value";
-    std::string keyScratch;
-    while (st.step()) {
-        const std::string_view key = exportableText(st.columnUtf8(0), keyScratch, "settings", kKey, st);
-        if (DatabaseJson::isInstallationSecretSetting(QString::fromUtf8(key.data(), qsizetype(key.size()))))
-            continue;
-        w.key(key);
-        w.string(exportableText(st.columnUtf8(1), scratch, "settings", kValue, st));
+    if (shape.settingsKeys) {
+        // A chosen few rows in a fixed order: read first, so that an empty set leaves the
+        // member out.
+        std::vector<std::pair<std::string, std::string>> rows;
+        SqlStatement st(db, QStringLiteral("SELECT value FROM settings WHERE key = ?1"));
+        for (const QString& wanted : *shape.settingsKeys) {
+            if (DatabaseJson::isInstallationSecretSetting(wanted))
+                continue;
+            st.reset();
+            st.bind(1, wanted);
+            if (st.step())
+                rows.emplace_back(wanted.toStdString(),
+                                  std::string(exportableText(st.columnUtf8(0), scratch, "settings", kValue, st)));
+        }
+        if (!rows.empty()) {
+            w.key("settings");
+            w.beginObject();
+            for (const auto& [key, value] : rows) {
+                w.key(key);
+                w.string(value);
+            }
+            w.endObject();
+        }
+    } else {
+        w.key("settings");
+        w.beginObject();
+        SqlStatement st(db, QStringLiteral("SELECT key, value FROM settings ORDER BY key"));
+        std::string keyScratch;
+        while (st.step()) {
+            const std::string_view key = exportableText(st.columnUtf8(0), keyScratch, "settings", kKey, st);
+            if (DatabaseJson::isInstallationSecretSetting(QString::fromUtf8(key.data(), qsizetype(key.size()))))
+                continue;
+            w.key(key);
+            w.string(exportableText(st.columnUtf8(1), scratch, "settings", kValue, st));
+        }
+        w.endObject();
     }
-    w.endObject();
+    if (shape.appendix)
+        shape.appendix(db, w);
     w.endObject();
     snapshot.commit();
     w.flush();

@@ -102,6 +102,28 @@ int AppDatabase::updateDiscountCoupon(const DiscountCouponModel& coupon)
     return updateRow(database(), Schema::table(u"discount_coupons"), withoutId(coupon.toMap()), id);
 }
 
+qint64 AppDatabase::insertDiscountCoupon(const DiscountCouponModel& coupon)
+{
+    return insertRow(database(), Schema::table(u"discount_coupons"), withoutId(coupon.toMap()));
+}
+
+std::vector<qint64> AppDatabase::insertDiscountCoupons(const std::vector<DiscountCouponModel>& coupons,
+                                                       WriteAlongside* alongside)
+{
+    SqlConnection& db = database();
+    SqlTransaction transaction(db);
+    if (alongside)
+        writeLeadingAlongside(*alongside);
+    std::vector<qint64> ids;
+    ids.reserve(coupons.size());
+    for (const DiscountCouponModel& coupon : coupons)
+        ids.push_back(insertDiscountCoupon(coupon));
+    if (alongside)
+        writeTrailingAlongside(*alongside);
+    transaction.commit();
+    return ids;
+}
+
 int AppDatabase::deleteDeviceById(qint64 id, WriteAlongside* alongside)
 {
     SqlConnection& db = database();

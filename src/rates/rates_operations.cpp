@@ -225,7 +225,10 @@ QCoro::Task<void> RatesOperations::loadTivranoBorsaQuotes(bool forceRefresh, boo
         runRead(read);
     }
     const std::shared_ptr<bool> alive = m_alive;
-    QuoteList result = co_await Read::Awaiter{read};
+    // A named awaiter: GCC 12 may destroy a temporary of a co_await operand twice, which would
+    // drop the shared read one reference too many.
+    Read::Awaiter awaiter{read};
+    QuoteList result = co_await awaiter;
     if (!*alive)
         co_return;
 

@@ -1,9 +1,9 @@
 #include "receivables/debt_messaging.h"
 
-#include "core/countries.h"
 #include "core/workshop_controller.h"
 #include "receivables/debts/debt_entries.h"
 #include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/templates/status_notification.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include <QtCore/QDebug>
@@ -14,11 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
 
 // Up to four references, then " + " and how many more.
 QString referenceList(const QStringList& references, const WorkshopController& w)
@@ -35,35 +30,26 @@ QString referenceList(const QStringList& references, const WorkshopController& w
 
 QString DebtMessaging::countryCode() const
 {
-    return whatsappCountry(m_workshop.regionalSettings()).code;
+    return whatsappCountryIsoCode(m_workshop);
 }
 
 QString DebtMessaging::dialCode() const
 {
-    QString digits;
-    for (const QChar c : whatsappCountry(m_workshop.regionalSettings()).callingCode)
-        if (c.isDigit())
-            digits.append(c);
-    return digits;
+    return whatsappDialCode(m_workshop);
 }
 
 nlohmann::ordered_json DebtMessaging::notificationBody(const Notification& n) const
 {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["action"] = "send_status_notification";
-    body["ticketId"] = utf8(n.ticketId);
-    body["customerPhone"] = utf8(n.customerPhone);
-    body["countryCode"] = utf8(countryCode());
-    body["countryDialCode"] = utf8(dialCode());
-    body["eventKey"] = utf8(n.eventKey);
-    body["workshopName"] = utf8(customerWhatsappWorkshopName(m_workshop));
-    body["customerName"] = utf8(n.customerName.trimmed());
-    body["amountLabel"] = utf8(n.amountLabel);
-    body["remainingAmountLabel"] = utf8(n.remainingAmountLabel);
-    body["updateTimestampMs"] = n.updateTimestampMs;
-    body["message"] = utf8(n.message);
-    body["minIntervalMinutes"] = 0;
-    return body;
+    StatusNotification notification;
+    notification.ticketId = n.ticketId;
+    notification.customerPhone = n.customerPhone;
+    notification.eventKey = n.eventKey;
+    notification.customerName = n.customerName.trimmed();
+    notification.amountLabel = n.amountLabel;
+    notification.remainingAmountLabel = n.remainingAmountLabel;
+    notification.updateTimestampMs = n.updateTimestampMs;
+    notification.message = n.message;
+    return statusNotificationBody(m_workshop, notification);
 }
 
 QCoro::Task<void> DebtMessaging::sendStatusNotification(Notification notification)
@@ -87,7 +73,6 @@ QCoro::Task<void> DebtMessaging::refreshConnectionStatus()
     try {
         co_await refresh();
     } catch (const std::exception& e) {
-        m_workshop.setWhatsappLastError(QString::fromUtf8(e.what()));
         qWarning().noquote() << "WhatsApp status error:" << e.what();
     }
 }

@@ -235,9 +235,8 @@ QCoro::Task<bool> DebtReminders::runBatch(const Engine& engine, bool isAutomatic
                 co_await engine.send(targets, i, isAutomatic);
                 ++sent;
             } catch (const std::exception& e) {
+                // The WhatsApp client keeps the error as the service's last one.
                 ++failed;
-                if (self)
-                    m_workshop.setWhatsappLastError(QString::fromUtf8(e.what()));
                 qWarning().noquote() << engine.logPrefix << e.what();
             }
             if (!self)

@@ -121,7 +121,10 @@ QCoro::Task<RoadmapOperations::Answer> RoadmapOperations::fetchRoadmapContentFro
         runRead(read);
     }
     const std::shared_ptr<bool> alive = m_alive;
-    std::optional<RoadmapContent> result = co_await Read::Awaiter{read};
+    // A named awaiter: GCC 12 may destroy a temporary of a co_await operand twice, which would
+    // drop the shared read one reference too many.
+    Read::Awaiter awaiter{read};
+    std::optional<RoadmapContent> result = co_await awaiter;
     if (!*alive)
         co_return Answer{result, read->serial};
 

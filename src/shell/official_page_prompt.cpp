@@ -1,5 +1,6 @@
 #include "shell/official_page_prompt.h"
 
+#include "core/app_info.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
@@ -8,7 +9,7 @@
 
 QUrl OfficialPagePrompt::officialPageUrl()
 {
-    return QUrl(QStringLiteral("https://www.facebook.com/korvanta.ruzo"));
+    return QUrl(AppInfo::officialPageUrl().trimmed());
 }
 
 OfficialPagePrompt::OfficialPagePrompt(QObject* parent)

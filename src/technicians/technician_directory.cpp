@@ -179,6 +179,41 @@ std::vector<TechnicianProfile> knownTechnicianProfiles(const std::vector<Technic
     return out;
 }
 
+bool upsertTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, const QString& name,
+                                    const QString& phone, const PhoneNormalizer& normalize)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QString normalized = normalize(phone);
+    const QString key = technicianKey(trimmed);
+    const auto it = std::find_if(directory.begin(), directory.end(),
+                                 [&key](const TechnicianProfile& entry) { return technicianKey(entry.name) == key; });
+    if (it == directory.end()) {
+        directory.push_back(TechnicianProfile{trimmed, normalized, 0});
+    } else {
+        const QString kept = normalized.isEmpty() ? it->phone : normalized;
+        if (it->name == trimmed && it->phone == kept)
+            return false;
+        *it = TechnicianProfile{trimmed, kept, 0};
+    }
+    std::stable_sort(directory.begin(), directory.end(), byLowerName);
+    return true;
+}
+
+bool removeTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, const QString& name)
+{
+    const QString key = technicianKey(name);
+    if (key.isEmpty())
+        return false;
+    const auto removed = std::remove_if(directory.begin(), directory.end(),
+                                        [&key](const TechnicianProfile& entry) { return technicianKey(entry.name) == key; });
+    if (removed == directory.end())
+        return false;
+    directory.erase(removed, directory.end());
+    return true;
+}
+
 void installTechnicianDirectoryCodec(FeatureSettingCodecs& codecs, PhoneNormalizer normalize)
 {
     codecs.decodeTechnicianDirectory = [normalize](const QString& text) {

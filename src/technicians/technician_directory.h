@@ -51,5 +51,14 @@ std::vector<TechnicianProfile> knownTechnicianProfiles(const std::vector<Technic
                                                        RecordSpan<DeviceModel> devices,
                                                        const PhoneNormalizer& normalize);
 
+// The directory's own edits, on the caller's copy (nothing is saved here). The upsert finds
+// the first entry of the same key: none appends the technician; one takes the new spelling and
+// the phone (an empty phone keeps the saved one). False when the name is blank or the entry
+// already reads exactly so. The copy is left sorted by lower-cased name.
+bool upsertTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, const QString& name,
+                                    const QString& phone, const PhoneNormalizer& normalize);
+// Removes every entry of the name's key; false when none was there (the copy is untouched).
+bool removeTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, const QString& name);
+
 // Installs the directory codec into the settings load and save.
 void installTechnicianDirectoryCodec(FeatureSettingCodecs& codecs, PhoneNormalizer normalize);

@@ -1,25 +1,16 @@
 #include "tickets/customer_status_message.h"
 
-#include "core/countries.h"
-#include "core/phone_numbers.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "tickets/ticket_events.h"
 #include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/templates/status_notification.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include <QtCore/QDebug>
 #include <nlohmann/json.hpp>
 
 namespace {
-
-// The service may keep a message queued for a while; beyond this the send counts as failed.
-constexpr int kStatusNotificationTimeoutMs = 24'000;
-
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
 
 } // namespace
 
@@ -102,43 +93,31 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         const QString ticketId = stored.ticketId.trimmed();
         if (phone.isEmpty() || ticketId.isEmpty() || w.installId().trimmed().isEmpty())
             co_return;
-        const QString eventKey = isNew ? QStringLiteral("device_received")
-                                       : QStringLiteral("status_") + QString::number(stored.status);
-        const CountryRecord& country = whatsappCountry(w.regionalSettings());
-        QString digits;
-        for (const QChar c : phoneForInternationalWithDial(phone, country.callingCode)) {
-            if (c.isDigit() && c.unicode() < 128)
-                digits += c;
-        }
+        const QString digits = customerWhatsappNumber(w, phone);
         if (digits.isEmpty())
             co_return;
         if (!service.postWhatsappApi)
             co_return;
         const TextPair label = deviceStatusLabel(stored.status);
-        nlohmann::ordered_json body;
-        body["action"] = "send_status_notification";
-        body["ticketId"] = utf8(ticketId);
-        body["customerPhone"] = utf8(digits);
-        body["countryCode"] = utf8(country.code);
-        body["countryDialCode"] = utf8(country.callingCode);
-        body["eventKey"] = utf8(eventKey);
-        body["workshopName"] = utf8(customerWhatsappWorkshopName(w));
-        body["customerName"] = utf8(customerWhatsappName(w, stored.customerName));
-        body["deviceName"] = utf8(customerWhatsappDeviceName(w, stored.deviceModel));
-        body["statusLabel"] = utf8(w.tr(label.ar, label.en));
-        body["updateTimestampMs"] = Clock::instance().nowMs();
-        body["message"] = utf8(buildCustomerWhatsAppMessageForDevice(w, stored, isNew));
-        body["minIntervalMinutes"] = 0;
+        StatusNotification notification;
+        notification.ticketId = ticketId;
+        notification.customerPhone = digits;
+        notification.eventKey = isNew ? QStringLiteral("device_received")
+                                      : QStringLiteral("status_") + QString::number(stored.status);
+        notification.customerName = customerWhatsappName(w, stored.customerName);
+        notification.deviceName = customerWhatsappDeviceName(w, stored.deviceModel);
+        notification.statusLabel = w.tr(label.ar, label.en);
+        notification.updateTimestampMs = Clock::instance().nowMs();
+        notification.message = buildCustomerWhatsAppMessageForDevice(w, stored, isNew);
+        const nlohmann::ordered_json body = statusNotificationBody(w, notification);
         const nlohmann::ordered_json reply = co_await service.postWhatsappApi(body, kStatusNotificationTimeoutMs);
         if (service.applyWhatsappSession)
             service.applyWhatsappSession(reply);
     } catch (const std::exception& e) {
-        const QString error = QString::fromUtf8(e.what());
-        qDebug().noquote() << "WhatsApp status notification error: " + error;
-        w.setWhatsappLastError(error);
+        // The WhatsApp client has kept the error as the service's last one.
+        qDebug().noquote() << "WhatsApp status notification error: " + QString::fromUtf8(e.what());
     } catch (...) {
         qDebug().noquote() << "WhatsApp status notification error: unknown";
-        w.setWhatsappLastError(QStringLiteral("unknown"));
     }
 }
 

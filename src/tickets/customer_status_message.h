@@ -30,8 +30,8 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& workshop
 
 // Sends the customer the ticket's new status (or its intake) through the WhatsApp service when
 // notifications are on, the link is open and the status changed. Never throws and shows
-// nothing: a failure becomes `whatsappLastError`. Without the service's routines nothing is
-// sent. The service outlives the task (the application's own).
+// nothing: the WhatsApp client keeps a failure as its last error. Without the service's routines
+// nothing is sent. The service outlives the task (the application's own).
 QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& workshop, const WhatsappService& service,
                                                          DeviceModel stored, std::optional<DeviceModel> previous);
 // Joins the notice to the tickets' saved event: started, never awaited, so it neither holds up

@@ -426,7 +426,6 @@ TEST_F(ReminderBatches, EverySendFailingLeavesTheMonthOpen)
     ASSERT_TRUE(check.isReady());
     EXPECT_EQ(sentBodies.size(), 1u);
     EXPECT_EQ(workshop().debtReminderLastMonthKey(), QString());
-    EXPECT_EQ(workshop().whatsappLastError(), QStringLiteral("whatsapp_request_failed"));
 
     failSends = false;
     auto retry = reminders->maybeRunMonthlyDebtReminder();
@@ -469,7 +468,7 @@ TEST_F(ReminderBatches, WithoutTheWhatsappServiceEverySendFails)
     auto batch = reminders->sendDebtRemindersToAll(false);
     ASSERT_TRUE(batch.isReady());
     EXPECT_FALSE(QCoro::waitFor(std::move(batch)));
-    EXPECT_EQ(workshop().whatsappLastError(), QStringLiteral("whatsapp_api_url_missing"));
+    EXPECT_TRUE(sentBodies.empty());
 }
 
 TEST_F(ReminderBatches, MonthlySwitchIsSavedBeforeItShows)

@@ -1,3 +1,4 @@
+#include "cloud/cloud_operations.h"
 #include "full_shell_fixture.h"
 
 #include "inventory/inventory_operations.h"
@@ -6,6 +7,7 @@
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
+#include "promotions/promotion_operations.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -14,9 +16,14 @@
 #include "reports/printed/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
+#include "settings/directories/category_operations.h"
+#include "settings/directories/scanner_settings_operations.h"
+#include "settings/directories/technician_operations.h"
+#include "settings/settings_operations.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/whatsapp_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +108,10 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("reportPrintsHost")), ShellKey::entry(QStringLiteral("printReport")),
         ShellKey::section(QStringLiteral("homeCard")),         ShellKey::section(QStringLiteral("techniciansPaneBody")),
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
+        ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
+        ShellKey::handler(QStringLiteral("addTechnician")),
+        ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
+        ShellKey::entry(QStringLiteral("discounts")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -118,18 +129,26 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         EXPECT_TRUE(component.isReady()) << page.toStdString() << ": " << component.errorString().toStdString();
     }
 
-    // The settings pane lists the printing section before the workflow analysis's.
-    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings")}));
+    // The settings pane lists its sections by their places, whatever order the modules
+    // registered them in: printing, the workflow analysis, the scanner, then backup and sync.
+    EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("backupSync"), QStringLiteral("printSettings"),
+                                                          QStringLiteral("aiWorkflowSettings"), QStringLiteral("barcodeScanner")}));
     QStringList listed;
     for (const SettingsSection& section : SettingsSections::all())
         listed << section.key;
-    EXPECT_EQ(listed, context.settingsSectionKeys());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings"),
+                                   QStringLiteral("barcodeScanner"), QStringLiteral("backupSync")}));
     SettingsSectionList list;
-    ASSERT_EQ(list.rowCount(), 2);
+    ASSERT_EQ(list.rowCount(), 4);
     EXPECT_FALSE(list.data(list.index(0), SettingsSectionList::SummaryRole).toString().isEmpty());
     EXPECT_EQ(list.data(list.index(1), SettingsSectionList::SummaryRole).toString(),
               workshop().tr(QStringLiteral("مدير سير العمل الذكي معطّل حالياً"),
                             QStringLiteral("AI workflow orchestrator is currently disabled")));
+    // The scanner's summary, as the settings page's scanner tile shows it.
+    EXPECT_EQ(list.data(list.index(2), SettingsSectionList::SummaryRole).toString(),
+              workshop().tr(QStringLiteral("USB HID • تركيز تلقائي"), QStringLiteral("USB HID • Auto focus")));
+    EXPECT_EQ(list.data(list.index(3), SettingsSectionList::SummaryRole).toString(),
+              workshop().tr(QStringLiteral("غير مسجل الدخول حالياً"), QStringLiteral("Not signed in currently")));
 
     // Every QML singleton is published, each once.
     EXPECT_TRUE(TicketOperations::qmlInstance());
@@ -147,10 +166,24 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(InstallmentOperations::qmlInstance());
     EXPECT_TRUE(PrintedReports::qmlInstance());
     EXPECT_TRUE(WorkflowOrchestrator::qmlInstance());
+    EXPECT_TRUE(TechnicianOperations::qmlInstance());
+    EXPECT_TRUE(CategoryOperations::qmlInstance());
+    EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 22);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 15);
+    EXPECT_EQ(singletons.size(), 22);
+
+    // The point of sale pushes the retail categories page by the address the settings gave it.
+    const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
+    ASSERT_FALSE(retailCategories.isEmpty());
+    QQmlComponent categoriesPage(&engine, QUrl(retailCategories));
+    EXPECT_TRUE(categoriesPage.isReady()) << categoriesPage.errorString().toStdString();
+    EXPECT_TRUE(TicketOperations::qmlInstance()->actions().openTechniciansManagementPage);
+    EXPECT_TRUE(SettingsOperations::qmlInstance());
+    EXPECT_TRUE(CloudOperations::qmlInstance());
+    EXPECT_TRUE(WhatsappOperations::qmlInstance());
+    EXPECT_TRUE(PromotionOperations::qmlInstance());
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

@@ -76,11 +76,12 @@ TEST_F(StatusMessage, ANewTicketSendsTheReceivedMessageWithItsKeysInOrder)
     EXPECT_EQ(body["statusLabel"], "Diagnosing");
     EXPECT_EQ(body["updateTimestampMs"], clock.nowMs());
     EXPECT_EQ(body["minIntervalMinutes"], 0);
+    // The service reads the dial code as digits, as it reads the customer's number.
     const std::string dial = body["countryDialCode"].get<std::string>();
-    EXPECT_EQ(dial.front(), '+');
+    EXPECT_EQ(dial.find_first_not_of("0123456789"), std::string::npos) << dial;
     const std::string phone = body["customerPhone"].get<std::string>();
     EXPECT_EQ(phone.find_first_not_of("0123456789"), std::string::npos) << phone;
-    EXPECT_EQ(phone.substr(0, dial.size() - 1), dial.substr(1));
+    EXPECT_EQ(phone.substr(0, dial.size()), dial);
     EXPECT_EQ(timeouts.front(), 24'000);
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied.front()["queued"], 3);
@@ -144,12 +145,12 @@ TEST_F(StatusMessage, AClosedLinkIsAskedOnceAndSendsWhenItOpened)
     EXPECT_EQ(sent.size(), 1u);
 }
 
-TEST_F(StatusMessage, ARefusedSendIsKeptAsTheLastErrorAndTheTicketStays)
+// The WhatsApp client keeps the refusal as its last error (tests/whatsapp).
+TEST_F(StatusMessage, ARefusedSendLeavesTheTicketStored)
 {
     refuse = true;
     saveNew(ticket(QStringLiteral("10000001")));
     EXPECT_EQ(sent.size(), 1u);
-    EXPECT_EQ(workshop().whatsappLastError(), QStringLiteral("QUEUE_FULL"));
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(count(QStringLiteral("devices")), 1);
 }
@@ -228,7 +229,8 @@ const RenderCase kRenders[] = {
     {{"AnEmptyLineBetweenTextStays"}, "a\n{gap}\nb", {{"gap", ""}}, "a\n\nb"},
     {{"EmptyLinesFoldIntoOne"}, "a\n\n{gap}\n\nb", {{"gap", " "}}, "a\n\nb"},
     {{"LineEndsTrimmedStartsKept"}, "\r\n  a  \r\nb\t\n", {}, "a\nb"},
-    {{"EarlierValuesAreReplacedAgain"}, "{a}", {{"a", "{b}"}, {"b", "x"}}, "x"},
+    // One pass: what a value brings in is never read as a placeholder.
+    {{"AValueIsNeverReadAsAPlaceholder"}, "{a}", {{"a", "{b}"}, {"b", "x"}}, "{b}"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, TemplateRendering, ::testing::ValuesIn(kRenders), CaseName());
 

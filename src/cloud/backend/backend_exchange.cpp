@@ -84,9 +84,13 @@ QNetworkAccessManager& backendNetwork()
 QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
 {
     QNetworkRequest networkRequest(request.url);
+    if (!request.authorization.isEmpty())
+        networkRequest.setRawHeader("Authorization", request.authorization);
     QNetworkReply* raw = nullptr;
     if (request.method == BackendHttpRequest::Method::Post) {
-        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                                 request.contentType.isEmpty() ? QByteArrayLiteral("application/json; charset=utf-8")
+                                                               : request.contentType);
         networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         raw = backendNetwork().post(networkRequest, request.body);
     } else {

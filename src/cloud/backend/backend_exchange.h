@@ -15,6 +15,10 @@ struct BackendHttpRequest
     Method method = Method::Post;
     QUrl url;
     QByteArray body;                            // POST only, sent as JSON in UTF-8
+    // POST only: another media type for the body (an OAuth form); JSON in UTF-8 when empty.
+    QByteArray contentType;
+    // An Authorization header ("Bearer ..."), for the sign-in's own requests only.
+    QByteArray authorization;
     int timeoutMs = 30000;                      // bounds the whole exchange
     qint64 maxReplyBytes = 4 * 1024 * 1024;     // a larger reply fails and is dropped
 };

@@ -178,8 +178,11 @@ QCoro::Task<ordered_json> PublicAppConfigOperations::fetchPublicAppConfigFromApi
     const bool fresh = m_cache && now - m_fetchedAtMs <= kCacheMs;
     if (!force && fresh)
         co_return *m_cache;
-    if (!force && m_inFlight)
-        co_return co_await SharedFetchAwaiter{m_inFlight};
+    if (!force && m_inFlight) {
+        // Named: GCC 12 may destroy a temporary of a co_await operand twice.
+        SharedFetchAwaiter awaiter{m_inFlight};
+        co_return co_await awaiter;
+    }
 
     const std::shared_ptr<SharedFetch> mine = std::make_shared<SharedFetch>();
     m_inFlight = mine;

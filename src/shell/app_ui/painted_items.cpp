@@ -53,21 +53,76 @@ void boxBlurAlpha(std::vector<float>& a, int w, int h, int radius, bool horizont
 
 } // namespace
 
-TintedImage::TintedImage(QQuickItem* parent) : QQuickPaintedItem(parent)
+PaintedPicture::PaintedPicture(QQuickItem* parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
+
+void PaintedPicture::repaint()
+{
+    m_stale = true;
+    update();
+}
+
+void PaintedPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode* PaintedPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (width() <= 0 || height() <= 0 || !window()) {
+        delete node;
+        m_stale = true;
+        return nullptr;
+    }
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    // Whole pixels, as a painted item keeps and shows its picture.
+    const QRectF shown(0, 0, std::max(1, qRound(width())), std::max(1, qRound(height())));
+    const QSize pixels = (shown.size() * dpr).toSize();
+    if (!node || m_stale || pixels != m_pictureSize) {
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            p.scale(dpr, dpr);
+            paintPicture(&p);
+        }
+        // A new node for a new picture: the node owns its texture and frees it with itself.
+        delete node;
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        QSGTexture* texture = window()->createTextureFromImage(picture);
+        node->setTexture(texture);
+        node->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
+        m_pictureSize = pixels;
+        m_stale = false;
+    }
+    node->setRect(shown);
+    return node;
+}
+
+TintedImage::TintedImage(QQuickItem* parent) : PaintedPicture(parent) {}
 
 void TintedImage::setSource(const QUrl& source)
 {
     if (source == m_source)
         return;
     m_source = source;
-    m_cache = QImage();
-    QImageReader reader(localPath(m_source));
-    m_valid = reader.canRead();
+    // No source (an icon switched off) is no file to read.
+    if (m_source.isEmpty()) {
+        m_valid = false;
+    } else {
+        QImageReader reader(localPath(m_source));
+        m_valid = reader.canRead();
+    }
     Q_EMIT sourceChanged();
-    update();
+    repaint();
 }
 
 void TintedImage::setColor(const QColor& color)
@@ -75,9 +130,8 @@ void TintedImage::setColor(const QColor& color)
     if (color == m_color)
         return;
     m_color = color;
-    m_cache = QImage();
     Q_EMIT colorChanged();
-    update();
+    repaint();
 }
 
 void TintedImage::setMirror(bool mirror)
@@ -86,7 +140,7 @@ void TintedImage::setMirror(bool mirror)
         return;
     m_mirror = mirror;
     Q_EMIT mirrorChanged();
-    update();
+    repaint();
 }
 
 QImage TintedImage::renderTinted(const QSize& pixels) const
@@ -110,27 +164,24 @@ QImage TintedImage::renderTinted(const QSize& pixels) const
     return image;
 }
 
-void TintedImage::paint(QPainter* painter)
+void TintedImage::paintPicture(QPainter* painter)
 {
     if (m_source.isEmpty() || width() <= 0 || height() <= 0)
         return;
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
-    if (m_cache.isNull() || m_cacheSize != pixels) {
-        m_cache = renderTinted(pixels);
-        m_cacheSize = pixels;
-    }
-    if (m_cache.isNull())
+    // Tinted for this one painting: the picture painted from it is the copy that stays.
+    const QImage tinted = renderTinted(pixels);
+    if (tinted.isNull())
         return;
-    const QSizeF logical(m_cache.width() / dpr, m_cache.height() / dpr);
+    const QSizeF logical(tinted.width() / dpr, tinted.height() / dpr);
     const QRectF target((width() - logical.width()) / 2, (height() - logical.height()) / 2,
                         logical.width(), logical.height());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_mirror) {
         painter->translate(width(), 0);
         painter->scale(-1, 1);
     }
-    painter->drawImage(target, m_cache);
+    painter->drawImage(target, tinted);
 }
 
 SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent)
@@ -196,17 +247,13 @@ QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     const qreal reduce = m_blur > 8 ? 0.25 : 1.0;
     const int w = std::max(1, int(std::ceil(extent.width() * reduce)));
     const int h = std::max(1, int(std::ceil(extent.height() * reduce)));
-    const qreal dpr = window()->effectiveDevicePixelRatio();
-    // Whole pixels, as a painted item keeps and shows its picture.
-    const QRectF shown(0, 0, std::max(1, qRound(width())), std::max(1, qRound(height())));
-    const QString key = QStringLiteral("%1x%2-%3-%4-%5-%6-%7-%8x%9")
+    const QString key = QStringLiteral("%1x%2-%3-%4-%5-%6-%7x%8")
                             .arg(w)
                             .arg(h)
                             .arg(m_radius)
                             .arg(m_blur)
                             .arg(m_offsetY)
                             .arg(m_color.rgba64().toArgb32(), 0, 16)
-                            .arg(dpr)
                             .arg(width())
                             .arg(height());
     if (!node || key != m_textureKey) {
@@ -251,31 +298,19 @@ QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             p.setCompositionMode(QPainter::CompositionMode_SourceIn);
             p.fillRect(mask.rect(), m_color);
         }
-        // Scaled up to the item's pixels here, as a painted item would, so that the scene
-        // graph only copies it out: the same pixels on every renderer. The texture is the one
-        // full-size copy kept (a painted item keeps two on the software renderer).
-        QImage full(shown.size().toSize() * dpr, QImage::Format_ARGB32_Premultiplied);
-        full.fill(Qt::transparent);
-        {
-            QPainter p(&full);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-            p.scale(dpr, dpr);
-            p.drawImage(extent, mask);
-        }
-        mask = QImage();
-        QSGTexture* texture = window()->createTextureFromImage(full);
+        // The reduced picture is the texture, stretched over the item by the scene graph as
+        // the painted item stretched it into its own picture: a blur has no detail a linear
+        // filter could lose, and a full-size copy of a page-wide card's shadow is a megabyte.
+        QSGTexture* texture = window()->createTextureFromImage(mask);
         node->setTexture(texture);
         node->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
         m_textureKey = key;
     }
-    node->setRect(shown);
+    node->setRect(extent);
     return node;
 }
 
-GradientBox::GradientBox(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+GradientBox::GradientBox(QQuickItem* parent) : PaintedPicture(parent) {}
 
 #define KORVANTA_SETTER(name, member, type)                                                         \
     void GradientBox::name(type value)                                                             \
@@ -284,7 +319,7 @@ GradientBox::GradientBox(QQuickItem* parent) : QQuickPaintedItem(parent)
             return;                                                                                \
         member = value;                                                                            \
         Q_EMIT changed();                                                                          \
-        update();                                                                                  \
+        repaint();                                                                                 \
     }
 KORVANTA_SETTER(setStartColor, m_start, const QColor&)
 KORVANTA_SETTER(setEndColor, m_end, const QColor&)
@@ -295,9 +330,8 @@ KORVANTA_SETTER(setStartPoint, m_startPoint, const QPointF&)
 KORVANTA_SETTER(setEndPoint, m_endPoint, const QPointF&)
 #undef KORVANTA_SETTER
 
-void GradientBox::paint(QPainter* painter)
+void GradientBox::paintPicture(QPainter* painter)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
     const qreal inset = m_borderWidth / 2;
     const QRectF box = QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset);
     QLinearGradient gradient(QPointF(m_startPoint.x() * width(), m_startPoint.y() * height()),

@@ -1,14 +1,42 @@
 #pragma once
 
+#include <QtCore/QUrl>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
-#include <QtQuick/QQuickPaintedItem>
+#include <QtQuick/QQuickItem>
 #include <QtQml/qqmlregistration.h>
+
+class QPainter;
+
+// An item that shows one picture painted by QPainter, drawn again only when its look or size
+// changes. It paints as a QQuickPaintedItem does (whole pixels, the same hints), but keeps the
+// picture once, as its node's texture: a painted item on the software renderer keeps a second
+// full-size copy in its node, and the pages hold hundreds of these.
+class PaintedPicture : public QQuickItem
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    explicit PaintedPicture(QQuickItem* parent = nullptr);
+
+protected:
+    // Paints the picture in item coordinates, on a transparent ground.
+    virtual void paintPicture(QPainter* painter) = 0;
+    // The look changed: the picture is painted again before the next frame.
+    void repaint();
+
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    bool m_stale = true;
+    QSize m_pictureSize;
+};
 
 // An image painted as a silhouette in one colour: wherever the source is opaque the tint
 // replaces its own colours. Used for the logo mark and for every icon, so that both follow
 // the theme without a shader (Qt 6.4 has no MultiEffect here).
-class TintedImage : public QQuickPaintedItem
+class TintedImage : public PaintedPicture
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,12 +55,13 @@ public:
     void setMirror(bool mirror);
     bool isValid() const { return m_valid; }
 
-    void paint(QPainter* painter) override;
-
 Q_SIGNALS:
     void sourceChanged();
     void colorChanged();
     void mirrorChanged();
+
+protected:
+    void paintPicture(QPainter* painter) override;
 
 private:
     QImage renderTinted(const QSize& pixels) const;
@@ -41,13 +70,11 @@ private:
     QColor m_color = Qt::black;
     bool m_mirror = false;
     bool m_valid = false;
-    mutable QImage m_cache;
-    mutable QSize m_cacheSize;
 };
 
 // A soft drop shadow of a rounded box. The item covers the whole shadow: the box lies `blur`
 // inside its edges and `offsetY` lower (BoxShadow.qml places it around a box). The finished
-// shadow is kept once, as the item's texture.
+// shadow is kept once, at the size its blur ran at, as the item's texture.
 class SoftShadow : public QQuickItem
 {
     Q_OBJECT
@@ -85,7 +112,7 @@ private:
 
 // A rounded box filled with a linear gradient between any two corners (QML's own Gradient
 // only runs vertically or horizontally), with an optional border.
-class GradientBox : public QQuickPaintedItem
+class GradientBox : public PaintedPicture
 {
     Q_OBJECT
     QML_ELEMENT
@@ -115,10 +142,11 @@ public:
     QPointF endPoint() const { return m_endPoint; }
     void setEndPoint(const QPointF& p);
 
-    void paint(QPainter* painter) override;
-
 Q_SIGNALS:
     void changed();
+
+protected:
+    void paintPicture(QPainter* painter) override;
 
 private:
     QColor m_start = Qt::white;

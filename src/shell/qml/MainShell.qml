@@ -143,6 +143,9 @@ AppPage {
     Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.sectionPage("retailBackofficeOpener") }
     // The report prints' sheets and confirmations (registered by the reports).
     Loader { objectName: "reportPrintsHostLoader"; source: shell.sectionPage("reportPrintsHost") }
+    // The technicians and categories pages and the technicians pane's dialogs (registered by
+    // the settings' directories).
+    Loader { objectName: "settingsDirectoriesHostLoader"; source: shell.sectionPage("settingsDirectoriesHost") }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 
 #include <utility>
@@ -21,9 +22,11 @@ QString defaultWhatsappMessageTemplate(const WorkshopController& workshop, const
 QString whatsappMessageTemplate(const WorkshopController& workshop, const QString& id);
 
 using TemplateValues = std::vector<std::pair<QString, QString>>;
-// The text in force with every "{name}" of `values` replaced, in their order, by the trimmed
-// value; lines trimmed at their end, no more than one empty line anywhere, trimmed as a whole.
-// Placeholders that name no value stay as written.
+// The text in force with every "{name}" of `values` replaced by the trimmed value; lines
+// trimmed at their end, no more than one empty line anywhere, trimmed as a whole. The text is
+// read once from start to end: an inserted value is never searched for placeholders again (a
+// customer named "{couponCode}" keeps that name). Placeholders that name no value stay as
+// written; a name given twice takes its first value.
 QString renderWhatsappMessageTemplate(const WorkshopController& workshop, const QString& id, const TemplateValues& values);
 // The rendering on a given text, for the editor's preview and the tests.
 QString renderTemplateText(QString text, const TemplateValues& values);
@@ -32,6 +35,21 @@ QString renderTemplateText(QString text, const TemplateValues& values);
 // their order. Reading never throws: anything but an object gives an empty map.
 QVariantMap decodeWhatsappMessageTemplates(const QString& stored);
 QString encodeWhatsappMessageTemplates(const QVariantMap& templates);
+
+// One entry of the catalogue the template editor lists, in its order.
+struct WhatsappMessageTemplateDefinition
+{
+    QString id;
+    QString titleAr;
+    QString titleEn;
+    QString descriptionAr;
+    QString descriptionEn;
+    QStringList variables;
+};
+const std::vector<WhatsappMessageTemplateDefinition>& whatsappMessageTemplateCatalogue();
+
+// What a variable holds, in the current language; a general line for a name it does not know.
+QString whatsappTemplateVariableDescription(const WorkshopController& workshop, const QString& name);
 
 // The pieces every message uses.
 QString customerWhatsappWorkshopName(const WorkshopController& workshop);

@@ -3,9 +3,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Korvanta.AppUi
 
-// A colour preference: the title, a banner in the current colour with its name and "Pick"
-// (the custom colour), the named swatches (the current one larger, with a check), a hint.
+// A colour preference: the title, a swatch card in the current colour (a gradient toward
+// black) with its name and "Pick" (the custom colour), the preset dots (the current one
+// larger, ringed and checked), a description. It stores nothing: the caller acts on `picked`
+// and `customRequested`.
 ColumnLayout {
     id: root
     property string title
@@ -29,77 +32,103 @@ ColumnLayout {
         font.weight: Font.Bold
         horizontalAlignment: Text.AlignLeft
     }
-    Rectangle {
-        objectName: "colourBanner"
+    Item {
         Layout.fillWidth: true
-        implicitHeight: bannerRow.implicitHeight + 2 * Theme.gap + 8
-        radius: Theme.fieldRadius + 4
-        color: root.currentColor
-        RowLayout {
-            id: bannerRow
-            anchors.fill: parent
-            anchors.margins: Theme.gap + 4
-            spacing: Theme.gap + 2
-            Rectangle {
-                width: 34; height: 34; radius: 17
-                color: Qt.rgba(1, 1, 1, 0.22)
-                AppIcon { anchors.centerIn: parent; name: root.iconName; size: 18; color: Theme.onColour }
+        implicitHeight: banner.implicitHeight
+        BoxShadow {
+            box: banner
+            radius: banner.radius
+            blur: 18
+            offsetY: 6
+            color: Theme.alpha(root.currentColor, 0.35)
+        }
+        Rectangle {
+            id: banner
+            objectName: "colourBanner"
+            width: parent.width
+            implicitHeight: bannerRow.implicitHeight + 2 * Theme.gap + 8
+            radius: Theme.fieldRadius + 4
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: root.currentColor }
+                GradientStop { position: 1; color: UiRules.towardBlack(root.currentColor, 0.18) }
             }
-            Text {
-                objectName: "colourName"
-                Layout.fillWidth: true
-                text: root.currentName
-                color: Theme.onColour
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyLarge
-                font.weight: Font.Bold
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-            }
-            AppButton {
-                objectName: "colourPickButton"
-                text: Tr.t("اختيار", "Pick")
-                iconName: "palette"
-                tint: Qt.darker(root.currentColor, 1.35)
-                onClicked: root.customRequested()
+            RowLayout {
+                id: bannerRow
+                anchors.fill: parent
+                anchors.margins: Theme.gap + 4
+                spacing: Theme.gap + 2
+                Rectangle {
+                    width: 38; height: 38; radius: 12
+                    color: Qt.rgba(1, 1, 1, 0.22)
+                    AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: Theme.onColour }
+                }
+                Text {
+                    objectName: "colourName"
+                    Layout.fillWidth: true
+                    text: root.currentName
+                    color: Theme.onColour
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyLarge
+                    font.weight: Font.Bold
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                }
+                AppButton {
+                    objectName: "colourPickButton"
+                    text: Tr.t("اختيار", "Pick")
+                    iconName: "palette"
+                    outlined: true
+                    tint: Theme.onColour
+                    onClicked: root.customRequested()
+                }
             }
         }
     }
     Flow {
         Layout.fillWidth: true
-        spacing: Theme.gap + 6
+        spacing: 10
         Repeater {
             model: root.swatches
             delegate: Item {
                 id: swatch
                 required property var modelData
                 required property int index
-                width: 44; height: 44
+                readonly property bool selected: swatch.modelData.selected
+                width: 48; height: 48
+                activeFocusOnTab: true
+                Keys.onReturnPressed: root.picked(swatch.modelData.value)
+                Keys.onSpacePressed: root.picked(swatch.modelData.value)
+                Accessible.role: Accessible.Button
+                Accessible.name: swatch.modelData.name
                 Rectangle {
                     objectName: "colourSwatch" + swatch.index
                     anchors.centerIn: parent
-                    width: swatch.modelData.selected ? 42 : 32
+                    width: swatch.selected ? 48 : 42
                     height: width
                     radius: width / 2
                     color: swatch.modelData.colour
-                    border.width: swatch.modelData.selected ? 3 : 1
-                    border.color: swatch.modelData.selected ? Theme.card : Theme.alpha(Theme.text, 0.12)
-                    Rectangle {
-                        visible: swatch.modelData.selected
-                        anchors.fill: parent
-                        anchors.margins: -3
-                        radius: width / 2
-                        color: "transparent"
-                        border.width: 2
-                        border.color: swatch.modelData.colour
-                    }
+                    border.width: swatch.selected ? 3 : 2
+                    border.color: swatch.selected ? (Theme.isDark ? "#FFFFFF" : "#111827")
+                                                  : Qt.rgba(1, 1, 1, Theme.isDark ? 0.18 : 0.75)
+                    Behavior on width { NumberAnimation { duration: 180 } }
+                    Behavior on border.width { NumberAnimation { duration: 180 } }
                     AppIcon {
-                        visible: swatch.modelData.selected
+                        visible: swatch.selected
                         anchors.centerIn: parent
                         name: "check"
                         size: 18
                         color: Theme.onColour
                     }
+                }
+                Rectangle {
+                    visible: swatch.activeFocus
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.accent
                 }
                 MouseArea {
                     id: swatchArea

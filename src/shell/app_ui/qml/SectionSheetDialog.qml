@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Korvanta.AppUi
 
 // A settings section in a dismissible dialog: its icon and title, "Close", the section
 // scrolling beneath. The section is a component so that it lives only while the dialog does.
@@ -16,8 +17,10 @@ Popup {
     modal: true
     dim: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: Math.min(1080, windowWidth - 48)
-    height: Math.min(860, windowHeight - 48)
+    // The box's rule lives in C++ (UiRules): 32 from the sides, 28 from top and bottom.
+    readonly property size box: UiRules.sectionSheetSize(windowWidth, windowHeight)
+    width: box.width
+    height: box.height
     x: Math.round((windowWidth - width) / 2)
     y: Math.round((windowHeight - height) / 2)
     padding: 0
@@ -38,9 +41,9 @@ Popup {
             Layout.margins: Theme.gapLarge
             spacing: Theme.gap + 4
             Rectangle {
-                width: 40; height: 40; radius: 12
+                width: 38; height: 38; radius: 12
                 color: Theme.alpha(Theme.accent, 0.14)
-                AppIcon { anchors.centerIn: parent; name: root.iconName; color: Theme.accent }
+                AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: Theme.accent }
             }
             Text {
                 objectName: "sectionSheetTitle"
@@ -48,15 +51,16 @@ Popup {
                 text: root.title
                 color: Theme.titleText
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.titleLarge
-                font.weight: Font.Bold
+                font.pixelSize: 18
+                font.weight: Font.ExtraBold
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
-            AppButton {
+            PillIconButton {
                 objectName: "sectionSheetCloseButton"
-                outlined: true
-                text: Tr.t("إغلاق", "Close")
+                iconName: "x-circle"
+                tooltip: Tr.t("إغلاق", "Close")
+                Accessible.name: Tr.t("إغلاق", "Close")
                 onClicked: root.close()
             }
         }
@@ -68,15 +72,15 @@ Popup {
             Layout.fillHeight: true
             clip: true
             contentWidth: width
-            contentHeight: body.implicitHeight + 2 * Theme.gapLarge
+            contentHeight: body.implicitHeight + 14 + 20
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             Loader {
                 id: body
                 objectName: "sectionSheetBody"
-                x: Theme.gapLarge + 4
-                y: Theme.gapLarge
-                width: scroller.width - 2 * (Theme.gapLarge + 4)
+                x: 18
+                y: 14
+                width: scroller.width - 36
                 active: root.visible
                 sourceComponent: root.section
             }

@@ -76,6 +76,10 @@ QtObject {
     readonly property color inspectionBlue: "#2563EB"
     readonly property color inspectionCyan: tracking
     readonly property color noticeInk: isDark ? "#FCA5A5" : "#991B1B"
+    // The discounts pages: their purple, the orange of uses and pauses, the blue of targets.
+    readonly property color discountPurple: "#6D28D9"
+    readonly property color discountOrange: "#F97316"
+    readonly property color discountBlue: "#2563EB"
     function severityTone(level) {
         return level === 2 ? severityIssue : level === 1 ? severityWarning : severityOk;
     }

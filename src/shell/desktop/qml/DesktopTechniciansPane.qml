@@ -11,7 +11,19 @@ DesktopUtilityFrame {
     iconName: "user-cog"
     accent: Theme.sky
     title: Tr.t("إدارة الفنيين", "Manage technicians")
-    subtitle: Tr.t("أداء كل فني: الأجهزة المستلمة والمسلّمة والمتأخرة والأرباح", "Each technician's performance: received, delivered and overdue devices and profit")
+    subtitle: Tr.t("أضف الفنيين واحفظ أرقامهم واربطهم بالأجهزة والمهام المجدولة.", "Add technicians, save their phone numbers, and link them to assigned devices.")
+
+    // The technicians' management answers the action with its add dialog.
+    actions: [
+        DesktopUtilityHeaderAction {
+            objectName: "addTechnicianAction"
+            label: Tr.t("إضافة فني", "Add technician")
+            iconName: "user-plus"
+            color: Theme.accent
+            primary: true
+            onClicked: if (root.host) root.host.requestAction("addTechnician")
+        }
+    ]
 
     // The body the technicians' performance registered (none: the header alone), given the
     // shell around the pane.

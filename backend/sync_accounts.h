@@ -1,0 +1,16 @@
+#pragma once
+
+#include "standin_server.h"
+
+class StandinGoogle;
+class StandinStore;
+
+// The sync service's accounts: `bootstrap` turns an access token of the stand-in's Google into
+// a session (one account and one workshop id per e-mail), `logout` revokes the session and
+// `delete_account` removes the account with its sessions and snapshot. Every other sync action
+// is refused with `session_invalid` unless its `sessionToken` is a live session; the action's
+// own handler then answers. Accounts and sessions live in the stand-in's store.
+void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, StandinGoogle& google);
+
+// The store keys of one workshop's newest snapshot (the push writes it, bootstrap reads it).
+std::string syncSnapshotKey(qint64 workshopId);

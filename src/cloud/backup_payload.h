@@ -1,0 +1,82 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
+
+class AppDatabase;
+class QIODevice;
+
+// The backup payload: the database document with the settings reduced to the rows that travel
+// between installations, the managed media files as Base64 and a block of metadata. The same
+// writer makes the local backup file and the body of a cloud push; a restore writes the media
+// into this installation's folders and points the records at them.
+namespace BackupPayload {
+
+inline constexpr const char* kDeviceImageType = "device_image";
+inline constexpr const char* kWorkshopLogoType = "workshop_logo";
+inline constexpr const char* kDeviceImageFolder = "device_images";
+inline constexpr const char* kWorkshopLogoFolder = "workshop_logo";
+
+// The 31 settings rows that travel, in their order, and the 18 that describe one computer's
+// hardware and are kept through every restore.
+const QStringList& cloudSyncableSettingKeys();
+const QStringList& deviceScopedSettingKeys();
+
+// Which files travel: a managed ticket photo, a managed logo.
+struct MediaRules
+{
+    std::function<bool(const QString& path)> isManagedDeviceImage;
+    std::function<bool(const QString& path)> isManagedWorkshopLogo;
+};
+
+struct WriteOptions
+{
+    int indent = 2;
+    qint64 localDataVersionMs = 0;
+    QDateTime syncedAt;  // local time; now when invalid
+    std::function<void(long long done, long long total)> progress;
+};
+
+// Writes the payload of the store as JSON text to `out` while the tables are read; a media
+// file is read and encoded in pieces, one file at a time, so no part of the payload is held
+// whole in memory. A photo that cannot be read when it is listed is left out; a file that
+// fails once its entry has begun fails the whole write. Throws when `out` refuses the text.
+void write(AppDatabase& store, QIODevice& out, const MediaRules& rules, const WriteOptions& options);
+
+// Every element as trimmed text without the empty ones, from a list or from a JSON text of a
+// list; an empty list for anything else.
+QStringList decodeStringList(const nlohmann::ordered_json& value);
+
+// The travelling rows of a settings object; an empty object for anything that is not one.
+nlohmann::ordered_json cloudSyncableSettingsOnly(const nlohmann::ordered_json& value);
+
+// One media entry written to `documentsDirectory`'s folder of its type, or none when it is
+// refused (and the reason logged): an unknown type, an empty source path, Base64 that is not
+// strictly valid or decodes to nothing, a `sha256` that is present and differs from the
+// decoded bytes' digest, or a target that would leave its folder. The name comes from the
+// decoded bytes' digest and a source extension of 1 to 5 ASCII letters or digits (else ".jpg"
+// for a photo and ".png" for a logo); an existing file of that name is kept as it is.
+std::optional<QString> restoreMediaFile(const nlohmann::ordered_json& entry, const QString& documentsDirectory);
+
+// Writes the payload's media files and points `devices[].imagePaths` and the settings'
+// `workshopLogoPath` at them; `mediaFiles` is removed. Changes `payload` in place.
+void restoreMediaFilesInPayload(nlohmann::ordered_json& payload, const QString& documentsDirectory);
+
+// What a restore imports as `settings`: this computer's rows, the travelling rows the payload
+// carries written over them, the device-scoped rows at their local values (empty when
+// missing) and the `extra` rows (the sync switch, a cloud restore's data version), so that
+// the import's one transaction writes them all or none. Changes `payload` in place.
+void mergeSettingsForImport(nlohmann::ordered_json& payload, const QHash<QString, QString>& localSettings,
+                            const std::vector<std::pair<QString, QString>>& extra);
+
+// The rows of the 24 tables the document carries, in all.
+long long recordCount(const nlohmann::ordered_json& payload);
+
+} // namespace BackupPayload

@@ -1,0 +1,262 @@
+// The backup file and the two restores of CloudOperations.
+#include "cloud/cloud_operations.h"
+
+#include "cloud/backend/backend_json.h"
+#include "cloud/backend/cloud_snapshot.h"
+#include "core/setting_tags.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/json_limits.h"
+#include "platform/clock.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QSaveFile>
+
+#include <algorithm>
+
+using nlohmann::ordered_json;
+
+// The newest backup file, read and checked, waiting for the user's yes.
+struct CloudOperations::PendingImport
+{
+    QString path;
+    ordered_json document;
+};
+
+namespace {
+
+const QString kBackupPrefix = QStringLiteral("korvanta_backup_");
+const QString kBackupSuffix = QStringLiteral(".json");
+
+// Whether a payload holds anything worth restoring: a table row or a setting with a value.
+bool hasMeaningfulCloudData(const ordered_json& data)
+{
+    if (BackupPayload::recordCount(data) > 0)
+        return true;
+    const auto settings = data.find("settings");
+    if (settings == data.end() || !settings->is_object())
+        return false;
+    for (const auto& [key, value] : settings->items()) {
+        if (value.is_string() ? !QString::fromStdString(value.get<std::string>()).trimmed().isEmpty() : !value.is_null())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QHash<QString, QString> CloudOperations::localSettings() const
+{
+    return m_workshop.db().getSettings();
+}
+
+void CloudOperations::writeBackupPayload(QIODevice& out, int indent) const
+{
+    BackupPayload::MediaRules rules;
+    rules.isManagedDeviceImage = [this](const QString& path) { return isManagedDeviceImagePath(path); };
+    rules.isManagedWorkshopLogo = [this](const QString& path) { return isManagedWorkshopLogoPath(path); };
+    BackupPayload::WriteOptions options;
+    options.indent = indent;
+    options.localDataVersionMs = m_workshop.localDataVersionMs();
+    options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
+    BackupPayload::write(m_workshop.db(), out, rules, options);
+}
+
+bool CloudOperations::exportBackup()
+{
+    try {
+        const QString folder = documentsDirectory();
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error("The documents folder cannot be created");
+        const QString name = kBackupPrefix
+                             + QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"))
+                             + kBackupSuffix;
+        const QString path = folder + QLatin1Char('/') + name;
+        // Written beside and moved into place: a failed export never leaves half a file under
+        // a backup's name.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error(file.errorString().toStdString());
+        writeBackupPayload(file, 2);
+        if (!file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+        setLastBackupPath(path);
+        m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تم تصدير النسخة إلى:\n") + path, false);
+        return true;
+    } catch (const std::exception& e) {
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر تصدير النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
+        return false;
+    }
+}
+
+bool CloudOperations::importLatestBackup()
+{
+    cancelImportLatestBackup();
+    const QString folder = documentsDirectory();
+    try {
+        QFileInfoList files;
+        for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+            const QString name = entry.fileName();
+            if (name.startsWith(kBackupPrefix, Qt::CaseSensitive) && name.endsWith(kBackupSuffix, Qt::CaseSensitive))
+                files.append(entry);
+        }
+        if (files.isEmpty()) {
+            m_workshop.showSnack(QStringLiteral("معلومة"), QStringLiteral("لا توجد نسخ احتياطية داخل:\n") + folder, true);
+            return false;
+        }
+        std::stable_sort(files.begin(), files.end(),
+                         [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
+        const QFileInfo newest = files.first();
+        QFile file(newest.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(file.errorString().toStdString());
+        const QByteArray text = file.readAll();
+        std::optional<ordered_json> parsed = parseJsonWithinDepth(std::string_view(text.constData(), size_t(text.size())));
+        if (!parsed || !parsed->is_object()) {
+            m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("ملف النسخة الاحتياطية غير صالح"), true);
+            return false;
+        }
+        m_pendingImport = std::make_unique<PendingImport>(PendingImport{newest.absoluteFilePath(), std::move(*parsed)});
+        const QString when = m_workshop.formatDateTimeWithClockFromMillis(newest.lastModified().toMSecsSinceEpoch());
+        const QString count = QLocale(m_workshop.numberFormattingLocale()).toString(BackupPayload::recordCount(m_pendingImport->document));
+        m_pendingImportText = tr(QStringLiteral("سيتم استبدال كل بيانات هذا الجهاز بالنسخة %1 (%2، %3 سجل). هل تريد المتابعة؟"),
+                                 QStringLiteral("All data on this device will be replaced by the backup %1 (%2, %3 records). Continue?"))
+                                  .arg(newest.fileName(), when, count);
+        Q_EMIT pendingImportChanged();
+        return true;
+    } catch (const std::exception& e) {
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
+        return false;
+    }
+}
+
+void CloudOperations::cancelImportLatestBackup()
+{
+    const bool had = m_pendingImport || !m_pendingImportText.isEmpty();
+    m_pendingImport.reset();
+    m_pendingImportText.clear();
+    if (had)
+        Q_EMIT pendingImportChanged();
+}
+
+void CloudOperations::confirmImportLatestBackup()
+{
+    [](CloudOperations* self) -> QCoro::Task<void> {
+        try {
+            co_await self->runImportLatestBackup();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Backup import error:" << e.what();
+        }
+    }(this);
+}
+
+QCoro::Task<bool> CloudOperations::runImportLatestBackup()
+{
+    std::unique_ptr<PendingImport> pending = std::move(m_pendingImport);
+    m_pendingImportText.clear();
+    Q_EMIT pendingImportChanged();
+    if (!pending)
+        co_return false;
+    const std::weak_ptr<bool> alive = m_alive;
+    try {
+        const QHash<QString, QString> local = localSettings();
+        const bool autoSync = m_workshop.autoCloudSync();
+        ordered_json& payload = pending->document;
+        BackupPayload::restoreMediaFilesInPayload(payload, documentsDirectory());
+        // The device-scoped rows and the switch ride in the import's own transaction.
+        BackupPayload::mergeSettingsForImport(payload, local,
+                                              {{QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}});
+        setImportProgress(0);
+        m_workshop.db().importJson(payload, [this](long long done, long long total) {
+            setImportProgress(total > 0 ? double(done) / double(total) : 1.0);
+        });
+        setImportProgress(1);
+    } catch (const std::exception& e) {
+        setImportProgress(0);
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
+        co_return false;
+    }
+    // The data is in; what follows shows it, and its failure is a notice of its own.
+    setLastBackupPath(pending->path);
+    try {
+        co_await m_workshop.loadSettings();
+        if (alive.expired())
+            co_return true;
+        try {
+            co_await restoreDriveSessionSilently();
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "Cloud session restore after import error:" << e.what();
+        }
+        if (alive.expired())
+            co_return true;
+        m_workshop.loadData();
+        m_workshop.touchLocalDataVersion(std::nullopt, false);
+        m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
+        m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path, false);
+    } catch (const std::exception& e) {
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                             tr(QStringLiteral("تمت الاستعادة، لكن تعذر تحديث العرض: "), QStringLiteral("Restored, but the view could not be refreshed: "))
+                                 + QString::fromUtf8(e.what()),
+                             true);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
+{
+    ordered_json& data = snapshot.data;
+    if (data.empty() || !hasMeaningfulCloudData(data)) {
+        saveCloudServerRevision(snapshot.revision);
+        if (showFeedback)
+            m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
+                                 tr(QStringLiteral("لا توجد بيانات سحابية للاستعادة"), QStringLiteral("No cloud data found to restore")), false);
+        co_return false;
+    }
+    if (m_workshop.hasMeaningfulLocalDataInMemory() && BackupPayload::recordCount(data) == 0) {
+        saveCloudSyncState(QStringLiteral("protected_local_data"), Clock::instance().nowMs());
+        if (showFeedback)
+            m_workshop.showSnack(tr(QStringLiteral("تمت حماية البيانات"), QStringLiteral("Data protected")),
+                                 tr(QStringLiteral("تم رفض الاستعادة لأن النسخة السحابية لا تحتوي على بيانات عمل بينما يحتوي هذا الجهاز على بيانات. لم يتم حذف أي سجل."),
+                                    QStringLiteral("Restore was rejected because the cloud snapshot has no business data while this device does. No records were deleted.")),
+                                 false);
+        co_return false;
+    }
+    const QHash<QString, QString> local = localSettings();
+    const bool autoSync = m_workshop.autoCloudSync();
+    qint64 version = snapshot.localDataVersionMs;
+    if (version <= 0) {
+        const auto meta = data.find("cloudMeta");
+        if (meta != data.end() && meta->is_object())
+            version = readSyncInt(*meta, "localDataVersionMs");
+    }
+    if (version <= 0)
+        version = snapshot.createdAtMs;
+    if (version < 1)
+        version = Clock::instance().nowMs();
+    BackupPayload::restoreMediaFilesInPayload(data, documentsDirectory());
+    BackupPayload::mergeSettingsForImport(
+        data, local,
+        {{QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
+         {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}});
+    m_workshop.db().importJson(data);  // a failure reaches the sync pass, which reports it
+
+    saveCloudServerRevision(snapshot.revision);
+    saveCloudSyncState(QStringLiteral("downloaded"), version);
+    const std::weak_ptr<bool> alive = m_alive;
+    co_await m_workshop.loadSettings();
+    if (alive.expired())
+        co_return true;
+    setDriveSession(true, m_session.email, {m_session.token, m_session.workshopId, m_session.serverRevision});
+    m_workshop.loadData();
+    if (showFeedback)
+        m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                             tr(QStringLiteral("تمت استعادة البيانات من السحابة"), QStringLiteral("Data restored from cloud")), false);
+    co_return true;
+}

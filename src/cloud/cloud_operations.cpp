@@ -1,0 +1,749 @@
+#include "cloud/cloud_operations.h"
+
+#include "cloud/backend/backend_address.h"
+#include "cloud/backend/backend_errors.h"
+#include "cloud/backend/backend_json.h"
+#include "cloud/backend/backend_post.h"
+#include "cloud/backend/cloud_snapshot.h"
+#include "core/qml_singleton.h"
+#include "core/setting_tags.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "platform/clock.h"
+#include "platform/device_info.h"
+#include "platform/key_store.h"
+#include "platform/paths.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+
+using nlohmann::ordered_json;
+
+// Outside the anonymous namespace: coroutine frames hold them.
+// The secure keys of the session and their fallback rows, always in this order.
+struct CloudSessionKey
+{
+    const char* secure;
+    const char* fallback;
+};
+constexpr CloudSessionKey kSessionKeys[] = {
+    {"sec_cloud_session_token_v1", "cloudSessionTokenLocalV1"},
+    {"sec_cloud_session_email_v1", "cloudSessionEmailLocalV1"},
+    {"sec_cloud_auth_provider_v1", "cloudAuthProviderLocalV1"},
+    {"sec_apple_cloud_user_identifier_v1", "appleCloudUserIdentifierLocalV1"},
+    {"sec_cloud_workshop_id_v1", "cloudWorkshopIdLocalV1"},
+    {"sec_cloud_server_revision_v1", "cloudServerRevisionLocalV1"},
+};
+
+namespace {
+
+enum SessionSlot { kToken, kEmail, kProvider, kAppleId, kWorkshopId, kRevision };
+
+qint64 parsedInteger(const QString& text)
+{
+    bool valid = false;
+    const qint64 value = text.trimmed().toLongLong(&valid);
+    return valid ? value : 0;
+}
+
+QString providerFrom(const QString& text)
+{
+    return text.trimmed().toLower() == u"apple" ? QStringLiteral("apple") : QStringLiteral("google");
+}
+
+// The one place the sync loop is called from here: the automatic-sync lifecycle after the
+// signed-in state changed, and the stop of the realtime loop.
+void refreshAutoSyncLifecycle(WorkshopController& workshop, const CloudSyncLoop& loop, bool signedIn)
+{
+    if (loop.refreshCloudAutoSyncLifecycle) {
+        loop.refreshCloudAutoSyncLifecycle(signedIn);
+        return;
+    }
+    if (signedIn && workshop.autoCloudSync() && workshop.plain().isAppInForeground)
+        workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
+    if (!signedIn)
+        workshop.cancelCloudSync();
+}
+
+void stopCloudHeartbeat(const CloudSyncLoop& loop)
+{
+    if (loop.stopCloudHeartbeat)
+        loop.stopCloudHeartbeat();
+}
+
+} // namespace
+
+CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpener,
+                                 std::function<BuildSettings()> buildSettings, QObject* parent)
+    : QObject(parent), m_workshop(workshop), m_buildSettings(std::move(buildSettings))
+{
+    m_google = std::make_unique<DesktopGoogleSignIn>(workshop.secureStorage(), urlOpener, m_buildSettings,
+                                                     [this] { setDriveSession(false); });
+    connect(&workshop, &WorkshopController::appLanguageChanged, this, &CloudOperations::linesChanged);
+    connect(&workshop, &WorkshopController::numberDateLocaleChanged, this, &CloudOperations::linesChanged);
+    connect(&workshop, &WorkshopController::lastCloudSyncStatusChanged, this, &CloudOperations::linesChanged);
+    connect(&workshop, &WorkshopController::lastCloudSyncAtChanged, this, &CloudOperations::linesChanged);
+}
+
+CloudOperations::~CloudOperations()
+{
+    *m_alive = false;
+}
+
+void CloudOperations::setQmlInstance(CloudOperations* operations)
+{
+    QmlSingletonSlot<CloudOperations>::install(operations);
+}
+
+CloudOperations* CloudOperations::qmlInstance()
+{
+    return QmlSingletonSlot<CloudOperations>::installed();
+}
+
+CloudOperations* CloudOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<CloudOperations>::forEngine("CloudOps");
+}
+
+QString CloudOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString CloudOperations::documentsDirectory() const
+{
+    return m_documentsDirectory.isEmpty() ? Paths::documentsDirectory() : m_documentsDirectory;
+}
+
+namespace {
+
+// Directly inside `folder`, by real paths: a path's parent name proves nothing, since paths
+// arrive from imports and restores.
+bool liesDirectlyIn(const QString& folder, const QString& path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QFileInfo file(trimmed);
+    const QString filePath = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
+    const QFileInfo folderInfo(folder);
+    const QString base = folderInfo.exists() ? folderInfo.canonicalFilePath() : QDir::cleanPath(folderInfo.absoluteFilePath());
+    return Paths::isInsideFolder(base, filePath) && QFileInfo(filePath).absolutePath() == base;
+}
+
+} // namespace
+
+bool CloudOperations::isManagedDeviceImagePath(const QString& path) const
+{
+    if (m_isManagedDeviceImage)
+        return m_isManagedDeviceImage(path);
+    return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder)), path);
+}
+
+bool CloudOperations::isManagedWorkshopLogoPath(const QString& path) const
+{
+    return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder)), path);
+}
+
+// --- observable state ---------------------------------------------------------------------------
+
+void CloudOperations::setCloudBusy(bool busy)
+{
+    if (m_isCloudBusy == busy)
+        return;
+    m_isCloudBusy = busy;
+    Q_EMIT isCloudBusyChanged();
+}
+
+void CloudOperations::setToken(const QString& token)
+{
+    m_session.token = token.trimmed();
+    // The controller's automatic sync asks whether a session exists through its own field.
+    m_workshop.plain().cloudSessionToken = m_session.token;
+}
+
+void CloudOperations::setEmail(const QString& email)
+{
+    const QString trimmed = email.trimmed();
+    if (m_session.email == trimmed)
+        return;
+    m_session.email = trimmed;
+    Q_EMIT cloudAccountEmailChanged();
+    Q_EMIT linesChanged();
+}
+
+void CloudOperations::setLastBackupPath(const QString& path)
+{
+    if (m_lastBackupPath == path)
+        return;
+    m_lastBackupPath = path;
+    Q_EMIT lastBackupPathChanged();
+    Q_EMIT linesChanged();
+}
+
+void CloudOperations::setImportProgress(double progress)
+{
+    if (qFuzzyCompare(m_importProgress + 1, progress + 1))
+        return;
+    m_importProgress = progress;
+    Q_EMIT importProgressChanged();
+}
+
+QString CloudOperations::cloudSyncStatusLabel(const QString& rawCode) const
+{
+    const QString code = rawCode.trimmed();
+    if (code == u"syncing")
+        return tr(QStringLiteral("جارٍ المزامنة مع السحابة..."), QStringLiteral("Syncing with cloud..."));
+    if (code == u"failed")
+        return tr(QStringLiteral("فشلت آخر مزامنة. ستتم إعادة المحاولة تلقائياً"),
+                  QStringLiteral("Last sync failed. It will retry automatically"));
+    if (code == u"signed_out")
+        return tr(QStringLiteral("تم تسجيل الخروج من المزامنة"), QStringLiteral("Signed out from sync"));
+    if (!m_isCloudSignedIn)
+        return {};
+    if (code == u"uploaded")
+        return tr(QStringLiteral("تم رفع آخر تعديل إلى السحابة"), QStringLiteral("Uploaded latest change to cloud"));
+    if (code == u"downloaded")
+        return tr(QStringLiteral("تم تنزيل آخر تعديل من السحابة"), QStringLiteral("Downloaded latest change from cloud"));
+    if (code == u"no_changes")
+        return tr(QStringLiteral("لا توجد تغييرات جديدة"), QStringLiteral("No new changes"));
+    if (code == u"ready")
+        return tr(QStringLiteral("جاهز للمزامنة"), QStringLiteral("Ready to sync"));
+    if (code == u"protected_local_data")
+        return tr(QStringLiteral("تم منع المزامنة من حذف البيانات المحلية"), QStringLiteral("Sync was prevented from deleting local data"));
+    return {};
+}
+
+QString CloudOperations::accountLine() const
+{
+    if (!m_isCloudSignedIn)
+        return tr(QStringLiteral("غير مسجل الدخول حالياً"), QStringLiteral("Not signed in currently"));
+    const QString account = m_session.email.isEmpty() ? tr(QStringLiteral("متصل"), QStringLiteral("Connected")) : m_session.email;
+    return tr(QStringLiteral("الحساب"), QStringLiteral("Account")) + QStringLiteral(": ") + account;
+}
+
+QString CloudOperations::lastSyncLine() const
+{
+    if (m_workshop.lastCloudSyncAt() <= 0)
+        return {};
+    return tr(QStringLiteral("آخر مزامنة"), QStringLiteral("Last sync")) + QStringLiteral(": ")
+           + m_workshop.formatDateTimeWithClockFromMillis(m_workshop.lastCloudSyncAt());
+}
+
+QString CloudOperations::syncStatusLabel() const
+{
+    return cloudSyncStatusLabel(m_workshop.lastCloudSyncStatus());
+}
+
+QString CloudOperations::backupPathLine() const
+{
+    if (m_lastBackupPath.isEmpty())
+        return tr(QStringLiteral("يتم حفظ النسخ داخل مجلد التطبيق المحلي."), QStringLiteral("Backups saved in app local folder."));
+    return tr(QStringLiteral("آخر مسار"), QStringLiteral("Last path")) + QStringLiteral(": ") + m_lastBackupPath;
+}
+
+QString CloudOperations::settingsSummary() const
+{
+    const QString account = m_isCloudSignedIn
+                                ? (m_session.email.isEmpty() ? tr(QStringLiteral("متصل"), QStringLiteral("Connected")) : m_session.email)
+                                : tr(QStringLiteral("غير مسجل الدخول حالياً"), QStringLiteral("Not signed in currently"));
+    const QString label = syncStatusLabel();
+    return label.isEmpty() ? account : account + QStringLiteral(" · ") + label;
+}
+
+// --- key store ---------------------------------------------------------------------------------
+
+QCoro::Task<QString> CloudOperations::secureRead(QString key)
+{
+    try {
+        const std::optional<QString> value = co_await m_workshop.secureStorage().read(key);
+        co_return value.value_or(QString()).trimmed();
+    } catch (...) {
+        co_return QString();
+    }
+}
+
+QCoro::Task<void> CloudOperations::secureWrite(QString key, QString value)
+{
+    try {
+        co_await m_workshop.secureStorage().write(key, value);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<bool> CloudOperations::secureWriteVerified(QString key, QString value)
+{
+    try {
+        if (!co_await m_workshop.secureStorage().write(key, value))
+            co_return false;
+        const std::optional<QString> back = co_await m_workshop.secureStorage().read(key);
+        co_return back.value_or(QString()).trimmed() == value.trimmed();
+    } catch (...) {
+        co_return false;
+    }
+}
+
+// --- the session --------------------------------------------------------------------------------
+
+void CloudOperations::setDriveSession(bool signedIn, const QString& email, const SessionValues& values)
+{
+    if (values.sessionToken)
+        setToken(*values.sessionToken);
+    if (values.workshopId)
+        m_session.workshopId = std::max<qint64>(0, *values.workshopId);
+    if (values.serverRevision)
+        m_session.serverRevision = std::max<qint64>(0, *values.serverRevision);
+    const bool changed = m_isCloudSignedIn != signedIn;
+    m_isCloudSignedIn = signedIn;
+    setEmail(email);
+    if (changed) {
+        Q_EMIT isCloudSignedInChanged();
+        Q_EMIT linesChanged();
+    }
+    if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready")
+        m_workshop.saveSetting(Setting::lastCloudSyncStatus, QString(), SettingSave(SettingSave::KeepDataVersion));
+    refreshAutoSyncLifecycle(m_workshop, m_syncLoop, signedIn);
+}
+
+QCoro::Task<void> CloudOperations::storeCloudSession(QString email, QString token, qint64 workshopId)
+{
+    setToken(token);
+    m_session.workshopId = std::max<qint64>(0, workshopId);
+    m_session.serverRevision = 0;
+    setEmail(email);
+    m_session.authProvider = QStringLiteral("google");
+    m_session.appleUserIdentifier.clear();
+    const QString values[] = {m_session.token, m_session.email, m_session.authProvider, m_session.appleUserIdentifier,
+                              QString::number(m_session.workshopId), QString::number(m_session.serverRevision)};
+    const std::weak_ptr<bool> alive = m_alive;
+    for (int i = 0; i < 6; ++i) {
+        if (!co_await secureWriteVerified(QString::fromLatin1(kSessionKeys[i].secure), values[i]))
+            break;  // the session lives in memory for this run; it is never put in a settings row
+        if (alive.expired())
+            co_return;
+    }
+    if (alive.expired())
+        co_return;
+    m_session.usesLocalFallback = false;
+    clearCloudSessionLocalFallback();
+}
+
+void CloudOperations::clearCloudSessionLocalFallback()
+{
+    std::vector<SettingChange> rows;
+    try {
+        AppDatabase& db = m_workshop.db();
+        for (const CloudSessionKey& key : kSessionKeys)
+            db.saveSetting(QString::fromLatin1(key.fallback), QString());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Clearing the cloud session's fallback rows failed:" << e.what();
+    }
+}
+
+bool CloudOperations::loadCloudSessionLocalFallback()
+{
+    QHash<QString, QString> rows;
+    try {
+        rows = m_workshop.db().getSettings();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reading the cloud session's fallback rows failed:" << e.what();
+    }
+    const auto row = [&rows](SessionSlot slot) { return rows.value(QString::fromLatin1(kSessionKeys[slot].fallback)); };
+    const QString token = row(kToken).trimmed();
+    if (token.isEmpty()) {
+        m_session.usesLocalFallback = false;
+        return false;
+    }
+    setToken(token);
+    setEmail(row(kEmail));
+    m_session.authProvider = providerFrom(row(kProvider).isNull() ? QStringLiteral("google") : row(kProvider));
+    m_session.appleUserIdentifier = row(kAppleId).trimmed();
+    m_session.workshopId = std::max<qint64>(0, parsedInteger(row(kWorkshopId)));
+    m_session.serverRevision = std::max<qint64>(0, parsedInteger(row(kRevision)));
+    m_session.usesLocalFallback = true;
+    return true;
+}
+
+QCoro::Task<void> CloudOperations::loadCloudSessionFromStorage()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const QString token = co_await secureRead(QString::fromLatin1(kSessionKeys[kToken].secure));
+    if (alive.expired())
+        co_return;
+    if (token.isEmpty() && loadCloudSessionLocalFallback())
+        co_return;
+    m_session.usesLocalFallback = false;
+    QString values[6];
+    for (int i = 1; i < 6; ++i)
+        values[i] = co_await secureRead(QString::fromLatin1(kSessionKeys[i].secure));
+    if (alive.expired())
+        co_return;
+    setToken(token);
+    setEmail(values[kEmail]);
+    m_session.authProvider = providerFrom(values[kProvider]);
+    m_session.appleUserIdentifier = values[kAppleId];
+    m_session.workshopId = std::max<qint64>(0, parsedInteger(values[kWorkshopId]));
+    m_session.serverRevision = std::max<qint64>(0, parsedInteger(values[kRevision]));
+    if (!token.isEmpty())
+        clearCloudSessionLocalFallback();
+}
+
+void CloudOperations::saveCloudServerRevision(qint64 revision)
+{
+    m_session.serverRevision = std::max<qint64>(0, revision);
+    if (m_session.serverRevision >= m_session.pendingRevision)
+        m_session.pendingRevision = 0;
+    secureWrite(QString::fromLatin1(kSessionKeys[kRevision].secure), QString::number(m_session.serverRevision));
+    if (m_session.usesLocalFallback) {
+        try {
+            m_workshop.db().saveSetting(QString::fromLatin1(kSessionKeys[kRevision].fallback), QString::number(m_session.serverRevision));
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Saving the server revision failed:" << e.what();
+        }
+    }
+}
+
+QCoro::Task<void> CloudOperations::clearCloudSession()
+{
+    setToken(QString());
+    setEmail(QString());
+    m_session.workshopId = 0;
+    m_session.serverRevision = 0;
+    m_session.pendingRevision = 0;
+    m_session.usesLocalFallback = false;
+    m_session.authProvider = QStringLiteral("google");
+    m_session.appleUserIdentifier.clear();
+    const std::weak_ptr<bool> alive = m_alive;
+    for (const CloudSessionKey& key : kSessionKeys) {
+        co_await secureWrite(QString::fromLatin1(key.secure), QString());
+        if (alive.expired())
+            co_return;
+    }
+    clearCloudSessionLocalFallback();
+}
+
+bool CloudOperations::isCloudSessionError(const std::exception& error)
+{
+    const std::string text = error.what();
+    return text.find("session_required") != std::string::npos || text.find("session_invalid") != std::string::npos;
+}
+
+QCoro::Task<bool> CloudOperations::ensureCloudSession(bool interactive)
+{
+    if (!m_session.token.isEmpty())
+        co_return true;
+    const std::weak_ptr<bool> alive = m_alive;
+    co_await loadCloudSessionFromStorage();
+    if (alive.expired())
+        co_return false;
+    if (m_session.token.isEmpty())
+        co_return co_await bootstrapCloudSessionWithGoogle(interactive);
+    setDriveSession(true, m_session.email, {m_session.token, m_session.workshopId, m_session.serverRevision});
+    co_return true;
+}
+
+QCoro::Task<void> CloudOperations::restoreDriveSessionSilently()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    co_await loadCloudSessionFromStorage();
+    if (alive.expired())
+        co_return;
+    if (!m_session.token.isEmpty()) {
+        setDriveSession(true, m_session.email, {m_session.token, m_session.workshopId, m_session.serverRevision});
+        co_return;
+    }
+    co_await m_google->restoreDesktopDriveSessionSilently();
+    if (alive.expired())
+        co_return;
+    co_await bootstrapCloudSessionWithGoogle(false);
+}
+
+QString CloudOperations::cloudDeviceName() const
+{
+    const QString host = m_workshop.device().hostName().trimmed();
+    return host.isEmpty() ? QStringLiteral("windows") : host;
+}
+
+QString CloudOperations::cloudAppVersion() const
+{
+    // The build number rides in the version after "+" where a release names one.
+    return QCoreApplication::applicationVersion().trimmed();
+}
+
+QCoro::Task<ordered_json> CloudOperations::postCloudSyncApi(ordered_json members, int timeoutMs)
+{
+    const QString base = m_workshop.plain().trackingApiUrl.trimmed();
+    const QString address = serviceApiUrl(base, QStringLiteral("sync"));
+    co_return co_await postBackendAction(kSyncClient, address, withService(kSyncClient, members), timeoutMs);
+}
+
+QCoro::Task<bool> CloudOperations::bootstrapCloudSessionWithGoogle(bool interactive)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::optional<GoogleCloudIdentity> identity = co_await m_google->getGoogleCloudIdentity(interactive);
+    if (alive.expired() || !identity || identity->accessToken.trimmed().isEmpty())
+        co_return false;
+    ordered_json members = ordered_json::object();
+    members["action"] = "bootstrap";
+    members["provider"] = "google";
+    members["idToken"] = "";
+    members["accessToken"] = identity->accessToken.toStdString();
+    members["installId"] = m_workshop.installId().trimmed().toStdString();
+    if (m_session.workshopId > 0)
+        members["workshopId"] = m_session.workshopId;
+    members["platform"] = "windows";
+    members["deviceName"] = cloudDeviceName().toStdString();
+    members["appVersion"] = cloudAppVersion().toStdString();
+    ordered_json reply = co_await postCloudSyncApi(std::move(members), kSyncTimeoutMs);
+    if (alive.expired())
+        co_return false;
+    co_return co_await completeCloudBootstrap(std::move(reply), identity->email);
+}
+
+QCoro::Task<bool> CloudOperations::completeCloudBootstrap(ordered_json reply, QString fallbackEmail)
+{
+    const ordered_json user = reply.contains("user") && reply["user"].is_object() ? reply["user"] : ordered_json::object();
+    const ordered_json workshop =
+        reply.contains("workshop") && reply["workshop"].is_object() ? reply["workshop"] : ordered_json::object();
+    const std::optional<CloudSnapshotPayload> snapshot =
+        parseCloudSnapshot(reply.contains("latestSnapshot") ? reply["latestSnapshot"] : ordered_json());
+    QString token;
+    if (reply.contains("sessionToken") && reply["sessionToken"].is_string())
+        token = QString::fromStdString(reply["sessionToken"].get<std::string>()).trimmed();
+    if (token.isEmpty())
+        throw BackendStateError("cloud_session_missing");
+    QString email = fallbackEmail;
+    if (user.contains("email") && !user["email"].is_null())
+        email = user["email"].is_string() ? QString::fromStdString(user["email"].get<std::string>())
+                                          : QString::fromStdString(user["email"].dump());
+    email = email.trimmed();
+    const qint64 workshopId = readSyncInt(workshop, "id");
+    const std::weak_ptr<bool> alive = m_alive;
+    co_await storeCloudSession(email, token, workshopId);
+    if (alive.expired())
+        co_return false;
+    setDriveSession(true, email, {token, workshopId, qint64(0)});
+    const qint64 syncedAt = snapshot ? snapshot->localDataVersionMs : Clock::instance().nowMs();
+    saveCloudSyncState(QStringLiteral("ready"), syncedAt);
+    co_return true;
+}
+
+void CloudOperations::saveCloudSyncState(const QString& code, qint64 atMs)
+{
+    const std::vector<SettingChange> rows = {m_workshop.settingChange(Setting::lastCloudSyncStatus, code),
+                                             m_workshop.settingChange(Setting::lastCloudSyncAt, atMs)};
+    m_workshop.saveSettings(rows, SettingSave(SettingSave::KeepDataVersion));
+}
+
+// --- the user's commands ------------------------------------------------------------------------
+
+QCoro::Task<void> CloudOperations::signInToGoogleDrive()
+{
+    if (m_isCloudBusy)
+        co_return;
+    setCloudBusy(true);
+    const std::weak_ptr<bool> alive = m_alive;
+    bool passAfter = false;
+    try {
+        const bool signedIn = co_await bootstrapCloudSessionWithGoogle(true);
+        if (alive.expired())
+            co_return;
+        if (!signedIn) {
+            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                 tr(QStringLiteral("لم يكتمل تسجيل الدخول بحساب Google"), QStringLiteral("Google sign-in was not completed")),
+                                 true);
+        } else {
+            m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                                 tr(QStringLiteral("تم تسجيل الدخول إلى المزامنة السحابية"), QStringLiteral("Signed in to cloud sync")),
+                                 false);
+            passAfter = true;
+        }
+    } catch (const std::exception& e) {
+        if (alive.expired())
+            co_return;
+        const QString details = formatPreciseError(e);
+        qDebug().noquote() << "Google cloud sign-in error =>" << details;
+        const QString lower = details.toLower();
+        if (lower.contains(u"client_secret is missing") || lower.contains(u"desktop_google_client_secret_missing")
+            || lower.contains(u"desktop_google_client_id_missing")) {
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("فشل تسجيل الدخول: نسخة سطح المكتب تفتقد إعدادات Google المطلوبة. ابنِ التطبيق مع GOOGLE_DRIVE_DESKTOP_CLIENT_ID و GOOGLE_DRIVE_DESKTOP_CLIENT_SECRET."),
+                                    QStringLiteral("Sign-in failed: the desktop build is missing required Google settings. Build it "
+                                                   "with GOOGLE_DRIVE_DESKTOP_CLIENT_ID and GOOGLE_DRIVE_DESKTOP_CLIENT_SECRET."))
+                                     + QLatin1Char('\n') + details,
+                                 true);
+        } else {
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("تعذر تسجيل الدخول إلى Google"), QStringLiteral("Could not sign in to Google"))
+                                     + QStringLiteral(": ") + details,
+                                 true);
+        }
+    }
+    setCloudBusy(false);
+    if (passAfter)
+        syncCloudWithDrive(false, false);
+    if (m_isCloudSignedIn)
+        m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
+}
+
+void CloudOperations::syncCloudWithDrive(bool showFeedback, bool allowInteractiveSignIn)
+{
+    Q_UNUSED(allowInteractiveSignIn);
+    // The sync pass arrives with the sync engine; until then a user-started pass says so.
+    if (showFeedback)
+        m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                             tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                QStringLiteral("This feature is not available in this version yet")),
+                             false);
+}
+
+QCoro::Task<void> CloudOperations::signOutFromGoogleDrive()
+{
+    if (m_isCloudBusy)
+        co_return;
+    setCloudBusy(true);
+    const std::weak_ptr<bool> alive = m_alive;
+    if (!m_session.token.isEmpty()) {
+        try {
+            ordered_json members = ordered_json::object();
+            members["action"] = "logout";
+            members["sessionToken"] = m_session.token.toStdString();
+            co_await postCloudSyncApi(std::move(members), kSyncTimeoutMs);
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "Cloud logout error:" << e.what();
+        }
+        if (alive.expired())
+            co_return;
+    }
+    try {
+        co_await m_google->desktopDriveSignOut();
+        if (alive.expired())
+            co_return;
+        co_await clearCloudSession();
+        if (alive.expired())
+            co_return;
+        m_workshop.cancelCloudSync();
+        saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                             tr(QStringLiteral("تم تسجيل الخروج من المزامنة"), QStringLiteral("Signed out from sync")), false);
+    } catch (const std::exception& e) {
+        if (alive.expired())
+            co_return;
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر تسجيل الخروج"), QStringLiteral("Could not sign out")) + QStringLiteral(": ")
+                                 + QString::fromUtf8(e.what()),
+                             true);
+    }
+    setCloudBusy(false);
+}
+
+QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
+{
+    if (m_isCloudBusy || !m_isCloudSignedIn)
+        co_return false;
+    setCloudBusy(true);
+    const std::weak_ptr<bool> alive = m_alive;
+    bool deleted = false;
+    bool sessionLost = false;
+    try {
+        if (m_session.token.isEmpty())
+            throw BackendStateError("session_required");
+        ordered_json members = ordered_json::object();
+        members["action"] = "delete_account";
+        members["sessionToken"] = m_session.token.toStdString();
+        members["confirmation"] = "delete";
+        const ordered_json reply = co_await postCloudSyncApi(std::move(members), kSyncTimeoutMs);
+        if (alive.expired())
+            co_return false;
+        if (!(reply.contains("deleted") && reply["deleted"].is_boolean() && reply["deleted"].get<bool>()))
+            throw BackendStateError("account_deletion_not_confirmed");
+        m_workshop.cancelCloudSync();
+        stopCloudHeartbeat(m_syncLoop);
+        co_await m_google->desktopDriveSignOut();
+        if (alive.expired())
+            co_return false;
+        co_await clearCloudSession();
+        if (alive.expired())
+            co_return false;
+        setDriveSession(false);
+        saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        m_workshop.showSnack(tr(QStringLiteral("تم حذف الحساب"), QStringLiteral("Account deleted")),
+                             tr(QStringLiteral("تم حذف حساب المزامنة وكل النسخ السحابية. تبقى بيانات الورشة المحلية على هذا الجهاز."),
+                                QStringLiteral("Your sync account and all cloud copies were deleted. Local workshop data remains on this device.")),
+                             false);
+        deleted = true;
+    } catch (const std::exception& e) {
+        if (alive.expired())
+            co_return false;
+        sessionLost = isCloudSessionError(e);
+        if (!sessionLost) {
+            qWarning().noquote() << "Cloud account deletion error:" << e.what();
+            m_workshop.showSnack(tr(QStringLiteral("تعذر حذف الحساب"), QStringLiteral("Could not delete account")),
+                                 tr(QStringLiteral("لم يتم حذف الحساب. تحقق من اتصال الإنترنت ثم حاول مرة أخرى."),
+                                    QStringLiteral("The account was not deleted. Check your internet connection and try again.")),
+                                 true);
+        }
+    }
+    if (sessionLost) {
+        co_await clearCloudSession();
+        if (alive.expired())
+            co_return false;
+        setDriveSession(false);
+        m_workshop.showSnack(tr(QStringLiteral("انتهت الجلسة"), QStringLiteral("Session expired")),
+                             tr(QStringLiteral("سجّل الدخول للمزامنة مرة أخرى، ثم أرسل طلب حذف الحساب."),
+                                QStringLiteral("Sign in to sync again, then submit the account deletion request.")),
+                             true);
+    }
+    setCloudBusy(false);
+    co_return deleted;
+}
+
+namespace {
+
+// A command started from QML: nothing may escape into the event loop.
+template <typename T>
+QCoro::Task<void> detached(QCoro::Task<T> task, const char* what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << what << "error:" << e.what();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void CloudOperations::requestSignInToGoogleDrive()
+{
+    detached(signInToGoogleDrive(), "Google cloud sign-in");
+}
+
+void CloudOperations::requestSignOutFromGoogleDrive()
+{
+    detached(signOutFromGoogleDrive(), "Cloud sign-out");
+}
+
+void CloudOperations::requestDeleteCloudSyncAccount()
+{
+    detached(deleteCloudSyncAccount(), "Cloud account deletion");
+}
+
+bool CloudOperations::updateAutoCloudSync(bool enabled)
+{
+    if (!m_workshop.saveSetting(Setting::autoCloudSync, enabled, SettingSave(SettingSave::KeepDataVersion)))
+        return false;
+    refreshAutoSyncLifecycle(m_workshop, m_syncLoop, enabled && m_isCloudSignedIn);
+    if (!enabled)
+        stopCloudHeartbeat(m_syncLoop);
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         enabled ? tr(QStringLiteral("تم تفعيل المزامنة التلقائية"), QStringLiteral("Auto sync has been enabled"))
+                                 : tr(QStringLiteral("تم إيقاف المزامنة التلقائية"), QStringLiteral("Auto sync has been disabled")),
+                         false);
+    return true;
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "cloud/backend/build_settings.h"
+#include "cloud/backup_payload.h"
+#include "cloud/google_sign_in.h"
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json_fwd.hpp>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+class UrlOpener;
+class WorkshopController;
+struct CloudSnapshotPayload;
+
+// The cloud session as this run holds it. The token never reaches a settings row, a backup,
+// the log or QML.
+struct CloudSession
+{
+    QString token;  // always trimmed
+    QString email;
+    QString authProvider = QStringLiteral("google");
+    QString appleUserIdentifier;
+    qint64 workshopId = 0;
+    qint64 serverRevision = 0;
+    qint64 pendingRevision = 0;  // announced by the realtime channel, not yet pulled
+    bool usesLocalFallback = false;
+};
+
+// The sync engine's own counters (its pass and realtime loop fill them).
+struct CloudSyncEngineState
+{
+    int failureCount = 0;
+    qint64 backoffUntilMs = 0;
+    bool isRealtimeLoopRunning = false;
+    bool heartbeatStopRequested = false;
+    bool realtimeDrainScheduled = false;
+};
+
+// The realtime sync loop as the sign-in and the automatic-sync switch call it; the feature that
+// runs the loop fills it. Left empty, a sign-in schedules one pass (automatic sync on, in the
+// foreground) and a sign-out cancels the pending one.
+struct CloudSyncLoop
+{
+    // Starts or stops the loop for the current foreground state, automatic-sync switch and
+    // session; with `scheduleOnResume`, also schedules a pass.
+    std::function<void(bool scheduleOnResume)> refreshCloudAutoSyncLifecycle;
+    // Asks the loop to stop and drops its socket.
+    std::function<void()> stopCloudHeartbeat;
+};
+
+// Cloud sync for the whole run: the backend session that a Google sign-in opens, the sign-in
+// command, sign-out and account deletion, the automatic-sync switch, and the backup payload
+// with its two restores (the newest local backup file, a pulled cloud snapshot). Other
+// features reach the session through ensureCloudSession() and signInToGoogleDrive().
+class CloudOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(CloudOps)
+    QML_SINGLETON
+    Q_PROPERTY(bool isCloudBusy READ isCloudBusy NOTIFY isCloudBusyChanged)
+    Q_PROPERTY(bool isCloudSignedIn READ isCloudSignedIn NOTIFY isCloudSignedInChanged)
+    Q_PROPERTY(QString cloudAccountEmail READ cloudAccountEmail NOTIFY cloudAccountEmailChanged)
+    Q_PROPERTY(QString lastBackupPath READ lastBackupPath NOTIFY lastBackupPathChanged)
+    // The section's lines, in the language in use.
+    Q_PROPERTY(QString accountLine READ accountLine NOTIFY linesChanged)
+    Q_PROPERTY(QString lastSyncLine READ lastSyncLine NOTIFY linesChanged)
+    Q_PROPERTY(QString syncStatusLabel READ syncStatusLabel NOTIFY linesChanged)
+    Q_PROPERTY(QString backupPathLine READ backupPathLine NOTIFY linesChanged)
+    // The Settings pane's summary: the account (or "Not signed in currently") and the state.
+    Q_PROPERTY(QString settingsSummary READ settingsSummary NOTIFY linesChanged)
+    // The confirmation before an import replaces the data: empty while none is asked.
+    Q_PROPERTY(QString pendingImportText READ pendingImportText NOTIFY pendingImportChanged)
+    Q_PROPERTY(double importProgress READ importProgress NOTIFY importProgressChanged)
+
+public:
+    static constexpr int kSyncTimeoutMs = 30000;
+
+    CloudOperations(WorkshopController& workshop, UrlOpener* urlOpener,
+                    std::function<BuildSettings()> buildSettings = &BuildSettings::current, QObject* parent = nullptr);
+    ~CloudOperations() override;
+
+    static void setQmlInstance(CloudOperations* operations);
+    static CloudOperations* qmlInstance();
+    static CloudOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // Where media files are restored and the backup file is written (the documents folder
+    // when empty), and which photos are managed ones (a parent folder "device_images" in it
+    // when unset).
+    void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
+    QString documentsDirectory() const;
+    void setManagedDeviceImageRule(std::function<bool(const QString&)> rule) { m_isManagedDeviceImage = std::move(rule); }
+    bool isManagedDeviceImagePath(const QString& path) const;
+    bool isManagedWorkshopLogoPath(const QString& path) const;
+
+    // --- the session ------------------------------------------------------------------------
+    const CloudSession& session() const { return m_session; }
+    CloudSyncEngineState& engineState() { return m_engine; }
+    QString cloudSessionToken() const { return m_session.token; }
+    // True when a session token is there after trying memory, the key store and, when none
+    // is stored, a Google bootstrap (a browser only with `interactive`).
+    QCoro::Task<bool> ensureCloudSession(bool interactive);
+    QCoro::Task<bool> bootstrapCloudSessionWithGoogle(bool interactive);
+    QCoro::Task<bool> completeCloudBootstrap(nlohmann::ordered_json reply, QString fallbackEmail);
+    struct SessionValues
+    {
+        std::optional<QString> sessionToken;
+        std::optional<qint64> workshopId;
+        std::optional<qint64> serverRevision;
+    };
+    void setDriveSession(bool signedIn, const QString& email = QString(), const SessionValues& values = {});
+    QCoro::Task<void> storeCloudSession(QString email, QString token, qint64 workshopId);
+    void clearCloudSessionLocalFallback();
+    QCoro::Task<void> loadCloudSessionFromStorage();
+    bool loadCloudSessionLocalFallback();
+    void saveCloudServerRevision(qint64 revision);
+    QCoro::Task<void> clearCloudSession();
+    static bool isCloudSessionError(const std::exception& error);
+    // Start-up: the stored session, else a stored Google sign-in turned into one silently.
+    QCoro::Task<void> restoreDriveSessionSilently();
+    QString cloudDeviceName() const;
+    QString cloudAppVersion() const;
+    // One action of the sync service.
+    QCoro::Task<nlohmann::ordered_json> postCloudSyncApi(nlohmann::ordered_json members, int timeoutMs = kSyncTimeoutMs);
+    // The sync state and its time, in one write.
+    void saveCloudSyncState(const QString& code, qint64 atMs);
+
+    QCoro::Task<QString> secureRead(QString key);
+    QCoro::Task<void> secureWrite(QString key, QString value);
+    QCoro::Task<bool> secureWriteVerified(QString key, QString value);
+
+    DesktopGoogleSignIn& googleSignIn() { return *m_google; }
+    CloudSyncLoop& syncLoop() { return m_syncLoop; }
+
+    // --- the user's commands ------------------------------------------------------------------
+    // Signs in with Google (a browser consent when nothing is stored) and opens a session; its
+    // messages say how it went. Does nothing while another cloud command runs.
+    QCoro::Task<void> signInToGoogleDrive();
+    QCoro::Task<void> signOutFromGoogleDrive();
+    QCoro::Task<bool> deleteCloudSyncAccount();
+    // One sync pass. The pass itself is a later part of the system: until then a notice.
+    void syncCloudWithDrive(bool showFeedback = true, bool allowInteractiveSignIn = true);
+    Q_INVOKABLE void requestSignInToGoogleDrive();
+    Q_INVOKABLE void requestSignOutFromGoogleDrive();
+    Q_INVOKABLE void requestDeleteCloudSyncAccount();
+    Q_INVOKABLE void requestSyncCloudWithDrive() { syncCloudWithDrive(); }
+    Q_INVOKABLE bool updateAutoCloudSync(bool enabled);
+    Q_INVOKABLE QString cloudSyncStatusLabel(const QString& code) const;
+
+    // --- backup and restore -------------------------------------------------------------------
+    Q_INVOKABLE bool exportBackup();
+    // Finds the newest backup file and asks first: true when the confirmation is up (its text
+    // in pendingImportText); false with a message when there is nothing to import.
+    Q_INVOKABLE bool importLatestBackup();
+    Q_INVOKABLE void confirmImportLatestBackup();
+    Q_INVOKABLE void cancelImportLatestBackup();
+    QCoro::Task<bool> runImportLatestBackup();
+    // Restores a pulled snapshot (the sync pass calls it); true when it was imported.
+    QCoro::Task<bool> importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback);
+    // Writes the payload of the store to `out` (the backup file, a push body).
+    void writeBackupPayload(QIODevice& out, int indent = 2) const;
+
+    bool isCloudBusy() const { return m_isCloudBusy; }
+    bool isCloudSignedIn() const { return m_isCloudSignedIn; }
+    QString cloudAccountEmail() const { return m_session.email; }
+    QString lastBackupPath() const { return m_lastBackupPath; }
+    QString accountLine() const;
+    QString lastSyncLine() const;
+    QString syncStatusLabel() const;
+    QString backupPathLine() const;
+    QString settingsSummary() const;
+    QString pendingImportText() const { return m_pendingImportText; }
+    double importProgress() const { return m_importProgress; }
+
+Q_SIGNALS:
+    void isCloudBusyChanged();
+    void isCloudSignedInChanged();
+    void cloudAccountEmailChanged();
+    void lastBackupPathChanged();
+    void linesChanged();
+    void pendingImportChanged();
+    void importProgressChanged();
+
+private:
+    struct PendingImport;
+    void setCloudBusy(bool busy);
+    void setToken(const QString& token);
+    void setEmail(const QString& email);
+    void setLastBackupPath(const QString& path);
+    void setImportProgress(double progress);
+    QString tr(const QString& ar, const QString& en) const;
+    QHash<QString, QString> localSettings() const;
+
+    WorkshopController& m_workshop;
+    std::function<BuildSettings()> m_buildSettings;
+    std::unique_ptr<DesktopGoogleSignIn> m_google;
+    CloudSession m_session;
+    CloudSyncEngineState m_engine;
+    CloudSyncLoop m_syncLoop;
+    bool m_isCloudBusy = false;
+    bool m_isCloudSignedIn = false;
+    QString m_lastBackupPath;
+    QString m_documentsDirectory;
+    std::function<bool(const QString&)> m_isManagedDeviceImage;
+    std::unique_ptr<PendingImport> m_pendingImport;
+    QString m_pendingImportText;
+    double m_importProgress = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,534 @@
+#include "promotions/promotion_operations.h"
+
+#include "core/operation_support.h"
+#include "core/qml_singleton.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/record_codes.h"
+#include "platform/clock.h"
+#include "platform/secure_random.h"
+#include "promotion_figures.h"
+#include "promotions/engine/coupon_usage.h"
+#include "whatsapp/templates/status_notification.h"
+#include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/templates/whatsapp_templates.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QDebug>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QJSEngine>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+using OperationSupport::BusyScope;
+using OperationSupport::describe;
+
+} // namespace
+
+PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop)
+{
+    connect(m_workshop.discountCouponsModel(), &RecordListModel::contentChanged, this, &PromotionOperations::couponsChanged);
+    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &PromotionOperations::couponsChanged);
+    // The index of the eligibility lists is read again only after one of them changed.
+    auto stale = [this] {
+        m_index.reset();
+        Q_EMIT eligibilitySourcesChanged();
+    };
+    for (RecordListModel* list : {m_workshop.devicesModel(), m_workshop.devicePaymentsModel(), m_workshop.retailSalesModel(),
+                                  m_workshop.inventorySalesModel(), m_workshop.customersModel()})
+        connect(list, &RecordListModel::contentChanged, this, stale);
+    connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this, stale);
+}
+
+PromotionOperations::~PromotionOperations() = default;
+
+void PromotionOperations::setQmlInstance(PromotionOperations* operations)
+{
+    QmlSingletonSlot<PromotionOperations>::install(operations);
+}
+
+PromotionOperations* PromotionOperations::qmlInstance()
+{
+    return QmlSingletonSlot<PromotionOperations>::installed();
+}
+
+PromotionOperations* PromotionOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<PromotionOperations>::forEngine("PromotionOps");
+}
+
+QString PromotionOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+// The write is kept whatever happens here: a failed reload is a notice of its own, so that a
+// retry cannot write twice.
+void PromotionOperations::reloadAndBump(qint64 stampMs)
+{
+    try {
+        m_workshop.loadData();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after a coupon write failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                             tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                 + QStringLiteral(": ") + describe(e));
+    }
+    m_workshop.touchLocalDataVersion(stampMs);
+}
+
+// --- one coupon --------------------------------------------------------------------------------
+
+bool PromotionOperations::saveDiscountCoupon(const DiscountCouponModel& coupon)
+{
+    const QString phone = m_workshop.normalizePhoneNumber(coupon.customerPhone);
+    if (const std::optional<PromotionText> refusal = discountCouponSaveRefusal(coupon, phone, m_workshop.discountCoupons())) {
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), tr(*refusal));
+        return false;
+    }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {coupon.discountValue, coupon.minAmount}))
+        return false;
+    const qint64 now = Clock::instance().nowMs();
+    const DiscountCouponModel stored = storedDiscountCoupon(coupon, phone, now);
+    const QString failed = tr(QStringLiteral("تعذر حفظ كوبون الخصم"), QStringLiteral("Could not save discount coupon"));
+    {
+        BusyScope busy(m_workshop);
+        try {
+            if (!stored.id)
+                m_workshop.db().insertDiscountCoupon(stored);
+            else if (m_workshop.db().updateDiscountCoupon(stored) == 0)
+                // Deleted meanwhile (here or by a sync): nothing was written.
+                throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Saving a discount coupon failed:" << e.what();
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
+            return false;
+        }
+        reloadAndBump(now);
+    }
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم حفظ كوبون الخصم"), QStringLiteral("Discount coupon saved")), false);
+    return true;
+}
+
+QString PromotionOperations::generateDiscountCouponCode() const
+{
+    return CouponCodeSet(m_workshop.discountCoupons()).nextSingle(SecureRandom::instance(), Clock::instance().nowMs());
+}
+
+bool PromotionOperations::deleteDiscountCoupon(const DiscountCouponModel& coupon)
+{
+    if (!coupon.id)
+        return false;
+    const qint64 now = Clock::instance().nowMs();
+    {
+        BusyScope busy(m_workshop);
+        try {
+            m_workshop.db().deleteDiscountCouponById(*coupon.id);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Deleting a discount coupon failed:" << e.what();
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 tr(QStringLiteral("تعذر حذف كوبون الخصم"), QStringLiteral("Could not delete discount coupon"))
+                                     + QStringLiteral(": ") + describe(e));
+            return false;
+        }
+        reloadAndBump(now);
+    }
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                         tr(QStringLiteral("تم حذف كوبون الخصم"), QStringLiteral("Discount coupon deleted")), false);
+    return true;
+}
+
+bool PromotionOperations::toggleDiscountCouponActive(const DiscountCouponModel& coupon, bool active)
+{
+    if (!coupon.id)
+        return false;
+    const qint64 now = Clock::instance().nowMs();
+    DiscountCouponModel changed = coupon;
+    changed.isActive = active;
+    changed.updatedAt = now;
+    try {
+        if (m_workshop.db().updateDiscountCoupon(changed) == 0)
+            throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Pausing or resuming a discount coupon failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر تحديث الكوبون"), QStringLiteral("Could not update coupon"))
+                                 + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    reloadAndBump(now);
+    return true;
+}
+
+const DiscountCouponModel* PromotionOperations::discountCouponById(qint64 id) const
+{
+    for (const DiscountCouponModel& c : m_workshop.discountCoupons())
+        if (c.id && *c.id == id)
+            return &c;
+    return nullptr;
+}
+
+bool PromotionOperations::useCoupon(double couponId)
+{
+    const DiscountCouponModel* coupon = discountCouponById(qint64(couponId));
+    return coupon && markDiscountCouponUsed(m_workshop, DiscountCouponModel(*coupon), true);
+}
+
+bool PromotionOperations::toggleCoupon(double couponId)
+{
+    const DiscountCouponModel* coupon = discountCouponById(qint64(couponId));
+    if (!coupon)
+        return false;
+    const DiscountCouponModel copy = *coupon;  // the list is replaced by the reload
+    return toggleDiscountCouponActive(copy, !copy.isActive);
+}
+
+bool PromotionOperations::deleteCoupon(double couponId)
+{
+    const DiscountCouponModel* coupon = discountCouponById(qint64(couponId));
+    if (!coupon)
+        return false;
+    const DiscountCouponModel copy = *coupon;
+    return deleteDiscountCoupon(copy);
+}
+
+QString PromotionOperations::couponCode(double couponId) const
+{
+    const DiscountCouponModel* coupon = discountCouponById(qint64(couponId));
+    return coupon ? coupon->code.trimmed() : QString();
+}
+
+void PromotionOperations::copyCouponCode(double couponId)
+{
+    const QString code = couponCode(couponId);
+    if (code.isEmpty())
+        return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(code);
+    m_workshop.requestSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                            tr(QStringLiteral("تم نسخ رمز الكوبون"), QStringLiteral("Coupon code copied")), false, true);
+}
+
+void PromotionOperations::reload()
+{
+    try {
+        m_workshop.loadData();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reloading the lists failed:" << e.what();
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                 + QStringLiteral(": ") + describe(e));
+    }
+}
+
+int PromotionOperations::allDiscountCouponCount() const
+{
+    return int(m_workshop.discountCoupons().size());
+}
+
+int PromotionOperations::activeDiscountCouponCount() const
+{
+    return ::activeDiscountCouponCount(m_workshop.discountCoupons(), Clock::instance().nowMs());
+}
+
+int PromotionOperations::usedDiscountCouponCount() const
+{
+    return ::usedDiscountCouponCount(m_workshop.discountCoupons());
+}
+
+int PromotionOperations::expiredDiscountCouponCount() const
+{
+    return ::expiredDiscountCouponCount(m_workshop.discountCoupons(), Clock::instance().nowMs());
+}
+
+// --- distribution ------------------------------------------------------------------------------
+
+const EligibilityIndex& PromotionOperations::eligibilityIndex() const
+{
+    if (!m_index) {
+        const WorkshopController& w = m_workshop;
+        m_index.emplace(EligibilitySources{w.devices(), w.devicePayments(), w.retailSales(), w.inventorySales(), w.customers()},
+                        [&w](const QString& phone) { return w.normalizePhoneNumber(phone); });
+    }
+    return *m_index;
+}
+
+std::vector<RaffleParticipant> PromotionOperations::discountEligibleCustomersFor(const EligibilityRule& rule) const
+{
+    return eligibilityIndex().eligibleCustomers(rule);
+}
+
+ZeroEligibleReason PromotionOperations::zeroEligibleReason(const EligibilityRule& rule) const
+{
+    return eligibilityIndex().zeroEligibleReason(rule);
+}
+
+std::optional<qint64> PromotionOperations::earliestEligibleTransactionMs() const
+{
+    return eligibilityIndex().earliestTransactionMs();
+}
+
+void PromotionOperations::setSendingCoupons(bool sending)
+{
+    if (m_isSendingCoupons == sending)
+        return;
+    m_isSendingCoupons = sending;
+    Q_EMIT isSendingCouponsChanged();
+}
+
+QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistribution request)
+{
+    if (m_isSendingCoupons)
+        co_return 0;
+    const QString error = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
+    EligibilityRule rule = request.rule;
+    if (!rule.maintenance.included && !rule.purchases.included) {
+        m_workshop.showSnack(error, tr(QStringLiteral("فعّل الصيانة أو المشتريات كشرط واحد على الأقل."),
+                                       QStringLiteral("Enable maintenance or purchases as at least one condition.")));
+        co_return 0;
+    }
+    if (rule.startMs >= rule.endMs) {
+        m_workshop.showSnack(error, tr(QStringLiteral("يجب أن يكون تاريخ نهاية الأهلية بعد تاريخ البدء."),
+                                       QStringLiteral("Eligibility end date must be after the start date.")));
+        co_return 0;
+    }
+    const DiscountCouponModel& c = request.coupon;
+    if (c.startsAt >= c.expiresAt) {
+        m_workshop.showSnack(error, tr(QStringLiteral("يجب أن يكون انتهاء الكوبون بعد تاريخ البدء."),
+                                       QStringLiteral("Coupon expiry must be after the start date.")));
+        co_return 0;
+    }
+    const QString type = normalizeDiscountType(c.discountType);
+    const double value = std::max(c.discountValue, 0.0);
+    if (!(value > 0)) {
+        m_workshop.showSnack(error, tr(QStringLiteral("أدخل قيمة الخصم"), QStringLiteral("Enter discount value")));
+        co_return 0;
+    }
+    if (type == QLatin1String("percent") && value > 100) {
+        m_workshop.showSnack(error, tr(QStringLiteral("نسبة الخصم لا يمكن أن تتجاوز 100%"), QStringLiteral("Percent cannot exceed 100%")));
+        co_return 0;
+    }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {value, c.minAmount}))
+        co_return 0;
+    for (EligibilityCondition* condition : {&rule.maintenance, &rule.purchases}) {
+        condition->minTransactions = std::max<qint64>(condition->minTransactions, 1);
+        condition->minAmount = std::max(condition->minAmount, 0.0);
+    }
+    const std::vector<RaffleParticipant> eligible = discountEligibleCustomersFor(rule);
+    if (eligible.empty()) {
+        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                             tr(QStringLiteral("لا يوجد عملاء يطابقون شروط الخصم هذه."),
+                                QStringLiteral("No customers match these discount conditions.")));
+        co_return 0;
+    }
+
+    const qint64 runMs = Clock::instance().nowMs();
+    std::vector<DiscountCouponModel> coupons;
+    {
+        BusyScope busy(m_workshop);
+        CouponCodeSet codes(m_workshop.discountCoupons());
+        SecureRandom& random = SecureRandom::instance();
+        const QString title = c.title.trimmed().isEmpty()
+                                  ? tr(QStringLiteral("خصم للعملاء المؤهلين"), QStringLiteral("Discount for eligible customers"))
+                                  : c.title.trimmed();
+        coupons.reserve(eligible.size());
+        for (const RaffleParticipant& p : eligible) {
+            DiscountCouponModel coupon;
+            coupon.code = codes.nextForRun(random, runMs);
+            coupon.title = title;
+            coupon.customerName = p.customerName;
+            coupon.customerPhone = p.customerPhone;
+            coupon.target = normalizeDiscountTarget(c.target);
+            coupon.discountType = type;
+            coupon.discountValue = value;
+            coupon.minAmount = std::max(c.minAmount, 0.0);
+            coupon.startsAt = c.startsAt;
+            coupon.expiresAt = c.expiresAt;
+            coupon.usageLimit = std::max<qint64>(c.usageLimit, 1);
+            coupon.usedCount = 0;
+            coupon.isActive = true;
+            coupon.note = c.note.trimmed();
+            coupon.createdAt = runMs;
+            coupon.updatedAt = runMs;
+            coupons.push_back(std::move(coupon));
+        }
+        // The coupons and the data version reach the disk together, or nothing does, so a
+        // retry after a failure cannot hand anyone a second coupon.
+        WriteAlongside version;
+        try {
+            version.rows.push_back(m_workshop.localDataVersionRow(runMs));
+        } catch (const std::exception& e) {
+            version.failure = QString::fromUtf8(e.what());
+        }
+        try {
+            m_workshop.db().insertDiscountCoupons(coupons, &version);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Distributing discount coupons failed:" << e.what();
+            m_workshop.showSnack(error, tr(QStringLiteral("تعذر توزيع الخصم"), QStringLiteral("Could not distribute discount"))
+                                            + QStringLiteral(": ") + describe(e));
+            co_return 0;
+        }
+        try {
+            m_workshop.loadData();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Reload after a coupon distribution failed:" << e.what();
+            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                 tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                     + QStringLiteral(": ") + describe(e));
+        }
+        if (version.failure)
+            qWarning().noquote() << "Data version after a coupon distribution failed:" << *version.failure;
+        else
+            m_workshop.noteLocalDataVersion(runMs);
+    }
+    const int created = int(coupons.size());
+    m_workshop.showSnack(tr(QStringLiteral("تم توزيع الخصم"), QStringLiteral("Discount distributed")),
+                         QString::number(created)
+                             + tr(QStringLiteral(" كوبون أُنشئت للعملاء المؤهلين."),
+                                  QStringLiteral(" coupon(s) were created for eligible customers.")),
+                         false);
+    if (request.sendWhatsapp) {
+        QPointer<PromotionOperations> self(this);
+        setSendingCoupons(true);
+        try {
+            co_await sendDiscountCouponWhatsappNotifications(std::move(coupons));
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Discount coupon WhatsApp notification error:" << e.what();
+        }
+        if (!self)
+            co_return created;
+        setSendingCoupons(false);
+    }
+    co_return created;
+}
+
+// --- delivery ----------------------------------------------------------------------------------
+
+QCoro::Task<nlohmann::ordered_json> PromotionOperations::postWhatsapp(nlohmann::ordered_json body)
+{
+    auto post = m_whatsapp ? m_whatsapp->postWhatsappApi : nullptr;
+    if (!post)
+        throw std::runtime_error("whatsapp_api_url_missing");
+    nlohmann::ordered_json reply = co_await post(body, kQueuedNotificationTimeoutMs);
+    if (m_whatsapp && m_whatsapp->applyWhatsappSession)
+        m_whatsapp->applyWhatsappSession(reply);
+    co_return reply;
+}
+
+QCoro::Task<void> PromotionOperations::refreshWhatsappStatus()
+{
+    auto refresh = m_whatsapp ? m_whatsapp->refreshWhatsappConnectionStatus : nullptr;
+    if (!refresh)
+        co_return;
+    try {
+        co_await refresh();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "WhatsApp status error:" << e.what();
+    }
+}
+
+nlohmann::ordered_json PromotionOperations::discountCouponNotificationBody(const DiscountCouponModel& coupon,
+                                                                           const QString& phoneDigits, qint64 sendMs) const
+{
+    StatusNotification n;
+    n.ticketId = QStringLiteral("discount_") + coupon.code + QLatin1Char('_') + QString::number(sendMs);
+    n.customerPhone = phoneDigits;
+    n.eventKey = QStringLiteral("discount_coupon_") + coupon.code + QLatin1Char('_') + QString::number(coupon.updatedAt);
+    n.customerName = coupon.customerName.trimmed();
+    n.updateTimestampMs = sendMs;
+    n.message = buildDiscountCouponWhatsAppMessage(coupon);
+    return statusNotificationBody(m_workshop, n);
+}
+
+QString PromotionOperations::buildDiscountCouponWhatsAppMessage(const DiscountCouponModel& coupon) const
+{
+    const WorkshopController& w = m_workshop;
+    auto money = [&w](double amount) { return w.formatMoney(amount); };
+    const QString name = coupon.customerName.trimmed();
+    const QString minimumLine = coupon.minAmount > 0
+                                    ? tr(QStringLiteral("الحد الأدنى للعملية: "), QStringLiteral("Minimum transaction: "))
+                                          + w.formatMoney(coupon.minAmount)
+                                    : QString();
+    return renderWhatsappMessageTemplate(
+        w, QStringLiteral("discount_coupon"),
+        {{QStringLiteral("workshop"), customerWhatsappWorkshopName(w)},
+         {QStringLiteral("customerName"), name.isEmpty() ? tr(QStringLiteral("عميلنا العزيز"), QStringLiteral("Dear customer")) : name},
+         {QStringLiteral("couponTarget"), tr(discountCouponTargetLabel(coupon.target))},
+         {QStringLiteral("couponCode"), coupon.code},
+         {QStringLiteral("discountValue"), discountCouponValueLabel(coupon, money)},
+         {QStringLiteral("minimumLine"), minimumLine},
+         {QStringLiteral("expiresAt"), w.formatDateTimeFromMillis(coupon.expiresAt)},
+         {QStringLiteral("supportLine"), whatsappSupportLine(w)}});
+}
+
+QCoro::Task<void> PromotionOperations::sendDiscountCouponWhatsappNotifications(std::vector<DiscountCouponModel> coupons)
+{
+    if (coupons.empty())
+        co_return;
+    QPointer<PromotionOperations> self(this);
+    if (!m_workshop.isWhatsappConnected()) {
+        co_await refreshWhatsappStatus();
+        if (!self)
+            co_return;
+        if (!m_workshop.isWhatsappConnected()) {
+            m_workshop.showSnack(QStringLiteral("WhatsApp"),
+                                 tr(QStringLiteral("اربط واتساب أولاً لإرسال كوبونات الخصم تلقائياً."),
+                                    QStringLiteral("Link WhatsApp first to send discount coupons automatically.")));
+            co_return;
+        }
+    }
+    const qint64 sendMs = Clock::instance().nowMs();
+    int sent = 0;
+    int failed = 0;
+    for (const DiscountCouponModel& coupon : coupons) {
+        const QString phone = customerWhatsappNumber(m_workshop, coupon.customerPhone);
+        if (phone.isEmpty()) {
+            ++failed;
+            continue;
+        }
+        try {
+            co_await postWhatsapp(discountCouponNotificationBody(coupon, phone, sendMs));
+            if (!self)
+                co_return;
+            ++sent;
+        } catch (const std::exception& e) {
+            if (!self)
+                co_return;
+            // The client keeps the failure as the last WhatsApp error.
+            qWarning().noquote() << "Discount coupon WhatsApp notification error:" << e.what();
+            ++failed;
+        }
+    }
+    if (failed > 0)
+        m_workshop.showSnack(QStringLiteral("WhatsApp"),
+                             tr(QStringLiteral("تم إرسال %1 وتعذر إرسال %2 كوبون."), QStringLiteral("Sent %1 and failed to send %2 coupon(s)."))
+                                 .arg(sent)
+                                 .arg(failed));
+    else
+        m_workshop.showSnack(QStringLiteral("WhatsApp"),
+                             QString::number(sent)
+                                 + tr(QStringLiteral(" كوبون خصم أُرسلت على واتساب."), QStringLiteral(" discount coupon(s) were sent on WhatsApp.")),
+                             false);
+}
+
+void PromotionOperations::openWhatsAppCenter()
+{
+    bool ran = false;
+    try {
+        ran = runShellAction && runShellAction(QStringLiteral("openWhatsAppCenter"));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Opening the WhatsApp center failed:" << e.what();
+    }
+    if (!ran)
+        m_workshop.requestSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                                tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                   QStringLiteral("This feature is not available in this version yet")),
+                                false);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "data/promotion_records.h"
+#include "promotions/coupon_eligibility.h"
+#include "promotions/coupon_rules.h"
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json_fwd.hpp>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QJSEngine;
+class QQmlEngine;
+class WorkshopController;
+struct WhatsappService;
+
+// What a distribution asks for: the coupon every eligible customer gets (title, target, type,
+// value, minimum, uses, validity, note), who is eligible, and whether the coupons go out on
+// WhatsApp.
+struct CouponDistribution
+{
+    DiscountCouponModel coupon;
+    EligibilityRule rule;
+    bool sendWhatsapp = false;
+};
+
+// The discount coupons: the single coupon's save, delete, pause and use, the counters over
+// every coupon, who is eligible for a distribution, the distribution itself in one transaction
+// and the delivery of its coupons on WhatsApp. Writes follow the one road (checks, isBusy, one
+// store call, reload, data-version bump, message).
+class PromotionOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PromotionOps)
+    QML_SINGLETON
+    Q_PROPERTY(int allDiscountCouponCount READ allDiscountCouponCount NOTIFY couponsChanged)
+    Q_PROPERTY(int activeDiscountCouponCount READ activeDiscountCouponCount NOTIFY couponsChanged)
+    Q_PROPERTY(int usedDiscountCouponCount READ usedDiscountCouponCount NOTIFY couponsChanged)
+    Q_PROPERTY(int expiredDiscountCouponCount READ expiredDiscountCouponCount NOTIFY couponsChanged)
+    // Set while a distribution's coupons are being sent; the writes are done by then.
+    Q_PROPERTY(bool isSendingCoupons READ isSendingCoupons NOTIFY isSendingCouponsChanged)
+
+public:
+    explicit PromotionOperations(WorkshopController& workshop, QObject* parent = nullptr);
+    ~PromotionOperations() override;
+
+    static void setQmlInstance(PromotionOperations* operations);
+    static PromotionOperations* qmlInstance();
+    static PromotionOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    WorkshopController& workshop() const { return m_workshop; }
+    // The WhatsApp service the coupons are sent through (the application's one, which
+    // outlives this); without it nothing is sent.
+    void setWhatsappService(const WhatsappService* service) { m_whatsapp = service; }
+
+    // --- one coupon ----------------------------------------------------------------------
+    // Inserts (no id) or updates the coupon; refused with its message and nothing written.
+    bool saveDiscountCoupon(const DiscountCouponModel& coupon);
+    Q_INVOKABLE QString generateDiscountCouponCode() const;
+    bool deleteDiscountCoupon(const DiscountCouponModel& coupon);
+    // Writes only the active flag and the update time; no message when it worked.
+    bool toggleDiscountCouponActive(const DiscountCouponModel& coupon, bool active);
+    const DiscountCouponModel* discountCouponById(qint64 id) const;
+
+    // The page's actions by the coupon's id, read from the loaded list at the moment of the
+    // press (never a copy the page kept).
+    Q_INVOKABLE bool useCoupon(double couponId);
+    Q_INVOKABLE bool toggleCoupon(double couponId);
+    Q_INVOKABLE bool deleteCoupon(double couponId);
+    Q_INVOKABLE void copyCouponCode(double couponId);
+    Q_INVOKABLE QString couponCode(double couponId) const;
+    // Reads every list again (the page's pull and its refresh button).
+    Q_INVOKABLE void reload();
+
+    int allDiscountCouponCount() const;
+    int activeDiscountCouponCount() const;
+    int usedDiscountCouponCount() const;
+    int expiredDiscountCouponCount() const;
+
+    // --- distribution --------------------------------------------------------------------
+    // Reads only the loaded lists, through an index built once per reload.
+    std::vector<RaffleParticipant> discountEligibleCustomersFor(const EligibilityRule& rule) const;
+    ZeroEligibleReason zeroEligibleReason(const EligibilityRule& rule) const;
+    std::optional<qint64> earliestEligibleTransactionMs() const;
+    // Checks the request, writes one coupon per eligible customer in one transaction (a
+    // failure leaves none), reloads, reports; then, when asked, sends them. isBusy covers the
+    // writes only; isSendingCoupons the sending. Answers the coupons created, 0 when refused
+    // or failed, and 0 without a word while an earlier run is still sending.
+    QCoro::Task<int> distributeDiscountCoupons(CouponDistribution request);
+    bool isSendingCoupons() const { return m_isSendingCoupons; }
+
+    // --- delivery ------------------------------------------------------------------------
+    // One send_status_notification request per coupon, one after another without a pause,
+    // one report at the end.
+    QCoro::Task<void> sendDiscountCouponWhatsappNotifications(std::vector<DiscountCouponModel> coupons);
+    QString buildDiscountCouponWhatsAppMessage(const DiscountCouponModel& coupon) const;
+    // The body of one coupon's request at the run's send time.
+    nlohmann::ordered_json discountCouponNotificationBody(const DiscountCouponModel& coupon, const QString& phoneDigits,
+                                                          qint64 sendMs) const;
+
+    // The distribution sheet's "Link first": the shell's WhatsApp center, through the shell's
+    // registry; an action nobody registered says the feature is not there yet.
+    Q_INVOKABLE void openWhatsAppCenter();
+    std::function<bool(const QString& action)> runShellAction;
+
+    QString tr(const QString& ar, const QString& en) const;
+    QString tr(const PromotionText& text) const { return tr(text.ar, text.en); }
+
+Q_SIGNALS:
+    void couponsChanged();
+    void isSendingCouponsChanged();
+    // The lists eligibility reads changed (or the dial code): previews are worth reading again.
+    void eligibilitySourcesChanged();
+
+private:
+    const EligibilityIndex& eligibilityIndex() const;
+    void reloadAndBump(qint64 stampMs);
+    void setSendingCoupons(bool sending);
+    // The one place the WhatsApp service is called from.
+    QCoro::Task<nlohmann::ordered_json> postWhatsapp(nlohmann::ordered_json body);
+    QCoro::Task<void> refreshWhatsappStatus();
+
+    WorkshopController& m_workshop;
+    const WhatsappService* m_whatsapp = nullptr;
+    mutable std::optional<EligibilityIndex> m_index;
+    bool m_isSendingCoupons = false;
+};

@@ -1,0 +1,602 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.Core
+import Korvanta.AppUi
+import Korvanta.Promotions
+
+// The pickers and the repeaters build their content in a context of their own and reach the
+// sheet by id.
+// qmllint disable unqualified
+
+// The distribution of new coupons: the coupon, the eligibility rule with a preview of who
+// qualifies (or why nobody does), the WhatsApp delivery, and the button that distributes and
+// closes the sheet once coupons were created. Every opening starts from the start values.
+Popup {
+    id: root
+    readonly property real windowWidth: parent ? parent.width : 1024
+    readonly property real windowHeight: parent ? parent.height : 768
+
+    function openFresh() {
+        sheet.reset();
+        root.open();
+    }
+
+    modal: true
+    dim: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    width: Math.min(820, windowWidth)
+    height: Math.round(windowHeight * 0.92)
+    x: Math.round((windowWidth - width) / 2)
+    y: windowHeight - height
+    padding: 0
+    font.family: Theme.fontFamily
+    onOpened: titleField.input.forceActiveFocus()
+
+    enter: Transition {
+        NumberAnimation { property: "y"; from: root.windowHeight; to: root.windowHeight - root.height; duration: 180; easing.type: Easing.OutCubic }
+    }
+
+    DistributionSheetState {
+        id: sheet
+        objectName: "distributionState"
+        operations: PromotionOps
+        onDistributed: root.close()
+    }
+
+    // The tile whose pickers are open and the day picked first.
+    property string pickingTile
+    property var pickedDay: null
+    function pickDate(tile) {
+        root.pickingTile = tile;
+        datePicker.openOn(sheet.tiles[tile].iso);
+    }
+
+    component SectionCard: Rectangle {
+        id: card
+        default property alias content: cardBody.data
+        property string title
+        property string hint
+        Layout.fillWidth: true
+        implicitHeight: cardBody.implicitHeight + 32
+        radius: 18
+        color: Theme.raised
+        border.width: 1
+        border.color: Theme.surfaceBorder
+        ColumnLayout {
+            id: cardBody
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 12
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: card.title
+                color: Theme.titleText
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.titleMedium
+                font.weight: Font.Bold
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: card.hint.length > 0
+                horizontalAlignment: Text.AlignLeft
+                text: card.hint
+                wrapMode: Text.Wrap
+                color: Theme.figureLabel
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.bodySmall
+            }
+        }
+    }
+
+    background: Item {
+        // Rounded at the top only: the lower corners sit on the window's edge.
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.cardRadius
+            color: Theme.card
+            border.width: 1
+            border.color: Theme.cardBorder
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: Theme.cardRadius
+            color: Theme.card
+        }
+    }
+
+    contentItem: ColumnLayout {
+        // A popup is not an item: the mirroring starts at its content.
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 0
+
+        SheetHandle { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 10 }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 18
+            spacing: 12
+            Rectangle {
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                radius: 14
+                color: Theme.alpha(Theme.discountPurple, Theme.isDark ? 0.24 : 0.12)
+                AppIcon { anchors.centerIn: parent; name: "ticket-percent"; size: 22; color: Theme.discountPurple }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t("توزيع خصم", "Distribute discount")
+                    color: Theme.titleText
+                    font.pixelSize: Theme.titleLarge
+                    font.weight: Font.Black
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t("حدد الشروط وأنشئ كوبوناً لكل عميل مؤهل.", "Set rules and create one coupon for each eligible customer.")
+                    color: Theme.figureLabel
+                    font.pixelSize: Theme.bodySmall
+                    elide: Text.ElideRight
+                }
+            }
+            PillIconButton {
+                objectName: "sheetCloseButton"
+                iconName: "x"
+                tint: Theme.textSecondary
+                tooltip: Tr.t("إغلاق", "Close")
+                focusPolicy: Qt.StrongFocus
+                onClicked: root.close()
+            }
+        }
+
+        Flickable {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: body.implicitHeight + 16
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: body
+                x: 18
+                width: scroller.width - 36
+                spacing: 14
+
+                // The summary: how many qualify, the first three names, or why nobody does.
+                Rectangle {
+                    objectName: "summaryCard"
+                    Layout.fillWidth: true
+                    implicitHeight: summary.implicitHeight + 28
+                    radius: 18
+                    color: Theme.alpha(sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution, Theme.isDark ? 0.14 : 0.07)
+                    border.width: 1
+                    border.color: Theme.alpha(sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution, 0.35)
+                    ColumnLayout {
+                        id: summary
+                        anchors.fill: parent
+                        anchors.margins: 14
+                        spacing: 10
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 12
+                            Rectangle {
+                                Layout.preferredWidth: 52
+                                Layout.preferredHeight: 52
+                                radius: 26
+                                color: sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution
+                                Label {
+                                    objectName: "eligibleCount"
+                                    anchors.centerIn: parent
+                                    text: sheet.eligibleCount
+                                    color: Theme.onColour
+                                    font.pixelSize: Theme.titleLarge
+                                    font.weight: Font.Black
+                                }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    objectName: "eligibleHeadline"
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: sheet.eligibleHeadline
+                                    color: Theme.titleText
+                                    font.pixelSize: Theme.titleMedium
+                                    font.weight: Font.Bold
+                                    wrapMode: Text.Wrap
+                                }
+                                Label {
+                                    objectName: "eligibleNames"
+                                    Layout.fillWidth: true
+                                    visible: text.length > 0
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: sheet.eligibleNames
+                                    color: Theme.textSecondary
+                                    font.pixelSize: Theme.bodySmall
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                }
+                            }
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            visible: sheet.eligibleCount === 0
+                            implicitHeight: reasonRow.implicitHeight + 20
+                            radius: 12
+                            color: Theme.alpha(Theme.caution, Theme.isDark ? 0.18 : 0.10)
+                            border.width: 1
+                            border.color: Theme.alpha(Theme.caution, 0.45)
+                            RowLayout {
+                                id: reasonRow
+                                anchors.fill: parent
+                                anchors.margins: 10
+                                spacing: 8
+                                AppIcon { Layout.alignment: Qt.AlignTop; name: "help-circle"; size: 18; color: Theme.cautionDeep }
+                                Label {
+                                    objectName: "zeroReason"
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    wrapMode: Text.Wrap
+                                    text: sheet.zeroReason
+                                    color: Theme.text
+                                    font.pixelSize: Theme.bodySmall
+                                }
+                            }
+                        }
+                    }
+                }
+
+                SectionCard {
+                    title: Tr.t("تفاصيل الخصم", "Discount details")
+                    DiscountField {
+                        id: titleField
+                        objectName: "titleField"
+                        Layout.fillWidth: true
+                        label: Tr.t("اسم الخصم", "Discount name")
+                        iconName: "ticket-percent"
+                        text: sheet.title
+                        onEdited: (text) => sheet.title = text
+                    }
+                    DiscountSegmented {
+                        objectName: "typeSwitch"
+                        Layout.fillWidth: true
+                        options: [{value: "percent", label: Tr.t("نسبة", "Percent")},
+                                  {value: "fixed", label: Tr.t("مبلغ ثابت", "Fixed")}]
+                        value: sheet.discountType
+                        onChosen: (value) => sheet.discountType = value
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        DiscountField {
+                            objectName: "valueField"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: sheet.discountType === "percent" ? Tr.t("قيمة الخصم (%)", "Discount value (%)")
+                                                                    : Tr.t("قيمة الخصم", "Discount value")
+                            iconName: sheet.discountType === "percent" ? "ticket-percent" : "banknote"
+                            inputHints: Qt.ImhFormattedNumbersOnly
+                            text: sheet.valueText
+                            onEdited: (text) => sheet.valueText = text
+                        }
+                        DiscountField {
+                            objectName: "minimumField"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: Tr.t("الحد الأدنى", "Minimum")
+                            iconName: "banknote"
+                            inputHints: Qt.ImhFormattedNumbersOnly
+                            text: sheet.minimumText
+                            onEdited: (text) => sheet.minimumText = text
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        DiscountSegmented {
+                            objectName: "targetSwitch"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 2
+                            Layout.alignment: Qt.AlignBottom
+                            options: [{value: "both", label: Tr.t("الكل", "Both")},
+                                      {value: "maintenance", label: Tr.t("صيانة", "Repair")},
+                                      {value: "purchases", label: Tr.t("مشتريات", "Purchases")}]
+                            value: sheet.target
+                            onChosen: (value) => sheet.target = value
+                        }
+                        DiscountField {
+                            objectName: "usesField"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: Tr.t("مرات الاستخدام", "Uses")
+                            iconName: "repeat"
+                            inputHints: Qt.ImhDigitsOnly
+                            text: sheet.usesText
+                            onEdited: (text) => sheet.usesText = text
+                        }
+                    }
+                }
+
+                SectionCard {
+                    title: Tr.t("شروط الأهلية", "Eligibility rules")
+                    hint: Tr.t("تأهيل العملاء من المعاملات في الفترة المحددة.", "Qualify customers from transactions in the selected period.")
+                    Flow {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            model: [{key: "all", label: Tr.t("كل البيانات", "All data")},
+                                    {key: "90", label: Tr.t("آخر 90 يوماً", "Last 90 days")},
+                                    {key: "30", label: Tr.t("آخر 30 يوماً", "Last 30 days")},
+                                    {key: "month", label: Tr.t("هذا الشهر", "This month")}]
+                            delegate: AbstractButton {
+                                id: chip
+                                required property var modelData
+                                readonly property bool selected: sheet.preset === chip.modelData.key
+                                objectName: "preset_" + chip.modelData.key
+                                implicitWidth: chipLabel.implicitWidth + 28
+                                implicitHeight: 34
+                                hoverEnabled: true
+                                focusPolicy: Qt.StrongFocus
+                                onClicked: sheet.applyPreset(chip.modelData.key)
+                                Keys.onReturnPressed: sheet.applyPreset(chip.modelData.key)
+                                background: Rectangle {
+                                    radius: 17
+                                    color: chip.selected ? Theme.discountPurple : chip.hovered ? Theme.hover : Theme.fieldFill
+                                    border.width: chip.visualFocus ? 2 : 1
+                                    border.color: chip.visualFocus ? Theme.accent : chip.selected ? Theme.discountPurple : Theme.surfaceBorder
+                                }
+                                contentItem: Label {
+                                    id: chipLabel
+                                    text: chip.modelData.label
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    font.pixelSize: Theme.labelMedium
+                                    font.weight: Font.Bold
+                                    color: chip.selected ? Theme.onColour : Theme.text
+                                }
+                            }
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        DiscountDateTile {
+                            objectName: "startTile"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: Tr.t("البداية", "Start")
+                            value: sheet.tiles["start"] ? sheet.tiles["start"].text : ""
+                            onClicked: root.pickDate("start")
+                        }
+                        DiscountDateTile {
+                            objectName: "endTile"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: Tr.t("النهاية", "End")
+                            value: sheet.tiles["end"] ? sheet.tiles["end"].text : ""
+                            onClicked: root.pickDate("end")
+                        }
+                    }
+                    DiscountConditionBlock {
+                        objectName: "repairsBlock"
+                        Layout.fillWidth: true
+                        title: Tr.t("الصيانة", "Repairs")
+                        hint: Tr.t("تأهيل من معاملات الصيانة.", "Qualify from repair transactions.")
+                        iconName: "wrench"
+                        on: sheet.repairsOn
+                        criterion: sheet.repairsCriterion
+                        visitsText: sheet.repairsVisitsText
+                        amountText: sheet.repairsAmountText
+                        onSwitched: (on) => sheet.repairsOn = on
+                        onCriterionChosen: (criterion) => sheet.repairsCriterion = criterion
+                        onVisitsEdited: (text) => sheet.repairsVisitsText = text
+                        onAmountEdited: (text) => sheet.repairsAmountText = text
+                    }
+                    DiscountConditionBlock {
+                        objectName: "purchasesBlock"
+                        Layout.fillWidth: true
+                        title: Tr.t("المشتريات", "Purchases")
+                        hint: Tr.t("تأهيل من مشتريات المنتجات أو القطع.", "Qualify from product or parts purchases.")
+                        iconName: "cart-plus"
+                        on: sheet.purchasesOn
+                        criterion: sheet.purchasesCriterion
+                        visitsText: sheet.purchasesVisitsText
+                        amountText: sheet.purchasesAmountText
+                        onSwitched: (on) => sheet.purchasesOn = on
+                        onCriterionChosen: (criterion) => sheet.purchasesCriterion = criterion
+                        onVisitsEdited: (text) => sheet.purchasesVisitsText = text
+                        onAmountEdited: (text) => sheet.purchasesAmountText = text
+                    }
+                }
+
+                SectionCard {
+                    title: Tr.t("صلاحية الكوبون", "Coupon validity")
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        DiscountDateTile {
+                            objectName: "startsTile"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: Tr.t("يبدأ", "Starts")
+                            value: sheet.tiles["starts"] ? sheet.tiles["starts"].text : ""
+                            onClicked: root.pickDate("starts")
+                        }
+                        DiscountDateTile {
+                            objectName: "expiresTile"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            label: Tr.t("ينتهي", "Expires")
+                            value: sheet.tiles["expires"] ? sheet.tiles["expires"].text : ""
+                            onClicked: root.pickDate("expires")
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        text: Tr.t("ملاحظة", "Note")
+                        color: Theme.textSecondary
+                        font.pixelSize: Theme.labelLarge
+                        font.weight: Font.DemiBold
+                    }
+                    TextArea {
+                        id: noteField
+                        objectName: "noteField"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 72
+                        wrapMode: TextEdit.Wrap
+                        text: sheet.note
+                        onTextChanged: if (text !== sheet.note) sheet.note = text
+                        KeyNavigation.priority: KeyNavigation.BeforeItem
+                        KeyNavigation.tab: deliverySwitch.control
+                        font.pixelSize: Theme.bodyMedium
+                        color: Theme.text
+                        horizontalAlignment: Text.AlignLeft
+                        background: Rectangle {
+                            radius: Theme.fieldRadius
+                            color: Theme.fieldFill
+                            border.width: noteField.activeFocus ? 1.6 : 1
+                            border.color: noteField.activeFocus ? Theme.discountPurple : Theme.surfaceBorder
+                        }
+                    }
+
+                    // The WhatsApp delivery: follows the link's state as it changes.
+                    Rectangle {
+                        objectName: "deliveryCard"
+                        Layout.fillWidth: true
+                        implicitHeight: delivery.implicitHeight + 28
+                        radius: 16
+                        color: sheet.sendWhatsapp ? Theme.alpha(Theme.success, Theme.isDark ? 0.14 : 0.07) : Theme.card
+                        border.width: 1
+                        border.color: sheet.sendWhatsapp ? Theme.alpha(Theme.success, 0.4) : Theme.surfaceBorder
+                        ColumnLayout {
+                            id: delivery
+                            anchors.fill: parent
+                            anchors.margins: 14
+                            spacing: 10
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 10
+                                Label {
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: Tr.t("إرسال الكوبونات على واتساب", "Send coupons on WhatsApp")
+                                    color: Theme.titleText
+                                    font.pixelSize: Theme.titleMedium
+                                    font.weight: Font.Bold
+                                }
+                                DiscountChip {
+                                    objectName: "deliveryBadge"
+                                    iconName: ""
+                                    text: Workshop.isWhatsappConnected ? Tr.t("جاهز للإرسال", "Ready to send") : Tr.t("يحتاج ربط", "Needs linking")
+                                    tint: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
+                                }
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
+                                wrapMode: Text.Wrap
+                                text: Workshop.isWhatsappConnected
+                                      ? Tr.t("يستلم كل عميل رسالة مرتبة برمز الكوبون وصلاحيته.", "Each customer receives a clean message with the coupon code and validity.")
+                                      : Tr.t("اربط واتساب قبل التوزيع حتى تصل الرسائل.", "Link WhatsApp before distribution so messages are delivered.")
+                                color: Theme.textSecondary
+                                font.pixelSize: Theme.bodySmall
+                            }
+                            SwitchRow {
+                                id: deliverySwitch
+                                objectName: "deliverySwitch"
+                                Layout.fillWidth: true
+                                iconName: "message-circle"
+                                title: Tr.t("إرسال على واتساب", "Send on WhatsApp")
+                                checked: sheet.sendWhatsapp
+                                onToggled: (on) => sheet.sendWhatsapp = on
+                            }
+                            Flow {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                DiscountChip {
+                                    objectName: "messagesChip"
+                                    iconName: "message-circle"
+                                    text: sheet.messagesChipText
+                                    tint: sheet.sendWhatsapp ? Theme.success : Theme.standardGrey
+                                }
+                                AbstractButton {
+                                    id: linkChip
+                                    objectName: "linkChip"
+                                    implicitWidth: linkChipBody.implicitWidth
+                                    implicitHeight: linkChipBody.implicitHeight
+                                    enabled: !Workshop.isWhatsappConnected
+                                    focusPolicy: Workshop.isWhatsappConnected ? Qt.NoFocus : Qt.StrongFocus
+                                    onClicked: PromotionOps.openWhatsAppCenter()
+                                    Keys.onReturnPressed: PromotionOps.openWhatsAppCenter()
+                                    contentItem: DiscountChip {
+                                        id: linkChipBody
+                                        iconName: Workshop.isWhatsappConnected ? "badge-check" : "link"
+                                        text: Workshop.isWhatsappConnected ? Tr.t("واتساب مربوط", "WhatsApp linked") : Tr.t("اربط أولاً", "Link first")
+                                        tint: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
+                                        border.width: linkChip.visualFocus ? 2 : 1
+                                    }
+                                    background: null
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        AppButton {
+            objectName: "distributeButton"
+            Layout.fillWidth: true
+            Layout.margins: 18
+            tint: Theme.discountPurple
+            iconName: sheet.isRunning ? "" : "ticket-percent"
+            text: sheet.buttonText
+            enabled: sheet.canDistribute
+            focusPolicy: Qt.StrongFocus
+            onClicked: sheet.distribute()
+            Keys.onReturnPressed: sheet.distribute()
+            Spinner {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                visible: sheet.isRunning
+                size: 20
+                color: Theme.onColour
+            }
+        }
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        objectName: "datePicker"
+        language: Workshop.isArabicLanguage ? "ar" : "en"
+        rightToLeft: Tr.isRightToLeft
+        onPicked: (year, month, day) => {
+            root.pickedDay = {year: year, month: month, day: day};
+            const tile = sheet.tiles[root.pickingTile];
+            timePicker.openOn(tile.hour, tile.minute);
+        }
+    }
+    TimePickerDialog {
+        id: timePicker
+        objectName: "timePicker"
+        language: Workshop.isArabicLanguage ? "ar" : "en"
+        rightToLeft: Tr.isRightToLeft
+        onPicked: (hour, minute) => {
+            if (root.pickedDay && root.opened)
+                sheet.pickDateTime(root.pickingTile, root.pickedDay.year, root.pickedDay.month, root.pickedDay.day, hour, minute);
+        }
+    }
+}

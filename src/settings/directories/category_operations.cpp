@@ -1,0 +1,130 @@
+#include "settings/directories/category_operations.h"
+
+#include "core/operation_support.h"
+#include "core/qml_singleton.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "platform/clock.h"
+
+#include <QtCore/QDebug>
+
+using OperationSupport::BusyScope;
+using OperationSupport::describe;
+using Scope = DirectoryStore::CategoryScope;
+
+CategoryOperations::CategoryOperations(WorkshopController& workshop, QObject* parent) : QObject(parent), m_workshop(workshop)
+{
+}
+
+void CategoryOperations::setQmlInstance(CategoryOperations* operations)
+{
+    QmlSingletonSlot<CategoryOperations>::install(operations);
+}
+
+CategoryOperations* CategoryOperations::qmlInstance()
+{
+    return QmlSingletonSlot<CategoryOperations>::installed();
+}
+
+CategoryOperations* CategoryOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<CategoryOperations>::forEngine("CategoryOps");
+}
+
+QString CategoryOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+void CategoryOperations::showError(const QString& message) const
+{
+    m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), message);
+}
+
+void CategoryOperations::showDone(const QString& message) const
+{
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), message, false);
+}
+
+void CategoryOperations::startStoreProfileSync() const
+{
+    if (const auto& sync = syncWorkshopStoreProfile) {
+        try {
+            sync(false);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "The store profile push could not start:" << e.what();
+        }
+    }
+}
+
+bool CategoryOperations::add(Scope scope, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        showError(tr(QStringLiteral("اسم التصنيف مطلوب"), QStringLiteral("Category name is required")));
+        return false;
+    }
+    BusyScope busy(m_workshop);
+    const qint64 now = Clock::instance().nowMs();
+    try {
+        DirectoryStore::upsertCategoryDirectory(m_workshop.db(), trimmed, scope);
+    } catch (const std::exception& e) {
+        showError(tr(QStringLiteral("تعذر تحديث التصنيف"), QStringLiteral("Failed to update category")) + QStringLiteral(": ")
+                  + describe(e));
+        return false;
+    }
+    OperationSupport::reloadAfterCommit(m_workshop, now, "the category save");
+    if (scope == Scope::Inventory)
+        startStoreProfileSync();
+    // The same text for a new name and for one already saved.
+    showDone(tr(QStringLiteral("تم تحديث التصنيف بنجاح"), QStringLiteral("Category updated successfully")));
+    return true;
+}
+
+bool CategoryOperations::rename(Scope scope, const QString& newName, const QString& currentName)
+{
+    const QString name = newName.trimmed();
+    const QString current = currentName.trimmed();
+    if (name.isEmpty() || current.isEmpty()) {
+        showError(tr(QStringLiteral("اسم التصنيف الحالي والجديد مطلوبان"),
+                     QStringLiteral("Current and new category names are required")));
+        return false;
+    }
+    BusyScope busy(m_workshop);
+    const qint64 now = Clock::instance().nowMs();
+    try {
+        DirectoryStore::renameCategoryEverywhere(m_workshop.db(), scope, name, current);
+    } catch (const std::exception& e) {
+        showError(tr(QStringLiteral("تعذر تحديث التصنيف"), QStringLiteral("Failed to update category")) + QStringLiteral(": ")
+                  + describe(e));
+        return false;
+    }
+    OperationSupport::reloadAfterCommit(m_workshop, now, "the category rename");
+    showDone(tr(QStringLiteral("تم تحديث التصنيف بنجاح"), QStringLiteral("Category updated successfully")));
+    return true;
+}
+
+bool CategoryOperations::remove(Scope scope, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    BusyScope busy(m_workshop);
+    const qint64 now = Clock::instance().nowMs();
+    DirectoryStore::CategoryRemoval removal;
+    try {
+        removal = DirectoryStore::removeCategoryEverywhere(m_workshop.db(), scope, trimmed);
+    } catch (const std::exception& e) {
+        showError(tr(QStringLiteral("تعذر حذف التصنيف"), QStringLiteral("Failed to remove category")) + QStringLiteral(": ")
+                  + describe(e));
+        return false;
+    }
+    OperationSupport::reloadAfterCommit(m_workshop, now, "the category deletion");
+    if (scope == Scope::Inventory)
+        startStoreProfileSync();
+    showDone(removal.itemsCleared + removal.directoryRowsRemoved < 1
+                 ? tr(QStringLiteral("لا توجد عناصر بهذا التصنيف"), QStringLiteral("No items found for category"))
+                 : tr(QStringLiteral("تمت إزالة التصنيف من العناصر المرتبطة"),
+                      QStringLiteral("Category removed from related items")));
+    return true;
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+
+// The confirmation before a technician or a category leaves its records: "Cancel" (the
+// focus starts there) and a red "Delete".
+Dialog {
+    id: root
+    property string message
+    property string name
+    signal confirmed(string name)
+
+    function ask(name, message) {
+        root.name = name;
+        root.message = message;
+        root.open();
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(440, (parent ? parent.width : 480) - 40)
+    modal: true
+    padding: 22
+    font.family: Theme.fontFamily
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    onOpened: cancelButton.forceActiveFocus()
+    background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+    header: null
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 12
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+            text: root.title
+            font.pixelSize: Theme.titleMedium
+            font.weight: Font.ExtraBold
+            color: Theme.titleText
+        }
+        Label {
+            objectName: "deleteMessage"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            text: root.message
+            font.pixelSize: Theme.bodyMedium
+            color: Theme.textSecondary
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Item { Layout.fillWidth: true }
+            AppButton {
+                id: cancelButton
+                objectName: "cancelDeleteButton"
+                outlined: true
+                tint: Theme.textSecondary
+                text: Tr.t("إلغاء", "Cancel")
+                onClicked: root.reject()
+                Keys.onReturnPressed: root.reject()
+            }
+            AppButton {
+                objectName: "confirmDeleteButton"
+                tint: Theme.alert
+                iconName: "trash"
+                text: Tr.t("حذف", "Delete")
+                onClicked: root.accept()
+                Keys.onReturnPressed: root.accept()
+            }
+        }
+    }
+    onAccepted: root.confirmed(root.name)
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+
+// The add and edit dialog of a technician or a category: one or two fields, "Cancel" and the
+// confirming button. Only the confirming button (or Enter in the last field) starts the
+// operation; Escape or a press outside closes it with no result.
+Dialog {
+    id: root
+    property string confirmText
+    property string firstIcon
+    property string firstHint
+    property bool hasSecond: false
+    property string secondIcon
+    property string secondHint
+    // Whether the first field takes the focus when the dialog opens.
+    property bool focusFirst: true
+    property alias firstText: firstField.text
+    property alias secondText: secondField.text
+    signal confirmed(string first, string second)
+
+    function show(first, second) {
+        firstField.text = first;
+        secondField.text = second;
+        root.open();
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(440, (parent ? parent.width : 480) - 40)
+    modal: true
+    padding: 22
+    font.family: Theme.fontFamily
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    onOpened: {
+        if (root.focusFirst)
+            firstField.forceActiveFocus();
+        else
+            confirmButton.forceActiveFocus();
+    }
+    background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+    header: null
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 12
+        Label {
+            objectName: "dialogTitle"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+            text: root.title
+            font.pixelSize: Theme.titleMedium
+            font.weight: Font.ExtraBold
+            color: Theme.titleText
+        }
+        DirectoryField {
+            id: firstField
+            objectName: "firstField"
+            iconName: root.firstIcon
+            placeholderText: root.firstHint
+            onAccepted: {
+                if (root.hasSecond)
+                    secondField.forceActiveFocus();
+                else
+                    root.accept();
+            }
+        }
+        DirectoryField {
+            id: secondField
+            objectName: "secondField"
+            visible: root.hasSecond
+            iconName: root.secondIcon
+            placeholderText: root.secondHint
+            inputMethodHints: Qt.ImhDialableCharactersOnly
+            onAccepted: root.accept()
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Item { Layout.fillWidth: true }
+            AppButton {
+                objectName: "cancelButton"
+                outlined: true
+                tint: Theme.textSecondary
+                text: Tr.t("إلغاء", "Cancel")
+                onClicked: root.reject()
+                Keys.onReturnPressed: root.reject()
+            }
+            AppButton {
+                id: confirmButton
+                objectName: "confirmButton"
+                text: root.confirmText
+                onClicked: root.accept()
+                Keys.onReturnPressed: root.accept()
+            }
+        }
+    }
+    onAccepted: root.confirmed(firstField.text, secondField.text)
+}

@@ -1,0 +1,69 @@
+#include "settings/directories/settings_directories_module.h"
+
+#include "core/workshop_controller.h"
+#include "platform/command_runner.h"
+#include "reports/technicians/technicians_performance_state.h"
+#include "retail/engine/scan_feedback.h"
+#include "retail/retail_operations.h"
+#include "settings/directories/category_operations.h"
+#include "settings/directories/scanner_settings_operations.h"
+#include "settings/directories/technician_operations.h"
+#include "tickets/ticket_operations.h"
+
+void SettingsDirectoriesModule::install(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    TechnicianOperations& technicians = context.make<TechnicianOperations>(workshop);
+    context.publish(technicians);
+    CategoryOperations& categories = context.make<CategoryOperations>(workshop);
+    context.publish(categories);
+    ScannerSettingsOperations& scanner = context.make<ScannerSettingsOperations>(workshop);
+    context.publish(scanner);
+
+    // "Open Bluetooth settings" runs cmd as a child process; where cmd is missing the run
+    // does not start and the section says so.
+    QtChildProcessRunner& processes = context.make<QtChildProcessRunner>();
+    ChildProcessCommandRunner& commands = context.make<ChildProcessCommandRunner>(processes);
+    scanner.setCommandRunner(&commands);
+    if (ScanFeedback* feedback = context.find<ScanFeedback>(); feedback && context.platform().playsScanSounds)
+        scanner.setScanFeedback([feedback] { feedback->play(); });
+
+    // The ticket form's manage-technicians action and the technicians pane's edit and delete.
+    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+        tickets->actions().openTechniciansManagementPage = [&technicians] { technicians.requestManagementPage(); };
+        context.atEnd([tickets] { tickets->actions().openTechniciansManagementPage = nullptr; });
+    }
+    TechnicianDirectoryActions& actions = TechniciansPerformanceState::directoryActions();
+    actions.editTechnicianProfile = [&technicians](const QString& name, const QString& phone) {
+        technicians.requestEdit(name, phone);
+    };
+    actions.deleteTechnicianProfile = [&technicians](const QString& name, const QString&) { technicians.requestDelete(name); };
+    context.atEnd([] { TechniciansPerformanceState::directoryActions() = {}; });
+    // The point of sale pushes its categories page by this address.
+    if (RetailOperations* retail = context.find<RetailOperations>())
+        retail->hooks().retailCategoriesManagementPage =
+            QStringLiteral("qrc:/Korvanta/Settings/Directories/RetailCategoriesManagementPage.qml");
+
+    // The pages and dialogs these requests open, over the shell.
+    context.addShellSection(QStringLiteral("settingsDirectoriesHost"),
+                            QStringLiteral("qrc:/Korvanta/Settings/Directories/SettingsDirectoriesHost.qml"));
+    context.addShellHandler(QStringLiteral("openInventoryCategories"), [&categories](const QString&) {
+        categories.requestInventoryCategoriesPage();
+        return true;
+    });
+    context.addShellHandler(QStringLiteral("addTechnician"), [&technicians](const QString&) {
+        technicians.requestAdd();
+        return true;
+    });
+
+    SettingsSection section;
+    section.key = QStringLiteral("barcodeScanner");
+    section.titleAr = QStringLiteral("قارئ الباركود");
+    section.titleEn = QStringLiteral("Barcode Scanner");
+    section.icon = QStringLiteral("scan-barcode");
+    section.summarySource = &scanner;
+    section.summaryProperty = "desktopBarcodeScannerSummary";
+    section.page = QStringLiteral("qrc:/Korvanta/Settings/Directories/BarcodeScannerSettingsSection.qml");
+    section.order = 300;
+    context.addSettingsSection(std::move(section));
+}

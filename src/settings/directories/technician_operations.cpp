@@ -1,0 +1,193 @@
+#include "settings/directories/technician_operations.h"
+
+#include "core/operation_support.h"
+#include "core/qml_singleton.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/directory_store.h"
+#include "platform/clock.h"
+#include "reports/technicians/technicians_performance_state.h"
+
+#include <QtCore/QDebug>
+
+using OperationSupport::BusyScope;
+using OperationSupport::describe;
+
+TechnicianOperations::TechnicianOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop)
+{
+}
+
+void TechnicianOperations::setQmlInstance(TechnicianOperations* operations)
+{
+    QmlSingletonSlot<TechnicianOperations>::install(operations);
+}
+
+TechnicianOperations* TechnicianOperations::qmlInstance()
+{
+    return QmlSingletonSlot<TechnicianOperations>::installed();
+}
+
+TechnicianOperations* TechnicianOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<TechnicianOperations>::forEngine("TechnicianOps");
+}
+
+QString TechnicianOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString TechnicianOperations::normalizePhone(const QString& phone) const
+{
+    return m_workshop.normalizePhoneNumber(phone);
+}
+
+std::vector<TechnicianProfile> TechnicianOperations::directory() const
+{
+    return technicianProfilesFromVariant(m_workshop.technicianDirectory());
+}
+
+void TechnicianOperations::showError(const QString& message) const
+{
+    m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), message);
+}
+
+void TechnicianOperations::showDone(const QString& title, const QString& message) const
+{
+    m_workshop.showSnack(title, message, false);
+}
+
+void TechnicianOperations::startStoreProfileSync() const
+{
+    // Started and left to report nothing on screen: feedback off.
+    if (const auto& sync = syncWorkshopStoreProfile) {
+        try {
+            sync(false);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "The store profile push could not start:" << e.what();
+        }
+    }
+}
+
+QVariant TechnicianOperations::profileAt(QObject* performance, int index) const
+{
+    const auto* state = qobject_cast<TechniciansPerformanceState*>(performance);
+    if (!state || index < 0)
+        return QVariantMap();
+    const std::vector<TechnicianPerformanceSummary>& all = state->summaries();
+    if (size_t(index) >= all.size())
+        return QVariantMap();
+    const TechnicianProfile& profile = all[size_t(index)].profile;
+    return QVariantMap{{QStringLiteral("name"), profile.name}, {QStringLiteral("phone"), profile.phone}};
+}
+
+QString TechnicianOperations::deleteQuestion(const QString& name) const
+{
+    const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+    return tr(QStringLiteral("سيتم إزالة بيانات الفني %1 من سجلات الأجهزة. متابعة؟"),
+              QStringLiteral("Technician %1 data will be removed from device records. Continue?"))
+        .arg(quoted);
+}
+
+bool TechnicianOperations::addTechnicianProfile(const QString& name, const QString& phone)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        showError(tr(QStringLiteral("اسم الفني مطلوب"), QStringLiteral("Technician name is required")));
+        return false;
+    }
+    BusyScope busy(m_workshop);
+    try {
+        std::vector<TechnicianProfile> changed = directory();
+        const auto normalize = [this](const QString& p) { return normalizePhone(p); };
+        if (!upsertTechnicianDirectoryEntry(changed, trimmed, phone, normalize)) {
+            showDone(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
+                     tr(QStringLiteral("الفني موجود مسبقًا"), QStringLiteral("Technician already exists")));
+            return true;
+        }
+        // The row first; the list shows the new entry only once it is kept.
+        SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
+        m_workshop.db().saveSetting(change.key, change.text());
+        change.apply();
+    } catch (const std::exception& e) {
+        showError(tr(QStringLiteral("تعذر إضافة الفني"), QStringLiteral("Failed to add technician")) + QStringLiteral(": ")
+                  + describe(e));
+        return false;
+    }
+    try {
+        m_workshop.touchLocalDataVersion();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "The data version could not be stored:" << e.what();
+    }
+    showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+             tr(QStringLiteral("تمت إضافة الفني بنجاح"), QStringLiteral("Technician added successfully")));
+    return true;
+}
+
+bool TechnicianOperations::saveTechnicianProfile(const QString& newName, const QString& phone, const QString& currentName)
+{
+    const QString name = newName.trimmed();
+    const QString current = currentName.trimmed();
+    if (name.isEmpty() || current.isEmpty()) {
+        showError(tr(QStringLiteral("اسم الفني الحالي والجديد مطلوبان"),
+                     QStringLiteral("Current and new technician names are required")));
+        return false;
+    }
+    BusyScope busy(m_workshop);
+    const qint64 now = Clock::instance().nowMs();
+    int count = 0;
+    try {
+        // The removal comes first, so the upsert finds an entry only when the new name is
+        // another saved technician's: the two become one, keeping its phone when none is typed.
+        std::vector<TechnicianProfile> changed = directory();
+        const auto normalize = [this](const QString& p) { return normalizePhone(p); };
+        removeTechnicianDirectoryEntry(changed, current);
+        upsertTechnicianDirectoryEntry(changed, name, phone, normalize);
+        SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
+        count = DirectoryStore::replaceTechnicianProfile(m_workshop.db(), name, normalizePhone(phone), current,
+                                                         {{change.key, change.text()}});
+        change.apply();
+    } catch (const std::exception& e) {
+        showError(tr(QStringLiteral("تعذر تحديث بيانات الفني"), QStringLiteral("Failed to update technician profile"))
+                  + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    OperationSupport::reloadAfterCommit(m_workshop, now, "the technician edit");
+    startStoreProfileSync();
+    showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+             count < 1 ? tr(QStringLiteral("لم يتم العثور على سجلات للفني المحدد"),
+                            QStringLiteral("No records found for the selected technician"))
+                       : tr(QStringLiteral("تم تحديث بيانات الفني بنجاح"),
+                            QStringLiteral("Technician profile updated successfully")));
+    return true;
+}
+
+bool TechnicianOperations::deleteTechnicianProfile(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    BusyScope busy(m_workshop);
+    const qint64 now = Clock::instance().nowMs();
+    int count = 0;
+    bool removed = false;
+    try {
+        std::vector<TechnicianProfile> changed = directory();
+        removed = removeTechnicianDirectoryEntry(changed, trimmed);
+        // Written also when nothing was removed: the stored text stays in its normal form.
+        SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
+        count = DirectoryStore::clearTechnicianProfile(m_workshop.db(), trimmed, {{change.key, change.text()}});
+        change.apply();
+    } catch (const std::exception& e) {
+        showError(tr(QStringLiteral("تعذر حذف بيانات الفني"), QStringLiteral("Failed to delete technician profile"))
+                  + QStringLiteral(": ") + describe(e));
+        return false;
+    }
+    OperationSupport::reloadAfterCommit(m_workshop, now, "the technician deletion");
+    showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+             count > 0 || removed
+                 ? tr(QStringLiteral("تم حذف بيانات الفني من السجلات"), QStringLiteral("Technician data removed from records"))
+                 : tr(QStringLiteral("لا توجد بيانات لهذا الفني"), QStringLiteral("No records found for technician")));
+    return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/app_context.h"
+
+// The settings page: its operations (QML's SettingsOps) and the logo's, the shell's settings
+// pane and the page of its own that the `openSettings` action pushes.
+class SettingsModule final : public AppModule
+{
+public:
+    void install(AppContext& context) override;
+};

@@ -1,0 +1,156 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The clock every form picks a time of day with (Qt 6.4 offers none): an hour wheel (0 to
+// 23) and a minute wheel (0 to 59). Each wheel takes the keyboard: the arrows turn it, Tab
+// moves on, Enter confirms and Esc cancels. `picked` gives the hour and the minute; the caller
+// puts them on the day it chose.
+// The wheels build their cells in a context of their own, which a bound component cannot
+// take, so the file stays unbound and its cells reach the dialog by id.
+// qmllint disable unqualified
+Dialog {
+    id: root
+    // "ar" writes the labels in Arabic; anything else in English.
+    property string language: "en"
+    property bool rightToLeft: false
+    signal picked(int hour, int minute)
+
+    function openOn(hour, minute) {
+        hours.currentIndex = Math.max(0, Math.min(23, Number(hour) || 0));
+        minutes.currentIndex = Math.max(0, Math.min(59, Number(minute) || 0));
+        open();
+        hours.forceActiveFocus();
+    }
+    function confirm() {
+        root.picked(hours.currentIndex, minutes.currentIndex);
+        root.accept();
+    }
+    function twoDigits(n) {
+        return (n < 10 ? "0" : "") + n;
+    }
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: 320
+    padding: 18
+    font.family: Theme.fontFamily
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    background: Rectangle {
+        radius: 22
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.cardBorder
+    }
+
+    component Wheel: Tumbler {
+        id: wheel
+        property string label
+        Layout.fillWidth: true
+        implicitHeight: 180
+        visibleItemCount: 5
+        wrap: true
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: wheel.label
+        Keys.onUpPressed: wheel.currentIndex = (wheel.currentIndex + wheel.count - 1) % wheel.count
+        Keys.onDownPressed: wheel.currentIndex = (wheel.currentIndex + 1) % wheel.count
+        Keys.onReturnPressed: root.confirm()
+        Keys.onEnterPressed: root.confirm()
+        background: Rectangle {
+            anchors.centerIn: parent
+            width: parent.width
+            height: 40
+            radius: 12
+            color: Theme.alpha(Theme.accent, 0.10)
+            border.width: wheel.activeFocus ? 2 : 0
+            border.color: Theme.accent
+        }
+        // An explicit component: an inline component's own type does not wrap a delegate.
+        delegate: Component {
+            Label {
+                required property int index
+                required property var modelData
+                text: root.twoDigits(index)
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+                font.pixelSize: Theme.titleMedium
+                font.weight: index === wheel.currentIndex ? Font.Bold : Font.Normal
+                color: index === wheel.currentIndex ? Theme.accent : Theme.text
+            }
+        }
+    }
+
+    contentItem: ColumnLayout {
+        // A popup is not an item: the mirroring starts at its content.
+        LayoutMirroring.enabled: root.rightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 12
+
+        Label {
+            objectName: "timePickerTitle"
+            Layout.fillWidth: true
+            text: root.language === "ar" ? "اختر الوقت" : "Choose the time"
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: Theme.titleMedium
+            font.weight: Font.Bold
+            color: Theme.titleText
+        }
+
+        Label {
+            objectName: "timePickerValue"
+            Layout.fillWidth: true
+            text: root.twoDigits(hours.currentIndex) + ":" + root.twoDigits(minutes.currentIndex)
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: Theme.titleLarge
+            font.weight: Font.Bold
+            color: Theme.text
+        }
+
+        // Hours before minutes in every language, as a clock reads.
+        RowLayout {
+            Layout.fillWidth: true
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+            spacing: 10
+            Wheel {
+                id: hours
+                objectName: "timePickerHours"
+                model: 24
+                label: root.language === "ar" ? "الساعة" : "Hour"
+            }
+            Label {
+                text: ":"
+                font.pixelSize: Theme.titleLarge
+                font.weight: Font.Bold
+                color: Theme.muted
+            }
+            Wheel {
+                id: minutes
+                objectName: "timePickerMinutes"
+                model: 60
+                label: root.language === "ar" ? "الدقيقة" : "Minute"
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Item { Layout.fillWidth: true }
+            AppButton {
+                objectName: "timePickerCancel"
+                outlined: true
+                text: root.language === "ar" ? "إلغاء" : "Cancel"
+                focusPolicy: Qt.StrongFocus
+                onClicked: root.reject()
+            }
+            AppButton {
+                objectName: "timePickerConfirm"
+                text: root.language === "ar" ? "موافق" : "OK"
+                focusPolicy: Qt.StrongFocus
+                onClicked: root.confirm()
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#include "whatsapp/whatsapp_module.h"
+
+#include "core/workshop_controller.h"
+#include "receivables/debt_operations.h"
+#include "receivables/installments/installment_operations.h"
+#include "whatsapp/reminder_messages.h"
+#include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/whatsapp_operations.h"
+
+#include <nlohmann/json.hpp>
+
+void WhatsappModule::prepare(AppContext& context)
+{
+    FeatureSettingCodecs& codecs = context.workshop().settingCodecs();
+    codecs.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+    codecs.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+    // The one sending service the ticket notices, the reminders and the coupons reach. It is
+    // made before any module installs, so the features installed ahead of this one (tickets,
+    // receivables) find it; install() fills it.
+    context.make<WhatsappService>();
+}
+
+void WhatsappModule::install(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    WhatsappOperations& whatsapp = context.make<WhatsappOperations>(workshop);
+    context.publish(whatsapp);
+    whatsapp.setUrlOpener(context.platform().urlOpener);
+
+    // Every sender of the other features (ticket status, reminders, coupons) reaches the
+    // service through these.
+    WhatsappService& service = *context.find<WhatsappService>();
+    service.postWhatsappApi = [&whatsapp](const nlohmann::ordered_json& body, int timeoutMs) {
+        return whatsapp.postWhatsappApi(body, timeoutMs);
+    };
+    service.refreshWhatsappConnectionStatus = [&whatsapp]() { return whatsapp.refreshWhatsappConnectionStatus(false); };
+    service.applyWhatsappSession = [&whatsapp](const nlohmann::ordered_json& reply) { whatsapp.applyWhatsappSession(reply); };
+    service.contactCustomerWhatsApp = [&whatsapp](const QString& phone, const QString& message) {
+        whatsapp.contactCustomerWhatsApp(phone, message);
+    };
+    // The controller's hourly timer runs the follow-ups after delivery.
+    WorkshopHooks& hooks = workshop.hooks();
+    hooks.runWhatsappDeviceFollowUps = [&whatsapp]() { whatsapp.maybeRunWhatsappDeviceFollowUps(); };
+    context.atEnd([&hooks, &service] {
+        hooks.runWhatsappDeviceFollowUps = nullptr;
+        service = WhatsappService{};
+    });
+
+    if (DebtOperations* debts = context.find<DebtOperations>()) {
+        DebtMessaging& messaging = debts->messaging();
+        const WorkshopController& w = workshop;
+        messaging.debtMessageBuilder = [&w](const DebtEntry& entry) { return buildDebtWhatsAppMessage(w, entry); };
+        messaging.debtTargetMessageBuilder = [&w](const DebtReminderTarget& target) {
+            return buildDebtReminderTargetWhatsAppMessage(w, target);
+        };
+        messaging.installmentTargetMessageBuilder = [&w](const InstallmentReminderTarget& target) {
+            return buildInstallmentReminderTargetWhatsAppMessage(w, target);
+        };
+    }
+    if (InstallmentOperations* installments = context.find<InstallmentOperations>()) {
+        const WorkshopController& w = workshop;
+        installments->installmentMessageBuilder = [&w](const InstallmentPlanProgress& progress) {
+            return buildInstallmentWhatsAppMessage(w, progress);
+        };
+    }
+}

@@ -1,0 +1,516 @@
+#include "whatsapp/whatsapp_operations.h"
+
+#include "cloud/backend/backend_address.h"
+#include "cloud/backend/backend_post.h"
+#include "core/qml_singleton.h"
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+#include "platform/url_opener.h"
+#include "tickets/ticket_rules.h"
+#include "whatsapp/templates/status_notification.h"
+#include "whatsapp/templates/whatsapp_templates.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QDebug>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QUrlQuery>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kMaxAccountEmailLength = 191;
+// The host of WhatsApp's public click-to-chat links.
+const QString kChatLinkHost = QStringLiteral("wa.me");
+
+// The cloud session this installation holds, as the WhatsApp service identifies an account.
+struct CloudIdentity
+{
+    QString sessionToken;
+    QString accountEmail;
+};
+CloudIdentity cloudIdentity(const WorkshopController& w)
+{
+    return {w.plain().cloudSessionToken, w.cloudAccountEmail()};
+}
+
+bool isSendableEmail(const QString& email)
+{
+    static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    return !email.isEmpty() && email.size() <= kMaxAccountEmailLength && form.match(email).hasMatch();
+}
+
+// A reply member as text: a text as it is, null or missing as empty, anything else as JSON.
+QString textOf(const ordered_json& object, const char* key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump());
+}
+
+// A whole decimal number read from the member's text; 0 for anything else (12.5 included).
+qint64 wholeOf(const ordered_json& object, const char* key)
+{
+    bool ok = false;
+    const qint64 value = textOf(object, key).trimmed().toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+int intOf(const ordered_json& object, const char* key)
+{
+    return int(std::clamp<qint64>(wholeOf(object, key), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+WhatsappOperations::WhatsappOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop)
+{
+    connect(&m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this,
+            &WhatsappOperations::whatsappConnectionLabelChanged);
+    connect(&m_workshop, &WorkshopController::appLanguageChanged, this,
+            &WhatsappOperations::whatsappConnectionLabelChanged);
+}
+
+WhatsappOperations::~WhatsappOperations()
+{
+    *m_alive = false;
+}
+
+void WhatsappOperations::setQmlInstance(WhatsappOperations* operations)
+{
+    QmlSingletonSlot<WhatsappOperations>::install(operations);
+}
+
+WhatsappOperations* WhatsappOperations::qmlInstance()
+{
+    return QmlSingletonSlot<WhatsappOperations>::installed();
+}
+
+WhatsappOperations* WhatsappOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<WhatsappOperations>::forEngine("WhatsappOps");
+}
+
+// --- the service ---------------------------------------------------------------------------------
+
+QString WhatsappOperations::buildWhatsappApiUrl() const
+{
+    return serviceApiUrl(m_workshop.plain().trackingApiUrl, QStringLiteral("whatsapp"));
+}
+
+ordered_json WhatsappOperations::requestBody(const ordered_json& fields) const
+{
+    ordered_json body = ordered_json::object();
+    body["service"] = "whatsapp";
+    body["installId"] = m_workshop.installId().trimmed().toStdString();
+    const CloudIdentity identity = cloudIdentity(m_workshop);
+    if (const QString session = identity.sessionToken.trimmed(); !session.isEmpty())
+        body["sessionToken"] = session.toStdString();
+    if (const QString email = identity.accountEmail.trimmed().toLower(); isSendableEmail(email))
+        body["accountEmail"] = email.toStdString();
+    if (const QString token = m_workshop.plain().trackingApiToken.trimmed(); !token.isEmpty())
+        body["token"] = token.toStdString();
+    if (fields.is_object()) {
+        for (const auto& [key, value] : fields.items())
+            body[key] = value;
+    }
+    return body;
+}
+
+QCoro::Task<ordered_json> WhatsappOperations::postWhatsappApi(ordered_json fields, int timeoutMs)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    QString failure;
+    try {
+        ordered_json reply = co_await postBackendAction(kWhatsappClient, buildWhatsappApiUrl(), requestBody(fields), timeoutMs);
+        co_return reply;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        if (alive.lock())
+            setWhatsappLastError(failure);
+        throw;
+    }
+}
+
+void WhatsappOperations::applyWhatsappSession(const ordered_json& reply)
+{
+    if (!reply.is_object())
+        return;
+    const auto session = reply.find("session");
+    if (session == reply.end() || !session->is_object())
+        return;
+    std::optional<QString> connection;
+    if (const auto member = session->find("connection"); member != session->end() && !member->is_null())
+        connection = textOf(*session, "connection");
+    std::optional<QString> linkedPhone;
+    if (const QString phone = textOf(*session, "pairingPhone").trimmed(); !phone.isEmpty())
+        linkedPhone = phone;
+    m_workshop.noteWhatsappSession(connection, linkedPhone);
+    setPairingCode(textOf(*session, "pairingCode").trimmed());
+    setWhatsappLastError(textOf(*session, "lastError").trimmed());
+
+    const auto managed = reply.find("managedSession");
+    if (managed == reply.end() || !managed->is_object())
+        return;
+    ManagedSession next;
+    next.messagesSentToday = intOf(*managed, "messagesSentToday");
+    next.dailyMessageLimit = intOf(*managed, "dailyMessageLimit");
+    next.queuedMessagesCount = intOf(*managed, "queuedMessagesCount");
+    next.sendingMessagesCount = intOf(*managed, "sendingMessagesCount");
+    next.nextQueuedMessageAtMs = wholeOf(*managed, "nextQueuedMessageAtMs");
+    next.failedMessagesCount = intOf(*managed, "failedMessagesCount");
+    next.riskScore = std::clamp(intOf(*managed, "riskScore"), 0, 100);
+    next.pausedUntilMs = wholeOf(*managed, "pausedUntilMs");
+    next.pauseReason = textOf(*managed, "pauseReason").trimmed();
+    next.minimumDelaySeconds = intOf(*managed, "minimumDelaySeconds");
+    next.maximumDelaySeconds = intOf(*managed, "maximumDelaySeconds");
+    if (next == m_managed)
+        return;
+    m_managed = next;
+    Q_EMIT managedSessionChanged();
+}
+
+QCoro::Task<void> WhatsappOperations::refreshWhatsappConnectionStatus(bool showFeedback)
+{
+    if (m_workshop.installId().trimmed().isEmpty())
+        co_return;
+    QPointer<WhatsappOperations> self(this);
+    setBusy(true);
+    QString failure;
+    ordered_json fields = ordered_json::object();
+    fields["action"] = "status";
+    try {
+        const ordered_json reply = co_await postWhatsappApi(std::move(fields), kStatusTimeoutMs);
+        if (!self)
+            co_return;
+        applyWhatsappSession(reply);
+        m_workshop.saveSetting(Setting::whatsappConnectionStatus, m_workshop.whatsappConnectionStatus(),
+                               SettingSave(SettingSave::KeepDataVersion));
+        if (showFeedback) {
+            m_workshop.showSnack(QStringLiteral("WhatsApp"), whatsappConnectionLabel(), !m_workshop.isWhatsappConnected());
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown");
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty()) {
+        setWhatsappLastError(failure);
+        if (showFeedback)
+            m_workshop.showSnack(m_workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                 m_workshop.tr(QStringLiteral("تعذر التحقق من اتصال واتساب حالياً."),
+                                               QStringLiteral("Could not check WhatsApp connection right now.")));
+        qDebug().noquote() << "WhatsApp status error: " + failure;
+    }
+    setBusy(false);
+}
+
+void WhatsappOperations::checkWhatsappConnection()
+{
+    refreshWhatsappConnectionStatus(true);
+}
+
+QCoro::Task<bool> WhatsappOperations::ensureWhatsappConnected()
+{
+    if (m_workshop.isWhatsappConnected())
+        co_return true;
+    QPointer<WhatsappOperations> self(this);
+    co_await refreshWhatsappConnectionStatus(false);
+    co_return self && m_workshop.isWhatsappConnected();
+}
+
+void WhatsappOperations::setWhatsappLastError(const QString& error)
+{
+    if (error == m_lastError)
+        return;
+    m_lastError = error;
+    Q_EMIT whatsappLastErrorChanged();
+}
+
+void WhatsappOperations::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    Q_EMIT isWhatsappBusyChanged();
+}
+
+void WhatsappOperations::setPairingCode(const QString& code)
+{
+    if (code == m_pairingCode)
+        return;
+    m_pairingCode = code;
+    Q_EMIT whatsappPairingCodeChanged();
+}
+
+QString WhatsappOperations::whatsappConnectionLabel() const
+{
+    const QString state = m_workshop.whatsappConnectionStatus().trimmed().toLower();
+    const WorkshopController& w = m_workshop;
+    if (state == u"open")
+        return w.tr(QStringLiteral("متصل"), QStringLiteral("Connected"));
+    if (state == u"connecting")
+        return w.tr(QStringLiteral("جارٍ الاتصال"), QStringLiteral("Connecting"));
+    if (state == u"reconnecting")
+        return w.tr(QStringLiteral("جارٍ إعادة الاتصال"), QStringLiteral("Reconnecting"));
+    if (state == u"logged_out")
+        return w.tr(QStringLiteral("تم تسجيل الخروج"), QStringLiteral("Logged out"));
+    if (state == u"error")
+        return w.tr(QStringLiteral("خطأ في الاتصال"), QStringLiteral("Connection error"));
+    return w.tr(QStringLiteral("لم يتم الفحص"), QStringLiteral("Not checked"));
+}
+
+// --- the workshop's own texts --------------------------------------------------------------------
+
+bool WhatsappOperations::saveWhatsappMessageTemplate(const QString& id, const QString& text)
+{
+    const QString key = id.trimmed();
+    if (!isKnownWhatsappMessageTemplateId(key))
+        return false;
+    const QString cleaned = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    WorkshopController& w = m_workshop;
+    if (cleaned.isEmpty()) {
+        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                    w.tr(QStringLiteral("لا يمكن حفظ قالب فارغ."), QStringLiteral("An empty template cannot be saved.")));
+        return false;
+    }
+    QVariantMap templates = w.whatsappMessageTemplates();
+    templates.insert(key, cleaned);
+    if (!w.saveSetting(Setting::whatsappMessageTemplates, templates, SettingSave(SettingSave::BumpAlways)))
+        return false;
+    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                w.tr(QStringLiteral("تم حفظ قالب رسالة واتساب."), QStringLiteral("WhatsApp message template saved.")),
+                false);
+    return true;
+}
+
+bool WhatsappOperations::restoreDefaultWhatsappMessageTemplate(const QString& id)
+{
+    const QString key = id.trimmed();
+    if (!isKnownWhatsappMessageTemplateId(key))
+        return false;
+    WorkshopController& w = m_workshop;
+    QVariantMap templates = w.whatsappMessageTemplates();
+    templates.remove(key);
+    if (!w.saveSetting(Setting::whatsappMessageTemplates, templates, SettingSave(SettingSave::BumpAlways)))
+        return false;
+    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                w.tr(QStringLiteral("تمت استعادة القالب الافتراضي."), QStringLiteral("Default template restored.")), false);
+    return true;
+}
+
+QString WhatsappOperations::whatsappTemplateVariableDescription(const QString& name) const
+{
+    return ::whatsappTemplateVariableDescription(m_workshop, name);
+}
+
+// --- follow-ups after delivery -------------------------------------------------------------------
+
+std::vector<DeviceModel> WhatsappOperations::whatsappDeviceFollowUpCandidates(qint64 nowMs) const
+{
+    const WorkshopController& w = m_workshop;
+    const qint64 days = std::clamp(w.whatsappDeviceFollowUpDelayDays(), 1, 365);
+    const qint64 cutoff = nowMs - days * kDayMs;
+    const QStringList& sent = w.whatsappDeviceFollowUpSentTickets();
+    const QSet<QString> remembered(sent.cbegin(), sent.cend());
+    std::vector<DeviceModel> candidates;
+    for (const DeviceModel& d : w.devices()) {
+        if (d.status != 3 || d.updatedAt <= 0 || d.updatedAt > cutoff)
+            continue;
+        const QString id = d.ticketId.trimmed();
+        if (id.isEmpty() || remembered.contains(id))
+            continue;
+        // A phone that gives no WhatsApp number could never be sent: it must not take a place.
+        if (customerWhatsappNumber(w, d.customerPhone.trimmed()).isEmpty())
+            continue;
+        candidates.push_back(d);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const DeviceModel& a, const DeviceModel& b) { return a.updatedAt < b.updatedAt; });
+    return candidates;
+}
+
+QCoro::Task<void> WhatsappOperations::maybeRunWhatsappDeviceFollowUps()
+{
+    // The timer, the switch and the delay all start runs; one already sending has taken its
+    // tickets, so a second one now could message them twice.
+    if (m_followUpRunning)
+        co_return;
+    m_followUpRunning = true;
+    std::weak_ptr<bool> alive = m_alive;
+    try {
+        co_await runFollowUps();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "WhatsApp device follow-up run failed:" << e.what();
+    }
+    if (alive.lock())
+        m_followUpRunning = false;
+}
+
+QCoro::Task<void> WhatsappOperations::runFollowUps()
+{
+    if (!m_workshop.whatsappDeviceFollowUpEnabled() || m_workshop.installId().trimmed().isEmpty())
+        co_return;
+    std::vector<DeviceModel> candidates = whatsappDeviceFollowUpCandidates(Clock::instance().nowMs());
+    if (candidates.empty())
+        co_return;
+    QPointer<WhatsappOperations> self(this);
+    if (!co_await ensureWhatsappConnected())
+        co_return;
+    if (candidates.size() > std::size_t(kFollowUpsPerRun))
+        candidates.resize(kFollowUpsPerRun);
+    int sent = 0;
+    for (const DeviceModel& device : candidates) {
+        try {
+            const bool accepted = co_await sendWhatsappDeviceFollowUp(device);
+            if (!self)
+                co_return;
+            if (accepted)
+                ++sent;
+        } catch (const std::exception& e) {
+            if (!self)
+                co_return;
+            setWhatsappLastError(QString::fromUtf8(e.what()));
+            qDebug().noquote() << QStringLiteral("WhatsApp device follow-up error: ") + QString::fromUtf8(e.what());
+        }
+    }
+    if (sent == 0)
+        co_return;
+    // The remembered set is synced with the other installations: without this bump a restore
+    // or another installation would message the same customers again.
+    m_workshop.touchLocalDataVersion();
+    m_workshop.showSnack(m_workshop.tr(QStringLiteral("متابعة واتساب"), QStringLiteral("WhatsApp follow-up")),
+                         m_workshop.tr(QStringLiteral("تمت جدولة %1 رسالة متابعة."),
+                                       QStringLiteral("%1 follow-up message(s) were queued."))
+                             .arg(sent),
+                         false);
+}
+
+QCoro::Task<bool> WhatsappOperations::sendWhatsappDeviceFollowUp(DeviceModel device)
+{
+    const QString id = device.ticketId.trimmed();
+    WorkshopController& w = m_workshop;
+    if (id.isEmpty() || w.installId().trimmed().isEmpty())
+        co_return false;
+    const QString phone = customerWhatsappNumber(w, device.customerPhone);
+    if (phone.isEmpty())
+        co_return false;
+    const TextPair label = deviceStatusLabel(device.status);
+    StatusNotification n;
+    n.ticketId = id;
+    n.customerPhone = phone;
+    n.eventKey = QStringLiteral("device_follow_up");
+    n.customerName = customerWhatsappName(w, device.customerName);
+    n.deviceName = customerWhatsappDeviceName(w, device.deviceModel);
+    n.statusLabel = w.tr(label.ar, label.en);
+    n.updateTimestampMs = Clock::instance().nowMs();
+    n.message = buildDeviceFollowUpWhatsAppMessage(device);
+    n.priority = kFollowUpPriority;
+    QPointer<WhatsappOperations> self(this);
+    const ordered_json reply = co_await postWhatsappApi(statusNotificationBody(w, n), kQueuedNotificationTimeoutMs);
+    if (!self)
+        co_return false;
+    applyWhatsappSession(reply);
+    if (!markWhatsappDeviceFollowUpSent(id))
+        throw std::runtime_error("whatsapp_follow_up_not_remembered");
+    co_return true;
+}
+
+bool WhatsappOperations::markWhatsappDeviceFollowUpSent(const QString& ticketId)
+{
+    const QString id = ticketId.trimmed();
+    if (id.isEmpty())
+        return true;
+    QStringList sent = m_workshop.whatsappDeviceFollowUpSentTickets();
+    if (sent.contains(id))
+        return true;
+    sent.append(id);
+    // The run bumps the data version once when it ends.
+    return m_workshop.saveSetting(Setting::whatsappDeviceFollowUpSentTickets, sent,
+                                  SettingSave(SettingSave::KeepDataVersion));
+}
+
+QString WhatsappOperations::buildDeviceFollowUpWhatsAppMessage(const DeviceModel& device) const
+{
+    const WorkshopController& w = m_workshop;
+    const TemplateValues values = {
+        {QStringLiteral("workshop"), customerWhatsappWorkshopName(w)},
+        {QStringLiteral("customerName"), customerWhatsappName(w, device.customerName)},
+        {QStringLiteral("deviceName"), customerWhatsappDeviceName(w, device.deviceModel)},
+        {QStringLiteral("ticketId"), device.ticketId.trimmed()},
+        {QStringLiteral("deliveredAt"), w.formatDateTimeFromMillis(device.updatedAt)},
+        {QStringLiteral("supportLine"), whatsappSupportLine(w)},
+    };
+    return renderWhatsappMessageTemplate(w, QStringLiteral("device_follow_up"), values);
+}
+
+bool WhatsappOperations::updateWhatsappDeviceFollowUpEnabled(bool enabled)
+{
+    WorkshopController& w = m_workshop;
+    // The switch travels with the other installations' next pass: it is a change of data.
+    if (!w.saveSetting(Setting::whatsappDeviceFollowUpEnabled, enabled, SettingSave(SettingSave::BumpAlways)))
+        return false;
+    w.refreshWhatsappDeviceFollowUpLifecycle();
+    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                enabled ? w.tr(QStringLiteral("تم تفعيل رسائل المتابعة بعد التسليم."),
+                               QStringLiteral("Post-delivery follow-up messages enabled."))
+                        : w.tr(QStringLiteral("تم إيقاف رسائل المتابعة بعد التسليم."),
+                               QStringLiteral("Post-delivery follow-up messages disabled.")),
+                false);
+    return true;
+}
+
+bool WhatsappOperations::updateWhatsappDeviceFollowUpDelayDays(int days)
+{
+    WorkshopController& w = m_workshop;
+    const int d = std::clamp(days, 1, 365);
+    if (!w.saveSetting(Setting::whatsappDeviceFollowUpDelayDays, d, SettingSave(SettingSave::BumpAlways)))
+        return false;
+    if (w.whatsappDeviceFollowUpEnabled())
+        w.refreshWhatsappDeviceFollowUpLifecycle();
+    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                w.tr(QStringLiteral("سيتم إرسال الرسائل بعد %1 يوم من التسليم."),
+                     QStringLiteral("Messages will be sent %1 day(s) after delivery."))
+                    .arg(d),
+                false);
+    return true;
+}
+
+// --- the chat link -------------------------------------------------------------------------------
+
+QUrl WhatsappOperations::whatsappChatLink(const QString& number, const QString& text)
+{
+    QString link = QStringLiteral("https://") + kChatLinkHost + QLatin1Char('/') + number;
+    if (!text.isEmpty())
+        link += QStringLiteral("?text=") + QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return QUrl(link, QUrl::StrictMode);
+}
+
+void WhatsappOperations::contactCustomerWhatsApp(const QString& phone, const QString& message)
+{
+    WorkshopController& w = m_workshop;
+    const QString number = customerWhatsappNumber(w, phone);
+    if (number.isEmpty()) {
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("رقم الهاتف غير صالح"), QStringLiteral("Invalid phone number")));
+        return;
+    }
+    const QUrl link = whatsappChatLink(number, message.trimmed());
+    if (!m_urlOpener || !m_urlOpener->openUrl(link)) {
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("تعذر فتح واتساب"), QStringLiteral("Could not open WhatsApp")));
+    }
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "data/ticket_records.h"
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json_fwd.hpp>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+class QJSEngine;
+class QQmlEngine;
+class UrlOpener;
+class WorkshopController;
+
+// The client of the vendor's WhatsApp sending service (QML singleton `WhatsappOps`): the one
+// request every WhatsApp action goes through, the session record its replies carry (the link's
+// pairing code, the last error and the queue figures), the connection check and its label, the
+// workshop's own template texts, the follow-ups after delivery and the chat link. It lives as
+// long as the application.
+class WhatsappOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(WhatsappOps)
+    QML_SINGLETON
+    Q_PROPERTY(QString whatsappPairingCode READ whatsappPairingCode NOTIFY whatsappPairingCodeChanged)
+    Q_PROPERTY(QString whatsappLastError READ whatsappLastError NOTIFY whatsappLastErrorChanged)
+    Q_PROPERTY(bool isWhatsappBusy READ isWhatsappBusy NOTIFY isWhatsappBusyChanged)
+    Q_PROPERTY(QString whatsappConnectionLabel READ whatsappConnectionLabel NOTIFY whatsappConnectionLabelChanged)
+    Q_PROPERTY(int whatsappMessagesSentToday READ whatsappMessagesSentToday NOTIFY managedSessionChanged)
+    Q_PROPERTY(int whatsappDailyMessageLimit READ whatsappDailyMessageLimit NOTIFY managedSessionChanged)
+    Q_PROPERTY(int whatsappQueuedMessagesCount READ whatsappQueuedMessagesCount NOTIFY managedSessionChanged)
+    Q_PROPERTY(int whatsappSendingMessagesCount READ whatsappSendingMessagesCount NOTIFY managedSessionChanged)
+    Q_PROPERTY(double whatsappNextQueuedMessageAtMs READ whatsappNextQueuedMessageAtMsValue NOTIFY managedSessionChanged)
+    Q_PROPERTY(int whatsappFailedMessagesCount READ whatsappFailedMessagesCount NOTIFY managedSessionChanged)
+    Q_PROPERTY(int whatsappRiskScore READ whatsappRiskScore NOTIFY managedSessionChanged)
+    Q_PROPERTY(double whatsappPausedUntilMs READ whatsappPausedUntilMsValue NOTIFY managedSessionChanged)
+    Q_PROPERTY(QString whatsappPauseReason READ whatsappPauseReason NOTIFY managedSessionChanged)
+    Q_PROPERTY(int whatsappMinimumDelaySeconds READ whatsappMinimumDelaySeconds NOTIFY managedSessionChanged)
+    Q_PROPERTY(int whatsappMaximumDelaySeconds READ whatsappMaximumDelaySeconds NOTIFY managedSessionChanged)
+
+public:
+    static constexpr int kDefaultTimeoutMs = 55'000;
+    static constexpr int kStatusTimeoutMs = 12'000;
+    static constexpr int kFollowUpsPerRun = 12;
+    static constexpr int kFollowUpPriority = 10;
+    static constexpr qint64 kDayMs = 86'400'000;
+
+    // The queue figures of `managedSession`, each 0 until a reply says otherwise.
+    struct ManagedSession
+    {
+        int messagesSentToday = 0;
+        int dailyMessageLimit = 0;
+        int queuedMessagesCount = 0;
+        int sendingMessagesCount = 0;
+        qint64 nextQueuedMessageAtMs = 0;
+        int failedMessagesCount = 0;
+        int riskScore = 0;  // 0..100
+        qint64 pausedUntilMs = 0;
+        QString pauseReason;
+        int minimumDelaySeconds = 0;
+        int maximumDelaySeconds = 0;
+        bool operator==(const ManagedSession&) const = default;
+    };
+
+    explicit WhatsappOperations(WorkshopController& workshop, QObject* parent = nullptr);
+    ~WhatsappOperations() override;
+
+    static void setQmlInstance(WhatsappOperations* operations);
+    static WhatsappOperations* qmlInstance();
+    static WhatsappOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    WorkshopController& workshop() const { return m_workshop; }
+    void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+
+    // --- the service ------------------------------------------------------------------------
+    // The service address for the base address, or the empty text when none is usable.
+    QString buildWhatsappApiUrl() const;
+    // The body of one request: `service`, `installId`, `sessionToken` and `accountEmail` when
+    // there are any, `token` when set, then the caller's `fields` in their order.
+    nlohmann::ordered_json requestBody(const nlohmann::ordered_json& fields) const;
+    // Sends one action and gives the reply; throws the reply's error code (or a time-out, a
+    // format or a transport error). Every failure is kept as `whatsappLastError` first.
+    QCoro::Task<nlohmann::ordered_json> postWhatsappApi(nlohmann::ordered_json fields, int timeoutMs = kDefaultTimeoutMs);
+    // Copies the session record out of any reply of the service.
+    void applyWhatsappSession(const nlohmann::ordered_json& reply);
+    // Asks the service for the link's state and stores it; never throws. With feedback, says
+    // the outcome.
+    QCoro::Task<void> refreshWhatsappConnectionStatus(bool showFeedback);
+    Q_INVOKABLE void checkWhatsappConnection();  // the "Check connection" button
+    // The sending rule: true when the link is open, after one silent check when it was not.
+    QCoro::Task<bool> ensureWhatsappConnected();
+
+    QString whatsappPairingCode() const { return m_pairingCode; }
+    QString whatsappLastError() const { return m_lastError; }
+    void setWhatsappLastError(const QString& error);
+    bool isWhatsappBusy() const { return m_busy; }
+    QString whatsappConnectionLabel() const;
+    const ManagedSession& managedSession() const { return m_managed; }
+    int whatsappMessagesSentToday() const { return m_managed.messagesSentToday; }
+    int whatsappDailyMessageLimit() const { return m_managed.dailyMessageLimit; }
+    int whatsappQueuedMessagesCount() const { return m_managed.queuedMessagesCount; }
+    int whatsappSendingMessagesCount() const { return m_managed.sendingMessagesCount; }
+    qint64 whatsappNextQueuedMessageAtMs() const { return m_managed.nextQueuedMessageAtMs; }
+    int whatsappFailedMessagesCount() const { return m_managed.failedMessagesCount; }
+    int whatsappRiskScore() const { return m_managed.riskScore; }
+    qint64 whatsappPausedUntilMs() const { return m_managed.pausedUntilMs; }
+    QString whatsappPauseReason() const { return m_managed.pauseReason; }
+    int whatsappMinimumDelaySeconds() const { return m_managed.minimumDelaySeconds; }
+    int whatsappMaximumDelaySeconds() const { return m_managed.maximumDelaySeconds; }
+
+    // --- the workshop's own texts -----------------------------------------------------------
+    Q_INVOKABLE bool saveWhatsappMessageTemplate(const QString& id, const QString& text);
+    Q_INVOKABLE bool restoreDefaultWhatsappMessageTemplate(const QString& id);
+    Q_INVOKABLE QString whatsappTemplateVariableDescription(const QString& name) const;
+
+    // --- follow-ups after delivery ----------------------------------------------------------
+    // The delivered tickets due at `nowMs`, oldest first, leaving out those already followed
+    // up and those without a WhatsApp number.
+    std::vector<DeviceModel> whatsappDeviceFollowUpCandidates(qint64 nowMs) const;
+    // One run: at most twelve messages. A run asked for while one sends is skipped, so no
+    // ticket is messaged twice.
+    QCoro::Task<void> maybeRunWhatsappDeviceFollowUps();
+    bool isFollowUpRunning() const { return m_followUpRunning; }
+    // One message; true when the service accepted it. Throws the service's error.
+    QCoro::Task<bool> sendWhatsappDeviceFollowUp(DeviceModel device);
+    QString buildDeviceFollowUpWhatsAppMessage(const DeviceModel& device) const;
+    Q_INVOKABLE bool updateWhatsappDeviceFollowUpEnabled(bool enabled);
+    Q_INVOKABLE bool updateWhatsappDeviceFollowUpDelayDays(int days);
+
+    // --- the chat link ----------------------------------------------------------------------
+    // WhatsApp's click-to-chat address of a number (digits), with the text when it is not empty.
+    static QUrl whatsappChatLink(const QString& number, const QString& text);
+    // Opens the chat with the customer on the text in the workshop's own WhatsApp.
+    void contactCustomerWhatsApp(const QString& phone, const QString& message);
+
+Q_SIGNALS:
+    void whatsappPairingCodeChanged();
+    void whatsappLastErrorChanged();
+    void isWhatsappBusyChanged();
+    void whatsappConnectionLabelChanged();
+    void managedSessionChanged();
+
+private:
+    QCoro::Task<void> runFollowUps();
+    bool markWhatsappDeviceFollowUpSent(const QString& ticketId);
+    void setBusy(bool busy);
+    void setPairingCode(const QString& code);
+    double whatsappNextQueuedMessageAtMsValue() const { return double(m_managed.nextQueuedMessageAtMs); }
+    double whatsappPausedUntilMsValue() const { return double(m_managed.pausedUntilMs); }
+
+    WorkshopController& m_workshop;
+    UrlOpener* m_urlOpener = nullptr;
+    QString m_pairingCode;
+    QString m_lastError;
+    bool m_busy = false;
+    ManagedSession m_managed;
+    bool m_followUpRunning = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,327 @@
+// The backup payload carried between two temporary installations (rows, kept and device-scoped
+// settings, media bytes, rewritten photo paths, a shared photo once), crafted media entries,
+// a failed import changing nothing, and the local backup file with its confirmation.
+#include "cloud_fixture.h"
+
+#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/backup_payload.h"
+#include "data/app_database.h"
+#include "support/named_case.h"
+#include "support/records.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString hexDigest(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+class BackupPayloadTest : public CloudFixture
+{
+protected:
+    // Installation A in its own folder: two tickets sharing a photo, one with a photo outside
+    // the managed folder, a logo, travelling, device-scoped and other settings.
+    ordered_json buildSourcePayload()
+    {
+        const QString sourceDocuments = path(QStringLiteral("source/documents"));
+        AppDatabase::resetForTests(path(QStringLiteral("source/db")));
+        AppDatabase& store = AppDatabase::instance();
+        const QString shared = sourceDocuments + QStringLiteral("/device_images/front.JPG");
+        const QString second = sourceDocuments + QStringLiteral("/device_images/back");
+        const QString outside = path(QStringLiteral("source/elsewhere/device_images_not/x.jpg"));
+        const QString logo = sourceDocuments + QStringLiteral("/workshop_logo/logo.png");
+        writeFile(shared, photoBytes);
+        writeFile(second, QByteArray("second photo bytes"));
+        writeFile(outside, QByteArray("unmanaged"));
+        writeFile(logo, logoBytes);
+        DeviceModel a = records::ticket(QStringLiteral("30000001"));
+        a.imagePaths = {shared, second};
+        DeviceModel b = records::ticket(QStringLiteral("30000002"));
+        b.imagePaths = {shared, outside};
+        store.insertDevice(a);
+        store.insertDevice(b);
+        store.saveSetting(QStringLiteral("workshopName"), QStringLiteral("Source Workshop"));
+        store.saveSetting(QStringLiteral("workshopLogoPath"), logo);
+        store.saveSetting(QStringLiteral("selectedDesktopPrinterName"), QStringLiteral("Source printer"));
+        store.saveSetting(QStringLiteral("themePreference"), QStringLiteral("dark"));
+        store.saveSetting(QStringLiteral("autoCloudSync"), QStringLiteral("1"));
+
+        BackupPayload::MediaRules rules;
+        const auto directlyIn = [](const QString& folder) {
+            return [folder](const QString& p) { return QFileInfo(p).absolutePath() == QFileInfo(folder).absoluteFilePath(); };
+        };
+        rules.isManagedDeviceImage = directlyIn(sourceDocuments + QStringLiteral("/device_images"));
+        rules.isManagedWorkshopLogo = directlyIn(sourceDocuments + QStringLiteral("/workshop_logo"));
+        BackupPayload::WriteOptions options;
+        options.localDataVersionMs = 1'765'000'000'000;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        BackupPayload::write(store, buffer, rules, options);
+        sourcePaths = {shared, second, outside, logo};
+        AppDatabase::resetForTests(databaseFolder());
+        return ordered_json::parse(buffer.data().toStdString());
+    }
+
+    // Installation B: this fixture's own store, with its printer and a setting of its own.
+    void prepareTarget()
+    {
+        workshop().saveSetting(Setting::selectedDesktopPrinterName, QStringLiteral("Target printer"));
+        putSetting(QStringLiteral("printerPaperWidthMm"), QStringLiteral("58"));
+        putSetting(QStringLiteral("themePreference"), QStringLiteral("light"));
+        putSetting(QStringLiteral("autoCloudSync"), QStringLiteral("0"));
+        QCoro::waitFor(workshop().loadSettings());
+        workshop().loadData();
+    }
+
+    QString targetFolder(const char* name) const { return path(QStringLiteral("documents/") + QLatin1String(name)); }
+
+    QByteArray photoBytes = QByteArray("\xff\xd8\xff photo bytes of the front", 28);
+    QByteArray logoBytes = QByteArray("\x89PNG logo bytes", 15);
+    QStringList sourcePaths;
+};
+
+TEST_F(BackupPayloadTest, TheWriterCarriesTravellingSettingsAndEachManagedFileOnce)
+{
+    const ordered_json payload = buildSourcePayload();
+    EXPECT_EQ(payload["version"], 22);
+    ASSERT_TRUE(payload.contains("settings"));
+    EXPECT_EQ(payload["settings"]["workshopName"], "Source Workshop");
+    EXPECT_FALSE(payload["settings"].contains("selectedDesktopPrinterName"));
+    EXPECT_FALSE(payload["settings"].contains("themePreference"));
+    EXPECT_FALSE(payload["settings"].contains("autoCloudSync"));
+    ASSERT_TRUE(payload["mediaFiles"].is_array());
+    ASSERT_EQ(payload["mediaFiles"].size(), 3u);  // front once, back, then the logo
+    EXPECT_EQ(payload["mediaFiles"][0]["sourcePath"], sourcePaths[0].toStdString());
+    EXPECT_EQ(payload["mediaFiles"][0]["fileName"], "front.JPG");
+    EXPECT_EQ(payload["mediaFiles"][0]["sha256"], hexDigest(photoBytes).toStdString());
+    EXPECT_EQ(payload["mediaFiles"][0]["base64"], photoBytes.toBase64().toStdString());
+    EXPECT_EQ(payload["mediaFiles"][2]["type"], "workshop_logo");
+    EXPECT_EQ(payload["cloudMeta"]["app"], "korvanta");
+    EXPECT_EQ(payload["cloudMeta"]["localDataVersionMs"], 1'765'000'000'000);
+}
+
+TEST_F(BackupPayloadTest, AnInstallationWithoutMediaOrTravellingSettingsLeavesBothOut)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BackupPayload::write(AppDatabase::instance(), buffer, {}, {});
+    const ordered_json payload = ordered_json::parse(buffer.data().toStdString());
+    EXPECT_FALSE(payload.contains("mediaFiles"));
+    EXPECT_FALSE(payload.contains("settings"));
+    EXPECT_TRUE(payload.contains("cloudMeta"));
+}
+
+TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInstallation)
+{
+    const ordered_json payload = buildSourcePayload();
+    prepareTarget();
+    CloudSnapshotPayload snapshot;
+    snapshot.data = payload;
+    snapshot.revision = 9;
+    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+
+    ASSERT_EQ(workshop().devices().size(), 2u);
+    const QHash<QString, QString> settings = storedSettings();
+    EXPECT_EQ(settings.value(QStringLiteral("workshopName")), u"Source Workshop");
+    EXPECT_EQ(settings.value(QStringLiteral("selectedDesktopPrinterName")), u"Target printer");
+    EXPECT_EQ(settings.value(QStringLiteral("printerPaperWidthMm")), u"58");
+    EXPECT_TRUE(settings.contains(QStringLiteral("printerLabelSizeId")));  // device-scoped, now present
+    EXPECT_EQ(settings.value(QStringLiteral("themePreference")), u"light");
+    EXPECT_EQ(settings.value(QStringLiteral("autoCloudSync")), u"0");
+    EXPECT_EQ(settings.value(QStringLiteral("localDataVersionMs")), u"1765000000000");
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(ops->session().serverRevision, 9);
+    EXPECT_EQ(lastSnack(), u"Data restored from cloud");
+
+    const QString front = targetFolder("device_images") + QStringLiteral("/cloud_img_") + hexDigest(photoBytes).left(12)
+                          + QStringLiteral(".jpg");
+    EXPECT_EQ(readAll(front), photoBytes);
+    const auto photosOf = [this](const char* ticketId) {
+        for (const DeviceModel& device : workshop().devices())
+            if (device.ticketId == QLatin1String(ticketId))
+                return device.imagePaths;
+        return QStringList();
+    };
+    const QStringList first = photosOf("30000001");
+    const QStringList second = photosOf("30000002");
+    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(first[0], QFileInfo(front).absoluteFilePath());
+    EXPECT_EQ(second[0], first[0]);  // the shared photo is one file
+    EXPECT_TRUE(first[1].endsWith(u".jpg"));  // no extension: the photo default
+    EXPECT_EQ(second[1], sourcePaths[2]);  // not carried: keeps its old path
+    const QString logo = settings.value(QStringLiteral("workshopLogoPath"));
+    EXPECT_TRUE(logo.startsWith(targetFolder("workshop_logo") + QStringLiteral("/cloud_logo_")));
+    EXPECT_EQ(readAll(logo), logoBytes);
+    EXPECT_EQ(QDir(targetFolder("device_images")).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(BackupPayloadTest, RestoringTheSamePayloadTwiceWritesEachFileOnce)
+{
+    const ordered_json payload = buildSourcePayload();
+    prepareTarget();
+    CloudSnapshotPayload snapshot;
+    snapshot.data = payload;
+    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)));
+    const QStringList before = workshop().devices()[0].imagePaths;
+    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)));
+    EXPECT_EQ(workshop().devices()[0].imagePaths, before);
+    EXPECT_EQ(QDir(targetFolder("device_images")).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(BackupPayloadTest, ASnapshotWithoutRowsIsRefusedWhereThisInstallationHasRecords)
+{
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000009")));
+    workshop().loadData();
+    CloudSnapshotPayload snapshot;
+    snapshot.data = {{"version", 22}, {"devices", ordered_json::array()}, {"settings", {{"workshopName", "Other"}}}};
+    EXPECT_FALSE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"protected_local_data");
+    EXPECT_EQ(lastSnackTitle(), u"Data protected");
+}
+
+TEST_F(BackupPayloadTest, AFailedImportChangesNothing)
+{
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000009")));
+    putSetting(QStringLiteral("selectedDesktopPrinterName"), QStringLiteral("Target printer"));
+    workshop().loadData();
+    ordered_json payload = buildSourcePayload();
+    payload["devices"][1]["createdAt"] = "not a time";
+    CloudSnapshotPayload snapshot;
+    snapshot.data = payload;
+    EXPECT_THROW(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)), std::exception);
+    workshop().loadData();
+    ASSERT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().devices()[0].ticketId, u"30000009");
+    EXPECT_EQ(storedSettings().value(QStringLiteral("selectedDesktopPrinterName")), u"Target printer");
+    EXPECT_FALSE(storedSettings().contains(QStringLiteral("workshopName")));
+}
+
+struct CraftedEntryCase : NamedCase
+{
+    std::function<void(ordered_json&)> craft;
+};
+
+class CraftedEntry : public BackupPayloadTest, public ::testing::WithParamInterface<CraftedEntryCase>
+{
+};
+
+TEST_P(CraftedEntry, IsRefusedAndWritesNothing)
+{
+    const QByteArray bytes("honest bytes");
+    ordered_json entry{{"type", "device_image"},
+                       {"sourcePath", "C:\\Users\\x\\Documents\\device_images\\a.jpg"},
+                       {"fileName", "a.jpg"},
+                       {"sha256", hexDigest(bytes).toStdString()},
+                       {"base64", bytes.toBase64().toStdString()}};
+    GetParam().craft(entry);
+    EXPECT_FALSE(BackupPayload::restoreMediaFile(entry, path(QStringLiteral("documents"))).has_value());
+    EXPECT_TRUE(QDir(path(QStringLiteral("documents"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size() <= 1);
+    EXPECT_TRUE(QDir(targetFolder("device_images")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("evil.jpg"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CraftedEntry,
+    ::testing::Values(
+        CraftedEntryCase{{"WrongDigest"}, [](ordered_json& e) { e["sha256"] = std::string(64, 'a'); }},
+        CraftedEntryCase{{"BadBase64"}, [](ordered_json& e) { e["base64"] = "aG9uZXN0*Ynl0ZXM="; }},
+        CraftedEntryCase{{"Base64WithoutPadding"}, [](ordered_json& e) { e["base64"] = "aG9uZXN0IGJ5dGVz1"; }},
+        CraftedEntryCase{{"EmptyBytes"}, [](ordered_json& e) { e["base64"] = ""; }},
+        CraftedEntryCase{{"UnknownType"}, [](ordered_json& e) { e["type"] = "../../evil"; }}),
+    CaseName());
+
+TEST_F(BackupPayloadTest, TheNameComesFromTheBytesNotFromThePayloadText)
+{
+    const QByteArray bytes("honest bytes");
+    const ordered_json entry{{"type", "device_image"},
+                             {"sourcePath", "../../evil.J/../../x.../../../evil.jp%g"},
+                             {"base64", bytes.toBase64().toStdString()}};
+    const std::optional<QString> written = BackupPayload::restoreMediaFile(entry, path(QStringLiteral("documents")));
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(QFileInfo(*written).absolutePath(), QFileInfo(targetFolder("device_images")).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(*written).fileName(), QStringLiteral("cloud_img_") + hexDigest(bytes).left(12) + QStringLiteral(".jpg"));
+    EXPECT_EQ(readAll(*written), bytes);
+
+    const ordered_json logo{{"type", "workshop_logo"}, {"sourcePath", "/a/b/logo.WEBP"}, {"base64", bytes.toBase64().toStdString()}};
+    const std::optional<QString> logoPath = BackupPayload::restoreMediaFile(logo, path(QStringLiteral("documents")));
+    ASSERT_TRUE(logoPath.has_value());
+    EXPECT_TRUE(logoPath->endsWith(u".webp"));
+    const ordered_json longExtension{{"type", "workshop_logo"}, {"sourcePath", "/a/logo.toolong"}, {"base64", "eA=="}};
+    EXPECT_TRUE(BackupPayload::restoreMediaFile(longExtension, path(QStringLiteral("documents")))->endsWith(u".png"));
+}
+
+TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
+{
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    workshop().loadData();
+    ASSERT_TRUE(ops->exportBackup());
+    const QString exported = ops->lastBackupPath();
+    EXPECT_TRUE(QFileInfo(exported).fileName().startsWith(u"korvanta_backup_"));
+    EXPECT_EQ(lastSnackTitle(), u"تم");
+
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
+    workshop().loadData();
+    ASSERT_EQ(workshop().devices().size(), 2u);
+
+    ASSERT_TRUE(ops->importLatestBackup());
+    EXPECT_TRUE(ops->pendingImportText().contains(QFileInfo(exported).fileName()));
+    EXPECT_TRUE(ops->pendingImportText().contains(u"1 records"));
+    ops->cancelImportLatestBackup();
+    EXPECT_TRUE(ops->pendingImportText().isEmpty());
+    EXPECT_EQ(workshop().devices().size(), 2u);  // dismissed: nothing replaced
+
+    ASSERT_TRUE(ops->importLatestBackup());
+    EXPECT_TRUE(waitForReply(ops->runImportLatestBackup()));
+    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_TRUE(lastSnack().startsWith(u"تمت الاستعادة من:\n"));
+}
+
+TEST_F(BackupPayloadTest, NoBackupFileSaysWhereItLooked)
+{
+    EXPECT_FALSE(ops->importLatestBackup());
+    EXPECT_EQ(lastSnackTitle(), u"معلومة");
+    EXPECT_TRUE(ops->pendingImportText().isEmpty());
+}
+
+TEST_F(BackupPayloadTest, TheNewestFileByModificationTimeIsTaken)
+{
+    const QString documents = path(QStringLiteral("documents"));
+    writeFile(documents + QStringLiteral("/korvanta_backup_20990101_000000.json"), "[1]");
+    writeFile(documents + QStringLiteral("/Korvanta_backup_20990101_000001.json"), "{}");
+    QFile older(documents + QStringLiteral("/korvanta_backup_20990101_000000.json"));
+    ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+    older.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+    older.close();
+    writeFile(documents + QStringLiteral("/korvanta_backup_20000101_000000.json"), "{\"version\":22}");
+    ASSERT_TRUE(ops->importLatestBackup());
+    EXPECT_TRUE(ops->pendingImportText().contains(u"korvanta_backup_20000101_000000.json"));
+}
+
+} // namespace

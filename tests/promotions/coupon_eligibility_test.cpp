@@ -1,0 +1,248 @@
+// Who qualifies for a coupon, over small loaded lists: the period's ends, the two criteria,
+// the ticket amount with its later payments, skipped tickets, phones, names and the ranking.
+
+#include "promotions/coupon_eligibility.h"
+#include "support/named_case.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace coupon_eligibility_test {
+
+constexpr qint64 kDay = 86'400'000;
+constexpr qint64 kStart = 1'700'000'000'000;
+constexpr qint64 kEnd = kStart + 30 * kDay;
+
+// The workshop's own rule in small: a local number and its "+964" form are one customer.
+QString normalize(const QString& phone)
+{
+    QString digits;
+    for (const QChar c : phone)
+        if (c.isDigit())
+            digits.append(c);
+    if (digits.startsWith(QLatin1String("964")))
+        digits = QLatin1Char('0') + digits.mid(3);
+    return digits;
+}
+
+struct Lists
+{
+    std::vector<DeviceModel> devices;
+    std::vector<DevicePaymentModel> payments;
+    std::vector<RetailSaleModel> retail;
+    std::vector<InventorySaleModel> parts;
+    std::vector<CustomerModel> customers;
+
+    Lists& ticket(const QString& phone, qint64 at, double estimated, double paid = 0, qint64 status = 1,
+                  const QString& name = QStringLiteral("Ticket name"), std::optional<qint64> id = std::nullopt)
+    {
+        DeviceModel d;
+        d.id = id ? id : std::optional<qint64>(qint64(devices.size() + 1));
+        d.customerPhone = phone;
+        d.customerName = name;
+        d.createdAt = at;
+        d.estimatedCost = estimated;
+        d.paid = paid;
+        d.status = status;
+        devices.push_back(d);
+        return *this;
+    }
+    Lists& payment(qint64 deviceId, double amount)
+    {
+        DevicePaymentModel p;
+        p.deviceId = deviceId;
+        p.amount = amount;
+        payments.push_back(p);
+        return *this;
+    }
+    Lists& sale(const QString& phone, qint64 at, double total, const QString& name = {})
+    {
+        RetailSaleModel s;
+        s.customerPhone = phone;
+        s.customerName = name;
+        s.createdAt = at;
+        s.total = total;
+        retail.push_back(s);
+        return *this;
+    }
+    Lists& part(const QString& phone, qint64 at, double total, const QString& name = {})
+    {
+        InventorySaleModel s;
+        s.buyerPhone = phone;
+        s.buyerName = name;
+        s.soldAt = at;
+        s.totalAmount = total;
+        parts.push_back(s);
+        return *this;
+    }
+    Lists& customer(const QString& name, const QString& phone)
+    {
+        CustomerModel c;
+        c.name = name;
+        c.phone = phone;
+        customers.push_back(c);
+        return *this;
+    }
+    EligibilityIndex index() const
+    {
+        return EligibilityIndex({devices, payments, retail, parts, customers}, normalize);
+    }
+};
+
+EligibilityRule repairs(qint64 minVisits = 1, const QString& criterion = QStringLiteral("visits"), double minAmount = 0)
+{
+    EligibilityRule r;
+    r.startMs = kStart;
+    r.endMs = kEnd;
+    r.maintenance = {true, criterion, minVisits, minAmount};
+    return r;
+}
+
+EligibilityRule purchases(qint64 minVisits = 1)
+{
+    EligibilityRule r;
+    r.startMs = kStart;
+    r.endMs = kEnd;
+    r.purchases = {true, QStringLiteral("visits"), minVisits, 0};
+    return r;
+}
+
+struct EligibilityCase : NamedCase
+{
+    Lists lists;
+    EligibilityRule rule;
+    std::vector<QString> phones;  // the eligible customers in ranking order
+};
+
+class Eligibility : public ::testing::TestWithParam<EligibilityCase> {};
+
+TEST_P(Eligibility, RanksTheCustomersWhoMeetTheRule)
+{
+    const auto& c = GetParam();
+    std::vector<QString> phones;
+    for (const RaffleParticipant& p : c.lists.index().eligibleCustomers(c.rule))
+        phones.push_back(p.customerPhone);
+    EXPECT_EQ(phones, c.phones);
+}
+
+const QString kA = QStringLiteral("07701111111");
+const QString kB = QStringLiteral("07702222222");
+
+Lists threeTickets()
+{
+    return Lists().ticket(kA, kStart + kDay, 10).ticket(kA, kStart + 2 * kDay, 10).ticket(kA, kStart + 3 * kDay, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Eligibility, ::testing::Values(
+    EligibilityCase{{"ThreeVisitsMeetThree"}, threeTickets(), repairs(3), {kA}},
+    EligibilityCase{{"ThreeVisitsMissFour"}, threeTickets(), repairs(4), {}},
+    EligibilityCase{{"AmountMetExactly"}, Lists().ticket(kA, kStart + kDay, 100).ticket(kA, kStart + 2 * kDay, 50),
+                    repairs(1, QStringLiteral("amount"), 150), {kA}},
+    EligibilityCase{{"AmountCriterionInAnyCase"}, Lists().ticket(kA, kStart + kDay, 100),
+                    repairs(5, QStringLiteral(" AMOUNT "), 100), {kA}},
+    EligibilityCase{{"AmountJustMissed"}, Lists().ticket(kA, kStart + kDay, 149.99),
+                    repairs(1, QStringLiteral("amount"), 150), {}},
+    EligibilityCase{{"PeriodEndsIncluded"}, Lists().ticket(kA, kStart, 10).ticket(kB, kEnd, 10), repairs(), {kA, kB}},
+    EligibilityCase{{"OutsideThePeriod"}, Lists().ticket(kA, kStart - 1, 10).ticket(kB, kEnd + 1, 10), repairs(), {}},
+    EligibilityCase{{"NotRepairedCountsNowhere"}, Lists().ticket(kA, kStart + kDay, 500, 0, 4), repairs(), {}},
+    EligibilityCase{{"NoPhoneIgnored"}, Lists().ticket(QStringLiteral(" "), kStart + kDay, 500), repairs(), {}},
+    EligibilityCase{{"LocalAndInternationalAreOne"},
+                    Lists().ticket(kA, kStart + kDay, 10).ticket(QStringLiteral("+964 770 111 1111"), kStart + 2 * kDay, 10),
+                    repairs(2), {kA}},
+    EligibilityCase{{"PurchasesAddRetailAndParts"}, Lists().sale(kA, kStart + kDay, 10).part(kA, kStart + 2 * kDay, 10),
+                    purchases(2), {kA}},
+    EligibilityCase{{"TicketsUnreadForPurchases"}, Lists().ticket(kA, kStart + kDay, 900).sale(kB, kStart + kDay, 10),
+                    purchases(), {kB}},
+    EligibilityCase{{"LargerTotalFirst"}, Lists().ticket(kA, kStart + kDay, 10).ticket(kB, kStart + kDay, 20), repairs(),
+                    {kB, kA}},
+    EligibilityCase{{"EqualTotalsMoreVisitsFirst"},
+                    Lists().ticket(kA, kStart + kDay, 20).ticket(kB, kStart + kDay, 10).ticket(kB, kStart + kDay, 10),
+                    repairs(), {kB, kA}},
+    EligibilityCase{{"EqualEverythingByName"},
+                    Lists().ticket(kA, kStart + kDay, 10, 0, 1, QStringLiteral("Zaid")).ticket(kB, kStart + kDay, 10, 0, 1, QStringLiteral("Ali")),
+                    repairs(), {kB, kA}}),
+    CaseName());
+
+TEST(EligibilityAmounts, TicketCountsTheLargerOfPaidWithPaymentsAndEstimate)
+{
+    const Lists lists = Lists()
+                            .ticket(kA, kStart + kDay, 200, 50, 1, QStringLiteral("A"), 1)
+                            .ticket(kB, kStart + kDay, 100, 20, 1, QStringLiteral("B"), 2)
+                            .payment(2, 60)
+                            .payment(2, 40);
+    const auto eligible = lists.index().eligibleCustomers(repairs());
+    ASSERT_EQ(eligible.size(), 2u);
+    EXPECT_EQ(eligible[0].customerPhone, kA);
+    EXPECT_DOUBLE_EQ(eligible[0].maintenanceAmount, 200);
+    EXPECT_DOUBLE_EQ(eligible[1].maintenanceAmount, 120);
+    EXPECT_EQ(eligible[1].maintenanceVisits, 1);
+    EXPECT_EQ(eligible[1].purchaseVisits, 0);
+}
+
+TEST(EligibilityNames, SavedCustomerNameGoesBeforeTransactionNamesAndPhoneIsTheLastResort)
+{
+    const QString kC = QStringLiteral("07703333333");
+    const Lists lists = Lists()
+                            .ticket(kA, kStart + kDay, 30, 0, 1, QStringLiteral("On ticket"))
+                            .ticket(kB, kStart + kDay, 20, 0, 1, QStringLiteral("First"))
+                            .sale(kB, kStart + kDay, 0, QStringLiteral("  Last with a name "))
+                            .sale(kB, kStart + kDay, 0, QString())
+                            .ticket(kC, kStart + kDay, 10, 0, 1, QString())
+                            .customer(QStringLiteral("Saved name"), QStringLiteral("+964 770 111 1111"))
+                            .customer(QStringLiteral("  "), kB);
+    EligibilityRule rule = repairs();
+    rule.purchases = {true, QStringLiteral("visits"), 1, 0};
+    const auto eligible = lists.index().eligibleCustomers(rule);
+    ASSERT_EQ(eligible.size(), 3u);
+    EXPECT_EQ(eligible[0].customerName, QStringLiteral("Saved name"));
+    EXPECT_EQ(eligible[1].customerName, QStringLiteral("Last with a name"));
+    EXPECT_EQ(eligible[2].customerName, kC);
+}
+
+struct ReasonCase : NamedCase
+{
+    Lists lists;
+    EligibilityRule rule;
+    ZeroEligibleReason reason;
+};
+
+class ZeroEligible : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ZeroEligible, SaysWhyNobodyQualifies)
+{
+    const auto& c = GetParam();
+    const EligibilityIndex index = c.lists.index();
+    ASSERT_TRUE(index.eligibleCustomers(c.rule).empty());
+    EXPECT_EQ(index.zeroEligibleReason(c.rule), c.reason);
+}
+
+EligibilityRule neither()
+{
+    EligibilityRule r = repairs();
+    r.maintenance.included = false;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, ZeroEligible, ::testing::Values(
+    ReasonCase{{"NoSource"}, threeTickets(), neither(), ZeroEligibleReason::NoSourceIncluded},
+    ReasonCase{{"NothingInPeriod"}, Lists().ticket(kA, kStart - kDay, 10), repairs(), ZeroEligibleReason::NoTransactionInPeriod},
+    ReasonCase{{"NotRepairedIsNoTransaction"}, Lists().ticket(kA, kStart + kDay, 10, 0, 4), repairs(),
+               ZeroEligibleReason::NoTransactionInPeriod},
+    ReasonCase{{"OnlyWithoutPhones"}, Lists().sale(QString(), kStart + kDay, 10), purchases(), ZeroEligibleReason::NoPhoneInPeriod},
+    ReasonCase{{"RuleNotMet"}, threeTickets(), repairs(9), ZeroEligibleReason::NoRuleMet}),
+    CaseName());
+
+TEST(EligibilityEarliest, IsTheFirstTransactionWithAPhoneOfAnySource)
+{
+    EXPECT_FALSE(Lists().sale(QString(), kStart, 10).index().earliestTransactionMs());
+    const Lists lists = Lists()
+                            .ticket(kA, kStart - 5 * kDay, 10, 0, 4)  // not repaired: left out
+                            .ticket(QString(), kStart - 4 * kDay, 10)  // no phone: left out
+                            .ticket(kA, kStart + kDay, 10)
+                            .part(kB, kStart - kDay, 10);
+    EXPECT_EQ(lists.index().earliestTransactionMs(), kStart - kDay);
+}
+
+} // namespace

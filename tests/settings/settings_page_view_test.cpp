@@ -1,0 +1,161 @@
+#include "settings_fixture.h"
+#include "support/named_case.h"
+#include "support/qml_loader.h"
+
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <string>
+
+namespace {
+
+struct LookCase : NamedCase
+{
+    const char* language;
+    const char* theme;
+};
+
+class SettingsPageView : public SettingsFixture, public ::testing::WithParamInterface<LookCase>
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    }
+    QObject* loadPage(int width)
+    {
+        return loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n", {},
+                               width, 900);
+    }
+    void click(QQuickItem* item)
+    {
+        loader.settle();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        loader.settle();
+        QTest::mouseMove(loader.window(), QPoint(1, 1), 0);
+    }
+    QmlLoader loader;
+};
+
+TEST_P(SettingsPageView, ShowsEveryTileAndOpensItsOwnSheetsAndPickers)
+{
+    ASSERT_NE(loadPage(1288), nullptr);
+    loader.settle();
+    for (const SettingsTile& tile : SettingsOperations::tileTable())
+        EXPECT_NE(loader.find(tile.key + QStringLiteral("Tile")), nullptr) << tile.key.toStdString();
+    EXPECT_DOUBLE_EQ(loader.find(QStringLiteral("workshopTile"))->width(), 620);
+
+    click(loader.find(QStringLiteral("workshopTile")));
+    QQuickItem* name = loader.find(QStringLiteral("workshopNameField"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisible());
+    click(loader.find(QStringLiteral("sectionSheetCloseButton")));
+
+    click(loader.find(QStringLiteral("languageThemeTile")));
+    EXPECT_NE(loader.find(QStringLiteral("appLanguageBox")), nullptr);
+    click(loader.find(QStringLiteral("sectionSheetCloseButton")));
+
+    click(loader.find(QStringLiteral("countryCurrencyTile")));
+    QQuickItem* country = loader.find(QStringLiteral("countryCard"));
+    ASSERT_NE(country, nullptr);
+    click(country);
+    EXPECT_FALSE(loader.findAll(QStringLiteral("countryPickerRow")).isEmpty());
+    loader.expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SettingsPageView, ::testing::Values(
+    LookCase{{"ArabicLight"}, "ar", "light"}, LookCase{{"EnglishDark"}, "en", "dark"},
+    LookCase{{"KurdishDark"}, "ckb", "dark"}),
+    CaseName());
+
+class SettingsPageLanguage : public SettingsFixture
+{
+protected:
+    QmlLoader loader;
+};
+
+// Choosing English turns the page left to right at once, and Arabic back; a narrow window
+// shows one column.
+TEST_F(SettingsPageLanguage, LanguageSwitchFlipsTheMirroring)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    ASSERT_NE(loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n", {},
+                              979, 900),
+              nullptr);
+    loader.settle();
+    QQuickItem* summary = loader.find(QStringLiteral("tileSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    EXPECT_DOUBLE_EQ(loader.find(QStringLiteral("workshopTile"))->width(), 979 - 36);
+
+    ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("en")));
+    loader.settle();
+    EXPECT_EQ(summary->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+    ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar")));
+    loader.settle();
+    EXPECT_EQ(summary->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    loader.expectNoWarnings();
+}
+
+// The update indicators open the page with its update sheet: once, after the first frame.
+TEST_F(SettingsPageLanguage, StandalonePageOpensTheUpdateTileOnceAfterItsFirstFrame)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    ASSERT_NE(loader.loadText("import QtQuick\nimport Korvanta.Settings\n"
+                              "SettingsStandalonePage { anchors.fill: parent; openDesktopUpdateOnStart: true }\n"),
+              nullptr);
+    loader.settle(8);
+    ASSERT_EQ(snacks->count(), 1);
+    EXPECT_EQ(lastSnackMessage(), QStringLiteral("This feature is not available in this version yet"));
+    loader.settle(8);
+    EXPECT_EQ(snacks->count(), 1);
+    loader.expectNoWarnings();
+}
+
+// A typed HEX text moves the colour without being rewritten; Apply stores the opaque value.
+TEST_F(SettingsPageLanguage, HexFieldSetsTheColourAndApplyStoresIt)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    QObject* page = loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n");
+    ASSERT_NE(page, nullptr);
+    loader.settle();
+    QMetaObject::invokeMethod(page, "openTile", Q_ARG(QVariant, QVariant(QStringLiteral("workshop"))));
+    loader.settle();
+    QObject* dialog = nullptr;
+    for (QObject* o : page->findChildren<QObject*>(QStringLiteral("trackingColourDialog")))
+        dialog = o;
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(dialog, "open");
+    loader.settle();
+    QQuickItem* hex = loader.find(QStringLiteral("hexField"));
+    ASSERT_NE(hex, nullptr);
+    hex->forceActiveFocus();
+    QTest::keySequence(loader.window(), QKeySequence::SelectAll);
+    for (const char c : std::string("#1e90ff"))
+        QTest::keyClick(loader.window(), c);
+    loader.settle();
+    EXPECT_EQ(hex->property("text").toString(), QStringLiteral("#1e90ff"));
+    EXPECT_EQ(loader.find(QStringLiteral("customColourHex"))->property("text").toString(), QStringLiteral("#1E90FF"));
+    QTest::keyClick(loader.window(), Qt::Key_Backspace);
+    loader.settle();
+    EXPECT_EQ(loader.find(QStringLiteral("customColourHex"))->property("text").toString(), QStringLiteral("#1E90FF"))
+        << "five digits change nothing";
+    QQuickItem* apply = loader.find(QStringLiteral("customColourApply"));
+    ASSERT_NE(apply, nullptr);
+    const QPointF centre = apply->mapToScene(QPointF(apply->width() / 2, apply->height() / 2));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader.settle();
+    EXPECT_EQ(workshop().trackingPagePrimaryColorValue(), 0xFF1E90FF);
+    loader.expectNoWarnings();
+}
+
+} // namespace
