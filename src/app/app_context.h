@@ -141,7 +141,8 @@ class AppModule
 {
 public:
     virtual ~AppModule() = default;
-    // Hooks the controller needs before its first read of the store (the settings codecs).
+    // Hooks the controller needs before its first read of the store (the settings codecs),
+    // and a seam a module owns that features installed ahead of it find (the WhatsApp service).
     virtual void prepare(AppContext&) {}
     // Builds the feature's operations, publishes its QML singletons, adds its shell entries
     // and settings sections and fills the seams it serves. Modules install in the

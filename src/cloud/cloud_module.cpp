@@ -22,15 +22,18 @@ void CloudModule::install(AppContext& context)
         return false;
     });
 
+    // The silent session restore is the first deferred start-up step; at shut-down the
+    // pending credential wait ends, then the Drive client closes.
     WorkshopHooks& hooks = context.workshop().hooks();
-    hooks.restoreDriveSessionSilently = [&cloud]() { return cloud.restoreDriveSessionSilently(); };
-    hooks.cancelDesktopDriveCredentialSubscription = [&cloud] { cloud.googleSignIn().cancelDesktopDriveCredentialSubscription(); };
-    hooks.closeDesktopDriveClient = [&cloud] { cloud.googleSignIn().closeDesktopDriveClient(); };
-    context.atEnd([&context] {
-        WorkshopHooks& ended = context.workshop().hooks();
-        ended.restoreDriveSessionSilently = nullptr;
-        ended.cancelDesktopDriveCredentialSubscription = nullptr;
-        ended.closeDesktopDriveClient = nullptr;
+    hooks.deferredStartup.join(QStringLiteral("restoreDriveSessionSilently"),
+                               [&cloud]() { return cloud.restoreDriveSessionSilently(); });
+    hooks.closing.join(QStringLiteral("cancelDesktopDriveCredentialSubscription"),
+                       [&cloud] { cloud.googleSignIn().cancelDesktopDriveCredentialSubscription(); });
+    hooks.closing.join(QStringLiteral("closeDesktopDriveClient"), [&cloud] { cloud.googleSignIn().closeDesktopDriveClient(); });
+    context.atEnd([&hooks] {
+        hooks.deferredStartup.leave(QStringLiteral("restoreDriveSessionSilently"));
+        hooks.closing.leave(QStringLiteral("cancelDesktopDriveCredentialSubscription"));
+        hooks.closing.leave(QStringLiteral("closeDesktopDriveClient"));
     });
 
     SettingsSection section;

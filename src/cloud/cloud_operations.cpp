@@ -56,12 +56,12 @@ QString providerFrom(const QString& text)
     return text.trimmed().toLower() == u"apple" ? QStringLiteral("apple") : QStringLiteral("google");
 }
 
-// The one place the landed cloud-sync hooks are called from here: the automatic-sync
-// lifecycle after the signed-in state changed, and the stop of the realtime loop.
-void refreshAutoSyncLifecycle(WorkshopController& workshop, bool signedIn)
+// The one place the sync loop is called from here: the automatic-sync lifecycle after the
+// signed-in state changed, and the stop of the realtime loop.
+void refreshAutoSyncLifecycle(WorkshopController& workshop, const CloudSyncLoop& loop, bool signedIn)
 {
-    if (workshop.hooks().refreshCloudAutoSyncLifecycle) {
-        workshop.hooks().refreshCloudAutoSyncLifecycle(signedIn);
+    if (loop.refreshCloudAutoSyncLifecycle) {
+        loop.refreshCloudAutoSyncLifecycle(signedIn);
         return;
     }
     if (signedIn && workshop.autoCloudSync() && workshop.plain().isAppInForeground)
@@ -70,10 +70,10 @@ void refreshAutoSyncLifecycle(WorkshopController& workshop, bool signedIn)
         workshop.cancelCloudSync();
 }
 
-void stopCloudHeartbeat(WorkshopController& workshop)
+void stopCloudHeartbeat(const CloudSyncLoop& loop)
 {
-    if (workshop.hooks().stopCloudHeartbeat)
-        workshop.hooks().stopCloudHeartbeat();
+    if (loop.stopCloudHeartbeat)
+        loop.stopCloudHeartbeat();
 }
 
 } // namespace
@@ -307,7 +307,7 @@ void CloudOperations::setDriveSession(bool signedIn, const QString& email, const
     }
     if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready")
         m_workshop.saveSetting(Setting::lastCloudSyncStatus, QString(), SettingSave(SettingSave::KeepDataVersion));
-    refreshAutoSyncLifecycle(m_workshop, signedIn);
+    refreshAutoSyncLifecycle(m_workshop, m_syncLoop, signedIn);
 }
 
 QCoro::Task<void> CloudOperations::storeCloudSession(QString email, QString token, qint64 workshopId)
@@ -663,7 +663,7 @@ QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
         if (!(reply.contains("deleted") && reply["deleted"].is_boolean() && reply["deleted"].get<bool>()))
             throw BackendStateError("account_deletion_not_confirmed");
         m_workshop.cancelCloudSync();
-        stopCloudHeartbeat(m_workshop);
+        stopCloudHeartbeat(m_syncLoop);
         co_await m_google->desktopDriveSignOut();
         if (alive.expired())
             co_return false;
@@ -738,9 +738,9 @@ bool CloudOperations::updateAutoCloudSync(bool enabled)
 {
     if (!m_workshop.saveSetting(Setting::autoCloudSync, enabled, SettingSave(SettingSave::KeepDataVersion)))
         return false;
-    refreshAutoSyncLifecycle(m_workshop, enabled && m_isCloudSignedIn);
+    refreshAutoSyncLifecycle(m_workshop, m_syncLoop, enabled && m_isCloudSignedIn);
     if (!enabled)
-        stopCloudHeartbeat(m_workshop);
+        stopCloudHeartbeat(m_syncLoop);
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          enabled ? tr(QStringLiteral("تم تفعيل المزامنة التلقائية"), QStringLiteral("Auto sync has been enabled"))
                                  : tr(QStringLiteral("تم إيقاف المزامنة التلقائية"), QStringLiteral("Auto sync has been disabled")),

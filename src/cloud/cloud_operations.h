@@ -45,6 +45,18 @@ struct CloudSyncEngineState
     bool realtimeDrainScheduled = false;
 };
 
+// The realtime sync loop as the sign-in and the automatic-sync switch call it; the feature that
+// runs the loop fills it. Left empty, a sign-in schedules one pass (automatic sync on, in the
+// foreground) and a sign-out cancels the pending one.
+struct CloudSyncLoop
+{
+    // Starts or stops the loop for the current foreground state, automatic-sync switch and
+    // session; with `scheduleOnResume`, also schedules a pass.
+    std::function<void(bool scheduleOnResume)> refreshCloudAutoSyncLifecycle;
+    // Asks the loop to stop and drops its socket.
+    std::function<void()> stopCloudHeartbeat;
+};
+
 // Cloud sync for the whole run: the backend session that a Google sign-in opens, the sign-in
 // command, sign-out and account deletion, the automatic-sync switch, and the backup payload
 // with its two restores (the newest local backup file, a pulled cloud snapshot). Other
@@ -126,6 +138,7 @@ public:
     QCoro::Task<bool> secureWriteVerified(QString key, QString value);
 
     DesktopGoogleSignIn& googleSignIn() { return *m_google; }
+    CloudSyncLoop& syncLoop() { return m_syncLoop; }
 
     // --- the user's commands ------------------------------------------------------------------
     // Signs in with Google (a browser consent when nothing is stored) and opens a session; its
@@ -191,6 +204,7 @@ private:
     std::unique_ptr<DesktopGoogleSignIn> m_google;
     CloudSession m_session;
     CloudSyncEngineState m_engine;
+    CloudSyncLoop m_syncLoop;
     bool m_isCloudBusy = false;
     bool m_isCloudSignedIn = false;
     QString m_lastBackupPath;

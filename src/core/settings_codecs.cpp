@@ -31,9 +31,9 @@ void SettingsReading::keep(const char* key, const QString& text)
     m_kept.insert(QLatin1String(key), text);
 }
 
-const WorkshopHooks& SettingsReading::hooks() const
+const FeatureSettingCodecs& SettingsReading::codecs() const
 {
-    return m_workshop.hooks();
+    return m_workshop.settingCodecs();
 }
 
 const RegionalSettings& SettingsReading::region()
@@ -48,9 +48,9 @@ SettingsWriting::SettingsWriting(const WorkshopController& workshop, const QHash
 {
 }
 
-const WorkshopHooks& SettingsWriting::hooks() const
+const FeatureSettingCodecs& SettingsWriting::codecs() const
 {
-    return m_workshop.hooks();
+    return m_workshop.settingCodecs();
 }
 
 std::optional<QString> SettingsWriting::kept(const char* key) const
@@ -126,7 +126,7 @@ namespace {
 
 QString labelSize(const SettingsReading& in, const QString& value)
 {
-    if (const auto& normalise = in.hooks().normalizePrinterLabelSize)
+    if (const auto& normalise = in.codecs().normalizePrinterLabelSize)
         return normalise(value);
     const QString text = value.trimmed().toLower();
     return text.isEmpty() ? QStringLiteral("auto_38") : text;

@@ -3,7 +3,7 @@
 #include "core/number_date_format.h"
 #include "core/regional_settings.h"
 #include "core/settings_values.h"
-#include "core/workshop_hooks.h"
+#include "core/feature_setting_codecs.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -16,7 +16,7 @@
 class WorkshopController;
 
 // What a codec reads from during a settings load: the stored texts, the controller (the
-// computer, the hooks, the fields of the rows read before) and the texts kept as stored for
+// computer, the feature codecs, the fields of the rows read before) and the texts kept as stored for
 // the write-back.
 class SettingsReading
 {
@@ -32,7 +32,7 @@ public:
     void keep(const char* key, const QString& text);
 
     const WorkshopController& workshop() const { return m_workshop; }
-    const WorkshopHooks& hooks() const;
+    const FeatureSettingCodecs& codecs() const;
     // The country, currency and locale decided once over their rows together.
     const RegionalSettings& region();
 
@@ -43,13 +43,13 @@ private:
     std::optional<RegionalSettings> m_region;
 };
 
-// What a codec writes with: the hooks, and during a write-back the texts the load kept.
+// What a codec writes with: the feature codecs, and during a write-back the texts the load kept.
 class SettingsWriting
 {
 public:
     SettingsWriting(const WorkshopController& workshop, const QHash<QString, QString>* kept);
 
-    const WorkshopHooks& hooks() const;
+    const FeatureSettingCodecs& codecs() const;
     // The text the load kept for the key; none when a new value is saved.
     std::optional<QString> kept(const char* key) const;
 
@@ -219,36 +219,36 @@ using QuickActionOrderCodec = JsonCodec<QStringList, SettingsValues::decodeDashb
 using SentTicketsCodec = JsonCodec<QStringList, SettingsValues::decodeWhatsappDeviceFollowUpSentTickets,
                                    SettingsValues::encodeWhatsappDeviceFollowUpSentTickets>;
 
-// JSON with the codec of the feature that owns it, installed as a pair of hooks. Without the
+// JSON with the codec of the feature that owns it, installed as a pair by its module. Without the
 // codec the field stays empty and the stored text is written back exactly as it was, so a
 // setting nobody can read yet is never rewritten; saving a new value needs the codec.
-template <typename T, std::function<T(const QString&)> WorkshopHooks::*Decoder,
-          std::function<QString(const T&)> WorkshopHooks::*Encoder>
+template <typename T, std::function<T(const QString&)> FeatureSettingCodecs::*Decoder,
+          std::function<QString(const T&)> FeatureSettingCodecs::*Encoder>
 struct FeatureJsonCodec : SettingCodec
 {
     static T read(SettingsReading& in, const char* key, const T&)
     {
         const QString text = in.text(key);
         in.keep(key, text);
-        const auto& decode = in.hooks().*Decoder;
+        const auto& decode = in.codecs().*Decoder;
         return decode ? decode(text) : T();
     }
     static QString write(const T& value, const SettingsWriting& out, const char* key)
     {
-        if (const auto& encode = out.hooks().*Encoder)
+        if (const auto& encode = out.codecs().*Encoder)
             return encode(value);
         if (auto kept = out.kept(key))
             return *kept;
         throw std::runtime_error(std::string("no codec is installed for the setting ") + key);
     }
 };
-using OnlineStoreCategoriesCodec = FeatureJsonCodec<QVariantList, &WorkshopHooks::decodeOnlineStoreCategories,
-                                                    &WorkshopHooks::encodeOnlineStoreCategories>;
-using OnlineStoreProductsCodec = FeatureJsonCodec<QVariantList, &WorkshopHooks::decodeOnlineStoreProducts,
-                                                  &WorkshopHooks::encodeOnlineStoreProducts>;
-using OnlineStoreBannersCodec = FeatureJsonCodec<QVariantList, &WorkshopHooks::decodeOnlineStoreBanners,
-                                                 &WorkshopHooks::encodeOnlineStoreBanners>;
-using TechnicianDirectoryCodec = FeatureJsonCodec<QVariantList, &WorkshopHooks::decodeTechnicianDirectory,
-                                                  &WorkshopHooks::encodeTechnicianDirectory>;
-using WhatsappTemplatesCodec = FeatureJsonCodec<QVariantMap, &WorkshopHooks::decodeWhatsappMessageTemplates,
-                                                &WorkshopHooks::encodeWhatsappMessageTemplates>;
+using OnlineStoreCategoriesCodec = FeatureJsonCodec<QVariantList, &FeatureSettingCodecs::decodeOnlineStoreCategories,
+                                                    &FeatureSettingCodecs::encodeOnlineStoreCategories>;
+using OnlineStoreProductsCodec = FeatureJsonCodec<QVariantList, &FeatureSettingCodecs::decodeOnlineStoreProducts,
+                                                  &FeatureSettingCodecs::encodeOnlineStoreProducts>;
+using OnlineStoreBannersCodec = FeatureJsonCodec<QVariantList, &FeatureSettingCodecs::decodeOnlineStoreBanners,
+                                                 &FeatureSettingCodecs::encodeOnlineStoreBanners>;
+using TechnicianDirectoryCodec = FeatureJsonCodec<QVariantList, &FeatureSettingCodecs::decodeTechnicianDirectory,
+                                                  &FeatureSettingCodecs::encodeTechnicianDirectory>;
+using WhatsappTemplatesCodec = FeatureJsonCodec<QVariantMap, &FeatureSettingCodecs::decodeWhatsappMessageTemplates,
+                                                &FeatureSettingCodecs::encodeWhatsappMessageTemplates>;

@@ -226,14 +226,11 @@ QCoro::Task<void> WorkshopController::bootstrap()
             co_return;
         // A failed migration has changed nothing and runs again at the next start; the
         // lists still load, so the workshop can work meanwhile.
-        if (m_hooks.migrateExistingDataIfNeeded) {
-            try {
-                m_hooks.migrateExistingDataIfNeeded();
-            } catch (const std::exception& e) {
-                showSnack(errorTitle(), tr(QStringLiteral("تعذر تهيئة التطبيق"), QStringLiteral("App initialization failed"))
-                                            + QStringLiteral(": ") + describe(e));
-            }
-        }
+        m_hooks.beforeFirstLoad.notifyReporting([this](const QString& step, const QString& error) {
+            qWarning().noquote() << step << "failed:" << error;
+            showSnack(errorTitle(), tr(QStringLiteral("تعذر تهيئة التطبيق"), QStringLiteral("App initialization failed"))
+                                        + QStringLiteral(": ") + error);
+        });
         loadData();
         // Only once every table has been read: a store whose data pages are damaged fails
         // above and gets nothing written into it.
@@ -266,34 +263,20 @@ QCoro::Task<void> WorkshopController::bootstrap()
 QCoro::Task<void> WorkshopController::finishDeferredBootstrap()
 {
     QPointer<WorkshopController> self(this);
-    if (m_hooks.restoreDriveSessionSilently) {
+    // A copy: a step may join or leave the list while another is awaited.
+    const std::vector<AsyncSteps::Entry> steps = m_hooks.deferredStartup.steps();
+    for (const AsyncSteps::Entry& entry : steps) {
         try {
-            co_await m_hooks.restoreDriveSessionSilently();
+            co_await entry.step();
         } catch (const std::exception& e) {
-            qDebug().noquote() << "Silent cloud session restore failed:" << e.what();
+            qDebug().noquote() << entry.name << "failed:" << e.what();
         } catch (...) {
+            qDebug().noquote() << entry.name << "failed";
         }
         if (!self || m_closed)
             co_return;
     }
-    if (m_hooks.syncAllDevicesToTrackingOnce) {
-        try {
-            co_await m_hooks.syncAllDevicesToTrackingOnce();
-        } catch (const std::exception& e) {
-            qDebug().noquote() << "Tracking sync error:" << e.what();
-        } catch (...) {
-        }
-        if (!self || m_closed)
-            co_return;
-    }
-    try {
-        if (m_hooks.checkForDesktopUpdate)
-            m_hooks.checkForDesktopUpdate(false);
-        if (m_hooks.refreshCloudAutoSyncLifecycle)
-            m_hooks.refreshCloudAutoSyncLifecycle(true);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Deferred start-up error:" << e.what();
-    }
+    m_hooks.startupFinished.notify();
     refreshDebtMonthlyReminderLifecycle();
     refreshInstallmentMonthlyReminderLifecycle();
     refreshWhatsappDeviceFollowUpLifecycle();
@@ -325,16 +308,14 @@ void WorkshopController::didChangeAppLifecycleState(AppLifecycleState state)
         switch (state) {
         case AppLifecycleState::Resumed:
             m_plain.isAppInForeground = true;
-            if (m_hooks.refreshCloudAutoSyncLifecycle)
-                m_hooks.refreshCloudAutoSyncLifecycle(true);
+            m_hooks.resumed.notify();
             break;
         case AppLifecycleState::Paused:
         case AppLifecycleState::Hidden:
         case AppLifecycleState::Detached:
             m_plain.isAppInForeground = false;
             cancelCloudSync();
-            if (m_hooks.stopCloudHeartbeat)
-                m_hooks.stopCloudHeartbeat();
+            m_hooks.backgrounded.notify();
             break;
         case AppLifecycleState::Inactive:
             break;
@@ -350,25 +331,12 @@ void WorkshopController::onClose()
         return;
     m_closed = true;
     QObject::disconnect(m_lifecycleConnection);
-    const auto run = [](const std::function<void()>& hook, const char* what) {
-        if (!hook)
-            return;
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            qWarning().noquote() << what << "error:" << e.what();
-        } catch (...) {
-        }
-    };
     m_cloudAutoSyncTimer.reset();
-    run(m_hooks.closeCloudWebSocket, "Closing the sync socket");
     m_workflowOrchestratorTimer.reset();
     m_debtMonthlyReminderTimer.reset();
     m_installmentMonthlyReminderTimer.reset();
     m_whatsappDeviceFollowUpTimer.reset();
-    run(m_hooks.cancelDesktopDriveCredentialSubscription, "Cancelling the credential subscription");
-    run(m_hooks.closeDesktopDriveClient, "Closing the sign-in client");
-    run(m_hooks.disposeScanFeedbackPlayer, "Disposing the scan sound");
+    m_hooks.closing.notify();
 }
 
 // --- timers ------------------------------------------------------------------------------------
@@ -474,14 +442,8 @@ bool WorkshopController::saveWorkshopIdentity(const QString& name, const QString
                        settingChange(Setting::workshopStoreSlug, slug)},
                       {SettingSave::BumpAlways}))
         return false;
-    try {
-        if (m_hooks.syncAllDevicesToTrackingNow)
-            m_hooks.syncAllDevicesToTrackingNow();
-        if (m_hooks.syncWorkshopStoreProfile)
-            m_hooks.syncWorkshopStoreProfile(false);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Workshop profile push error:" << e.what();
-    }
+    m_hooks.trackingProfileChanged.notify();
+    m_hooks.storeProfileChanged.notify();
     if (showSuccessMessage)
         showSnack(doneTitle(), tr(QStringLiteral("تم حفظ بيانات الورشة"), QStringLiteral("Workshop info saved")), false);
     return true;
@@ -506,12 +468,7 @@ bool WorkshopController::updateTrackingPagePrimaryColorValue(qint64 argb)
         return false;
     if (!changed)
         return true;
-    try {
-        if (m_hooks.syncAllDevicesToTrackingNow)
-            m_hooks.syncAllDevicesToTrackingNow();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Tracking push error:" << e.what();
-    }
+    m_hooks.trackingProfileChanged.notify();
     showSnack(doneTitle(), tr(QStringLiteral("تم تحديث لون صفحة التتبع"), QStringLiteral("Tracking page color updated")),
               false);
     return true;

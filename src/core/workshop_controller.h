@@ -4,6 +4,7 @@
 #include "core/regional_settings.h"
 #include "core/setting_tags.h"
 #include "core/table_change_tracker.h"
+#include "core/feature_setting_codecs.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
 #include "data/records.h"
@@ -190,8 +191,12 @@ public:
     const Plain& plain() const { return m_plain; }
 
     AppDatabase& db() const;
+    // The controller's own moments the features join (start-up, reloads, shut-down).
     WorkshopHooks& hooks() { return m_hooks; }
     const WorkshopHooks& hooks() const { return m_hooks; }
+    FeatureSettingCodecs& settingCodecs() { return m_settingCodecs; }
+    const FeatureSettingCodecs& settingCodecs() const { return m_settingCodecs; }
+    PublishedFigures& publishedFigures() { return m_publishedFigures; }
     KeyStore& secureStorage() const { return *m_keyStore; }
     TimerFactory& timers() const { return *m_timers; }
     const DeviceInfo& device() const { return *m_device; }
@@ -226,7 +231,8 @@ public:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SAVE)
     KORVANTA_PLAIN_SETTINGS(KORVANTA_PLAIN_SETTING_SAVE)
     bool saveSettings(const std::vector<SettingChange>& changes, const SettingSave& how = {});
-    // Every table into its list; then the stock-code completion and the workflow debounce.
+    // Every table into its list; then the dataLoaded listeners (the stock-code completion)
+    // and the workflow debounce.
     // Store errors reach the caller.
     void loadData();
     // Whether any table list other than the four directories holds a record, and the newest
@@ -324,7 +330,7 @@ public:
     int activeDiscountCouponCount() const;
     int productsWithoutLocationCount() const;
 
-    // --- figures that later features publish (see WorkshopHooks) ----------------------------
+    // --- figures that later features publish (see PublishedFigures) -------------------------
     // None until the feature installs its getter: the shell then shows a dash, never a zero.
     std::optional<double> todayProfit() const;
     std::optional<double> monthProfit() const;
@@ -383,7 +389,6 @@ private:
     void setRegionalSettings(const RegionalSettings& settings);
     bool commitRegionalChange(const RegionalChange& change, std::vector<SettingChange> leadingChanges = {});
     std::vector<std::pair<QString, QString>> settingsWriteBack() const;
-    void ensureStockCodes();
     // Writes settings rows in order inside one transaction; throws when the store refuses.
     void writeSettingRows(const std::vector<std::pair<QString, QString>>& rows);
     QString errorTitle() const;
@@ -405,6 +410,8 @@ private:
     QHash<QString, QString> m_keptSettings;
 
     WorkshopHooks m_hooks;
+    FeatureSettingCodecs m_settingCodecs;
+    PublishedFigures m_publishedFigures;
     std::unique_ptr<KeyStore> m_ownedKeyStore;
     std::unique_ptr<DeviceInfo> m_ownedDevice;
     KeyStore* m_keyStore = nullptr;

@@ -112,13 +112,8 @@ bool WorkshopController::commitRegionalChange(const RegionalChange& change, std:
     changes.push_back(SettingChange{QString(), {}, [this, settings = change.settings] { setRegionalSettings(settings); }, false});
     if (!saveSettings(changes, {change.touchesData ? SettingSave::BumpAlways : SettingSave::KeepDataVersion}))
         return false;
-    if (change.pushesTracking && m_hooks.syncAllDevicesToTrackingNow) {
-        try {
-            m_hooks.syncAllDevicesToTrackingNow();
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Tracking push error:" << e.what();
-        }
-    }
+    if (change.pushesTracking)
+        m_hooks.trackingProfileChanged.notify();
     if (change.feedback) {
         const RegionalFeedback& f = *change.feedback;
         showSnack(tr(f.titleAr, f.titleEn), tr(f.messageAr, f.messageEn), f.isError);

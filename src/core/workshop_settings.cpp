@@ -60,16 +60,7 @@ QCoro::Task<void> WorkshopController::readSettings()
         KORVANTA_PLAIN_SETTINGS(KORVANTA_READ_PLAIN_SETTING)
     }
     // Backend configuration, then the background fetches (not awaited).
-    if (m_hooks.loadAiEnvConfig)
-        m_hooks.loadAiEnvConfig();
-    try {
-        if (m_hooks.loadPublicAppConfig)
-            m_hooks.loadPublicAppConfig();
-        if (m_hooks.loadRoadmapContent)
-            m_hooks.loadRoadmapContent();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Background configuration fetch error:" << e.what();
-    }
+    m_hooks.settingsLoaded.notify();
 
     // The install id, from the key store.
     const QString id = co_await InstallId::load(*m_keyStore, *m_device);
@@ -240,20 +231,20 @@ std::optional<R> publishedFigure(const std::function<R()>& getter, const char* n
 
 std::optional<double> WorkshopController::todayProfit() const
 {
-    return publishedFigure(m_hooks.todayProfit, "todayProfit");
+    return publishedFigure(m_publishedFigures.todayProfit, "todayProfit");
 }
 
 std::optional<double> WorkshopController::monthProfit() const
 {
-    return publishedFigure(m_hooks.monthProfit, "monthProfit");
+    return publishedFigure(m_publishedFigures.monthProfit, "monthProfit");
 }
 
 std::optional<qint64> WorkshopController::debtEntryCount() const
 {
-    return publishedFigure(m_hooks.debtEntryCount, "debtEntryCount");
+    return publishedFigure(m_publishedFigures.debtEntryCount, "debtEntryCount");
 }
 
 std::optional<double> WorkshopController::totalDebtAmount() const
 {
-    return publishedFigure(m_hooks.totalDebtAmount, "totalDebtAmount");
+    return publishedFigure(m_publishedFigures.totalDebtAmount, "totalDebtAmount");
 }

@@ -161,21 +161,8 @@ void WorkshopController::loadData()
     }
     if (!reloaded.isEmpty())
         Q_EMIT tablesReloaded(reloaded);
-    ensureStockCodes();
+    m_hooks.dataLoaded.notify();
     scheduleWorkflowOrchestrator();
-}
-
-void WorkshopController::ensureStockCodes()
-{
-    if (!m_hooks.ensureStockCodesForExistingItems || m_plain.isEnsuringStockCodes)
-        return;
-    m_plain.isEnsuringStockCodes = true;
-    try {
-        m_hooks.ensureStockCodesForExistingItems();
-    } catch (const std::exception& e) {
-        qDebug().noquote() << "Failed to auto-generate stock codes:" << e.what();
-    }
-    m_plain.isEnsuringStockCodes = false;
 }
 
 bool WorkshopController::hasMeaningfulLocalDataInMemory() const

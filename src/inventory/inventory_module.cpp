@@ -4,6 +4,7 @@
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
 #include "printing/stock_printing.h"
+#include "tickets/ticket_operations.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
@@ -30,16 +31,26 @@ void InventoryModule::install(AppContext& context)
         operations.hooks().printInventorySaleReceipt = [prints](const InventorySaleModel& sale) {
             prints->printInventorySaleReceipt(sale);
         };
+        // The shelf-location labels the locations pages print; started and left to report.
+        operations.hooks().printProductLocationLabel = [prints](const ProductLocationModel& location) {
+            prints->printProductLocationLabel(location);
+        };
     }
     addShellEntries(context);
 }
 
 void InventoryModule::connect(AppContext& context, InventoryOperations& operations)
 {
-    WorkshopHooks& hooks = operations.workshop().hooks();
-    hooks.ensureStockCodesForExistingItems = [&operations] { operations.ensureStockCodesForExistingItems(); };
-    hooks.openInventoryPage = [&operations] { operations.openInventoryPage(); };
-    hooks.openDeviceDamageForm = [&operations](const DeviceModel& device) { return openDeviceDamageForm(operations, device); };
+    // After every reload: codes for the parts and products without one.
+    WorkshopController& workshop = operations.workshop();
+    operations.joinStockCodeCompletion();
+    context.atEnd([&workshop] { workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems")); });
+    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+        tickets->actions().openInventoryPage = [&operations] { operations.openInventoryPage(); };
+        tickets->actions().openDeviceDamageForm = [&operations](const DeviceModel& device) {
+            return openDeviceDamageForm(operations, device);
+        };
+    }
     // The debts page records a part sale's credit payment through this one routine.
     PartSalePayments::install([&operations](const InventorySaleModel& sale, double amount) {
         return operations.addInventorySalePayment(sale, amount);

@@ -182,7 +182,7 @@ bool InventoryOperations::replaceProductLocationLinks(const std::vector<qint64>&
 
 void InventoryOperations::printProductLocationLabel(const ProductLocationModel& location)
 {
-    const auto& print = m_workshop.hooks().printProductLocationLabel;
+    const auto print = m_hooks.printProductLocationLabel;
     if (!print) {
         m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
                              tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),

@@ -20,8 +20,8 @@ class QQmlEngine;
 class WorkshopController;
 
 // The work the spare parts hand to features above them, installed from app/: the barcode
-// labels (the chosen number) on the "labels" printer and a part sale's receipt on the
-// "receipts" printer (printing), the shortage report (reports), and the shell's actions
+// labels (the chosen number) and a location's shelf label on the "labels" printer and a part
+// sale's receipt on the "receipts" printer (printing), the shortage report (reports), and the shell's actions
 // ("openInventoryCategories", "openStorehouse"). Each starts and returns at once and reports
 // its own outcome; left empty (or answering false), the button says it is not there yet.
 struct SparePartHooks
@@ -29,6 +29,8 @@ struct SparePartHooks
     std::function<void(const InventoryItemModel&, int count)> printInventoryItemBarcodeLabels;
     std::function<void(const InventorySaleModel&)> printInventorySaleReceipt;
     std::function<void()> printSparePartsShortageReport;
+    // A location's shelf label on the "labels" printer (printing).
+    std::function<void(const ProductLocationModel&)> printProductLocationLabel;
     std::function<bool(const QString& action)> runShellAction;
 };
 
@@ -120,9 +122,11 @@ public:
     bool deleteInventoryItem(const InventoryItemModel& item);
     // What the part's sales still owe (their debt goes with them when the part is deleted).
     double outstandingCreditForItem(qint64 itemId) const;
-    // A code for every spare part and retail product that has none: the hook's body, run at
-    // the end of each reload. Throws when the pass failed; nothing of it is kept then.
+    // A code for every spare part and retail product that has none, run at the end of each
+    // reload. Throws when the pass failed; nothing of it is kept then.
     void ensureStockCodesForExistingItems();
+    // Joins it to the controller's reloads: the reload it makes itself does not start it again.
+    void joinStockCodeCompletion();
 
     // The known suppliers and categories (directory rows merged with the names in use).
     std::vector<InventorySupplierProfile> knownInventorySuppliers() const;

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QScopeGuard>
 
 #include <algorithm>
 
@@ -145,6 +146,19 @@ double InventoryOperations::outstandingCreditForItem(qint64 itemId) const
             owed += returns.remaining(sale);
     }
     return owed;
+}
+
+void InventoryOperations::joinStockCodeCompletion()
+{
+    m_workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems"));
+    m_workshop.hooks().dataLoaded.join(QStringLiteral("ensureStockCodesForExistingItems"), [this] {
+        bool& running = m_workshop.plain().isEnsuringStockCodes;
+        if (running)
+            return;
+        running = true;
+        const auto done = qScopeGuard([&running] { running = false; });
+        ensureStockCodesForExistingItems();
+    });
 }
 
 void InventoryOperations::ensureStockCodesForExistingItems()

@@ -11,7 +11,7 @@
 
 void PrintingModule::prepare(AppContext& context)
 {
-    context.workshop().hooks().normalizePrinterLabelSize = [](const QString& text) {
+    context.workshop().settingCodecs().normalizePrinterLabelSize = [](const QString& text) {
         return normalizePrinterLabelSize(text).id;
     };
 }
@@ -38,21 +38,18 @@ void PrintingModule::install(AppContext& context)
     context.publish(stock);
 
     // The ticket pages' print, label and share buttons and the device form's save-and-print
-    // reach the receipt prints through the controller's hooks; the sample ticket of the test
+    // reach the receipt prints through the tickets' print seam; the sample ticket of the test
     // print takes its id from the tickets' generator.
-    if (TicketOperations* tickets = context.find<TicketOperations>())
+    if (TicketOperations* tickets = context.find<TicketOperations>()) {
         receipts.newTicketId = [tickets] { return tickets->generateTicketId(); };
-    WorkshopHooks& hooks = workshop.hooks();
-    hooks.printReceipt = [&receipts](const DeviceModel& ticket) { return receipts.printReceipt(ticket); };
-    hooks.printDeviceLabel = [&receipts](const DeviceModel& ticket) { return receipts.printDeviceLabel(ticket); };
-    hooks.shareReceiptPdf = [&receipts](const DeviceModel& ticket) { return receipts.shareReceiptPdf(ticket); };
-    hooks.printReceiptAndConfiguredLabel = [&receipts](const DeviceModel& ticket) {
-        return receipts.printReceiptAndConfiguredLabel(ticket);
-    };
-    // The shelf-location labels the locations pages print; started and left to report.
-    hooks.printProductLocationLabel = [&stock](const ProductLocationModel& location) {
-        stock.printProductLocationLabel(location);
-    };
+        TicketPrints& ticketPrints = tickets->prints();
+        ticketPrints.printReceipt = [&receipts](const DeviceModel& ticket) { return receipts.printReceipt(ticket); };
+        ticketPrints.printDeviceLabel = [&receipts](const DeviceModel& ticket) { return receipts.printDeviceLabel(ticket); };
+        ticketPrints.shareReceiptPdf = [&receipts](const DeviceModel& ticket) { return receipts.shareReceiptPdf(ticket); };
+        ticketPrints.printReceiptAndConfiguredLabel = [&receipts](const DeviceModel& ticket) {
+            return receipts.printReceiptAndConfiguredLabel(ticket);
+        };
+    }
 
     SettingsSection section;
     section.key = QStringLiteral("printSettings");

@@ -225,7 +225,7 @@ QCoro::Task<void> ReportPrinting::printCustomerCollectionReceipt(CustomerCollect
 QCoro::Task<void> ReportPrinting::printCustomerReport(CustomerModel customer)
 {
     TextBuilder text = [this, customer]() {
-        const auto& build = m_workshop.hooks().buildCustomerReportMessage;
+        const auto build = m_texts.buildCustomerReportMessage;
         if (!build)
             throw std::runtime_error(
                 m_workshop.tr(QStringLiteral("تقرير العميل غير متوفر بعد"), QStringLiteral("The customer report is not available yet"))
@@ -239,7 +239,7 @@ QCoro::Task<void> ReportPrinting::printCustomerReport(CustomerModel customer)
 QCoro::Task<void> ReportPrinting::printInstallmentHistory(InstallmentPlanModel plan)
 {
     TextBuilder text = [this, plan]() {
-        const auto& build = m_workshop.hooks().buildInstallmentHistoryReportMessage;
+        const auto build = m_texts.buildInstallmentHistoryReportMessage;
         if (!build)
             throw std::runtime_error(m_workshop
                                          .tr(QStringLiteral("سجل التقسيط غير متوفر بعد"),

@@ -2,6 +2,7 @@
 
 #include "data/receivables_records.h"
 #include "data/ticket_records.h"
+#include "printing/report_texts.h"
 
 #include <QCoro/QCoroTask>
 
@@ -73,6 +74,10 @@ public:
     // Completes when the print has ended; every outcome is reported to the user.
     QCoro::Task<void> printReportText(ReportPrintJob job, TextBuilder text);
 
+    // The report texts features above printing install (see PrintedReportTexts).
+    PrintedReportTexts& texts() { return m_texts; }
+    const PrintedReportTexts& texts() const { return m_texts; }
+
     QCoro::Task<void> printCustomerCollectionReceipt(CustomerCollectionReceiptModel receipt);
     QCoro::Task<void> printCustomerReport(CustomerModel customer);
     QCoro::Task<void> printInstallmentHistory(InstallmentPlanModel plan);
@@ -98,5 +103,6 @@ private:
     WorkshopController& m_workshop;
     PrintOperations& m_printing;
     PrinterSettingsOperations& m_printers;
+    PrintedReportTexts m_texts;
     int m_lastSectionsLeftOut = 0;
 };

@@ -10,6 +10,7 @@
 #include "promotion_figures.h"
 #include "promotions/engine/coupon_usage.h"
 #include "whatsapp/templates/status_notification.h"
+#include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
@@ -412,18 +413,18 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
 
 QCoro::Task<nlohmann::ordered_json> PromotionOperations::postWhatsapp(nlohmann::ordered_json body)
 {
-    auto post = m_workshop.hooks().postWhatsappApi;
+    auto post = m_whatsapp ? m_whatsapp->postWhatsappApi : nullptr;
     if (!post)
         throw std::runtime_error("whatsapp_api_url_missing");
     nlohmann::ordered_json reply = co_await post(body, kQueuedNotificationTimeoutMs);
-    if (auto apply = m_workshop.hooks().applyWhatsappSession)
-        apply(reply);
+    if (m_whatsapp && m_whatsapp->applyWhatsappSession)
+        m_whatsapp->applyWhatsappSession(reply);
     co_return reply;
 }
 
 QCoro::Task<void> PromotionOperations::refreshWhatsappStatus()
 {
-    auto refresh = m_workshop.hooks().refreshWhatsappConnectionStatus;
+    auto refresh = m_whatsapp ? m_whatsapp->refreshWhatsappConnectionStatus : nullptr;
     if (!refresh)
         co_return;
     try {

@@ -18,6 +18,7 @@
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
+struct WhatsappService;
 
 // What a distribution asks for: the coupon every eligible customer gets (title, target, type,
 // value, minimum, uses, validity, note), who is eligible, and whether the coupons go out on
@@ -54,6 +55,9 @@ public:
     static PromotionOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
+    // The WhatsApp service the coupons are sent through (the application's one, which
+    // outlives this); without it nothing is sent.
+    void setWhatsappService(const WhatsappService* service) { m_whatsapp = service; }
 
     // --- one coupon ----------------------------------------------------------------------
     // Inserts (no id) or updates the coupon; refused with its message and nothing written.
@@ -118,11 +122,12 @@ private:
     const EligibilityIndex& eligibilityIndex() const;
     void reloadAndBump(qint64 stampMs);
     void setSendingCoupons(bool sending);
-    // The one place the WhatsApp hooks are called from.
+    // The one place the WhatsApp service is called from.
     QCoro::Task<nlohmann::ordered_json> postWhatsapp(nlohmann::ordered_json body);
     QCoro::Task<void> refreshWhatsappStatus();
 
     WorkshopController& m_workshop;
+    const WhatsappService* m_whatsapp = nullptr;
     mutable std::optional<EligibilityIndex> m_index;
     bool m_isSendingCoupons = false;
 };

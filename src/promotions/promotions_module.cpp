@@ -2,11 +2,13 @@
 
 #include "promotions/promotion_operations.h"
 #include "shell/shell_entries.h"
+#include "whatsapp/templates/whatsapp_service.h"
 
 void PromotionsModule::install(AppContext& context)
 {
     PromotionOperations& promotions = context.make<PromotionOperations>(context.workshop());
     context.publish(promotions);
+    promotions.setWhatsappService(context.find<WhatsappService>());
     promotions.runShellAction = [](const QString& action) { return ShellRegistry::instance().run(action); };
     // The Discounts pane keeps its place, texts and badge; only its page is new.
     context.setShellEntryPage(QStringLiteral("discounts"), QStringLiteral("qrc:/Korvanta/Promotions/DiscountsPage.qml"));

@@ -10,7 +10,9 @@
 #include "platform/clock.h"
 #include "platform/secure_random.h"
 #include "platform/url_opener.h"
+#include "tickets/ticket_events.h"
 #include "tickets/ticket_rules.h"
+#include "whatsapp/templates/whatsapp_service.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QSet>
@@ -232,14 +234,13 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
         }
         // Only the tickets the store removed lose their photos and tracking entries.
         const QSet<qint64> removed(deletion.ticketIds.begin(), deletion.ticketIds.end());
-        WorkshopHooks& hooks = m_workshop.hooks();
         for (const DeviceModel& d : before) {
             if (!removed.contains(*d.id))
                 continue;
             if (deleteManagedImages)
                 runDetached("Deleting ticket photos", [&] { deleteManagedImages(d.imagePaths); });
-            if (hooks.deleteDeviceFromTracking)
-                runDetached("Tracking delete", [&] { hooks.deleteDeviceFromTracking(d); });
+            if (ticketEvents)
+                ticketEvents->removed.notify(d);
         }
         bool reloaded = true;
         try {
@@ -475,11 +476,13 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     CustomerCollectionReceiptModel receipt =
         collectionReceiptAtCreation(receiptNo, customer, createdAt, method, pending, written, remaining, all.roundMoney);
     const bool reloaded = reloadAfterWrite(createdAt);
-    if (WorkshopHooks& hooks = m_workshop.hooks(); hooks.syncDeviceToTracking) {
+    if (ticketEvents && !ticketEvents->saved.isEmpty()) {
         for (const DevicePaymentModel& p : payments) {
             for (const DeviceModel& d : m_workshop.devices()) {
                 if (d.id == p.deviceId) {
-                    runDetached("Tracking push", [&] { hooks.syncDeviceToTracking(d); });
+                    // A copy: a listener may reload the lists it comes from.
+                    const DeviceModel paid = d;
+                    ticketEvents->saved.notify(paid, paid);
                     break;
                 }
             }
@@ -527,13 +530,12 @@ void CustomerOperations::callCustomer(const QString& phone)
 
 void CustomerOperations::greetCustomerOnWhatsApp(const QString& phone, const QString& name)
 {
-    WorkshopHooks& hooks = m_workshop.hooks();
-    if (!hooks.contactCustomerWhatsApp) {
+    if (!whatsapp || !whatsapp->contactCustomerWhatsApp) {
         showNotAvailableNotice();
         return;
     }
     runDetached("WhatsApp greeting", [&] {
-        hooks.contactCustomerWhatsApp(phone, tr(QStringLiteral("مرحباً %1"), QStringLiteral("Hello %1")).arg(name));
+        whatsapp->contactCustomerWhatsApp(phone, tr(QStringLiteral("مرحباً %1"), QStringLiteral("Hello %1")).arg(name));
     });
 }
 
@@ -552,7 +554,7 @@ QCoro::Task<void> CustomerOperations::printCustomerCollectionReceipt(CustomerCol
 
 QCoro::Task<void> CustomerOperations::printCustomerReport(CustomerModel customer)
 {
-    if (!printCustomerReportRoutine || !m_workshop.hooks().buildCustomerReportMessage) {
+    if (!printCustomerReportRoutine || !hasCustomerReport || !hasCustomerReport()) {
         showNotAvailableNotice();
         co_return;
     }

@@ -18,6 +18,8 @@ class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
 class WorkshopController;
+struct TicketEvents;
+struct WhatsappService;
 
 // The customers and their collection receipts. Every write goes the one road (checks, isBusy,
 // one store call, reload, data-version bump, message) and answers at once; a write that has
@@ -40,12 +42,17 @@ public:
     WorkshopController& workshop() const { return m_workshop; }
 
     // What app/ plugs in: the link opener of the call button, the removal of a deleted
-    // ticket's stored photos (tickets), and the two prints (printing). A print left empty
-    // says it is not available in this version.
+    // ticket's stored photos and the tickets' events (tickets: a customer's payment or
+    // deletion writes its tickets), the WhatsApp chat, and the two prints (printing; the
+    // customer report also needs its text, `hasCustomerReport`). A print left empty says it
+    // is not available in this version. The pointed-to objects outlive these operations.
     void setUrlOpener(UrlOpener* opener) { m_opener = opener; }
     std::function<void(const QStringList& imagePaths)> deleteManagedImages;
+    TicketEvents* ticketEvents = nullptr;
+    const WhatsappService* whatsapp = nullptr;
     std::function<QCoro::Task<void>(CustomerCollectionReceiptModel)> printCollectionReceiptRoutine;
     std::function<QCoro::Task<void>(CustomerModel)> printCustomerReportRoutine;
+    std::function<bool()> hasCustomerReport;
 
     // --- writes -----------------------------------------------------------------------------
     // Adds or renames (same phone, after normalising) or moves the customer to a new phone

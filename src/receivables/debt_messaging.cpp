@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "receivables/debts/debt_entries.h"
+#include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/status_notification.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
@@ -54,19 +55,19 @@ nlohmann::ordered_json DebtMessaging::notificationBody(const Notification& n) co
 QCoro::Task<void> DebtMessaging::sendStatusNotification(Notification notification)
 {
     const nlohmann::ordered_json body = notificationBody(notification);
-    auto post = postWhatsappApi ? postWhatsappApi : m_workshop.hooks().postWhatsappApi;
+    auto post = postWhatsappApi || !m_service ? postWhatsappApi : m_service->postWhatsappApi;
     if (!post)
         throw std::runtime_error("whatsapp_api_url_missing");
     const nlohmann::ordered_json reply = co_await post(body, kReminderSendTimeoutMs);
-    auto apply = applyWhatsappSession ? applyWhatsappSession : m_workshop.hooks().applyWhatsappSession;
+    auto apply = applyWhatsappSession || !m_service ? applyWhatsappSession : m_service->applyWhatsappSession;
     if (apply)
         apply(reply);
 }
 
 QCoro::Task<void> DebtMessaging::refreshConnectionStatus()
 {
-    auto refresh = refreshConnectionStatusRoutine ? refreshConnectionStatusRoutine
-                                                  : m_workshop.hooks().refreshWhatsappConnectionStatus;
+    auto refresh = refreshConnectionStatusRoutine || !m_service ? refreshConnectionStatusRoutine
+                                                                : m_service->refreshWhatsappConnectionStatus;
     if (!refresh)
         co_return;
     try {
@@ -129,7 +130,7 @@ QString DebtMessaging::buildInstallmentReminderTargetWhatsAppMessage(const Insta
 
 void DebtMessaging::contactCustomerWhatsApp(const QString& phone, const QString& message) const
 {
-    auto contact = contactRoutine ? contactRoutine : m_workshop.hooks().contactCustomerWhatsApp;
+    auto contact = contactRoutine || !m_service ? contactRoutine : m_service->contactCustomerWhatsApp;
     if (!contact) {
         m_workshop.requestSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
                                 m_workshop.tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),

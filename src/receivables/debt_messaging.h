@@ -11,16 +11,19 @@
 #include <functional>
 
 class WorkshopController;
+struct WhatsappService;
 
 // What the debts and installment reminders need of WhatsApp messaging: the send of one
 // reminder to the vendor's service, the link's state, the reminder texts and the chat link.
 // The WhatsApp feature fills the routines from app/; a routine it leaves empty falls back to
-// the controller's WhatsApp hooks, and without those a send fails with
+// the application's WhatsApp service (setService), and without that a send fails with
 // "whatsapp_api_url_missing" and a chat button says the feature is not available.
 class DebtMessaging
 {
 public:
     explicit DebtMessaging(WorkshopController& workshop) : m_workshop(workshop) {}
+    // The application's WhatsApp service; it outlives the messaging.
+    void setService(const WhatsappService* service) { m_service = service; }
 
     // One request with its ordered body, bounded to `timeoutMs`; the reply, or a throw
     // carrying the reply's error code.
@@ -64,4 +67,5 @@ public:
 
 private:
     WorkshopController& m_workshop;
+    const WhatsappService* m_service = nullptr;
 };

@@ -429,8 +429,8 @@ QCoro::Task<void> DebtOperations::printSaleReceipt(DebtEntry entry)
 
 void installDebtFigures(WorkshopController& workshop, DebtOperations& debts)
 {
-    WorkshopHooks& hooks = workshop.hooks();
-    hooks.debtEntryCount = [&debts] { return qint64(debts.debtsCount()); };
-    hooks.totalDebtAmount = [&debts] { return debts.totalDebtAmount(); };
+    PublishedFigures& figures = workshop.publishedFigures();
+    figures.debtEntryCount = [&debts] { return qint64(debts.debtsCount()); };
+    figures.totalDebtAmount = [&debts] { return debts.totalDebtAmount(); };
     Q_EMIT workshop.receivablesFiguresChanged();
 }

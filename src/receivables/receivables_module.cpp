@@ -10,6 +10,7 @@
 #include "receivables/installments/installment_operations.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/templates/whatsapp_service.h"
 
 namespace {
 
@@ -20,8 +21,15 @@ const QString kInstallmentsPage = QStringLiteral("qrc:/Korvanta/Receivables/Inst
 void installCustomers(AppContext& context, CustomerOperations& customers)
 {
     customers.setUrlOpener(context.platform().urlOpener);
-    if (TicketOperations* tickets = context.find<TicketOperations>())
+    customers.whatsapp = context.find<WhatsappService>();
+    TicketOperations* tickets = context.find<TicketOperations>();
+    if (tickets) {
         customers.deleteManagedImages = [tickets](const QStringList& paths) { tickets->deleteManagedImages(paths); };
+        customers.ticketEvents = &tickets->events();
+        // The ticket pages call the customer through the same road.
+        if (!tickets->actions().callCustomer)
+            tickets->actions().callCustomer = [&customers](const QString& phone) { customers.callCustomer(phone); };
+    }
     if (ReportPrinting* reports = context.find<ReportPrinting>()) {
         customers.printCollectionReceiptRoutine = [reports](CustomerCollectionReceiptModel receipt) {
             return reports->printCustomerCollectionReceipt(std::move(receipt));
@@ -29,11 +37,8 @@ void installCustomers(AppContext& context, CustomerOperations& customers)
         customers.printCustomerReportRoutine = [reports](CustomerModel customer) {
             return reports->printCustomerReport(std::move(customer));
         };
+        customers.hasCustomerReport = [reports] { return bool(reports->texts().buildCustomerReportMessage); };
     }
-    // The ticket pages call the customer through the same road.
-    WorkshopHooks& hooks = customers.workshop().hooks();
-    if (!hooks.callCustomer)
-        hooks.callCustomer = [&customers](const QString& phone) { customers.callCustomer(phone); };
     context.addShellSection(QStringLiteral("customersSection"), QStringLiteral("qrc:/Korvanta/Receivables/CustomersPage.qml"));
     context.addShellPage(ShellActions::kAddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
 }
@@ -58,6 +63,7 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
             return prints->printRetailSaleReceipt(std::move(sale));
         };
     }
+    debts.messaging().setService(context.find<WhatsappService>());
     installDebtFigures(context.workshop(), debts);
     reminders.installMonthlyChecks();
 }
@@ -72,8 +78,8 @@ void installInstallments(AppContext& context, InstallmentOperations& installment
         installments.printInstallmentHistoryRoutine = [reports](InstallmentPlanModel plan) {
             return reports->printInstallmentHistory(std::move(plan));
         };
+        installments.installReportHook(reports->texts());
     }
-    installments.installReportHook();
 }
 
 ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const char* accent, const QString& action,

@@ -58,8 +58,8 @@ void installFigures(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     ReportsFigures& figures = ReportsFigures::of(workshop);
-    workshop.hooks().todayProfit = [&figures] { return figures.profits().todayProfit; };
-    workshop.hooks().monthProfit = [&figures] { return figures.profits().monthProfit; };
+    workshop.publishedFigures().todayProfit = [&figures] { return figures.profits().todayProfit; };
+    workshop.publishedFigures().monthProfit = [&figures] { return figures.profits().monthProfit; };
     context.addShellSection(QStringLiteral("reportsSection"), QStringLiteral("qrc:/Korvanta/Reports/ReportsPage.qml"));
     DebtOperations* debts = context.find<DebtOperations>();
     if (!debts)
@@ -77,9 +77,11 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
     WorkshopController& workshop = context.workshop();
     if (CustomerOperations* customers = context.find<CustomerOperations>())
         reports.customerFigures = [customers] { return &customers->cardFigures(); };
-    workshop.hooks().buildCustomerReportMessage = [&workshop](const CustomerModel& customer) {
-        return buildCustomerReportMessage(workshop, customer);
-    };
+    if (ReportPrinting* printing = context.find<ReportPrinting>()) {
+        printing->texts().buildCustomerReportMessage = [&workshop](const CustomerModel& customer) {
+            return buildCustomerReportMessage(workshop, customer);
+        };
+    }
     if (StockPrinting* stock = context.find<StockPrinting>())
         stock->buildCashierStockShortageReportMessage = [&workshop] { return buildCashierStockShortageReportMessage(workshop); };
     if (InventoryOperations* inventory = context.find<InventoryOperations>())

@@ -29,7 +29,9 @@ void RetailModule::install(AppContext& context)
 void RetailModule::connect(AppContext& context, RetailOperations& operations, ScanFeedback& feedback)
 {
     operations.setScanFeedback(&feedback);
-    operations.workshop().hooks().disposeScanFeedbackPlayer = [&feedback] { feedback.dispose(); };
+    WorkshopController& workshop = operations.workshop();
+    workshop.hooks().closing.join(QStringLiteral("disposeScanFeedbackPlayer"), [&feedback] { feedback.dispose(); });
+    context.atEnd([&workshop] { workshop.hooks().closing.leave(QStringLiteral("disposeScanFeedbackPlayer")); });
     // The page the Cashier section shows embedded.
     context.addShellSection(QStringLiteral("cashierSection"), QStringLiteral("qrc:/Korvanta/Retail/RetailCashierQuickPage.qml"));
     // The products-and-sales page: the shell's Storehouse action asks retail for it, and the

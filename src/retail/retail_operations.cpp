@@ -354,8 +354,8 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         m_workshop.noteLocalDataVersion(saleTime);
     }
     try {
-        if (m_workshop.hooks().syncWorkshopStoreProfile)
-            m_workshop.hooks().syncWorkshopStoreProfile(false);
+        if (m_hooks.syncWorkshopStoreProfile)
+            m_hooks.syncWorkshopStoreProfile(false);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Store profile sync after a retail sale failed:" << e.what();
     }
@@ -716,8 +716,8 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
         return true;
     }
     try {
-        if (m_workshop.hooks().syncWorkshopStoreProfile)
-            m_workshop.hooks().syncWorkshopStoreProfile(false);
+        if (m_hooks.syncWorkshopStoreProfile)
+            m_hooks.syncWorkshopStoreProfile(false);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Store profile sync after a product save failed:" << e.what();
     }
@@ -858,8 +858,8 @@ bool RetailOperations::deleteRetailProduct(const RetailProductModel& product)
     // Deleted: a later step that fails is its own notice.
     const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a product deletion");
     try {
-        if (m_workshop.hooks().syncWorkshopStoreProfile)
-            m_workshop.hooks().syncWorkshopStoreProfile(false);
+        if (m_hooks.syncWorkshopStoreProfile)
+            m_hooks.syncWorkshopStoreProfile(false);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Store profile sync after a product deletion failed:" << e.what();
     }

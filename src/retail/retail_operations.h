@@ -44,8 +44,10 @@ struct RetailCouponHooks
 
 // The work retail hands to features above it, installed from app/: the sale receipt on the
 // "receipts" printer, the cashier's stock shortage report and the barcode-label sheet of a
-// product (printing), and the retail categories page (settings). Each starts and returns at
-// once and reports its own outcome; left empty, the button says the feature is not there yet.
+// product (printing), the retail categories page (settings), and the online store's profile
+// push after a sale or a return changed the stock it shows (the store). Each starts and
+// returns at once and reports its own outcome; left empty, the button says the feature is not
+// there yet (the push does nothing).
 struct RetailHooks
 {
     std::function<void(const RetailSaleModel&)> printRetailSaleReceipt;
@@ -55,6 +57,7 @@ struct RetailHooks
     std::function<void(const RetailProductModel&)> openStockBarcodePrintSheet;
     // The URL of the retail categories management page; empty until that page exists.
     QString retailCategoriesManagementPage;
+    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
 };
 
 // One cart line as the sale takes it: product id and units, in cart order.

@@ -471,8 +471,8 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
             m_workshop.noteLocalDataVersion(now);
         }
         try {
-            if (m_workshop.hooks().syncWorkshopStoreProfile)
-                m_workshop.hooks().syncWorkshopStoreProfile(false);
+            if (m_hooks.syncWorkshopStoreProfile)
+                m_hooks.syncWorkshopStoreProfile(false);
         } catch (const std::exception& e) {
             qWarning().noquote() << "Store profile sync after a retail return failed:" << e.what();
         }

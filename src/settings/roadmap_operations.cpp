@@ -28,6 +28,7 @@ RoadmapOperations::RoadmapOperations(WorkshopController& workshop, QObject* pare
 RoadmapOperations::~RoadmapOperations()
 {
     *m_alive = false;
+    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadRoadmapContent"));
 }
 
 void RoadmapOperations::setQmlInstance(RoadmapOperations* operations)
@@ -47,9 +48,10 @@ RoadmapOperations* RoadmapOperations::create(QQmlEngine*, QJSEngine*)
 
 void RoadmapOperations::install()
 {
-    m_workshop.hooks().loadRoadmapContent = [this] {
+    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadRoadmapContent"));
+    m_workshop.hooks().settingsLoaded.join(QStringLiteral("loadRoadmapContent"), [this] {
         [](RoadmapOperations* self) -> QCoro::Task<void> { co_await self->loadRoadmapContent(); }(this);
-    };
+    });
 }
 
 void RoadmapOperations::refreshRoadmap()

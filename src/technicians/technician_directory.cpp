@@ -1,6 +1,6 @@
 #include "technicians/technician_directory.h"
 
-#include "core/workshop_hooks.h"
+#include "core/feature_setting_codecs.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -214,12 +214,12 @@ bool removeTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, c
     return true;
 }
 
-void installTechnicianDirectoryCodec(WorkshopHooks& hooks, PhoneNormalizer normalize)
+void installTechnicianDirectoryCodec(FeatureSettingCodecs& codecs, PhoneNormalizer normalize)
 {
-    hooks.decodeTechnicianDirectory = [normalize](const QString& text) {
+    codecs.decodeTechnicianDirectory = [normalize](const QString& text) {
         return technicianProfilesToVariant(decodeTechnicianDirectory(text, normalize));
     };
-    hooks.encodeTechnicianDirectory = [normalize](const QVariantList& list) {
+    codecs.encodeTechnicianDirectory = [normalize](const QVariantList& list) {
         return encodeTechnicianDirectory(technicianProfilesFromVariant(list), normalize);
     };
 }

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-struct WorkshopHooks;
+struct FeatureSettingCodecs;
 
 // One technician as the workshop knows it. There is no technician table: a technician is
 // the trimmed name compared without regard to letter case, in the directory and on tickets.
@@ -61,4 +61,4 @@ bool upsertTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, c
 bool removeTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, const QString& name);
 
 // Installs the directory codec into the settings load and save.
-void installTechnicianDirectoryCodec(WorkshopHooks& hooks, PhoneNormalizer normalize);
+void installTechnicianDirectoryCodec(FeatureSettingCodecs& codecs, PhoneNormalizer normalize);

@@ -6,7 +6,7 @@
 void TechniciansModule::prepare(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
-    installTechnicianDirectoryCodec(workshop.hooks(), [&workshop](const QString& phone) {
+    installTechnicianDirectoryCodec(workshop.settingCodecs(), [&workshop](const QString& phone) {
         return workshop.normalizePhoneNumber(phone);
     });
 }

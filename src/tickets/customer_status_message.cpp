@@ -2,6 +2,8 @@
 
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "tickets/ticket_events.h"
+#include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/status_notification.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
@@ -72,15 +74,15 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& w, const
     return renderWhatsappMessageTemplate(w, customerWhatsappTemplateId(device.status, isNewDevice), values);
 }
 
-QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, DeviceModel stored,
-                                                         std::optional<DeviceModel> previous)
+QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, const WhatsappService& service,
+                                                         DeviceModel stored, std::optional<DeviceModel> previous)
 {
     try {
         if (!w.whatsappNotificationsEnabled())
             co_return;
         if (!w.isWhatsappConnected()) {
-            if (w.hooks().refreshWhatsappConnectionStatus)
-                co_await w.hooks().refreshWhatsappConnectionStatus();
+            if (service.refreshWhatsappConnectionStatus)
+                co_await service.refreshWhatsappConnectionStatus();
             if (!w.isWhatsappConnected())
                 co_return;
         }
@@ -94,7 +96,7 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         const QString digits = customerWhatsappNumber(w, phone);
         if (digits.isEmpty())
             co_return;
-        if (!w.hooks().postWhatsappApi)
+        if (!service.postWhatsappApi)
             co_return;
         const TextPair label = deviceStatusLabel(stored.status);
         StatusNotification notification;
@@ -108,13 +110,21 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         notification.updateTimestampMs = Clock::instance().nowMs();
         notification.message = buildCustomerWhatsAppMessageForDevice(w, stored, isNew);
         const nlohmann::ordered_json body = statusNotificationBody(w, notification);
-        const nlohmann::ordered_json reply = co_await w.hooks().postWhatsappApi(body, kStatusNotificationTimeoutMs);
-        if (w.hooks().applyWhatsappSession)
-            w.hooks().applyWhatsappSession(reply);
+        const nlohmann::ordered_json reply = co_await service.postWhatsappApi(body, kStatusNotificationTimeoutMs);
+        if (service.applyWhatsappSession)
+            service.applyWhatsappSession(reply);
     } catch (const std::exception& e) {
         // The WhatsApp client has kept the error as the service's last one.
         qDebug().noquote() << "WhatsApp status notification error: " + QString::fromUtf8(e.what());
     } catch (...) {
         qDebug().noquote() << "WhatsApp status notification error: unknown";
     }
+}
+
+void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service)
+{
+    events.saved.join(QStringLiteral("sendWhatsAppStatusNotificationIfNeeded"),
+                      [&workshop, &service](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
+                          sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous);
+                      });
 }

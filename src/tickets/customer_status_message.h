@@ -8,6 +8,8 @@
 #include <optional>
 
 class WorkshopController;
+struct TicketEvents;
+struct WhatsappService;
 
 // The title and the body of the customer message for a status (the new-ticket copy when
 // `isNewDevice`), each an Arabic/English pair.
@@ -28,6 +30,10 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& workshop
 
 // Sends the customer the ticket's new status (or its intake) through the WhatsApp service when
 // notifications are on, the link is open and the status changed. Never throws and shows
-// nothing: the WhatsApp client keeps a failure as its last error. Without the service's hooks nothing is sent.
-QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& workshop, DeviceModel stored,
-                                                         std::optional<DeviceModel> previous);
+// nothing: the WhatsApp client keeps a failure as its last error. Without the service's routines
+// nothing is sent. The service outlives the task (the application's own).
+QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& workshop, const WhatsappService& service,
+                                                         DeviceModel stored, std::optional<DeviceModel> previous);
+// Joins the notice to the tickets' saved event: started, never awaited, so it neither holds up
+// nor undoes the save.
+void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service);

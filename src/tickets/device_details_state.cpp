@@ -9,6 +9,7 @@
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
+#include "whatsapp/templates/whatsapp_service.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
@@ -27,7 +28,7 @@ QVariantMap row(const QString& icon, const QString& label, const QString& value,
             {QStringLiteral("tone"), tone}};
 }
 
-// A hook's coroutine started from a button: its outcome is its own to report, so a failure
+// A seam's coroutine started from a button: its outcome is its own to report, so a failure
 // only reaches the log. The arguments are copied into the frame, which outlives the page.
 QCoro::Task<void> guardedTicketTask(QString what, std::function<QCoro::Task<void>(const DeviceModel&)> hook,
                                     DeviceModel device)
@@ -728,33 +729,33 @@ void DeviceDetailsState::runWithTicket(bool available, const std::function<void(
 
 void DeviceDetailsState::printReceipt()
 {
-    const WorkshopHooks* hooks = workshop() ? &workshop()->hooks() : nullptr;
-    runWithTicket(hooks && hooks->printReceipt, [hooks](const DeviceModel& d) {
-        guardedTicketTask(QStringLiteral("Printing the receipt"), hooks->printReceipt, d);
+    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
+    runWithTicket(prints && prints->printReceipt, [prints](const DeviceModel& d) {
+        guardedTicketTask(QStringLiteral("Printing the receipt"), prints->printReceipt, d);
     });
 }
 
 void DeviceDetailsState::printLabel()
 {
-    const WorkshopHooks* hooks = workshop() ? &workshop()->hooks() : nullptr;
-    runWithTicket(hooks && hooks->printDeviceLabel, [hooks](const DeviceModel& d) {
-        guardedTicketTask(QStringLiteral("Printing the label"), hooks->printDeviceLabel, d);
+    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
+    runWithTicket(prints && prints->printDeviceLabel, [prints](const DeviceModel& d) {
+        guardedTicketTask(QStringLiteral("Printing the label"), prints->printDeviceLabel, d);
     });
 }
 
 void DeviceDetailsState::shareReceiptPdf()
 {
-    const WorkshopHooks* hooks = workshop() ? &workshop()->hooks() : nullptr;
-    runWithTicket(hooks && hooks->shareReceiptPdf, [hooks](const DeviceModel& d) {
-        guardedTicketTask(QStringLiteral("Sharing the receipt"), hooks->shareReceiptPdf, d);
+    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
+    runWithTicket(prints && prints->shareReceiptPdf, [prints](const DeviceModel& d) {
+        guardedTicketTask(QStringLiteral("Sharing the receipt"), prints->shareReceiptPdf, d);
     });
 }
 
 void DeviceDetailsState::recordDamagedPart()
 {
-    const WorkshopHooks* hooks = workshop() ? &workshop()->hooks() : nullptr;
-    runWithTicket(hooks && hooks->openDeviceDamageForm, [hooks](const DeviceModel& d) {
-        guardedTicketTask(QStringLiteral("The damaged-part form"), hooks->openDeviceDamageForm, d);
+    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
+    runWithTicket(actions && actions->openDeviceDamageForm, [actions](const DeviceModel& d) {
+        guardedTicketTask(QStringLiteral("The damaged-part form"), actions->openDeviceDamageForm, d);
     });
 }
 
@@ -766,11 +767,11 @@ void DeviceDetailsState::copyTrackingLink()
 
 void DeviceDetailsState::contactWhatsApp()
 {
-    const WorkshopHooks* hooks = workshop() ? &workshop()->hooks() : nullptr;
-    runWithTicket(hooks && hooks->contactCustomerWhatsApp, [this, hooks](const DeviceModel& d) {
+    const WhatsappService* whatsapp = m_operations ? m_operations->whatsappService() : nullptr;
+    runWithTicket(whatsapp && whatsapp->contactCustomerWhatsApp, [this, whatsapp](const DeviceModel& d) {
         const QString message = buildCustomerWhatsAppMessageForDevice(m_operations->workshop(), d, false);
         try {
-            hooks->contactCustomerWhatsApp(d.customerPhone, message);
+            whatsapp->contactCustomerWhatsApp(d.customerPhone, message);
         } catch (const std::exception& e) {
             qWarning().noquote() << "Opening WhatsApp failed:" << e.what();
         }
@@ -779,10 +780,10 @@ void DeviceDetailsState::contactWhatsApp()
 
 void DeviceDetailsState::callCustomer()
 {
-    const WorkshopHooks* hooks = workshop() ? &workshop()->hooks() : nullptr;
-    runWithTicket(hooks && hooks->callCustomer, [hooks](const DeviceModel& d) {
+    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
+    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
         try {
-            hooks->callCustomer(d.customerPhone);
+            actions->callCustomer(d.customerPhone);
         } catch (const std::exception& e) {
             qWarning().noquote() << "Calling failed:" << e.what();
         }
@@ -791,12 +792,12 @@ void DeviceDetailsState::callCustomer()
 
 void DeviceDetailsState::callTechnician()
 {
-    const WorkshopHooks* hooks = workshop() ? &workshop()->hooks() : nullptr;
-    runWithTicket(hooks && hooks->callCustomer, [hooks](const DeviceModel& d) {
+    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
+    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
         if (d.technicianPhone.trimmed().isEmpty())
             return;
         try {
-            hooks->callCustomer(d.technicianPhone.trimmed());
+            actions->callCustomer(d.technicianPhone.trimmed());
         } catch (const std::exception& e) {
             qWarning().noquote() << "Calling failed:" << e.what();
         }

@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "promotions/engine/coupon_usage.h"
-#include "tickets/customer_status_message.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtCore/QDebug>
@@ -53,10 +52,6 @@ TicketOperations::TicketOperations(WorkshopController& workshop, QObject* parent
     : QObject(parent), m_workshop(workshop), m_filteredDevices(new DevicesListModel(workshop, this))
 {
     setRandomSource({});
-    // Started, never awaited: the message must not hold up or undo the save.
-    m_statusNotifier = [this](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
-        sendWhatsAppStatusNotificationIfNeeded(m_workshop, stored, previous);
-    };
 }
 
 void TicketOperations::setQmlInstance(TicketOperations* operations)
@@ -293,15 +288,10 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     DeviceModel stored = getDeviceByTicketId(device.ticketId).value_or(device);
     if (!stored.id)
         stored.id = rowId;
-    const WorkshopHooks& hooks = w.hooks();
-    if (previous && !previous->ticketId.trimmed().isEmpty()
-        && previous->ticketId.trimmed() != stored.ticketId.trimmed() && hooks.deleteDeviceFromTracking) {
-        runDetached("Tracking delete", [&] { hooks.deleteDeviceFromTracking(*previous); });
-    }
-    if (hooks.syncDeviceToTracking)
-        runDetached("Tracking push", [&] { hooks.syncDeviceToTracking(stored); });
-    if (m_statusNotifier)
-        runDetached("Status notification", [&] { m_statusNotifier(stored, previous); });
+    // The old id's entries go before the new ones are made (the public tracking page).
+    if (previous && !previous->ticketId.trimmed().isEmpty() && previous->ticketId.trimmed() != stored.ticketId.trimmed())
+        m_events.removed.notify(*previous);
+    m_events.saved.notify(stored, previous);
 
     if (refreshed)
         w.showSnack(QStringLiteral("تم"), QStringLiteral("تم حفظ الجهاز بنجاح"), false);
@@ -419,8 +409,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     DeviceModel updated = device;
     updated.updatedAt = now;
     const DeviceModel pushed = getDeviceById(device.id).value_or(updated);
-    if (w.hooks().syncDeviceToTracking)
-        runDetached("Tracking push", [&] { w.hooks().syncDeviceToTracking(pushed); });
+    m_events.saved.notify(pushed, std::optional<DeviceModel>(device));
     if (refreshed)
         w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                     w.tr(QStringLiteral("تم تسجيل الدفعة بنجاح"), QStringLiteral("Payment recorded successfully")), false);
@@ -467,8 +456,7 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
         qWarning().noquote() << "Data version after a ticket delete failed:" << *version.failure;
     else
         w.noteLocalDataVersion(now);
-    if (w.hooks().deleteDeviceFromTracking)
-        runDetached("Tracking delete", [&] { w.hooks().deleteDeviceFromTracking(device); });
+    m_events.removed.notify(device);
     if (refreshed)
         w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                     w.tr(QStringLiteral("تم حذف الجهاز بنجاح"), QStringLiteral("Device deleted successfully")), false);
@@ -509,10 +497,10 @@ void TicketOperations::deleteManagedImages(const QStringList& paths) const
 
 QString TicketOperations::buildTrackingPublicUrl(const QString& ticketId) const
 {
-    if (ticketId.trimmed().isEmpty() || !m_workshop.hooks().buildTrackingPublicUrl)
+    if (ticketId.trimmed().isEmpty() || !m_actions.buildTrackingPublicUrl)
         return {};
     try {
-        return m_workshop.hooks().buildTrackingPublicUrl(ticketId.trimmed());
+        return m_actions.buildTrackingPublicUrl(ticketId.trimmed());
     } catch (const std::exception& e) {
         qWarning().noquote() << "Building the tracking link failed:" << e.what();
         return {};
@@ -557,30 +545,32 @@ void TicketOperations::showNotAvailableNotice() const
 
 QCoro::Task<bool> TicketOperations::printReceiptAndConfiguredLabel(DeviceModel device)
 {
-    if (!m_workshop.hooks().printReceiptAndConfiguredLabel) {
+    if (!m_prints.printReceiptAndConfiguredLabel) {
         showNotAvailableNotice();
         co_return false;
     }
-    co_await m_workshop.hooks().printReceiptAndConfiguredLabel(device);
+    // A copy: the seam may be filled again while the print is awaited.
+    const auto print = m_prints.printReceiptAndConfiguredLabel;
+    co_await print(device);
     co_return true;
 }
 
 bool TicketOperations::openInventoryPage()
 {
-    if (!m_workshop.hooks().openInventoryPage) {
+    if (!m_actions.openInventoryPage) {
         showNotAvailableNotice();
         return false;
     }
-    runDetached("Opening the spare-parts page", [this] { m_workshop.hooks().openInventoryPage(); });
+    runDetached("Opening the spare-parts page", [this] { m_actions.openInventoryPage(); });
     return true;
 }
 
 bool TicketOperations::openTechniciansManagementPage()
 {
-    if (!m_workshop.hooks().openTechniciansManagementPage) {
+    if (!m_actions.openTechniciansManagementPage) {
         showNotAvailableNotice();
         return false;
     }
-    runDetached("Opening the technicians page", [this] { m_workshop.hooks().openTechniciansManagementPage(); });
+    runDetached("Opening the technicians page", [this] { m_actions.openTechniciansManagementPage(); });
     return true;
 }

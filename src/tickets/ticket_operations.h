@@ -2,6 +2,9 @@
 
 #include "data/records.h"
 #include "tickets/devices_list_model.h"
+#include "tickets/ticket_actions.h"
+#include "tickets/ticket_events.h"
+#include "tickets/ticket_prints.h"
 
 #include <QCoro/QCoroTask>
 
@@ -16,6 +19,7 @@
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
+struct WhatsappService;
 
 // The ticket operations every page calls (QML singleton `TicketOps`): the ticket id draw, the
 // look-ups, saveDevice (the one writer of a ticket row), the status change and the managed
@@ -34,9 +38,6 @@ public:
 
     // A whole number drawn uniformly from 0 to bound - 1.
     using RandomSource = std::function<qint64(qint64 bound)>;
-    // Told of every saved ticket with the version before the save (none for a new ticket);
-    // the customer status message hangs here.
-    using StatusNotifier = std::function<void(const DeviceModel& stored, const std::optional<DeviceModel>& previous)>;
 
     explicit TicketOperations(WorkshopController& workshop, QObject* parent = nullptr);
 
@@ -49,7 +50,14 @@ public:
     DevicesListModel* filteredDevices() const { return m_filteredDevices; }
     // The secure generator unless a test gives its own.
     void setRandomSource(RandomSource source);
-    void setStatusNotifier(StatusNotifier notifier) { m_statusNotifier = std::move(notifier); }
+    // The seams the tickets call, which later features fill from their modules.
+    TicketEvents& events() { return m_events; }
+    TicketPrints& prints() { return m_prints; }
+    TicketActions& actions() { return m_actions; }
+    const TicketActions& actions() const { return m_actions; }
+    // The WhatsApp service of the application (none: no chat, no notice).
+    void setWhatsappService(const WhatsappService* service) { m_whatsapp = service; }
+    const WhatsappService* whatsappService() const { return m_whatsapp; }
     // Documents folder of this installation (the standard one unless a test gives its own).
     void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
     QString managedImageFolder() const;
@@ -115,6 +123,9 @@ private:
     WorkshopController& m_workshop;
     DevicesListModel* m_filteredDevices = nullptr;
     RandomSource m_random;
-    StatusNotifier m_statusNotifier;
+    TicketEvents m_events;
+    TicketPrints m_prints;
+    TicketActions m_actions;
+    const WhatsappService* m_whatsapp = nullptr;
     QString m_documentsDirectory;
 };

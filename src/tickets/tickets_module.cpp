@@ -1,8 +1,10 @@
 #include "tickets/tickets_module.h"
 
 #include "core/workshop_controller.h"
+#include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/templates/whatsapp_service.h"
 
 void TicketsModule::install(AppContext& context)
 {
@@ -11,10 +13,17 @@ void TicketsModule::install(AppContext& context)
     context.publish(operations);
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
         operations.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
-    if (context.platform().bringsInOlderData)
-        workshop.hooks().migrateExistingDataIfNeeded = [&workshop] { TicketMigration::migrateExistingDataIfNeeded(workshop); };
-    else
-        workshop.hooks().migrateExistingDataIfNeeded = nullptr;
+    if (context.platform().bringsInOlderData) {
+        workshop.hooks().beforeFirstLoad.join(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
+            TicketMigration::migrateExistingDataIfNeeded(workshop);
+        });
+        context.atEnd([&workshop] { workshop.hooks().beforeFirstLoad.leave(QStringLiteral("migrateExistingDataIfNeeded")); });
+    }
+    // The customer's notice of a new ticket or a new status.
+    if (const WhatsappService* whatsapp = context.find<WhatsappService>()) {
+        operations.setWhatsappService(whatsapp);
+        joinWhatsAppStatusNotification(operations.events(), workshop, *whatsapp);
+    }
     // The canvas the devices section shows in place of its empty state.
     context.addShellSection(QStringLiteral("devicesSection"), QStringLiteral("qrc:/Korvanta/Tickets/DesktopDevicesCanvas.qml"));
     context.addShellPage(ShellActions::kAddDevice, QStringLiteral("qrc:/Korvanta/Tickets/DeviceFormPage.qml"));

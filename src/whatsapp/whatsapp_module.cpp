@@ -4,6 +4,7 @@
 #include "receivables/debt_operations.h"
 #include "receivables/installments/installment_operations.h"
 #include "whatsapp/reminder_messages.h"
+#include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
 
@@ -11,9 +12,13 @@
 
 void WhatsappModule::prepare(AppContext& context)
 {
-    WorkshopHooks& hooks = context.workshop().hooks();
-    hooks.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-    hooks.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+    FeatureSettingCodecs& codecs = context.workshop().settingCodecs();
+    codecs.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+    codecs.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+    // The one sending service the ticket notices, the reminders and the coupons reach. It is
+    // made before any module installs, so the features installed ahead of this one (tickets,
+    // receivables) find it; install() fills it.
+    context.make<WhatsappService>();
 }
 
 void WhatsappModule::install(AppContext& context)
@@ -23,24 +28,23 @@ void WhatsappModule::install(AppContext& context)
     context.publish(whatsapp);
     whatsapp.setUrlOpener(context.platform().urlOpener);
 
-    // Every sender of the lower features (ticket status, reminders, coupons) reaches the
+    // Every sender of the other features (ticket status, reminders, coupons) reaches the
     // service through these.
-    WorkshopHooks& hooks = workshop.hooks();
-    hooks.postWhatsappApi = [&whatsapp](const nlohmann::ordered_json& body, int timeoutMs) {
+    WhatsappService& service = *context.find<WhatsappService>();
+    service.postWhatsappApi = [&whatsapp](const nlohmann::ordered_json& body, int timeoutMs) {
         return whatsapp.postWhatsappApi(body, timeoutMs);
     };
-    hooks.refreshWhatsappConnectionStatus = [&whatsapp]() { return whatsapp.refreshWhatsappConnectionStatus(false); };
-    hooks.applyWhatsappSession = [&whatsapp](const nlohmann::ordered_json& reply) { whatsapp.applyWhatsappSession(reply); };
-    hooks.runWhatsappDeviceFollowUps = [&whatsapp]() { whatsapp.maybeRunWhatsappDeviceFollowUps(); };
-    hooks.contactCustomerWhatsApp = [&whatsapp](const QString& phone, const QString& message) {
+    service.refreshWhatsappConnectionStatus = [&whatsapp]() { return whatsapp.refreshWhatsappConnectionStatus(false); };
+    service.applyWhatsappSession = [&whatsapp](const nlohmann::ordered_json& reply) { whatsapp.applyWhatsappSession(reply); };
+    service.contactCustomerWhatsApp = [&whatsapp](const QString& phone, const QString& message) {
         whatsapp.contactCustomerWhatsApp(phone, message);
     };
-    context.atEnd([&hooks] {
-        hooks.postWhatsappApi = nullptr;
-        hooks.refreshWhatsappConnectionStatus = nullptr;
-        hooks.applyWhatsappSession = nullptr;
+    // The controller's hourly timer runs the follow-ups after delivery.
+    WorkshopHooks& hooks = workshop.hooks();
+    hooks.runWhatsappDeviceFollowUps = [&whatsapp]() { whatsapp.maybeRunWhatsappDeviceFollowUps(); };
+    context.atEnd([&hooks, &service] {
         hooks.runWhatsappDeviceFollowUps = nullptr;
-        hooks.contactCustomerWhatsApp = nullptr;
+        service = WhatsappService{};
     });
 
     if (DebtOperations* debts = context.find<DebtOperations>()) {

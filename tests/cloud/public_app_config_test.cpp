@@ -68,6 +68,12 @@ protected:
         ASSERT_TRUE(standin->reset());
         settings.trackingApiUrl = standin->baseAddress();
     }
+    // The operations leave the controller's settings load when they go: before the controller.
+    void TearDown() override
+    {
+        ops.reset();
+        WorkshopFixture::TearDown();
+    }
     PublicAppConfigOperations& operations()
     {
         if (!ops) {

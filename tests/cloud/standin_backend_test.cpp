@@ -97,7 +97,7 @@ TEST_F(Standin, TakesAWellFormedRequestUpToTheDepthLimit)
 TEST_F(Standin, KnownActionWithoutHandlerSaysNotImplemented)
 {
     const StandinBackend::RawReply reply = backend().send(
-        QStringLiteral("service=tracking"), kJson, QByteArray(R"({"service":"tracking","action":"upsert","installId":"KV1"})"));
+        QStringLiteral("service=tracking"), kJson, QByteArray(R"({"service":"tracking","action":"delete","installId":"KV1"})"));
     EXPECT_EQ(reply.status, 501);
     EXPECT_EQ(reply.json().value("error", ""), "not_implemented");
 }

@@ -129,7 +129,7 @@ TEST_F(LocationOperations, LabelPrintSaysNotAvailableUntilAPrintPathIsInstalled)
     EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
 
     std::optional<qint64> printed;
-    workshop().hooks().printProductLocationLabel = [&printed](const ProductLocationModel& l) { printed = l.id; };
+    ops().hooks().printProductLocationLabel = [&printed](const ProductLocationModel& l) { printed = l.id; };
     snacks->clear();
     ops().printProductLocationLabel(stored(id));
     EXPECT_EQ(printed, id);

@@ -47,7 +47,7 @@ protected:
     QString setting(const QString& key) { return store().getSettings().value(key); }
     void installCompletion()
     {
-        workshop().hooks().ensureStockCodesForExistingItems = [this] { ops().ensureStockCodesForExistingItems(); };
+        ops().joinStockCodeCompletion();
     }
 };
 
@@ -225,7 +225,7 @@ TEST_F(SpareParts, CompletionGivesConsecutiveCodesAndWritesOnlyTheCode)
     const qint64 b = addStockedPart(QStringLiteral("B"), 5, QStringLiteral("  "));
     const qint64 product = addProduct(QStringLiteral("Case"));
     // The lists are read; then the cashier sells two of B through the other connection.
-    workshop().hooks().ensureStockCodesForExistingItems = nullptr;
+    workshop().hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems"));
     workshop().loadData();
     installCompletion();
     other()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 3 WHERE id = ?"), {b});

@@ -58,7 +58,7 @@ public:
     }
 };
 
-// The workshop fixture with the label size hook installed as the application installs it, the
+// The workshop fixture with the label size codec installed as the application installs it, the
 // snacks it shows recorded, and the print operations over the given service.
 class PrintingFixture : public WorkshopFixture
 {
@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         WorkshopFixture::SetUp();
-        workshop().hooks().normalizePrinterLabelSize = [](const QString& text) {
+        workshop().settingCodecs().normalizePrinterLabelSize = [](const QString& text) {
             return normalizePrinterLabelSize(text).id;
         };
         QObject::connect(controller.get(), &WorkshopController::snackRequested,

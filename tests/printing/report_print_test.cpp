@@ -718,7 +718,7 @@ TEST_F(ReportPrints, OnA4TheReportIsADocumentAndOn58mmAnImage)
     workshop().saveSetting(Setting::printerPaperWidthMm, 210);
     CustomerModel customer;
     customer.name = QStringLiteral("Sara Ali");
-    workshop().hooks().buildCustomerReportMessage = [](const CustomerModel& c) {
+    reports->texts().buildCustomerReportMessage = [](const CustomerModel& c) {
         return QStringLiteral("Customer Report %1\n----------------\nDevices: 2\nPaid: 5,000").arg(c.name);
     };
     bool printingAtStart = false;
@@ -801,7 +801,7 @@ TEST_F(ReportPrints, TheCollectionReceiptTakesTheReceiptsPrinterWhileTheReportKe
     EXPECT_EQ(job->queue, QStringLiteral("reports_second"));
     EXPECT_NEAR(pageSizePt(writePdf(job->bytes, QStringLiteral("c80"))).width(), 80 * 72 / 25.4, 0.6);
 
-    workshop().hooks().buildCustomerReportMessage = [](const CustomerModel&) { return QStringLiteral("Customer Report"); };
+    reports->texts().buildCustomerReportMessage = [](const CustomerModel&) { return QStringLiteral("Customer Report"); };
     CustomerModel customer;
     customer.name = QStringLiteral("Lana");
     QCoro::waitFor(reports->printCustomerReport(customer));

@@ -76,7 +76,7 @@ protected:
         reports = std::make_unique<ReportPrinting>(workshop(), *operations, *printers);
         prints = std::make_unique<StockPrinting>(workshop(), *operations, *printers, *reports);
         tickets = std::make_unique<TicketOperations>(workshop());
-        workshop().hooks().printReceiptAndConfiguredLabel = [this](const DeviceModel& ticket) {
+        tickets->prints().printReceiptAndConfiguredLabel = [this](const DeviceModel& ticket) {
             return receipts->printReceiptAndConfiguredLabel(ticket);
         };
         workshop().loadData();

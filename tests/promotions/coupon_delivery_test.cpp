@@ -21,6 +21,7 @@ protected:
     {
         WhatsappFixture::SetUp();
         promotions = std::make_unique<PromotionOperations>(workshop());
+        promotions->setWhatsappService(&whatsapp);
     }
     void TearDown() override
     {

@@ -3,10 +3,10 @@
 
 #include "promotions_fixture.h"
 
-#include "core/workshop_hooks.h"
 #include "promotions/coupon_form_state.h"
 #include "promotions/distribution_sheet_state.h"
 #include "promotions/discounts_page_state.h"
+#include "whatsapp/templates/whatsapp_service.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -237,7 +237,9 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
     workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
     std::vector<bool> busyWhileSending;
     std::vector<std::string> bodies;
-    workshop().hooks().postWhatsappApi = [&](const nlohmann::ordered_json& body, int timeoutMs) -> QCoro::Task<nlohmann::ordered_json> {
+    WhatsappService whatsapp;
+    ops().setWhatsappService(&whatsapp);
+    whatsapp.postWhatsappApi = [&](const nlohmann::ordered_json& body, int timeoutMs) -> QCoro::Task<nlohmann::ordered_json> {
         EXPECT_EQ(timeoutMs, 35'000);
         busyWhileSending.push_back(workshop().isBusy());
         EXPECT_TRUE(ops().isSendingCoupons());
@@ -259,24 +261,26 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_FALSE(ops().isSendingCoupons());
     EXPECT_EQ(lastSnack(), QStringLiteral("2 discount coupon(s) were sent on WhatsApp."));
-    workshop().hooks().postWhatsappApi = {};
+    ops().setWhatsappService(nullptr);
 }
 
 TEST_F(Distributions, UnlinkedAfterOneRefreshSendsNothing)
 {
     int refreshes = 0;
-    workshop().hooks().refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
+    WhatsappService whatsapp;
+    ops().setWhatsappService(&whatsapp);
+    whatsapp.refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
         ++refreshes;
         co_return;
     };
-    workshop().hooks().postWhatsappApi = [](const nlohmann::ordered_json&, int) -> QCoro::Task<nlohmann::ordered_json> {
+    whatsapp.postWhatsappApi = [](const nlohmann::ordered_json&, int) -> QCoro::Task<nlohmann::ordered_json> {
         ADD_FAILURE() << "nothing is sent while unlinked";
         co_return nlohmann::ordered_json::object();
     };
     QCoro::waitFor(ops().sendDiscountCouponWhatsappNotifications({coupon(QStringLiteral("KRV-LINK22"))}));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(lastSnack(), QStringLiteral("Link WhatsApp first to send discount coupons automatically."));
-    workshop().hooks() = {};
+    ops().setWhatsappService(nullptr);
 }
 
 TEST_F(Distributions, SheetPresetsFollowTheClock)

@@ -3,6 +3,7 @@
 #include "core/workshop_controller.h"
 #include "data/store_error.h"
 #include "support/named_case.h"
+#include "tickets/ticket_events.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,9 @@ TEST_F(CustomersFixture, DeletingTakesNotRepairedTicketsAndCountsThemInTheQuesti
     const CustomerModel sara = customerOf(QStringLiteral("07701111111"));
     EXPECT_EQ(ops().ticketsRemovedWithCustomer(sara), 2);
     QList<qint64> tracked;
-    workshop().hooks().deleteDeviceFromTracking = [&](const DeviceModel& d) { tracked << *d.id; };
+    TicketEvents tickets;
+    tickets.removed.join(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
+    ops().ticketEvents = &tickets;
     ASSERT_TRUE(ops().deleteCustomer(sara));
     EXPECT_EQ(lastSnack(), QStringLiteral("Customer and all devices were deleted"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
@@ -114,7 +117,9 @@ TEST_F(CustomersFixture, AnIdThatNamesNoRowDeletesNothingElse)
     CustomerModel gone = records::customer(QStringLiteral("Sara"), QStringLiteral("07701111111"));
     gone.id = 999;
     QList<qint64> tracked;
-    workshop().hooks().deleteDeviceFromTracking = [&](const DeviceModel& d) { tracked << *d.id; };
+    TicketEvents tickets;
+    tickets.removed.join(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
+    ops().ticketEvents = &tickets;
     EXPECT_EQ(ops().ticketsRemovedWithCustomer(gone), 0);
     EXPECT_TRUE(ops().deleteCustomer(gone));
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1) << "Omar's ticket must stay";
@@ -247,10 +252,12 @@ TEST_F(Collections, AReceiptNumberStoredMeanwhileIsRefused)
 TEST_F(Collections, AFailedPushAfterTheCommitLeavesTheReceipt)
 {
     int pushes = 0;
-    workshop().hooks().syncDeviceToTracking = [&](const DeviceModel&) {
+    TicketEvents tickets;
+    tickets.saved.join(QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel&, const std::optional<DeviceModel>&) {
         ++pushes;
         throw std::runtime_error("offline");
-    };
+    });
+    ops().ticketEvents = &tickets;
     const auto receipt = collect(Method::Equal, 3);
     ASSERT_TRUE(receipt) << "a committed collection is the result; a retry would collect twice";
     EXPECT_EQ(pushes, 3);

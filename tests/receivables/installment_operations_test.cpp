@@ -4,6 +4,7 @@
 #include "support/named_case.h"
 #include "installments_fixture.h"
 #include "receivables/debts/debt_entries.h"
+#include "printing/report_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -276,9 +277,10 @@ TEST_F(InstallmentOps, HistoryReportWithoutPaymentsAndABlankWorkshop)
         QStringLiteral("نظام كورفانتا rez | إدارة مراكز الصيانة"),
     }.join(QLatin1Char('\n'));
     EXPECT_EQ(ops().buildInstallmentHistoryReportMessage(plan), expected);
-    // The printing reaches the same text through its hook.
-    ops().installReportHook();
-    EXPECT_EQ(workshop().hooks().buildInstallmentHistoryReportMessage(plan), expected);
+    // The printing reaches the same text through its seam.
+    PrintedReportTexts texts;
+    ops().installReportHook(texts);
+    EXPECT_EQ(texts.buildInstallmentHistoryReportMessage(plan), expected);
 }
 
 TEST_F(InstallmentOps, HistoryReportWithThreePaymentsOldestFirst)

@@ -247,7 +247,7 @@ TEST_F(Backoffice, DeletionTakesThePurchasesAndKeepsTheSales)
     workshop().loadData();
     ASSERT_TRUE(ops().createRetailSale(QString(), QString(), QString(), {{id, 2}}, 0, 24));
     int storeSyncs = 0;
-    workshop().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool showFeedback) {
+    ops().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool showFeedback) {
         EXPECT_FALSE(showFeedback);
         ++storeSyncs;
     };

@@ -62,7 +62,7 @@ TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
     const RetailSaleModel sale = sell({{caseId, 4}}, 10, 50);
     ASSERT_DOUBLE_EQ(sale.total, 90);
     int storeSyncs = 0;
-    workshop().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool feedback) {
+    ops().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool feedback) {
         EXPECT_FALSE(feedback);
         ++storeSyncs;
     };

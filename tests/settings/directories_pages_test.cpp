@@ -54,7 +54,7 @@ protected:
         if (QQuickStyle::name() != QStringLiteral("Basic"))
             QQuickStyle::setStyle(QStringLiteral("Basic"));
         OperationsFixture::SetUp();
-        installTechnicianDirectoryCodec(workshop().hooks(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
+        installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
         categories = std::make_unique<CategoryOperations>(workshop());
         CategoryOperations::setQmlInstance(categories.get());
         scanner = std::make_unique<ScannerSettingsOperations>(workshop());

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        installTechnicianDirectoryCodec(workshop().hooks(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
+        installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
     }
 
     qint64 addTicket(const QString& id, const QString& technician, qint64 status = 0)
@@ -325,7 +325,7 @@ TEST_F(CategoryOpsTest, RefusedDirectoryWriteLeavesTheItemsRenamedNowhere)
 TEST_F(CategoryOpsTest, OnlySparePartsAddAndDeleteStartTheStoreProfilePush)
 {
     int pushes = 0;
-    workshop().hooks().syncWorkshopStoreProfile = [&pushes](bool feedback) {
+    ops().syncWorkshopStoreProfile = [&pushes](bool feedback) {
         EXPECT_FALSE(feedback);
         ++pushes;
     };

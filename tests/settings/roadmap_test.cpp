@@ -314,9 +314,9 @@ TEST_F(RoadmapLoad, AnOlderReadNeverReplacesANewerRoadmap)
 
 TEST_F(RoadmapLoad, TheStartUpHookLoadsWithoutWaiting)
 {
-    ASSERT_TRUE(workshop().hooks().loadRoadmapContent);
+    ASSERT_TRUE(workshop().hooks().settingsLoaded.contains(QStringLiteral("loadRoadmapContent")));
     QSignalSpy shown(ops.get(), &RoadmapOperations::roadmapContentChanged);
-    workshop().hooks().loadRoadmapContent();
+    workshop().hooks().settingsLoaded.notify();
     ASSERT_TRUE(shown.wait());
     EXPECT_EQ(shownTagline(), u"We keep making your workshop faster.");
 }

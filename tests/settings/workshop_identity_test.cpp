@@ -229,7 +229,7 @@ TEST_F(WorkshopLogo, ClearingDeletesTheManagedCopyAndWithoutALogoDoesNothing)
 TEST_F(WorkshopLogo, ChangesRepublishTheStoreProfile)
 {
     int pushes = 0;
-    workshop().hooks().syncWorkshopStoreProfile = [&pushes](bool showFeedback) {
+    logo->syncWorkshopStoreProfile = [&pushes](bool showFeedback) {
         EXPECT_FALSE(showFeedback);
         ++pushes;
     };

@@ -184,7 +184,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     ASSERT_FALSE(retailCategories.isEmpty());
     QQmlComponent categoriesPage(&engine, QUrl(retailCategories));
     EXPECT_TRUE(categoriesPage.isReady()) << categoriesPage.errorString().toStdString();
-    EXPECT_TRUE(workshop().hooks().openTechniciansManagementPage);
+    EXPECT_TRUE(TicketOperations::qmlInstance()->actions().openTechniciansManagementPage);
     EXPECT_TRUE(SettingsOperations::qmlInstance());
     EXPECT_TRUE(CloudOperations::qmlInstance());
     EXPECT_TRUE(WhatsappOperations::qmlInstance());

@@ -1,6 +1,6 @@
 #include "technicians/technician_directory.h"
 
-#include "core/workshop_hooks.h"
+#include "core/feature_setting_codecs.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST(DirectoryEncoding, WritesOneSortedCompactEntryPerName)
 
 TEST(DirectoryEncoding, TheInstalledHooksRoundTripTheControllersList)
 {
-    WorkshopHooks hooks;
+    FeatureSettingCodecs hooks;
     installTechnicianDirectoryCodec(hooks, phoneKey);
     const QVariantList list = hooks.decodeTechnicianDirectory(QStringLiteral(R"([{"name":"Ali","phone":"+964 7701"}])"));
     ASSERT_EQ(list.size(), 1);

@@ -1,5 +1,6 @@
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_fixture.h"
+#include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include "support/named_case.h"
@@ -24,20 +25,21 @@ protected:
         TicketFixture::SetUp();
         clock.set(QDateTime(QDate(2026, 3, 10), QTime(9, 5)));
         workshop().setInstallId(QStringLiteral("install-1"));
-        workshop().hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        workshop().hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().settingCodecs().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+        workshop().settingCodecs().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp);
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"));
         workshop().saveSetting(Setting::whatsappNotificationsEnabled, true);
         workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" Open "));
-        workshop().hooks().postWhatsappApi = [this](const Json& body, int timeoutMs) -> QCoro::Task<Json> {
+        whatsapp.postWhatsappApi = [this](const Json& body, int timeoutMs) -> QCoro::Task<Json> {
             sent.push_back(body);
             timeouts.push_back(timeoutMs);
             if (refuse)
                 throw std::runtime_error("QUEUE_FULL");
             co_return Json{{"ok", true}, {"queued", 3}};
         };
-        workshop().hooks().applyWhatsappSession = [this](const Json& reply) { applied.push_back(reply); };
+        whatsapp.applyWhatsappSession = [this](const Json& reply) { applied.push_back(reply); };
     }
 
     DeviceModel saveNew(DeviceModel d)
@@ -46,6 +48,7 @@ protected:
         return *operations->getDeviceByTicketId(d.ticketId);
     }
 
+    WhatsappService whatsapp;
     std::vector<Json> sent;
     std::vector<int> timeouts;
     std::vector<Json> applied;
@@ -125,7 +128,7 @@ TEST_F(StatusMessage, AClosedLinkIsAskedOnceAndSendsWhenItOpened)
     int asked = 0;
     bool opens = true;
     workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close"));
-    workshop().hooks().refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
+    whatsapp.refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
         ++asked;
         if (opens)
             workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
@@ -154,7 +157,7 @@ TEST_F(StatusMessage, ARefusedSendLeavesTheTicketStored)
 
 struct QuietCase : NamedCase
 {
-    std::function<void(WorkshopController&, DeviceModel&)> arrange;
+    std::function<void(WorkshopController&, DeviceModel&, WhatsappService&)> arrange;
 };
 
 class QuietSave : public StatusMessage, public ::testing::WithParamInterface<QuietCase>
@@ -164,18 +167,18 @@ class QuietSave : public StatusMessage, public ::testing::WithParamInterface<Qui
 TEST_P(QuietSave, SendsNothing)
 {
     DeviceModel d = ticket(QStringLiteral("10000001"));
-    GetParam().arrange(workshop(), d);
+    GetParam().arrange(workshop(), d, whatsapp);
     saveNew(d);
     EXPECT_TRUE(sent.empty());
 }
 
 const QuietCase kQuiet[] = {
-    {{"NotificationsOff"}, [](WorkshopController& w, DeviceModel&) { w.saveSetting(Setting::whatsappNotificationsEnabled, false); }},
-    {{"LinkClosedWithNoWayToAsk"}, [](WorkshopController& w, DeviceModel&) { w.saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close")); }},
-    {{"PhoneOfSpaces"}, [](WorkshopController&, DeviceModel& d) { d.customerPhone = QStringLiteral("   "); }},
-    {{"PhoneWithoutDigits"}, [](WorkshopController&, DeviceModel& d) { d.customerPhone = QStringLiteral("--"); }},
-    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&) { w.setInstallId(QString()); }},
-    {{"ServiceNotThere"}, [](WorkshopController& w, DeviceModel&) { w.hooks().postWhatsappApi = nullptr; }},
+    {{"NotificationsOff"}, [](WorkshopController& w, DeviceModel&, WhatsappService&) { w.saveSetting(Setting::whatsappNotificationsEnabled, false); }},
+    {{"LinkClosedWithNoWayToAsk"}, [](WorkshopController& w, DeviceModel&, WhatsappService&) { w.saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close")); }},
+    {{"PhoneOfSpaces"}, [](WorkshopController&, DeviceModel& d, WhatsappService&) { d.customerPhone = QStringLiteral("   "); }},
+    {{"PhoneWithoutDigits"}, [](WorkshopController&, DeviceModel& d, WhatsappService&) { d.customerPhone = QStringLiteral("--"); }},
+    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&, WhatsappService&) { w.setInstallId(QString()); }},
+    {{"ServiceNotThere"}, [](WorkshopController&, DeviceModel&, WhatsappService& s) { s.postWhatsappApi = nullptr; }},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, QuietSave, ::testing::ValuesIn(kQuiet), CaseName());
 

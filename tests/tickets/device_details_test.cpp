@@ -1,6 +1,7 @@
 #include "tickets/device_details_state.h"
 #include "tickets/ticket_fixture.h"
 #include "tickets/ticket_rules.h"
+#include "whatsapp/templates/whatsapp_service.h"
 
 #include "support/named_case.h"
 
@@ -161,7 +162,8 @@ TEST_F(TicketWork, APaymentPushesTheReloadedTicketToTracking)
 {
     const DeviceModel d = store(ticket(QStringLiteral("10000001")));
     std::vector<DeviceModel> pushed;
-    workshop().hooks().syncDeviceToTracking = [&](const DeviceModel& t) { pushed.push_back(t); };
+    operations->events().saved.join(QStringLiteral("syncDeviceToTracking"),
+                                    [&](const DeviceModel& t, const std::optional<DeviceModel>&) { pushed.push_back(t); });
     clock.advance(kHour);
     ASSERT_TRUE(operations->addPayment(d, 25));
     ASSERT_EQ(pushed.size(), 1u);
@@ -186,7 +188,8 @@ TEST_F(TicketWork, DeletingRemovesThePaymentsAndOnlyTheManagedPhotos)
     pay(d, 30);
     pay(other, 5);
     std::vector<QString> untracked;
-    workshop().hooks().deleteDeviceFromTracking = [&](const DeviceModel& t) { untracked.push_back(t.ticketId); };
+    operations->events().removed.join(QStringLiteral("deleteDeviceFromTracking"),
+                                      [&](const DeviceModel& t) { untracked.push_back(t.ticketId); });
 
     ASSERT_TRUE(operations->deleteDevice(d));
 
@@ -665,11 +668,13 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
     QStringList called;
     QStringList chats;
     std::vector<QString> printed;
-    workshop().hooks().callCustomer = [&](const QString& phone) { called << phone; };
-    workshop().hooks().contactCustomerWhatsApp = [&](const QString& phone, const QString& message) {
+    WhatsappService whatsapp;
+    operations->setWhatsappService(&whatsapp);
+    operations->actions().callCustomer = [&](const QString& phone) { called << phone; };
+    whatsapp.contactCustomerWhatsApp = [&](const QString& phone, const QString& message) {
         chats << phone << message;
     };
-    workshop().hooks().printReceipt = [&](const DeviceModel& t) -> QCoro::Task<void> {
+    operations->prints().printReceipt = [&](const DeviceModel& t) -> QCoro::Task<void> {
         printed.push_back(t.ticketId);
         co_return;
     };

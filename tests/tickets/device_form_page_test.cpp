@@ -98,7 +98,7 @@ TEST_P(DeviceFormPageView, EverySectionAndModeLoadsWithoutWarnings)
 // and each dialog of the form opened over it.
 TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)
 {
-    installTechnicianDirectoryCodec(workshop().hooks(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
+    installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
     ASSERT_TRUE(workshop().saveSetting(Setting::technicianDirectory,
                                        technicianProfilesToVariant({{QStringLiteral("Hadi"), QStringLiteral("0770"), 0},
                                                                     {QStringLiteral("Omar"), QString(), 0}})));

@@ -299,7 +299,7 @@ TEST_F(DeviceForm, SecondPressDuringTheIdDrawStoresOneTicket)
 TEST_F(DeviceForm, PrintThatFailsAfterTheSaveIsANoticeAndTheFormGoesOn)
 {
     fillValid(*form);
-    workshop().hooks().printReceiptAndConfiguredLabel = [](const DeviceModel&) -> QCoro::Task<void> {
+    operations->prints().printReceiptAndConfiguredLabel = [](const DeviceModel&) -> QCoro::Task<void> {
         throw std::runtime_error("printer on fire");
         co_return;
     };
@@ -323,7 +323,7 @@ TEST_F(DeviceForm, SaveAndPrintWithoutReceiptPrintingSavesAndSaysSo)
 
 TEST_F(DeviceForm, NewTicketOffersItsTrackingLinkWhenOneCanBeBuilt)
 {
-    workshop().hooks().buildTrackingPublicUrl = [](const QString& id) {
+    operations->actions().buildTrackingPublicUrl = [](const QString& id) {
         return QStringLiteral("https://track.example/track/?ticket=") + id;
     };
     fillValid(*form);
@@ -581,7 +581,7 @@ protected:
     void SetUp() override
     {
         DeviceForm::SetUp();
-        installTechnicianDirectoryCodec(workshop().hooks(),
+        installTechnicianDirectoryCodec(workshop().settingCodecs(),
                                         [this](const QString& phone) { return workshop().normalizePhoneNumber(phone); });
     }
     void saveDirectory(int count)

@@ -122,7 +122,7 @@ TEST_F(TicketMigrationTest, FailedStepLeavesTheStoreAsItWasAndStartUpGoesOn)
     insertTicket(u"A12"_s, u"Sara"_s, u"+964 770 123 4567"_s, 3);
     insertCustomer(u"Walk-in"_s, u"07709999999"_s);
     db().database().exec(u"CREATE TRIGGER refuse BEFORE INSERT ON customers BEGIN SELECT RAISE(ABORT, 'customers are read-only'); END"_s);
-    workshop().hooks().migrateExistingDataIfNeeded = [this] { migrate(); };
+    workshop().hooks().beforeFirstLoad.join(QStringLiteral("migrateExistingDataIfNeeded"), [this] { migrate(); });
     workshop().onInit();
     if (!workshop().isBootstrapped())
         QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));

@@ -159,13 +159,75 @@ TEST_F(SaveDevice, UpsertKeepsOneCustomerPerPhoneWithTheLatestName)
 TEST_F(SaveDevice, HooksHearOfTheStoredTicketAndAFailingHookDoesNotUndoIt)
 {
     std::vector<DeviceModel> pushed;
-    workshop().hooks().syncDeviceToTracking = [&](const DeviceModel& d) {
+    operations->events().saved.join(QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel& d, const std::optional<DeviceModel>&) {
         pushed.push_back(d);
         throw std::runtime_error("offline");
-    };
+    });
     ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
     ASSERT_EQ(pushed.size(), 1u);
     EXPECT_TRUE(pushed.front().id.has_value());
+}
+
+// The warnings logged while it lives (the notices of failed listeners).
+class WarningLog
+{
+public:
+    WarningLog() { s_lines = &m_lines; s_previous = qInstallMessageHandler(&WarningLog::record); }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(s_previous);
+        s_lines = nullptr;
+    }
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && s_lines)
+            s_lines->append(message);
+    }
+    QStringList m_lines;
+    static inline QStringList* s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+TEST_F(SaveDevice, SavedTicketReachesItsListenersInOrderAndAThrowingOneIsANotice)
+{
+    QStringList heard;
+    std::vector<std::pair<DeviceModel, std::optional<DeviceModel>>> seen;
+    operations->events().saved.join(QStringLiteral("firstListener"), [&](const DeviceModel& d, const std::optional<DeviceModel>&) {
+        heard << QStringLiteral("first ") + d.ticketId;
+        throw std::runtime_error("offline");
+    });
+    operations->events().saved.join(QStringLiteral("secondListener"),
+                                    [&](const DeviceModel& d, const std::optional<DeviceModel>& previous) {
+                                        heard << QStringLiteral("second ") + d.ticketId;
+                                        // The row is committed and listed by the time it is heard.
+                                        EXPECT_TRUE(operations->getDeviceById(d.id).has_value());
+                                        seen.emplace_back(d, previous);
+                                    });
+    WarningLog log;
+    ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
+    DeviceModel edit = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    edit.status = 2;
+    clock.advance(1000);
+    ASSERT_TRUE(operations->saveDevice(edit));
+
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("first 10000001"), QStringLiteral("second 10000001"),
+                                  QStringLiteral("first 10000001"), QStringLiteral("second 10000001")}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].first.id.has_value());
+    EXPECT_FALSE(seen[0].second.has_value()) << "a new ticket has no earlier row";
+    ASSERT_TRUE(seen[1].second.has_value());
+    EXPECT_EQ(seen[1].second->status, 0);
+    EXPECT_EQ(seen[1].first.status, 2);
+    // The failure is a line of its own; the save stands and says so.
+    EXPECT_EQ(log.lines().count(QStringLiteral("firstListener failed: offline")), 2) << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+    EXPECT_EQ(operations->getDeviceById(edit.id)->status, 2);
+    ASSERT_FALSE(snacks.empty());
+    EXPECT_FALSE(snacks.back().isError);
+    EXPECT_EQ(snacks.back().message, QStringLiteral("تم حفظ الجهاز بنجاح"));
 }
 
 TEST_F(SaveDevice, StatusChangeStampsTheTicketAndTheDataVersionWithTheSameTime)

@@ -311,7 +311,7 @@ TEST_F(WhatsappClient, TheTicketStatusMessageGoesThroughTheOneBuilder)
     link();
     DeviceModel d = records::ticket(QStringLiteral(" 10000001 "), clock.nowMs());
     d.customerPhone = QStringLiteral("0770 123 4567");
-    awaitVoid(sendWhatsAppStatusNotificationIfNeeded(workshop(), d, std::nullopt));
+    awaitVoid(sendWhatsAppStatusNotificationIfNeeded(workshop(), whatsapp, d, std::nullopt));
     const std::vector<Json> queued = outbox();
     ASSERT_EQ(queued.size(), 1u);
     const Json& body = queued.front();
@@ -332,6 +332,7 @@ TEST_F(WhatsappClient, TheDebtReminderBodyCarriesItsAmounts)
 {
     link();
     DebtMessaging messaging(workshop());
+    messaging.setService(&whatsapp);
     DebtMessaging::Notification n;
     n.ticketId = QStringLiteral("debt_9647701234567_1");
     n.customerPhone = QStringLiteral("9647701234567");

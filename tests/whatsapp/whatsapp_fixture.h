@@ -3,6 +3,7 @@
 #include "support/operations_fixture.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
+#include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
 
@@ -11,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// The WhatsApp client over a real store, wired into the controller's hooks as the application
-// wires it, and talking to the stand-in backend (reset for each test). The workshop is "Fix
+// The WhatsApp client over a real store, wired into the controller's codecs and timer routine
+// and into a WhatsApp service as the application wires them, and talking to the stand-in backend (reset for each test). The workshop is "Fix
 // Hub" in Iraq with the install id KV-TEST-1.
 class WhatsappFixture : public OperationsFixture<WhatsappOperations>
 {
@@ -23,13 +24,16 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        WorkshopHooks& hooks = workshop().hooks();
-        hooks.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        hooks.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
-        hooks.postWhatsappApi = [this](const Json& body, int timeoutMs) { return ops().postWhatsappApi(body, timeoutMs); };
-        hooks.refreshWhatsappConnectionStatus = [this] { return ops().refreshWhatsappConnectionStatus(false); };
-        hooks.applyWhatsappSession = [this](const Json& reply) { ops().applyWhatsappSession(reply); };
-        hooks.runWhatsappDeviceFollowUps = [this] { ops().maybeRunWhatsappDeviceFollowUps(); };
+        FeatureSettingCodecs& codecs = workshop().settingCodecs();
+        codecs.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+        codecs.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        whatsapp.postWhatsappApi = [this](const Json& body, int timeoutMs) { return ops().postWhatsappApi(body, timeoutMs); };
+        whatsapp.refreshWhatsappConnectionStatus = [this] { return ops().refreshWhatsappConnectionStatus(false); };
+        whatsapp.applyWhatsappSession = [this](const Json& reply) { ops().applyWhatsappSession(reply); };
+        whatsapp.contactCustomerWhatsApp = [this](const QString& phone, const QString& message) {
+            ops().contactCustomerWhatsApp(phone, message);
+        };
+        workshop().hooks().runWhatsappDeviceFollowUps = [this] { ops().maybeRunWhatsappDeviceFollowUps(); };
         workshop().setInstallId(kInstallId);
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
@@ -87,5 +91,7 @@ protected:
     }
     void awaitVoid(QCoro::Task<void>&& task) { QCoro::waitFor(std::move(task)); }
 
+    // The service the senders of the other features reach, filled as the WhatsApp module fills it.
+    WhatsappService whatsapp;
     StandinBackend* standin = nullptr;
 };

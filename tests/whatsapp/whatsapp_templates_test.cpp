@@ -81,8 +81,8 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        workshop().hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        workshop().hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().settingCodecs().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+        workshop().settingCodecs().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
     }
 };
 
@@ -139,8 +139,8 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        workshop().hooks().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        workshop().hooks().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().settingCodecs().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
+        workshop().settingCodecs().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
     }
     QString stored() { return store().getSettings().value(QStringLiteral("whatsappMessageTemplatesJsonV1")); }
 };

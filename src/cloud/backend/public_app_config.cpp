@@ -114,12 +114,15 @@ PublicAppConfigOperations::PublicAppConfigOperations(WorkshopController& worksho
 PublicAppConfigOperations::~PublicAppConfigOperations()
 {
     *m_alive = false;
+    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadAiEnvConfig"));
+    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadPublicAppConfig"));
 }
 
 void PublicAppConfigOperations::install()
 {
-    m_workshop.hooks().loadAiEnvConfig = [this] { loadAiEnvConfig(); };
-    m_workshop.hooks().loadPublicAppConfig = [this] { loadInBackground(); };
+    // The backend address first: the fetch reads it.
+    m_workshop.hooks().settingsLoaded.join(QStringLiteral("loadAiEnvConfig"), [this] { loadAiEnvConfig(); });
+    m_workshop.hooks().settingsLoaded.join(QStringLiteral("loadPublicAppConfig"), [this] { loadInBackground(); });
 }
 
 void PublicAppConfigOperations::loadAiEnvConfig(bool force)

@@ -4,6 +4,7 @@
 #include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
+#include "printing/report_texts.h"
 #include "data/app_database.h"
 #include "data/installment_store.h"
 #include "data/store_error.h"
@@ -341,9 +342,9 @@ QString InstallmentOperations::buildInstallmentHistoryReportMessage(const Instal
     return lines.join(QLatin1Char('\n'));
 }
 
-void InstallmentOperations::installReportHook()
+void InstallmentOperations::installReportHook(PrintedReportTexts& texts)
 {
-    m_workshop.hooks().buildInstallmentHistoryReportMessage = [this](const InstallmentPlanModel& plan) {
+    texts.buildInstallmentHistoryReportMessage = [this](const InstallmentPlanModel& plan) {
         return buildInstallmentHistoryReportMessage(plan);
     };
 }

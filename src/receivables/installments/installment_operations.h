@@ -17,6 +17,7 @@ class DebtMessaging;
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
+struct PrintedReportTexts;
 
 // The installment plans and what is done on them after their creation: a payment, the
 // cancellation, the history report and the WhatsApp chat of a plan's customer. The plan
@@ -71,7 +72,7 @@ public:
     // Started, not awaited; the print reports its own outcome.
     void printInstallmentHistory(const InstallmentPlanModel& plan);
     // Gives the printing its report text.
-    void installReportHook();
+    void installReportHook(PrintedReportTexts& texts);
 
     // The short and the card's labels of a plan.
     QString planTitleLabel(const InstallmentPlanModel& plan) const;

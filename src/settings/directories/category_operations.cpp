@@ -48,7 +48,7 @@ void CategoryOperations::showDone(const QString& message) const
 
 void CategoryOperations::startStoreProfileSync() const
 {
-    if (const auto& sync = m_workshop.hooks().syncWorkshopStoreProfile) {
+    if (const auto& sync = syncWorkshopStoreProfile) {
         try {
             sync(false);
         } catch (const std::exception& e) {

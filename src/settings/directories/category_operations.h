@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
@@ -29,6 +31,9 @@ public:
     static CategoryOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
+    // Republishes the workshop's online store profile (started, feedback off); the feature
+    // that publishes the store fills it. Left empty, nothing is pushed.
+    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
 
     Q_INVOKABLE bool addInventoryCategory(const QString& name) { return add(DirectoryStore::CategoryScope::Inventory, name); }
     Q_INVOKABLE bool addRetailCategory(const QString& name) { return add(DirectoryStore::CategoryScope::Retail, name); }

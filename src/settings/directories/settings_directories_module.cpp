@@ -8,6 +8,7 @@
 #include "settings/directories/category_operations.h"
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/technician_operations.h"
+#include "tickets/ticket_operations.h"
 
 void SettingsDirectoriesModule::install(AppContext& context)
 {
@@ -27,8 +28,11 @@ void SettingsDirectoriesModule::install(AppContext& context)
     if (ScanFeedback* feedback = context.find<ScanFeedback>(); feedback && context.platform().playsScanSounds)
         scanner.setScanFeedback([feedback] { feedback->play(); });
 
-    // The ticket form's manage-technicians action and the performance cards' edit and delete.
-    workshop.hooks().openTechniciansManagementPage = [&technicians] { technicians.requestManagementPage(); };
+    // The ticket form's manage-technicians action and the technicians pane's edit and delete.
+    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+        tickets->actions().openTechniciansManagementPage = [&technicians] { technicians.requestManagementPage(); };
+        context.atEnd([tickets] { tickets->actions().openTechniciansManagementPage = nullptr; });
+    }
     TechnicianDirectoryActions& actions = TechniciansPerformanceState::directoryActions();
     actions.editTechnicianProfile = [&technicians](const QString& name, const QString& phone) {
         technicians.requestEdit(name, phone);

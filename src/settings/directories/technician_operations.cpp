@@ -61,7 +61,7 @@ void TechnicianOperations::showDone(const QString& title, const QString& message
 void TechnicianOperations::startStoreProfileSync() const
 {
     // Started and left to report nothing on screen: feedback off.
-    if (const auto& sync = m_workshop.hooks().syncWorkshopStoreProfile) {
+    if (const auto& sync = syncWorkshopStoreProfile) {
         try {
             sync(false);
         } catch (const std::exception& e) {

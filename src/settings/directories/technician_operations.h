@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include <functional>
+
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
@@ -33,6 +35,9 @@ public:
     static TechnicianOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
+    // Republishes the workshop's online store profile (started, feedback off); the feature
+    // that publishes the store fills it. Left empty, nothing is pushed.
+    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
 
     Q_INVOKABLE bool addTechnicianProfile(const QString& name, const QString& phone);
     Q_INVOKABLE bool saveTechnicianProfile(const QString& newName, const QString& phone, const QString& currentName);

@@ -123,8 +123,8 @@ void WorkshopLogoOperations::deleteManagedWorkshopLogoFile(const QString& path) 
 void WorkshopLogoOperations::startStoreProfileSync()
 {
     try {
-        if (m_workshop.hooks().syncWorkshopStoreProfile)
-            m_workshop.hooks().syncWorkshopStoreProfile(false);
+        if (syncWorkshopStoreProfile)
+            syncWorkshopStoreProfile(false);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Store profile sync error:" << e.what();
     }

@@ -32,6 +32,9 @@ public:
     Q_INVOKABLE bool updateWorkshopLogo(const QString& pickedPath);
     // Forgets the logo and deletes its managed copy; nothing at all without a logo.
     Q_INVOKABLE void clearWorkshopLogo();
+    // Republishes the workshop's online store profile (started, feedback off); the feature
+    // that publishes the store fills it. Left empty, nothing is pushed.
+    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
 
     // Managed: the file's real parent folder is this installation's managed folder. Paths
     // arrive from restores and other computers, so a parent merely named "workshop_logo"

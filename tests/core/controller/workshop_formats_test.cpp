@@ -18,7 +18,7 @@ protected:
         device.locale = u"ar_US"_s;
         startUp();
         shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
-        workshop().hooks().syncAllDevicesToTrackingNow = [this] { ++trackingPushes; };
+        workshop().hooks().trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"), [this] { ++trackingPushes; });
     }
     QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
     QString lastMessage() { return shown->isEmpty() ? QString() : shown->last().at(1).toString(); }

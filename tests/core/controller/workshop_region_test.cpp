@@ -15,7 +15,7 @@ protected:
         device.locale = QStringLiteral("ar_SA");
         startUp();
         shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
-        workshop().hooks().syncAllDevicesToTrackingNow = [this] { ++trackingPushes; };
+        workshop().hooks().trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"), [this] { ++trackingPushes; });
         clock.advance(60'000);
     }
     QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }

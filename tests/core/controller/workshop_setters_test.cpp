@@ -17,7 +17,7 @@ protected:
         device.locale = QStringLiteral("en_US");
         startUp();
         shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
-        workshop().hooks().syncAllDevicesToTrackingNow = [this] { ++trackingPushes; };
+        workshop().hooks().trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"), [this] { ++trackingPushes; });
     }
     QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
     // Makes every later settings write fail.

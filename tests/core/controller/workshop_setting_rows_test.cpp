@@ -19,7 +19,7 @@ struct CodecCase
     std::function<QVariant(const WorkshopController&)> field;
     QVariant expected;
     QString writtenBack;
-    std::function<void(WorkshopHooks&)> install = {};
+    std::function<void(FeatureSettingCodecs&)> install = {};
 };
 
 class SettingRowRoundTrip : public WorkshopFixture, public ::testing::WithParamInterface<CodecCase> {};
@@ -28,7 +28,7 @@ TEST_P(SettingRowRoundTrip, LoadsIntoItsFieldAndWritesTheSameTextBack)
 {
     const CodecCase& c = GetParam();
     if (c.install)
-        c.install(workshop().hooks());
+        c.install(workshop().settingCodecs());
     device.locale = QStringLiteral("en_US");
     putSetting(QLatin1String(c.key), c.stored);
     startUp();
@@ -50,7 +50,7 @@ const QStringList kReorderedActions = [] {
 }();
 
 // A stand-in for the online store's codec: a list of names, stored as a JSON list.
-void installCategoryCodec(WorkshopHooks& hooks)
+void installCategoryCodec(FeatureSettingCodecs& hooks)
 {
     hooks.decodeOnlineStoreCategories = [](const QString& text) {
         QVariantList list;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, SettingRowRoundTrip, ::testing::Values(
     CodecCase{"LabelSizeThroughThePrintingCodec", "printerLabelSizeId", "50x30",
               [](auto& w) { return QVariant(w.printerLabelSizeId()); }, QVariant(QStringLiteral("label_50x30")),
               "label_50x30",
-              [](WorkshopHooks& h) {
+              [](FeatureSettingCodecs& h) {
                   h.normalizePrinterLabelSize = [](const QString& v) {
                       return v.startsWith(QLatin1String("label_")) ? v : QStringLiteral("label_") + v;
                   };

@@ -128,14 +128,16 @@ protected:
         putSetting(QStringLiteral("whatsappDeviceFollowUpEnabled"), QStringLiteral("1"));
         WorkshopHooks& h = workshop().hooks();
         h.runCloudSyncPass = [this] { ++counts.syncPasses; };
-        h.refreshCloudAutoSyncLifecycle = [this](bool scheduleOnResume) {
-            if (workshop().plain().isAppInForeground && scheduleOnResume)
+        const auto refreshCloudAutoSyncLifecycle = [this] {
+            if (workshop().plain().isAppInForeground)
                 workshop().scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
         };
+        h.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle);
+        h.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle);
         h.runDebtMonthlyReminderCheck = [this] { ++counts.debtChecks; };
         h.runInstallmentMonthlyReminderCheck = [this] { ++counts.installmentChecks; };
         h.runWhatsappDeviceFollowUps = [this] { ++counts.followUps; };
-        h.closeCloudWebSocket = [this] { ++counts.socketsClosed; };
+        h.closing.join(QStringLiteral("closeCloudWebSocket"), [this] { ++counts.socketsClosed; });
         workshop().plain().cloudSessionToken = QStringLiteral("session");
         startUp();
     }

@@ -136,10 +136,10 @@ TEST_F(WorkshopTables, AnalysisSwitchedOffStartsNoTimer)
 TEST_F(WorkshopTables, FailedStockCodeCompletionDoesNotFailTheReload)
 {
     int runs = 0;
-    workshop().hooks().ensureStockCodesForExistingItems = [&] {
+    workshop().hooks().dataLoaded.join(QStringLiteral("ensureStockCodesForExistingItems"), [&] {
         ++runs;
         throw std::runtime_error("no codes today");
-    };
+    });
     startUp();
     EXPECT_EQ(runs, 1);
     EXPECT_NO_THROW(workshop().loadData());

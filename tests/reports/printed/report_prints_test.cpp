@@ -176,7 +176,7 @@ TEST_P(CustomerStatementOnPaper, AOneTicketCustomerPrintsAsADocument)
 {
     workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
     workshop().saveSetting(Setting::printerPaperWidthMm, GetParam().paperMm);
-    workshop().hooks().buildCustomerReportMessage = [this](const CustomerModel& c) {
+    reports->texts().buildCustomerReportMessage = [this](const CustomerModel& c) {
         return buildCustomerReportMessage(workshop(), c);
     };
     ASSERT_EQ(workshop().customers().size(), 1u);
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, CustomerStatementOnPaper, ::testing::ValuesI
 TEST_F(ReportsOnPaper, EveryLineOfTheTicketReadsBackFromTheDocument)
 {
     workshop().saveSetting(Setting::printerPaperWidthMm, 210);
-    workshop().hooks().buildCustomerReportMessage = [this](const CustomerModel& c) {
+    reports->texts().buildCustomerReportMessage = [this](const CustomerModel& c) {
         return buildCustomerReportMessage(workshop(), c);
     };
     const CustomerModel customer = workshop().customers().front();
