@@ -50,7 +50,7 @@ struct DirectoriesBench
         e.device = &device;
         e.fileExists = [](const QString&) { return false; };
         workshop = std::make_unique<WorkshopController>(e);
-        installTechnicianDirectoryCodec(workshop->hooks(), [w = workshop.get()](const QString& p) { return w->normalizePhoneNumber(p); });
+        installTechnicianDirectoryCodec(workshop->settingCodecs(), [w = workshop.get()](const QString& p) { return w->normalizePhoneNumber(p); });
         // The shell's message host listens in the application.
         QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),
                          [](const QString&, const QString&, bool, const QString&, bool) {});
