@@ -17,8 +17,8 @@ Rectangle {
     radius: 22
     gradient: Gradient {
         orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: Theme.isDark ? "#0F3D2E" : "#059669" }
-        GradientStop { position: 1; color: Theme.isDark ? "#14532D" : "#10B981" }
+        GradientStop { position: 0; color: Theme.quotesBandStart }
+        GradientStop { position: 1; color: Theme.quotesBandEnd }
     }
 
     Rectangle {

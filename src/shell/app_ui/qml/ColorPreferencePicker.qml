@@ -109,7 +109,7 @@ ColumnLayout {
                     radius: width / 2
                     color: swatch.modelData.colour
                     border.width: swatch.selected ? 3 : 2
-                    border.color: swatch.selected ? (Theme.isDark ? "#FFFFFF" : "#111827")
+                    border.color: swatch.selected ? Theme.figureText
                                                   : Qt.rgba(1, 1, 1, Theme.isDark ? 0.18 : 0.75)
                     Behavior on width { NumberAnimation { duration: 180 } }
                     Behavior on border.width { NumberAnimation { duration: 180 } }

@@ -76,6 +76,9 @@ QtObject {
     readonly property color inspectionBlue: "#2563EB"
     readonly property color inspectionCyan: tracking
     readonly property color noticeInk: isDark ? "#FCA5A5" : "#991B1B"
+    // The exchange-rate pane's header band, left to right.
+    readonly property color quotesBandStart: isDark ? "#0F3D2E" : accentDeep
+    readonly property color quotesBandEnd: isDark ? "#14532D" : accent
     // The discounts pages: their purple, the orange of uses and pauses, the blue of targets.
     readonly property color discountPurple: "#6D28D9"
     readonly property color discountOrange: "#F97316"
