@@ -67,7 +67,7 @@ Item {
                 Text {
                     objectName: "tileSummary"
                     Layout.fillWidth: true
-                    text: root.subtitle
+                    text: Tr.ordered(root.subtitle)
                     color: Theme.muted
                     font.family: Theme.fontFamily
                     font.pixelSize: 12

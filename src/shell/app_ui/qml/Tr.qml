@@ -11,10 +11,14 @@ QtObject {
     function t(ar, en, ckb) {
         if (language === undefined)
             return en;
-        const text = Workshop.tr(ar, en, ckb === undefined ? "" : ckb);
-        // A text takes its reading direction from its first letter, so an Arabic or Sorani
-        // text that opens with a Latin word ("USB للطابعة الثانية") would be laid out left to
-        // right and read backwards. A right-to-left mark in front keeps it in order.
+        return ordered(Workshop.tr(ar, en, ckb === undefined ? "" : ckb));
+    }
+
+    // A text takes its reading direction from its first letter, so an Arabic or Sorani text
+    // that opens with a Latin word ("USB للطابعة الثانية") would be laid out left to right and
+    // read backwards. A right-to-left mark in front keeps it in order. For texts made in C++
+    // and shown as they are (summaries, status lines); never for stored or sent texts.
+    function ordered(text) {
         return isRightToLeft && latinStart.test(text) ? "\u200F" + text : text;
     }
     readonly property var latinStart: /^[A-Za-z]/
