@@ -34,9 +34,9 @@ AppPage {
                 width: parent.width
                 implicitHeight: headerRow.implicitHeight + 36
                 radius: 22
-                color: Theme.alpha("#128C7E", Theme.isDark ? 0.14 : 0.07)
+                color: Qt.rgba(0.071, 0.549, 0.494, Theme.isDark ? 0.14 : 0.07)
                 border.width: 1
-                border.color: Theme.alpha("#128C7E", 0.3)
+                border.color: Qt.rgba(0.071, 0.549, 0.494, 0.3)
                 Row {
                     id: headerRow
                     x: 18
@@ -47,7 +47,7 @@ AppPage {
                         width: 52
                         height: 52
                         radius: 16
-                        color: Theme.alpha("#128C7E", 0.16)
+                        color: Qt.rgba(0.071, 0.549, 0.494, 0.16)
                         AppIcon { anchors.centerIn: parent; name: "message-circle"; size: 26; color: "#128C7E" }
                     }
                     Column {

@@ -16,7 +16,7 @@ Rectangle {
     ]
     implicitHeight: 52
     radius: 16
-    color: Theme.isDark ? Theme.alpha("#FFFFFF", 0.05) : Theme.alpha(Theme.slate, 0.08)
+    color: Theme.isDark ? Qt.rgba(1.000, 1.000, 1.000, 0.05) : Theme.alpha(Theme.slate, 0.08)
 
     Rectangle {
         objectName: "sectionTile"
@@ -25,7 +25,7 @@ Rectangle {
         width: (root.width - 8) / 3
         x: 4 + (LayoutMirroring.enabled ? 2 - root.section : root.section) * width
         radius: 12
-        color: Theme.isDark ? Theme.alpha("#FFFFFF", 0.12) : Theme.card
+        color: Theme.isDark ? Qt.rgba(1.000, 1.000, 1.000, 0.12) : Theme.card
         border.width: Theme.isDark ? 0 : 1
         border.color: Theme.cardBorder
         Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
@@ -52,7 +52,7 @@ Rectangle {
                     radius: 12
                     color: "transparent"
                     border.width: item.activeFocus ? 2 : 0
-                    border.color: Theme.alpha("#0F766E", 0.6)
+                    border.color: Qt.rgba(0.059, 0.463, 0.431, 0.6)
                 }
                 contentItem: Row {
                     spacing: 8

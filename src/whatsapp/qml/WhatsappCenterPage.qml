@@ -39,7 +39,7 @@ AppPage {
                 width: 40
                 height: 40
                 radius: 12
-                color: Theme.alpha("#128C7E", 0.14)
+                color: Qt.rgba(0.071, 0.549, 0.494, 0.14)
                 AppIcon { anchors.centerIn: parent; name: "message-circle"; size: 20; color: "#128C7E" }
             }
             Column {

@@ -15,6 +15,7 @@ WhatsappCard {
     signal countryPickRequested()
 
     readonly property bool pane: root.center.isPane
+    readonly property color stateTone: root.center.connected ? "#16A34A" : "#0F766E"
 
     Row {
         width: parent.width
@@ -23,7 +24,7 @@ WhatsappCard {
             width: 44
             height: 44
             radius: 14
-            color: Theme.alpha(root.center.connected ? "#16A34A" : "#0F766E", 0.14)
+            color: Theme.alpha(root.stateTone, 0.14)
             AppIcon {
                 anchors.centerIn: parent
                 name: root.center.connected ? "check" : "link"
@@ -128,7 +129,7 @@ WhatsappCard {
             Keys.onReturnPressed: root.countryPickRequested()
             background: Rectangle {
                 radius: Theme.fieldRadius - 2
-                color: Theme.alpha("#128C7E", countryTag.hovered ? 0.16 : 0.1)
+                color: Qt.rgba(0.071, 0.549, 0.494, countryTag.hovered ? 0.16 : 0.1)
                 border.width: countryTag.activeFocus ? 2 : 0
                 border.color: "#128C7E"
             }
@@ -237,9 +238,9 @@ WhatsappCard {
         width: parent.width
         implicitHeight: codeRow.implicitHeight + 24
         radius: 14
-        color: Theme.alpha("#0F766E", Theme.isDark ? 0.18 : 0.08)
+        color: Qt.rgba(0.059, 0.463, 0.431, Theme.isDark ? 0.18 : 0.08)
         border.width: 1
-        border.color: Theme.alpha("#0F766E", 0.3)
+        border.color: Qt.rgba(0.059, 0.463, 0.431, 0.3)
         Row {
             id: codeRow
             x: 14
@@ -296,7 +297,7 @@ WhatsappCard {
                 Keys.onReturnPressed: root.center.copyPairingCode()
                 background: Rectangle {
                     radius: 22
-                    color: Theme.alpha("#0F766E", copyButton.hovered ? 0.24 : 0.14)
+                    color: Qt.rgba(0.059, 0.463, 0.431, copyButton.hovered ? 0.24 : 0.14)
                     border.width: copyButton.activeFocus ? 2 : 0
                     border.color: "#0F766E"
                 }
@@ -312,7 +313,7 @@ WhatsappCard {
         width: parent.width
         implicitHeight: errorRow.implicitHeight + 20
         radius: 12
-        color: Theme.alpha("#DC2626", Theme.isDark ? 0.16 : 0.08)
+        color: Qt.rgba(0.863, 0.149, 0.149, Theme.isDark ? 0.16 : 0.08)
         Row {
             id: errorRow
             x: 12

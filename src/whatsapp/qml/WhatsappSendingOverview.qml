@@ -25,7 +25,7 @@ WhatsappCard {
             width: 44
             height: 44
             radius: 14
-            color: Theme.alpha("#0F766E", 0.12)
+            color: Qt.rgba(0.059, 0.463, 0.431, 0.12)
             AppIcon { anchors.centerIn: parent; name: "send"; size: 20; color: "#0F766E" }
         }
         Text {
@@ -68,9 +68,9 @@ WhatsappCard {
         width: parent.width
         implicitHeight: Math.max(pauseColumn.implicitHeight, badge.height) + 24
         radius: 14
-        color: Theme.alpha("#F59E0B", Theme.isDark ? 0.16 : 0.1)
+        color: Qt.rgba(0.961, 0.620, 0.043, Theme.isDark ? 0.16 : 0.1)
         border.width: 1
-        border.color: Theme.alpha("#F59E0B", 0.35)
+        border.color: Qt.rgba(0.961, 0.620, 0.043, 0.35)
         Row {
             x: 12
             y: 12
@@ -106,7 +106,7 @@ WhatsappCard {
                 width: Math.max(remainingText.implicitWidth, clockText.implicitWidth) + 20
                 height: 48
                 radius: 12
-                color: Theme.alpha("#F59E0B", 0.18)
+                color: Qt.rgba(0.961, 0.620, 0.043, 0.18)
                 Column {
                     anchors.centerIn: parent
                     Text {
@@ -137,7 +137,7 @@ WhatsappCard {
         width: parent.width
         implicitHeight: rules.implicitHeight + 24
         radius: 14
-        color: Theme.alpha("#0F766E", Theme.isDark ? 0.12 : 0.05)
+        color: Qt.rgba(0.059, 0.463, 0.431, Theme.isDark ? 0.12 : 0.05)
         Column {
             id: rules
             x: 12
@@ -197,7 +197,7 @@ WhatsappCard {
         width: parent.width
         height: 8
         radius: 4
-        color: Theme.alpha("#0F766E", 0.14)
+        color: Qt.rgba(0.059, 0.463, 0.431, 0.14)
         Rectangle {
             objectName: "usageBar"
             width: parent.width * overview.usageRatio
@@ -223,19 +223,20 @@ WhatsappCard {
             delegate: Rectangle {
                 id: counter
                 required property var modelData
+                readonly property color tone: counter.modelData.tone
                 width: counters.counterWidth
                 height: 86
                 radius: 14
-                color: Theme.alpha(counter.modelData.tone, Theme.isDark ? 0.16 : 0.08)
+                color: Theme.alpha(counter.tone, Theme.isDark ? 0.16 : 0.08)
                 Column {
                     x: 12
                     y: 10
                     width: parent.width - 24
                     spacing: 2
-                    AppIcon { name: counter.modelData.icon; size: 18; color: counter.modelData.tone }
+                    AppIcon { name: counter.modelData.icon; size: 18; color: counter.tone }
                     Text {
                         text: counter.modelData.value
-                        color: counter.modelData.tone
+                        color: counter.tone
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.textTitle
                         font.weight: Font.ExtraBold

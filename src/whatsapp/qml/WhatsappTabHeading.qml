@@ -13,7 +13,7 @@ Row {
         width: 40
         height: 40
         radius: 12
-        color: Theme.alpha("#0F766E", 0.12)
+        color: Qt.rgba(0.059, 0.463, 0.431, 0.12)
         AppIcon { anchors.centerIn: parent; name: root.iconName; size: 20; color: "#0F766E" }
     }
     Column {

@@ -55,7 +55,7 @@ Popup {
                 width: 42
                 height: 42
                 radius: 13
-                color: Theme.alpha("#128C7E", 0.14)
+                color: Qt.rgba(0.071, 0.549, 0.494, 0.14)
                 AppIcon { anchors.centerIn: parent; name: "message-circle"; size: 20; color: "#128C7E" }
             }
             Column {
@@ -115,9 +115,9 @@ Popup {
                     width: parent.width
                     implicitHeight: guide.implicitHeight + 24
                     radius: 14
-                    color: Theme.alpha("#2563EB", Theme.isDark ? 0.12 : 0.05)
+                    color: Qt.rgba(0.145, 0.388, 0.922, Theme.isDark ? 0.12 : 0.05)
                     border.width: 1
-                    border.color: Theme.alpha("#2563EB", 0.22)
+                    border.color: Qt.rgba(0.145, 0.388, 0.922, 0.22)
                     Column {
                         id: guide
                         x: 12
@@ -146,7 +146,7 @@ Popup {
                                     width: nameText.implicitWidth + 16
                                     height: 26
                                     radius: 8
-                                    color: Theme.alpha("#2563EB", 0.12)
+                                    color: Qt.rgba(0.145, 0.388, 0.922, 0.12)
                                     TextEdit {
                                         id: nameText
                                         anchors.centerIn: parent

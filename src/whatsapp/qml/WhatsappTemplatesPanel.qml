@@ -23,7 +23,7 @@ WhatsappCard {
             width: 44
             height: 44
             radius: 14
-            color: Theme.alpha("#128C7E", 0.14)
+            color: Qt.rgba(0.071, 0.549, 0.494, 0.14)
             AppIcon { anchors.centerIn: parent; name: "message-circle"; size: 22; color: "#128C7E" }
         }
         Column {
@@ -57,7 +57,7 @@ WhatsappCard {
         width: parent.width
         height: 50
         radius: 14
-        color: Theme.isDark ? Theme.alpha("#FFFFFF", 0.05) : Theme.alpha(Theme.slate, 0.08)
+        color: Theme.isDark ? Qt.rgba(1.000, 1.000, 1.000, 0.05) : Theme.alpha(Theme.slate, 0.08)
         Row {
             x: 4
             y: 4
@@ -72,6 +72,7 @@ WhatsappCard {
                     required property int index
                     objectName: "groupTab" + index
                     readonly property bool current: panel.group === tab.index
+                    readonly property color tone: tab.current ? "#0F766E" : Theme.slate
                     width: (root.width - 2 * root.padding - 8) / 2
                     height: 42
                     activeFocusOnTab: true
@@ -80,7 +81,7 @@ WhatsappCard {
                     Keys.onReturnPressed: panel.group = tab.index
                     background: Rectangle {
                         radius: 11
-                        color: tab.current ? (Theme.isDark ? Theme.alpha("#FFFFFF", 0.12) : Theme.card) : "transparent"
+                        color: tab.current ? (Theme.isDark ? Qt.rgba(1.000, 1.000, 1.000, 0.12) : Theme.card) : "transparent"
                         border.width: tab.activeFocus ? 2 : 0
                         border.color: "#0F766E"
                         Behavior on color { ColorAnimation { duration: 200 } }
@@ -107,7 +108,7 @@ WhatsappCard {
                                 width: Math.max(22, countText.implicitWidth + 12)
                                 height: 22
                                 radius: 11
-                                color: Theme.alpha(tab.current ? "#0F766E" : Theme.slate, 0.15)
+                                color: Theme.alpha(tab.tone, 0.15)
                                 Text {
                                     id: countText
                                     anchors.centerIn: parent
@@ -150,7 +151,7 @@ WhatsappCard {
                     background: Rectangle {
                         radius: 20
                         color: chip.modelData.selected ? "#075E54"
-                                                       : (Theme.isDark ? Theme.alpha("#FFFFFF", 0.06) : Theme.card)
+                                                       : (Theme.isDark ? Qt.rgba(1.000, 1.000, 1.000, 0.06) : Theme.card)
                         border.width: chip.modelData.selected ? 0 : (chip.activeFocus ? 2 : 1)
                         border.color: chip.activeFocus ? "#0F766E" : Theme.surfaceBorder
                     }
@@ -189,9 +190,9 @@ WhatsappCard {
         width: parent.width
         implicitHeight: tileColumn.implicitHeight + 28
         radius: 16
-        color: Theme.alpha("#128C7E", Theme.isDark ? 0.12 : 0.05)
+        color: Qt.rgba(0.071, 0.549, 0.494, Theme.isDark ? 0.12 : 0.05)
         border.width: 1
-        border.color: Theme.alpha("#128C7E", 0.25)
+        border.color: Qt.rgba(0.071, 0.549, 0.494, 0.25)
         Behavior on opacity { NumberAnimation { duration: 220 } }
         Connections {
             target: panel
@@ -227,7 +228,7 @@ WhatsappCard {
                     width: customText.implicitWidth + 14
                     height: 22
                     radius: 11
-                    color: Theme.alpha("#16A34A", 0.16)
+                    color: Qt.rgba(0.086, 0.639, 0.290, 0.16)
                     Text {
                         id: customText
                         anchors.centerIn: parent
