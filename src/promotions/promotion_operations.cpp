@@ -480,7 +480,12 @@ QCoro::Task<void> PromotionOperations::sendDiscountCouponWhatsappNotifications(s
         if (!m_workshop.isWhatsappConnected()) {
             m_workshop.showSnack(QStringLiteral("WhatsApp"),
                                  tr(QStringLiteral("اربط واتساب أولاً لإرسال كوبونات الخصم تلقائياً."),
-                                    QStringLiteral("Link WhatsApp first to send discount coupons automatically.")));
+                                    QStringLiteral("Link WhatsApp first to send discount coupons automatically.")),
+                                 true, tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
+                                 [self] {
+                                     if (self)
+                                         self->openWhatsAppCenter();
+                                 });
             co_return;
         }
     }

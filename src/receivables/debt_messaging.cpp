@@ -64,6 +64,11 @@ QCoro::Task<void> DebtMessaging::sendStatusNotification(Notification notificatio
         apply(reply);
 }
 
+std::function<void()> DebtMessaging::openWhatsappCenterAction() const
+{
+    return m_service ? m_service->openWhatsappCenter : std::function<void()>();
+}
+
 QCoro::Task<void> DebtMessaging::refreshConnectionStatus()
 {
     auto refresh = refreshConnectionStatusRoutine || !m_service ? refreshConnectionStatusRoutine

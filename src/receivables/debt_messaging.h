@@ -61,6 +61,9 @@ public:
     // Opens the chat with the customer on the text; without WhatsApp, the notice.
     void contactCustomerWhatsApp(const QString& phone, const QString& message) const;
 
+    // Opens the WhatsApp center where the number is linked; empty without WhatsApp.
+    std::function<void()> openWhatsappCenterAction() const;
+
     // The WhatsApp country's code and its dial code's digits.
     QString countryCode() const;
     QString dialCode() const;

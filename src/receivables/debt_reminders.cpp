@@ -220,7 +220,9 @@ QCoro::Task<bool> DebtReminders::runBatch(const Engine& engine, bool isAutomatic
         if (!m_workshop.isWhatsappConnected()) {
             engine.setSending(false);
             m_workshop.showSnack(tr(QStringLiteral("واتساب"), QStringLiteral("WhatsApp")),
-                                 tr(QString::fromUtf16(engine.notLinked.ar), QString::fromUtf16(engine.notLinked.en)));
+                                 tr(QString::fromUtf16(engine.notLinked.ar), QString::fromUtf16(engine.notLinked.en)), true,
+                                 tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
+                                 m_debts.messaging().openWhatsappCenterAction());
             co_return false;
         }
         engine.setCancelRequested(false);

@@ -3,12 +3,19 @@
 #include "core/workshop_controller.h"
 #include "receivables/debt_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "shell/shell_entries.h"
 #include "whatsapp/reminder_messages.h"
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kOpenWhatsAppCenter = QStringLiteral("openWhatsAppCenter");
+
+} // namespace
 
 void WhatsappModule::prepare(AppContext& context)
 {
@@ -39,6 +46,15 @@ void WhatsappModule::install(AppContext& context)
     service.contactCustomerWhatsApp = [&whatsapp](const QString& phone, const QString& message) {
         whatsapp.contactCustomerWhatsApp(phone, message);
     };
+    // The notices of the senders that find WhatsApp unlinked carry the way to link it.
+    service.openWhatsappCenter = [] { ShellRegistry::instance().run(kOpenWhatsAppCenter); };
+
+    // The shell's WhatsApp pane, and the center as a page of its own: the shell's action asks
+    // the operations, whose opener (hosted by the shell) pushes the page.
+    context.setShellEntryPage(QStringLiteral("whatsapp"), QStringLiteral("qrc:/Korvanta/Whatsapp/DesktopWhatsAppPane.qml"));
+    context.addShellSection(QStringLiteral("whatsappCenterOpener"), QStringLiteral("qrc:/Korvanta/Whatsapp/WhatsappCenterOpener.qml"));
+    context.addShellHandler(kOpenWhatsAppCenter, [&whatsapp](const QString&) { return whatsapp.openWhatsAppCenter(); });
+
     // The controller's hourly timer runs the follow-ups after delivery.
     WorkshopHooks& hooks = workshop.hooks();
     hooks.runWhatsappDeviceFollowUps = [&whatsapp]() { whatsapp.maybeRunWhatsappDeviceFollowUps(); };

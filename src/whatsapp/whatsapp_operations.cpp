@@ -2,6 +2,8 @@
 
 #include "cloud/backend/backend_address.h"
 #include "cloud/backend/backend_post.h"
+#include "core/countries.h"
+#include "core/phone_numbers.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
@@ -17,6 +19,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QUrlQuery>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 
 #include <algorithm>
 #include <limits>
@@ -80,6 +84,9 @@ WhatsappOperations::WhatsappOperations(WorkshopController& workshop, QObject* pa
             &WhatsappOperations::whatsappConnectionLabelChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this,
             &WhatsappOperations::whatsappConnectionLabelChanged);
+    connect(&m_workshop, &WorkshopController::whatsappCountryCodeChanged, this,
+            &WhatsappOperations::whatsappCountryChanged);
+    connect(&m_workshop, &WorkshopController::countryCodeChanged, this, &WhatsappOperations::whatsappCountryChanged);
 }
 
 WhatsappOperations::~WhatsappOperations()
@@ -271,6 +278,189 @@ QString WhatsappOperations::whatsappConnectionLabel() const
     if (state == u"error")
         return w.tr(QStringLiteral("خطأ في الاتصال"), QStringLiteral("Connection error"));
     return w.tr(QStringLiteral("لم يتم الفحص"), QStringLiteral("Not checked"));
+}
+
+// --- linking -------------------------------------------------------------------------------------
+
+QString WhatsappOperations::whatsappCountryIsoCode() const
+{
+    return whatsappCountry(m_workshop.regionalSettings()).code;
+}
+
+QString WhatsappOperations::whatsappCountryFlag() const
+{
+    return whatsappCountry(m_workshop.regionalSettings()).flag;
+}
+
+QString WhatsappOperations::whatsappDialCode() const
+{
+    QString digits;
+    for (const QChar c : whatsappCountry(m_workshop.regionalSettings()).callingCode) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
+}
+
+QString WhatsappOperations::defaultWhatsappPairingPhone() const
+{
+    const QString linked = m_workshop.whatsappLinkedPhone().trimmed();
+    return linked.isEmpty() ? m_workshop.workshopPhone().trimmed() : linked;
+}
+
+QString WhatsappOperations::whatsappPairingPhone(const QString& typed) const
+{
+    QString digits;
+    for (const QChar c : phoneForInternationalWithDial(typed, whatsappDialCode())) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
+}
+
+QCoro::Task<bool> WhatsappOperations::requestWhatsappPairingCode(QString typed)
+{
+    WorkshopController& w = m_workshop;
+    const QString number = whatsappPairingPhone(typed).trimmed();
+    if (number.isEmpty()) {
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("أدخل رقم واتساب صحيح"), QStringLiteral("Enter a valid WhatsApp number")));
+        co_return false;
+    }
+    if (w.installId().trimmed().isEmpty()) {
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("معرّف التثبيت غير جاهز"), QStringLiteral("Install ID is not ready")));
+        co_return false;
+    }
+    // One request at a time: a second press while one runs would clear the code it brings.
+    if (m_busy)
+        co_return false;
+    QPointer<WhatsappOperations> self(this);
+    setBusy(true);
+    setPairingCode(QString());
+    setWhatsappLastError(QString());
+    const QString countryCode = whatsappCountryIsoCode();
+    ordered_json fields = ordered_json::object();
+    fields["action"] = "pairing_code";
+    fields["phoneNumber"] = number.toStdString();
+    fields["countryCode"] = countryCode.toStdString();
+    fields["countryDialCode"] = whatsappDialCode().toStdString();
+    QString failure;
+    try {
+        const ordered_json reply = co_await postWhatsappApi(std::move(fields));
+        if (!self)
+            co_return false;
+        applyWhatsappSession(reply);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("whatsapp_request_failed");
+    }
+    if (!self)
+        co_return false;
+    if (!failure.isEmpty()) {
+        setPairingCode(QString());
+        setWhatsappLastError(failure);
+        qDebug().noquote() << QStringLiteral("WhatsApp pairing error: ") + failure;
+        w.showSnack(w.tr(QStringLiteral("خطأ واتساب"), QStringLiteral("WhatsApp error")),
+                    w.tr(QStringLiteral("تعذر إنشاء رمز الربط. تأكد من تشغيل خدمة واتساب على الخادم."),
+                         QStringLiteral("Could not create a pairing code. Make sure the WhatsApp service is running on the server.")));
+        setBusy(false);
+        co_return false;
+    }
+    // The number typed replaces any number the reply carried; the three rows go in one write,
+    // the country first, so that a country taken from the workshop's is now the WhatsApp one.
+    w.noteWhatsappSession(std::nullopt, number);
+    w.saveSettings({w.settingChange(Setting::whatsappCountryCode, countryCode),
+                    w.settingChange(Setting::whatsappLinkedPhone, number),
+                    w.settingChange(Setting::whatsappConnectionStatus, w.whatsappConnectionStatus())},
+                   SettingSave(SettingSave::KeepDataVersion));
+    const QString code = m_pairingCode;
+    w.showSnack(w.tr(QStringLiteral("رمز الربط جاهز"), QStringLiteral("Pairing code ready")),
+                code.isEmpty() ? w.tr(QStringLiteral("افتح واتساب وأكمل الربط من الأجهزة المرتبطة."),
+                                      QStringLiteral("Open WhatsApp and finish linking from linked devices."))
+                               : w.tr(QStringLiteral("استخدم الرمز %1 في واتساب > الأجهزة المرتبطة."),
+                                      QStringLiteral("Use code %1 in WhatsApp > Linked devices."))
+                                     .arg(code),
+                false);
+    setBusy(false);
+    co_return true;
+}
+
+bool WhatsappOperations::updateWhatsappCountrySelection(const QString& code)
+{
+    const QString iso = countryFromCode(code.trimmed().toUpper()).code;
+    return m_workshop.saveSetting(Setting::whatsappCountryCode, iso, SettingSave(SettingSave::KeepDataVersion));
+}
+
+QCoro::Task<void> WhatsappOperations::logoutWhatsappSession()
+{
+    if (m_busy)
+        co_return;
+    WorkshopController& w = m_workshop;
+    QPointer<WhatsappOperations> self(this);
+    setBusy(true);
+    ordered_json fields = ordered_json::object();
+    fields["action"] = "logout";
+    QString failure;
+    try {
+        const ordered_json reply = co_await postWhatsappApi(std::move(fields), kLogoutTimeoutMs);
+        if (!self)
+            co_return;
+        applyWhatsappSession(reply);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("whatsapp_request_failed");
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty()) {
+        setWhatsappLastError(failure);
+        qDebug().noquote() << QStringLiteral("WhatsApp logout error: ") + failure;
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("تعذر فصل واتساب الآن."), QStringLiteral("Could not disconnect WhatsApp now.")));
+        setBusy(false);
+        co_return;
+    }
+    setPairingCode(QString());
+    w.saveSetting(Setting::whatsappConnectionStatus, w.whatsappConnectionStatus(), SettingSave(SettingSave::KeepDataVersion));
+    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                w.tr(QStringLiteral("تم فصل جهاز واتساب."), QStringLiteral("WhatsApp device has been disconnected.")), false);
+    setBusy(false);
+}
+
+bool WhatsappOperations::updateWhatsappNotificationsEnabled(bool enabled)
+{
+    WorkshopController& w = m_workshop;
+    if (!w.saveSetting(Setting::whatsappNotificationsEnabled, enabled))
+        return false;
+    if (enabled)
+        refreshWhatsappConnectionStatus(false);
+    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                enabled ? w.tr(QStringLiteral("تم تفعيل إشعارات واتساب لتغييرات حالة الجهاز."),
+                               QStringLiteral("WhatsApp notifications enabled for device status changes."))
+                        : w.tr(QStringLiteral("تم إيقاف إشعارات واتساب التلقائية."),
+                               QStringLiteral("Automatic WhatsApp notifications disabled.")),
+                false);
+    return true;
+}
+
+bool WhatsappOperations::openWhatsAppCenter()
+{
+    Q_EMIT centerPageRequested();
+    return true;
+}
+
+void WhatsappOperations::copyWhatsappPairingCode()
+{
+    if (m_pairingCode.isEmpty())
+        return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(m_pairingCode);
+    WorkshopController& w = m_workshop;
+    w.showSnack(w.tr(QStringLiteral("تم النسخ"), QStringLiteral("Copied")),
+                w.tr(QStringLiteral("تم نسخ رمز الربط"), QStringLiteral("Pairing code copied")), false);
 }
 
 // --- the workshop's own texts --------------------------------------------------------------------

@@ -43,10 +43,15 @@ class WhatsappOperations : public QObject
     Q_PROPERTY(QString whatsappPauseReason READ whatsappPauseReason NOTIFY managedSessionChanged)
     Q_PROPERTY(int whatsappMinimumDelaySeconds READ whatsappMinimumDelaySeconds NOTIFY managedSessionChanged)
     Q_PROPERTY(int whatsappMaximumDelaySeconds READ whatsappMaximumDelaySeconds NOTIFY managedSessionChanged)
+    // The WhatsApp country (its own, else the workshop's): ISO code, flag and dial code digits.
+    Q_PROPERTY(QString whatsappCountryIsoCode READ whatsappCountryIsoCode NOTIFY whatsappCountryChanged)
+    Q_PROPERTY(QString whatsappCountryFlag READ whatsappCountryFlag NOTIFY whatsappCountryChanged)
+    Q_PROPERTY(QString whatsappDialCode READ whatsappDialCode NOTIFY whatsappCountryChanged)
 
 public:
     static constexpr int kDefaultTimeoutMs = 55'000;
     static constexpr int kStatusTimeoutMs = 12'000;
+    static constexpr int kLogoutTimeoutMs = 20'000;
     static constexpr int kFollowUpsPerRun = 12;
     static constexpr int kFollowUpPriority = 10;
     static constexpr qint64 kDayMs = 86'400'000;
@@ -114,6 +119,30 @@ public:
     int whatsappMinimumDelaySeconds() const { return m_managed.minimumDelaySeconds; }
     int whatsappMaximumDelaySeconds() const { return m_managed.maximumDelaySeconds; }
 
+    // --- linking ---------------------------------------------------------------------------
+    // The number the pairing field starts with: the linked number, else the workshop's phone.
+    Q_INVOKABLE QString defaultWhatsappPairingPhone() const;
+    // The typed number in international digits for the WhatsApp dial code, without "+";
+    // empty when it holds no usable number.
+    QString whatsappPairingPhone(const QString& typed) const;
+    // Asks the service for a pairing code for the typed number; true when one was asked for
+    // and the reply applied. The code stays in memory only.
+    QCoro::Task<bool> requestWhatsappPairingCode(QString typed);
+    // The WhatsApp country by its ISO code (an unknown code gives the United States), stored
+    // at once. False when the write failed.
+    Q_INVOKABLE bool updateWhatsappCountrySelection(const QString& code);
+    // Unlinks the WhatsApp device; the number, the country and the switch stay.
+    QCoro::Task<void> logoutWhatsappSession();
+    // The automatic ticket status messages switch; when on, the link is checked once.
+    Q_INVOKABLE bool updateWhatsappNotificationsEnabled(bool enabled);
+    // The center page as a page of its own (the shell's action and the senders' notices).
+    Q_INVOKABLE bool openWhatsAppCenter();
+    // The pairing code onto the clipboard, with "Copied".
+    Q_INVOKABLE void copyWhatsappPairingCode();
+    QString whatsappCountryIsoCode() const;
+    QString whatsappCountryFlag() const;
+    QString whatsappDialCode() const;
+
     // --- the workshop's own texts -----------------------------------------------------------
     Q_INVOKABLE bool saveWhatsappMessageTemplate(const QString& id, const QString& text);
     Q_INVOKABLE bool restoreDefaultWhatsappMessageTemplate(const QString& id);
@@ -145,6 +174,9 @@ Q_SIGNALS:
     void isWhatsappBusyChanged();
     void whatsappConnectionLabelChanged();
     void managedSessionChanged();
+    void whatsappCountryChanged();
+    // The shell's opener pushes the center page.
+    void centerPageRequested();
 
 private:
     QCoro::Task<void> runFollowUps();

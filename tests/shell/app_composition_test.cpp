@@ -117,6 +117,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
         ShellKey::handler(QStringLiteral("openTivranoBorsa")), ShellKey::section(QStringLiteral("roadmapSheetHost")),
         ShellKey::handler(QStringLiteral("openRoadmapSheet")),
+        // WhatsApp messaging: its pane, the center as a page of its own and its opener.
+        ShellKey::entry(QStringLiteral("whatsapp")),           ShellKey::section(QStringLiteral("whatsappCenterOpener")),
+        ShellKey::handler(QStringLiteral("openWhatsAppCenter")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();

@@ -150,6 +150,9 @@ AppPage {
     Loader { objectName: "tivranoPageOpenerLoader"; source: shell.sectionPage("tivranoPageOpener") }
     // The roadmap sheet for the shell's roadmap action (registered by the roadmap).
     Loader { objectName: "roadmapSheetHostLoader"; source: shell.sectionPage("roadmapSheetHost") }
+    // Pushes the WhatsApp center for the shell's action and the senders' notices (registered
+    // by WhatsApp messaging).
+    Loader { objectName: "whatsappCenterOpenerLoader"; source: shell.sectionPage("whatsappCenterOpener") }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog

@@ -22,4 +22,7 @@ struct WhatsappService
     std::function<void(const nlohmann::ordered_json& reply)> applyWhatsappSession;
     // A chat with the customer opened on a text.
     std::function<void(const QString& phone, const QString& message)> contactCustomerWhatsApp;
+    // Opens the WhatsApp center, where the number is linked: the action of the senders'
+    // "Link WhatsApp first" notices.
+    std::function<void()> openWhatsappCenter;
 };

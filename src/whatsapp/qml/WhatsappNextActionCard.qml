@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import Korvanta.AppUi
+import Korvanta.Whatsapp
+
+// The next step for the link's state; once linked, its arrow opens the section to visit next.
+Rectangle {
+    id: root
+    objectName: "nextActionCard"
+    required property WhatsappCenterState center
+
+    implicitHeight: Math.max(row.implicitHeight, 48) + 28
+    radius: 18
+    color: Theme.alpha(root.center.nextActionColor, Theme.isDark ? 0.16 : 0.08)
+    border.width: 1
+    border.color: Theme.alpha(root.center.nextActionColor, 0.35)
+
+    Row {
+        id: row
+        x: 14
+        y: 14
+        width: root.width - 28
+        spacing: 12
+        Rectangle {
+            width: 44
+            height: 44
+            radius: 14
+            color: Theme.alpha(root.center.nextActionColor, 0.18)
+            AppIcon { anchors.centerIn: parent; name: root.center.nextActionIcon; size: 22; color: root.center.nextActionColor }
+        }
+        Column {
+            width: row.width - 56 - (arrow.visible ? arrow.width + 12 : 0)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+            Text {
+                objectName: "nextActionTitle"
+                width: parent.width
+                text: root.center.nextActionTitle
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textTitleSmall
+                font.weight: Font.ExtraBold
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+            Text {
+                width: parent.width
+                text: root.center.nextActionText
+                color: Theme.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.bodySmall
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+            }
+        }
+        RoundButton {
+            id: arrow
+            objectName: "nextActionButton"
+            visible: root.center.hasNextActionButton
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44
+            height: 44
+            ToolTip.visible: hovered || activeFocus
+            ToolTip.text: root.center.nextActionTooltip
+            Accessible.name: root.center.nextActionTooltip
+            onClicked: root.center.openNextAction()
+            Keys.onReturnPressed: root.center.openNextAction()
+            background: Rectangle {
+                radius: 22
+                color: Theme.alpha(root.center.nextActionColor, arrow.hovered ? 0.26 : 0.16)
+                border.width: arrow.activeFocus ? 2 : 0
+                border.color: root.center.nextActionColor
+            }
+            contentItem: AppIcon {
+                name: "chevron-right"
+                size: 20
+                color: root.center.nextActionColor
+                mirror: LayoutMirroring.enabled
+            }
+        }
+    }
+}

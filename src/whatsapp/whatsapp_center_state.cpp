@@ -1,0 +1,320 @@
+#include "whatsapp/whatsapp_center_state.h"
+
+#include "core/workshop_controller.h"
+#include "platform/timer.h"
+#include "whatsapp/whatsapp_display.h"
+#include "whatsapp/whatsapp_operations.h"
+
+#include <QtCore/QDebug>
+
+#include <exception>
+
+namespace {
+
+using namespace WhatsappColors;
+
+// Tasks nobody awaits must not let an exception reach the event loop.
+template <class Task>
+void detachTask(Task&& task, const char* what)
+{
+    [](Task t, const char* label) -> QCoro::Task<void> {
+        try {
+            co_await t;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << label << e.what();
+        }
+    }(std::forward<Task>(task), what);
+}
+
+} // namespace
+
+WhatsappCenterState::WhatsappCenterState(QObject* parent) : QObject(parent) {}
+
+WhatsappCenterState::~WhatsappCenterState() = default;
+
+void WhatsappCenterState::setOperations(WhatsappOperations* operations)
+{
+    if (operations == m_operations)
+        return;
+    for (const QMetaObject::Connection& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_operations = operations;
+    if (m_operations) {
+        WhatsappOperations* ops = m_operations;
+        WorkshopController* w = &ops->workshop();
+        const auto relay = [this] { Q_EMIT changed(); };
+        m_connections << connect(ops, &WhatsappOperations::isWhatsappBusyChanged, this, relay)
+                      << connect(ops, &WhatsappOperations::whatsappPairingCodeChanged, this, relay)
+                      << connect(ops, &WhatsappOperations::whatsappLastErrorChanged, this, relay)
+                      << connect(ops, &WhatsappOperations::whatsappConnectionLabelChanged, this, relay)
+                      << connect(ops, &WhatsappOperations::whatsappCountryChanged, this, relay)
+                      << connect(w, &WorkshopController::whatsappConnectionStatusChanged, this, relay)
+                      << connect(w, &WorkshopController::whatsappLinkedPhoneChanged, this, relay)
+                      << connect(w, &WorkshopController::whatsappNotificationsEnabledChanged, this, relay)
+                      << connect(w, &WorkshopController::appLanguageChanged, this, relay);
+    }
+    Q_EMIT operationsChanged();
+    Q_EMIT changed();
+}
+
+void WhatsappCenterState::setIsPane(bool pane)
+{
+    if (pane == m_isPane)
+        return;
+    m_isPane = pane;
+    Q_EMIT changed();
+}
+
+void WhatsappCenterState::setPhoneText(const QString& text)
+{
+    m_phoneFilled = true;
+    if (text == m_phoneText)
+        return;
+    m_phoneText = text;
+    Q_EMIT phoneTextChanged();
+}
+
+void WhatsappCenterState::setSection(int section)
+{
+    if (section < Overview || section > Templates || section == m_section)
+        return;
+    m_section = section;
+    Q_EMIT sectionChanged();
+}
+
+void WhatsappCenterState::start()
+{
+    if (!m_operations)
+        return;
+    if (!m_phoneFilled) {
+        m_phoneFilled = true;
+        m_phoneText = m_operations->defaultWhatsappPairingPhone();
+        Q_EMIT phoneTextChanged();
+    }
+    if (!m_poll)
+        m_poll = TimerFactory::instance().create(TimerFactory::Kind::Periodic, [this] { pollTick(); });
+    if (m_poll->isActive())
+        return;
+    detachTask(m_operations->refreshWhatsappConnectionStatus(false), "WhatsApp status error:");
+    m_poll->start(kPollIntervalMs);
+    Q_EMIT pollingChanged();
+}
+
+void WhatsappCenterState::stop()
+{
+    if (!m_poll || !m_poll->isActive())
+        return;
+    m_poll->stop();
+    Q_EMIT pollingChanged();
+}
+
+bool WhatsappCenterState::polling() const
+{
+    return m_poll && m_poll->isActive();
+}
+
+void WhatsappCenterState::pollTick()
+{
+    // A request that runs brings the state itself; a second one would only race it.
+    if (!m_operations || m_operations->isWhatsappBusy())
+        return;
+    detachTask(m_operations->refreshWhatsappConnectionStatus(false), "WhatsApp status error:");
+}
+
+void WhatsappCenterState::requestPairingCode()
+{
+    if (!m_operations || busy())
+        return;
+    detachTask(m_operations->requestWhatsappPairingCode(m_phoneText), "WhatsApp pairing error:");
+}
+
+void WhatsappCenterState::pickCountry(const QString& code)
+{
+    if (!m_operations || busy() || code.trimmed().isEmpty())
+        return;
+    m_operations->updateWhatsappCountrySelection(code);
+}
+
+void WhatsappCenterState::checkConnection()
+{
+    if (!m_operations || busy())
+        return;
+    detachTask(m_operations->refreshWhatsappConnectionStatus(true), "WhatsApp status error:");
+}
+
+void WhatsappCenterState::disconnectWhatsapp()
+{
+    if (!m_operations || busy())
+        return;
+    detachTask(m_operations->logoutWhatsappSession(), "WhatsApp logout error:");
+}
+
+void WhatsappCenterState::setNotificationsEnabled(bool enabled)
+{
+    if (!m_operations || busy() || enabled == notificationsEnabled())
+        return;
+    m_operations->updateWhatsappNotificationsEnabled(enabled);
+}
+
+void WhatsappCenterState::copyPairingCode()
+{
+    if (m_operations)
+        m_operations->copyWhatsappPairingCode();
+}
+
+void WhatsappCenterState::openNextAction()
+{
+    if (!connected())
+        return;
+    setSection(notificationsEnabled() ? Templates : Automation);
+}
+
+QString WhatsappCenterState::tr(const char16_t* ar, const char16_t* en) const
+{
+    if (!m_operations)
+        return QString::fromUtf16(en);
+    return m_operations->workshop().tr(QString::fromUtf16(ar), QString::fromUtf16(en));
+}
+
+bool WhatsappCenterState::busy() const
+{
+    return m_operations && m_operations->isWhatsappBusy();
+}
+
+bool WhatsappCenterState::connected() const
+{
+    return m_operations && m_operations->workshop().isWhatsappConnected();
+}
+
+bool WhatsappCenterState::notificationsEnabled() const
+{
+    return m_operations && m_operations->workshop().whatsappNotificationsEnabled();
+}
+
+QString WhatsappCenterState::pairingCode() const
+{
+    return m_operations ? m_operations->whatsappPairingCode() : QString();
+}
+
+QString WhatsappCenterState::lastError() const
+{
+    return m_operations ? m_operations->whatsappLastError() : QString();
+}
+
+QString WhatsappCenterState::countryCode() const
+{
+    return m_operations ? m_operations->whatsappCountryIsoCode() : QString();
+}
+
+QString WhatsappCenterState::countryTag() const
+{
+    if (!m_operations)
+        return {};
+    // The flag, then "+" and the dial code, always left to right.
+    return m_operations->whatsappCountryFlag() + QChar(0x2066) + QLatin1Char('+') + m_operations->whatsappDialCode()
+           + QChar(0x2069);
+}
+
+QString WhatsappCenterState::phoneHint() const
+{
+    if (!m_operations)
+        return {};
+    return tr(u"مثال: ", u"Example: ") + QChar(0x2066) + QLatin1Char('+') + m_operations->whatsappDialCode()
+           + QStringLiteral("...") + QChar(0x2069);
+}
+
+QString WhatsappCenterState::linkedNumber() const
+{
+    return m_operations ? m_operations->workshop().whatsappLinkedPhone().trimmed() : QString();
+}
+
+QString WhatsappCenterState::summaryTitle() const
+{
+    return connected() ? tr(u"واتساب جاهز", u"WhatsApp is ready") : tr(u"اربط واتساب للبدء", u"Link WhatsApp to begin");
+}
+
+QString WhatsappCenterState::summaryLine() const
+{
+    const QString number = linkedNumber();
+    if (connected() && !number.isEmpty())
+        return whatsappDisplayIsolate(m_operations->workshop(), number);
+    return tr(u"يكفي ربط الرقم مرة واحدة فقط.", u"The number needs to be linked only once.");
+}
+
+QString WhatsappCenterState::summaryPill() const
+{
+    return connected() ? tr(u"متصل", u"Connected") : tr(u"غير مربوط", u"Not linked");
+}
+
+QColor WhatsappCenterState::summaryColor() const
+{
+    return connected() ? kGreen : kAmber;
+}
+
+QString WhatsappCenterState::connectionTitle() const
+{
+    return connected() ? tr(u"واتساب جاهز للإرسال", u"WhatsApp is ready to send")
+                       : tr(u"اربط رقم المحل", u"Link your workshop number");
+}
+
+QString WhatsappCenterState::connectionLine() const
+{
+    if (connected()) {
+        const QString number = linkedNumber();
+        if (!number.isEmpty())
+            return whatsappDisplayIsolate(m_operations->workshop(), number);
+        return m_operations->whatsappConnectionLabel();
+    }
+    if (m_isPane)
+        return tr(u"أنشئ رمز ربط، ثم أدخله في واتساب ضمن الأجهزة المرتبطة.",
+                  u"Create a pairing code, then enter it under Linked devices in WhatsApp.");
+    return tr(u"أدخل الرقم، وأنشئ رمز ربط، ثم أدخله في واتساب.",
+              u"Enter the number, create a pairing code, then enter it in WhatsApp.");
+}
+
+QString WhatsappCenterState::createCodeLabel() const
+{
+    return hasPairingCode() ? tr(u"إنشاء رمز جديد", u"Create a new code") : tr(u"إنشاء رمز الربط", u"Create pairing code");
+}
+
+QString WhatsappCenterState::nextActionTitle() const
+{
+    if (!connected())
+        return tr(u"أولاً: اربط واتساب", u"First: link WhatsApp");
+    return notificationsEnabled() ? tr(u"واتساب جاهز", u"WhatsApp is ready")
+                                  : tr(u"التالي: فعّل الرسائل التلقائية", u"Next: enable automatic messages");
+}
+
+QString WhatsappCenterState::nextActionText() const
+{
+    if (!connected())
+        return tr(u"أنشئ رمز ربط مرة واحدة؛ بعدها تعمل الجلسة على الأجهزة التي تستخدم الحساب نفسه.",
+                  u"Create a pairing code once; the session then works on devices using the same account.");
+    return notificationsEnabled()
+               ? tr(u"الاتصال والأتمتة مفعّلان. يمكنك الآن مراجعة القوالب.",
+                    u"Connection and automation are active. You can now review templates.")
+               : tr(u"اكتمل الاتصال. اختر الرسائل التي يرسلها التطبيق للعملاء.",
+                    u"Connection is complete. Choose which messages the app sends customers.");
+}
+
+QString WhatsappCenterState::nextActionIcon() const
+{
+    if (!connected())
+        return QStringLiteral("link");
+    return notificationsEnabled() ? QStringLiteral("check") : QStringLiteral("bolt");
+}
+
+QColor WhatsappCenterState::nextActionColor() const
+{
+    if (!connected())
+        return kAmber;
+    return notificationsEnabled() ? kGreen : kBlue;
+}
+
+QString WhatsappCenterState::nextActionTooltip() const
+{
+    if (!connected())
+        return {};
+    return notificationsEnabled() ? tr(u"فتح القوالب", u"Open templates") : tr(u"فتح الأتمتة", u"Open automation");
+}

@@ -1,0 +1,272 @@
+// Linking the workshop's number: the pairing number, the pairing request and the unlinking
+// against the stand-in's WhatsApp service, and the state behind the center page and the pane
+// (its poll, its busy guard, its next step).
+#include "whatsapp/whatsapp_fixture.h"
+
+#include "support/named_case.h"
+#include "whatsapp/whatsapp_center_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct PairingCase : NamedCase
+{
+    const char* typed;
+    const char* number;  // "" when nothing usable was typed
+};
+
+class PairingNumber : public WhatsappFixture, public ::testing::WithParamInterface<PairingCase>
+{
+};
+
+// S is the ten-digit subscriber number 7701234567; the WhatsApp country is Iraq (964).
+TEST_P(PairingNumber, IsTheInternationalDigitsForTheDialCode)
+{
+    ASSERT_EQ(ops().whatsappDialCode(), QStringLiteral("964"));
+    EXPECT_EQ(ops().whatsappPairingPhone(QString::fromUtf8(GetParam().typed)), QString::fromUtf8(GetParam().number));
+}
+
+INSTANTIATE_TEST_SUITE_P(Iraq, PairingNumber,
+                         ::testing::Values(PairingCase{{"NationalWithTrunkZero"}, "07701234567", "9647701234567"},
+                                           PairingCase{{"NationalWithSpaces"}, "0770 123 4567", "9647701234567"},
+                                           PairingCase{{"PlusIsInternational"}, "+44 7911 123456", "447911123456"},
+                                           PairingCase{{"DoubleZeroIsInternational"}, "00964 770 123 4567", "9647701234567"},
+                                           PairingCase{{"StartsWithTheDialCode"}, "9647701234567", "9647701234567"},
+                                           PairingCase{{"TrunkZeroAfterTheDialCode"}, "96407701234567", "9647701234567"},
+                                           PairingCase{{"TooShortToBeInternational"}, "9641", "9649641"},
+                                           PairingCase{{"ArabicIndicDigits"}, "٠٧٧٠١٢٣٤٥٦٧", "9647701234567"},
+                                           PairingCase{{"NoDigits"}, "call me", ""}),
+                         CaseName());
+
+class WhatsappLinking : public WhatsappFixture
+{
+protected:
+    QString storedSetting(const char* key)
+    {
+        return store().getSettings().value(QString::fromLatin1(key), QStringLiteral("<none>"));
+    }
+};
+
+TEST_F(WhatsappLinking, APairingCodeIsAskedForTheNumberAndOnlyTheNumberIsStored)
+{
+    workshop().saveSetting(Setting::whatsappCountryCode, QString());  // follows the workshop: Iraq
+    EXPECT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("0770 123 4567"))));
+
+    const std::vector<Json> sent = sentActions("pairing_code");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["phoneNumber"], "9647701234567");
+    EXPECT_EQ(sent[0]["countryCode"], "IQ");
+    EXPECT_EQ(sent[0]["countryDialCode"], "964");
+    EXPECT_FALSE(ops().whatsappPairingCode().isEmpty());
+    EXPECT_FALSE(ops().isWhatsappBusy());
+    EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(storedSetting("whatsappCountryCode"), QStringLiteral("IQ"));
+    EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
+    EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("connecting"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Use code %1 in WhatsApp > Linked devices.").arg(ops().whatsappPairingCode()));
+    // The code lives in memory only: no settings row holds it.
+    const QHash<QString, QString> rows = store().getSettings();
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        EXPECT_FALSE(it.value().contains(ops().whatsappPairingCode())) << it.key().toStdString();
+}
+
+TEST_F(WhatsappLinking, ARefusedNumberOrAMissingInstallSendsNothing)
+{
+    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QStringLiteral("no number"))));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Enter a valid WhatsApp number"));
+    workshop().setInstallId(QString());
+    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Install ID is not ready"));
+    EXPECT_TRUE(standin->requests(QStringLiteral("whatsapp")).isEmpty());
+    EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("<none>"));
+}
+
+TEST_F(WhatsappLinking, AFailedRequestKeepsItsErrorAndStoresNothing)
+{
+    workshop().plain().trackingApiUrl = standin->origin() + QStringLiteral("/no-such-service/");
+    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    EXPECT_FALSE(ops().whatsappLastError().isEmpty());
+    EXPECT_TRUE(ops().whatsappPairingCode().isEmpty());
+    EXPECT_FALSE(ops().isWhatsappBusy());
+    EXPECT_EQ(lastSnack(),
+              QStringLiteral("Could not create a pairing code. Make sure the WhatsApp service is running on the server."));
+    EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("<none>"));
+    EXPECT_TRUE(workshop().whatsappLinkedPhone().isEmpty());
+}
+
+TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
+{
+    workshop().saveSetting(Setting::whatsappNotificationsEnabled, true);
+    ASSERT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    link();
+    awaitVoid(ops().refreshWhatsappConnectionStatus(false));
+    ASSERT_TRUE(workshop().isWhatsappConnected());
+
+    awaitVoid(ops().logoutWhatsappSession());
+    EXPECT_FALSE(workshop().isWhatsappConnected());
+    EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("logged_out"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("WhatsApp device has been disconnected."));
+    EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
+    EXPECT_TRUE(workshop().whatsappNotificationsEnabled());
+    EXPECT_EQ(ops().defaultWhatsappPairingPhone(), QStringLiteral("9647701234567"));
+}
+
+TEST_F(WhatsappLinking, TheCountryIsStoredAtOnceAndAnUnknownCodeIsTheUnitedStates)
+{
+    EXPECT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("de")));
+    EXPECT_EQ(storedSetting("whatsappCountryCode"), QStringLiteral("DE"));
+    EXPECT_EQ(ops().whatsappDialCode(), QStringLiteral("49"));
+    EXPECT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("XX")));
+    EXPECT_EQ(storedSetting("whatsappCountryCode"), QStringLiteral("US"));
+    EXPECT_EQ(ops().whatsappDialCode(), QStringLiteral("1"));
+}
+
+TEST_F(WhatsappLinking, SwitchingAutomaticMessagesOnStoresItAndChecksTheLink)
+{
+    EXPECT_TRUE(ops().updateWhatsappNotificationsEnabled(true));
+    EXPECT_EQ(storedSetting("whatsappNotificationsEnabled"), QStringLiteral("1"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("WhatsApp notifications enabled for device status changes."));
+    QSignalSpy busy(&ops(), &WhatsappOperations::isWhatsappBusyChanged);
+    if (ops().isWhatsappBusy()) {
+        ASSERT_TRUE(busy.wait(10'000));
+    }
+    EXPECT_EQ(sentActions("status").size(), 1u);
+    EXPECT_TRUE(ops().updateWhatsappNotificationsEnabled(false));
+    EXPECT_EQ(storedSetting("whatsappNotificationsEnabled"), QStringLiteral("0"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Automatic WhatsApp notifications disabled."));
+    EXPECT_EQ(sentActions("status").size(), 1u);
+}
+
+TEST_F(WhatsappLinking, TheFieldStartsWithTheLinkedNumberElseTheWorkshopPhone)
+{
+    workshop().saveSetting(Setting::workshopPhone, QStringLiteral(" 0750 111 2222 "));
+    EXPECT_EQ(ops().defaultWhatsappPairingPhone(), QStringLiteral("0750 111 2222"));
+    workshop().saveSetting(Setting::whatsappLinkedPhone, QStringLiteral("9647701234567"));
+    EXPECT_EQ(ops().defaultWhatsappPairingPhone(), QStringLiteral("9647701234567"));
+}
+
+// --- the page's and the pane's state -------------------------------------------------------------
+
+class WhatsappCenter : public WhatsappFixture
+{
+protected:
+    void SetUp() override
+    {
+        WhatsappFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        state = std::make_unique<WhatsappCenterState>();
+        state->setOperations(&ops());
+    }
+    void TearDown() override
+    {
+        state.reset();
+        WhatsappFixture::TearDown();
+    }
+    void awaitIdle()
+    {
+        QSignalSpy busy(&ops(), &WhatsappOperations::isWhatsappBusyChanged);
+        while (ops().isWhatsappBusy())
+            ASSERT_TRUE(busy.wait(10'000));
+    }
+    std::unique_ptr<WhatsappCenterState> state;
+};
+
+TEST_F(WhatsappCenter, ABusyRequestDisablesTheControlsAndSkipsAPollTick)
+{
+    workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701234567"));
+    state->start();
+    EXPECT_EQ(state->phoneText(), QStringLiteral("07701234567"));
+    EXPECT_TRUE(state->polling());
+    awaitIdle();
+    EXPECT_EQ(sentActions("status").size(), 1u);
+
+    // While the pairing request runs, every control that starts a request waits for it and
+    // the poll lets its tick pass.
+    state->requestPairingCode();
+    ASSERT_TRUE(state->busy());
+    state->requestPairingCode();
+    state->checkConnection();
+    state->disconnectWhatsapp();
+    timers.advance(WhatsappCenterState::kPollIntervalMs);
+    awaitIdle();
+    EXPECT_EQ(sentActions("status").size(), 1u);
+    EXPECT_EQ(sentActions("pairing_code").size(), 1u);
+    EXPECT_TRUE(sentActions("logout").empty());
+
+    // An idle tick asks again; a closed view asks no more.
+    timers.advance(WhatsappCenterState::kPollIntervalMs);
+    awaitIdle();
+    EXPECT_EQ(sentActions("status").size(), 2u);
+    state->stop();
+    timers.advance(3 * WhatsappCenterState::kPollIntervalMs);
+    EXPECT_EQ(sentActions("status").size(), 2u);
+}
+
+TEST_F(WhatsappCenter, TheNextPollAfterLinkingOnThePhoneShowsTheReadyState)
+{
+    state->setIsPane(true);
+    state->start();
+    awaitIdle();
+    EXPECT_FALSE(state->connected());
+    EXPECT_EQ(state->summaryTitle(), QStringLiteral("Link WhatsApp to begin"));
+    EXPECT_EQ(state->connectionLine(), QStringLiteral("Create a pairing code, then enter it under Linked devices in WhatsApp."));
+    EXPECT_EQ(state->createCodeLabel(), QStringLiteral("Create pairing code"));
+    EXPECT_FALSE(state->hasNextActionButton());
+
+    state->setPhoneText(QStringLiteral("07701234567"));
+    state->requestPairingCode();
+    awaitIdle();
+    EXPECT_TRUE(state->hasPairingCode());
+    EXPECT_EQ(state->createCodeLabel(), QStringLiteral("Create a new code"));
+    EXPECT_EQ(state->phoneText(), QStringLiteral("07701234567"));
+
+    link();
+    timers.advance(WhatsappCenterState::kPollIntervalMs);
+    awaitIdle();
+    EXPECT_TRUE(state->connected());
+    EXPECT_FALSE(state->hasPairingCode());
+    EXPECT_EQ(state->summaryTitle(), QStringLiteral("WhatsApp is ready"));
+    EXPECT_EQ(state->connectionTitle(), QStringLiteral("WhatsApp is ready to send"));
+    EXPECT_EQ(state->connectionLine(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(state->nextActionTitle(), QStringLiteral("Next: enable automatic messages"));
+}
+
+TEST_F(WhatsappCenter, TheNextActionButtonPicksItsSectionAtThePress)
+{
+    state->openNextAction();
+    EXPECT_EQ(state->section(), WhatsappCenterState::Overview);  // not linked: no button
+
+    workshop().noteWhatsappSession(QStringLiteral("open"), std::nullopt);
+    ASSERT_TRUE(state->hasNextActionButton());
+    EXPECT_EQ(state->nextActionTooltip(), QStringLiteral("Open automation"));
+    EXPECT_EQ(state->connectionLine(), QStringLiteral("Connected"));  // no number stored
+    state->openNextAction();
+    EXPECT_EQ(state->section(), WhatsappCenterState::Automation);
+
+    state->setSection(WhatsappCenterState::Overview);
+    state->setNotificationsEnabled(true);
+    EXPECT_EQ(state->nextActionTitle(), QStringLiteral("WhatsApp is ready"));
+    EXPECT_EQ(state->nextActionTooltip(), QStringLiteral("Open templates"));
+    state->openNextAction();
+    EXPECT_EQ(state->section(), WhatsappCenterState::Templates);
+}
+
+TEST_F(WhatsappCenter, NumbersKeepTheirDirectionInsideArabicOnScreenOnly)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+    workshop().noteWhatsappSession(QStringLiteral("open"), QStringLiteral("9647701234567"));
+    const QString isolated = QChar(0x2066) + QStringLiteral("9647701234567") + QChar(0x2069);
+    EXPECT_EQ(state->connectionLine(), isolated);
+    EXPECT_EQ(state->summaryLine(), isolated);
+    EXPECT_TRUE(state->countryTag().contains(QChar(0x2066) + QStringLiteral("+964") + QChar(0x2069)));
+    EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
+}
+
+} // namespace
