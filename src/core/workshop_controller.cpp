@@ -126,14 +126,23 @@ QString WorkshopController::doneTitle() const
 
 // --- feedback --------------------------------------------------------------------------------
 
-bool WorkshopController::snackHostListens(const QString& title, const QString& message) const
+bool WorkshopController::snackHostListens(const QString& title, const QString& message, bool logMessage) const
 {
     // Until the shell's message host listens there is nothing to show the message on.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&WorkshopController::snackRequested);
     if (isSignalConnected(signal))
         return true;
-    qDebug().noquote() << QStringLiteral("[Korvanta][") + title + QStringLiteral("] ") + message;
+    qDebug().noquote() << QStringLiteral("[Korvanta][") + title + QStringLiteral("] ")
+                              + (logMessage ? message : QStringLiteral("(not logged)"));
     return false;
+}
+
+void WorkshopController::showPrivateSnack(const QString& title, const QString& message)
+{
+    if (!snackHostListens(title, message, false))
+        return;
+    m_snackAction = {};
+    Q_EMIT snackRequested(title, message, false, QString(), false);
 }
 
 void WorkshopController::showSnack(const QString& title, const QString& message, bool isError,

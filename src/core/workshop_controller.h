@@ -275,6 +275,9 @@ public:
     // debug log instead. Never throws.
     void showSnack(const QString& title, const QString& message, bool isError = true,
                    const QString& actionLabel = QString(), std::function<void()> onAction = {});
+    // The same for a message that carries a secret (a pairing code): before anything shows
+    // it, only the title reaches the debug log.
+    void showPrivateSnack(const QString& title, const QString& message);
     // The same road for the pages: `confirmation` asks for the short light card of a done
     // step (a copy), shown for kConfirmationDurationMs; errors are never confirmations.
     Q_INVOKABLE void requestSnack(const QString& title, const QString& message, bool isError,
@@ -425,7 +428,7 @@ private:
     std::unique_ptr<Timer> m_installmentMonthlyReminderTimer;
     std::unique_ptr<Timer> m_whatsappDeviceFollowUpTimer;
 
-    bool snackHostListens(const QString& title, const QString& message) const;
+    bool snackHostListens(const QString& title, const QString& message, bool logMessage = true) const;
     std::function<void()> m_snackAction;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;

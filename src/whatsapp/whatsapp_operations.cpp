@@ -376,13 +376,13 @@ QCoro::Task<bool> WhatsappOperations::requestWhatsappPairingCode(QString typed)
                     w.settingChange(Setting::whatsappConnectionStatus, w.whatsappConnectionStatus())},
                    SettingSave(SettingSave::KeepDataVersion));
     const QString code = m_pairingCode;
-    w.showSnack(w.tr(QStringLiteral("رمز الربط جاهز"), QStringLiteral("Pairing code ready")),
-                code.isEmpty() ? w.tr(QStringLiteral("افتح واتساب وأكمل الربط من الأجهزة المرتبطة."),
-                                      QStringLiteral("Open WhatsApp and finish linking from linked devices."))
-                               : w.tr(QStringLiteral("استخدم الرمز %1 في واتساب > الأجهزة المرتبطة."),
-                                      QStringLiteral("Use code %1 in WhatsApp > Linked devices."))
-                                     .arg(code),
-                false);
+    // The code is shown, never logged.
+    w.showPrivateSnack(w.tr(QStringLiteral("رمز الربط جاهز"), QStringLiteral("Pairing code ready")),
+                       code.isEmpty() ? w.tr(QStringLiteral("افتح واتساب وأكمل الربط من الأجهزة المرتبطة."),
+                                             QStringLiteral("Open WhatsApp and finish linking from linked devices."))
+                                      : w.tr(QStringLiteral("استخدم الرمز %1 في واتساب > الأجهزة المرتبطة."),
+                                             QStringLiteral("Use code %1 in WhatsApp > Linked devices."))
+                                            .arg(code));
     setBusy(false);
     co_return true;
 }

@@ -210,3 +210,22 @@ TEST_F(WorkshopStartUp, QmlBindingsFollowTheControllerThroughTheSingleton)
 }
 
 } // namespace
+
+TEST_F(WorkshopStartUp, APrivateMessageReachesTheLogWithoutItsText)
+{
+    startUp();
+    LogCapture log;
+    workshop().showPrivateSnack(QStringLiteral("Pairing code ready"), QStringLiteral("Use code KQ7M-3XPA"));
+    workshop().showSnack(QStringLiteral("Notice"), QStringLiteral("Plain text"), false);
+    const QString all = g_log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("[Korvanta][Pairing code ready]"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("KQ7M-3XPA"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("[Korvanta][Notice] Plain text"))) << all.toStdString();
+
+    // Once the shell listens, the whole message is shown.
+    QStringList shown;
+    QObject::connect(&workshop(), &WorkshopController::snackRequested,
+                     [&](const QString&, const QString& message, bool, const QString&, bool) { shown.append(message); });
+    workshop().showPrivateSnack(QStringLiteral("Pairing code ready"), QStringLiteral("Use code KQ7M-3XPA"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Use code KQ7M-3XPA")});
+}
