@@ -98,6 +98,8 @@ TEST_F(KeptStatements, HoldNoReadOfTheFile)
 
 } // namespace
 
+namespace {
+
 // A transaction begun inside another is a savepoint of it: its rollback undoes its own rows
 // only, its commit leaves them to the outer one, and an outer rollback undoes both.
 class NestedTransactions : public KeptStatements
@@ -134,3 +136,5 @@ TEST_F(NestedTransactions, AnOuterRollbackUndoesAnInnerCommit)
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(rows(), 3);
 }
+
+} // namespace
