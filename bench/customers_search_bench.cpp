@@ -79,7 +79,7 @@ static void BM_CustomersSearchKeystroke(benchmark::State& state)
     int next = 0;
     for (auto _ : state) {
         timer.start();
-        page.workshop->setCustomerSearchQuery(kTyped[next++ % kTyped.size()]);
+        page.operations->setCustomerSearchQuery(kTyped[next++ % kTyped.size()]);
         benchmark::DoNotOptimize(readFirstScreen(model));
         nanos.push_back(timer.nsecsElapsed());
     }

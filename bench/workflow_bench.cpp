@@ -113,7 +113,7 @@ void BM_WorkflowAnalysisEndToEnd(benchmark::State& state)
         watch.stop();
         state.SetIterationTime(double(runs.back()) / 1e9);
     }
-    const auto result = workflowResultOf(b.workshop().workflowOrchestratorResult());
+    const auto result = workflowResultOf(b.orchestrator->workflowOrchestratorResult());
     state.counters["risk_entries"] = result ? double(result->riskEntries.size()) : -1;
     state.counters["p95_ms"] = percentile(runs, 0.95);
     state.counters["worst_ui_stall_ms"] = double(worstStall) / 1e6;

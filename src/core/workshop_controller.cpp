@@ -286,9 +286,6 @@ QCoro::Task<void> WorkshopController::finishDeferredBootstrap()
             co_return;
     }
     m_hooks.startupFinished.notify();
-    refreshDebtMonthlyReminderLifecycle();
-    refreshInstallmentMonthlyReminderLifecycle();
-    refreshWhatsappDeviceFollowUpLifecycle();
 }
 
 void WorkshopController::onApplicationStateChanged(Qt::ApplicationState state)
@@ -341,10 +338,6 @@ void WorkshopController::onClose()
     m_closed = true;
     QObject::disconnect(m_lifecycleConnection);
     m_cloudAutoSyncTimer.reset();
-    m_workflowOrchestratorTimer.reset();
-    m_debtMonthlyReminderTimer.reset();
-    m_installmentMonthlyReminderTimer.reset();
-    m_whatsappDeviceFollowUpTimer.reset();
     m_hooks.closing.notify();
 }
 
@@ -381,59 +374,6 @@ void WorkshopController::cancelCloudSync()
 bool WorkshopController::isCloudSyncScheduled() const
 {
     return m_cloudAutoSyncTimer && m_cloudAutoSyncTimer->isActive();
-}
-
-void WorkshopController::scheduleWorkflowOrchestrator(int delayMs)
-{
-    if (m_closed || !m_togetherAiEnabled)
-        return;
-    if (!m_workflowOrchestratorTimer) {
-        m_workflowOrchestratorTimer = m_timers->create(TimerFactory::Kind::SingleShot, [this] {
-            try {
-                if (m_hooks.runWorkflowOrchestrator)
-                    m_hooks.runWorkflowOrchestrator();
-            } catch (const std::exception& e) {
-                qWarning().noquote() << "Workflow analysis error:" << e.what();
-            }
-        });
-    }
-    m_workflowOrchestratorTimer->start(delayMs);
-}
-
-void WorkshopController::refreshHourlyTimer(std::unique_ptr<Timer>& timer, bool enabled,
-                                            const std::function<void()>& check)
-{
-    timer.reset();
-    if (m_closed || !enabled)
-        return;
-    const auto runCheck = [check] {
-        if (!check)
-            return;
-        try {
-            check();
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Hourly check error:" << e.what();
-        }
-    };
-    timer = m_timers->create(TimerFactory::Kind::Periodic, runCheck);
-    timer->start(kHourlyCheckMs);
-    runCheck();
-}
-
-void WorkshopController::refreshDebtMonthlyReminderLifecycle()
-{
-    refreshHourlyTimer(m_debtMonthlyReminderTimer, m_debtMonthlyRemindersEnabled, m_hooks.runDebtMonthlyReminderCheck);
-}
-
-void WorkshopController::refreshInstallmentMonthlyReminderLifecycle()
-{
-    refreshHourlyTimer(m_installmentMonthlyReminderTimer, m_installmentMonthlyRemindersEnabled,
-                       m_hooks.runInstallmentMonthlyReminderCheck);
-}
-
-void WorkshopController::refreshWhatsappDeviceFollowUpLifecycle()
-{
-    refreshHourlyTimer(m_whatsappDeviceFollowUpTimer, m_whatsappDeviceFollowUpEnabled, m_hooks.runWhatsappDeviceFollowUps);
 }
 
 // --- appearance and identity setters ------------------------------------------------------------

@@ -157,10 +157,8 @@ private:
 public:
     static constexpr int kSnackDurationMs = 3000;
     static constexpr int kConfirmationDurationMs = 2000;
-    static constexpr int kWorkflowDebounceMs = 420;
     static constexpr int kCloudSyncAfterChangeMs = 150;
     static constexpr int kCloudSyncAfterResumeMs = 250;
-    static constexpr qint64 kHourlyCheckMs = 3'600'000;
     static constexpr qint64 kMaxLaunchCount = 9'999'999;
 
     using Environment = WorkshopEnvironment;
@@ -231,8 +229,8 @@ public:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SAVE)
     KORVANTA_PLAIN_SETTINGS(KORVANTA_PLAIN_SETTING_SAVE)
     bool saveSettings(const std::vector<SettingChange>& changes, const SettingSave& how = {});
-    // Every table into its list; then the dataLoaded listeners (the stock-code completion)
-    // and the workflow debounce.
+    // Every table into its list; then the dataLoaded listeners (the stock-code completion,
+    // the workflow debounce).
     // Store errors reach the caller.
     void loadData();
     // Whether any table list other than the four directories holds a record, and the newest
@@ -254,13 +252,6 @@ public:
     void cancelCloudSync();
     bool isCloudSyncScheduled() const;
     bool hasCloudSession() const;
-    // Restarts the debounce before the workflow analysis, when the analysis is switched on.
-    void scheduleWorkflowOrchestrator(int delayMs = kWorkflowDebounceMs);
-    // Each cancels its hourly timer and, when its setting is on, starts it again and runs
-    // one check at once.
-    void refreshDebtMonthlyReminderLifecycle();
-    void refreshInstallmentMonthlyReminderLifecycle();
-    void refreshWhatsappDeviceFollowUpLifecycle();
 
     // --- texts and feedback ---------------------------------------------------------------
     // The text of the current language. Callers inside QObjects qualify the call
@@ -397,7 +388,6 @@ private:
     QString errorTitle() const;
     QString doneTitle() const;
     void reportSaveFailure(const std::exception& error);
-    void refreshHourlyTimer(std::unique_ptr<Timer>& timer, bool enabled, const std::function<void()>& check);
     void onApplicationStateChanged(Qt::ApplicationState state);
     void connectBadgeFigures();
 
@@ -423,10 +413,6 @@ private:
     std::function<bool(const QString&)> m_fileExists;
 
     std::unique_ptr<Timer> m_cloudAutoSyncTimer;
-    std::unique_ptr<Timer> m_workflowOrchestratorTimer;
-    std::unique_ptr<Timer> m_debtMonthlyReminderTimer;
-    std::unique_ptr<Timer> m_installmentMonthlyReminderTimer;
-    std::unique_ptr<Timer> m_whatsappDeviceFollowUpTimer;
 
     bool snackHostListens(const QString& title, const QString& message, bool logMessage = true) const;
     std::function<void()> m_snackAction;

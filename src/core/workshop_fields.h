@@ -64,15 +64,6 @@
     X(bool, isCloudSignedIn, IsCloudSignedIn, false)                                             \
     X(QString, cloudAccountEmail, CloudAccountEmail, QString())                                  \
     X(QString, lastBackupFilePath, LastBackupFilePath, QString())                                \
-    X(bool, isSendingDebtReminders, IsSendingDebtReminders, false)                               \
-    X(QString, debtReminderProgressText, DebtReminderProgressText, QString())                    \
-    X(bool, isSendingInstallmentReminders, IsSendingInstallmentReminders, false)                 \
-    X(QString, installmentReminderProgressText, InstallmentReminderProgressText, QString())      \
-    /* Workflow analysis */                                                                      \
-    X(bool, isWorkflowOrchestratorRunning, IsWorkflowOrchestratorRunning, false)                 \
-    X(QString, workflowOrchestratorError, WorkflowOrchestratorError, QString())                  \
-    X(qint64, workflowOrchestratorGeneratedAtMs, WorkflowOrchestratorGeneratedAtMs, 0)           \
-    X(QVariant, workflowOrchestratorResult, WorkflowOrchestratorResult, QVariant())              \
     /* Desktop update */                                                                         \
     X(bool, isCheckingDesktopUpdate, IsCheckingDesktopUpdate, false)                             \
     X(bool, isDownloadingDesktopUpdate, IsDownloadingDesktopUpdate, false)                       \
@@ -91,14 +82,6 @@
     X(int, shellIndex, ShellIndex, 0)                                                            \
     X(QString, deviceSearchQuery, DeviceSearchQuery, QString())                                  \
     X(QString, warrantySearchQuery, WarrantySearchQuery, QString())                              \
-    X(QString, customerSearchQuery, CustomerSearchQuery, QString())                              \
-    X(QString, productLocationSearchQuery, ProductLocationSearchQuery, QString())                \
-    X(QString, inventorySearchQuery, InventorySearchQuery, QString())                            \
-    X(bool, inventoryLowStockOnly, InventoryLowStockOnly, false)                                 \
-    X(QString, retailProductSearchQuery, RetailProductSearchQuery, QString())                    \
-    X(bool, retailLowStockOnly, RetailLowStockOnly, false)                                       \
-    X(QString, expenseSearchQuery, ExpenseSearchQuery, QString())                                \
-    X(qint64, expenseCategoryFilter, ExpenseCategoryFilter, 0)                                   \
     X(int, deviceStatusFilter, DeviceStatusFilter, -1)                                           \
     X(WorkshopController::DateFilter, deviceDateFilter, DeviceDateFilter, WorkshopController::DateFilter::Month) \
     X(WorkshopController::DeviceSpecialFilter, deviceSpecialFilter, DeviceSpecialFilter, WorkshopController::DeviceSpecialFilter::None) \
@@ -133,8 +116,6 @@
     X(bool, isCloudRealtimeLoopRunning, false)                                                   \
     X(bool, cloudHeartbeatStopRequested, false)                                                  \
     X(bool, cloudRealtimeDrainScheduled, false)                                                  \
-    X(bool, debtReminderCancelRequested, false)                                                  \
-    X(bool, installmentReminderCancelRequested, false)                                           \
     X(bool, desktopUpdateNotified, false)                                                        \
     X(QVariantMap, compatibilityResultCache, QVariantMap())                                      \
     X(QVariantMap, compatibilityCacheTimes, QVariantMap())

@@ -22,7 +22,7 @@ struct WorkshopHooks
     // Deferred start-up after the first load, awaited one after the other (the silent session
     // restore, the tracking push of every ticket); a failure is logged and the next runs.
     AsyncSteps deferredStartup;
-    // Then, once: the update check, the sync loop and the hourly checks start.
+    // Then, once: the update check, the sync loop and the features' hourly checks start.
     Listeners<> startupFinished;
 
     // --- the application's foreground -----------------------------------------------------
@@ -31,7 +31,7 @@ struct WorkshopHooks
     Listeners<> backgrounded;
 
     // --- data and profile -------------------------------------------------------------------
-    // After every table reload (loadData), before the workflow debounce restarts.
+    // After every table reload (loadData): the stock-code completion, the workflow debounce.
     Listeners<> dataLoaded;
     // What the public tracking page shows of the workshop changed (its identity, colour,
     // country); then, for an identity change, what the online store shows of it.
@@ -39,14 +39,12 @@ struct WorkshopHooks
     Listeners<> storeProfileChanged;
 
     // --- the controller's timers ----------------------------------------------------------
-    // What its timers run: one sync pass, the workflow analysis, the hourly checks.
+    // What its timer runs: one sync pass. The features' own timers (the workflow debounce,
+    // the hourly checks) live in their features and start and stop on the moments above.
     std::function<void()> runCloudSyncPass;
-    std::function<void()> runWorkflowOrchestrator;
-    std::function<void()> runDebtMonthlyReminderCheck;
-    std::function<void()> runInstallmentMonthlyReminderCheck;
-    std::function<void()> runWhatsappDeviceFollowUps;
 
     // --- shut-down ------------------------------------------------------------------------
-    // After every timer of the controller stopped: sockets, clients, players close.
+    // After every timer of the controller stopped: the features stop theirs; sockets,
+    // clients, players close.
     Listeners<> closing;
 };

@@ -162,7 +162,6 @@ void WorkshopController::loadData()
     if (!reloaded.isEmpty())
         Q_EMIT tablesReloaded(reloaded);
     m_hooks.dataLoaded.notify();
-    scheduleWorkflowOrchestrator();
 }
 
 bool WorkshopController::hasMeaningfulLocalDataInMemory() const

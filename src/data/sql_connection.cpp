@@ -702,6 +702,13 @@ void SqlConnection::interrupt()
 
 SqlTransaction::SqlTransaction(SqlConnection& connection, Kind kind) : m_connection(connection)
 {
+    if (m_connection.inTransaction()) {
+        // SQLite nests savepoints of one name: each release or rollback names the innermost.
+        m_connection.exec(QStringLiteral("SAVEPOINT nested_write"));
+        m_nested = true;
+        m_active = true;
+        return;
+    }
     switch (kind) {
     case Kind::Deferred:
         m_connection.exec(QStringLiteral("BEGIN DEFERRED"));
@@ -729,15 +736,21 @@ SqlTransaction::~SqlTransaction()
 
 void SqlTransaction::commit()
 {
-    m_connection.exec(QStringLiteral("COMMIT"));
+    m_connection.exec(m_nested ? QStringLiteral("RELEASE nested_write") : QStringLiteral("COMMIT"));
     m_active = false;
 }
 
 void SqlTransaction::rollback()
 {
     m_active = false;
-    if (m_connection.inTransaction())
+    if (!m_connection.inTransaction())
+        return;  // an error already ended the whole transaction
+    if (m_nested) {
+        m_connection.exec(QStringLiteral("ROLLBACK TO nested_write"));
+        m_connection.exec(QStringLiteral("RELEASE nested_write"));
+    } else {
         m_connection.exec(QStringLiteral("ROLLBACK"));
+    }
 }
 
 std::optional<SqlRow> firstRow(SqlConnection& db, const QString& sql, const std::vector<SqlValue>& args)

@@ -266,11 +266,14 @@ private:
     QHash<QByteArray, sqlite3_stmt*> m_kept;
 };
 
-// Begins a transaction; rolls it back on destruction unless committed. An exception
-// thrown inside the scope therefore never leaves half a change behind.
 // The first row that `sql` answers with `args` bound, or none.
 std::optional<SqlRow> firstRow(SqlConnection& db, const QString& sql, const std::vector<SqlValue>& args);
 
+// Begins a transaction; rolls it back on destruction unless committed. An exception
+// thrown inside the scope therefore never leaves half a change behind. Begun inside another
+// transaction it is a savepoint of that one: its commit keeps its rows for the outer commit,
+// its rollback undoes only them, so a store write can ride inside a caller's transaction
+// (the data version written beside it) and still be all or nothing on its own.
 class SqlTransaction
 {
 public:
@@ -287,4 +290,5 @@ public:
 private:
     SqlConnection& m_connection;
     bool m_active = false;
+    bool m_nested = false;
 };

@@ -296,7 +296,9 @@ bool InventoryOperations::createInventoryAssembly(const InventoryAssemblyInput& 
     {
         BusyScope busy(m_workshop);
         try {
+            OperationSupport::VersionedWrite versioned(m_workshop, now, "createInventoryAssembly");
             AssemblyStore::insertInventoryAssemblyAndApply(m_workshop.db(), draft.record, draft.product);
+            versioned.commit();
         } catch (const std::exception& e) {
             const auto* store = dynamic_cast<const StoreError*>(&e);
             if (store && store->code() == u"ASSEMBLY_COMPONENT_STOCK_INSUFFICIENT") {
@@ -315,7 +317,7 @@ bool InventoryOperations::createInventoryAssembly(const InventoryAssemblyInput& 
         }
         // Stored: a failed reload is its own notice, and the form closes so no second press
         // can assemble again.
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم التجميع"), QStringLiteral("Assembly completed")),
                          tr(QStringLiteral("تم إنتاج %1 من %2 وإضافتها لمخزون المنتجات."),
@@ -351,7 +353,9 @@ bool InventoryOperations::updateInventoryAssembly(const InventoryAssemblyModel& 
     {
         BusyScope busy(m_workshop);
         try {
+            OperationSupport::VersionedWrite versioned(m_workshop, now, "updateInventoryAssembly");
             AssemblyStore::updateInventoryAssemblyAndApply(m_workshop.db(), draft.record, *stored.id, draft.product);
+            versioned.commit();
         } catch (const std::exception& e) {
             const auto* store = dynamic_cast<const StoreError*>(&e);
             if (store && store->code() == u"ASSEMBLY_FINAL_STOCK_INSUFFICIENT") {
@@ -371,7 +375,7 @@ bool InventoryOperations::updateInventoryAssembly(const InventoryAssemblyModel& 
             }
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم التحديث"), QStringLiteral("Updated")),
                          tr(QStringLiteral("تم تحديث التجميع والمخزون."), QStringLiteral("Assembly and stock were updated.")), false);
@@ -389,7 +393,9 @@ bool InventoryOperations::deleteInventoryAssembly(const InventoryAssemblyModel& 
     {
         BusyScope busy(m_workshop);
         try {
+            OperationSupport::VersionedWrite versioned(m_workshop, now, "deleteInventoryAssembly");
             m_workshop.db().deleteInventoryAssemblyAndRevert(*stored.id);
+            versioned.commit();
         } catch (const std::exception& e) {
             const auto* store = dynamic_cast<const StoreError*>(&e);
             if (store && store->code() == u"ASSEMBLY_FINAL_STOCK_INSUFFICIENT") {
@@ -406,7 +412,7 @@ bool InventoryOperations::deleteInventoryAssembly(const InventoryAssemblyModel& 
             }
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم الحذف"), QStringLiteral("Deleted")),
                          tr(QStringLiteral("تم حذف التجميع واسترجاع قطع الغيار المستخدمة للمخزون."),

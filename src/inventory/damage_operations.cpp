@@ -150,7 +150,9 @@ bool InventoryOperations::addInventoryDamage(qint64 damagedAt, std::optional<qin
     {
         BusyScope busy(m_workshop);
         try {
+            OperationSupport::VersionedWrite versioned(m_workshop, now, "addInventoryDamage");
             DamageStore::insertInventoryDamageAndConsumeStock(m_workshop.db(), damage);
+            versioned.commit();
         } catch (const StoreError& e) {
             if (e.code() == u"INVENTORY_ITEM_NOT_FOUND")
                 m_workshop.showSnack(errorTitle, notFound);
@@ -169,7 +171,7 @@ bool InventoryOperations::addInventoryDamage(qint64 damagedAt, std::optional<qin
             return false;
         }
         // Written: a reload that fails now is its own notice, never a failure of the damage.
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     const QString count = QString::number(damage.quantity);
     const QString text = resolution == InventoryDamageResolution::ReturnToSupplier
@@ -214,7 +216,9 @@ bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<
     {
         BusyScope busy(m_workshop);
         try {
+            OperationSupport::VersionedWrite versioned(m_workshop, now, "addManualDeviceDamage");
             DamageStore::insertInventoryDamageRecord(m_workshop.db(), damage);
+            versioned.commit();
         } catch (const StoreError& e) {
             qWarning().noquote() << "Recording a ticket's damaged part refused:" << e.code();
             m_workshop.showSnack(errorTitle, OperationSupport::commonStoreRefusal(m_workshop, e.code())
@@ -227,7 +231,7 @@ bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<
                                                  + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     const QString text = resolution == InventoryDamageResolution::ReturnToSupplier
                              ? tr(QStringLiteral("تم تسجيل تلف %1 كإرجاع للمورد بدون خصم من الربح"),

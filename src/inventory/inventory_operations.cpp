@@ -58,9 +58,9 @@ QString InventoryOperations::tr(const QString& ar, const QString& en) const
     return m_workshop.tr(ar, en);
 }
 
-// The write is kept whatever happens here: a failed reload is a notice of its own, so that a
-// retry cannot write twice.
-void InventoryOperations::reloadAndBump(qint64 stampMs)
+// The write (which carried its data version) is kept whatever happens here: a failed reload
+// is a notice of its own, so that a retry cannot write twice.
+void InventoryOperations::reloadAfterWrite()
 {
     try {
         m_workshop.loadData();
@@ -70,7 +70,6 @@ void InventoryOperations::reloadAndBump(qint64 stampMs)
                              tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
                                  + QStringLiteral(": ") + describe(e));
     }
-    m_workshop.touchLocalDataVersion(stampMs);
 }
 
 bool InventoryOperations::saveProductLocation(const ProductLocationModel& given)
@@ -102,6 +101,7 @@ bool InventoryOperations::saveProductLocation(const ProductLocationModel& given)
     const QString failed = tr(QStringLiteral("تعذر حفظ موقع المنتج"), QStringLiteral("Failed to save product location"));
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "saveProductLocation");
         if (!record.id) {
             m_workshop.db().insertProductLocation(record);
         } else if (m_workshop.db().updateProductLocation(record) == 0) {
@@ -112,12 +112,13 @@ bool InventoryOperations::saveProductLocation(const ProductLocationModel& given)
                                           QStringLiteral("This location no longer exists")));
             return false;
         }
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Saving a product location failed:" << e.what();
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(now);
+    reloadAfterWrite();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          given.id ? tr(QStringLiteral("تم تحديث موقع المنتج"), QStringLiteral("Product location updated"))
                                   : tr(QStringLiteral("تمت إضافة موقع المنتج"), QStringLiteral("Product location added")),
@@ -131,7 +132,9 @@ bool InventoryOperations::deleteProductLocation(const ProductLocationModel& loca
         return false;
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "deleteProductLocation");
         m_workshop.db().deleteProductLocationById(*location.id);
+        versioned.commit();
     } catch (const StoreError& e) {
         if (e.code() == u"PRODUCT_LOCATION_IN_USE") {
             m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
@@ -151,7 +154,7 @@ bool InventoryOperations::deleteProductLocation(const ProductLocationModel& loca
         return false;
     }
     // A row already gone counts as deleted: the workshop wanted it gone.
-    reloadAndBump(Clock::instance().nowMs());
+    reloadAfterWrite();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حذف موقع المنتج"), QStringLiteral("Product location deleted")), false);
     return true;
@@ -166,7 +169,9 @@ bool InventoryOperations::replaceProductLocationLinks(const std::vector<qint64>&
     const qint64 now = Clock::instance().nowMs();
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "replaceProductLocationLinks");
         m_workshop.db().replaceProductLocationLinks(itemIds, *location.id, productIds, now);
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Linking products to a location failed:" << e.what();
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -174,7 +179,7 @@ bool InventoryOperations::replaceProductLocationLinks(const std::vector<qint64>&
                                  + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(now);
+    reloadAfterWrite();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تحديث منتجات الموقع"), QStringLiteral("Location products updated")), false);
     return true;
@@ -244,5 +249,5 @@ int InventoryOperations::linkedProductsCount() const
 
 std::vector<ProductLocationModel> InventoryOperations::filteredProductLocations() const
 {
-    return ::filteredProductLocations(m_workshop.productLocations(), m_workshop.productLocationSearchQuery());
+    return ::filteredProductLocations(m_workshop.productLocations(), m_productLocationSearchQuery);
 }

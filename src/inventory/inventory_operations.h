@@ -74,6 +74,10 @@ class InventoryOperations : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(InventoryOps)
     QML_SINGLETON
+    // The searches of the product-locations and spare-parts pages and the low-stock switch, kept here so that they outlive the pages.
+    Q_PROPERTY(QString productLocationSearchQuery READ productLocationSearchQuery WRITE setProductLocationSearchQuery NOTIFY productLocationSearchQueryChanged)
+    Q_PROPERTY(QString inventorySearchQuery READ inventorySearchQuery WRITE setInventorySearchQuery NOTIFY inventorySearchQueryChanged)
+    Q_PROPERTY(bool inventoryLowStockOnly READ inventoryLowStockOnly WRITE setInventoryLowStockOnly NOTIFY inventoryLowStockOnlyChanged)
 
 public:
     explicit InventoryOperations(WorkshopController& workshop, QObject* parent = nullptr);
@@ -109,7 +113,7 @@ public:
     int activeProductLocationCount() const;
     int productsWithoutLocationCount() const;
     int linkedProductsCount() const;
-    // By the controller's productLocationSearchQuery.
+    // By productLocationSearchQuery.
     std::vector<ProductLocationModel> filteredProductLocations() const;
 
     // --- spare parts ----------------------------------------------------------------------
@@ -228,7 +232,36 @@ public:
     // Asks whoever shows pages to push the standalone spare-parts page.
     Q_INVOKABLE void openInventoryPage();
 
+    // The searches of the product-locations and spare-parts pages and the low-stock switch, kept here so that they outlive the pages.
+    QString productLocationSearchQuery() const { return m_productLocationSearchQuery; }
+    void setProductLocationSearchQuery(const QString& value)
+    {
+        if (m_productLocationSearchQuery == value)
+            return;
+        m_productLocationSearchQuery = value;
+        Q_EMIT productLocationSearchQueryChanged();
+    }
+    QString inventorySearchQuery() const { return m_inventorySearchQuery; }
+    void setInventorySearchQuery(const QString& value)
+    {
+        if (m_inventorySearchQuery == value)
+            return;
+        m_inventorySearchQuery = value;
+        Q_EMIT inventorySearchQueryChanged();
+    }
+    bool inventoryLowStockOnly() const { return m_inventoryLowStockOnly; }
+    void setInventoryLowStockOnly(bool value)
+    {
+        if (m_inventoryLowStockOnly == value)
+            return;
+        m_inventoryLowStockOnly = value;
+        Q_EMIT inventoryLowStockOnlyChanged();
+    }
+
 Q_SIGNALS:
+    void productLocationSearchQueryChanged();
+    void inventorySearchQueryChanged();
+    void inventoryLowStockOnlyChanged();
     void inventoryPageRequested();
     // A shell action that opens one of the spare parts' sheets or forms over the shell
     // ("lowStockAlerts", "recordPurchase", "sellPart", "recordDamage", "inventoryMore").
@@ -242,7 +275,7 @@ Q_SIGNALS:
 private:
     bool updateSupplier(const char* failureLog, const std::function<void()>& write);
     QString tr(const QString& ar, const QString& en) const;
-    void reloadAndBump(qint64 stampMs);
+    void reloadAfterWrite();
     // The message of a part sale that is no longer stored.
     QString saleGone() const;
 
@@ -255,4 +288,7 @@ private:
     mutable std::optional<std::vector<QString>> m_searchTexts;
     // The receipt numbers of the loaded sales, gathered once per reload of the sales.
     mutable std::optional<QSet<QString>> m_saleReceiptNos;
+    QString m_productLocationSearchQuery;
+    QString m_inventorySearchQuery;
+    bool m_inventoryLowStockOnly = false;
 };

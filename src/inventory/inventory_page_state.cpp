@@ -113,11 +113,11 @@ void InventoryPageState::setOperations(InventoryOperations* operations)
         m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { refresh(); }));
         m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { refresh(); }));
         m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { refresh(); }));
-        m_connections.push_back(connect(w, &WorkshopController::inventorySearchQueryChanged, this, [this] {
+        m_connections.push_back(connect(m_operations, &InventoryOperations::inventorySearchQueryChanged, this, [this] {
             refreshParts();
             Q_EMIT searchQueryChanged();
         }));
-        m_connections.push_back(connect(w, &WorkshopController::inventoryLowStockOnlyChanged, this, [this] {
+        m_connections.push_back(connect(m_operations, &InventoryOperations::inventoryLowStockOnlyChanged, this, [this] {
             refreshParts();
             Q_EMIT lowStockOnlyChanged();
         }));
@@ -128,24 +128,24 @@ void InventoryPageState::setOperations(InventoryOperations* operations)
 
 QString InventoryPageState::searchQuery() const
 {
-    return m_operations ? m_operations->workshop().inventorySearchQuery() : QString();
+    return m_operations ? m_operations->inventorySearchQuery() : QString();
 }
 
 void InventoryPageState::setSearchQuery(const QString& query)
 {
     if (m_operations)
-        m_operations->workshop().setInventorySearchQuery(query);
+        m_operations->setInventorySearchQuery(query);
 }
 
 bool InventoryPageState::lowStockOnly() const
 {
-    return m_operations && m_operations->workshop().inventoryLowStockOnly();
+    return m_operations && m_operations->inventoryLowStockOnly();
 }
 
 void InventoryPageState::setLowStockOnly(bool on)
 {
     if (m_operations)
-        m_operations->workshop().setInventoryLowStockOnly(on);
+        m_operations->setInventoryLowStockOnly(on);
 }
 
 QString InventoryPageState::alertBadgeText() const

@@ -133,7 +133,9 @@ bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, d
 
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "addInventoryPurchase");
         PartSaleStore::insertInventoryPurchaseAndRestock(m_workshop.db(), purchase);
+        versioned.commit();
     } catch (const StoreError& e) {
         if (e.code() == u"INVENTORY_ITEM_NOT_FOUND") {
             m_workshop.showSnack(errorTitle, notFound);
@@ -153,7 +155,7 @@ bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, d
                                              + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(now);
+    reloadAfterWrite();
     const QString count = QString::number(purchase.quantity);
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تسجيل شراء %1 من %2 بنجاح"), QStringLiteral("Purchase of %1 for %2 recorded successfully"))
@@ -274,7 +276,9 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
 
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "addInventorySale");
         PartSaleStore::insertInventorySaleAndConsumeStock(m_workshop.db(), sale);
+        versioned.commit();
     } catch (const StoreError& e) {
         if (e.code() == u"INVENTORY_ITEM_NOT_FOUND")
             m_workshop.showSnack(errorTitle, notFound);
@@ -296,7 +300,7 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
     std::optional<QSet<QString>> receipts = std::move(m_saleReceiptNos);
     if (receipts)
         receipts->insert(sale.receiptNo);
-    reloadAndBump(now);
+    reloadAfterWrite();
     if (receipts && workshop().inventorySales().size() == size_t(receipts->size()))
         m_saleReceiptNos = std::move(receipts);
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
@@ -345,7 +349,9 @@ bool InventoryOperations::addInventorySalePayment(const InventorySaleModel& sale
     BusyScope busy(m_workshop);
     PartSaleStore::PaymentOutcome outcome;
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "addInventorySalePayment");
         outcome = PartSaleStore::recordInventorySalePayment(m_workshop.db(), *sale.id, paying);
+        versioned.commit();
     } catch (const StoreError& e) {
         qWarning().noquote() << "Recording a part sale payment refused:" << e.code();
         m_workshop.showSnack(errorTitle, e.code() == u"INVENTORY_SALE_NOT_FOUND" ? saleGone()
@@ -361,14 +367,14 @@ bool InventoryOperations::addInventorySalePayment(const InventorySaleModel& sale
     }
     if (!outcome.recorded) {
         // Another payment or a return reached the sale since the lists were loaded.
-        reloadAndBump(Clock::instance().nowMs());
+        reloadAfterWrite();
         if (outcome.remainingBefore <= kMoneyTolerance)
             settled();
         else
             tooMuch(outcome.remainingBefore);
         return false;
     }
-    reloadAndBump(Clock::instance().nowMs());
+    reloadAfterWrite();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تسجيل الدفعة بنجاح"), QStringLiteral("Payment recorded successfully")), false);
     return true;
@@ -396,7 +402,9 @@ bool InventoryOperations::returnInventorySale(const InventorySaleModel& sale, qi
     BusyScope busy(m_workshop);
     InventorySaleReturnModel stored;
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "returnInventorySale");
         stored = PartSaleStore::insertInventorySaleReturnAndRestock(m_workshop.db(), request);
+        versioned.commit();
     } catch (const StoreError& e) {
         if (e.code() == u"RETURN_QUANTITY_INVALID")
             m_workshop.showSnack(errorTitle, tr(QStringLiteral("لا يمكن إرجاع كمية أكبر من المتبقي في الفاتورة"),
@@ -415,7 +423,7 @@ bool InventoryOperations::returnInventorySale(const InventorySaleModel& sale, qi
                                              + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(now);
+    reloadAfterWrite();
     const QString count = QString::number(stored.quantity);
     m_workshop.showSnack(tr(QStringLiteral("تم المرتجع"), QStringLiteral("Return saved")),
                          stored.cashRefundAmount > 0

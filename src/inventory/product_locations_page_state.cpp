@@ -33,7 +33,7 @@ void ProductLocationsPageState::setOperations(InventoryOperations* operations)
         WorkshopController* w = &m_operations->workshop();
         m_reloaded = connect(w, &WorkshopController::tablesReloaded, this, [this] { rebuild(); });
         m_language = connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); });
-        m_query = connect(w, &WorkshopController::productLocationSearchQueryChanged, this, [this] {
+        m_query = connect(m_operations, &InventoryOperations::productLocationSearchQueryChanged, this, [this] {
             rebuildLocations();
             Q_EMIT locationQueryChanged();
         });
@@ -44,13 +44,13 @@ void ProductLocationsPageState::setOperations(InventoryOperations* operations)
 
 QString ProductLocationsPageState::locationQuery() const
 {
-    return m_operations ? m_operations->workshop().productLocationSearchQuery() : QString();
+    return m_operations ? m_operations->productLocationSearchQuery() : QString();
 }
 
 void ProductLocationsPageState::setLocationQuery(const QString& query)
 {
     if (m_operations)
-        m_operations->workshop().setProductLocationSearchQuery(query);
+        m_operations->setProductLocationSearchQuery(query);
 }
 
 void ProductLocationsPageState::setProductQuery(const QString& query)

@@ -60,6 +60,7 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
     const qint64 now = Clock::instance().nowMs();
     const QString failed = tr(QStringLiteral("تعذر حفظ بيانات المخزون"), QStringLiteral("Failed to save inventory item"));
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "saveInventoryItem");
         InventoryItemModel record = given;
         record.name = name;
         record.supplierName = supplierName;
@@ -91,6 +92,7 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
                 guard = openedQuantity;
             SparePartStore::updateInventoryItemFromForm(m_workshop.db(), record, guard, counter);
         }
+        versioned.commit();
     } catch (const StoreError& e) {
         if (e.code() == u"INVENTORY_ITEM_NOT_FOUND") {
             m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر العثور على قطعة المخزون"), QStringLiteral("Inventory item was not found")));
@@ -109,7 +111,7 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
         m_workshop.showSnack(errorTitle, failed + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(now);
+    reloadAfterWrite();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          given.id ? tr(QStringLiteral("تم تحديث القطعة بنجاح"), QStringLiteral("Inventory item updated successfully"))
                                   : tr(QStringLiteral("تمت إضافة القطعة بنجاح"), QStringLiteral("Inventory item added successfully")),
@@ -123,7 +125,9 @@ bool InventoryOperations::deleteInventoryItem(const InventoryItemModel& item)
         return false;
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "deleteInventoryItem");
         SparePartStore::deleteInventoryItemById(m_workshop.db(), *item.id);
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Deleting a spare part failed:" << e.what();
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -131,7 +135,7 @@ bool InventoryOperations::deleteInventoryItem(const InventoryItemModel& item)
                                  + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(Clock::instance().nowMs());
+    reloadAfterWrite();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حذف القطعة من المخزون"), QStringLiteral("Inventory item deleted")), false);
     return true;
@@ -198,15 +202,17 @@ void InventoryOperations::ensureStockCodesForExistingItems()
             productCodes.emplace_back(*products[i].id, series.next().code);
         counters.emplace_back(StockCodes::kRetailSequenceKey, QString::number(series.counter()));
     }
-    // One transaction: a failure keeps neither codes nor counters, and the next reload tries again.
-    SparePartStore::fillMissingStockCodes(m_workshop.db(), itemCodes, productCodes, counters);
+    // One transaction with the data version: a failure keeps neither codes nor counters, and
+    // the next reload tries again.
+    OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "the stock codes", [&] {
+        SparePartStore::fillMissingStockCodes(m_workshop.db(), itemCodes, productCodes, counters);
+    });
     try {
         m_workshop.loadData();
     } catch (const std::exception& e) {
         // The codes are stored; the next reload shows them.
         qWarning().noquote() << "Reload after filling stock codes failed:" << e.what();
     }
-    m_workshop.touchLocalDataVersion();
 }
 
 std::vector<InventorySupplierProfile> InventoryOperations::knownInventorySuppliers() const
@@ -253,7 +259,9 @@ bool InventoryOperations::updateSupplier(const char* failureLog, const std::func
 {
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "updateSupplier");
         write();
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << failureLog << e.what();
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -261,7 +269,7 @@ bool InventoryOperations::updateSupplier(const char* failureLog, const std::func
                                  + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(Clock::instance().nowMs());
+    reloadAfterWrite();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تحديث بيانات المورد بنجاح"), QStringLiteral("Supplier profile updated successfully")),
                          false);
@@ -275,7 +283,9 @@ bool InventoryOperations::deleteInventorySupplierProfile(const QString& name)
     BusyScope busy(m_workshop);
     int changed = 0;
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "deleteInventorySupplierProfile");
         changed = SparePartStore::removeInventorySupplier(m_workshop.db(), name);
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Deleting a supplier failed:" << e.what();
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -283,7 +293,7 @@ bool InventoryOperations::deleteInventorySupplierProfile(const QString& name)
                                  + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(Clock::instance().nowMs());
+    reloadAfterWrite();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          changed == 0 ? tr(QStringLiteral("لا توجد بيانات لهذا المورد"), QStringLiteral("No records found for supplier"))
                                       : tr(QStringLiteral("تم حذف بيانات المورد من السجلات"),
@@ -309,8 +319,7 @@ std::vector<size_t> InventoryOperations::filteredInventoryItemPositions() const
             texts.push_back(SpareParts::searchText(item, productLocationLabel(item.locationId)));
         m_searchTexts = std::move(texts);
     }
-    return SpareParts::filterAndOrder(items, *m_searchTexts, m_workshop.inventorySearchQuery(),
-                                      m_workshop.inventoryLowStockOnly());
+    return SpareParts::filterAndOrder(items, *m_searchTexts, m_inventorySearchQuery, m_inventoryLowStockOnly);
 }
 
 std::vector<InventoryItemModel> InventoryOperations::filteredInventoryItems() const

@@ -64,7 +64,7 @@ CustomerOperations::CustomerOperations(WorkshopController& workshop, QObject* pa
             }
         }
     });
-    connect(&m_workshop, &WorkshopController::customerSearchQueryChanged, this, &CustomerOperations::customersChanged);
+    connect(this, &CustomerOperations::customerSearchQueryChanged, this, &CustomerOperations::customersChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &CustomerOperations::customersChanged);
     connect(&m_workshop, &WorkshopController::numberDateLocaleChanged, this, &CustomerOperations::customersChanged);
 }
@@ -91,7 +91,7 @@ QString CustomerOperations::tr(const QString& ar, const QString& en) const
     return m_workshop.tr(ar, en);
 }
 
-bool CustomerOperations::reloadAfterWrite(qint64 stampMs)
+bool CustomerOperations::reloadAfterWrite()
 {
     bool reloaded = true;
     try {
@@ -104,7 +104,6 @@ bool CustomerOperations::reloadAfterWrite(qint64 stampMs)
                                 QStringLiteral("Saved, but the lists could not be refreshed"))
                                  + QStringLiteral(": ") + describe(e));
     }
-    runDetached("Data version bump", [&] { m_workshop.touchLocalDataVersion(stampMs); });
     return reloaded;
 }
 
@@ -136,10 +135,14 @@ bool CustomerOperations::saveCustomer(const QString& name, const std::optional<Q
     {
         BusyScope busy(m_workshop);
         try {
-            if (samePhone)
-                m_workshop.db().upsertCustomer(trimmedName, normalized);
-            else
-                CustomerStore::updateCustomer(m_workshop.db(), previous, trimmedName, normalized);
+            // The customer (and, for a new phone, its tickets and sales) and the data version
+            // in one commit.
+            OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "a customer save", [&] {
+                if (samePhone)
+                    m_workshop.db().upsertCustomer(trimmedName, normalized);
+                else
+                    CustomerStore::updateCustomer(m_workshop.db(), previous, trimmedName, normalized);
+            });
         } catch (const std::exception& e) {
             const QString code = describe(e);
             if (code == QLatin1String("PHONE_ALREADY_EXISTS"))
@@ -157,7 +160,7 @@ bool CustomerOperations::saveCustomer(const QString& name, const std::optional<Q
             }
             return false;
         }
-        if (!reloadAfterWrite(Clock::instance().nowMs()))
+        if (!reloadAfterWrite())
             return true;
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
@@ -224,7 +227,9 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
     {
         BusyScope busy(m_workshop);
         try {
-            deletion = CustomerStore::deleteCustomerAndTickets(m_workshop.db(), customer.id, forms);
+            deletion = OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "a customer deletion", [&] {
+                return CustomerStore::deleteCustomerAndTickets(m_workshop.db(), customer.id, forms);
+            });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting a customer failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -253,7 +258,6 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
                                     QStringLiteral("The customer was deleted, but the lists could not be refreshed"))
                                      + QStringLiteral(": ") + describe(e));
         }
-        runDetached("Data version bump", [&] { m_workshop.touchLocalDataVersion(); });
         if (!reloaded)
             return true;
         const bool remains = std::any_of(m_workshop.customers().begin(), m_workshop.customers().end(),
@@ -277,7 +281,7 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
 
 std::vector<CustomerModel> CustomerOperations::filteredCustomers() const
 {
-    return filterCustomers(m_workshop.customers(), m_workshop.customerSearchQuery());
+    return filterCustomers(m_workshop.customers(), m_customerSearchQuery);
 }
 
 std::optional<CustomerModel> CustomerOperations::customerById(qint64 id) const
@@ -317,6 +321,15 @@ std::vector<CustomerCollectionReceiptModel> CustomerOperations::collectionReceip
 
 QString CustomerOperations::generateCollectionReceiptNo()
 {
+    std::optional<qint64> counter;
+    const QString number = drawCollectionReceiptNo(counter);
+    if (counter && !m_workshop.saveSetting(Setting::collectionReceiptSequence, *counter, SettingSave(SettingSave::KeepDataVersion)))
+        throw std::runtime_error("Unable to store the collection receipt counter");
+    return number;
+}
+
+QString CustomerOperations::drawCollectionReceiptNo(std::optional<qint64>& counter) const
+{
     QSet<QString> taken;
     for (const DevicePaymentModel& p : m_workshop.devicePayments()) {
         const QString no = p.receiptNo.trimmed();
@@ -329,14 +342,13 @@ QString CustomerOperations::generateCollectionReceiptNo()
         if (!taken.contains(candidate))
             return candidate;
     }
-    qint64& sequence = m_workshop.plain().collectionReceiptSequence;
+    qint64 sequence = m_workshop.plain().collectionReceiptSequence;
     for (qint64 i = 0; i < kReceiptNumberSpace - 1; ++i) {
         sequence = (sequence % (kReceiptNumberSpace - 1) + (kReceiptNumberSpace - 1)) % (kReceiptNumberSpace - 1) + 1;
         const QString candidate = padReceiptNo(sequence);
         if (taken.contains(candidate))
             continue;
-        if (!m_workshop.saveSetting(Setting::collectionReceiptSequence, sequence, SettingSave(SettingSave::KeepDataVersion)))
-            throw std::runtime_error("Unable to store the collection receipt counter");
+        counter = sequence;
         return candidate;
     }
     throw std::runtime_error("Unable to generate unique collection receipt no");
@@ -425,11 +437,24 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     BusyScope busy(m_workshop);
     const qint64 createdAt = Clock::instance().nowMs();
     QString receiptNo;
+    // The counter's step (when the counter gave the number), the payments and the data version
+    // in one commit: a refused receipt leaves the counter where it was.
+    WriteAlongside alongside;
+    std::optional<qint64> counter;
     try {
-        receiptNo = generateCollectionReceiptNo();
+        receiptNo = drawCollectionReceiptNo(counter);
+        if (counter) {
+            const SettingChange step = m_workshop.settingChange(Setting::collectionReceiptSequence, *counter);
+            alongside.counters.emplace_back(step.key, step.text());
+        }
     } catch (const std::exception& e) {
         m_workshop.showSnack(errorTitle, failed + QStringLiteral(": ") + describe(e));
         return std::nullopt;
+    }
+    try {
+        alongside.rows.push_back(m_workshop.localDataVersionRow(createdAt));
+    } catch (const std::exception& e) {
+        alongside.failure = describe(e);
     }
     std::vector<DevicePaymentModel> payments;
     CollectionAllocations written;
@@ -451,7 +476,7 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     if (payments.empty())
         return refuse(QStringLiteral("لا توجد دفعات قابلة للتسجيل"), QStringLiteral("No payable entries to record"));
     try {
-        CustomerStore::insertCollectionPayments(m_workshop.db(), payments, createdAt);
+        CustomerStore::insertCollectionPayments(m_workshop.db(), payments, createdAt, &alongside);
     } catch (const std::exception& e) {
         const QString code = describe(e);
         static const QString kShareOver = QStringLiteral("COLLECTION_SHARE_EXCEEDS_REMAINING:");
@@ -475,7 +500,13 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     // Committed: the receipt is the result whatever follows.
     CustomerCollectionReceiptModel receipt =
         collectionReceiptAtCreation(receiptNo, customer, createdAt, method, pending, written, remaining, all.roundMoney);
-    const bool reloaded = reloadAfterWrite(createdAt);
+    if (counter)
+        m_workshop.plain().collectionReceiptSequence = *counter;
+    if (alongside.failure)
+        qWarning().noquote() << "The data version of a collection receipt could not be stored:" << *alongside.failure;
+    else
+        m_workshop.noteLocalDataVersion(createdAt);
+    const bool reloaded = reloadAfterWrite();
     if (ticketEvents && !ticketEvents->saved.isEmpty()) {
         for (const DevicePaymentModel& p : payments) {
             for (const DeviceModel& d : m_workshop.devices()) {

@@ -30,6 +30,8 @@ class CustomerOperations : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(CustomerOps)
     QML_SINGLETON
+    // The customers page's search, kept here so that it outlives the page (filteredCustomers reads it).
+    Q_PROPERTY(QString customerSearchQuery READ customerSearchQuery WRITE setCustomerSearchQuery NOTIFY customerSearchQueryChanged)
 
 public:
     explicit CustomerOperations(WorkshopController& workshop, QObject* parent = nullptr);
@@ -91,7 +93,18 @@ public:
     // The shell's notice for a feature this version does not have.
     void showNotAvailableNotice() const;
 
+    // The customers page's search, kept here so that it outlives the page (filteredCustomers reads it).
+    QString customerSearchQuery() const { return m_customerSearchQuery; }
+    void setCustomerSearchQuery(const QString& value)
+    {
+        if (m_customerSearchQuery == value)
+            return;
+        m_customerSearchQuery = value;
+        Q_EMIT customerSearchQueryChanged();
+    }
+
 Q_SIGNALS:
+    void customerSearchQueryChanged();
     // The customers, their tickets, payments or sales, the search or the language changed.
     void customersChanged();
     // A reload renewed the customers or their records (a subset of customersChanged).
@@ -100,10 +113,14 @@ Q_SIGNALS:
 private:
     QString tr(const QString& ar, const QString& en) const;
     // A failed reload after a committed write: a notice, never the write's failure.
-    bool reloadAfterWrite(qint64 stampMs);
+    bool reloadAfterWrite();
+    // The number generateCollectionReceiptNo draws, with the counter's next value when the
+    // counter gave it; nothing is stored.
+    QString drawCollectionReceiptNo(std::optional<qint64>& counter) const;
 
     WorkshopController& m_workshop;
     UrlOpener* m_opener = nullptr;
     mutable CustomerFiguresIndex m_figures;
     mutable bool m_figuresStale = true;
+    QString m_customerSearchQuery;
 };

@@ -90,7 +90,7 @@ void CustomersListModel::reload()
 
 void CustomersListModel::refilter()
 {
-    const QString query = m_operations ? m_operations->workshop().customerSearchQuery().trimmed().toLower() : QString();
+    const QString query = m_operations ? m_operations->customerSearchQuery().trimmed().toLower() : QString();
     std::vector<int> next;
     auto keep = [&](int i) { return query.isEmpty() || m_keys[size_t(i)].contains(query); };
     // A query that extends the last one can only narrow its result.
@@ -135,7 +135,7 @@ void CustomersPageState::setOperations(CustomerOperations* operations)
     m_operations = operations;
     if (m_operations) {
         WorkshopController& w = m_operations->workshop();
-        connect(&w, &WorkshopController::customerSearchQueryChanged, this, [this] {
+        connect(m_operations, &CustomerOperations::customerSearchQueryChanged, this, [this] {
             m_model->refilter();
             Q_EMIT queryChanged();
         });
@@ -152,13 +152,13 @@ void CustomersPageState::setOperations(CustomerOperations* operations)
 
 QString CustomersPageState::query() const
 {
-    return m_operations ? m_operations->workshop().customerSearchQuery() : QString();
+    return m_operations ? m_operations->customerSearchQuery() : QString();
 }
 
 void CustomersPageState::setQuery(const QString& query)
 {
     if (m_operations)
-        m_operations->workshop().setCustomerSearchQuery(query);
+        m_operations->setCustomerSearchQuery(query);
 }
 
 int CustomersPageState::columnsForWidth(double width)

@@ -12,7 +12,7 @@
 
 #include "receivables/customer_operations.h"
 
-// The customer cards of the customers page, in name order, filtered by the controller's
+// The customer cards of the customers page, in name order, filtered by the operations'
 // customerSearchQuery. The search keys are built once per reload and a query that extends the
 // last one filters only the last result; a card's six figures come from the operations'
 // per-reload index, read only for the rows the grid shows.

@@ -197,9 +197,9 @@ const InstallmentPlanModel* DebtOperations::installmentPlanOf(const DebtEntry& e
     return nullptr;
 }
 
-void DebtOperations::reloadAndBump(qint64 stampMs)
+void DebtOperations::reloadAfterWrite()
 {
-    OperationSupport::reloadAfterCommit(m_workshop, stampMs, "a debt write");
+    OperationSupport::reloadAfterVersionedWrite(m_workshop, "a debt write");
 }
 
 void DebtOperations::showUnavailable()
@@ -247,6 +247,7 @@ bool DebtOperations::saveExternalDebt(const ExternalDebtModel& given)
     {
         BusyScope busy(m_workshop);
         try {
+            OperationSupport::VersionedWrite versioned(m_workshop, now, "saveExternalDebt");
             if (!record.id) {
                 ExternalDebtStore::insertExternalDebt(m_workshop.db(), record);
             } else if (ExternalDebtStore::updateExternalDebt(m_workshop.db(), record) == 0) {
@@ -256,12 +257,13 @@ bool DebtOperations::saveExternalDebt(const ExternalDebtModel& given)
                                                      QStringLiteral("This debt no longer exists")));
                 return false;
             }
+            versioned.commit();
         } catch (const std::exception& e) {
             qWarning().noquote() << "Saving an external debt failed:" << e.what();
             m_workshop.showSnack(error, failed + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          record.id ? tr(QStringLiteral("تم تحديث الدين الخارجي."), QStringLiteral("External debt updated."))
@@ -277,7 +279,9 @@ bool DebtOperations::deleteExternalDebt(const ExternalDebtModel& debt)
     {
         BusyScope busy(m_workshop);
         try {
+            OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "deleteExternalDebt");
             ExternalDebtStore::deleteExternalDebtById(m_workshop.db(), *debt.id);
+            versioned.commit();
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting an external debt failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -285,7 +289,7 @@ bool DebtOperations::deleteExternalDebt(const ExternalDebtModel& debt)
                                      + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(Clock::instance().nowMs());
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حذف الدين الخارجي ودفعاته."), QStringLiteral("External debt and payments deleted.")),
@@ -323,10 +327,12 @@ bool DebtOperations::addExternalDebtPayment(const ExternalDebtModel& debt, doubl
     {
         BusyScope busy(m_workshop);
         try {
+            OperationSupport::VersionedWrite versioned(m_workshop, now, "addExternalDebtPayment");
             // The payment and the debt's change time together, judged on the stored rows: a
             // payment taken elsewhere meanwhile counts, and no other field of the debt is
             // written back from the record in hand.
             ExternalDebtStore::addExternalDebtPayment(m_workshop.db(), payment, now);
+            versioned.commit();
         } catch (const StoreError& e) {
             if (e.code() == QStringLiteral("EXTERNAL_DEBT_FULLY_PAID")) {
                 m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")), fullyPaid, false);
@@ -346,7 +352,7 @@ bool DebtOperations::addExternalDebtPayment(const ExternalDebtModel& debt, doubl
                                             + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تسجيل الدفعة."), QStringLiteral("Payment recorded.")), false);

@@ -102,7 +102,7 @@ Q_SIGNALS:
 
 private:
     QString tr(const QString& ar, const QString& en) const;
-    void reloadAndBump(qint64 stampMs);
+    void reloadAfterWrite();
     void showUnavailable();
 
     WorkshopController& m_workshop;

@@ -1,5 +1,6 @@
 #include "receivables/debt_reminders.h"
 
+#include "core/hourly_check.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
@@ -84,7 +85,46 @@ DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &DebtReminders::statusChanged);
 }
 
-DebtReminders::~DebtReminders() = default;
+DebtReminders::~DebtReminders()
+{
+    WorkshopHooks& hooks = m_workshop.hooks();
+    for (const QString& name : {QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
+                                QStringLiteral("refreshInstallmentMonthlyReminderLifecycle")})
+        hooks.startupFinished.leave(name);
+    hooks.closing.leave(QStringLiteral("closeMonthlyReminderChecks"));
+}
+
+void DebtReminders::setIsSendingDebtReminders(bool sending)
+{
+    if (m_isSendingDebtReminders == sending)
+        return;
+    m_isSendingDebtReminders = sending;
+    Q_EMIT isSendingDebtRemindersChanged();
+}
+
+void DebtReminders::setDebtReminderProgressText(const QString& text)
+{
+    if (m_debtReminderProgressText == text)
+        return;
+    m_debtReminderProgressText = text;
+    Q_EMIT debtReminderProgressTextChanged();
+}
+
+void DebtReminders::setIsSendingInstallmentReminders(bool sending)
+{
+    if (m_isSendingInstallmentReminders == sending)
+        return;
+    m_isSendingInstallmentReminders = sending;
+    Q_EMIT isSendingInstallmentRemindersChanged();
+}
+
+void DebtReminders::setInstallmentReminderProgressText(const QString& text)
+{
+    if (m_installmentReminderProgressText == text)
+        return;
+    m_installmentReminderProgressText = text;
+    Q_EMIT installmentReminderProgressTextChanged();
+}
 
 void DebtReminders::setQmlInstance(DebtReminders* reminders)
 {
@@ -183,8 +223,8 @@ QCoro::Task<bool> DebtReminders::runBatch(const Engine& engine, bool isAutomatic
     const QString debtBusy = tr(QStringLiteral("تذكير الديون قيد الإرسال حالياً."), QStringLiteral("Debt reminders are already being sent."));
     const QString installmentBusy = tr(QStringLiteral("تذكير الأقساط قيد الإرسال حالياً."),
                                        QStringLiteral("Installment reminders are already being sent."));
-    const bool debtRunning = m_workshop.isSendingDebtReminders();
-    const bool installmentRunning = m_workshop.isSendingInstallmentReminders();
+    const bool debtRunning = isSendingDebtReminders();
+    const bool installmentRunning = isSendingInstallmentReminders();
     if (engine.debtFirst ? debtRunning : installmentRunning) {
         m_workshop.showSnack(notice, engine.debtFirst ? debtBusy : installmentBusy);
         co_return false;
@@ -295,13 +335,12 @@ QCoro::Task<void> DebtReminders::waitDelay(const Engine& engine, int sent, int t
 
 QCoro::Task<bool> DebtReminders::sendDebtRemindersToAll(bool isAutomatic)
 {
-    WorkshopController& w = m_workshop;
     Engine e;
-    e.isSending = [&w] { return w.isSendingDebtReminders(); };
-    e.setSending = [&w](bool on) { w.setIsSendingDebtReminders(on); };
-    e.cancelRequested = [&w] { return w.plain().debtReminderCancelRequested; };
-    e.setCancelRequested = [&w](bool on) { w.plain().debtReminderCancelRequested = on; };
-    e.setProgress = [&w](const QString& text) { w.setDebtReminderProgressText(text); };
+    e.isSending = [this] { return isSendingDebtReminders(); };
+    e.setSending = [this](bool on) { setIsSendingDebtReminders(on); };
+    e.cancelRequested = [this] { return m_debtReminderCancelRequested; };
+    e.setCancelRequested = [this](bool on) { m_debtReminderCancelRequested = on; };
+    e.setProgress = [this](const QString& text) { setDebtReminderProgressText(text); };
     e.takeTargets = [this] { return std::static_pointer_cast<void>(std::make_shared<std::vector<DebtReminderTarget>>(debtReminderTargets())); };
     e.countOf = [](const std::shared_ptr<void>& t) { return int(static_cast<std::vector<DebtReminderTarget>*>(t.get())->size()); };
     e.labelOf = [](const std::shared_ptr<void>& t, int i) {
@@ -335,13 +374,12 @@ QCoro::Task<bool> DebtReminders::sendDebtRemindersToAll(bool isAutomatic)
 
 QCoro::Task<bool> DebtReminders::sendInstallmentRemindersToAll(bool isAutomatic)
 {
-    WorkshopController& w = m_workshop;
     Engine e;
-    e.isSending = [&w] { return w.isSendingInstallmentReminders(); };
-    e.setSending = [&w](bool on) { w.setIsSendingInstallmentReminders(on); };
-    e.cancelRequested = [&w] { return w.plain().installmentReminderCancelRequested; };
-    e.setCancelRequested = [&w](bool on) { w.plain().installmentReminderCancelRequested = on; };
-    e.setProgress = [&w](const QString& text) { w.setInstallmentReminderProgressText(text); };
+    e.isSending = [this] { return isSendingInstallmentReminders(); };
+    e.setSending = [this](bool on) { setIsSendingInstallmentReminders(on); };
+    e.cancelRequested = [this] { return m_installmentReminderCancelRequested; };
+    e.setCancelRequested = [this](bool on) { m_installmentReminderCancelRequested = on; };
+    e.setProgress = [this](const QString& text) { setInstallmentReminderProgressText(text); };
     e.takeTargets = [this] {
         return std::static_pointer_cast<void>(std::make_shared<std::vector<InstallmentReminderTarget>>(installmentReminderTargets()));
     };
@@ -389,19 +427,19 @@ void DebtReminders::startInstallmentReminders()
 
 void DebtReminders::cancelDebtReminderBatch()
 {
-    if (!m_workshop.isSendingDebtReminders())
+    if (!isSendingDebtReminders())
         return;
-    m_workshop.plain().debtReminderCancelRequested = true;
-    m_workshop.setDebtReminderProgressText(
+    m_debtReminderCancelRequested = true;
+    setDebtReminderProgressText(
         tr(QStringLiteral("سيتم إيقاف الإرسال بعد الرسالة الحالية."), QStringLiteral("Sending will stop after the current message.")));
 }
 
 void DebtReminders::cancelInstallmentReminderBatch()
 {
-    if (!m_workshop.isSendingInstallmentReminders())
+    if (!isSendingInstallmentReminders())
         return;
-    m_workshop.plain().installmentReminderCancelRequested = true;
-    m_workshop.setInstallmentReminderProgressText(
+    m_installmentReminderCancelRequested = true;
+    setInstallmentReminderProgressText(
         tr(QStringLiteral("سيتم إيقاف الإرسال بعد الرسالة الحالية."), QStringLiteral("Sending will stop after the current message.")));
 }
 
@@ -409,7 +447,7 @@ bool DebtReminders::updateDebtMonthlyRemindersEnabled(bool enabled)
 {
     if (!m_workshop.saveSetting(Setting::debtMonthlyRemindersEnabled, enabled))
         return false;
-    m_workshop.refreshDebtMonthlyReminderLifecycle();
+    refreshDebtMonthlyReminderLifecycle();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          enabled ? tr(QStringLiteral("تم تفعيل تذكير ديون نهاية الشهر."), QStringLiteral("End-of-month debt reminders enabled."))
                                  : tr(QStringLiteral("تم إيقاف تذكير ديون نهاية الشهر."), QStringLiteral("End-of-month debt reminders disabled.")),
@@ -421,7 +459,7 @@ bool DebtReminders::updateInstallmentMonthlyRemindersEnabled(bool enabled)
 {
     if (!m_workshop.saveSetting(Setting::installmentMonthlyRemindersEnabled, enabled))
         return false;
-    m_workshop.refreshInstallmentMonthlyReminderLifecycle();
+    refreshInstallmentMonthlyReminderLifecycle();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          enabled ? tr(QStringLiteral("تم تفعيل تذكير أقساط نهاية الشهر."),
                                       QStringLiteral("End-of-month installment reminders enabled."))
@@ -435,7 +473,7 @@ QCoro::Task<void> DebtReminders::maybeRunMonthlyDebtReminder()
 {
     WorkshopController& w = m_workshop;
     const QDateTime at = now();
-    if (!w.debtMonthlyRemindersEnabled() || w.isSendingDebtReminders() || !isLastDayOfMonth(at)
+    if (!w.debtMonthlyRemindersEnabled() || isSendingDebtReminders() || !isLastDayOfMonth(at)
         || monthKey(at) == w.debtReminderLastMonthKey())
         co_return;
     QPointer<DebtReminders> self(this);
@@ -451,7 +489,7 @@ QCoro::Task<void> DebtReminders::maybeRunMonthlyInstallmentReminder()
 {
     WorkshopController& w = m_workshop;
     const QDateTime at = now();
-    if (!w.installmentMonthlyRemindersEnabled() || w.isSendingInstallmentReminders() || !isLastDayOfMonth(at)
+    if (!w.installmentMonthlyRemindersEnabled() || isSendingInstallmentReminders() || !isLastDayOfMonth(at)
         || monthKey(at) == w.installmentReminderLastMonthKey())
         co_return;
     QPointer<DebtReminders> self(this);
@@ -465,9 +503,42 @@ QCoro::Task<void> DebtReminders::maybeRunMonthlyInstallmentReminder()
 
 void DebtReminders::installMonthlyChecks()
 {
+    TimerFactory& timers = m_workshop.timers();
+    m_debtMonthlyCheck = std::make_unique<HourlyCheck>(timers, QStringLiteral("Monthly debt reminder check"),
+                                                       [this] { maybeRunMonthlyDebtReminder(); });
+    m_installmentMonthlyCheck = std::make_unique<HourlyCheck>(timers, QStringLiteral("Monthly installment reminder check"),
+                                                              [this] { maybeRunMonthlyInstallmentReminder(); });
     WorkshopHooks& hooks = m_workshop.hooks();
-    hooks.runDebtMonthlyReminderCheck = [this] { maybeRunMonthlyDebtReminder(); };
-    hooks.runInstallmentMonthlyReminderCheck = [this] { maybeRunMonthlyInstallmentReminder(); };
+    hooks.startupFinished.join(QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
+                               [this] { refreshDebtMonthlyReminderLifecycle(); });
+    hooks.startupFinished.join(QStringLiteral("refreshInstallmentMonthlyReminderLifecycle"),
+                               [this] { refreshInstallmentMonthlyReminderLifecycle(); });
+    hooks.closing.join(QStringLiteral("closeMonthlyReminderChecks"), [this] {
+        m_debtMonthlyCheck->close();
+        m_installmentMonthlyCheck->close();
+    });
+}
+
+void DebtReminders::refreshDebtMonthlyReminderLifecycle()
+{
+    if (m_debtMonthlyCheck)
+        m_debtMonthlyCheck->refresh(m_workshop.debtMonthlyRemindersEnabled());
+}
+
+void DebtReminders::refreshInstallmentMonthlyReminderLifecycle()
+{
+    if (m_installmentMonthlyCheck)
+        m_installmentMonthlyCheck->refresh(m_workshop.installmentMonthlyRemindersEnabled());
+}
+
+bool DebtReminders::isDebtMonthlyCheckRunning() const
+{
+    return m_debtMonthlyCheck && m_debtMonthlyCheck->isActive();
+}
+
+bool DebtReminders::isInstallmentMonthlyCheckRunning() const
+{
+    return m_installmentMonthlyCheck && m_installmentMonthlyCheck->isActive();
 }
 
 #include "debt_reminders.moc"

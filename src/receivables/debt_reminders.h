@@ -11,10 +11,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DebtOperations;
 class DebtMessaging;
+class HourlyCheck;
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
@@ -34,6 +36,13 @@ class DebtReminders : public QObject
     Q_PROPERTY(QString connectionLabel READ connectionLabel NOTIFY statusChanged)
     Q_PROPERTY(QString debtStatusLine READ debtStatusLine NOTIFY statusChanged)
     Q_PROPERTY(QString installmentStatusLine READ installmentStatusLine NOTIFY statusChanged)
+    // Whether a batch of each engine runs, and its progress line (kept after it ends).
+    Q_PROPERTY(bool isSendingDebtReminders READ isSendingDebtReminders NOTIFY isSendingDebtRemindersChanged)
+    Q_PROPERTY(QString debtReminderProgressText READ debtReminderProgressText NOTIFY debtReminderProgressTextChanged)
+    Q_PROPERTY(bool isSendingInstallmentReminders READ isSendingInstallmentReminders
+               NOTIFY isSendingInstallmentRemindersChanged)
+    Q_PROPERTY(QString installmentReminderProgressText READ installmentReminderProgressText
+               NOTIFY installmentReminderProgressTextChanged)
 
 public:
     static constexpr int kMinDelaySeconds = 25;
@@ -57,6 +66,19 @@ public:
     QString debtStatusLine() const;
     QString installmentStatusLine() const;
 
+    bool isSendingDebtReminders() const { return m_isSendingDebtReminders; }
+    QString debtReminderProgressText() const { return m_debtReminderProgressText; }
+    bool isSendingInstallmentReminders() const { return m_isSendingInstallmentReminders; }
+    QString installmentReminderProgressText() const { return m_installmentReminderProgressText; }
+    // A stop asked for during a batch, honoured between two messages.
+    bool debtReminderCancelRequested() const { return m_debtReminderCancelRequested; }
+    bool installmentReminderCancelRequested() const { return m_installmentReminderCancelRequested; }
+    // The batches set these (tests and the pictures show a batch that runs).
+    void setIsSendingDebtReminders(bool sending);
+    void setDebtReminderProgressText(const QString& text);
+    void setIsSendingInstallmentReminders(bool sending);
+    void setInstallmentReminderProgressText(const QString& text);
+
     // One batch; true only when at least one message was sent and no stop was asked for.
     QCoro::Task<bool> sendDebtRemindersToAll(bool isAutomatic = false);
     QCoro::Task<bool> sendInstallmentRemindersToAll(bool isAutomatic = false);
@@ -73,8 +95,15 @@ public:
     // One hourly check of each engine.
     QCoro::Task<void> maybeRunMonthlyDebtReminder();
     QCoro::Task<void> maybeRunMonthlyInstallmentReminder();
-    // Installs both checks as the controller's hourly work.
+    // The hourly timers of both checks: start-up starts them (with one check each at once)
+    // when their switches are on, and the controller's shut-down stops them.
     void installMonthlyChecks();
+    // Each cancels its hourly timer and, when its switch is on, starts it again and runs one
+    // check at once.
+    void refreshDebtMonthlyReminderLifecycle();
+    void refreshInstallmentMonthlyReminderLifecycle();
+    bool isDebtMonthlyCheckRunning() const;
+    bool isInstallmentMonthlyCheckRunning() const;
 
     static QString monthKey(const QDateTime& at);
     static bool isLastDayOfMonth(const QDateTime& at);
@@ -82,6 +111,10 @@ public:
 Q_SIGNALS:
     void targetsChanged();
     void statusChanged();
+    void isSendingDebtRemindersChanged();
+    void debtReminderProgressTextChanged();
+    void isSendingInstallmentRemindersChanged();
+    void installmentReminderProgressTextChanged();
 
 private:
     struct Engine;
@@ -97,4 +130,12 @@ private:
     // The counts the sheets show, taken again only after the lists or the country changed.
     mutable std::optional<int> m_debtTargets;
     mutable std::optional<int> m_installmentTargets;
+    bool m_isSendingDebtReminders = false;
+    QString m_debtReminderProgressText;
+    bool m_isSendingInstallmentReminders = false;
+    QString m_installmentReminderProgressText;
+    bool m_debtReminderCancelRequested = false;
+    bool m_installmentReminderCancelRequested = false;
+    std::unique_ptr<HourlyCheck> m_debtMonthlyCheck;
+    std::unique_ptr<HourlyCheck> m_installmentMonthlyCheck;
 };

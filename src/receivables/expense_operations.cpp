@@ -37,8 +37,8 @@ ExpenseOperations::ExpenseOperations(WorkshopController& workshop, QObject* pare
     connect(m_workshop.expensesModel(), &RecordListModel::contentChanged, this, &ExpenseOperations::expensesChanged);
     connect(m_workshop.expenseCategoriesModel(), &RecordListModel::contentChanged, this,
             &ExpenseOperations::expensesChanged);
-    connect(&m_workshop, &WorkshopController::expenseSearchQueryChanged, this, &ExpenseOperations::expensesChanged);
-    connect(&m_workshop, &WorkshopController::expenseCategoryFilterChanged, this, &ExpenseOperations::expensesChanged);
+    connect(this, &ExpenseOperations::expenseSearchQueryChanged, this, &ExpenseOperations::expensesChanged);
+    connect(this, &ExpenseOperations::expenseCategoryFilterChanged, this, &ExpenseOperations::expensesChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &ExpenseOperations::expensesChanged);
     connect(&m_workshop, &WorkshopController::numberDateLocaleChanged, this, &ExpenseOperations::expensesChanged);
 }
@@ -65,9 +65,9 @@ QString ExpenseOperations::tr(const QString& ar, const QString& en) const
     return m_workshop.tr(ar, en);
 }
 
-// The write is kept whatever happens here: a failed reload is a notice of its own, so that a
-// retry cannot write twice.
-void ExpenseOperations::reloadAndBump(qint64 stampMs)
+// The write (which carried its data version) is kept whatever happens here: a failed reload
+// is a notice of its own, so that a retry cannot write twice.
+void ExpenseOperations::reloadAfterWrite()
 {
     try {
         m_workshop.loadData();
@@ -77,7 +77,6 @@ void ExpenseOperations::reloadAndBump(qint64 stampMs)
                              tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
                                  + QStringLiteral(": ") + describe(e));
     }
-    m_workshop.touchLocalDataVersion(stampMs);
 }
 
 // --- expenses ------------------------------------------------------------------------------
@@ -113,11 +112,13 @@ bool ExpenseOperations::saveExpense(const ExpenseModel& given)
     {
         BusyScope busy(m_workshop);
         try {
-            if (!record.id)
-                m_workshop.db().insertExpense(record);
-            else if (m_workshop.db().updateExpense(record) == 0)
-                // Deleted meanwhile (here or by a sync): nothing was written.
-                throw RowGone(tr(QStringLiteral("لم يعد هذا المصروف موجوداً"), QStringLiteral("This expense no longer exists")));
+            OperationSupport::writeWithDataVersion(m_workshop, now, "an expense save", [&] {
+                if (!record.id)
+                    m_workshop.db().insertExpense(record);
+                else if (m_workshop.db().updateExpense(record) == 0)
+                    // Deleted meanwhile (here or by a sync): nothing was written.
+                    throw RowGone(tr(QStringLiteral("لم يعد هذا المصروف موجوداً"), QStringLiteral("This expense no longer exists")));
+            });
         } catch (const RowGone& e) {
             m_workshop.showSnack(error, failed + QStringLiteral(": ") + e.message);
             return false;
@@ -126,7 +127,7 @@ bool ExpenseOperations::saveExpense(const ExpenseModel& given)
             m_workshop.showSnack(error, failed + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          given.id ? tr(QStringLiteral("تم تحديث المصروف."), QStringLiteral("Expense updated."))
@@ -143,7 +144,8 @@ bool ExpenseOperations::deleteExpense(const ExpenseModel& expense)
     {
         BusyScope busy(m_workshop);
         try {
-            m_workshop.db().deleteExpenseById(*expense.id);
+            OperationSupport::writeWithDataVersion(m_workshop, now, "an expense deletion",
+                                                   [&] { m_workshop.db().deleteExpenseById(*expense.id); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting an expense failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -151,7 +153,7 @@ bool ExpenseOperations::deleteExpense(const ExpenseModel& expense)
                                      + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حذف المصروف."), QStringLiteral("Expense deleted.")), false);
@@ -166,8 +168,10 @@ bool ExpenseOperations::toggleExpenseActive(const ExpenseModel& expense, bool ac
     const QString failed = tr(QStringLiteral("تعذر تحديث المصروف"), QStringLiteral("Could not update expense"));
     BusyScope busy(m_workshop);
     try {
-        if (ExpenseStore::setExpenseActive(m_workshop.db(), *expense.id, active, now) == 0)
-            throw RowGone(tr(QStringLiteral("لم يعد هذا المصروف موجوداً"), QStringLiteral("This expense no longer exists")));
+        OperationSupport::writeWithDataVersion(m_workshop, now, "an expense pause", [&] {
+            if (ExpenseStore::setExpenseActive(m_workshop.db(), *expense.id, active, now) == 0)
+                throw RowGone(tr(QStringLiteral("لم يعد هذا المصروف موجوداً"), QStringLiteral("This expense no longer exists")));
+        });
     } catch (const RowGone& e) {
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + e.message);
         return false;
@@ -176,7 +180,7 @@ bool ExpenseOperations::toggleExpenseActive(const ExpenseModel& expense, bool ac
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(now);
+    reloadAfterWrite();
     return true;
 }
 
@@ -211,8 +215,8 @@ std::vector<ExpenseModel> ExpenseOperations::sortedExpenses() const
 
 std::vector<ExpenseModel> ExpenseOperations::filteredExpenses() const
 {
-    const QString query = m_workshop.expenseSearchQuery().trimmed().toLower();
-    const qint64 category = m_workshop.expenseCategoryFilter();
+    const QString query = m_expenseSearchQuery.trimmed().toLower();
+    const qint64 category = m_expenseCategoryFilter;
     std::vector<ExpenseModel> out;
     for (ExpenseModel& e : sortedExpenses()) {
         if (category > 0 && e.categoryId != category)
@@ -292,10 +296,12 @@ bool ExpenseOperations::saveExpenseCategory(const ExpenseCategoryModel& given)
     {
         BusyScope busy(m_workshop);
         try {
-            if (!record.id)
-                ExpenseStore::insertExpenseCategory(m_workshop.db(), record);
-            else if (ExpenseStore::updateExpenseCategory(m_workshop.db(), record) == 0)
-                throw RowGone(tr(QStringLiteral("لم يعد هذا القسم موجوداً"), QStringLiteral("This category no longer exists")));
+            OperationSupport::writeWithDataVersion(m_workshop, now, "an expense category save", [&] {
+                if (!record.id)
+                    ExpenseStore::insertExpenseCategory(m_workshop.db(), record);
+                else if (ExpenseStore::updateExpenseCategory(m_workshop.db(), record) == 0)
+                    throw RowGone(tr(QStringLiteral("لم يعد هذا القسم موجوداً"), QStringLiteral("This category no longer exists")));
+            });
         } catch (const RowGone& e) {
             m_workshop.showSnack(error, failed + QStringLiteral(": ") + e.message);
             return false;
@@ -304,7 +310,7 @@ bool ExpenseOperations::saveExpenseCategory(const ExpenseCategoryModel& given)
             m_workshop.showSnack(error, failed + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          given.id ? tr(QStringLiteral("تم تحديث قسم المصروف."), QStringLiteral("Expense category updated."))
@@ -321,7 +327,8 @@ bool ExpenseOperations::deleteExpenseCategory(const ExpenseCategoryModel& catego
     {
         BusyScope busy(m_workshop);
         try {
-            ExpenseStore::deleteExpenseCategoryById(m_workshop.db(), *category.id);
+            OperationSupport::writeWithDataVersion(m_workshop, now, "an expense category deletion",
+                                                   [&] { ExpenseStore::deleteExpenseCategoryById(m_workshop.db(), *category.id); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting an expense category failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -329,7 +336,7 @@ bool ExpenseOperations::deleteExpenseCategory(const ExpenseCategoryModel& catego
                                      + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حذف قسم المصروف ومصاريفه."), QStringLiteral("Expense category and its expenses deleted.")),

@@ -24,6 +24,9 @@ class ExpenseOperations : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(ExpenseOps)
     QML_SINGLETON
+    // The expenses page's search and category chip (0 or less: every category), kept here so that they outlive the page.
+    Q_PROPERTY(QString expenseSearchQuery READ expenseSearchQuery WRITE setExpenseSearchQuery NOTIFY expenseSearchQueryChanged)
+    Q_PROPERTY(qint64 expenseCategoryFilter READ expenseCategoryFilter WRITE setExpenseCategoryFilter NOTIFY expenseCategoryFilterChanged)
 
 public:
     explicit ExpenseOperations(WorkshopController& workshop, QObject* parent = nullptr);
@@ -54,7 +57,7 @@ public:
     const ExpenseModel* expenseById(qint64 id) const;
     // Every expense in display order (active first, next due, latest change first).
     std::vector<ExpenseModel> sortedExpenses() const;
-    // The sorted expenses that pass the controller's expenseSearchQuery (trimmed, any case,
+    // The sorted expenses that pass expenseSearchQuery (trimmed, any case,
     // in title, category name and note) and expenseCategoryFilter (0 or less: every category).
     std::vector<ExpenseModel> filteredExpenses() const;
 
@@ -79,14 +82,36 @@ public:
     // The expenses whose categoryId is the id.
     int expenseCountForCategory(qint64 categoryId) const;
 
+    // The expenses page's search and category chip (0 or less: every category), kept here so that they outlive the page.
+    QString expenseSearchQuery() const { return m_expenseSearchQuery; }
+    void setExpenseSearchQuery(const QString& value)
+    {
+        if (m_expenseSearchQuery == value)
+            return;
+        m_expenseSearchQuery = value;
+        Q_EMIT expenseSearchQueryChanged();
+    }
+    qint64 expenseCategoryFilter() const { return m_expenseCategoryFilter; }
+    void setExpenseCategoryFilter(qint64 value)
+    {
+        if (m_expenseCategoryFilter == value)
+            return;
+        m_expenseCategoryFilter = value;
+        Q_EMIT expenseCategoryFilterChanged();
+    }
+
 Q_SIGNALS:
+    void expenseSearchQueryChanged();
+    void expenseCategoryFilterChanged();
     // The expenses, their categories, the filter or the language changed: the figures and
     // lists read here are worth reading again.
     void expensesChanged();
 
 private:
     QString tr(const QString& ar, const QString& en) const;
-    void reloadAndBump(qint64 stampMs);
+    void reloadAfterWrite();
 
     WorkshopController& m_workshop;
+    QString m_expenseSearchQuery;
+    qint64 m_expenseCategoryFilter = 0;
 };

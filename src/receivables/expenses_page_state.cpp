@@ -70,7 +70,7 @@ void ExpensesPageState::setOperations(ExpenseOperations* operations)
     m_operations = operations;
     if (m_operations) {
         m_changes = connect(m_operations, &ExpenseOperations::expensesChanged, this, &ExpensesPageState::rebuild);
-        m_queryChanges = connect(&m_operations->workshop(), &WorkshopController::expenseSearchQueryChanged, this,
+        m_queryChanges = connect(m_operations, &ExpenseOperations::expenseSearchQueryChanged, this,
                                  &ExpensesPageState::searchQueryChanged);
     }
     Q_EMIT operationsChanged();
@@ -80,13 +80,13 @@ void ExpensesPageState::setOperations(ExpenseOperations* operations)
 
 QString ExpensesPageState::searchQuery() const
 {
-    return m_operations ? m_operations->workshop().expenseSearchQuery() : QString();
+    return m_operations ? m_operations->expenseSearchQuery() : QString();
 }
 
 void ExpensesPageState::setSearchQuery(const QString& query)
 {
     if (m_operations)
-        m_operations->workshop().setExpenseSearchQuery(query);
+        m_operations->setExpenseSearchQuery(query);
 }
 
 bool ExpensesPageState::canClearSearch() const
@@ -107,7 +107,7 @@ void ExpensesPageState::clearSearch()
 void ExpensesPageState::chooseCategory(double categoryId)
 {
     if (m_operations)
-        m_operations->workshop().setExpenseCategoryFilter(qint64(categoryId));
+        m_operations->setExpenseCategoryFilter(qint64(categoryId));
 }
 
 bool ExpensesPageState::setExpenseActive(double expenseId, bool active)
@@ -159,7 +159,7 @@ void ExpensesPageState::rebuild()
     QHash<qint64, int> perCategory;
     for (const ExpenseModel& e : w.expenses())
         ++perCategory[e.categoryId];
-    const qint64 filter = w.expenseCategoryFilter();
+    const qint64 filter = ops.expenseCategoryFilter();
     m_categoryChips.clear();
     m_categoryRows.clear();
     m_categoryChips.append(QVariantMap{{QStringLiteral("categoryId"), 0.0},

@@ -77,7 +77,7 @@ class ExpensesPageState : public QObject
     // The manager sheet: categoryId, name, countText.
     Q_PROPERTY(QVariantList categoryRows READ categoryRows NOTIFY figuresChanged)
     Q_PROPERTY(ExpenseCardsModel* cards READ cards CONSTANT)
-    // The controller's expenseSearchQuery, written whole at every change of the box.
+    // The operations' expenseSearchQuery, written whole at every change of the box.
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool canClearSearch READ canClearSearch NOTIFY searchQueryChanged)
 

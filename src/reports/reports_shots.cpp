@@ -51,17 +51,19 @@ void workflowResult(WorkshopController& w)
     answered(w);
     if (!shotServices().workflow)
         return;
-    shotServices().workflow->updateTogetherAiEnabled(true);
-    w.setWorkflowOrchestratorError(QString());
-    const WorkflowOrchestratorResult result = buildLocalWorkflowOrchestratorResult(shotServices().workflow->takeInput());
-    w.setWorkflowOrchestratorGeneratedAtMs(result.generatedAtMs);
-    w.setWorkflowOrchestratorResult(QVariant::fromValue(result));
+    WorkflowOrchestrator& workflow = *shotServices().workflow;
+    workflow.updateTogetherAiEnabled(true);
+    workflow.setWorkflowOrchestratorError(QString());
+    const WorkflowOrchestratorResult result = buildLocalWorkflowOrchestratorResult(workflow.takeInput());
+    workflow.setWorkflowOrchestratorGeneratedAtMs(result.generatedAtMs);
+    workflow.setWorkflowOrchestratorResult(QVariant::fromValue(result));
 }
 void workflowFailed(WorkshopController& w)
 {
     workflowResult(w);
-    w.setWorkflowOrchestratorError(w.tr(QStringLiteral("تعذر تحليل سير العمل حالياً."),
-                                        QStringLiteral("Workflow analysis is currently unavailable.")));
+    if (shotServices().workflow)
+        shotServices().workflow->setWorkflowOrchestratorError(
+            w.tr(QStringLiteral("تعذر تحليل سير العمل حالياً."), QStringLiteral("Workflow analysis is currently unavailable.")));
 }
 void openWorkflowSheet(QObject& root)
 {

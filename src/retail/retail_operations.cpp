@@ -679,6 +679,8 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     record.updatedAt = now;
     record.sku = given.sku.trimmed();
     try {
+        // The product, its code counter and the data version in one commit.
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "a product save");
         std::vector<std::pair<QString, QString>> counter;
         if (record.sku.isEmpty()) {
             const qint64 stored = StockCodes::parseCounter(m_workshop.db().getSettings().value(StockCodes::kRetailSequenceKey));
@@ -693,6 +695,7 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
             // The product was deleted while the form was open: nothing was written.
             throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
         }
+        versioned.commit();
     } catch (const std::exception& e) {
         const QString code = describe(e);
         qWarning().noquote() << "Saving a retail product failed:" << code;
@@ -708,7 +711,6 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     // second press cannot add the product twice.
     try {
         m_workshop.loadData();
-        m_workshop.touchLocalDataVersion(now);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Reload after a product save failed:" << e.what();
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
@@ -806,7 +808,7 @@ std::vector<size_t> RetailOperations::filteredRetailProductPositions(const QStri
 std::vector<RetailProductModel> RetailOperations::filteredRetailProducts() const
 {
     std::vector<RetailProductModel> out;
-    for (size_t position : filteredRetailProductPositions(m_workshop.retailProductSearchQuery(), m_workshop.retailLowStockOnly()))
+    for (size_t position : filteredRetailProductPositions(m_retailProductSearchQuery, m_retailLowStockOnly))
         out.push_back(m_workshop.retailProducts()[position]);
     return out;
 }
@@ -821,11 +823,10 @@ const RetailProductModel* RetailOperations::retailProductById(std::optional<qint
     return nullptr;
 }
 
-QString RetailOperations::reloadAfterWrite(qint64 stampMs, const char* what)
+QString RetailOperations::reloadAfterWrite(const char* what)
 {
     try {
         m_workshop.loadData();
-        m_workshop.touchLocalDataVersion(stampMs);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
         return tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
@@ -847,7 +848,9 @@ bool RetailOperations::deleteRetailProduct(const RetailProductModel& product)
         return false;
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "a product deletion");
         RetailStockStore::deleteRetailProductById(m_workshop.db(), *product.id);
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Deleting a retail product failed:" << describe(e);
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -856,7 +859,7 @@ bool RetailOperations::deleteRetailProduct(const RetailProductModel& product)
         return false;
     }
     // Deleted: a later step that fails is its own notice.
-    const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a product deletion");
+    const QString reloadFailure = reloadAfterWrite("a product deletion");
     try {
         if (m_hooks.syncWorkshopStoreProfile)
             m_hooks.syncWorkshopStoreProfile(false);
@@ -916,7 +919,9 @@ bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quanti
 
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "a supplier purchase");
         RetailStockStore::insertRetailSupplierPurchaseAndRestock(m_workshop.db(), purchase);
+        versioned.commit();
     } catch (const std::exception& e) {
         const QString code = describe(e);
         qWarning().noquote() << "Recording a retail supplier purchase failed:" << code;
@@ -929,7 +934,7 @@ bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quanti
         return false;
     }
     // Written: a retry after a failed reload would add the stock twice, so it stays done.
-    const QString reloadFailure = reloadAfterWrite(now, "a supplier purchase");
+    const QString reloadFailure = reloadAfterWrite("a supplier purchase");
     const QString quoted = QStringLiteral("\"%1\"").arg(purchase.productName);
     showDone(tr(QStringLiteral("تم تسجيل توريد %1 من %2 بنجاح"), QStringLiteral("Supply of %1 for %2 recorded successfully"))
                  .arg(QString::number(purchase.quantity), quoted),
@@ -1008,15 +1013,17 @@ bool RetailOperations::addRetailSupplierProfile(const QString& name, const QStri
     }
     BusyScope busy(m_workshop);
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "a supplier change");
         SparePartStore::upsertSupplierDirectory(m_workshop.db(), trimmed, m_workshop.normalizePhoneNumber(phone),
                                                 QStringLiteral("retail"));
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Saving a retail supplier failed:" << describe(e);
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تحديث المورد"), QStringLiteral("Failed to update supplier"))
                                              + QStringLiteral(": ") + describe(e));
         return false;
     }
-    const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a supplier change");
+    const QString reloadFailure = reloadAfterWrite("a supplier change");
     showDone(tr(QStringLiteral("تم تحديث بيانات المورد بنجاح"), QStringLiteral("Supplier profile updated successfully")),
              reloadFailure);
     return true;
@@ -1033,14 +1040,16 @@ bool RetailOperations::saveRetailSupplierProfile(const QString& newName, const Q
     BusyScope busy(m_workshop);
     qint64 changed = 0;
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "a supplier change");
         changed = RetailStockStore::renameRetailSupplier(m_workshop.db(), newName, m_workshop.normalizePhoneNumber(phone), currentName);
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Renaming a retail supplier failed:" << describe(e);
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تحديث المورد"), QStringLiteral("Failed to update supplier"))
                                              + QStringLiteral(": ") + describe(e));
         return false;
     }
-    const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a supplier change");
+    const QString reloadFailure = reloadAfterWrite("a supplier change");
     showDone(changed < 1 ? tr(QStringLiteral("لم يتم العثور على سجلات للمورد المحدد"),
                               QStringLiteral("No records found for the selected supplier"))
                          : tr(QStringLiteral("تم تحديث بيانات المورد بنجاح"), QStringLiteral("Supplier profile updated successfully")),
@@ -1055,7 +1064,9 @@ bool RetailOperations::deleteRetailSupplierProfile(const QString& name)
     BusyScope busy(m_workshop);
     int changed = 0;
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "a supplier deletion");
         changed = RetailStockStore::removeRetailSupplier(m_workshop.db(), name);
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Deleting a retail supplier failed:" << describe(e);
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -1063,7 +1074,7 @@ bool RetailOperations::deleteRetailSupplierProfile(const QString& name)
                                  + describe(e));
         return false;
     }
-    const QString reloadFailure = reloadAfterWrite(Clock::instance().nowMs(), "a supplier deletion");
+    const QString reloadFailure = reloadAfterWrite("a supplier deletion");
     showDone(changed < 1 ? tr(QStringLiteral("لا توجد بيانات لهذا المورد"), QStringLiteral("No records found for supplier"))
                          : tr(QStringLiteral("تم حذف بيانات المورد من السجلات"), QStringLiteral("Supplier data removed from records")),
              reloadFailure);

@@ -72,6 +72,9 @@ class RetailOperations : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(RetailOps)
     QML_SINGLETON
+    // The products page's search and low-stock switch, kept here so that they outlive the page.
+    Q_PROPERTY(QString retailProductSearchQuery READ retailProductSearchQuery WRITE setRetailProductSearchQuery NOTIFY retailProductSearchQueryChanged)
+    Q_PROPERTY(bool retailLowStockOnly READ retailLowStockOnly WRITE setRetailLowStockOnly NOTIFY retailLowStockOnlyChanged)
 
 public:
     explicit RetailOperations(WorkshopController& workshop, QObject* parent = nullptr);
@@ -208,7 +211,27 @@ public:
     Q_INVOKABLE void prepareScanFeedback();
     void playScanFeedback();
 
+    // The products page's search and low-stock switch, kept here so that they outlive the page.
+    QString retailProductSearchQuery() const { return m_retailProductSearchQuery; }
+    void setRetailProductSearchQuery(const QString& value)
+    {
+        if (m_retailProductSearchQuery == value)
+            return;
+        m_retailProductSearchQuery = value;
+        Q_EMIT retailProductSearchQueryChanged();
+    }
+    bool retailLowStockOnly() const { return m_retailLowStockOnly; }
+    void setRetailLowStockOnly(bool value)
+    {
+        if (m_retailLowStockOnly == value)
+            return;
+        m_retailLowStockOnly = value;
+        Q_EMIT retailLowStockOnlyChanged();
+    }
+
 Q_SIGNALS:
+    void retailProductSearchQueryChanged();
+    void retailLowStockOnlyChanged();
     // The loaded products, locations, sales or the language changed: derived reads are stale.
     void catalogChanged();
     void retailBackofficePageRequested();
@@ -222,8 +245,9 @@ private:
     bool patchCatalog() const;
     // Adds the numbers of the sales the last reload put in; false when it must be read again.
     bool patchTakenReceipts() const;
-    // Reload and data version after a committed write: empty, or the failure's notice text.
-    QString reloadAfterWrite(qint64 stampMs, const char* what);
+    // The reload after a committed write (which carried its data version): empty, or the
+    // failure's notice text.
+    QString reloadAfterWrite(const char* what);
     // "Done" with `message`, then the reload's failure as a notice of its own.
     void showDone(const QString& message, const QString& reloadFailure);
 
@@ -282,4 +306,6 @@ private:
     mutable std::optional<SaleIndex> m_saleIndex;
     mutable std::optional<QHash<qint64, qint64>> m_returnedBySaleLine;
     mutable std::optional<RetailSaleFigures::ReturnSumsBySale> m_returnSums;
+    QString m_retailProductSearchQuery;
+    bool m_retailLowStockOnly = false;
 };

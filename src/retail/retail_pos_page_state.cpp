@@ -110,11 +110,11 @@ void RetailPosPageState::setOperations(RetailOperations* operations)
         m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { refresh(); }));
         m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { refresh(); }));
         m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { refresh(); }));
-        m_connections.push_back(connect(w, &WorkshopController::retailProductSearchQueryChanged, this, [this] {
+        m_connections.push_back(connect(m_operations, &RetailOperations::retailProductSearchQueryChanged, this, [this] {
             refreshProducts();
             Q_EMIT searchQueryChanged();
         }));
-        m_connections.push_back(connect(w, &WorkshopController::retailLowStockOnlyChanged, this, [this] {
+        m_connections.push_back(connect(m_operations, &RetailOperations::retailLowStockOnlyChanged, this, [this] {
             refreshProducts();
             Q_EMIT lowStockOnlyChanged();
         }));
@@ -134,33 +134,32 @@ void RetailPosPageState::setTab(int tab)
 
 QString RetailPosPageState::searchQuery() const
 {
-    return m_operations ? m_operations->workshop().retailProductSearchQuery() : QString();
+    return m_operations ? m_operations->retailProductSearchQuery() : QString();
 }
 
 void RetailPosPageState::setSearchQuery(const QString& query)
 {
     if (m_operations)
-        m_operations->workshop().setRetailProductSearchQuery(query);
+        m_operations->setRetailProductSearchQuery(query);
 }
 
 bool RetailPosPageState::lowStockOnly() const
 {
-    return m_operations && m_operations->workshop().retailLowStockOnly();
+    return m_operations && m_operations->retailLowStockOnly();
 }
 
 void RetailPosPageState::setLowStockOnly(bool on)
 {
     if (m_operations)
-        m_operations->workshop().setRetailLowStockOnly(on);
+        m_operations->setRetailLowStockOnly(on);
 }
 
 void RetailPosPageState::refreshProducts()
 {
     if (!m_operations)
         return;
-    const WorkshopController& w = m_operations->workshop();
-    m_products.setPositions(m_operations,
-                            m_operations->filteredRetailProductPositions(w.retailProductSearchQuery(), w.retailLowStockOnly()));
+    m_products.setPositions(m_operations, m_operations->filteredRetailProductPositions(m_operations->retailProductSearchQuery(),
+                                                                                      m_operations->retailLowStockOnly()));
 }
 
 void RetailPosPageState::refresh()

@@ -533,12 +533,14 @@ bool RetailOperations::addRetailSalePayment(const RetailSaleModel& sale, double 
     const qint64 now = Clock::instance().nowMs();
     RetailSaleStore::PaymentOutcome outcome;
     try {
+        OperationSupport::VersionedWrite versioned(m_workshop, now, "a retail payment");
         outcome = RetailSaleStore::recordRetailSalePayment(m_workshop.db(), *sale.id, paying);
+        versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Recording a retail sale payment failed:" << errorText(e);
         if (const auto* store = dynamic_cast<const StoreError*>(&e); store && store->code() == u"RETAIL_SALE_NOT_FOUND") {
             // Deleted or replaced by a sync since the list was loaded: show the lists as stored.
-            reloadAfterWrite(now, "a refused retail payment");
+            reloadAfterWrite("a refused retail payment");
             cannotRecord();
             return false;
         }
@@ -548,7 +550,7 @@ bool RetailOperations::addRetailSalePayment(const RetailSaleModel& sale, double 
     }
     if (!outcome.recorded) {
         // Another payment or a return reached the sale since the lists were loaded.
-        reloadAfterWrite(now, "a refused retail payment");
+        reloadAfterWrite("a refused retail payment");
         if (outcome.remainingBefore <= kMoneyTolerance)
             settled();
         else
@@ -556,7 +558,7 @@ bool RetailOperations::addRetailSalePayment(const RetailSaleModel& sale, double 
         return false;
     }
     // Written: a retry after a failed reload would pay twice, so it stays done.
-    const QString reloadFailure = reloadAfterWrite(now, "a retail payment");
+    const QString reloadFailure = reloadAfterWrite("a retail payment");
     showDone(tr(QStringLiteral("تم تسجيل الدفعة بنجاح"), QStringLiteral("Payment recorded successfully")), reloadFailure);
     return true;
 }

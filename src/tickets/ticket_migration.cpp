@@ -122,11 +122,18 @@ void TicketMigration::migrateExistingDataIfNeeded(WorkshopController& workshop)
 
     store.saveSetting(QStringLiteral("ticketSequence"), QString::number(counter));
     store.saveSetting(kMarkerKey, QStringLiteral("1"));
+    // The data version rides in the same commit: a migration that changed rows is never kept
+    // without it.
+    const qint64 stampMs = Clock::instance().nowMs();
+    if (changed) {
+        const auto [key, text] = workshop.localDataVersionRow(stampMs);
+        store.saveSetting(key, text);
+    }
     transaction.commit();
 
     workshop.plain().ticketSequence = counter;
     if (changed) {
-        workshop.touchLocalDataVersion(Clock::instance().nowMs(), false);
+        workshop.noteLocalDataVersion(stampMs, false);
         workshop.showSnack(workshop.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                            workshop.tr(QStringLiteral("تم تحديث أرقام الإيصالات والهواتف للبيانات الحالية"),
                                        QStringLiteral("Existing tickets and phones were updated")),

@@ -55,11 +55,14 @@ void WhatsappModule::install(AppContext& context)
     context.addShellSection(QStringLiteral("whatsappCenterOpener"), QStringLiteral("qrc:/Korvanta/Whatsapp/WhatsappCenterOpener.qml"));
     context.addShellHandler(kOpenWhatsAppCenter, [&whatsapp](const QString&) { return whatsapp.openWhatsAppCenter(); });
 
-    // The controller's hourly timer runs the follow-ups after delivery.
+    // The hourly follow-ups after delivery start with the application and stop with it.
     WorkshopHooks& hooks = workshop.hooks();
-    hooks.runWhatsappDeviceFollowUps = [&whatsapp]() { whatsapp.maybeRunWhatsappDeviceFollowUps(); };
+    hooks.startupFinished.join(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"),
+                               [&whatsapp] { whatsapp.refreshWhatsappDeviceFollowUpLifecycle(); });
+    hooks.closing.join(QStringLiteral("closeWhatsappDeviceFollowUps"), [&whatsapp] { whatsapp.closeWhatsappDeviceFollowUps(); });
     context.atEnd([&hooks, &service] {
-        hooks.runWhatsappDeviceFollowUps = nullptr;
+        hooks.startupFinished.leave(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"));
+        hooks.closing.leave(QStringLiteral("closeWhatsappDeviceFollowUps"));
         service = WhatsappService{};
     });
 

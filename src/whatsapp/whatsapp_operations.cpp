@@ -4,6 +4,7 @@
 #include "cloud/backend/backend_post.h"
 #include "core/countries.h"
 #include "core/phone_numbers.h"
+#include "core/hourly_check.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
@@ -78,7 +79,9 @@ int intOf(const ordered_json& object, const char* key)
 } // namespace
 
 WhatsappOperations::WhatsappOperations(WorkshopController& workshop, QObject* parent)
-    : QObject(parent), m_workshop(workshop)
+    : QObject(parent), m_workshop(workshop),
+      m_followUpCheck(std::make_unique<HourlyCheck>(workshop.timers(), QStringLiteral("WhatsApp follow-up check"),
+                                                    [this] { maybeRunWhatsappDeviceFollowUps(); }))
 {
     connect(&m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this,
             &WhatsappOperations::whatsappConnectionLabelChanged);
@@ -653,7 +656,7 @@ bool WhatsappOperations::updateWhatsappDeviceFollowUpEnabled(bool enabled)
     // The switch travels with the other installations' next pass: it is a change of data.
     if (!w.saveSetting(Setting::whatsappDeviceFollowUpEnabled, enabled, SettingSave(SettingSave::BumpAlways)))
         return false;
-    w.refreshWhatsappDeviceFollowUpLifecycle();
+    refreshWhatsappDeviceFollowUpLifecycle();
     w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                 enabled ? w.tr(QStringLiteral("تم تفعيل رسائل المتابعة بعد التسليم."),
                                QStringLiteral("Post-delivery follow-up messages enabled."))
@@ -670,13 +673,28 @@ bool WhatsappOperations::updateWhatsappDeviceFollowUpDelayDays(int days)
     if (!w.saveSetting(Setting::whatsappDeviceFollowUpDelayDays, d, SettingSave(SettingSave::BumpAlways)))
         return false;
     if (w.whatsappDeviceFollowUpEnabled())
-        w.refreshWhatsappDeviceFollowUpLifecycle();
+        refreshWhatsappDeviceFollowUpLifecycle();
     w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                 w.tr(QStringLiteral("سيتم إرسال الرسائل بعد %1 يوم من التسليم."),
                      QStringLiteral("Messages will be sent %1 day(s) after delivery."))
                     .arg(d),
                 false);
     return true;
+}
+
+void WhatsappOperations::refreshWhatsappDeviceFollowUpLifecycle()
+{
+    m_followUpCheck->refresh(m_workshop.whatsappDeviceFollowUpEnabled());
+}
+
+void WhatsappOperations::closeWhatsappDeviceFollowUps()
+{
+    m_followUpCheck->close();
+}
+
+bool WhatsappOperations::isFollowUpTimerRunning() const
+{
+    return m_followUpCheck->isActive();
 }
 
 // --- the chat link -------------------------------------------------------------------------------

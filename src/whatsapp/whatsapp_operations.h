@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class HourlyCheck;
 class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
@@ -161,6 +162,12 @@ public:
     QString buildDeviceFollowUpWhatsAppMessage(const DeviceModel& device) const;
     Q_INVOKABLE bool updateWhatsappDeviceFollowUpEnabled(bool enabled);
     Q_INVOKABLE bool updateWhatsappDeviceFollowUpDelayDays(int days);
+    // The hourly timer of the follow-ups: cancelled and, when the switch is on, started again
+    // with one run at once (start-up, a change of the switch or the delay). Closed, it starts
+    // no more (the controller's shut-down).
+    void refreshWhatsappDeviceFollowUpLifecycle();
+    void closeWhatsappDeviceFollowUps();
+    bool isFollowUpTimerRunning() const;
 
     // --- the chat link ----------------------------------------------------------------------
     // WhatsApp's click-to-chat address of a number (digits), with the text when it is not empty.
@@ -193,5 +200,6 @@ private:
     bool m_busy = false;
     ManagedSession m_managed;
     bool m_followUpRunning = false;
+    std::unique_ptr<HourlyCheck> m_followUpCheck;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -97,3 +97,44 @@ TEST_F(KeptStatements, HoldNoReadOfTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A transaction begun inside another is a savepoint of it: its rollback undoes its own rows
+// only, its commit leaves them to the outer one, and an outer rollback undoes both.
+class NestedTransactions : public KeptStatements
+{
+protected:
+    qint64 rows() { return db->queryCount(QStringLiteral("SELECT COUNT(*) FROM t")); }
+    void add(const char* name) { db->execute(QStringLiteral("INSERT INTO t (name, n) VALUES (?, 0)"), {QString::fromLatin1(name)}); }
+};
+
+TEST_F(NestedTransactions, AnInnerRollbackUndoesOnlyItsRows)
+{
+    SqlTransaction outer(*db);
+    add("outer");
+    {
+        SqlTransaction inner(*db);
+        add("inner");
+    }
+    EXPECT_TRUE(db->inTransaction());
+    outer.commit();
+    EXPECT_EQ(rows(), 4);
+}
+
+TEST_F(NestedTransactions, AnOuterRollbackUndoesAnInnerCommit)
+{
+    {
+        SqlTransaction outer(*db);
+        {
+            SqlTransaction inner(*db);
+            add("inner");
+            inner.commit();
+        }
+        add("outer");
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(rows(), 3);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "inventory/sale_money.h"
 #include "platform/secure_random.h"
 #include "support/named_case.h"
+#include "support/refused_write.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,27 @@ protected:
 
     ScriptedRandom random;
 };
+
+TEST_F(PartSales, APurchaseRefusedHalfWayKeepsTheStockAndTheDataVersion)
+{
+    const qint64 id = addStockedPart(QStringLiteral("Screen"), 5);
+    workshop().loadData();
+    const QString version = storedDataVersion();
+    const qint64 shown = workshop().localDataVersionMs();
+    clock.advance(1000);
+    refuseRowChanges(db(), "INSERT", "inventory_purchases");
+    EXPECT_FALSE(purchase(id, 3, 4.0));
+    EXPECT_EQ(store().getInventoryItems().front().quantity, 5);
+    EXPECT_TRUE(store().getInventoryPurchases().empty());
+    EXPECT_EQ(storedDataVersion(), version);
+    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+
+    db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_inventory_purchases"));
+    ASSERT_TRUE(purchase(id, 3, 4.0));
+    EXPECT_EQ(store().getInventoryItems().front().quantity, 8);
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+}
 
 TEST_F(PartSales, StockHelpersRefuseByCodeAndCountWhatOthersTook)
 {

@@ -158,8 +158,8 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
     // The search narrows the cards and the switch keeps the low one.
     type("inventorySearchInput", QStringLiteral("gla"));
     EXPECT_EQ(partsShown(), 1);
-    EXPECT_EQ(workshop().inventorySearchQuery(), QStringLiteral("gla"));
-    workshop().setInventorySearchQuery({});
+    EXPECT_EQ(ops().inventorySearchQuery(), QStringLiteral("gla"));
+    ops().setInventorySearchQuery({});
     loader->settle();
     click(find("lowStockOnlySwitch"));
     EXPECT_EQ(partsShown(), 1);

@@ -3,6 +3,7 @@
 #include "core/workshop_controller.h"
 #include "data/store_error.h"
 #include "support/named_case.h"
+#include "support/refused_write.h"
 #include "tickets/ticket_events.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,29 @@ TEST_F(CustomersFixture, APhoneChangeMovesTicketsAndSalesOnly)
     EXPECT_EQ(workshop().retailSales()[0].customerPhone, QStringLiteral("07702222222"));
     EXPECT_EQ(workshop().installmentPlans()[0].customerPhone, QStringLiteral("07701111111"));
     EXPECT_EQ(ops().cardFigures().figuresFor(QStringLiteral("07702222222")).purchasesCount, 1);
+}
+
+TEST_F(CustomersFixture, APhoneChangeRefusedHalfWayKeepsTheRowsAndTheDataVersion)
+{
+    addCustomer(QStringLiteral("Sara"), QStringLiteral("07701111111"));
+    addTicket(QStringLiteral("10000001"), QStringLiteral("07701111111"), 50);
+    reload();
+    const QString version = storedDataVersion();
+    const qint64 shown = workshop().localDataVersionMs();
+    refuseRowChanges(db(), "UPDATE", "devices");
+    EXPECT_FALSE(ops().saveCustomer(QStringLiteral("Sara K"), QStringLiteral("07701111111"), QStringLiteral("07702222222")));
+    EXPECT_EQ(store().getCustomers()[0].phone, QStringLiteral("07701111111"));
+    EXPECT_EQ(store().getCustomers()[0].name, QStringLiteral("Sara"));
+    EXPECT_EQ(store().getDevices()[0].customerPhone, QStringLiteral("07701111111"));
+    EXPECT_EQ(storedDataVersion(), version);
+    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+
+    // Taken again, the change and its version reach the store in the same commit.
+    db().exec(QStringLiteral("DROP TRIGGER refuse_UPDATE_devices"));
+    clock.advance(1000);
+    ASSERT_TRUE(ops().saveCustomer(QStringLiteral("Sara K"), QStringLiteral("07701111111"), QStringLiteral("07702222222")));
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(CustomersFixture, APhoneChangeOntoATakenPhoneChangesNothing)
@@ -283,6 +307,30 @@ TEST_F(Collections, ForcedCollisionsFallToTheCounterWhichWraps)
     EXPECT_EQ(random.calls, 5000);
     EXPECT_EQ(workshop().plain().collectionReceiptSequence, 2);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("collectionReceiptSequence")), QStringLiteral("2"));
+}
+
+TEST_F(Collections, ARefusedReceiptLeavesTheCounterThePaymentsAndTheDataVersion)
+{
+    random.draws = {42};
+    addPayment(c, 1, 100, QStringLiteral("00000042"));
+    reload();
+    workshop().saveSetting(Setting::collectionReceiptSequence, qint64(7), SettingSave(SettingSave::KeepDataVersion));
+    const QString version = storedDataVersion();
+    refuseRowChanges(db(), "INSERT", "device_payments");
+    EXPECT_FALSE(collect(Method::Equal, 9));
+    EXPECT_EQ(workshop().plain().collectionReceiptSequence, 7);
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("collectionReceiptSequence")), QStringLiteral("7"));
+    EXPECT_EQ(store().getDevicePayments().size(), 1u);
+    EXPECT_EQ(storedDataVersion(), version);
+
+    // The counter's step, the payments and the version go in together.
+    db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_device_payments"));
+    const auto receipt = collect(Method::Equal, 9);
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(receipt->receiptNo, QStringLiteral("00000008"));
+    EXPECT_EQ(workshop().plain().collectionReceiptSequence, 8);
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("collectionReceiptSequence")), QStringLiteral("8"));
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
 }
 
 // --- calling ----------------------------------------------------------------------------------

@@ -352,11 +352,11 @@ protected:
     {
         QStringList lines;
         for (int i = 0; i < seconds; ++i) {
-            lines << workshop().debtReminderProgressText();
+            lines << reminders->debtReminderProgressText();
             timers.advance(1000);
             QCoreApplication::processEvents();
         }
-        lines << workshop().debtReminderProgressText();
+        lines << reminders->debtReminderProgressText();
         return lines;
     }
 
@@ -376,7 +376,7 @@ TEST_F(ReminderBatches, PausesBetweenCustomersWithACountdown)
     ASSERT_EQ(reminders->debtReminderTargetsCount(), 3);
 
     auto batch = reminders->sendDebtRemindersToAll(false);
-    EXPECT_TRUE(workshop().isSendingDebtReminders());
+    EXPECT_TRUE(reminders->isSendingDebtReminders());
     const QStringList lines = runFor(10);
     ASSERT_TRUE(batch.isReady());
     EXPECT_TRUE(QCoro::waitFor(std::move(batch)));
@@ -384,7 +384,7 @@ TEST_F(ReminderBatches, PausesBetweenCustomersWithACountdown)
     EXPECT_TRUE(lines.contains(QStringLiteral("Sent 1 of 3. Next in 3 seconds.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Sent 1 of 3. Next in 1 seconds.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Sent 2 of 3. Next in 2 seconds.")));
-    EXPECT_EQ(workshop().debtReminderProgressText(), QStringLiteral("Sending complete. Sent: 3, failed: 0."));
+    EXPECT_EQ(reminders->debtReminderProgressText(), QStringLiteral("Sending complete. Sent: 3, failed: 0."));
     EXPECT_EQ(timeouts.front(), 35'000);
     const nlohmann::ordered_json& body = sentBodies.front();
     std::vector<std::string> keys;
@@ -395,7 +395,7 @@ TEST_F(ReminderBatches, PausesBetweenCustomersWithACountdown)
                                               "remainingAmountLabel", "updateTimestampMs", "message",
                                               "minIntervalMinutes"}));
     EXPECT_EQ(body["customerPhone"], "9647701111111");
-    EXPECT_FALSE(workshop().isSendingDebtReminders());
+    EXPECT_FALSE(reminders->isSendingDebtReminders());
 }
 
 TEST_F(ReminderBatches, StopDuringAPauseEndsAtTheNextTick)
@@ -411,7 +411,7 @@ TEST_F(ReminderBatches, StopDuringAPauseEndsAtTheNextTick)
     ASSERT_TRUE(batch.isReady());
     EXPECT_FALSE(QCoro::waitFor(std::move(batch)));
     EXPECT_EQ(sentBodies.size(), 1u);
-    EXPECT_EQ(workshop().debtReminderProgressText(), QStringLiteral("Sending stopped. Sent: 1, failed: 0."));
+    EXPECT_EQ(reminders->debtReminderProgressText(), QStringLiteral("Sending stopped. Sent: 1, failed: 0."));
 }
 
 TEST_F(ReminderBatches, EverySendFailingLeavesTheMonthOpen)
@@ -469,6 +469,25 @@ TEST_F(ReminderBatches, WithoutTheWhatsappServiceEverySendFails)
     ASSERT_TRUE(batch.isReady());
     EXPECT_FALSE(QCoro::waitFor(std::move(batch)));
     EXPECT_TRUE(sentBodies.empty());
+}
+
+TEST_F(ReminderBatches, MonthlyChecksStartWithTheApplicationAndStopWithIt)
+{
+    reminders->installMonthlyChecks();
+    workshop().saveSetting(Setting::debtMonthlyRemindersEnabled, true);
+    workshop().hooks().startupFinished.notify();
+    EXPECT_TRUE(reminders->isDebtMonthlyCheckRunning());
+    EXPECT_FALSE(reminders->isInstallmentMonthlyCheckRunning());
+    EXPECT_TRUE(reminders->updateInstallmentMonthlyRemindersEnabled(true));
+    EXPECT_TRUE(reminders->isInstallmentMonthlyCheckRunning());
+    EXPECT_TRUE(reminders->updateDebtMonthlyRemindersEnabled(false));
+    EXPECT_FALSE(reminders->isDebtMonthlyCheckRunning());
+
+    workshop().onClose();
+    EXPECT_FALSE(reminders->isInstallmentMonthlyCheckRunning());
+    EXPECT_TRUE(reminders->updateDebtMonthlyRemindersEnabled(true));
+    EXPECT_FALSE(reminders->isDebtMonthlyCheckRunning());
+    EXPECT_EQ(timers.activeCount(), 0);
 }
 
 TEST_F(ReminderBatches, MonthlySwitchIsSavedBeforeItShows)

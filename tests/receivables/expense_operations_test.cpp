@@ -1,5 +1,6 @@
 #include "expenses_fixture.h"
 #include "support/named_case.h"
+#include "support/refused_write.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,29 @@ TEST_F(ExpenseOperationsTest, RenamingACategoryTouchesOnlyItsOwnExpenses)
     EXPECT_EQ(saved->updatedAt, clock.nowMs());
 }
 
+TEST_F(ExpenseOperationsTest, ARenameRefusedHalfWayKeepsTheCategoryItsExpensesAndTheDataVersion)
+{
+    const qint64 mine = addExpense(rent, QStringLiteral("Rent"), QStringLiteral("Shop"));
+    workshop().loadData();
+    ExpenseCategoryModel category = *ops().expenseCategoryById(rent);
+    category.name = QStringLiteral("Shop rent");
+    const QString version = storedDataVersion();
+    const qint64 shown = workshop().localDataVersionMs();
+    clock.advance(5000);
+    refuseRowChanges(db(), "UPDATE", "expenses");
+    EXPECT_FALSE(ops().saveExpenseCategory(category));
+    EXPECT_EQ(storedExpense(mine).categoryName, QStringLiteral("Rent"));
+    EXPECT_EQ(ops().expenseCategoryName(rent), QStringLiteral("Rent"));
+    EXPECT_EQ(storedDataVersion(), version);
+    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+
+    db().exec(QStringLiteral("DROP TRIGGER refuse_UPDATE_expenses"));
+    EXPECT_TRUE(ops().saveExpenseCategory(category));
+    EXPECT_EQ(storedExpense(mine).categoryName, QStringLiteral("Shop rent"));
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+}
+
 TEST_F(ExpenseOperationsTest, CategoryChecksAndAGoneCategory)
 {
     ExpenseCategoryModel blank;
@@ -253,8 +277,8 @@ TEST_F(ExpenseOperationsTest, SearchTrimsAndMatchesTitleCategoryAndNoteInAnyCase
         {QString(), 999, {}},
     };
     for (const Query& q : queries) {
-        workshop().setExpenseSearchQuery(q.text);
-        workshop().setExpenseCategoryFilter(q.category);
+        ops().setExpenseSearchQuery(q.text);
+        ops().setExpenseCategoryFilter(q.category);
         EXPECT_EQ(titles(), q.titles) << q.text.toStdString() << " in " << q.category;
     }
 }

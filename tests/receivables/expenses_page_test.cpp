@@ -122,11 +122,11 @@ TEST_P(ExpensePages, EmptyTextsAndChipCountsThatIgnoreTheSearch)
     // A category chip filters; its count still ignores the search.
     click(find("clearSearchButton"));
     click(find("categoryChip1"));
-    EXPECT_EQ(workshop().expenseCategoryFilter(), rent);
+    EXPECT_EQ(ops().expenseCategoryFilter(), rent);
     EXPECT_EQ(cardCount(), 2);
     EXPECT_EQ(chipCounts(), (QVariantList{3, 2, 1}));
     click(find("categoryChip0"));
-    EXPECT_EQ(workshop().expenseCategoryFilter(), 0);
+    EXPECT_EQ(ops().expenseCategoryFilter(), 0);
     EXPECT_EQ(cardCount(), 3);
 }
 
@@ -145,20 +145,20 @@ TEST_P(ExpensePages, SearchBoxWithSpaces)
     // Spaces alone: the box empties itself at once while the query keeps the last space.
     type(box, QStringLiteral("  "));
     EXPECT_EQ(box->property("text").toString(), QString());
-    EXPECT_EQ(workshop().expenseSearchQuery(), QStringLiteral(" "));
+    EXPECT_EQ(ops().expenseSearchQuery(), QStringLiteral(" "));
     EXPECT_EQ(cardCount(), 2);
     EXPECT_FALSE(clear->isVisible());
 
     // A word and a space: both kept; the list matches the trimmed word.
     type(box, QStringLiteral("rent "));
     EXPECT_EQ(box->property("text").toString(), QStringLiteral("rent "));
-    EXPECT_EQ(workshop().expenseSearchQuery(), QStringLiteral("rent "));
+    EXPECT_EQ(ops().expenseSearchQuery(), QStringLiteral("rent "));
     EXPECT_EQ(cardCount(), 1);
     EXPECT_TRUE(clear->isVisible());
 
     click(clear);
     EXPECT_EQ(box->property("text").toString(), QString());
-    EXPECT_EQ(workshop().expenseSearchQuery(), QString());
+    EXPECT_EQ(ops().expenseSearchQuery(), QString());
     EXPECT_FALSE(clear->isVisible());
     EXPECT_EQ(cardCount(), 2);
 }

@@ -2,6 +2,7 @@
 #include "receivables/installments/installments_page_state.h"
 #include "receivables/plans/installment_plans.h"
 #include "support/named_case.h"
+#include "support/refused_write.h"
 #include "installments_fixture.h"
 #include "receivables/debts/debt_entries.h"
 #include "printing/report_texts.h"
@@ -77,11 +78,15 @@ TEST_F(InstallmentOps, StoreFailureAfterThePlanLeavesNoPlanAndNoCustomer)
                  {addTicket(QStringLiteral("T-9"), QStringLiteral("Omar"), QStringLiteral("07701234567"), 400)});
     db().execute(QStringLiteral("DELETE FROM customers"));
     db().execute(QStringLiteral("CREATE TRIGGER refuse_customers BEFORE INSERT ON customers BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const QString version = storedDataVersion();
+    const qint64 shown = workshop().localDataVersionMs();
     EXPECT_FALSE(createInstallmentPlanForSource(workshop(), QStringLiteral("Omar"), QStringLiteral("07701234567"), draftOf(400),
                                                 QStringLiteral("T-9"), 9, DebtSourceType::Device, QStringLiteral("Galaxy")));
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not create installment plan: "))) << lastSnack().toStdString();
     EXPECT_EQ(count("installment_plans"), 0);
     EXPECT_EQ(count("customers"), 0);
+    EXPECT_EQ(storedDataVersion(), version);
+    EXPECT_EQ(workshop().localDataVersionMs(), shown);
     EXPECT_FALSE(workshop().isBusy());
     // A retry once the store takes customers again makes exactly one plan.
     db().execute(QStringLiteral("DROP TRIGGER refuse_customers"));
@@ -90,6 +95,7 @@ TEST_F(InstallmentOps, StoreFailureAfterThePlanLeavesNoPlanAndNoCustomer)
     EXPECT_EQ(lastSnack(), QStringLiteral("Installment plan created."));
     EXPECT_EQ(count("installment_plans"), 1);
     EXPECT_EQ(workshop().installmentPlans().size(), 1u);
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
 }
 
 TEST_F(InstallmentOps, TheCustomerIsFoundByTheNormalisedPhoneAndThePlanKeepsItsOwn)

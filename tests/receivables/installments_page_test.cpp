@@ -224,17 +224,17 @@ TEST_P(InstallmentPages, PlanDialogsWriteWhatTheirButtonsAnswer)
 TEST_P(InstallmentPages, StopChangesTheProgressTextAtOnce)
 {
     ASSERT_TRUE(load()) << warnings();
-    workshop().setIsSendingInstallmentReminders(true);
-    workshop().setInstallmentReminderProgressText(QStringLiteral("Sent 1 of 3. Next in 20 seconds."));
+    reminders->setIsSendingInstallmentReminders(true);
+    reminders->setInstallmentReminderProgressText(QStringLiteral("Sent 1 of 3. Next in 20 seconds."));
     click(find(QStringLiteral("reminderBell")));
     QQuickItem* stop = find(QStringLiteral("stopRemindersButton"));
     ASSERT_TRUE(stop && stop->isVisible());
     EXPECT_FALSE(find(QStringLiteral("monthlySwitch"))->isEnabled());
     click(stop);
-    EXPECT_TRUE(workshop().plain().installmentReminderCancelRequested);
+    EXPECT_TRUE(reminders->installmentReminderCancelRequested());
     EXPECT_EQ(find(QStringLiteral("reminderProgress"))->property("text").toString(),
               text("سيتم إيقاف الإرسال بعد الرسالة الحالية.", "Sending will stop after the current message."));
-    workshop().setIsSendingInstallmentReminders(false);
+    reminders->setIsSendingInstallmentReminders(false);
     EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
 }
 

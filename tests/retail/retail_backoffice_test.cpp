@@ -1,4 +1,5 @@
 #include "retail_fixture.h"
+#include "support/refused_write.h"
 
 #include "data/retail_stock_store.h"
 #include "retail/retail_pos_page_state.h"
@@ -174,6 +175,27 @@ TEST_F(Backoffice, AddingAKnownNameInAnotherCaseKeepsOneEntryWithTheNewSpellingA
 
 // --- supplier purchases -----------------------------------------------------------------
 
+TEST_F(Backoffice, APurchaseRefusedHalfWayKeepsTheStockAndTheDataVersion)
+{
+    const qint64 id = addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 12.0, 7.0);
+    workshop().loadData();
+    const QString version = storedDataVersion();
+    const qint64 shown = workshop().localDataVersionMs();
+    clock.advance(1000);
+    refuseRowChanges(db(), "INSERT", "retail_supplier_purchases");
+    EXPECT_FALSE(ops().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    EXPECT_EQ(store().getRetailProducts().front().quantity, 5);
+    EXPECT_DOUBLE_EQ(store().getRetailProducts().front().costPrice, 7.0);
+    EXPECT_EQ(storedDataVersion(), version);
+    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+
+    db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_retail_supplier_purchases"));
+    ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    EXPECT_EQ(stockOf(id), 15);
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+}
+
 TEST_F(Backoffice, APurchaseAddsTheStockAndReplacesTheCost)
 {
     const qint64 id = addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 12.0, 7.0);
@@ -297,7 +319,7 @@ TEST_F(Backoffice, TheProductsTabFiltersLowFirstThenNewestAndCountsSoldUnits)
 
     page.setSearchQuery(QStringLiteral("  BLUE "));
     EXPECT_EQ(ids(), QList<qint64>{c}) << "the note is searched";
-    EXPECT_EQ(workshop().retailProductSearchQuery(), QStringLiteral("  BLUE "));
+    EXPECT_EQ(ops().retailProductSearchQuery(), QStringLiteral("  BLUE "));
     page.setSearchQuery(QString());
     page.setLowStockOnly(true);
     EXPECT_EQ(ids(), QList<qint64>{b});

@@ -117,6 +117,22 @@ TEST_F(TicketMigrationTest, RunsOnceAndLeavesAnEmptyStoreAlone)
     EXPECT_EQ(tickets(), QStringList{u"B7|+964 770 123 4568"_s});
 }
 
+TEST_F(TicketMigrationTest, AFailedRunKeepsTheDataVersionAndAKeptOneCarriesItInItsCommit)
+{
+    insertTicket(u"A12"_s, u"Sara"_s, u"+964 770 123 4567"_s, 3);
+    const QString before = storedSettings().value(u"localDataVersionMs"_s);
+    db().database().exec(u"CREATE TRIGGER refuse BEFORE INSERT ON customers BEGIN SELECT RAISE(ABORT, 'read-only'); END"_s);
+    EXPECT_ANY_THROW(migrate());
+    EXPECT_EQ(tickets(), QStringList{u"A12|+964 770 123 4567"_s});
+    EXPECT_EQ(storedSettings().value(u"localDataVersionMs"_s), before);
+
+    db().database().exec(u"DROP TRIGGER refuse"_s);
+    migrate();
+    EXPECT_EQ(tickets(), QStringList{u"00000001|07701234567"_s});
+    EXPECT_EQ(storedSettings().value(u"localDataVersionMs"_s), QString::number(clock.nowMs()));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+}
+
 TEST_F(TicketMigrationTest, FailedStepLeavesTheStoreAsItWasAndStartUpGoesOn)
 {
     insertTicket(u"A12"_s, u"Sara"_s, u"+964 770 123 4567"_s, 3);

@@ -33,7 +33,6 @@ protected:
         whatsapp.contactCustomerWhatsApp = [this](const QString& phone, const QString& message) {
             ops().contactCustomerWhatsApp(phone, message);
         };
-        workshop().hooks().runWhatsappDeviceFollowUps = [this] { ops().maybeRunWhatsappDeviceFollowUps(); };
         workshop().setInstallId(kInstallId);
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));

@@ -172,3 +172,20 @@ TEST_F(FollowUps, TheMessageGivesTheDeliveryDate)
     EXPECT_TRUE(text.contains(QStringLiteral("Ticket: 10000001\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Delivered on: ") + workshop().formatDateTimeFromMillis(d.updatedAt)));
 }
+
+TEST_F(FollowUps, TheHourlyTimerFollowsTheSwitchAndStopsWithTheController)
+{
+    // No delivered ticket: each run ends at once, asking nothing of the service.
+    ops().refreshWhatsappDeviceFollowUpLifecycle();
+    EXPECT_TRUE(ops().isFollowUpTimerRunning());
+    ASSERT_TRUE(ops().updateWhatsappDeviceFollowUpEnabled(false));
+    EXPECT_FALSE(ops().isFollowUpTimerRunning());
+    ASSERT_TRUE(ops().updateWhatsappDeviceFollowUpEnabled(true));
+    EXPECT_TRUE(ops().isFollowUpTimerRunning());
+
+    ops().closeWhatsappDeviceFollowUps();
+    EXPECT_FALSE(ops().isFollowUpTimerRunning());
+    ops().refreshWhatsappDeviceFollowUpLifecycle();
+    EXPECT_FALSE(ops().isFollowUpTimerRunning());
+    EXPECT_TRUE(sentActions("send_status_notification").empty());
+}

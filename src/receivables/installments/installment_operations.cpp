@@ -105,9 +105,9 @@ double InstallmentOperations::totalInstallmentMonthlyAmount() const
 
 // --- writes ----------------------------------------------------------------------------------
 
-void InstallmentOperations::reloadAndBump(qint64 stampMs)
+void InstallmentOperations::reloadAfterWrite()
 {
-    OperationSupport::reloadAfterCommit(m_workshop, stampMs, "an installment write");
+    OperationSupport::reloadAfterVersionedWrite(m_workshop, "an installment write");
 }
 
 bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& plan, double given)
@@ -150,7 +150,9 @@ bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& pl
         try {
             // Judged again on the stored rows inside the write: a cancellation or a payment
             // taken elsewhere since the lists were loaded counts.
-            InstallmentStore::addInstallmentPayment(m_workshop.db(), plan, amount, now);
+            OperationSupport::writeWithDataVersion(m_workshop, now, "an installment payment", [&] {
+                InstallmentStore::addInstallmentPayment(m_workshop.db(), plan, amount, now);
+            });
         } catch (const StoreError& e) {
             if (e.code() == QStringLiteral("INSTALLMENT_PLAN_CANCELED")) {
                 m_workshop.showSnack(info, canceled, false);
@@ -177,7 +179,7 @@ bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& pl
                                             + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تسجيل دفعة القسط."), QStringLiteral("Installment payment recorded.")), false);
@@ -192,7 +194,8 @@ bool InstallmentOperations::cancelInstallmentPlan(const InstallmentPlanModel& pl
     {
         BusyScope busy(m_workshop);
         try {
-            InstallmentStore::cancelInstallmentPlan(m_workshop.db(), plan, now);
+            OperationSupport::writeWithDataVersion(m_workshop, now, "an installment plan cancellation",
+                                                   [&] { InstallmentStore::cancelInstallmentPlan(m_workshop.db(), plan, now); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Cancelling an installment plan failed:" << e.what();
             const auto* store = dynamic_cast<const StoreError*>(&e);
@@ -204,7 +207,7 @@ bool InstallmentOperations::cancelInstallmentPlan(const InstallmentPlanModel& pl
                                      + QStringLiteral(": ") + why);
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم إلغاء خطة التقسيط."), QStringLiteral("Installment plan canceled.")), false);

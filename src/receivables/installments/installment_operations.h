@@ -86,7 +86,7 @@ Q_SIGNALS:
 
 private:
     QString tr(const QString& ar, const QString& en) const;
-    void reloadAndBump(qint64 stampMs);
+    void reloadAfterWrite();
     void showUnavailable() const;
     DebtMessaging& messaging() const;
 

@@ -93,22 +93,24 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
     plan.updatedAtMs = nowMs;
     plan.isActive = true;
     try {
-        SqlConnection& db = w.db().database();
-        SqlTransaction transaction(db);
-        // The plan hangs on its source: a ticket or product deleted since the dialog read the
-        // lists refuses it, and nothing is stored.
-        const bool device = sourceType == DebtSourceType::Device;
-        const QString exists = device ? QStringLiteral("SELECT EXISTS(SELECT 1 FROM devices WHERE id = ?)")
-                                      : QStringLiteral("SELECT EXISTS(SELECT 1 FROM retail_products WHERE id = ?)");
-        if (db.queryCount(exists, {sourceId}) == 0)
-            throw StoreError(device ? QStringLiteral("DEVICE_NOT_FOUND:") + QString::number(sourceId)
-                                    : QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
-        w.db().insertInstallmentPlan(plan);
-        // The customer is found by the normalised phone, as tickets and the cashier save it,
-        // so "0770 123 4567" and "07701234567" are one customer; the plan keeps the phone as typed.
-        if (!phone.isEmpty())
-            w.db().upsertCustomer(name, w.normalizePhoneNumber(phone));
-        transaction.commit();
+        // The plan, its customer and the data version in one commit.
+        OperationSupport::writeWithDataVersion(w, nowMs, "a new installment plan", [&] {
+            SqlConnection& db = w.db().database();
+            // The plan hangs on its source: a ticket or product deleted since the dialog read
+            // the lists refuses it, and nothing is stored.
+            const bool device = sourceType == DebtSourceType::Device;
+            const QString exists = device ? QStringLiteral("SELECT EXISTS(SELECT 1 FROM devices WHERE id = ?)")
+                                          : QStringLiteral("SELECT EXISTS(SELECT 1 FROM retail_products WHERE id = ?)");
+            if (db.queryCount(exists, {sourceId}) == 0)
+                throw StoreError(device ? QStringLiteral("DEVICE_NOT_FOUND:") + QString::number(sourceId)
+                                        : QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
+            w.db().insertInstallmentPlan(plan);
+            // The customer is found by the normalised phone, as tickets and the cashier save
+            // it, so "0770 123 4567" and "07701234567" are one customer; the plan keeps the
+            // phone as typed.
+            if (!phone.isEmpty())
+                w.db().upsertCustomer(name, w.normalizePhoneNumber(phone));
+        });
     } catch (const std::exception& e) {
         qWarning().noquote() << "Creating an installment plan failed:" << e.what();
         const QString code = OperationSupport::describe(e);
@@ -126,7 +128,6 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
     bool refreshed = true;
     try {
         w.loadData();
-        w.touchLocalDataVersion(nowMs);
     } catch (const std::exception& e) {
         refreshed = false;
         qWarning().noquote() << "Refreshing after a new installment plan failed:" << e.what();

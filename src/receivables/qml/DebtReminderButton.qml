@@ -3,12 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
+import Korvanta.Receivables
 
 // "Debt reminders" with a bell that carries a green dot while the monthly reminders are on or
 // a batch is sending.
 AbstractButton {
     id: root
-    readonly property bool active: Workshop.debtMonthlyRemindersEnabled || Workshop.isSendingDebtReminders
+    readonly property bool active: Workshop.debtMonthlyRemindersEnabled || DebtReminderOps.isSendingDebtReminders
 
     implicitHeight: 44
     implicitWidth: row.implicitWidth + 28

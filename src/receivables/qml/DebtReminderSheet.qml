@@ -149,7 +149,7 @@ Popup {
             hint: Tr.t("يفحص التطبيق آخر يوم من الشهر ويرسل مرة واحدة لذلك الشهر.",
                        "The app checks on the last day and sends once for that month.")
             checked: Workshop.debtMonthlyRemindersEnabled
-            enabled: !Workshop.isSendingDebtReminders
+            enabled: !DebtReminderOps.isSendingDebtReminders
             onToggled: (on) => DebtReminderOps.updateDebtMonthlyRemindersEnabled(on)
         }
         RowLayout {
@@ -170,7 +170,7 @@ Popup {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            text: Workshop.debtReminderProgressText.trim()
+            text: DebtReminderOps.debtReminderProgressText.trim()
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodyMedium
@@ -182,18 +182,18 @@ Popup {
                 objectName: "remindAllButton"
                 Layout.fillWidth: true
                 tint: Theme.danger
-                iconName: Workshop.isSendingDebtReminders ? "" : "message-square"
-                text: Workshop.isSendingDebtReminders ? Tr.t("جاري الإرسال", "Sending") : Tr.t("تذكير الكل الآن", "Remind all")
-                enabled: !Workshop.isSendingDebtReminders && DebtReminderOps.debtReminderTargetsCount > 0
+                iconName: DebtReminderOps.isSendingDebtReminders ? "" : "message-square"
+                text: DebtReminderOps.isSendingDebtReminders ? Tr.t("جاري الإرسال", "Sending") : Tr.t("تذكير الكل الآن", "Remind all")
+                enabled: !DebtReminderOps.isSendingDebtReminders && DebtReminderOps.debtReminderTargetsCount > 0
                 onClicked: {
                     confirmStart.targets = DebtReminderOps.debtReminderTargetsCount;
                     confirmStart.open();
                 }
-                Spinner { visible: Workshop.isSendingDebtReminders; size: 16; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter; x: 14 }
+                Spinner { visible: DebtReminderOps.isSendingDebtReminders; size: 16; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter; x: 14 }
             }
             AppButton {
                 objectName: "stopRemindersButton"
-                visible: Workshop.isSendingDebtReminders
+                visible: DebtReminderOps.isSendingDebtReminders
                 outlined: true
                 tint: Theme.danger
                 iconName: "pause"

@@ -4,6 +4,7 @@
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "platform/timer.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDebug>
@@ -30,8 +31,39 @@ WorkflowOrchestrator::~WorkflowOrchestrator()
     // The worker owns its copy of the lists; it only has to end before its watcher goes.
     m_watcher.disconnect(this);
     m_watcher.waitForFinished();
-    if (m_workshop.hooks().runWorkflowOrchestrator)
-        m_workshop.hooks().runWorkflowOrchestrator = nullptr;
+    m_workshop.hooks().dataLoaded.leave(QStringLiteral("scheduleWorkflowOrchestrator"));
+    m_workshop.hooks().closing.leave(QStringLiteral("closeWorkflowOrchestrator"));
+}
+
+void WorkflowOrchestrator::setIsWorkflowOrchestratorRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    Q_EMIT isWorkflowOrchestratorRunningChanged();
+}
+
+void WorkflowOrchestrator::setWorkflowOrchestratorError(const QString& error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    Q_EMIT workflowOrchestratorErrorChanged();
+}
+
+void WorkflowOrchestrator::setWorkflowOrchestratorGeneratedAtMs(qint64 atMs)
+{
+    if (m_generatedAtMs == atMs)
+        return;
+    m_generatedAtMs = atMs;
+    Q_EMIT workflowOrchestratorGeneratedAtMsChanged();
+}
+
+void WorkflowOrchestrator::setWorkflowOrchestratorResult(const QVariant& result)
+{
+    // Results carry no comparison: every publication notifies.
+    m_result = result;
+    Q_EMIT workflowOrchestratorResultChanged();
 }
 
 void WorkflowOrchestrator::setQmlInstance(WorkflowOrchestrator* orchestrator)
@@ -51,14 +83,40 @@ WorkflowOrchestrator* WorkflowOrchestrator::create(QQmlEngine*, QJSEngine*)
 
 void WorkflowOrchestrator::install()
 {
-    m_workshop.hooks().runWorkflowOrchestrator = [this] {
+    WorkshopHooks& hooks = m_workshop.hooks();
+    hooks.dataLoaded.join(QStringLiteral("scheduleWorkflowOrchestrator"), [this] { scheduleWorkflowOrchestrator(); });
+    hooks.closing.join(QStringLiteral("closeWorkflowOrchestrator"), [this] {
+        m_closed = true;
+        m_debounce.reset();
+    });
+}
+
+void WorkflowOrchestrator::scheduleWorkflowOrchestrator(int delayMs)
+{
+    if (m_closed || !m_workshop.togetherAiEnabled())
+        return;
+    if (!m_debounce)
+        m_debounce = m_workshop.timers().create(TimerFactory::Kind::SingleShot, [this] { onDebounceFired(); });
+    m_debounce->start(delayMs);
+}
+
+bool WorkflowOrchestrator::isWorkflowOrchestratorScheduled() const
+{
+    return m_debounce && m_debounce->isActive();
+}
+
+void WorkflowOrchestrator::onDebounceFired()
+{
+    try {
         // The lists were reloaded while a run works on an older copy: run once more after it.
-        if (m_workshop.isWorkflowOrchestratorRunning()) {
+        if (m_running) {
             m_rerunPending = m_workshop.togetherAiEnabled();
             return;
         }
         runWorkflowOrchestrator(false);
-    };
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Workflow analysis error:" << e.what();
+    }
 }
 
 QString WorkflowOrchestrator::tr(const QString& ar, const QString& en) const
@@ -80,7 +138,7 @@ WorkflowInput WorkflowOrchestrator::takeInput() const
 void WorkflowOrchestrator::runWorkflowOrchestrator(bool showFeedback)
 {
     try {
-        if (m_workshop.isWorkflowOrchestratorRunning())
+        if (m_running)
             return;
         if (!m_workshop.togetherAiEnabled()) {
             if (showFeedback)
@@ -97,8 +155,8 @@ void WorkflowOrchestrator::runWorkflowOrchestrator(bool showFeedback)
 
 void WorkflowOrchestrator::start(bool showFeedback)
 {
-    m_workshop.setIsWorkflowOrchestratorRunning(true);
-    m_workshop.setWorkflowOrchestratorError(QString());
+    setIsWorkflowOrchestratorRunning(true);
+    setWorkflowOrchestratorError(QString());
     m_showFeedback = showFeedback;
     m_rerunPending = false;
     std::optional<WorkflowInput> input;
@@ -130,14 +188,14 @@ void WorkflowOrchestrator::onFinished()
         const bool feedback = m_showFeedback;
         // Switched off while it ran: the result belongs to nobody.
         if (!m_workshop.togetherAiEnabled()) {
-            m_workshop.setIsWorkflowOrchestratorRunning(false);
+            setIsWorkflowOrchestratorRunning(false);
             m_rerunPending = false;
             Q_EMIT runFinished();
             return;
         }
         if (run.result) {
-            m_workshop.setWorkflowOrchestratorGeneratedAtMs(run.result->generatedAtMs);
-            m_workshop.setWorkflowOrchestratorResult(QVariant::fromValue(std::move(*run.result)));
+            setWorkflowOrchestratorGeneratedAtMs(run.result->generatedAtMs);
+            setWorkflowOrchestratorResult(QVariant::fromValue(std::move(*run.result)));
             if (feedback)
                 m_workshop.showSnack(tr(QStringLiteral("تم التحليل"), QStringLiteral("Analysis complete")),
                                      tr(QStringLiteral("تم تحديث الجدولة بالتحليل الذكي."),
@@ -145,20 +203,20 @@ void WorkflowOrchestrator::onFinished()
                                      false);
         } else {
             qWarning().noquote() << "Workflow analysis error:" << run.failure;
-            m_workshop.setWorkflowOrchestratorError(tr(QStringLiteral("تعذر تحليل سير العمل حالياً."),
+            setWorkflowOrchestratorError(tr(QStringLiteral("تعذر تحليل سير العمل حالياً."),
                                                        QStringLiteral("Workflow analysis is currently unavailable.")));
             if (feedback)
                 m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                                      tr(QStringLiteral("تعذر تحليل سير العمل"), QStringLiteral("Workflow analysis failed")));
         }
-        m_workshop.setIsWorkflowOrchestratorRunning(false);
+        setIsWorkflowOrchestratorRunning(false);
         const bool again = m_rerunPending;
         m_rerunPending = false;
         Q_EMIT runFinished();
         if (again)
             runWorkflowOrchestrator(false);
     } catch (const std::exception& e) {
-        m_workshop.setIsWorkflowOrchestratorRunning(false);
+        setIsWorkflowOrchestratorRunning(false);
         qWarning().noquote() << "Workflow analysis error:" << e.what();
     }
 }
@@ -180,11 +238,11 @@ bool WorkflowOrchestrator::updateTogetherAiEnabled(bool enabled)
         if (!changed)
             return true;
         if (enabled) {
-            m_workshop.scheduleWorkflowOrchestrator(kSwitchOnDelayMs);
+            scheduleWorkflowOrchestrator(kSwitchOnDelayMs);
         } else {
-            m_workshop.setWorkflowOrchestratorResult(QVariant());
-            m_workshop.setWorkflowOrchestratorGeneratedAtMs(0);
-            m_workshop.setWorkflowOrchestratorError(QString());
+            setWorkflowOrchestratorResult(QVariant());
+            setWorkflowOrchestratorGeneratedAtMs(0);
+            setWorkflowOrchestratorError(QString());
         }
         return true;
     } catch (const std::exception& e) {

@@ -7,9 +7,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QJSEngine;
+class Timer;
 class QQmlEngine;
 class WorkshopController;
 
@@ -20,8 +22,10 @@ struct WorkflowRun
     QString failure;
 };
 
-// Runs the workflow analysis for the controller and publishes it in the controller's fields
-// (workflowOrchestratorResult, workflowOrchestratorError, isWorkflowOrchestratorRunning).
+// Runs the workflow analysis over the controller's lists and publishes it in its own
+// properties (workflowOrchestratorResult, workflowOrchestratorError,
+// isWorkflowOrchestratorRunning). Every reload of the lists restarts a 420 ms debounce before
+// the next run, while the analysis is switched on.
 // The lists are copied once on the interface thread when a run starts; the analysis itself is
 // a pure computation on that copy in the thread pool, so the interface never waits for it.
 // A press during a run is dropped; a debounce that fires during a run (the lists were
@@ -33,6 +37,12 @@ class WorkflowOrchestrator : public QObject
     QML_SINGLETON
     // The Settings pane's line under the section's title: on or off, in the language in use.
     Q_PROPERTY(QString settingsSummary READ settingsSummary NOTIFY settingsSummaryChanged)
+    Q_PROPERTY(bool isWorkflowOrchestratorRunning READ isWorkflowOrchestratorRunning
+               NOTIFY isWorkflowOrchestratorRunningChanged)
+    Q_PROPERTY(QString workflowOrchestratorError READ workflowOrchestratorError NOTIFY workflowOrchestratorErrorChanged)
+    Q_PROPERTY(double workflowOrchestratorGeneratedAtMs READ workflowOrchestratorGeneratedAtMsValue
+               NOTIFY workflowOrchestratorGeneratedAtMsChanged)
+    Q_PROPERTY(QVariant workflowOrchestratorResult READ workflowOrchestratorResult NOTIFY workflowOrchestratorResultChanged)
 
 public:
     using Builder = std::function<WorkflowOrchestratorResult(const WorkflowInput&)>;
@@ -44,8 +54,12 @@ public:
     static WorkflowOrchestrator* qmlInstance();
     static WorkflowOrchestrator* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // Installs the run into the controller's debounce hook.
+    // Joins the controller's moments: every table reload restarts the debounce, the
+    // shut-down stops it for good.
     void install();
+    // Restarts the debounce before the next run, when the analysis is switched on.
+    void scheduleWorkflowOrchestrator(int delayMs = kWorkflowDebounceMs);
+    bool isWorkflowOrchestratorScheduled() const;
     // The analysis a run performs (tests put a failing or counting one in place).
     void setBuilder(Builder builder) { m_builder = std::move(builder); }
 
@@ -62,23 +76,46 @@ public:
     WorkflowInput takeInput() const;
 
     static constexpr int kSwitchOnDelayMs = 80;
+    static constexpr int kWorkflowDebounceMs = 420;
+
+    bool isWorkflowOrchestratorRunning() const { return m_running; }
+    QString workflowOrchestratorError() const { return m_error; }
+    qint64 workflowOrchestratorGeneratedAtMs() const { return m_generatedAtMs; }
+    QVariant workflowOrchestratorResult() const { return m_result; }
+    // The runs set these (the pictures show a result or an error of their own).
+    void setIsWorkflowOrchestratorRunning(bool running);
+    void setWorkflowOrchestratorError(const QString& error);
+    void setWorkflowOrchestratorGeneratedAtMs(qint64 atMs);
+    void setWorkflowOrchestratorResult(const QVariant& result);
 
 Q_SIGNALS:
     // A run ended, published or not.
     void runFinished();
     void settingsSummaryChanged();
+    void isWorkflowOrchestratorRunningChanged();
+    void workflowOrchestratorErrorChanged();
+    void workflowOrchestratorGeneratedAtMsChanged();
+    void workflowOrchestratorResultChanged();
 
 private:
     void start(bool showFeedback);
     void onFinished();
     QString tr(const QString& ar, const QString& en) const;
+    double workflowOrchestratorGeneratedAtMsValue() const { return double(m_generatedAtMs); }
+    void onDebounceFired();
 
     WorkshopController& m_workshop;
     Builder m_builder;
     QFutureWatcher<WorkflowRun> m_watcher;
     bool m_showFeedback = false;
     bool m_rerunPending = false;
+    bool m_running = false;
+    QString m_error;
+    qint64 m_generatedAtMs = 0;
+    QVariant m_result;
+    std::unique_ptr<Timer> m_debounce;
+    bool m_closed = false;
 };
 
-// The typed result the controller carries, or none.
+// The typed result the orchestrator carries, or none.
 std::optional<WorkflowOrchestratorResult> workflowResultOf(const QVariant& value);

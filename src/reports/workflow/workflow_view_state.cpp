@@ -37,6 +37,23 @@ QString percentText(double value)
 WorkflowViewState::WorkflowViewState(QObject* parent) : QObject(parent)
 {
     setWorkshop(WorkshopController::qmlInstance());
+    setOperations(WorkflowOrchestrator::qmlInstance());
+}
+
+void WorkflowViewState::setOperations(WorkflowOrchestrator* operations)
+{
+    if (operations == m_operations)
+        return;
+    if (m_operations)
+        m_operations->disconnect(this);
+    m_operations = operations;
+    if (operations) {
+        connect(operations, &WorkflowOrchestrator::workflowOrchestratorResultChanged, this, &WorkflowViewState::reload);
+        connect(operations, &WorkflowOrchestrator::isWorkflowOrchestratorRunningChanged, this, &WorkflowViewState::viewChanged);
+        connect(operations, &WorkflowOrchestrator::workflowOrchestratorErrorChanged, this, &WorkflowViewState::viewChanged);
+    }
+    Q_EMIT operationsChanged();
+    reload();
 }
 
 void WorkflowViewState::setWorkshop(WorkshopController* workshop)
@@ -47,9 +64,6 @@ void WorkflowViewState::setWorkshop(WorkshopController* workshop)
         m_workshop->disconnect(this);
     m_workshop = workshop;
     if (workshop) {
-        connect(workshop, &WorkshopController::workflowOrchestratorResultChanged, this, &WorkflowViewState::reload);
-        connect(workshop, &WorkshopController::isWorkflowOrchestratorRunningChanged, this, &WorkflowViewState::viewChanged);
-        connect(workshop, &WorkshopController::workflowOrchestratorErrorChanged, this, &WorkflowViewState::viewChanged);
         connect(workshop, &WorkshopController::togetherAiEnabledChanged, this, &WorkflowViewState::viewChanged);
         connect(workshop, &WorkshopController::appLanguageChanged, this, [this] {
             Q_EMIT viewChanged();
@@ -66,7 +80,7 @@ void WorkflowViewState::setWorkshop(WorkshopController* workshop)
 
 void WorkflowViewState::reload()
 {
-    m_result = m_workshop ? workflowResultOf(m_workshop->workflowOrchestratorResult()) : std::nullopt;
+    m_result = m_operations ? workflowResultOf(m_operations->workflowOrchestratorResult()) : std::nullopt;
     Q_EMIT viewChanged();
 }
 
@@ -99,7 +113,7 @@ QString WorkflowViewState::trStored(const QString& ar, const QString& en) const
 
 bool WorkflowViewState::isRunning() const
 {
-    return m_workshop && m_workshop->isWorkflowOrchestratorRunning();
+    return m_operations && m_operations->isWorkflowOrchestratorRunning();
 }
 
 bool WorkflowViewState::isEnabled() const
@@ -109,7 +123,7 @@ bool WorkflowViewState::isEnabled() const
 
 QString WorkflowViewState::errorText() const
 {
-    return m_workshop ? m_workshop->workflowOrchestratorError().trimmed() : QString();
+    return m_operations ? m_operations->workflowOrchestratorError().trimmed() : QString();
 }
 
 QString WorkflowViewState::badgeText() const

@@ -11,9 +11,10 @@
 #include <optional>
 
 #include "core/workshop_controller.h"
+#include "reports/workflow/workflow_orchestrator.h"
 
 // What the orchestrator card, its details sheet and the settings section show, in the current
-// language: the controller's result, running flag, error and switch turned into texts, chips
+// language: the orchestrator's result, running flag and error and the controller's switch turned into texts, chips
 // and colours. The sheet keeps the result it was opened on (`openSheet`), so a run that ends
 // while it is open does not change it.
 class WorkflowViewState : public QObject
@@ -21,6 +22,8 @@ class WorkflowViewState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    // The installed WorkflowOps unless set.
+    Q_PROPERTY(WorkflowOrchestrator* operations READ operations WRITE setOperations NOTIFY operationsChanged)
     // Card and section.
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY viewChanged)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY viewChanged)
@@ -52,6 +55,8 @@ public:
 
     WorkshopController* workshop() const { return m_workshop; }
     void setWorkshop(WorkshopController* workshop);
+    WorkflowOrchestrator* operations() const { return m_operations; }
+    void setOperations(WorkflowOrchestrator* operations);
 
     bool hasResult() const { return m_result.has_value(); }
     bool isRunning() const;
@@ -91,6 +96,7 @@ public:
 
 Q_SIGNALS:
     void workshopChanged();
+    void operationsChanged();
     void viewChanged();
     void sheetChanged();
 
@@ -101,6 +107,7 @@ private:
     QString trStored(const QString& ar, const QString& en) const;
 
     QPointer<WorkshopController> m_workshop;
+    QPointer<WorkflowOrchestrator> m_operations;
     std::optional<WorkflowOrchestratorResult> m_result;
     std::optional<WorkflowOrchestratorResult> m_sheet;
 };

@@ -1,3 +1,4 @@
+#include "core/hourly_check.h"
 #include "support/workshop_fixture.h"
 
 #include <gtest/gtest.h>
@@ -134,14 +135,23 @@ protected:
         };
         h.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle);
         h.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle);
-        h.runDebtMonthlyReminderCheck = [this] { ++counts.debtChecks; };
-        h.runInstallmentMonthlyReminderCheck = [this] { ++counts.installmentChecks; };
-        h.runWhatsappDeviceFollowUps = [this] { ++counts.followUps; };
+        // Hourly checks joined as the features join theirs.
+        hourly(QStringLiteral("debt"), counts.debtChecks, [this] { return workshop().debtMonthlyRemindersEnabled(); });
+        hourly(QStringLiteral("installment"), counts.installmentChecks,
+               [this] { return workshop().installmentMonthlyRemindersEnabled(); });
+        hourly(QStringLiteral("followUp"), counts.followUps, [this] { return workshop().whatsappDeviceFollowUpEnabled(); });
         h.closing.join(QStringLiteral("closeCloudWebSocket"), [this] { ++counts.socketsClosed; });
         workshop().plain().cloudSessionToken = QStringLiteral("session");
         startUp();
     }
+    void hourly(const QString& name, int& count, std::function<bool()> enabled)
+    {
+        HourlyCheck* check = checks.emplace_back(std::make_unique<HourlyCheck>(workshop().timers(), name, [&count] { ++count; })).get();
+        workshop().hooks().startupFinished.join(name, [check, enabled] { check->refresh(enabled()); });
+        workshop().hooks().closing.join(name, [check] { check->close(); });
+    }
     LifecycleHooks counts;
+    std::vector<std::unique_ptr<HourlyCheck>> checks;
 };
 
 TEST_F(WorkshopLifecycle, PauseCancelsTheScheduledPassAndResumeSchedulesANewOne)
@@ -165,7 +175,7 @@ TEST_F(WorkshopLifecycle, HourlyChecksRunAtOnceThenEveryHourAndPauseLeavesThem)
 {
     EXPECT_EQ(counts.debtChecks, 1);
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Hidden);
-    timers.advance(2 * WorkshopController::kHourlyCheckMs);
+    timers.advance(2 * HourlyCheck::kIntervalMs);
     EXPECT_EQ(counts.debtChecks, 3);
     EXPECT_EQ(counts.installmentChecks, 3);
     EXPECT_EQ(counts.followUps, 3);
@@ -173,12 +183,10 @@ TEST_F(WorkshopLifecycle, HourlyChecksRunAtOnceThenEveryHourAndPauseLeavesThem)
 
 TEST_F(WorkshopLifecycle, NoTimerFiresAfterClose)
 {
-    workshop().saveSetting(Setting::togetherAiEnabled, true);
-    workshop().scheduleWorkflowOrchestrator();
     workshop().onClose();
     EXPECT_EQ(counts.socketsClosed, 1);
     EXPECT_EQ(timers.activeCount(), 0);
-    timers.advance(3 * WorkshopController::kHourlyCheckMs);
+    timers.advance(3 * HourlyCheck::kIntervalMs);
     EXPECT_EQ(counts.syncPasses, 0);
     EXPECT_EQ(counts.debtChecks, 1);
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Resumed);

@@ -107,32 +107,6 @@ TEST_F(WorkshopTables, ReaderFailingHalfWayMakesTheNextReloadReadEverything)
     EXPECT_EQ(ticketIds(), storedTicketIds());
 }
 
-TEST_F(WorkshopTables, BurstOfReloadsRunsTheAnalysisOnce420MsAfterTheLast)
-{
-    putSetting(QStringLiteral("togetherAiEnabled"), QStringLiteral("1"));
-    int analyses = 0;
-    workshop().hooks().runWorkflowOrchestrator = [&] { ++analyses; };
-    startUp();
-    timers.advance(300);
-    workshop().loadData();
-    timers.advance(300);
-    workshop().loadData();
-    timers.advance(419);
-    EXPECT_EQ(analyses, 0);
-    timers.advance(1);
-    EXPECT_EQ(analyses, 1);
-}
-
-TEST_F(WorkshopTables, AnalysisSwitchedOffStartsNoTimer)
-{
-    int analyses = 0;
-    workshop().hooks().runWorkflowOrchestrator = [&] { ++analyses; };
-    startUp();
-    workshop().loadData();
-    timers.advance(10'000);
-    EXPECT_EQ(analyses, 0);
-}
-
 TEST_F(WorkshopTables, FailedStockCodeCompletionDoesNotFailTheReload)
 {
     int runs = 0;

@@ -45,10 +45,10 @@ protected:
     void waitForRun()
     {
         QSignalSpy finished(orchestrator.get(), &WorkflowOrchestrator::runFinished);
-        ASSERT_TRUE(workshop().isWorkflowOrchestratorRunning());
+        ASSERT_TRUE(orchestrator->isWorkflowOrchestratorRunning());
         ASSERT_TRUE(finished.wait(5000));
     }
-    std::optional<WorkflowOrchestratorResult> result() { return workflowResultOf(workshop().workflowOrchestratorResult()); }
+    std::optional<WorkflowOrchestratorResult> result() { return workflowResultOf(orchestrator->workflowOrchestratorResult()); }
 
     std::unique_ptr<WorkflowOrchestrator> orchestrator;
     std::atomic<int> runs{0};
@@ -67,11 +67,11 @@ TEST_F(OrchestratorFixture, SwitchingOnRunsOnceAfterEightyMillisecondsAndOffForg
     EXPECT_EQ(runs, 1);
     ASSERT_TRUE(result());
     EXPECT_EQ(result()->summaryEn, QStringLiteral("No active devices in workflow right now."));
-    EXPECT_FALSE(workshop().isWorkflowOrchestratorRunning());
+    EXPECT_FALSE(orchestrator->isWorkflowOrchestratorRunning());
 
     ASSERT_TRUE(orchestrator->updateTogetherAiEnabled(false));
     EXPECT_FALSE(result());
-    EXPECT_TRUE(workshop().workflowOrchestratorError().isEmpty());
+    EXPECT_TRUE(orchestrator->workflowOrchestratorError().isEmpty());
     EXPECT_EQ(storedSettings().value(QStringLiteral("togetherAiEnabled")), QStringLiteral("0"));
 }
 
@@ -90,11 +90,43 @@ TEST_F(OrchestratorFixture, ABurstOfReloadsGivesOneRunAndTheSwitchOffGivesNone)
         timers.advance(100);
     }
     EXPECT_EQ(runs, 1);
-    timers.advance(WorkshopController::kWorkflowDebounceMs);
+    timers.advance(WorkflowOrchestrator::kWorkflowDebounceMs);
     waitForRun();
     EXPECT_EQ(runs, 2);
     timers.advance(5000);
     EXPECT_EQ(runs, 2);
+}
+
+TEST_F(OrchestratorFixture, BurstOfReloadsRunsTheAnalysisOnce420MsAfterTheLast)
+{
+    putSetting(QStringLiteral("togetherAiEnabled"), QStringLiteral("1"));
+    startUp();
+    // Start-up's own load already started the debounce; let its run finish first.
+    timers.advance(WorkflowOrchestrator::kWorkflowDebounceMs);
+    waitForRun();
+    runs = 0;
+    timers.advance(300);
+    workshop().loadData();
+    timers.advance(300);
+    workshop().loadData();
+    timers.advance(419);
+    EXPECT_FALSE(orchestrator->isWorkflowOrchestratorRunning());
+    timers.advance(1);
+    waitForRun();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(OrchestratorFixture, NoDebounceStartsAfterTheControllerCloses)
+{
+    putSetting(QStringLiteral("togetherAiEnabled"), QStringLiteral("1"));
+    startUp();
+    ASSERT_TRUE(orchestrator->isWorkflowOrchestratorScheduled());
+    workshop().onClose();
+    EXPECT_FALSE(orchestrator->isWorkflowOrchestratorScheduled());
+    orchestrator->scheduleWorkflowOrchestrator();
+    EXPECT_EQ(timers.activeCount(), 0);
+    timers.advance(10'000);
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(OrchestratorFixture, AFailureKeepsTheLastResultAndSaysSo)
@@ -107,13 +139,13 @@ TEST_F(OrchestratorFixture, AFailureKeepsTheLastResultAndSaysSo)
     waitForRun();
     ASSERT_TRUE(result());
     EXPECT_EQ(result()->generatedAtMs, first);
-    EXPECT_EQ(workshop().workflowOrchestratorError(), QStringLiteral("Workflow analysis is currently unavailable."));
-    EXPECT_FALSE(workshop().isWorkflowOrchestratorRunning());
+    EXPECT_EQ(orchestrator->workflowOrchestratorError(), QStringLiteral("Workflow analysis is currently unavailable."));
+    EXPECT_FALSE(orchestrator->isWorkflowOrchestratorRunning());
 
     // The next good run clears the failure.
     failing = false;
     orchestrator->runWorkflowOrchestrator(false);
-    EXPECT_TRUE(workshop().workflowOrchestratorError().isEmpty());
+    EXPECT_TRUE(orchestrator->workflowOrchestratorError().isEmpty());
     waitForRun();
     EXPECT_EQ(result()->generatedAtMs, first + 60'000);
 }
@@ -123,17 +155,17 @@ TEST_F(OrchestratorFixture, AReloadDuringARunRunsOnceMoreAfterItAndAPressIsDropp
     switchOn();
     runs = 0;
     orchestrator->runWorkflowOrchestrator(true);
-    ASSERT_TRUE(workshop().isWorkflowOrchestratorRunning());
+    ASSERT_TRUE(orchestrator->isWorkflowOrchestratorRunning());
     orchestrator->runWorkflowOrchestrator(true);  // dropped
     workshop().loadData();
-    timers.advance(WorkshopController::kWorkflowDebounceMs);  // fires while the first still runs
+    timers.advance(WorkflowOrchestrator::kWorkflowDebounceMs);  // fires while the first still runs
     QSignalSpy finished(orchestrator.get(), &WorkflowOrchestrator::runFinished);
     ASSERT_TRUE(finished.wait(5000));
     if (finished.count() < 2) {
         ASSERT_TRUE(finished.wait(5000));
     }
     EXPECT_EQ(runs, 2);
-    EXPECT_FALSE(workshop().isWorkflowOrchestratorRunning());
+    EXPECT_FALSE(orchestrator->isWorkflowOrchestratorRunning());
 }
 
 TEST_F(OrchestratorFixture, AnalyzeNowWhileOffOnlyAsksToSwitchOn)
@@ -141,7 +173,7 @@ TEST_F(OrchestratorFixture, AnalyzeNowWhileOffOnlyAsksToSwitchOn)
     QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
     orchestrator->runWorkflowOrchestrator(true);
     EXPECT_EQ(runs, 0);
-    EXPECT_FALSE(workshop().isWorkflowOrchestratorRunning());
+    EXPECT_FALSE(orchestrator->isWorkflowOrchestratorRunning());
     ASSERT_EQ(snacks.count(), 1);
     EXPECT_EQ(snacks.at(0).at(1).toString(), QStringLiteral("Enable AI workflow orchestrator first."));
 }

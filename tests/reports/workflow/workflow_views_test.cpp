@@ -117,7 +117,7 @@ TEST_P(WorkflowViews, CardAndSectionShowNoResultAResultAndAnError)
         EXPECT_EQ(find("lastAnalysisLine")->property("text").toString(), QStringLiteral("No workflow analysis has been executed yet."));
     }
 
-    workshop().setWorkflowOrchestratorResult(QVariant::fromValue(sampleResult(clock.nowMs())));
+    orchestrator->setWorkflowOrchestratorResult(QVariant::fromValue(sampleResult(clock.nowMs())));
     loader->settle();
     EXPECT_TRUE(details->isEnabled());
     EXPECT_TRUE(find("topPriorityPanel")->isVisible());
@@ -133,7 +133,7 @@ TEST_P(WorkflowViews, CardAndSectionShowNoResultAResultAndAnError)
         EXPECT_EQ(find("workflowBadge")->property("text").toString(), QStringLiteral("AI Powered"));
     }
 
-    workshop().setWorkflowOrchestratorError(workshop().tr(QStringLiteral("تعذر تحليل سير العمل حالياً."),
+    orchestrator->setWorkflowOrchestratorError(workshop().tr(QStringLiteral("تعذر تحليل سير العمل حالياً."),
                                                           QStringLiteral("Workflow analysis is currently unavailable.")));
     loader->settle();
     EXPECT_TRUE(find("workflowErrorNotice")->isVisible());
@@ -143,7 +143,7 @@ TEST_P(WorkflowViews, CardAndSectionShowNoResultAResultAndAnError)
 
 TEST_P(WorkflowViews, TheSheetKeepsTheResultItOpenedOn)
 {
-    workshop().setWorkflowOrchestratorResult(QVariant::fromValue(sampleResult(clock.nowMs())));
+    orchestrator->setWorkflowOrchestratorResult(QVariant::fromValue(sampleResult(clock.nowMs())));
     loader->settle();
     QQuickItem* details = find("viewDetailsButton");
     QTest::mouseClick(loader->window(), Qt::LeftButton, {}, details->mapToScene(QPointF(details->width() / 2, details->height() / 2)).toPoint());
@@ -164,7 +164,7 @@ TEST_P(WorkflowViews, TheSheetKeepsTheResultItOpenedOn)
     // Critical at urgency 70: red.
     EXPECT_EQ(view->sheetInventory().at(0).toMap().value(QStringLiteral("pillColor")).value<QColor>(), QColor(0xEF, 0x44, 0x44));
 
-    workshop().setWorkflowOrchestratorResult(QVariant());
+    orchestrator->setWorkflowOrchestratorResult(QVariant());
     loader->settle();
     EXPECT_EQ(view->sheetQueue().size(), 15);
     loader->expectNoWarnings();

@@ -3,12 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
+import Korvanta.Receivables
 
 // "Installment reminders" with a bell that carries a green dot while the monthly reminders
 // are on or a batch is sending.
 AbstractButton {
     id: root
-    readonly property bool active: Workshop.installmentMonthlyRemindersEnabled || Workshop.isSendingInstallmentReminders
+    readonly property bool active: Workshop.installmentMonthlyRemindersEnabled || DebtReminderOps.isSendingInstallmentReminders
 
     implicitHeight: 44
     implicitWidth: row.implicitWidth + 28

@@ -157,7 +157,7 @@ Popup {
             hint: Tr.t("يرسل مرة واحدة في آخر يوم من الشهر للأقساط المستحقة فقط.",
                        "Sends once on the last day of the month for due installments only.")
             checked: Workshop.installmentMonthlyRemindersEnabled
-            enabled: !Workshop.isSendingInstallmentReminders
+            enabled: !DebtReminderOps.isSendingInstallmentReminders
             onToggled: (on) => DebtReminderOps.updateInstallmentMonthlyRemindersEnabled(on)
         }
         RowLayout {
@@ -178,7 +178,7 @@ Popup {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            text: Workshop.installmentReminderProgressText.trim()
+            text: DebtReminderOps.installmentReminderProgressText.trim()
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodyMedium
@@ -191,14 +191,14 @@ Popup {
                 Layout.fillWidth: true
                 tint: Theme.success
                 iconName: "message-square"
-                text: Workshop.isSendingInstallmentReminders ? Tr.t("جاري الإرسال", "Sending") : Tr.t("تذكير الكل الآن", "Remind all")
-                enabled: !Workshop.isSendingInstallmentReminders && DebtReminderOps.installmentReminderTargetsCount > 0
+                text: DebtReminderOps.isSendingInstallmentReminders ? Tr.t("جاري الإرسال", "Sending") : Tr.t("تذكير الكل الآن", "Remind all")
+                enabled: !DebtReminderOps.isSendingInstallmentReminders && DebtReminderOps.installmentReminderTargetsCount > 0
                 onClicked: {
                     confirmStart.targets = DebtReminderOps.installmentReminderTargetsCount;
                     confirmStart.open();
                 }
                 Spinner {
-                    visible: Workshop.isSendingInstallmentReminders
+                    visible: DebtReminderOps.isSendingInstallmentReminders
                     size: 16
                     color: Theme.onColour
                     anchors.verticalCenter: parent.verticalCenter
@@ -208,7 +208,7 @@ Popup {
             }
             AppButton {
                 objectName: "stopRemindersButton"
-                visible: Workshop.isSendingInstallmentReminders
+                visible: DebtReminderOps.isSendingInstallmentReminders
                 outlined: true
                 tint: Theme.danger
                 iconName: "pause"

@@ -94,11 +94,11 @@ AppPage {
                     onClicked: reminderSheet.open()
                     Rectangle {
                         objectName: "bellDot"
-                        visible: Workshop.installmentMonthlyRemindersEnabled || Workshop.isSendingInstallmentReminders
+                        visible: Workshop.installmentMonthlyRemindersEnabled || DebtReminderOps.isSendingInstallmentReminders
                         width: 10
                         height: 10
                         radius: 5
-                        color: Workshop.isSendingInstallmentReminders ? Theme.danger : Theme.success
+                        color: DebtReminderOps.isSendingInstallmentReminders ? Theme.danger : Theme.success
                         border.width: 2
                         border.color: Theme.card
                         anchors.top: parent.top

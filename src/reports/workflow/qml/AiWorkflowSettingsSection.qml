@@ -10,7 +10,7 @@ SoftCard {
     id: root
     objectName: "aiWorkflowSection"
 
-    WorkflowViewState { id: view; workshop: Workshop }
+    WorkflowViewState { id: view; workshop: Workshop; operations: WorkflowOps }
 
     contentItem: ColumnLayout {
         spacing: 12

@@ -11,7 +11,7 @@ SoftCard {
     id: root
     objectName: "workflowOrchestratorCard"
 
-    WorkflowViewState { id: view; workshop: Workshop }
+    WorkflowViewState { id: view; workshop: Workshop; operations: WorkflowOps }
 
     contentItem: Column {
         spacing: 12
