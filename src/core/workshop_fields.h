@@ -73,14 +73,6 @@
     X(QString, workflowOrchestratorError, WorkflowOrchestratorError, QString())                  \
     X(qint64, workflowOrchestratorGeneratedAtMs, WorkflowOrchestratorGeneratedAtMs, 0)           \
     X(QVariant, workflowOrchestratorResult, WorkflowOrchestratorResult, QVariant())              \
-    /* Desktop update */                                                                         \
-    X(bool, isCheckingDesktopUpdate, IsCheckingDesktopUpdate, false)                             \
-    X(bool, isDownloadingDesktopUpdate, IsDownloadingDesktopUpdate, false)                       \
-    X(double, desktopUpdateDownloadProgress, DesktopUpdateDownloadProgress, 0.0)                 \
-    X(qint64, desktopUpdateDownloadedBytes, DesktopUpdateDownloadedBytes, 0)                     \
-    X(qint64, desktopUpdateTotalBytes, DesktopUpdateTotalBytes, 0)                               \
-    X(QString, desktopUpdateStatus, DesktopUpdateStatus, QString())                              \
-    X(QVariant, desktopUpdateInfo, DesktopUpdateInfo, QVariant())                                \
     /* Cached remote reads */                                                                    \
     X(QVariantList, onlineStoreOrders, OnlineStoreOrders, QVariantList())                        \
     X(bool, isLoadingOnlineStoreOrders, IsLoadingOnlineStoreOrders, false)
@@ -135,7 +127,6 @@
     X(bool, cloudRealtimeDrainScheduled, false)                                                  \
     X(bool, debtReminderCancelRequested, false)                                                  \
     X(bool, installmentReminderCancelRequested, false)                                           \
-    X(bool, desktopUpdateNotified, false)                                                        \
     X(QVariantMap, compatibilityResultCache, QVariantMap())                                      \
     X(QVariantMap, compatibilityCacheTimes, QVariantMap())
 
