@@ -486,6 +486,8 @@ struct DesktopUpdateOperations::Stream
     qint64 sizeBytes = 0;
     qint64 expected = 0;
     qint64 count = 0;
+    qint64 discarded = 0;
+    static constexpr qint64 kMaxDiscardedBytes = 64 * 1024;
     int badStatus = 0;
     bool headTimedOut = false;
     bool stalled = false;
@@ -507,8 +509,10 @@ struct DesktopUpdateOperations::Stream
             return;
         headTimer->stop();
         if (!isSuccessStatus(status.toInt())) {
+            // The reply fails by itself once its short body is in; a long or stalled one is cut.
             badStatus = status.toInt();
-            fail();
+            failed = true;
+            stallTimer->start(kStallTimeoutMs);
             return;
         }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -524,6 +528,12 @@ struct DesktopUpdateOperations::Stream
 
     void take()
     {
+        if (badStatus != 0) {
+            discarded += reply->readAll().size();
+            if (discarded > kMaxDiscardedBytes)
+                abortLater(reply);
+            return;
+        }
         if (failed || !file.isOpen())
             return;
         bool any = false;
@@ -565,6 +575,10 @@ QCoro::Task<qint64> DesktopUpdateOperations::streamInstaller(QUrl url, QString p
         s->fail();
     });
     stream->stallTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [s] {
+        if (s->badStatus != 0) {
+            abortLater(s->reply);
+            return;
+        }
         s->stalled = !s->failed;
         s->fail();
     });
