@@ -62,6 +62,8 @@ void FeedbackRequestsState::setWorkshop(WorkshopController* workshop)
         // The contact starts as the workshop's phone of the moment the form opens.
         setContact(m_workshop->workshopPhone().trimmed());
     }
+    // The labels are in the workshop's language.
+    Q_EMIT choicesChanged();
 }
 
 void FeedbackRequestsState::setOperations(SupportOperations* operations)

@@ -130,7 +130,8 @@ AppPage {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMedium
                     contentItem: Text {
-                        leftPadding: agreeBox.indicator.width + agreeBox.spacing
+                        leftPadding: agreeBox.mirrored ? 0 : agreeBox.indicator.width + agreeBox.spacing
+                        rightPadding: agreeBox.mirrored ? agreeBox.indicator.width + agreeBox.spacing : 0
                         text: agreeBox.text
                         color: Theme.text
                         font: agreeBox.font
