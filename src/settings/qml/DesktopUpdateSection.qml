@@ -151,7 +151,7 @@ SettingsSectionCard {
             from: 0
             to: 1
             value: Math.max(0, Math.min(1, DesktopUpdateOps.desktopUpdateDownloadProgress))
-            indeterminate: DesktopUpdateOps.desktopUpdateTotalBytes < 1
+            indeterminate: !DesktopUpdateOps.hasDownloadTotal
             background: Rectangle {
                 implicitHeight: 8
                 radius: 4

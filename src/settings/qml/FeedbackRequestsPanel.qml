@@ -19,6 +19,14 @@ SoftCard {
         operations: SupportOps
     }
 
+    // A chip's choice; the delegates reach the form through the card.
+    function choose(row, value) {
+        if (row === "type")
+            form.requestType = value
+        else
+            form.priority = value
+    }
+
     component Caption: Text {
         color: Theme.textSecondary
         font.family: Theme.fontFamily
@@ -98,6 +106,8 @@ SoftCard {
             }
         }
 
+        // The chips reach the card by id.
+        // qmllint disable unqualified
         Caption { text: Tr.t("نوع الطلب", "Request type") }
         Flow {
             Layout.fillWidth: true
@@ -105,11 +115,12 @@ SoftCard {
             Repeater {
                 model: form.typeChoices
                 delegate: Chip {
+                    id: typeChip
                     required property var modelData
-                    objectName: "typeChip_" + modelData.value
-                    text: modelData.label
-                    selected: modelData.selected
-                    onClicked: form.requestType = modelData.value
+                    objectName: "typeChip_" + typeChip.modelData.value
+                    text: typeChip.modelData.label
+                    selected: typeChip.modelData.selected
+                    onClicked: root.choose("type", typeChip.modelData.value)
                 }
             }
         }
@@ -120,15 +131,17 @@ SoftCard {
             Repeater {
                 model: form.priorityChoices
                 delegate: Chip {
+                    id: priorityChip
                     required property var modelData
-                    objectName: "priorityChip_" + modelData.value
-                    text: modelData.label
-                    selected: modelData.selected
-                    onClicked: form.priority = modelData.value
+                    objectName: "priorityChip_" + priorityChip.modelData.value
+                    text: priorityChip.modelData.label
+                    selected: priorityChip.modelData.selected
+                    onClicked: root.choose("priority", priorityChip.modelData.value)
                 }
             }
         }
 
+        // qmllint enable unqualified
         TextField {
             id: titleField
             objectName: "feedbackTitleField"

@@ -94,9 +94,10 @@ AppPage {
                             Repeater {
                                 model: SupportOps.privacyPolicyPoints
                                 delegate: Text {
+                                    id: point
                                     required property string modelData
-                                    width: points.width
-                                    text: "• " + modelData
+                                    width: point.parent ? point.parent.width : 0
+                                    text: "• " + point.modelData
                                     color: Theme.text
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.bodySmall

@@ -33,6 +33,8 @@ class DesktopUpdateOperations : public QObject
     Q_PROPERTY(double desktopUpdateDownloadProgress READ desktopUpdateDownloadProgress NOTIFY progressChanged)
     Q_PROPERTY(qint64 desktopUpdateDownloadedBytes READ desktopUpdateDownloadedBytes NOTIFY progressChanged)
     Q_PROPERTY(qint64 desktopUpdateTotalBytes READ desktopUpdateTotalBytes NOTIFY progressChanged)
+    // The expected size is known (the bar shows a value).
+    Q_PROPERTY(bool hasDownloadTotal READ hasDownloadTotal NOTIFY progressChanged)
     Q_PROPERTY(QString desktopUpdateStatus READ desktopUpdateStatus NOTIFY desktopUpdateStatusChanged)
     // The found release (a DesktopUpdateInfo) or null.
     Q_PROPERTY(QVariant desktopUpdateInfo READ desktopUpdateInfoValue NOTIFY desktopUpdateInfoChanged)
@@ -83,6 +85,7 @@ public:
     double desktopUpdateDownloadProgress() const { return m_progress; }
     qint64 desktopUpdateDownloadedBytes() const { return m_downloadedBytes; }
     qint64 desktopUpdateTotalBytes() const { return m_totalBytes; }
+    bool hasDownloadTotal() const { return m_totalBytes >= 1; }
     QString desktopUpdateStatus() const { return m_status; }
     const std::optional<DesktopUpdateInfo>& desktopUpdateInfo() const { return m_info; }
     QVariant desktopUpdateInfoValue() const;

@@ -37,6 +37,8 @@ AppPage {
 
     Component { id: splash; SplashScreen { objectName: "splashScreen" } }
     // The settings feature's pages where it is installed, else the gate's own plain ones.
+    // The loaders reach the gate by id.
+    // qmllint disable unqualified
     Component {
         id: consentPage
         Loader {
@@ -51,6 +53,7 @@ AppPage {
             source: gate.hintPage.length > 0 ? gate.hintPage : Qt.resolvedUrl("HintStandInPage.qml")
         }
     }
+    // qmllint enable unqualified
     // The main shell by its address rather than by its type: a type named in this file loads
     // with it, with every type the shell names in turn, all before the splash's first frame.
     // By its address it loads when the gate opens.
