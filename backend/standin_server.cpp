@@ -4,6 +4,7 @@
 #include "request_form.h"
 #include "sync_accounts.h"
 #include "standin_store.h"
+#include "vendor_site_service.h"
 #include "whatsapp_service.h"
 
 #include <QtHttpServer/QHttpServerRequest>
@@ -113,6 +114,7 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     m_services["app_config"] = {Identification::None, {}};
     m_services["roadmap"] = {Identification::None, {}};
     m_google = std::make_unique<StandinGoogle>(options.control);
+    m_vendorSite = std::make_unique<StandinVendorSite>();
     installSyncAccounts(m_services["sync"], m_store, *m_google);
 
     // No socket path is served yet: every upgrade is closed as refused.
@@ -162,6 +164,8 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         send(request, socket, reply);
         return true;
     }
+    if (m_vendorSite->handle(request, socket))
+        return true;
     if (std::optional<Reply> google = m_google->handle(request)) {
         send(request, socket, *google);
         return true;
@@ -285,6 +289,9 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
             return *reply;
         return refuse(404, "not_found");
     }
+    if (route == u"vendor_site")
+        return m_vendorSite->control(post, post && !raw.isEmpty() ? ordered_json::parse(raw.constData(), raw.constData() + raw.size())
+                                                                  : ordered_json::object());
     if (route == u"requests" && request.method() == QHttpServerRequest::Method::Get) {
         ordered_json list = ordered_json::array();
         for (const ordered_json& entry : m_log)
@@ -377,6 +384,7 @@ void StandinServer::reset()
     m_options = m_startOptions;
     m_google->reset();
     m_whatsapp->reset();
+    m_vendorSite->reset();
     // Held replies belong to the test that scripted them: their connections are closed.
     for (const std::unique_ptr<HeldReply>& held : m_held) {
         if (held->socket)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class BluetoothPrinterLink;
+class InstallerLauncher;
 class PrintService;
 class ShareSheet;
 class UrlOpener;
@@ -27,6 +28,8 @@ struct AppPlatform
     BluetoothPrinterLink* bluetooth = nullptr;
     ShareSheet* shareSheet = nullptr;
     UrlOpener* urlOpener = nullptr;
+    // Starts a downloaded desktop installer (null: nothing is ever started).
+    InstallerLauncher* installerLauncher = nullptr;
     // Where a shared receipt's PDF is written before the share sheet takes it.
     QString sharedReceiptsDirectory;
     // Where a ticket's added photos are copied (empty: the user's documents).

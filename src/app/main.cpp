@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
+#include "platform/installer_launcher.h"
 #include "platform/paths.h"
 #include "platform/print_service.h"
 #include "platform/qt_print_dialogs.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
     std::unique_ptr<BluetoothPrinterLink> bluetoothLink;
     std::unique_ptr<ShareSheet> shareSheet;
     std::unique_ptr<UrlOpener> urlOpener;
+    std::unique_ptr<InstallerLauncher> installerLauncher;
     AppComposition composition(workshop);
     workshop.primeStartupAppearance();
     WorkshopController::setQmlInstance(&workshop);
@@ -80,6 +82,8 @@ int main(int argc, char* argv[])
     platform.bluetooth = bluetoothLink.get();
     platform.shareSheet = shareSheet.get();
     platform.urlOpener = urlOpener.get();
+    installerLauncher = makeSystemInstallerLauncher();
+    platform.installerLauncher = installerLauncher.get();
     platform.sharedReceiptsDirectory = Paths::applicationSupportDirectory() + QStringLiteral("/shared-receipts");
     composition.install(std::move(platform));
 

@@ -64,14 +64,6 @@
     X(bool, isCloudSignedIn, IsCloudSignedIn, false)                                             \
     X(QString, cloudAccountEmail, CloudAccountEmail, QString())                                  \
     X(QString, lastBackupFilePath, LastBackupFilePath, QString())                                \
-    /* Desktop update */                                                                         \
-    X(bool, isCheckingDesktopUpdate, IsCheckingDesktopUpdate, false)                             \
-    X(bool, isDownloadingDesktopUpdate, IsDownloadingDesktopUpdate, false)                       \
-    X(double, desktopUpdateDownloadProgress, DesktopUpdateDownloadProgress, 0.0)                 \
-    X(qint64, desktopUpdateDownloadedBytes, DesktopUpdateDownloadedBytes, 0)                     \
-    X(qint64, desktopUpdateTotalBytes, DesktopUpdateTotalBytes, 0)                               \
-    X(QString, desktopUpdateStatus, DesktopUpdateStatus, QString())                              \
-    X(QVariant, desktopUpdateInfo, DesktopUpdateInfo, QVariant())                                \
     /* Cached remote reads */                                                                    \
     X(QVariantList, onlineStoreOrders, OnlineStoreOrders, QVariantList())                        \
     X(bool, isLoadingOnlineStoreOrders, IsLoadingOnlineStoreOrders, false)
@@ -116,7 +108,6 @@
     X(bool, isCloudRealtimeLoopRunning, false)                                                   \
     X(bool, cloudHeartbeatStopRequested, false)                                                  \
     X(bool, cloudRealtimeDrainScheduled, false)                                                  \
-    X(bool, desktopUpdateNotified, false)                                                        \
     X(QVariantMap, compatibilityResultCache, QVariantMap())                                      \
     X(QVariantMap, compatibilityCacheTimes, QVariantMap())
 

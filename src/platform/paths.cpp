@@ -21,6 +21,11 @@ QString temporaryDirectory()
     return QDir::tempPath();
 }
 
+QString downloadsDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
 bool isInsideFolder(const QString& folder, const QString& candidate)
 {
     if (folder.isEmpty() || candidate.isEmpty())

@@ -12,6 +12,8 @@ QString applicationSupportDirectory();
 QString documentsDirectory();
 // Temporary files (receipt PDFs, downloads).
 QString temporaryDirectory();
+// The user's Downloads folder (the known folder Downloads on Windows).
+QString downloadsDirectory();
 
 // True when `candidate`, once made absolute and cleaned, stays inside `folder`.
 // Used for every path built from outside input (media names, image names).

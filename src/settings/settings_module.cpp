@@ -1,13 +1,18 @@
 #include "settings/settings_module.h"
 
+#include "core/workshop_controller.h"
+#include "platform/installer_launcher.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/settings_operations.h"
+#include "settings/support_operations.h"
+#include "settings/update/desktop_update_operations.h"
 #include "shell/desktop/settings_sections.h"
 
 namespace {
 
 const QString kSettingsPage = QStringLiteral("qrc:/Korvanta/Settings/SettingsPage.qml");
 const QString kSettingsStandalonePage = QStringLiteral("qrc:/Korvanta/Settings/SettingsStandalonePage.qml");
+const QString kPage = QStringLiteral("qrc:/Korvanta/Settings/%1.qml");
 
 } // namespace
 
@@ -17,6 +22,32 @@ void SettingsModule::install(AppContext& context)
     SettingsOperations& settings = context.make<SettingsOperations>(context.workshop(), logo);
     context.publish(settings);
     settings.setUrlOpener(context.platform().urlOpener);
+
+    // The desktop updater: the shell's update chip and tile 4 read it; the start-up check runs
+    // where installers can be started.
+    DesktopUpdateOperations& updater = context.make<DesktopUpdateOperations>(context.workshop());
+    context.publish(updater);
+    updater.setUrlOpener(context.platform().urlOpener);
+    updater.setInstallerLauncher(context.platform().installerLauncher);
+    updater.joinStartup();
+    context.atEnd([&context] { context.workshop().hooks().startupFinished.leave(QStringLiteral("checkForDesktopUpdate")); });
+    settings.setDesktopUpdate(&updater);
+
+    SupportOperations& support = context.make<SupportOperations>(context.workshop());
+    context.publish(support);
+    support.setUrlOpener(context.platform().urlOpener);
+
+    // The sections of tiles 4, 9 and 11 (the privacy page is pushed rather than shown in a sheet).
+    context.addSettingsSection({QStringLiteral("desktopUpdate"), QStringLiteral("تحديث نسخة سطح المكتب"),
+                                QStringLiteral("Desktop Update"), QStringLiteral("download-circle"), false, &updater,
+                                "tileSummary", kPage.arg(QStringLiteral("DesktopUpdateSection")), 2000});
+    context.addSettingsSection({QStringLiteral("feedback"), QStringLiteral("الشكاوى والاقتراحات"),
+                                QStringLiteral("Feedback & Requests"), QStringLiteral("message-square"), false, nullptr,
+                                QByteArray(), kPage.arg(QStringLiteral("FeedbackSection")), 2001});
+    context.addSettingsSection({QStringLiteral("privacyPolicy"), QStringLiteral("سياسة الخصوصية"),
+                                QStringLiteral("Privacy Policy"), QStringLiteral("file-text"), false, nullptr, QByteArray(),
+                                kPage.arg(QStringLiteral("PrivacyPolicyPage")), 2002});
+
     // The tiles of other features' sections (printing, backup, the scanner...) are read from
     // the registry when the page reads its tiles, so modules installed later count too.
     settings.setSectionLookup([](const QString& key) -> std::optional<SettingsSectionLink> {
@@ -27,4 +58,15 @@ void SettingsModule::install(AppContext& context)
     });
     context.setShellEntryPage(QStringLiteral("settings"), kSettingsPage);
     context.addShellPage(QStringLiteral("openSettings"), kSettingsStandalonePage);
+
+    context.setShellEntryPage(QStringLiteral("feedback"), kPage.arg(QStringLiteral("FeedbackPane")));
+    context.addShellPage(QStringLiteral("openDesktopUpdateSettings"), kPage.arg(QStringLiteral("DesktopUpdateSettingsPage")));
+    context.addShellPage(QStringLiteral("openSupport"), kPage.arg(QStringLiteral("SupportPage")));
+    context.addShellHandler(QStringLiteral("contactSupport"), [&support](const QString&) {
+        support.contactSupportWhatsApp();
+        return true;
+    });
+    // The splash gate's two pages of a new installation.
+    context.addShellSection(QStringLiteral("privacyConsentPage"), kPage.arg(QStringLiteral("PrivacyConsentPage")));
+    context.addShellSection(QStringLiteral("firstLaunchHintPage"), kPage.arg(QStringLiteral("FirstLaunchHintPage")));
 }

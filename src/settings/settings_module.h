@@ -3,7 +3,9 @@
 #include "app/app_context.h"
 
 // The settings page: its operations (QML's SettingsOps) and the logo's, the shell's settings
-// pane and the page of its own that the `openSettings` action pushes.
+// pane and the page of its own that the `openSettings` action pushes; the desktop updater
+// (DesktopUpdateOps), privacy consent, the first-launch hint, feedback and support (SupportOps)
+// with their sections, pages and shell actions.
 class SettingsModule final : public AppModule
 {
 public:

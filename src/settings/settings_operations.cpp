@@ -7,6 +7,7 @@
 #include "core/workshop_controller.h"
 #include "platform/url_opener.h"
 #include "settings/logo/workshop_logo_operations.h"
+#include "settings/update/desktop_update_operations.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaMethod>
@@ -83,6 +84,16 @@ SettingsOperations* SettingsOperations::qmlInstance()
 SettingsOperations* SettingsOperations::create(QQmlEngine*, QJSEngine*)
 {
     return QmlSingletonSlot<SettingsOperations>::forEngine("SettingsOps");
+}
+
+void SettingsOperations::setDesktopUpdate(DesktopUpdateOperations* updater)
+{
+    if (m_updater)
+        disconnect(m_updater, nullptr, this, nullptr);
+    m_updater = updater;
+    if (m_updater)
+        connect(m_updater, &DesktopUpdateOperations::isCheckingDesktopUpdateChanged, this, &SettingsOperations::tilesChanged);
+    Q_EMIT tilesChanged();
 }
 
 void SettingsOperations::setSectionLookup(SettingsSectionLookup lookup)
@@ -220,7 +231,7 @@ QVariantList SettingsOperations::tiles() const
                                {QStringLiteral("summary"), tileSummary(tile.key)},
                                {QStringLiteral("kind"), kindName},
                                {QStringLiteral("page"), section ? section->page : QString()},
-                               {QStringLiteral("busy"), tile.key == u"desktopUpdate" && m_workshop.isCheckingDesktopUpdate()}});
+                               {QStringLiteral("busy"), tile.key == u"desktopUpdate" && m_updater && m_updater->isCheckingDesktopUpdate()}});
     }
     return out;
 }

@@ -18,6 +18,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class DesktopUpdateOperations;
 class UrlOpener;
 class WorkshopController;
 class WorkshopLogoOperations;
@@ -97,6 +98,8 @@ public:
     // module installed later still counts).
     void setSectionLookup(SettingsSectionLookup lookup);
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+    // The updater whose running check tile 4 shows.
+    void setDesktopUpdate(DesktopUpdateOperations* updater);
 
     static const std::vector<SettingsTile>& tileTable();
     SettingsTileKind tileKind(const QString& key) const;
@@ -162,5 +165,6 @@ private:
     WorkshopLogoOperations& m_logo;
     SettingsSectionLookup m_lookup;
     UrlOpener* m_urlOpener = nullptr;
+    QPointer<DesktopUpdateOperations> m_updater;
     mutable QList<QPointer<QObject>> m_watched;
 };

@@ -2,6 +2,7 @@
 #include "app/shots_support.h"
 
 #include "core/workshop_controller.h"
+#include "settings/update/desktop_update_operations.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QVariant>
@@ -51,6 +52,43 @@ std::function<void(QObject&)> openInSheet(const char* key, const char* name, con
     };
 }
 
+// The release the vendor's manifest names in the pictures of the update section.
+DesktopUpdateInfo pictureRelease()
+{
+    DesktopUpdateInfo info;
+    info.version = QStringLiteral("1.4.0");
+    info.build = 46;
+    info.fileName = QStringLiteral("KorvantaSetup-1.4.0.exe");
+    info.url = QStringLiteral("https://korvanta.app/downloads/desktop/KorvantaSetup-1.4.0.exe");
+    info.sizeBytes = 86507520;
+    info.notesAr = {QStringLiteral("مزامنة أسرع بين أجهزة الورشة."), QStringLiteral("طباعة وصولات أوضح على الطابعات الحرارية.")};
+    info.notesEn = {QStringLiteral("Faster sync between the workshop's computers."),
+                    QStringLiteral("Clearer receipts on thermal printers.")};
+    info.publishedAt = QStringLiteral("2026-12-01");
+    return info;
+}
+
+std::function<void(WorkshopController&)> updateState(const char* status, bool withRelease, bool downloading)
+{
+    return [=](WorkshopController& w) {
+        workshopIdentity(w);
+        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance())
+            updater->presentState(QString::fromLatin1(status), withRelease ? std::optional(pictureRelease()) : std::nullopt,
+                                  downloading, downloading ? 36700160 : 0, downloading ? 86507520 : 0);
+    };
+}
+
+void freshInstallation(WorkshopController& w)
+{
+    ready(w);
+}
+
+void consentGiven(WorkshopController& w)
+{
+    ready(w);
+    w.saveSetting(Setting::privacyPolicyAcceptedAtMs, qint64(1765987200000));
+}
+
 } // namespace
 
 std::vector<ShotPage> settingsShots()
@@ -66,5 +104,17 @@ std::vector<ShotPage> settingsShots()
          openInSheet("countryCurrency", "currencyPickerSheet", "openFor", QVariant(QStringLiteral("USD")))},
         {"SettingsColourDialog", kSettingsPage, workshopIdentity, {1366}, 200, false, nullptr, 0,
          openInSheet("workshop", "trackingColourDialog", "open")},
+        {"SettingsUpdateFound", kSettingsPage, updateState("available", true, false), {1366}, 200, false, nullptr, 0,
+         openTile("desktopUpdate")},
+        {"SettingsUpdateDownloading", kSettingsPage, updateState("downloading", true, true), {1366}, 200, false, nullptr,
+         0, openTile("desktopUpdate")},
+        {"SettingsUpdateFailed", kSettingsPage, updateState("failed", false, false), {1366}, 200, false, nullptr, 0,
+         openTile("desktopUpdate")},
+        {"SettingsFeedbackSheet", kSettingsPage, workshopIdentity, {1366}, 200, false, nullptr, 0, openTile("feedback")},
+        {"PrivacyConsentPage", "qrc:/Korvanta/Settings/PrivacyConsentPage.qml", freshInstallation, {1366}},
+        {"FirstLaunchHintPage", "qrc:/Korvanta/Settings/FirstLaunchHintPage.qml", consentGiven, {1366}},
+        {"PrivacyPolicyPage", "qrc:/Korvanta/Settings/PrivacyPolicyPage.qml", workshopIdentity, {900, 1366}},
+        {"FeedbackPane", "qrc:/Korvanta/Settings/FeedbackPane.qml", workshopIdentity, {1366}},
+        {"SupportPage", "qrc:/Korvanta/Settings/SupportPage.qml", workshopIdentity, {1366}},
     };
 }

@@ -9,6 +9,7 @@
 #include "reports/dashboard_counts.h"
 #include "reports/desktop_metrics.h"
 #include "reports/reports_figures.h"
+#include "settings/update/desktop_update_operations.h"
 #include "shell/app_ui/badges.h"
 #include "tickets/ticket_rules.h"
 
@@ -62,23 +63,6 @@ ShellFrame desktopShellFrame(double w, double h)
     return f;
 }
 
-QString desktopUpdateStatusLabel(const QString& status, const ShellTranslate& tr)
-{
-    const QString s = status.trimmed();
-    if (s == u"available")
-        return tr(QStringLiteral("يتوفر تحديث جديد"), QStringLiteral("A new update is available"));
-    if (s == u"upToDate")
-        return tr(QStringLiteral("أنت على آخر إصدار"), QStringLiteral("You are on the latest version"));
-    if (s == u"checking")
-        return tr(QStringLiteral("جارٍ فحص التحديثات..."), QStringLiteral("Checking for updates..."));
-    if (s == u"downloading")
-        return tr(QStringLiteral("جارٍ تحميل التحديث..."), QStringLiteral("Downloading update..."));
-    if (s == u"downloaded")
-        return tr(QStringLiteral("تم تحميل التحديث"), QStringLiteral("Update downloaded"));
-    if (s == u"failed")
-        return tr(QStringLiteral("تعذر فحص أو تحميل التحديث"), QStringLiteral("Could not check or download"));
-    return tr(QStringLiteral("لم يتم فحص التحديثات بعد"), QStringLiteral("Not checked yet"));
-}
 
 SidebarSizes sidebarSizes(const DesktopScaleProfile& p, double expandedWidth, bool compact, bool dense, bool isShort,
                           bool collapsed)
@@ -234,6 +218,8 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
     if (m_workshop) {
         disconnect(m_workshop, nullptr, this, nullptr);
         disconnect(&ReportsFigures::of(*m_workshop), nullptr, this, nullptr);
+        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance())
+            disconnect(updater, nullptr, this, nullptr);
     }
     m_workshop = workshop;
     if (m_workshop) {
@@ -259,8 +245,12 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         // Once per reload, after every list holds its new rows (and at a new local date).
         connect(&ReportsFigures::of(*m_workshop), &ReportsFigures::figuresChanged, this,
                 &DesktopShellLayout::rebuildMetrics);
-        connect(m_workshop, &WorkshopController::desktopUpdateStatusChanged, this,
-                &DesktopShellLayout::updateStatusLabelChanged);
+        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance()) {
+            for (auto signal : {&DesktopUpdateOperations::desktopUpdateStatusChanged,
+                                &DesktopUpdateOperations::desktopUpdateInfoChanged,
+                                &DesktopUpdateOperations::isCheckingDesktopUpdateChanged})
+                connect(updater, signal, this, &DesktopShellLayout::updateStatusLabelChanged);
+        }
         connect(m_workshop, &WorkshopController::canShowTivranoSectionChanged, this, [this] {
             rebuildActions();
             const bool gate = m_workshop && m_workshop->canShowTivranoSection();
@@ -415,8 +405,21 @@ QString DesktopShellLayout::paneSubtitle() const
 
 QString DesktopShellLayout::updateStatusLabel() const
 {
-    return desktopUpdateStatusLabel(m_workshop ? m_workshop->desktopUpdateStatus() : QString(),
+    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
+    return desktopUpdateStatusLabel(updater ? updater->desktopUpdateStatus() : QString(),
                                     [this](const QString& ar, const QString& en) { return tr(ar, en); });
+}
+
+QVariant DesktopShellLayout::updateInfo() const
+{
+    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
+    return updater ? updater->desktopUpdateInfoValue() : QVariant();
+}
+
+bool DesktopShellLayout::isCheckingUpdate() const
+{
+    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
+    return updater && updater->isCheckingDesktopUpdate();
 }
 
 QString DesktopShellLayout::headerTitle() const

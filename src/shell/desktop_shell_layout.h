@@ -43,10 +43,6 @@ struct ShellFrame
 inline constexpr double kDeckHeightShare = 0.26;
 ShellFrame desktopShellFrame(double width, double height);
 
-// The words of a desktop update state ("available", "upToDate", "checking", "downloading",
-// "downloaded", "failed"); anything else, a blank state included, has not been checked yet.
-QString desktopUpdateStatusLabel(const QString& status, const ShellTranslate& tr);
-
 // Every size of the sidebar and of the command deck, by element, for the QML to place.
 SidebarSizes sidebarSizes(const DesktopScaleProfile& profile, double expandedWidth, bool compact, bool dense,
                           bool isShort, bool collapsed);
@@ -81,6 +77,9 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(QVariantList metrics READ metrics NOTIFY metricsChanged)
     Q_PROPERTY(int lowStockItemCount READ lowStockItemCount NOTIFY actionsChanged)
     Q_PROPERTY(QString updateStatusLabel READ updateStatusLabel NOTIFY updateStatusLabelChanged)
+    // The release the updater found (its version and build), or null.
+    Q_PROPERTY(QVariant updateInfo READ updateInfo NOTIFY updateStatusLabelChanged)
+    Q_PROPERTY(bool isCheckingUpdate READ isCheckingUpdate NOTIFY updateStatusLabelChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY paneChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY paneChanged)
     Q_PROPERTY(bool isHome READ isHome NOTIFY indexChanged)
@@ -146,8 +145,11 @@ public:
     // The section's four figures: {label, value, icon, color}.
     QVariantList metrics() const { return m_metrics; }
     int lowStockItemCount() const { return m_lowStockItemCount; }
-    // The desktop update state in words, for the header's update chip.
+    // The desktop update state in words, for the header's update chip (the updater's, when the
+    // settings feature installed one).
     QString updateStatusLabel() const;
+    QVariant updateInfo() const;
+    bool isCheckingUpdate() const;
     int selectedIndex() const { return hasPane() ? -1 : m_index; }
     QString headerTitle() const;
     bool isHome() const { return m_index == 0; }

@@ -1,5 +1,7 @@
 #include "shell/splash_gate_state.h"
 
+#include "shell/shell_entries.h"
+
 #include "core/workshop_controller.h"
 
 GateView gateViewFor(bool isBootstrapped, qint64 privacyPolicyAcceptedAtMs, qint64 startupHintShownAtMs)
@@ -49,4 +51,14 @@ void SplashGateState::releaseNativeSplashOnce()
         return;
     m_released = true;
     Q_EMIT nativeSplashReleasedChanged();
+}
+
+QString SplashGateState::consentPage() const
+{
+    return ShellRegistry::instance().sectionPage(QStringLiteral("privacyConsentPage"));
+}
+
+QString SplashGateState::hintPage() const
+{
+    return ShellRegistry::instance().sectionPage(QStringLiteral("firstLaunchHintPage"));
 }

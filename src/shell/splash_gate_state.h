@@ -22,6 +22,10 @@ class SplashGateState : public QObject
     Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
     Q_PROPERTY(View view READ view NOTIFY viewChanged)
     Q_PROPERTY(bool nativeSplashReleased READ nativeSplashReleased NOTIFY nativeSplashReleasedChanged)
+    // The consent and hint pages a feature registered ("privacyConsentPage",
+    // "firstLaunchHintPage"); empty: the gate's own plain pages.
+    Q_PROPERTY(QString consentPage READ consentPage CONSTANT)
+    Q_PROPERTY(QString hintPage READ hintPage CONSTANT)
 public:
     enum class View { Splash = int(GateView::Splash), Consent, Hint, Shell };
     Q_ENUM(View)
@@ -32,6 +36,8 @@ public:
     void setWorkshop(WorkshopController* workshop);
     View view() const { return m_view; }
     bool nativeSplashReleased() const { return m_released; }
+    QString consentPage() const;
+    QString hintPage() const;
 
     // Called by the page after a ready frame was drawn: releases a launch screen kept by the
     // operating system, once per gate (the desktop has none, so nothing else happens).

@@ -120,6 +120,10 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         // WhatsApp messaging: its pane, the center as a page of its own and its opener.
         ShellKey::entry(QStringLiteral("whatsapp")),           ShellKey::section(QStringLiteral("whatsappCenterOpener")),
         ShellKey::handler(QStringLiteral("openWhatsAppCenter")),
+        // Feedback, support and the desktop update.
+        ShellKey::entry(QStringLiteral("feedback")),          ShellKey::page(QStringLiteral("openDesktopUpdateSettings")),
+        ShellKey::page(QStringLiteral("openSupport")),        ShellKey::handler(QStringLiteral("contactSupport")),
+        ShellKey::section(QStringLiteral("privacyConsentPage")), ShellKey::section(QStringLiteral("firstLaunchHintPage")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -140,14 +144,17 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     // The settings pane lists its sections by their places, whatever order the modules
     // registered them in: printing, the workflow analysis, the scanner, then backup and sync.
     EXPECT_EQ(context.settingsSectionKeys(), (QStringList{QStringLiteral("backupSync"), QStringLiteral("printSettings"),
-                                                          QStringLiteral("aiWorkflowSettings"), QStringLiteral("barcodeScanner")}));
+                                                          QStringLiteral("aiWorkflowSettings"), QStringLiteral("barcodeScanner"),
+                                                          QStringLiteral("desktopUpdate"), QStringLiteral("feedback"),
+                                                          QStringLiteral("privacyPolicy")}));
     QStringList listed;
     for (const SettingsSection& section : SettingsSections::all())
         listed << section.key;
     EXPECT_EQ(listed, (QStringList{QStringLiteral("printSettings"), QStringLiteral("aiWorkflowSettings"),
-                                   QStringLiteral("barcodeScanner"), QStringLiteral("backupSync")}));
+                                   QStringLiteral("barcodeScanner"), QStringLiteral("backupSync"),
+                                   QStringLiteral("desktopUpdate"), QStringLiteral("feedback"), QStringLiteral("privacyPolicy")}));
     SettingsSectionList list;
-    ASSERT_EQ(list.rowCount(), 4);
+    ASSERT_EQ(list.rowCount(), 7);
     EXPECT_FALSE(list.data(list.index(0), SettingsSectionList::SummaryRole).toString().isEmpty());
     EXPECT_EQ(list.data(list.index(1), SettingsSectionList::SummaryRole).toString(),
               workshop().tr(QStringLiteral("مدير سير العمل الذكي معطّل حالياً"),
@@ -178,9 +185,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 24);
+    EXPECT_EQ(singletons.size(), 26);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 24);
+    EXPECT_EQ(singletons.size(), 26);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;

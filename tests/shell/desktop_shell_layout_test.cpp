@@ -1,5 +1,6 @@
 #include "shell/desktop_shell_layout.h"
 #include "shell/desktop/pane_host.h"
+#include "settings/update/desktop_update_rules.h"
 
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
@@ -188,7 +189,8 @@ TEST_P(UpdateStatusLabel, NamesTheUpdateState)
 
 INSTANTIATE_TEST_SUITE_P(States, UpdateStatusLabel, ::testing::Values(
     UpdateCase{"Available", "available", "A new update is available"},
-    UpdateCase{"UpToDate", "upToDate", "You are on the latest version"},
+    UpdateCase{"UpToDate", "up_to_date", "You are on the latest version"},
+    UpdateCase{"CamelCaseIsNotAState", "upToDate", "Not checked yet"},
     UpdateCase{"Checking", "checking", "Checking for updates..."},
     UpdateCase{"Downloading", "downloading", "Downloading update..."},
     UpdateCase{"Downloaded", "downloaded", "Update downloaded"},

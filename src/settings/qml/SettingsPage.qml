@@ -55,6 +55,11 @@ AppPage {
             SettingsOps.reportUnavailable()
             return
         }
+        // The privacy tile's page is pushed as a page of its own.
+        if (tile.kind === "section" && tile.key === "privacyPolicy") {
+            Navigator.push(tile.page, {}, {})
+            return
+        }
         if (tile.key === "workshop")
             form.syncWorkshopFields()
         sheet.objectName = tile.key + "Sheet"

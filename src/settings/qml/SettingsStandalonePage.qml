@@ -38,8 +38,7 @@ AppPage {
                 objectName: "settingsSupportButton"
                 iconName: "headphones"
                 tooltip: Tr.t("دعم واتساب", "WhatsApp support")
-                // The support chat comes with the feedback and support feature.
-                onClicked: SettingsOps.reportUnavailable()
+                onClicked: SupportOps.contactSupportWhatsApp("")
             }
         }
         SettingsPage {

@@ -132,6 +132,8 @@ Item {
                 headerActions: headerPills.items
                 lowStockAlertCount: root.layout.lowStockItemCount
                 updateStatusLabel: root.layout.updateStatusLabel
+                updateInfo: root.layout.updateInfo
+                isCheckingUpdate: root.layout.isCheckingUpdate
                 onOpenKeyboardShortcutsRequested: root.keyboardShortcutsRequested()
                 onOpenLowStockAlertsRequested: paneHost.requestShellAction(ShellAction.OpenLowStockAlerts)
                 onOpenDesktopUpdateSettingsRequested: paneHost.requestShellAction(ShellAction.OpenDesktopUpdateSettings)

@@ -36,8 +36,24 @@ AppPage {
     }
 
     Component { id: splash; SplashScreen { objectName: "splashScreen" } }
-    Component { id: consentPage; ConsentStandInPage { objectName: "consentPage" } }
-    Component { id: hintPage; HintStandInPage { objectName: "hintPage" } }
+    // The settings feature's pages where it is installed, else the gate's own plain ones.
+    // The loaders reach the gate by id.
+    // qmllint disable unqualified
+    Component {
+        id: consentPage
+        Loader {
+            objectName: "consentPage"
+            source: gate.consentPage.length > 0 ? gate.consentPage : Qt.resolvedUrl("ConsentStandInPage.qml")
+        }
+    }
+    Component {
+        id: hintPage
+        Loader {
+            objectName: "hintPage"
+            source: gate.hintPage.length > 0 ? gate.hintPage : Qt.resolvedUrl("HintStandInPage.qml")
+        }
+    }
+    // qmllint enable unqualified
     // The main shell by its address rather than by its type: a type named in this file loads
     // with it, with every type the shell names in turn, all before the splash's first frame.
     // By its address it loads when the gate opens.

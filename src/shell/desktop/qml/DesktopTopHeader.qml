@@ -15,6 +15,9 @@ Rectangle {
     property alias headerActions: actionsRow.data
     property int lowStockAlertCount: 0
     property string updateStatusLabel
+    // The release the updater found ({version, build}), or null.
+    property var updateInfo: null
+    property bool isCheckingUpdate: false
     signal openKeyboardShortcutsRequested()
     signal openLowStockAlertsRequested()
     signal openDesktopUpdateSettingsRequested()
@@ -109,9 +112,9 @@ Rectangle {
                 }
                 HeaderIndicatorChip {
                     objectName: "updateChip"
-                    readonly property var info: Workshop.desktopUpdateInfo
+                    readonly property var info: root.updateInfo
                     readonly property bool available: info !== undefined && info !== null && info.version !== undefined
-                    iconName: Workshop.isCheckingDesktopUpdate ? "refresh" : "download-circle"
+                    iconName: root.isCheckingUpdate ? "refresh" : "download-circle"
                     tone: available ? Theme.caution : Theme.accent
                     label: available ? Tr.t("تحديث متوفر", "Update available") + ": " + info.version + "+" + info.build
                                      : root.updateStatusLabel

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "settings/update/desktop_update_rules.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class InstallerLauncher;
+class QJSEngine;
+class QQmlEngine;
+class UrlOpener;
+class WorkshopController;
+
+// The desktop updater: the check of the vendor's manifest, the installer's download with its
+// SHA-256 check, and the start of the verified installer. Its state is observable and lives
+// for the run only (nothing is stored). One app-lifetime object, QML's DesktopUpdateOps.
+class DesktopUpdateOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DesktopUpdateOps)
+    QML_SINGLETON
+    Q_PROPERTY(bool isCheckingDesktopUpdate READ isCheckingDesktopUpdate NOTIFY isCheckingDesktopUpdateChanged)
+    Q_PROPERTY(bool isDownloadingDesktopUpdate READ isDownloadingDesktopUpdate NOTIFY isDownloadingDesktopUpdateChanged)
+    Q_PROPERTY(double desktopUpdateDownloadProgress READ desktopUpdateDownloadProgress NOTIFY progressChanged)
+    Q_PROPERTY(qint64 desktopUpdateDownloadedBytes READ desktopUpdateDownloadedBytes NOTIFY progressChanged)
+    Q_PROPERTY(qint64 desktopUpdateTotalBytes READ desktopUpdateTotalBytes NOTIFY progressChanged)
+    // The expected size is known (the bar shows a value).
+    Q_PROPERTY(bool hasDownloadTotal READ hasDownloadTotal NOTIFY progressChanged)
+    Q_PROPERTY(QString desktopUpdateStatus READ desktopUpdateStatus NOTIFY desktopUpdateStatusChanged)
+    // The found release (a DesktopUpdateInfo) or null.
+    Q_PROPERTY(QVariant desktopUpdateInfo READ desktopUpdateInfoValue NOTIFY desktopUpdateInfoChanged)
+    Q_PROPERTY(bool hasDesktopUpdateInfo READ hasDesktopUpdateInfo NOTIFY desktopUpdateInfoChanged)
+    Q_PROPERTY(QString desktopUpdateStatusLabel READ desktopUpdateStatusLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString desktopUpdateStatusColor READ desktopUpdateStatusColor NOTIFY desktopUpdateStatusChanged)
+    Q_PROPERTY(QString desktopUpdateDownloadProgressLabel READ desktopUpdateDownloadProgressLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString desktopUpdateSizeLabel READ desktopUpdateSizeLabel NOTIFY desktopUpdateInfoChanged)
+    Q_PROPERTY(QString availableVersionText READ availableVersionText NOTIFY desktopUpdateInfoChanged)
+    // The notes in the interface's language (Arabic for Arabic and Kurdish), no fall-back.
+    Q_PROPERTY(QStringList releaseNotes READ releaseNotes NOTIFY textsChanged)
+    // The settings tile's line: "Available: 1.4.0+46" or the state's words.
+    Q_PROPERTY(QString tileSummary READ tileSummary NOTIFY textsChanged)
+
+public:
+    static constexpr int kCheckTimeoutMs = 12000;
+    static constexpr int kHeadTimeoutMs = 20000;
+    // A body that sends nothing for this long fails: a stalled connection must not keep the
+    // updater busy until the next start.
+    static constexpr int kStallTimeoutMs = 60000;
+    static constexpr qint64 kMaxManifestBytes = 256 * 1024;
+    static const QString kManifestPath;
+    static const QString kUpdateFolderName;
+
+    explicit DesktopUpdateOperations(WorkshopController& workshop, QObject* parent = nullptr);
+    ~DesktopUpdateOperations() override;
+
+    static void setQmlInstance(DesktopUpdateOperations* operations);
+    static DesktopUpdateOperations* qmlInstance();
+    static DesktopUpdateOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    // The vendor site's base (scheme and host): the build's, or KORVANTA_VENDOR_SITE_URL.
+    static QString defaultVendorSiteBase();
+    void setVendorSiteBase(const QString& base) { m_vendorSiteBase = base; }
+    void setInstallerLauncher(InstallerLauncher* launcher) { m_launcher = launcher; }
+    void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+    // The installed release (AppInfo's by default).
+    void setInstalledRelease(const QString& version, const QString& buildNumber);
+    // The three base folders in their order: Downloads, application support, temporary.
+    using FolderLookup = std::function<QString()>;
+    void setBaseFolders(FolderLookup downloads, FolderLookup applicationSupport, FolderLookup temporary);
+    // Joins the start-up: the deferred check (without messages) runs where installers can be
+    // started at all.
+    void joinStartup();
+
+    bool isCheckingDesktopUpdate() const { return m_checking; }
+    bool isDownloadingDesktopUpdate() const { return m_downloading; }
+    double desktopUpdateDownloadProgress() const { return m_progress; }
+    qint64 desktopUpdateDownloadedBytes() const { return m_downloadedBytes; }
+    qint64 desktopUpdateTotalBytes() const { return m_totalBytes; }
+    bool hasDownloadTotal() const { return m_totalBytes >= 1; }
+    QString desktopUpdateStatus() const { return m_status; }
+    const std::optional<DesktopUpdateInfo>& desktopUpdateInfo() const { return m_info; }
+    QVariant desktopUpdateInfoValue() const;
+    bool hasDesktopUpdateInfo() const { return m_info.has_value(); }
+    bool desktopUpdateNotified() const { return m_notified; }
+    QString desktopUpdateStatusLabel() const;
+    QString desktopUpdateStatusColor() const;
+    QString desktopUpdateDownloadProgressLabel() const;
+    QString desktopUpdateSizeLabel() const;
+    QString availableVersionText() const;
+    QStringList releaseNotes() const;
+    QString tileSummary() const;
+
+    // The newer release, or none; reports by snackbar (with `showFeedback`) and never throws.
+    QCoro::Task<std::optional<DesktopUpdateInfo>> checkForDesktopUpdate(bool showFeedback);
+    // Downloads the found release (checking first when none is), verifies it and starts it.
+    // Reports by snackbar and never throws.
+    QCoro::Task<void> downloadAndOpenDesktopUpdate(bool installInternally);
+    // The installer's path in the first writable update folder; throws the updater's error.
+    QCoro::Task<QString> desktopUpdateDownloadTarget(DesktopUpdateInfo info);
+
+    // Puts the updater into a state without the network, for pictures and demonstrations.
+    void presentState(const QString& status, std::optional<DesktopUpdateInfo> info, bool downloading,
+                      qint64 downloadedBytes, qint64 totalBytes);
+
+    // The section's buttons.
+    Q_INVOKABLE void checkWithFeedback();
+    Q_INVOKABLE void startInternalDesktopUpdate();
+    Q_INVOKABLE void downloadInstallerManually();
+    // Opens an http or https link in the browser; false (and a message) when nothing opened.
+    Q_INVOKABLE bool openDownloadPage(const QString& url);
+
+Q_SIGNALS:
+    void isCheckingDesktopUpdateChanged();
+    void isDownloadingDesktopUpdateChanged();
+    void progressChanged();
+    void desktopUpdateStatusChanged();
+    void desktopUpdateInfoChanged();
+    void textsChanged();
+
+private:
+    struct Stream;
+    QString tr(const QString& ar, const QString& en) const;
+    void setChecking(bool checking);
+    void setDownloading(bool downloading);
+    void setStatus(const QString& status);
+    void setInfo(std::optional<DesktopUpdateInfo> info);
+    void setProgress(double progress, qint64 downloaded, qint64 total);
+    QCoro::Task<std::optional<DesktopUpdateInfo>> runCheck(bool showFeedback);
+    QCoro::Task<void> runDownload(DesktopUpdateInfo info, bool installInternally);
+    QCoro::Task<qint64> streamInstaller(QUrl url, QString partialPath, qint64 sizeBytes);
+    QString silentLogPath() const;
+
+    WorkshopController& m_workshop;
+    QString m_vendorSiteBase;
+    InstallerLauncher* m_launcher = nullptr;
+    UrlOpener* m_urlOpener = nullptr;
+    QString m_installedVersion;
+    QString m_installedBuild;
+    FolderLookup m_downloads;
+    FolderLookup m_applicationSupport;
+    FolderLookup m_temporary;
+
+    bool m_checking = false;
+    bool m_downloading = false;
+    double m_progress = 0.0;
+    qint64 m_downloadedBytes = 0;
+    qint64 m_totalBytes = 0;
+    QString m_status;
+    std::optional<DesktopUpdateInfo> m_info;
+    bool m_notified = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
