@@ -18,6 +18,7 @@
 class QHttpServerResponder;
 class StandinGoogle;
 class StandinStore;
+class StandinToolsStore;
 class StandinWhatsapp;
 
 // The stand-in vendor backend's HTTP side: /api/ with its one request form, and with
@@ -106,4 +107,5 @@ private:
     std::unique_ptr<StandinGoogle> m_google;
     quint64 m_heldCount = 0;
     std::unique_ptr<StandinWhatsapp> m_whatsapp;
+    std::unique_ptr<StandinToolsStore> m_toolsStore;
 };

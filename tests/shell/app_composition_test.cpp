@@ -9,6 +9,7 @@
 #include "printing/stock_printing.h"
 #include "promotions/promotion_operations.h"
 #include "rates/rates_operations.h"
+#include "tools_store/tools_store_client.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -117,6 +118,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
         ShellKey::handler(QStringLiteral("openTivranoBorsa")), ShellKey::section(QStringLiteral("roadmapSheetHost")),
         ShellKey::handler(QStringLiteral("openRoadmapSheet")),
+        // The tools store.
+        ShellKey::entry(QStringLiteral("toolsStore")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -190,6 +193,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(WhatsappOperations::qmlInstance());
     EXPECT_TRUE(PromotionOperations::qmlInstance());
     EXPECT_TRUE(RatesOperations::qmlInstance());
+    EXPECT_TRUE(ToolsStoreClient::qmlInstance());
     EXPECT_TRUE(RoadmapOperations::qmlInstance());
 }
 
