@@ -1,9 +1,13 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.ToolsStore
+
+// The list's header and cells read the view's ids. Qt 6.4 will not build a list's header as a
+// bound component, so the view stays unbound and the linter's unqualified-access check is off
+// for it.
+// qmllint disable unqualified
 
 // The store itself: the banners and the category navigation, the toolbar with the search and
 // the sort-and-filter button, then the service grid (its cells made as they scroll into view)
@@ -14,43 +18,11 @@ Item {
     required property bool embedded
     signal openFilters()
 
-    readonly property bool desktop: ToolsStorePageState.isDesktopLayout(root.embedded, root.width)
-    readonly property bool wide: ToolsStorePageState.isWideLayout(root.width)
-    readonly property real margin: ToolsStorePageState.sideMargin(root.embedded, root.width)
+    readonly property bool desktop: root.store.isDesktopLayout(root.embedded, root.width)
+    readonly property bool wide: root.store.isWideLayout(root.width)
+    readonly property real margin: root.store.sideMargin(root.embedded, root.width)
     readonly property real contentWidth: Math.max(0, root.width - 2 * root.margin)
-    readonly property int columns: ToolsStorePageState.gridColumns(root.contentWidth, root.desktop, root.wide)
-
-    component SectionTitle: RowLayout {
-        id: heading
-        property string title
-        property string icon
-        property int count
-        spacing: 8
-        AppIcon { name: heading.icon; size: 18; color: ToolsStorePalette.selection }
-        Label {
-            text: heading.title
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.titleMedium
-            font.weight: Font.Black
-            color: Theme.titleText
-        }
-        Rectangle {
-            implicitWidth: countLabel.implicitWidth + 16
-            implicitHeight: 22
-            radius: 11
-            color: Theme.alpha(ToolsStorePalette.selection, 0.12)
-            Label {
-                id: countLabel
-                objectName: "sectionCount"
-                anchors.centerIn: parent
-                text: heading.count
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.labelMedium
-                font.weight: Font.Bold
-                color: ToolsStorePalette.selection
-            }
-        }
-    }
+    readonly property int columns: root.store.gridColumns(root.contentWidth, root.desktop, root.wide)
 
     GridView {
         id: grid
@@ -64,9 +36,30 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         model: root.store.services
         onDragEnded: if (grid.verticalOvershoot < -72) root.store.load(true)
+        // The overview grows as the reply and its pictures arrive: the list stays at its top
+        // until the user scrolls it.
+        property bool followsTop: true
+        onMovementStarted: grid.followsTop = false
+        onMovementEnded: grid.followsTop = grid.atYBeginning
+        function keepTop() {
+            if (grid.followsTop)
+                toTop.restart();
+        }
+        // After the layout has taken the new sizes.
+        Timer {
+            id: toTop
+            interval: 0
+            onTriggered: grid.positionViewAtBeginning()
+        }
+        onCountChanged: grid.keepTop()
+        Connections {
+            target: root.store
+            function onServicesChanged() { grid.keepTop(); }
+        }
 
         header: Column {
             width: root.contentWidth
+            onHeightChanged: grid.keepTop()
             topPadding: 16
             bottomPadding: 14
             spacing: 16
@@ -78,7 +71,7 @@ Item {
                 store: root.store
                 desktop: root.desktop
             }
-            SectionTitle {
+            ToolsStoreSectionTitle {
                 visible: root.store.rootCategoryCount > 0
                 title: Tr.t("الأقسام", "Categories")
                 icon: "layers"
@@ -101,7 +94,7 @@ Item {
             RowLayout {
                 width: parent.width
                 spacing: 8
-                SectionTitle {
+                ToolsStoreSectionTitle {
                     title: Tr.t("الخدمات المتاحة", "Available services")
                     icon: "wrench"
                     count: root.store.serviceCount

@@ -15,7 +15,7 @@ Item {
     readonly property real circle: root.desktop ? 84 : 66
     readonly property real tileWidth: root.desktop ? 106 : 78
     readonly property real gap: root.desktop ? 12 : 10
-    readonly property bool overflows: ToolsStorePageState.stripOverflows(root.tiles.length, root.width, root.desktop)
+    readonly property bool overflows: root.store.stripOverflows(root.tiles.length, root.width, root.desktop)
 
     implicitHeight: root.overflows ? (root.desktop ? 140 : 116) : (root.desktop ? 126 : 104)
 
@@ -31,9 +31,9 @@ Item {
         model: root.tiles
         ScrollBar.horizontal: ScrollBar {
             parent: root
-            anchors.left: root.left
-            anchors.right: root.right
-            anchors.bottom: root.bottom
+            x: 0
+            y: root.height - height
+            width: root.width
             height: root.desktop ? 7 : 4
             policy: root.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
@@ -72,8 +72,10 @@ Item {
                             radius: width / 2
                             clip: true
                             color: Theme.alpha(tile.modelData.accent, Theme.isDark ? 0.2 : 0.12)
+                            // The picture as the square that fits inside the disc.
                             ToolsStoreNetworkImage {
                                 anchors.fill: parent
+                                anchors.margins: disc.width * 0.15
                                 source: tile.modelData.imageUrl
                                 fillMode: Image.PreserveAspectCrop
                                 smooth: false

@@ -79,6 +79,7 @@ AppPage {
         }
     }
 
+    // One screen at a time, made when the page turns to it.
     Loader {
         id: body
         objectName: "storeBody"
@@ -86,57 +87,41 @@ AppPage {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        sourceComponent: pageState.screen === ToolsStorePageState.SignInGate ? signInGate
-                       : pageState.screen === ToolsStorePageState.FirstLoad ? progress
-                       : pageState.screen === ToolsStorePageState.LoadFailed ? loadFailed
-                       : pageState.screen === ToolsStorePageState.CountrySetup ? countrySetup
-                       : catalog
-    }
-
-    Component {
-        id: signInGate
-        ToolsStoreSignInGate {
-            objectName: "signInGate"
-            busy: ToolsStoreClient.isCloudBusy
-            onSignIn: ToolsStoreClient.signIn()
+        property int shown: -1
+        onLoaded: {
+            if (body.shown === ToolsStorePageState.LoadFailed) {
+                body.item.title = Qt.binding(() => Tr.t("تعذر فتح المتجر", "Could not open the store"));
+                body.item.message = Qt.binding(() => pageState.loadErrorMessage);
+                body.item.actionLabel = Qt.binding(() => Tr.t("إعادة المحاولة", "Retry"));
+                body.item.action.connect(() => pageState.load(false));
+            } else if (body.shown === ToolsStorePageState.CountrySetup) {
+                body.item.pickCountry.connect(root.pickCountry);
+            } else if (body.shown === ToolsStorePageState.Store) {
+                body.item.openFilters.connect(root.openFilters);
+            }
         }
     }
-    Component {
-        id: progress
-        Item {
-            objectName: "firstLoad"
-            Spinner { anchors.centerIn: parent; size: 32; color: ToolsStorePalette.selection }
-        }
+    function showScreen() {
+        const screen = pageState.screen;
+        if (screen === body.shown)
+            return;
+        body.shown = screen;
+        if (screen === ToolsStorePageState.SignInGate)
+            body.setSource("ToolsStoreSignInGate.qml", {objectName: "signInGate"});
+        else if (screen === ToolsStorePageState.FirstLoad)
+            body.setSource("ToolsStoreFirstLoad.qml", {objectName: "firstLoad"});
+        else if (screen === ToolsStorePageState.LoadFailed)
+            body.setSource("ToolsStoreCenteredState.qml", {objectName: "loadFailed", icon: "warning"});
+        else if (screen === ToolsStorePageState.CountrySetup)
+            body.setSource("ToolsStoreCountrySetup.qml", {objectName: "countrySetup", store: pageState, embedded: root.embedded});
+        else
+            body.setSource("ToolsStoreCatalog.qml", {objectName: "catalog", store: pageState, embedded: root.embedded});
     }
-    Component {
-        id: loadFailed
-        ToolsStoreCenteredState {
-            objectName: "loadFailed"
-            icon: "warning"
-            title: Tr.t("تعذر فتح المتجر", "Could not open the store")
-            message: pageState.loadErrorMessage
-            actionLabel: Tr.t("إعادة المحاولة", "Retry")
-            onAction: pageState.load(false)
-        }
+    Connections {
+        target: pageState
+        function onStateChanged() { root.showScreen(); }
     }
-    Component {
-        id: countrySetup
-        ToolsStoreCountrySetup {
-            objectName: "countrySetup"
-            store: pageState
-            embedded: root.embedded
-            onPickCountry: root.pickCountry()
-        }
-    }
-    Component {
-        id: catalog
-        ToolsStoreCatalog {
-            objectName: "catalog"
-            store: pageState
-            embedded: root.embedded
-            onOpenFilters: root.openFilters()
-        }
-    }
+    Component.onCompleted: root.showScreen()
 
     CountryPickerSheet {
         id: countryPicker

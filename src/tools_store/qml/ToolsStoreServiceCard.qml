@@ -54,13 +54,15 @@ AbstractButton {
     component Picture: Rectangle {
         id: picture
         property real inner: 12
-        color: Theme.isDark ? Theme.alpha(root.accent, 0.09) : ToolsStorePalette.pictureLight
+        property color tone
+        property string source
+        color: Theme.isDark ? Theme.alpha(picture.tone, 0.09) : ToolsStorePalette.pictureLight
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.divider }
         ToolsStoreNetworkImage {
             id: image
             anchors.fill: parent
             anchors.margins: picture.inner
-            source: root.imageUrl
+            source: picture.source
             visible: !image.failed
         }
         AppIcon {
@@ -68,37 +70,45 @@ AbstractButton {
             visible: image.failed
             name: "wrench"
             size: Math.min(picture.height, picture.width) * 0.34
-            color: root.accent
+            color: picture.tone
         }
     }
 
     component CategoryLine: RowLayout {
+        id: category
+        property color tone
+        property string label
         spacing: 4
-        AppIcon { name: "grid-pattern"; size: 12; color: root.accent }
+        AppIcon { name: "grid-pattern"; size: 12; color: category.tone }
         Label {
             Layout.fillWidth: true
-            text: root.groupName
+            text: category.label
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: Theme.sp(10.5)
             font.weight: Font.Bold
-            color: root.accent
+            color: category.tone
         }
     }
 
     component DetailLine: RowLayout {
+        id: details
+        property string time
+        property int fields
         property string detailsText
         spacing: 8
-        visible: root.hasDetails
+        visible: details.time.length > 0 || details.fields > 0
         RowLayout {
             Layout.fillWidth: true
-            visible: root.estimatedTime.length > 0
+            visible: details.time.length > 0
             spacing: 3
             AppIcon { name: "clock"; size: 13; color: ToolsStorePalette.time }
             Label {
                 Layout.fillWidth: true
-                text: root.estimatedTime
+                text: details.time
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
@@ -107,26 +117,28 @@ AbstractButton {
             }
         }
         RowLayout {
-            visible: root.fieldCount > 0
+            visible: details.fields > 0
             spacing: 3
             AppIcon { name: "file-text"; size: 13; color: ToolsStorePalette.selection }
             Label {
-                text: parent.parent.detailsText
+                text: details.detailsText
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.sp(10)
                 color: Theme.muted
             }
         }
-        Item { Layout.fillWidth: root.estimatedTime.length === 0 }
+        Item { Layout.fillWidth: details.time.length === 0 }
     }
 
     component OpenIcon: Rectangle {
+        id: open
         property real side: 32
-        implicitWidth: side
-        implicitHeight: side
+        property bool hot: false
+        implicitWidth: open.side
+        implicitHeight: open.side
         radius: 7
-        color: Theme.alpha(ToolsStorePalette.selection, root.hovered ? 0.16 : 0.09)
+        color: Theme.alpha(ToolsStorePalette.selection, open.hot ? 0.16 : 0.09)
         Behavior on color { ColorAnimation { duration: 160 } }
         ToolTip.visible: openHover.hovered
         ToolTip.text: Tr.t("عرض المنتج", "View product")
@@ -137,7 +149,6 @@ AbstractButton {
 
     component PriceText: Label {
         property bool small: false
-        text: root.priceText
         horizontalAlignment: Text.AlignLeft
         elide: Text.ElideRight
         font.family: Theme.fontFamily
@@ -157,13 +168,15 @@ AbstractButton {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 112
                 inner: root.hasPicture ? 12 : 30
+                tone: root.accent
+                source: root.imageUrl
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.margins: 12
                 spacing: 6
-                CategoryLine { Layout.fillWidth: true }
+                CategoryLine { Layout.fillWidth: true; tone: root.accent; label: root.groupName }
                 Label {
                     objectName: "serviceName"
                     Layout.fillWidth: true
@@ -180,12 +193,12 @@ AbstractButton {
                     color: Theme.text
                 }
                 Item { Layout.fillHeight: true }
-                DetailLine { Layout.fillWidth: true; detailsText: Tr.t("بيانات مطلوبة", "Details") }
+                DetailLine { Layout.fillWidth: true; time: root.estimatedTime; fields: root.fieldCount; detailsText: Tr.t("بيانات مطلوبة", "Details") }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    PriceText { Layout.fillWidth: true }
-                    OpenIcon { side: 32 }
+                    PriceText { Layout.fillWidth: true; text: root.priceText }
+                    OpenIcon { side: 32; hot: root.hovered }
                 }
             }
         }
@@ -202,12 +215,14 @@ AbstractButton {
                 radius: 7
                 clip: true
                 inner: root.hasPicture ? 9 : 20
+                tone: root.accent
+                source: root.imageUrl
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 spacing: 4
-                CategoryLine { Layout.fillWidth: true }
+                CategoryLine { Layout.fillWidth: true; tone: root.accent; label: root.groupName }
                 Label {
                     Layout.fillWidth: true
                     text: root.name
@@ -223,12 +238,12 @@ AbstractButton {
                     color: Theme.text
                 }
                 Item { Layout.fillHeight: true }
-                DetailLine { Layout.fillWidth: true; detailsText: Tr.t("بيانات", "Details") }
+                DetailLine { Layout.fillWidth: true; time: root.estimatedTime; fields: root.fieldCount; detailsText: Tr.t("بيانات", "Details") }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    PriceText { Layout.fillWidth: true; small: true }
-                    OpenIcon { side: 28 }
+                    PriceText { Layout.fillWidth: true; small: true; text: root.priceText }
+                    OpenIcon { side: 28; hot: root.hovered }
                 }
             }
         }

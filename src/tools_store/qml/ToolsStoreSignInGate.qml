@@ -7,8 +7,7 @@ import Korvanta.ToolsStore
 // The signed-out screen: the store needs the cloud session of the sync account.
 Flickable {
     id: root
-    required property bool busy
-    signal signIn()
+    readonly property bool busy: ToolsStoreClient.isCloudBusy
 
     contentWidth: width
     contentHeight: Math.max(height, card.implicitHeight + 40)
@@ -59,7 +58,7 @@ Flickable {
                 enabled: !root.busy
                 iconName: root.busy ? "" : "user-check"
                 text: Tr.t("تسجيل الدخول بواسطة Google", "Sign in with Google")
-                onClicked: root.signIn()
+                onClicked: ToolsStoreClient.signIn()
                 Spinner {
                     visible: root.busy
                     size: 18
