@@ -34,6 +34,7 @@ Item {
         cellWidth: Math.floor((root.contentWidth + 14) / root.columns)
         cellHeight: (root.wide ? 282 : 154) + 14
         boundsBehavior: Flickable.DragOverBounds
+        clip: true
         model: root.store.services
         onDragEnded: if (grid.verticalOvershoot < -72) root.store.load(true)
         // The overview grows as the reply and its pictures arrive: the list stays at its top
@@ -49,7 +50,7 @@ Item {
         Timer {
             id: toTop
             interval: 0
-            onTriggered: grid.positionViewAtBeginning()
+            onTriggered: grid.contentY = grid.originY
         }
         onCountChanged: grid.keepTop()
         Connections {
@@ -132,8 +133,9 @@ Item {
                     selectByMouse: true
                     inputMethodHints: Qt.ImhNoPredictiveText
                     EnterKey.type: Qt.EnterKeySearch
-                    leftPadding: 40
-                    rightPadding: clearButton.visible ? 44 : 12
+                    // Paddings do not mirror: the icon's side is the reading direction's start.
+                    leftPadding: Tr.isRightToLeft ? (clearButton.visible ? 44 : 12) : 40
+                    rightPadding: Tr.isRightToLeft ? 40 : (clearButton.visible ? 44 : 12)
                     background: Rectangle {
                         radius: 10
                         color: Theme.fieldFill
@@ -169,7 +171,6 @@ Item {
                     readonly property bool highlighted: root.store.priceBoundCount > 0
                     Layout.preferredHeight: 48
                     Layout.maximumWidth: root.desktop ? 260 : Math.max(120, root.contentWidth * 0.42)
-                    Layout.fillWidth: !root.desktop
                     implicitWidth: filterRow.implicitWidth + 28
                     hoverEnabled: true
                     onClicked: root.openFilters()
@@ -273,6 +274,8 @@ Item {
             height: grid.cellHeight
             ToolsStoreServiceCard {
                 objectName: "serviceCard"
+                // Anchored, so that the gap follows the reading direction.
+                anchors.left: parent.left
                 width: grid.cellWidth - 14
                 height: grid.cellHeight - 14
                 compact: !root.wide

@@ -126,6 +126,7 @@ Popup {
                         objectName: "minPriceField"
                         Layout.fillWidth: true
                         LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         horizontalAlignment: Text.AlignLeft
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         rightPadding: minSuffix.implicitWidth + 20
@@ -156,6 +157,7 @@ Popup {
                         objectName: "maxPriceField"
                         Layout.fillWidth: true
                         LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         horizontalAlignment: Text.AlignLeft
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         rightPadding: maxSuffix.implicitWidth + 20
