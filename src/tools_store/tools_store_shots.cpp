@@ -50,7 +50,11 @@ std::string picture(int width, int height, int hue)
 
 ordered_json storeData(bool arabic)
 {
-    const auto text = [arabic](const char* ar, const char* en) { return arabic ? ar : en; };
+    // Each name is "Arabic|English": the catalog a workshop of that language would be sent.
+    const auto text = [arabic](const char* both) {
+        const QString pair = QString::fromUtf8(both);
+        return (arabic ? pair.section(u'|', 0, 0) : pair.section(u'|', 1)).toStdString();
+    };
     ordered_json banners = ordered_json::array();
     for (int hue : {215, 165, 28})
         banners.push_back({{"imageUrl", picture(600, 250, hue)},
@@ -61,23 +65,22 @@ ordered_json storeData(bool arabic)
                            {"desktopWidth", 1800},
                            {"desktopHeight", 600}});
     ordered_json categories = ordered_json::array({
-        {{"id", 1}, {"name", text("خدمات الفك", "Unlock services")}, {"imageUrl", picture(120, 120, 215)}, {"depth", 0}},
-        {{"id", 2}, {"name", text("برامج الصيانة", "Software tools")}, {"imageUrl", picture(120, 120, 165)}, {"depth", 0}},
-        {{"id", 3}, {"name", text("رصيد السيرفر", "Server credits")}, {"depth", 0}},
-        {{"id", 4}, {"name", text("فحص IMEI", "IMEI checks")}, {"imageUrl", picture(120, 120, 280)}, {"depth", 0}},
-        {{"id", 11}, {"parentId", 1}, {"name", text("حساب Google و FRP", "FRP and account")}, {"serviceCount", 2}, {"depth", 1}},
-        {{"id", 12}, {"parentId", 1}, {"name", text("فك الشبكة", "Network unlock")}, {"serviceCount", 4}, {"depth", 1}},
-        {{"id", 121}, {"parentId", 12}, {"name", text("شبكات آسيا", "Asia carriers")}, {"serviceCount", 2}, {"depth", 2}},
+        {{"id", 1}, {"name", text("خدمات الفك|Unlock services")}, {"imageUrl", picture(120, 120, 215)}, {"depth", 0}},
+        {{"id", 2}, {"name", text("برامج الصيانة|Software tools")}, {"imageUrl", picture(120, 120, 165)}, {"depth", 0}},
+        {{"id", 3}, {"name", text("رصيد السيرفر|Server credits")}, {"depth", 0}},
+        {{"id", 4}, {"name", text("فحص IMEI|IMEI checks")}, {"imageUrl", picture(120, 120, 280)}, {"depth", 0}},
+        {{"id", 11}, {"parentId", 1}, {"name", text("حساب Google و FRP|FRP and account")}, {"serviceCount", 2}, {"depth", 1}},
+        {{"id", 12}, {"parentId", 1}, {"name", text("فك الشبكة|Network unlock")}, {"serviceCount", 4}, {"depth", 1}},
+        {{"id", 121}, {"parentId", 12}, {"name", text("شبكات آسيا|Asia carriers")}, {"serviceCount", 2}, {"depth", 2}},
     });
-    const auto service = [&](int id, const char* ar, const char* en, int group, const char* groupAr, const char* groupEn,
-                             double price, const char* currency, const char* time, int hue, int fields) {
+    const auto service = [&](int id, const char* name, int group, const char* groupName, double price, const char* currency, const char* time, int hue, int fields) {
         ordered_json list = ordered_json::array();
         for (int i = 0; i < fields; ++i)
             list.push_back({{"key", "field" + std::to_string(i)}, {"required", true}});
         return ordered_json{{"id", id},
-                            {"name", text(ar, en)},
+                            {"name", text(name)},
                             {"groupId", group},
-                            {"groupName", text(groupAr, groupEn)},
+                            {"groupName", text(groupName)},
                             {"categoryIds", ordered_json::array({group / 10 > 0 ? group / 10 : group})},
                             {"price", price},
                             {"currency", currency},
@@ -86,18 +89,18 @@ ordered_json storeData(bool arabic)
                             {"fields", std::move(list)}};
     };
     ordered_json services = ordered_json::array({
-        service(101, "إزالة FRP عبر IMEI", "FRP removal by IMEI", 11, "حساب Google و FRP", "FRP and account", 9750, "IQD",
+        service(101, "إزالة FRP عبر IMEI|FRP removal by IMEI", 11, "حساب Google و FRP|FRP and account", 9750, "IQD",
                 "5-30 min", 215, 2),
-        service(102, "فك حساب بريميوم", "Account unlock premium", 11, "حساب Google و FRP", "FRP and account", 20750, "IQD",
+        service(102, "فك حساب بريميوم|Account unlock premium", 11, "حساب Google و FRP|FRP and account", 20750, "IQD",
                 "1-6 h", -1, 1),
-        service(103, "فك شبكة آسيا سريع", "Network unlock Asia express", 121, "شبكات آسيا", "Asia carriers", 32500, "IQD",
+        service(103, "فك شبكة آسيا سريع|Network unlock Asia express", 121, "شبكات آسيا|Asia carriers", 32500, "IQD",
                 "1-3 days", 190, 1),
-        service(201, "تفعيل صندوق صيانة 12 شهراً", "Repair box activation 12 months", 2, "برامج الصيانة", "Software tools",
+        service(201, "تفعيل صندوق صيانة 12 شهراً|Repair box activation 12 months", 2, "برامج الصيانة|Software tools",
                 72500, "IQD", "", 165, 1),
-        service(301, "رصيد سيرفر 100", "Server credits 100", 3, "رصيد السيرفر", "Server credits", 14750, "IQD", "", 28, 0),
-        service(401, "فحص القائمة السوداء", "IMEI blacklist check", 4, "فحص IMEI", "IMEI checks", 500, "IQD", "1 min", 280, 1),
-        service(402, "تقرير شبكة كامل", "IMEI full carrier report", 4, "فحص IMEI", "IMEI checks", 1750, "IQD", "5 min", -1, 1),
-        service(501, "ملفات فلاش رسمية ليوم", "Stock firmware day pass", 2, "برامج الصيانة", "Software tools", 7000, "IQD",
+        service(301, "رصيد سيرفر 100|Server credits 100", 3, "رصيد السيرفر|Server credits", 14750, "IQD", "", 28, 0),
+        service(401, "فحص القائمة السوداء|IMEI blacklist check", 4, "فحص IMEI|IMEI checks", 500, "IQD", "1 min", 280, 1),
+        service(402, "تقرير شبكة كامل|IMEI full carrier report", 4, "فحص IMEI|IMEI checks", 1750, "IQD", "5 min", -1, 1),
+        service(501, "ملفات فلاش رسمية ليوم|Stock firmware day pass", 2, "برامج الصيانة|Software tools", 7000, "IQD",
                 "", 120, 0),
     });
     return {{"ok", true},         {"setupRequired", false}, {"banners", banners},

@@ -7,6 +7,7 @@
 #include "support/named_case.h"
 
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 
 using nlohmann::ordered_json;
 
@@ -103,7 +104,8 @@ TEST_F(ToolsStoreClientTest, AHeldReplyTimesOutOnTheFactoryTimer)
 {
     script({{"body", {{"ok", true}}}, {"delayMs", 30000}});
     QCoro::Task<ordered_json> pending = client->post({{"action", "home"}});
-    // The exchange started its limit when it sent the request.
+    // Only once the stand-in holds it, so that no late arrival reaches the next test's log.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return toolsStoreRequests() == 1; }, 20000));
     timers.advance(ToolsStoreClient::kDefaultTimeoutMs);
     EXPECT_THROW(waitForReply(std::move(pending)), BackendTimeoutError);
 }

@@ -132,6 +132,13 @@ Popup {
                         rightPadding: minSuffix.implicitWidth + 20
                         color: Theme.text
                         selectByMouse: true
+                        background: Rectangle {
+                            implicitHeight: 44
+                            radius: 10
+                            color: Theme.fieldFill
+                            border.width: minField.activeFocus ? 2 : 1
+                            border.color: minField.activeFocus ? ToolsStorePalette.selection : Theme.surfaceBorder
+                        }
                         Label {
                             id: minSuffix
                             anchors.right: parent.right
@@ -163,6 +170,13 @@ Popup {
                         rightPadding: maxSuffix.implicitWidth + 20
                         color: Theme.text
                         selectByMouse: true
+                        background: Rectangle {
+                            implicitHeight: 44
+                            radius: 10
+                            color: Theme.fieldFill
+                            border.width: maxField.activeFocus ? 2 : 1
+                            border.color: maxField.activeFocus ? ToolsStorePalette.selection : Theme.surfaceBorder
+                        }
                         Label {
                             id: maxSuffix
                             anchors.right: parent.right
