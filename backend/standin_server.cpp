@@ -6,6 +6,7 @@
 #include "standin_store.h"
 #include "vendor_site_service.h"
 #include "whatsapp_service.h"
+#include "tools_store_service.h"
 
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
@@ -110,6 +111,11 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     m_services["tracking"] = {Identification::Install, known({"upsert", "delete"})};
     m_whatsapp = std::make_unique<StandinWhatsapp>();
     m_services["whatsapp"] = m_whatsapp->service();
+    m_toolsStore = std::make_unique<StandinToolsStore>(m_store, [this] {
+        const QList<quint16> ports = serverPorts();
+        return "http://127.0.0.1:" + std::to_string(ports.isEmpty() ? 0 : ports.first());
+    });
+    m_services["tools_store"] = m_toolsStore->service();
     // A GET-only service: every POST names an unknown action.
     m_services["app_config"] = {Identification::None, {}};
     m_services["roadmap"] = {Identification::None, {}};
@@ -166,6 +172,10 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     }
     if (m_vendorSite->handle(request, socket))
         return true;
+    if (std::optional<Reply> picture = m_toolsStore->handleImage(request)) {
+        send(request, socket, *picture);
+        return true;
+    }
     if (std::optional<Reply> google = m_google->handle(request)) {
         send(request, socket, *google);
         return true;
@@ -292,6 +302,13 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
     if (route == u"vendor_site")
         return m_vendorSite->control(post, post && !raw.isEmpty() ? ordered_json::parse(raw.constData(), raw.constData() + raw.size())
                                                                   : ordered_json::object());
+    if (route.startsWith(u"tools_store/") && post) {
+        const ordered_json body = raw.isEmpty() ? ordered_json::object()
+                                                : ordered_json::parse(raw.constData(), raw.constData() + raw.size());
+        if (std::optional<Reply> reply = m_toolsStore->control(route.mid(12), body))
+            return *reply;
+        return refuse(404, "not_found");
+    }
     if (route == u"requests" && request.method() == QHttpServerRequest::Method::Get) {
         ordered_json list = ordered_json::array();
         for (const ordered_json& entry : m_log)
@@ -385,6 +402,7 @@ void StandinServer::reset()
     m_google->reset();
     m_whatsapp->reset();
     m_vendorSite->reset();
+    m_toolsStore->reset();
     // Held replies belong to the test that scripted them: their connections are closed.
     for (const std::unique_ptr<HeldReply>& held : m_held) {
         if (held->socket)

@@ -19,6 +19,7 @@ class QHttpServerResponder;
 class StandinGoogle;
 class StandinStore;
 class StandinVendorSite;
+class StandinToolsStore;
 class StandinWhatsapp;
 
 // The stand-in vendor backend's HTTP side: /api/ with its one request form, and with
@@ -108,4 +109,5 @@ private:
     quint64 m_heldCount = 0;
     std::unique_ptr<StandinWhatsapp> m_whatsapp;
     std::unique_ptr<StandinVendorSite> m_vendorSite;
+    std::unique_ptr<StandinToolsStore> m_toolsStore;
 };

@@ -15,6 +15,7 @@
 #include "settings/settings_module.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
+#include "tools_store/tools_store_module.h"
 #include "whatsapp/whatsapp_module.h"
 
 namespace {
@@ -39,6 +40,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<WorkflowModule>());
     modules.push_back(std::make_unique<TechnicianPerformanceModule>());
     modules.push_back(std::make_unique<InspectionModule>());
+    modules.push_back(std::make_unique<ToolsStoreModule>());
     modules.push_back(std::make_unique<SettingsDirectoriesModule>());
     // Last: its tiles read the settings sections the modules before it registered.
     modules.push_back(std::make_unique<SettingsModule>());

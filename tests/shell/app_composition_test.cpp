@@ -9,6 +9,7 @@
 #include "printing/stock_printing.h"
 #include "promotions/promotion_operations.h"
 #include "rates/rates_operations.h"
+#include "tools_store/tools_store_client.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -124,6 +125,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("feedback")),          ShellKey::page(QStringLiteral("openDesktopUpdateSettings")),
         ShellKey::page(QStringLiteral("openSupport")),        ShellKey::handler(QStringLiteral("contactSupport")),
         ShellKey::section(QStringLiteral("privacyConsentPage")), ShellKey::section(QStringLiteral("firstLaunchHintPage")),
+        // The tools store.
+        ShellKey::entry(QStringLiteral("toolsStore")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -185,9 +188,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 26);
+    EXPECT_EQ(singletons.size(), 27);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 26);
+    EXPECT_EQ(singletons.size(), 27);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -200,6 +203,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(WhatsappOperations::qmlInstance());
     EXPECT_TRUE(PromotionOperations::qmlInstance());
     EXPECT_TRUE(RatesOperations::qmlInstance());
+    EXPECT_TRUE(ToolsStoreClient::qmlInstance());
     EXPECT_TRUE(RoadmapOperations::qmlInstance());
 }
 

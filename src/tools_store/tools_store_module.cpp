@@ -1,0 +1,24 @@
+#include "tools_store/tools_store_module.h"
+
+#include "cloud/cloud_operations.h"
+#include "core/workshop_controller.h"
+#include "tools_store/tools_store_client.h"
+
+namespace {
+
+const QString kToolsStorePage = QStringLiteral("qrc:/Korvanta/ToolsStore/ToolsStorePage.qml");
+const QString kResumeListener = QStringLiteral("checkPendingDeposit");
+
+} // namespace
+
+void ToolsStoreModule::install(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    ToolsStoreClient& client = context.make<ToolsStoreClient>(workshop, context.find<CloudOperations>());
+    context.publish(client);
+    context.setShellEntryPage(QStringLiteral("toolsStore"), kToolsStorePage);
+
+    WorkshopHooks& hooks = workshop.hooks();
+    hooks.resumed.join(kResumeListener, [&client] { client.notifyResumed(); });
+    context.atEnd([&hooks] { hooks.resumed.leave(kResumeListener); });
+}

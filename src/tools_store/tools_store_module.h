@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/app_context.h"
+
+// The tools store joined to the application: its client over the cloud session, the page of
+// the shell's tools store pane, and the check of an awaited deposit on each return of the
+// application.
+class ToolsStoreModule final : public AppModule
+{
+public:
+    void install(AppContext& context) override;
+};

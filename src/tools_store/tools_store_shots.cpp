@@ -1,0 +1,185 @@
+// The tools store page: signed out, the country setup, the store in the shell's pane and as a
+// narrow page of its own, the filter sheet and a search that finds nothing. Its requests are
+// answered here from a demo catalog whose pictures are drawn as data addresses, so nothing
+// reaches the network.
+#include "app/shots_support.h"
+
+#include "cloud/cloud_operations.h"
+#include "core/workshop_controller.h"
+#include "tools_store/tools_store_client.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const char* const kPage = "qrc:/Korvanta/ToolsStore/ToolsStorePage.qml";
+
+// A picture of the given size and tone as a PNG data address.
+std::string picture(int width, int height, int hue)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient background(0, 0, width, height);
+    background.setColorAt(0, QColor::fromHsv(hue, 150, 240));
+    background.setColorAt(1, QColor::fromHsv((hue + 35) % 360, 200, 160));
+    painter.fillRect(image.rect(), background);
+    painter.setPen(Qt::NoPen);
+    const int side = std::min(width, height);
+    painter.setBrush(QColor(255, 255, 255, 70));
+    painter.drawEllipse(QPoint(width * 3 / 4, height / 2), side * 2 / 5, side * 2 / 5);
+    painter.setBrush(QColor(255, 255, 255, 210));
+    for (int bar = 0; bar < 3; ++bar)
+        painter.drawRoundedRect(QRectF(width * 0.08, height * (0.3 + 0.15 * bar), width * (0.42 - 0.1 * bar), height * 0.08), 6, 6);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "data:image/png;base64," + png.toBase64().toStdString();
+}
+
+ordered_json storeData(bool arabic)
+{
+    // Each name is "Arabic|English": the catalog a workshop of that language would be sent.
+    const auto text = [arabic](const char* both) {
+        const QString pair = QString::fromUtf8(both);
+        return (arabic ? pair.section(u'|', 0, 0) : pair.section(u'|', 1)).toStdString();
+    };
+    ordered_json banners = ordered_json::array();
+    for (int hue : {215, 165, 28})
+        banners.push_back({{"imageUrl", picture(600, 250, hue)},
+                           {"desktopImageUrl", picture(900, 300, hue)},
+                           {"hasDesktopImage", true},
+                           {"width", 1200},
+                           {"height", 500},
+                           {"desktopWidth", 1800},
+                           {"desktopHeight", 600}});
+    ordered_json categories = ordered_json::array({
+        {{"id", 1}, {"name", text("خدمات الفك|Unlock services")}, {"imageUrl", picture(120, 120, 215)}, {"depth", 0}},
+        {{"id", 2}, {"name", text("برامج الصيانة|Software tools")}, {"imageUrl", picture(120, 120, 165)}, {"depth", 0}},
+        {{"id", 3}, {"name", text("رصيد السيرفر|Server credits")}, {"depth", 0}},
+        {{"id", 4}, {"name", text("فحص IMEI|IMEI checks")}, {"imageUrl", picture(120, 120, 280)}, {"depth", 0}},
+        {{"id", 11}, {"parentId", 1}, {"name", text("حساب Google و FRP|FRP and account")}, {"serviceCount", 2}, {"depth", 1}},
+        {{"id", 12}, {"parentId", 1}, {"name", text("فك الشبكة|Network unlock")}, {"serviceCount", 4}, {"depth", 1}},
+        {{"id", 121}, {"parentId", 12}, {"name", text("شبكات آسيا|Asia carriers")}, {"serviceCount", 2}, {"depth", 2}},
+    });
+    const auto service = [&](int id, const char* name, int group, const char* groupName, double price, const char* currency, const char* time, int hue, int fields) {
+        ordered_json list = ordered_json::array();
+        for (int i = 0; i < fields; ++i)
+            list.push_back({{"key", "field" + std::to_string(i)}, {"required", true}});
+        return ordered_json{{"id", id},
+                            {"name", text(name)},
+                            {"groupId", group},
+                            {"groupName", text(groupName)},
+                            {"categoryIds", ordered_json::array({group / 10 > 0 ? group / 10 : group})},
+                            {"price", price},
+                            {"currency", currency},
+                            {"estimatedTime", time},
+                            {"imageUrl", hue >= 0 ? picture(320, 240, hue) : std::string()},
+                            {"fields", std::move(list)}};
+    };
+    ordered_json services = ordered_json::array({
+        service(101, "إزالة FRP عبر IMEI|FRP removal by IMEI", 11, "حساب Google و FRP|FRP and account", 9750, "IQD",
+                "5-30 min", 215, 2),
+        service(102, "فك حساب بريميوم|Account unlock premium", 11, "حساب Google و FRP|FRP and account", 20750, "IQD",
+                "1-6 h", -1, 1),
+        service(103, "فك شبكة آسيا سريع|Network unlock Asia express", 121, "شبكات آسيا|Asia carriers", 32500, "IQD",
+                "1-3 days", 190, 1),
+        service(201, "تفعيل صندوق صيانة 12 شهراً|Repair box activation 12 months", 2, "برامج الصيانة|Software tools",
+                72500, "IQD", "", 165, 1),
+        service(301, "رصيد سيرفر 100|Server credits 100", 3, "رصيد السيرفر|Server credits", 14750, "IQD", "", 28, 0),
+        service(401, "فحص القائمة السوداء|IMEI blacklist check", 4, "فحص IMEI|IMEI checks", 500, "IQD", "1 min", 280, 1),
+        service(402, "تقرير شبكة كامل|IMEI full carrier report", 4, "فحص IMEI|IMEI checks", 1750, "IQD", "5 min", -1, 1),
+        service(501, "ملفات فلاش رسمية ليوم|Stock firmware day pass", 2, "برامج الصيانة|Software tools", 7000, "IQD",
+                "", 120, 0),
+    });
+    return {{"ok", true},         {"setupRequired", false}, {"banners", banners},
+            {"categories", categories}, {"services", services}, {"warning", ""},
+            {"wallet", {{"balance", 37500}, {"currency", "IQD"}}}, {"orders", ordered_json::array()},
+            {"deliveryEmail", "owner@workshop.example"}, {"purchaseEnabled", true}};
+}
+
+// Signed in, with the store's answers given here: the setup question or the catalog.
+std::function<void(WorkshopController&)> storeState(bool signedIn, bool setupRequired)
+{
+    return [=](WorkshopController& w) {
+        answered(w);
+        CloudOperations* cloud = CloudOperations::qmlInstance();
+        ToolsStoreClient* client = ToolsStoreClient::qmlInstance();
+        if (!cloud || !client)
+            return;
+        if (!signedIn) {
+            cloud->setDriveSession(false);
+            return;
+        }
+        const bool arabic = w.isArabicLanguage();
+        client->setTransport([setupRequired, arabic](BackendHttpRequest) -> QCoro::Task<BackendHttpReply> {
+            BackendHttpReply reply;
+            reply.status = 200;
+            const ordered_json body = setupRequired ? ordered_json{{"ok", true}, {"setupRequired", true}} : storeData(arabic);
+            reply.body = QString::fromStdString(body.dump());
+            co_return reply;
+        });
+        cloud->setDriveSession(true, QStringLiteral("owner@workshop.example"),
+                               {QStringLiteral("shots-session"), qint64(1001), qint64(4)});
+    };
+}
+
+QObject* pageState(QObject& root)
+{
+    return findNamed(&root, u"pageState");
+}
+
+void searchNothing(QObject& root)
+{
+    if (QObject* state = pageState(root))
+        state->setProperty("search", QStringLiteral("zzz"));
+}
+
+void openFilters(QObject& root)
+{
+    if (QObject* state = pageState(root))
+        QMetaObject::invokeMethod(state, "applyFilters", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("1000")),
+                                  Q_ARG(QString, QString()));
+    if (QObject* page = findNamed(&root, u"toolsStorePage"))
+        QMetaObject::invokeMethod(page, "openFilters");
+}
+
+void chooseCategory(QObject& root)
+{
+    if (QObject* state = pageState(root))
+        state->setProperty("selectedCategoryId", QStringLiteral("12"));
+}
+
+void openStorePane(QObject& root)
+{
+    openPane("toolsStore")(root);
+    pump(300);
+    chooseCategory(root);
+}
+
+} // namespace
+
+std::vector<ShotPage> toolsStoreShots()
+{
+    return {
+        {"ToolsStoreGate", kPage, storeState(false, false), {1024}, 300},
+        {"ToolsStoreSetup", kPage, storeState(true, true), {1024}, 400},
+        // In the shell's pane, the wide catalog with a category open.
+        {"ToolsStorePane", kRoot, storeState(true, false), {1400}, 900, false, nullptr, 900, openStorePane},
+        // A narrow page of its own: the compact cards.
+        {"ToolsStoreNarrow", kPage, storeState(true, false), {800}, 900, false, nullptr, 1000},
+        {"ToolsStoreFilters", kPage, storeState(true, false), {1024}, 900, false, nullptr, 0, openFilters},
+        {"ToolsStoreNoResults", kPage, storeState(true, false), {1024}, 900, false, nullptr, 0, searchNothing},
+    };
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "cloud/cloud_fixture.h"
+#include "tools_store/tools_store_client.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+// The tools store's client over a real cloud session: the stand-in's Google sign-in opens a
+// session of the sync service, whose token the tools store's stand-in checks on every action.
+class ToolsStoreFixture : public CloudFixture
+{
+protected:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        if (!standin)
+            return;
+        signIn();
+        ASSERT_TRUE(ops->isCloudSignedIn());
+        ASSERT_FALSE(ops->cloudSessionToken().isEmpty());
+        client = std::make_unique<ToolsStoreClient>(workshop(), ops.get());
+    }
+    void TearDown() override
+    {
+        client.reset();
+        CloudFixture::TearDown();
+    }
+
+    nlohmann::ordered_json post(nlohmann::ordered_json action) { return waitForReply(client->post(std::move(action))); }
+    // The code of the refusal, or a failure when the reply was taken.
+    QString refusal(nlohmann::ordered_json action)
+    {
+        try {
+            post(std::move(action));
+        } catch (const ToolsStoreRequestError& e) {
+            return e.code();
+        }
+        ADD_FAILURE() << "the reply was taken";
+        return {};
+    }
+    // The next reply of an action (`home` unless the script names another).
+    void script(nlohmann::ordered_json next)
+    {
+        next["service"] = "tools_store";
+        if (!next.contains("action"))
+            next["action"] = "home";
+        ASSERT_TRUE(standin->script(next));
+    }
+    void setCatalogFailing(bool failing)
+    {
+        const auto reply = standin->exchange("POST", QStringLiteral("/__control/tools_store/catalog"), "application/json",
+                                             QByteArray::fromStdString(nlohmann::ordered_json{{"failing", failing}}.dump()));
+        ASSERT_EQ(reply.status, 200);
+    }
+    qsizetype toolsStoreRequests() { return standin->requests(QStringLiteral("tools_store")).size(); }
+
+    std::unique_ptr<ToolsStoreClient> client;
+};
