@@ -4,6 +4,7 @@
 #include "request_form.h"
 #include "sync_accounts.h"
 #include "standin_store.h"
+#include "compatibility_service.h"
 #include "whatsapp_service.h"
 
 #include <QtHttpServer/QHttpServerRequest>
@@ -114,6 +115,7 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     m_services["roadmap"] = {Identification::None, {}};
     m_google = std::make_unique<StandinGoogle>(options.control);
     installSyncAccounts(m_services["sync"], m_store, *m_google);
+    m_services["compatibility"] = compatibilityService(m_store);
 
     // No socket path is served yet: every upgrade is closed as refused.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -220,7 +222,7 @@ StandinServer::Reply StandinServer::handlePost(const QHttpServerRequest& request
     const std::string action = RequestForm::trimmedText(body, "action");
     const auto handler = known.actions.find(action);
     if (handler == known.actions.end())
-        return refuse(400, "unknown_action");
+        return refuse(400, known.unknownActionError);
 
     switch (known.identification) {
     case Identification::None:

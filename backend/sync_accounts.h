@@ -12,5 +12,8 @@ class StandinStore;
 // own handler then answers. Accounts and sessions live in the stand-in's store.
 void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, StandinGoogle& google);
 
+// The e-mail of the live session a request body's `sessionToken` names, or empty.
+std::string syncSessionEmail(const StandinStore& store, const nlohmann::ordered_json& body);
+
 // The store keys of one workshop's newest snapshot (the push writes it, bootstrap reads it).
 std::string syncSnapshotKey(qint64 workshopId);

@@ -135,9 +135,7 @@
     X(bool, cloudRealtimeDrainScheduled, false)                                                  \
     X(bool, debtReminderCancelRequested, false)                                                  \
     X(bool, installmentReminderCancelRequested, false)                                           \
-    X(bool, desktopUpdateNotified, false)                                                        \
-    X(QVariantMap, compatibilityResultCache, QVariantMap())                                      \
-    X(QVariantMap, compatibilityCacheTimes, QVariantMap())
+    X(bool, desktopUpdateNotified, false)
 
 // One observable list per table, in the order of a full reload. Rows are
 //   X(record type, list name, table, reader call on AppDatabase)

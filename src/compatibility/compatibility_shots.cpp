@@ -1,0 +1,6 @@
+#include "app/shots_support.h"
+
+std::vector<ShotPage> compatibilityShots()
+{
+    return {};
+}
