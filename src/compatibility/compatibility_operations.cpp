@@ -302,8 +302,17 @@ std::shared_ptr<CompatibilityOperations::Read> CompatibilityOperations::start(
     return read;
 }
 
+void CompatibilityOperations::useCannedAnswers(CompatibilitySearchResult overview, CompatibilitySearchResult search)
+{
+    m_canned = std::make_unique<Canned>(Canned{std::move(overview), std::move(search)});
+}
+
 QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::fetchCompatibilityOverview(bool force)
 {
+    if (m_canned) {
+        CompatibilitySearchResult canned = m_canned->overview;
+        co_return canned;
+    }
     const QString key = overviewKey();
     const qint64 now = Clock::instance().nowMs();
     if (!force) {
@@ -334,6 +343,18 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::searchCompatibil
                                                                                     QString query,
                                                                                     QString subCategoryKey)
 {
+    if (m_canned) {
+        CompatibilitySearchResult canned = m_canned->search;
+        std::vector<CompatibilityRecord> kept;
+        for (CompatibilityRecord& record : canned.records) {
+            const bool inLeaf = record.categoryKey == categoryKey.trimmed() &&
+                                (subCategoryKey.trimmed().isEmpty() || record.subCategoryKey == subCategoryKey.trimmed());
+            if (inLeaf && record.device.contains(query.trimmed(), Qt::CaseInsensitive))
+                kept.push_back(std::move(record));
+        }
+        canned.records = std::move(kept);
+        co_return canned;
+    }
     const QString key = searchKey(categoryKey, query, subCategoryKey);
     std::shared_ptr<Read> read = force ? nullptr : m_inFlight.value(key);
     const bool mine = !read;

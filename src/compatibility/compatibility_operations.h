@@ -81,6 +81,10 @@ public:
     void setCloudBusy(bool busy);
     // The gate's button: the interactive Google sign-in, not awaited; nothing while busy.
     Q_INVOKABLE void signInToGoogleDrive();
+    // The screenshot tool's answers in place of the backend: the overview, and every search
+    // answered from `search` filtered by leaf and query. Nothing is sent while they are set.
+    void useCannedAnswers(CompatibilitySearchResult overview, CompatibilitySearchResult search);
+
     // The selection click of a card: a desktop has no haptic motor, so it does nothing.
     Q_INVOKABLE void selectionClick() const {}
 
@@ -102,6 +106,12 @@ private:
     QHash<QString, CompatibilitySearchResult> m_overviewCache;
     QHash<QString, qint64> m_overviewCacheAtMs;
     QHash<QString, std::shared_ptr<Read>> m_inFlight;
+    struct Canned
+    {
+        CompatibilitySearchResult overview;
+        CompatibilitySearchResult search;
+    };
+    std::unique_ptr<Canned> m_canned;
     bool m_signedIn = false;
     bool m_busy = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -69,6 +69,11 @@ QHash<int, QByteArray> CompatibilityRecordsModel::roleNames() const
             {VisibleMatchesRole, "visibleMatches"}, {ExtraInfoRole, "extraInfo"}};
 }
 
+QString CompatibilityRecordsModel::rowKeyAt(int row) const
+{
+    return row >= 0 && std::size_t(row) < m_rows.size() ? m_rows[std::size_t(row)].rowKey : QString();
+}
+
 void CompatibilityRecordsModel::setRows(std::vector<Row> rows)
 {
     beginResetModel();

@@ -52,6 +52,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The row key of a row, for the screenshot tool and tests that choose a card.
+    Q_INVOKABLE QString rowKeyAt(int row) const;
     void setRows(std::vector<Row> rows);
     const std::vector<Row>& rows() const { return m_rows; }
     const Row* find(const QString& rowKey) const;
@@ -112,6 +114,10 @@ class CompatibilityPageState : public QObject
     // The row of the open card (empty when none): the role names of the records model.
     Q_PROPERTY(QVariantMap selectedRecord READ selectedRecord NOTIFY changed)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    // The page's own colours: the data blue, and the green and amber of the data status.
+    Q_PROPERTY(QColor blue READ blue CONSTANT)
+    Q_PROPERTY(QColor green READ green CONSTANT)
+    Q_PROPERTY(QColor amber READ amber CONSTANT)
 
 public:
     explicit CompatibilityPageState(QObject* parent = nullptr);
@@ -164,6 +170,9 @@ public:
     CompatibilityRecordsModel* records() const { return m_model.get(); }
     QVariantMap selectedRecord() const;
     bool canSubmit() const { return hasSearchText() && !m_isLoading; }
+    static QColor blue() { return QColor::fromRgba(0xFF0284C7); }
+    static QColor green() { return QColor::fromRgba(0xFF10B981); }
+    static QColor amber() { return QColor::fromRgba(0xFFF59E0B); }
 
     // The main categories shown: the five known keys in their fixed order, those present
     // (a later category under the same key replaces an earlier one).

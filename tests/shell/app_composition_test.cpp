@@ -1,4 +1,5 @@
 #include "cloud/cloud_operations.h"
+#include "compatibility/compatibility_operations.h"
 #include "full_shell_fixture.h"
 
 #include "inventory/inventory_operations.h"
@@ -117,6 +118,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
         ShellKey::handler(QStringLiteral("openTivranoBorsa")), ShellKey::section(QStringLiteral("roadmapSheetHost")),
         ShellKey::handler(QStringLiteral("openRoadmapSheet")),
+        // Parts compatibility.
+        ShellKey::entry(QStringLiteral("compatibility")),      ShellKey::page(QStringLiteral("openCompatibility")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -175,9 +178,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 24);
+    EXPECT_EQ(singletons.size(), 25);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 24);
+    EXPECT_EQ(singletons.size(), 25);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -191,6 +194,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(PromotionOperations::qmlInstance());
     EXPECT_TRUE(RatesOperations::qmlInstance());
     EXPECT_TRUE(RoadmapOperations::qmlInstance());
+    EXPECT_TRUE(CompatibilityOperations::qmlInstance());
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)
