@@ -24,7 +24,7 @@ constexpr const char* kOverview = R"({"ok": true, "summary": {"categories": [
         {"key": "network_ic", "count": 40, "match_count": 118}, {"key": "rf_ic", "count": 26, "match_count": 70}]},
     {"key": "connectors_flex", "label": "كونكتر", "count": 455, "match_count": 1022, "sub_categories": [
         {"key": "lcd_flex", "count": 150}, {"key": "flex_battery", "count": 120}, {"key": "flex_charging", "count": 185}]},
-    {"key": "touch_glass", "label": "لاصق", "count": 380, "match_count": 1304, "sub_categories": [
+    {"key": "touch_glass", "label": "توافقات لاصق الشاشة", "count": 380, "match_count": 1304, "sub_categories": [
         {"key": "privacy", "count": 120}, {"key": "hd", "count": 140}, {"key": "9h", "count": 120}]}],
     "total_records": 4247, "total_matches": 11164, "updated_at_ms": 1773484200000}})";
 

@@ -60,17 +60,17 @@ Item {
         anchors.bottom: parent.bottom
         x: root.margin
         width: root.width - 2 * root.margin
-        readonly property string state: root.form.resultsState
+        readonly property string shown: root.form.resultsState
 
         CompatibilityStatusView {
             objectName: "resultsStatus"
-            visible: results.state !== "results"
+            visible: results.shown !== "results"
             anchors.fill: parent
-            kind: results.state
-            label: results.state === "prompt" ? root.form.selectedLeafTitle : Tr.t("جاري البحث عن التوافقات", "Finding matches")
+            kind: results.shown
+            label: results.shown === "prompt" ? root.form.selectedLeafTitle : Tr.t("جاري البحث عن التوافقات", "Finding matches")
             hasData: root.form.hasData
             actionLabel: Tr.t("مسح البحث", "Clear search")
-            onAction: results.state === "error" ? root.form.runSearch(true) : root.form.clearSearch()
+            onAction: results.shown === "error" ? root.form.runSearch(true) : root.form.clearSearch()
         }
 
         Component {
@@ -92,23 +92,27 @@ Item {
             }
         }
 
-        // The result list.
+        // The result list, below its heading.
+        CompatibilityResultsHeading {
+            id: listHeading
+            visible: list.visible
+            width: parent.width
+            countText: root.form.resultsCountText
+            queryText: root.form.resultsQueryText
+            loading: root.form.isLoading
+        }
         ListView {
             id: list
             objectName: "resultList"
-            visible: results.state === "results" && !root.wide
-            anchors.fill: parent
+            visible: results.shown === "results" && !root.wide
+            anchors.top: listHeading.bottom
+            anchors.topMargin: 10
+            anchors.bottom: parent.bottom
+            width: parent.width
             clip: true
             spacing: 10
             boundsBehavior: Flickable.DragOverBounds
             model: visible ? root.form.records : null
-            header: CompatibilityResultsHeading {
-                width: list.width
-                bottomPadding: 10
-                countText: root.form.resultsCountText
-                queryText: root.form.resultsQueryText
-                loading: root.form.isLoading
-            }
             delegate: cardDelegate
             onDragEnded: {
                 if (contentY < originY - 72)
@@ -120,7 +124,7 @@ Item {
         // The desktop layout: the list pane beside the detail panel.
         Row {
             objectName: "desktopResults"
-            visible: results.state === "results" && root.wide
+            visible: results.shown === "results" && root.wide
             anchors.fill: parent
             spacing: 16
             Rectangle {
@@ -153,7 +157,7 @@ Item {
                     clip: true
                     spacing: 8
                     boundsBehavior: Flickable.DragOverBounds
-                    model: root.wide && results.state === "results" ? root.form.records : null
+                    model: root.wide && results.shown === "results" ? root.form.records : null
                     delegate: cardDelegate
                     onDragEnded: {
                         if (contentY < originY - 72)
