@@ -13,9 +13,9 @@
 
 namespace {
 
-const char* const kPage = "qrc:/Korvanta/Compatibility/CompatibilityPage.qml";
+const char* const kCompatibilityPage = "qrc:/Korvanta/Compatibility/CompatibilityPage.qml";
 
-constexpr const char* kOverview = R"({"ok": true, "summary": {"categories": [
+constexpr const char* kCompatibilityOverview = R"({"ok": true, "summary": {"categories": [
     {"key": "screens", "label": "شاشات", "count": 1840, "match_count": 5230},
     {"key": "battery", "label": "بطاريات", "count": 960, "match_count": 2118},
     {"key": "ic", "label": "اي سي", "count": 612, "match_count": 1490, "sub_categories": [
@@ -28,7 +28,7 @@ constexpr const char* kOverview = R"({"ok": true, "summary": {"categories": [
         {"key": "privacy", "count": 120}, {"key": "hd", "count": 140}, {"key": "9h", "count": 120}]}],
     "total_records": 4247, "total_matches": 11164, "updated_at_ms": 1773484200000}})";
 
-constexpr const char* kRecords = R"({"ok": true, "items": [
+constexpr const char* kCompatibilityRecords = R"({"ok": true, "items": [
     {"device": "Galaxy A12", "category_key": "screens", "sub_category_key": "general_screens", "brand": "Samsung",
      "matches": [{"brand": "Samsung", "model": "Galaxy A12s", "status": "tested"}, {"brand": "Samsung", "model": "Galaxy M12"},
                  {"brand": "Samsung", "model": "Galaxy A125F"}, {"brand": "Samsung", "model": "Galaxy F12", "status": "without frame"},
@@ -42,17 +42,17 @@ constexpr const char* kRecords = R"({"ok": true, "items": [
      "matches": [{"brand": "Samsung", "model": "Galaxy A52s"}, {"brand": "Samsung", "model": "Galaxy A52 5G"}]}],
     "summary": {"total_records": 4247, "total_matches": 11164, "updated_at_ms": 1773484200000}})";
 
-CompatibilitySearchResult read(const char* json)
+CompatibilitySearchResult compatibilityReply(const char* json)
 {
     return CompatibilitySearchResult::fromJson(nlohmann::ordered_json::parse(json));
 }
 
-std::function<void(WorkshopController&)> signedIn(bool in)
+std::function<void(WorkshopController&)> compatibilitySignedIn(bool in)
 {
     return [in](WorkshopController& w) {
         answered(w);
         if (CompatibilityOperations* compatibility = CompatibilityOperations::qmlInstance()) {
-            compatibility->useCannedAnswers(read(kOverview), read(kRecords));
+            compatibility->useCannedAnswers(compatibilityReply(kCompatibilityOverview), compatibilityReply(kCompatibilityRecords));
             compatibility->setCloudSignedIn(in);
             compatibility->setCloudBusy(false);
         }
@@ -60,7 +60,7 @@ std::function<void(WorkshopController&)> signedIn(bool in)
 }
 
 // Drives the page's state as the user would: the overview, a category, a query, a card.
-std::function<void(QObject&)> drive(const char* category, const char* sub, const char* query, bool openFirst,
+std::function<void(QObject&)> driveCompatibility(const char* category, const char* sub, const char* query, bool openFirst,
                                     std::function<void(QObject&)> before = nullptr)
 {
     return [=](QObject& root) {
@@ -98,15 +98,15 @@ std::function<void(QObject&)> drive(const char* category, const char* sub, const
 std::vector<ShotPage> compatibilityShots()
 {
     return {
-        {"CompatibilityCategories", kPage, signedIn(true), {1024, 560}, 400, false, nullptr, 0,
-         drive(nullptr, nullptr, nullptr, false)},
-        {"CompatibilitySubcategories", kPage, signedIn(true), {1024}, 400, false, nullptr, 0,
-         drive("ic", nullptr, nullptr, false)},
-        {"CompatibilityOpenCard", kPage, signedIn(true), {1024}, 400, false, nullptr, 0,
-         drive("screens", nullptr, "galaxy", true)},
+        {"CompatibilityCategories", kCompatibilityPage, compatibilitySignedIn(true), {1024, 560}, 400, false, nullptr, 0,
+         driveCompatibility(nullptr, nullptr, nullptr, false)},
+        {"CompatibilitySubcategories", kCompatibilityPage, compatibilitySignedIn(true), {1024}, 400, false, nullptr, 0,
+         driveCompatibility("ic", nullptr, nullptr, false)},
+        {"CompatibilityOpenCard", kCompatibilityPage, compatibilitySignedIn(true), {1024}, 400, false, nullptr, 0,
+         driveCompatibility("screens", nullptr, "galaxy", true)},
         // In the shell's pane, wide: the list pane beside the detail panel.
-        {"CompatibilityDetailPanel", kRoot, signedIn(true), {1366}, 400, false, nullptr, 900,
-         drive("screens", nullptr, "galaxy", true, openPane("compatibility"))},
-        {"CompatibilityGate", kPage, signedIn(false), {1024}, 300},
+        {"CompatibilityDetailPanel", kRoot, compatibilitySignedIn(true), {1366}, 400, false, nullptr, 900,
+         driveCompatibility("screens", nullptr, "galaxy", true, openPane("compatibility"))},
+        {"CompatibilityGate", kCompatibilityPage, compatibilitySignedIn(false), {1024}, 300},
     };
 }

@@ -71,6 +71,7 @@ Rectangle {
                 height: 64
                 Rectangle {
                     id: phoneTile
+                    anchors.left: parent.left
                     width: 52; height: 52; radius: 16
                     anchors.verticalCenter: parent.verticalCenter
                     color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, Theme.isDark ? 0.18 : 0.10)
@@ -198,7 +199,8 @@ Rectangle {
                                 color: Theme.isDark ? Theme.raised : Theme.fieldFill
                                 Rectangle {
                                     id: check
-                                    x: 10
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 10
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 22; height: 22; radius: 11
                                     color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.16)

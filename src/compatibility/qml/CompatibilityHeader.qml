@@ -131,6 +131,7 @@ Item {
                 height: Math.max(42, statusLine.implicitHeight)
                 Rectangle {
                     id: dot
+                    anchors.left: parent.left
                     width: 9; height: 9; radius: 4.5
                     anchors.verticalCenter: parent.verticalCenter
                     color: Qt.lighter(root.hasData ? root.form.green : root.form.amber, 1.45)

@@ -12,7 +12,8 @@ Rectangle {
     color: Qt.rgba(accent.r, accent.g, accent.b, Theme.isDark ? 0.10 : 0.06)
     AppIcon {
         id: infoIcon
-        x: 10
+        anchors.left: parent.left
+        anchors.leftMargin: 10
         y: 11
         name: "info"
         size: 16

@@ -73,7 +73,8 @@ Item {
                 contentItem: Item {
                     Rectangle {
                         id: tile
-                        x: 14
+                        anchors.left: parent.left
+                        anchors.leftMargin: 14
                         anchors.verticalCenter: parent.verticalCenter
                         width: root.desktopList ? 36 : 42
                         height: width

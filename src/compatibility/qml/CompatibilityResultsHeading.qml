@@ -23,6 +23,8 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             Label {
                 objectName: "resultsCount"
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: root.countText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.titleSmall

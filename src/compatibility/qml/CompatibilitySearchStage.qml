@@ -27,6 +27,7 @@ Item {
             id: pathBar
             objectName: "searchPathBar"
             width: root.wide ? (topBlock.width - 16) * 4 / 11 : topBlock.width
+            anchors.left: parent.left
             anchors.bottom: root.wide ? parent.bottom : undefined
             title: root.form.selectedLeafTitle
             parentLabel: root.form.stageParentLabel
@@ -40,7 +41,7 @@ Item {
         CompatibilitySearchField {
             id: field
             objectName: "searchField"
-            x: root.wide ? pathBar.width + 16 : 0
+            anchors.right: parent.right
             y: root.wide ? topBlock.height - implicitHeight : pathBar.height + 12
             width: root.wide ? topBlock.width - pathBar.width - 16 : topBlock.width
             leafTitle: root.form.selectedLeafTitle
@@ -77,12 +78,13 @@ Item {
             id: cardDelegate
             CompatibilityResultCard {
                 required property string rowKey
-                required property string title
-                required property string labelLine
-                required property int matchCount
-                required property var visibleMatches
-                required property string extraInfo
-                required property string device
+                required property var model
+                title: model.title
+                labelLine: model.labelLine
+                matchCount: model.matchCount
+                visibleMatches: model.visibleMatches
+                extraInfo: model.extraInfo
+                device: model.device
                 width: ListView.view ? ListView.view.width : 0
                 accent: root.form.stageAccent
                 expanded: root.form.expandedRowKey === rowKey

@@ -72,6 +72,8 @@ AbstractButton {
             anchors.margins: root.compact ? 12 : 14
             CompatibilityIllustration {
                 id: tile
+                anchors.left: parent.left
+                anchors.top: parent.top
                 compact: root.compact
                 asset: root.asset
                 accent: root.accent
