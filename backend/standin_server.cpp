@@ -5,6 +5,7 @@
 #include "sync_accounts.h"
 #include "standin_store.h"
 #include "vendor_site_service.h"
+#include "compatibility_service.h"
 #include "whatsapp_service.h"
 #include "tools_store_service.h"
 
@@ -122,6 +123,7 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     m_google = std::make_unique<StandinGoogle>(options.control);
     m_vendorSite = std::make_unique<StandinVendorSite>();
     installSyncAccounts(m_services["sync"], m_store, *m_google);
+    m_services["compatibility"] = compatibilityService(m_store);
 
     // No socket path is served yet: every upgrade is closed as refused.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -234,7 +236,7 @@ StandinServer::Reply StandinServer::handlePost(const QHttpServerRequest& request
     const std::string action = RequestForm::trimmedText(body, "action");
     const auto handler = known.actions.find(action);
     if (handler == known.actions.end())
-        return refuse(400, "unknown_action");
+        return refuse(400, known.unknownActionError);
 
     switch (known.identification) {
     case Identification::None:

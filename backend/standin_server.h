@@ -64,6 +64,8 @@ public:
         Identification identification = Identification::None;
         // Every known action; an empty handler answers 501 `not_implemented`.
         std::map<std::string, ActionHandler> actions;
+        // The refusal of an action the service does not know.
+        std::string unknownActionError = "unknown_action";
     };
 
     StandinServer(const Options& options, StandinStore& store, QObject* parent = nullptr);

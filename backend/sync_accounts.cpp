@@ -34,8 +34,9 @@ std::string newSessionToken()
     return "sess_" + std::to_string(random->generate64()) + std::to_string(random->generate64());
 }
 
-// The e-mail of a live session, or empty.
-std::string sessionEmail(const StandinStore& store, const ordered_json& body)
+} // namespace
+
+std::string syncSessionEmail(const StandinStore& store, const ordered_json& body)
 {
     const std::string token = RequestForm::trimmedText(body, "sessionToken");
     const ordered_json sessions = readObject(store, kSessionsKey);
@@ -43,6 +44,13 @@ std::string sessionEmail(const StandinStore& store, const ordered_json& body)
     if (token.empty() || found == sessions.end() || !found->is_string())
         return {};
     return found->get<std::string>();
+}
+
+namespace {
+
+std::string sessionEmail(const StandinStore& store, const ordered_json& body)
+{
+    return syncSessionEmail(store, body);
 }
 
 } // namespace

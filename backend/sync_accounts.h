@@ -14,6 +14,8 @@ void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, Stan
 
 // The e-mail of a live session token, or empty.
 std::string syncSessionEmail(const StandinStore& store, const std::string& token);
+// The e-mail of the live session a request body's `sessionToken` names, or empty.
+std::string syncSessionEmail(const StandinStore& store, const nlohmann::ordered_json& body);
 
 // The store keys of one workshop's newest snapshot (the push writes it, bootstrap reads it).
 std::string syncSnapshotKey(qint64 workshopId);

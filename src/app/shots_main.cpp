@@ -45,7 +45,8 @@ std::vector<ShotPage> allShots()
     std::vector<ShotPage> pages;
     for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(),
                          promotionsShots(), reportsShots(), inspectionShots(), settingsDirectoriesShots(), settingsShots(),
-                         cloudShots(), ratesShots(), whatsappShots(), toolsStoreShots(), shellClosingShots()})
+                         cloudShots(), ratesShots(), whatsappShots(), toolsStoreShots(),
+                         compatibilityShots(), shellClosingShots()})
         pages.insert(pages.end(), list.begin(), list.end());
     return pages;
 }

@@ -107,9 +107,7 @@
     X(qint64, cloudSyncBackoffUntilMs, 0)                                                        \
     X(bool, isCloudRealtimeLoopRunning, false)                                                   \
     X(bool, cloudHeartbeatStopRequested, false)                                                  \
-    X(bool, cloudRealtimeDrainScheduled, false)                                                  \
-    X(QVariantMap, compatibilityResultCache, QVariantMap())                                      \
-    X(QVariantMap, compatibilityCacheTimes, QVariantMap())
+    X(bool, cloudRealtimeDrainScheduled, false)
 
 // One observable list per table, in the order of a full reload. Rows are
 //   X(record type, list name, table, reader call on AppDatabase)

@@ -1,4 +1,5 @@
 #include "cloud/cloud_operations.h"
+#include "compatibility/compatibility_operations.h"
 #include "full_shell_fixture.h"
 
 #include "inventory/inventory_operations.h"
@@ -127,6 +128,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("privacyConsentPage")), ShellKey::section(QStringLiteral("firstLaunchHintPage")),
         // The tools store.
         ShellKey::entry(QStringLiteral("toolsStore")),
+        // Parts compatibility.
+        ShellKey::entry(QStringLiteral("compatibility")),      ShellKey::page(QStringLiteral("openCompatibility")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -188,9 +191,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 27);
+    EXPECT_EQ(singletons.size(), 28);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 27);
+    EXPECT_EQ(singletons.size(), 28);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -205,6 +208,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(RatesOperations::qmlInstance());
     EXPECT_TRUE(ToolsStoreClient::qmlInstance());
     EXPECT_TRUE(RoadmapOperations::qmlInstance());
+    EXPECT_TRUE(CompatibilityOperations::qmlInstance());
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

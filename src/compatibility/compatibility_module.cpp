@@ -1,0 +1,53 @@
+#include "compatibility/compatibility_module.h"
+
+#include "cloud/cloud_operations.h"
+#include "compatibility/compatibility_operations.h"
+#include "core/workshop_controller.h"
+#include "shell/shell_entries.h"
+
+namespace {
+
+const QString kPanePage = QStringLiteral("qrc:/Korvanta/Compatibility/CompatibilityPane.qml");
+const QString kFullPage = QStringLiteral("qrc:/Korvanta/Compatibility/CompatibilityPage.qml");
+
+} // namespace
+
+void CompatibilityModule::install(AppContext& context)
+{
+    CloudOperations* cloud = context.find<CloudOperations>();
+    CompatibilityCloudSession session;
+    session.ensureCloudSession = [cloud](bool interactive) -> QCoro::Task<bool> {
+        if (!cloud)
+            co_return false;
+        auto ensuring = cloud->ensureCloudSession(interactive);
+        const bool available = co_await ensuring;
+        co_return available;
+    };
+    session.sessionToken = [cloud] { return cloud ? cloud->cloudSessionToken() : QString(); };
+    session.accountEmail = [cloud] { return cloud ? cloud->cloudAccountEmail() : QString(); };
+    session.clearCloudSession = [cloud]() -> QCoro::Task<void> {
+        if (!cloud)
+            co_return;
+        auto clearing = cloud->clearCloudSession();
+        co_await clearing;
+        cloud->setDriveSession(false);
+    };
+    session.signIn = [cloud] {
+        if (cloud)
+            cloud->requestSignInToGoogleDrive();
+    };
+    CompatibilityOperations& compatibility = context.make<CompatibilityOperations>(context.workshop(), std::move(session));
+    context.publish(compatibility);
+    if (cloud) {
+        compatibility.setCloudSignedIn(cloud->isCloudSignedIn());
+        compatibility.setCloudBusy(cloud->isCloudBusy());
+        QObject::connect(cloud, &CloudOperations::isCloudSignedInChanged, &compatibility,
+                         [cloud, &compatibility] { compatibility.setCloudSignedIn(cloud->isCloudSignedIn()); });
+        QObject::connect(cloud, &CloudOperations::isCloudBusyChanged, &compatibility,
+                         [cloud, &compatibility] { compatibility.setCloudBusy(cloud->isCloudBusy()); });
+    }
+
+    // The shell's pane shows the page embedded; the overflow action pushes it on its own.
+    context.setShellEntryPage(QStringLiteral("compatibility"), kPanePage);
+    context.addShellPage(QStringLiteral("openCompatibility"), kFullPage);
+}

@@ -1,0 +1,176 @@
+// The compatibility pages as QML over a scripted client, in every language and theme: the gate,
+// the browsers, the search stage with its cards, the desktop pane with the detail panel, and
+// the keyboard. Any QML warning fails the test.
+#include "compatibility/compatibility_page_state.h"
+#include "compatibility/scripted_compatibility.h"
+#include "core/setting_tags.h"
+#include "support/looks.h"
+#include "support/page_host.h"
+#include "support/qml_loader.h"
+#include "support/workshop_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+class CompatibilityPages : public WorkshopFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        if (QQuickStyle::name() != QStringLiteral("Basic"))
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        WorkshopFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        client = std::make_unique<ScriptedCompatibility>(workshop());
+        CompatibilityOperations::setQmlInstance(client.get());
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        CompatibilityOperations::setQmlInstance(nullptr);
+        client.reset();
+        WorkshopFixture::TearDown();
+    }
+    void load(const QByteArray& text, int width)
+    {
+        loader = std::make_unique<QmlLoader>();
+        loader->engine().addImportPath(QStringLiteral("qrc:/"));
+        loader->loadText(text, {}, width, 900);
+        loader->settle();
+    }
+    void openFullPage(int width = 1024) { load(stackHost("qrc:/Korvanta/Compatibility/CompatibilityPage.qml"), width); }
+    void openPane(int width = 1366)
+    {
+        load(R"(
+import QtQuick
+import Korvanta.AppUi
+import Korvanta.Compatibility
+Item {
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    CompatibilityPane { anchors.fill: parent; windowWidth: parent.width }
+})",
+             width);
+    }
+    QQuickItem* find(const char* name) const { return loader->find(QString::fromLatin1(name)); }
+    CompatibilityPageState* state() const
+    {
+        QQuickItem* page = find("compatibilityPage");
+        return page ? page->findChild<CompatibilityPageState*>(QStringLiteral("pageState")) : nullptr;
+    }
+    void press(int key) { QTest::keyClick(loader->window(), Qt::Key(key)); }
+    void answer(std::size_t call, const char* json)
+    {
+        client->answer(call, json);
+        loader->settle();
+    }
+
+    std::unique_ptr<ScriptedCompatibility> client;
+    std::unique_ptr<QmlLoader> loader;
+};
+
+TEST_P(CompatibilityPages, SignedOutShowsTheGateWithItsButtonDisabledWhileBusy)
+{
+    client->setCloudBusy(true);
+    openFullPage();
+    ASSERT_TRUE(find("googleGate"));
+    EXPECT_TRUE(find("googleGate")->isVisible());
+    EXPECT_FALSE(find("signInButton")->isEnabled());
+    EXPECT_TRUE(client->calls.empty());
+    client->setCloudBusy(false);
+    EXPECT_TRUE(find("signInButton")->isEnabled());
+    client->setCloudSignedIn(true);
+    loader->settle();
+    EXPECT_FALSE(find("googleGate")->isVisible());
+    ASSERT_EQ(client->calls.size(), 1u);
+    EXPECT_TRUE(client->calls[0].force);
+}
+
+TEST_P(CompatibilityPages, FromTheCategoriesToAnOpenCardByKeyboard)
+{
+    client->setCloudSignedIn(true);
+    openFullPage();
+    ASSERT_EQ(client->calls.size(), 1u);
+    answer(0, kOverview);
+    ASSERT_TRUE(find("card_screens"));
+    EXPECT_TRUE(find("card_battery"));
+    EXPECT_FALSE(find("card_toys"));
+
+    find("card_screens")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    loader->settle();
+    ASSERT_TRUE(find("searchInput"));
+    EXPECT_TRUE(find("searchInput")->hasActiveFocus());
+    EXPECT_EQ(find("resultsStatus")->property("kind").toString(), u"prompt");
+    for (const char c : std::string("a12"))
+        QTest::keyClick(loader->window(), c);
+    EXPECT_EQ(client->calls.size(), 1u) << "typing does not search";
+    press(Qt::Key_Return);
+    ASSERT_EQ(client->calls.size(), 2u);
+    EXPECT_EQ(client->calls[1].query, u"a12");
+    answer(1, kTwoRecords);
+    const QList<QQuickItem*> headers = loader->findAll(QStringLiteral("cardHeader"));
+    ASSERT_EQ(headers.size(), 2);
+    headers[1]->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    loader->settle();
+    EXPECT_EQ(state()->selectedRecord().value("rowKey").toString(), state()->records()->rows()[1].rowKey);
+    const QList<QQuickItem*> expansions = loader->findAll(QStringLiteral("expansion"));
+    ASSERT_EQ(expansions.size(), 2);
+    EXPECT_FALSE(expansions[0]->isVisible()) << "rows that share a key stay apart";
+    EXPECT_TRUE(expansions[1]->isVisible());
+
+    find("pathBackButton")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    loader->settle();
+    EXPECT_TRUE(find("categoryBrowser"));
+}
+
+TEST_P(CompatibilityPages, TheWidePaneShowsTheListBesideTheDetailPanel)
+{
+    client->setCloudSignedIn(true);
+    openPane(1366);
+    answer(0, kOverview);
+    EXPECT_TRUE(find("headerDesktop")->isVisible());
+    state()->selectCategory(QStringLiteral("screens"));
+    state()->setSearchText(QStringLiteral("a12"));
+    state()->runSearch(false);
+    answer(1, kTwoRecords);
+    ASSERT_TRUE(find("desktopResults"));
+    EXPECT_TRUE(find("desktopResults")->isVisible());
+    EXPECT_EQ(find("listPane")->width(), 370);
+    EXPECT_TRUE(find("detailPlaceholder")->isVisible());
+    loader->findAll(QStringLiteral("cardHeader")).first()->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    loader->settle();
+    EXPECT_TRUE(find("detailRecord")->isVisible());
+    EXPECT_EQ(find("detailTitle")->property("text").toString(), u"Galaxy A12");
+    for (QQuickItem* expansion : loader->findAll(QStringLiteral("expansion")))
+        EXPECT_FALSE(expansion->isVisible()) << "cards in the pane never open";
+}
+
+TEST_P(CompatibilityPages, ADividedCategoryOpensItsSubcategories)
+{
+    client->setCloudSignedIn(true);
+    openFullPage(560);
+    answer(0, kOverview);
+    state()->selectCategory(QStringLiteral("ic"));
+    loader->settle();
+    ASSERT_TRUE(find("subCategoryBrowser"));
+    EXPECT_TRUE(find("card_power_ic"));
+    EXPECT_TRUE(find("card_rf_ic"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CompatibilityPages, ::testing::ValuesIn(kLooks), LookName());
+
+} // namespace
