@@ -5,6 +5,7 @@
 #include "sync_accounts.h"
 #include "standin_store.h"
 #include "whatsapp_service.h"
+#include "store_service.h"
 
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
@@ -114,6 +115,8 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     m_services["roadmap"] = {Identification::None, {}};
     m_google = std::make_unique<StandinGoogle>(options.control);
     installSyncAccounts(m_services["sync"], m_store, *m_google);
+    m_storeService = std::make_unique<StandinStoreService>(m_store);
+    m_services["store_profile"] = m_storeService->service();
 
     // No socket path is served yet: every upgrade is closed as refused.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -164,6 +167,14 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     }
     if (std::optional<Reply> google = m_google->handle(request)) {
         send(request, socket, *google);
+        return true;
+    }
+    if (std::optional<Reply> store = m_storeService->handle(request)) {
+        logRequest(request);
+        std::optional<Reply> scripted;
+        if (path.startsWith(u"/api"))
+            scripted = takeScript("store_order", std::string());
+        send(request, socket, scripted ? *scripted : *store);
         return true;
     }
     if (path == u"/api/" || path == u"/api") {

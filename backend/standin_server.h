@@ -19,6 +19,7 @@ class QHttpServerResponder;
 class StandinGoogle;
 class StandinStore;
 class StandinWhatsapp;
+class StandinStoreService;
 
 // The stand-in vendor backend's HTTP side: /api/ with its one request form, and with
 // `control` the test routes under /__control/. Replies are written through responders kept
@@ -106,4 +107,5 @@ private:
     std::unique_ptr<StandinGoogle> m_google;
     quint64 m_heldCount = 0;
     std::unique_ptr<StandinWhatsapp> m_whatsapp;
+    std::unique_ptr<StandinStoreService> m_storeService;
 };

@@ -47,6 +47,11 @@ std::string sessionEmail(const StandinStore& store, const ordered_json& body)
 
 } // namespace
 
+std::string syncSessionEmail(const StandinStore& store, const std::string& sessionToken)
+{
+    return sessionEmail(store, ordered_json{{"sessionToken", sessionToken}});
+}
+
 std::string syncSnapshotKey(qint64 workshopId)
 {
     return "sync.snapshot." + std::to_string(workshopId);

@@ -12,5 +12,8 @@ class StandinStore;
 // own handler then answers. Accounts and sessions live in the stand-in's store.
 void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, StandinGoogle& google);
 
+// The e-mail of a live session token, or empty (the other services that run under the session).
+std::string syncSessionEmail(const StandinStore& store, const std::string& sessionToken);
+
 // The store keys of one workshop's newest snapshot (the push writes it, bootstrap reads it).
 std::string syncSnapshotKey(qint64 workshopId);

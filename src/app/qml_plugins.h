@@ -27,5 +27,7 @@ Q_IMPORT_QML_PLUGIN(Korvanta_Settings_DirectoriesPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_CloudPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_RatesPlugin)
+// The online store.
+Q_IMPORT_QML_PLUGIN(Korvanta_StorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)

@@ -45,7 +45,7 @@ std::vector<ShotPage> allShots()
     std::vector<ShotPage> pages;
     for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(),
                          promotionsShots(), reportsShots(), inspectionShots(), settingsDirectoriesShots(), settingsShots(),
-                         cloudShots(), ratesShots(), shellClosingShots()})
+                         cloudShots(), ratesShots(), storeShots(), shellClosingShots()})
         pages.insert(pages.end(), list.begin(), list.end());
     return pages;
 }

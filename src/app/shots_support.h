@@ -113,6 +113,7 @@ std::vector<ShotPage> settingsDirectoriesShots();
 std::vector<ShotPage> settingsShots();
 std::vector<ShotPage> cloudShots();
 std::vector<ShotPage> ratesShots();
+std::vector<ShotPage> storeShots();
 // The pictures shown after every other: the store-damage banner stays with the controller
 // until it closes, as it does in the application.
 std::vector<ShotPage> shellClosingShots();

@@ -80,10 +80,7 @@
     X(qint64, desktopUpdateDownloadedBytes, DesktopUpdateDownloadedBytes, 0)                     \
     X(qint64, desktopUpdateTotalBytes, DesktopUpdateTotalBytes, 0)                               \
     X(QString, desktopUpdateStatus, DesktopUpdateStatus, QString())                              \
-    X(QVariant, desktopUpdateInfo, DesktopUpdateInfo, QVariant())                                \
-    /* Cached remote reads */                                                                    \
-    X(QVariantList, onlineStoreOrders, OnlineStoreOrders, QVariantList())                        \
-    X(bool, isLoadingOnlineStoreOrders, IsLoadingOnlineStoreOrders, false)
+    X(QVariant, desktopUpdateInfo, DesktopUpdateInfo, QVariant())
 
 // Page state kept in the controller so that it survives page rebuilds and the home canvas
 // can set it: QML may write these directly.

@@ -24,6 +24,7 @@
 #include "settings/roadmap_operations.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
+#include "store/store_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/whatsapp_operations.h"
 
@@ -117,6 +118,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
         ShellKey::handler(QStringLiteral("openTivranoBorsa")), ShellKey::section(QStringLiteral("roadmapSheetHost")),
         ShellKey::handler(QStringLiteral("openRoadmapSheet")),
+        // The online store.
+        ShellKey::entry(QStringLiteral("onlineStore")),        ShellKey::page(QStringLiteral("openOnlineStore")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -175,9 +178,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 24);
+    EXPECT_EQ(singletons.size(), 25);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 24);
+    EXPECT_EQ(singletons.size(), 25);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -191,6 +194,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(PromotionOperations::qmlInstance());
     EXPECT_TRUE(RatesOperations::qmlInstance());
     EXPECT_TRUE(RoadmapOperations::qmlInstance());
+    EXPECT_TRUE(OnlineStoreOperations::qmlInstance());
+    // The store publishes what the cashier, the logo and the directories change.
+    EXPECT_TRUE(RetailOperations::qmlInstance()->hooks().syncWorkshopStoreProfile);
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)
