@@ -2493,6 +2493,7 @@ static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"التصميم", u"دیزاین"},
     {u"الطلبات", u"داواکارییەکان"},
     {u"عام", u"گشتی"},
+    {u"لم يتم نشر صورة القسم. تأكد أن الصورة 512×512 ثم أعد النشر", u"وێنەی بەشەکە بڵاونەکرایەوە. دڵنیابە کە وێنەکە 512×512 بێت، پاشان دووبارە بڵاوی بکەرەوە"},
 };
 
 // Longest fixed text first (the pattern without "^", "$", its groups and escapes), counted
@@ -2563,9 +2564,6 @@ static constexpr SoraniDynamicTranslation kSoraniDynamicTranslations[] = {
     {u"^(.+?) ساعة$", u"@@0@@ کاتژمێر"},
     {u"^(.+?) يوم$", u"@@0@@ ڕۆژ"},
     {u"^وفر (.+?)$", u"پاشەکەوت بکە @@0@@"},
-    // The online store.
-    {u"^لم يتم نشر صورة القسم\\. تأكد أن الصورة 512×512 ثم أعد النشر: (.+?)$",
-     u"وێنەی بەشەکە بڵاونەکرایەوە. دڵنیابە کە وێنەکە 512×512 بێت، پاشان دووبارە بڵاوی بکەرەوە: @@0@@"},
 };
 
 std::span<const SoraniEntry> soraniTranslationEntries()

@@ -329,10 +329,12 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
         if (missing.isEmpty())
             co_return true;
         qWarning().noquote() << "Store profile sync omitted category images:" << missing.join(QStringLiteral(", "));
-        fail(showFeedback, QStringLiteral("تنبيه"), QStringLiteral("Notice"),
-             QStringLiteral("لم يتم نشر صورة القسم. تأكد أن الصورة 512×512 ثم أعد النشر: ") + missing.mid(0, 3).join(QStringLiteral("، ")),
-             QStringLiteral("The category image was not published. Make sure it is exactly 512×512, then publish again: ")
-                 + missing.mid(0, 3).join(QStringLiteral("، ")));
+        if (showFeedback)
+            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                 tr(QStringLiteral("لم يتم نشر صورة القسم. تأكد أن الصورة 512×512 ثم أعد النشر"),
+                                    QStringLiteral("The category image was not published. Make sure it is exactly 512×512, then publish again"))
+                                     + QStringLiteral(": ") + missing.mid(0, 3).join(QStringLiteral("، ")),
+                                 true);
         co_return false;
     } catch (const std::exception& e) {
         if (self)
