@@ -8,6 +8,7 @@
 #include "compatibility_service.h"
 #include "whatsapp_service.h"
 #include "tools_store_service.h"
+#include "store_service.h"
 
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
@@ -124,6 +125,8 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     m_vendorSite = std::make_unique<StandinVendorSite>();
     installSyncAccounts(m_services["sync"], m_store, *m_google);
     m_services["compatibility"] = compatibilityService(m_store);
+    m_storeService = std::make_unique<StandinStoreService>(m_store);
+    m_services["store_profile"] = m_storeService->service();
 
     // No socket path is served yet: every upgrade is closed as refused.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -180,6 +183,14 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     }
     if (std::optional<Reply> google = m_google->handle(request)) {
         send(request, socket, *google);
+        return true;
+    }
+    if (std::optional<Reply> store = m_storeService->handle(request)) {
+        logRequest(request);
+        std::optional<Reply> scripted;
+        if (path.startsWith(u"/api"))
+            scripted = takeScript("store_order", std::string());
+        send(request, socket, scripted ? *scripted : *store);
         return true;
     }
     if (path == u"/api/" || path == u"/api") {

@@ -21,6 +21,7 @@ class StandinStore;
 class StandinVendorSite;
 class StandinToolsStore;
 class StandinWhatsapp;
+class StandinStoreService;
 
 // The stand-in vendor backend's HTTP side: /api/ with its one request form, and with
 // `control` the test routes under /__control/. Replies are written through responders kept
@@ -112,4 +113,5 @@ private:
     std::unique_ptr<StandinWhatsapp> m_whatsapp;
     std::unique_ptr<StandinVendorSite> m_vendorSite;
     std::unique_ptr<StandinToolsStore> m_toolsStore;
+    std::unique_ptr<StandinStoreService> m_storeService;
 };

@@ -14,6 +14,7 @@
 #include "retail/retail_module.h"
 #include "settings/directories/settings_directories_module.h"
 #include "settings/settings_module.h"
+#include "store/store_module.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
 #include "tools_store/tools_store_module.h"
@@ -46,6 +47,8 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<SettingsDirectoriesModule>());
     // Last: its tiles read the settings sections the modules before it registered.
     modules.push_back(std::make_unique<SettingsModule>());
+    // The online store: after the cashier, the logo and the directories whose changes it publishes.
+    modules.push_back(std::make_unique<StoreModule>());
     return modules;
 }
 

@@ -30,5 +30,7 @@ Q_IMPORT_QML_PLUGIN(Korvanta_RatesPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_Settings_UpdatePlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_ToolsStorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_CompatibilityPlugin)
+// The online store.
+Q_IMPORT_QML_PLUGIN(Korvanta_StorePlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Korvanta_AppPlugin)

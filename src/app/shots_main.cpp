@@ -46,7 +46,7 @@ std::vector<ShotPage> allShots()
     for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(),
                          promotionsShots(), reportsShots(), inspectionShots(), settingsDirectoriesShots(), settingsShots(),
                          cloudShots(), ratesShots(), whatsappShots(), toolsStoreShots(),
-                         compatibilityShots(), shellClosingShots()})
+                         compatibilityShots(), storeShots(), shellClosingShots()})
         pages.insert(pages.end(), list.begin(), list.end());
     return pages;
 }

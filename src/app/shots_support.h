@@ -116,6 +116,7 @@ std::vector<ShotPage> ratesShots();
 std::vector<ShotPage> whatsappShots();
 std::vector<ShotPage> toolsStoreShots();
 std::vector<ShotPage> compatibilityShots();
+std::vector<ShotPage> storeShots();
 // The pictures shown after every other: the store-damage banner stays with the controller
 // until it closes, as it does in the application.
 std::vector<ShotPage> shellClosingShots();

@@ -63,10 +63,7 @@
     X(bool, isCloudBusy, IsCloudBusy, false)                                                     \
     X(bool, isCloudSignedIn, IsCloudSignedIn, false)                                             \
     X(QString, cloudAccountEmail, CloudAccountEmail, QString())                                  \
-    X(QString, lastBackupFilePath, LastBackupFilePath, QString())                                \
-    /* Cached remote reads */                                                                    \
-    X(QVariantList, onlineStoreOrders, OnlineStoreOrders, QVariantList())                        \
-    X(bool, isLoadingOnlineStoreOrders, IsLoadingOnlineStoreOrders, false)
+    X(QString, lastBackupFilePath, LastBackupFilePath, QString())
 
 // Page state kept in the controller so that it survives page rebuilds and the home canvas
 // can set it: QML may write these directly.

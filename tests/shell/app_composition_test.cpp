@@ -26,6 +26,7 @@
 #include "settings/roadmap_operations.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
+#include "store/store_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/whatsapp_operations.h"
 
@@ -130,6 +131,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("toolsStore")),
         // Parts compatibility.
         ShellKey::entry(QStringLiteral("compatibility")),      ShellKey::page(QStringLiteral("openCompatibility")),
+        // The online store.
+        ShellKey::entry(QStringLiteral("onlineStore")),        ShellKey::page(QStringLiteral("openOnlineStore")),
     };
     for (const ShellKey& key : expected) {
         EXPECT_TRUE(shell.contains(key)) << key.name.toStdString();
@@ -191,9 +194,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 28);
+    EXPECT_EQ(singletons.size(), 29);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 28);
+    EXPECT_EQ(singletons.size(), 29);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
@@ -209,6 +212,9 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(ToolsStoreClient::qmlInstance());
     EXPECT_TRUE(RoadmapOperations::qmlInstance());
     EXPECT_TRUE(CompatibilityOperations::qmlInstance());
+    EXPECT_TRUE(OnlineStoreOperations::qmlInstance());
+    // The store publishes what the cashier, the logo and the directories change.
+    EXPECT_TRUE(RetailOperations::qmlInstance()->hooks().syncWorkshopStoreProfile);
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

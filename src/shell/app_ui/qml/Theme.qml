@@ -74,6 +74,8 @@ QtObject {
     readonly property color severityWarning: caution
     readonly property color severityIssue: danger
     readonly property color inspectionBlue: "#2563EB"
+    // The online store's orders figure.
+    readonly property color storeOrderBlue: "#2563EB"
     readonly property color inspectionCyan: tracking
     readonly property color noticeInk: isDark ? "#FCA5A5" : "#991B1B"
     // The exchange-rate pane's header band, left to right.

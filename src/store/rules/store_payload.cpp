@@ -1,0 +1,208 @@
+#include "store/rules/store_payload.h"
+
+#include "cloud/rules/tracking_profile.h"
+#include "core/countries.h"
+#include "data/json_limits.h"
+#include "data/retail_records.h"
+#include "store/rules/store_catalog.h"
+#include "store/rules/store_json_read.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <cmath>
+
+using nlohmann::ordered_json;
+using store_json::utf8;
+
+namespace {
+
+// An ordered set of texts.
+struct OrderedTexts
+{
+    QStringList order;
+    QSet<QString> seen;
+    void add(const QString& text)
+    {
+        if (seen.contains(text))
+            return;
+        seen.insert(text);
+        order.append(text);
+    }
+};
+
+QString imageOf(const ordered_json& category)
+{
+    return store_json::text(store_json::member(category, "imageDataUri", "image_data_uri")).trimmed();
+}
+
+// A label under a key, in insertion order; a later one under the same key is dropped.
+struct LabelMap
+{
+    QStringList keys;
+    QHash<QString, QString> labels;
+    void put(const QString& key, const QString& label)
+    {
+        if (labels.contains(key))
+            return;
+        keys.append(key);
+        labels.insert(key, label);
+    }
+};
+
+} // namespace
+
+ordered_json buildOnlineStoreCatalogPayload(const OnlineStoreCatalog& catalog, const QString& currencyCode)
+{
+    QString code = normalizeCurrencyCode(currencyCode);
+    if (code.isEmpty())
+        code = QStringLiteral("USD");
+
+    OrderedTexts names;
+    QSet<QString> categoryIds;
+    ordered_json products = ordered_json::array();
+    for (const OnlineStoreProductModel& product : catalog.publishableProducts()) {
+        const RetailProductModel* retail = catalog.linkedRetailProduct(product);
+        const OnlineStoreCategoryModel* category = catalog.categoryById(product.categoryId);
+        const QString categoryId = (category ? category->id : product.categoryId).trimmed();
+        const QString categoryName = catalog.productCategoryName(product);
+        names.add(categoryName);
+        if (!categoryId.isEmpty())
+            categoryIds.insert(categoryId);
+        ordered_json object = ordered_json::object();
+        object["id"] = utf8(product.id.trimmed());
+        object["storeProductId"] = utf8(product.id);
+        object["linkedRetailProductId"] = *retail->id;
+        object["name"] = utf8(catalog.productName(product).trimmed());
+        object["description"] = utf8(catalog.productDescription(product).trimmed());
+        object["sku"] = utf8(retail->sku.trimmed());
+        object["categoryId"] = utf8(categoryId);
+        object["category"] = utf8(categoryName);
+        object["imageDataUri"] = utf8(product.imageDataUri.trimmed());
+        object["price"] = std::round(retail->sellPrice * 100.0) / 100.0;
+        object["quantity"] = std::clamp<qint64>(retail->quantity, 0, 9999999);
+        products.push_back(std::move(object));
+    }
+
+    ordered_json categories = ordered_json::array();
+    QSet<QString> sentNames;
+    for (const OnlineStoreCategoryModel& category : catalog.categories()) {
+        const QString name = category.name.trimmed();
+        if (!category.isVisible || name.isEmpty())
+            continue;
+        if (!names.seen.contains(name) && !categoryIds.contains(category.id.trimmed()))
+            continue;
+        categories.push_back(ordered_json{{"id", utf8(category.id)},
+                                          {"name", utf8(name)},
+                                          {"imageDataUri", utf8(category.imageDataUri.trimmed())}});
+        sentNames.insert(name);
+    }
+    for (const QString& name : std::as_const(names.order)) {
+        if (sentNames.contains(name))
+            continue;
+        categories.push_back(ordered_json{{"id", ""}, {"name", utf8(name)}});
+        sentNames.insert(name);
+    }
+
+    ordered_json banners = ordered_json::array();
+    for (const OnlineStoreBannerModel& banner : catalog.banners()) {
+        const QString image = banner.imageDataUri.trimmed();
+        if (!banner.isVisible || image.isEmpty())
+            continue;
+        banners.push_back(ordered_json{{"id", utf8(banner.id)}, {"imageDataUri", utf8(image)}, {"sortOrder", banner.sortOrder}});
+    }
+
+    ordered_json payload = ordered_json::object();
+    payload["currencyCode"] = utf8(code);
+    payload["currencySymbol"] = utf8(trackingCurrencySymbolForCode(code));
+    payload["categories"] = std::move(categories);
+    payload["products"] = std::move(products);
+    payload["banners"] = std::move(banners);
+    return payload;
+}
+
+ordered_json buildStoreProfilePayload(const StoreProfileValues& values, ordered_json catalog)
+{
+    ordered_json body = ordered_json::object();
+    body["service"] = "store_profile";
+    body["action"] = "upsert";
+    body["sessionToken"] = utf8(values.sessionToken.trimmed());
+    body["installId"] = utf8(values.installId.trimmed());
+    body["storeSlug"] = utf8(values.storeSlug);
+    body["shopName"] = utf8(values.shopName);
+    body["shopPhone"] = utf8(values.shopPhone);
+    body["shopAddress"] = utf8(values.shopAddress.trimmed());
+    body["shopSlogan"] = "";
+    body["shopLogoDataUri"] = utf8(values.shopLogoDataUri);
+    body["primaryColor"] = utf8(onlineStoreColorValueHex(values.primaryColor));
+    body["accentColor"] = utf8(onlineStoreColorValueHex(values.accentColor));
+    body["catalog"] = std::move(catalog);
+    return body;
+}
+
+QStringList missingSyncedStoreCategoryImages(const ordered_json& sent, std::string_view replyBody)
+{
+    try {
+        const ordered_json& catalog = store_json::member(sent, "catalog");
+        const ordered_json& sentCategories = store_json::member(catalog, "categories");
+        if (!sentCategories.is_array())
+            return {};
+        LabelMap byId;
+        LabelMap byName;
+        for (const ordered_json& category : sentCategories) {
+            if (!category.is_object() || imageOf(category).isEmpty())
+                continue;
+            const QString id = store_json::text(store_json::member(category, "id")).trimmed();
+            const QString name = store_json::text(store_json::member(category, "name")).trimmed();
+            const QString label = name.isEmpty() ? id : name;
+            if (!id.isEmpty())
+                byId.put(id, label);
+            if (!name.isEmpty())
+                byName.put(name.toLower(), label);
+        }
+        if (byId.keys.isEmpty() && byName.keys.isEmpty())
+            return {};
+
+        const std::optional<ordered_json> reply = parseJsonWithinDepth(replyBody);
+        if (!reply)
+            return {};
+        const ordered_json& item = store_json::member(*reply, "item");
+        if (!item.is_object())
+            return {};
+        const ordered_json* stored = &store_json::member(item, "catalog_json", "catalogJson");
+        std::optional<ordered_json> decoded;
+        if (stored->is_string()) {
+            decoded = parseJsonWithinDepth(stored->get_ref<const std::string&>());
+            if (!decoded)
+                return {};
+            stored = &*decoded;
+        }
+        const ordered_json& echoed = store_json::member(*stored, "categories");
+        if (!echoed.is_array())
+            return {};
+        for (const ordered_json& category : echoed) {
+            if (!category.is_object() || imageOf(category).isEmpty())
+                continue;
+            byId.labels.remove(store_json::text(store_json::member(category, "id")).trimmed());
+            byName.labels.remove(store_json::text(store_json::member(category, "name")).trimmed().toLower());
+        }
+
+        QStringList labels;
+        QSet<QString> taken;
+        for (const LabelMap* map : {&byId, &byName}) {
+            for (const QString& key : map->keys) {
+                const auto found = map->labels.constFind(key);
+                if (found == map->labels.cend())
+                    continue;
+                const QString label = found->trimmed();
+                if (label.isEmpty() || taken.contains(label.toLower()))
+                    continue;
+                taken.insert(label.toLower());
+                labels.append(label);
+            }
+        }
+        return labels;
+    } catch (const std::exception&) {
+        return {};
+    }
+}

@@ -1,0 +1,71 @@
+#include "store/store_module.h"
+
+#include "cloud/cloud_operations.h"
+#include "core/workshop_controller.h"
+#include "retail/retail_operations.h"
+#include "settings/directories/category_operations.h"
+#include "settings/directories/technician_operations.h"
+#include "settings/logo/workshop_logo_operations.h"
+#include "store/rules/store_catalog.h"
+#include "store/store_operations.h"
+
+namespace {
+
+const QString kAdminPage = QStringLiteral("qrc:/Korvanta/Store/OnlineStoreAdminPage.qml");
+const QString kListener = QStringLiteral("syncWorkshopStoreProfile");
+
+} // namespace
+
+void StoreModule::prepare(AppContext& context)
+{
+    FeatureSettingCodecs& codecs = context.workshop().settingCodecs();
+    codecs.decodeOnlineStoreCategories = decodeOnlineStoreCategoriesSetting;
+    codecs.encodeOnlineStoreCategories = encodeOnlineStoreCategoriesSetting;
+    codecs.decodeOnlineStoreProducts = decodeOnlineStoreProductsSetting;
+    codecs.encodeOnlineStoreProducts = encodeOnlineStoreProductsSetting;
+    codecs.decodeOnlineStoreBanners = decodeOnlineStoreBannersSetting;
+    codecs.encodeOnlineStoreBanners = encodeOnlineStoreBannersSetting;
+}
+
+void StoreModule::install(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    OnlineStoreOperations& store = context.make<OnlineStoreOperations>(workshop, context.platform().urlOpener);
+    context.publish(store);
+
+    if (CloudOperations* cloud = context.find<CloudOperations>()) {
+        store.session().ensure = [cloud](bool interactive) { return cloud->ensureCloudSession(interactive); };
+        store.session().token = [cloud] { return cloud->cloudSessionToken(); };
+    }
+
+    // Every change the public store shows publishes it again in the background.
+    const auto publish = [&store](bool) { store.startBackgroundPublish(); };
+    workshop.hooks().storeProfileChanged.join(kListener, [&store] { store.startBackgroundPublish(); });
+    RetailOperations* retail = context.find<RetailOperations>();
+    if (retail)
+        retail->hooks().syncWorkshopStoreProfile = publish;
+    WorkshopLogoOperations* logo = context.find<WorkshopLogoOperations>();
+    if (logo)
+        logo->syncWorkshopStoreProfile = publish;
+    CategoryOperations* categories = context.find<CategoryOperations>();
+    if (categories)
+        categories->syncWorkshopStoreProfile = publish;
+    TechnicianOperations* technicians = context.find<TechnicianOperations>();
+    if (technicians)
+        technicians->syncWorkshopStoreProfile = publish;
+    context.atEnd([&workshop, retail, logo, categories, technicians] {
+        workshop.hooks().storeProfileChanged.leave(kListener);
+        if (retail)
+            retail->hooks().syncWorkshopStoreProfile = {};
+        if (logo)
+            logo->syncWorkshopStoreProfile = {};
+        if (categories)
+            categories->syncWorkshopStoreProfile = {};
+        if (technicians)
+            technicians->syncWorkshopStoreProfile = {};
+    });
+
+    // The pane shows the page embedded; the action pushes it as a page of its own.
+    context.setShellEntryPage(QStringLiteral("onlineStore"), kAdminPage);
+    context.addShellPage(QStringLiteral("openOnlineStore"), kAdminPage);
+}

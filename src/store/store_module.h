@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/app_context.h"
+
+// The online store joined to the application: the codecs of its three catalog settings before
+// the first settings load, its operations (QML singleton StoreOps) under the cloud session, the
+// background publish after every change the public store shows, its pane and its action.
+class StoreModule final : public AppModule
+{
+public:
+    void prepare(AppContext& context) override;
+    void install(AppContext& context) override;
+};

@@ -1,0 +1,568 @@
+#include "store/store_operations.h"
+
+#include "cloud/backend/backend_exchange.h"
+#include "cloud/backend/backend_json.h"
+#include "core/qml_singleton.h"
+#include "core/setting_tags.h"
+#include "core/settings_values.h"
+#include "core/workshop_controller.h"
+#include "platform/url_opener.h"
+#include "store/rules/store_addresses.h"
+#include "store/rules/store_orders.h"
+#include "store/rules/store_payload.h"
+
+#include <QCoro/QCoroSignal>
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QDebug>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+using Slot = QmlSingletonSlot<OnlineStoreOperations>;
+
+} // namespace
+
+OnlineStoreOperations::OnlineStoreOperations(WorkshopController& workshop, UrlOpener* urlOpener, QObject* parent)
+    : QObject(parent), m_workshop(workshop), m_urlOpener(urlOpener)
+{
+    const auto identity = [this] { Q_EMIT storeChanged(); };
+    for (const auto signal : {&WorkshopController::onlineStoreNameChanged, &WorkshopController::workshopStoreSlugChanged,
+                              &WorkshopController::onlineStoreSlugLockedChanged, &WorkshopController::workshopNameChanged,
+                              &WorkshopController::installIdChanged, &WorkshopController::onlineStorePrimaryColorValueChanged,
+                              &WorkshopController::onlineStoreAccentColorValueChanged})
+        connect(&m_workshop, signal, this, identity);
+    for (const auto signal : {&WorkshopController::onlineStoreCategoriesChanged, &WorkshopController::onlineStoreProductsChanged,
+                              &WorkshopController::onlineStoreBannersChanged, &WorkshopController::appLanguageChanged})
+        connect(&m_workshop, signal, this, &OnlineStoreOperations::markCatalogDirty);
+    // The retail list is read again or patched by every reload; the index follows it.
+    RecordListModel* retail = m_workshop.retailProductsModel();
+    connect(retail, &RecordListModel::contentChanged, this, &OnlineStoreOperations::markCatalogDirty);
+    connect(retail, &QAbstractItemModel::modelReset, this, &OnlineStoreOperations::markCatalogDirty);
+    connect(retail, &QAbstractItemModel::rowsInserted, this, &OnlineStoreOperations::markCatalogDirty);
+    connect(retail, &QAbstractItemModel::rowsRemoved, this, &OnlineStoreOperations::markCatalogDirty);
+    connect(retail, &QAbstractItemModel::dataChanged, this, &OnlineStoreOperations::markCatalogDirty);
+}
+
+OnlineStoreOperations::~OnlineStoreOperations()
+{
+    if (Slot::installed() == this)
+        Slot::install(nullptr);
+}
+
+void OnlineStoreOperations::setQmlInstance(OnlineStoreOperations* operations)
+{
+    Slot::install(operations);
+}
+
+OnlineStoreOperations* OnlineStoreOperations::qmlInstance()
+{
+    return Slot::installed();
+}
+
+OnlineStoreOperations* OnlineStoreOperations::create(QQmlEngine*, QJSEngine*)
+{
+    return Slot::forEngine("StoreOps");
+}
+
+QString OnlineStoreOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+// --- identity ---------------------------------------------------------------------------------
+
+QString OnlineStoreOperations::defaultWorkshopStoreSlug() const
+{
+    return SettingsValues::defaultWorkshopStoreSlug(m_workshop.workshopStoreSlug(), m_workshop.workshopName(),
+                                                    m_workshop.installId().trimmed());
+}
+
+QString OnlineStoreOperations::storedSlug() const
+{
+    return m_workshop.workshopStoreSlug();
+}
+
+QString OnlineStoreOperations::effectiveOnlineStoreName() const
+{
+    return ::effectiveOnlineStoreName(m_workshop.onlineStoreName(), m_workshop.workshopName(), m_workshop.defaultWorkshopName());
+}
+
+bool OnlineStoreOperations::onlineStoreHasReservedSlug() const
+{
+    return m_workshop.onlineStoreSlugLocked() && !defaultWorkshopStoreSlug().isEmpty();
+}
+
+QString OnlineStoreOperations::storeProfileApiUrl() const
+{
+    return ::storeProfileApiUrl(m_workshop.plain().trackingApiUrl);
+}
+
+QString OnlineStoreOperations::storeOrderApiUrl() const
+{
+    return ::storeOrderApiUrl(m_workshop.plain().trackingApiUrl, defaultWorkshopStoreSlug(), QString()).toString();
+}
+
+QString OnlineStoreOperations::buildWorkshopStorePublicUrl(bool includeSetup) const
+{
+    return ::buildWorkshopStorePublicUrl(m_workshop.plain().trackingApiUrl, defaultWorkshopStoreSlug(), includeSetup);
+}
+
+QString OnlineStoreOperations::normalizeWorkshopStoreSlug(const QString& text) const
+{
+    return SettingsValues::normalizeWorkshopStoreSlug(text);
+}
+
+QString OnlineStoreOperations::publicHost() const
+{
+    return workshopStorePublicHost(m_workshop.plain().trackingApiUrl);
+}
+
+QColor OnlineStoreOperations::primaryColor() const
+{
+    return QColor::fromRgba(QRgb(quint32(m_workshop.onlineStorePrimaryColorValue())));
+}
+
+QColor OnlineStoreOperations::accentColor() const
+{
+    return QColor::fromRgba(QRgb(quint32(m_workshop.onlineStoreAccentColorValue())));
+}
+
+// --- the catalog ------------------------------------------------------------------------------
+
+void OnlineStoreOperations::markCatalogDirty()
+{
+    m_catalogDirty = true;
+    Q_EMIT catalogChanged();
+}
+
+const OnlineStoreCatalog& OnlineStoreOperations::catalog() const
+{
+    if (m_catalogDirty) {
+        std::vector<const RetailProductModel*> retail;
+        retail.reserve(m_workshop.retailProducts().size());
+        for (const RetailProductModel& product : m_workshop.retailProducts())
+            retail.push_back(&product);
+        m_catalog.setRetailProducts(std::move(retail));
+        m_catalog.setGeneralCategoryName(m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")));
+        m_catalog.setCategories(onlineStoreRecords<OnlineStoreCategoryModel>(m_workshop.onlineStoreCategories()));
+        m_catalog.setProducts(onlineStoreRecords<OnlineStoreProductModel>(m_workshop.onlineStoreProducts()));
+        m_catalog.setBanners(onlineStoreRecords<OnlineStoreBannerModel>(m_workshop.onlineStoreBanners()));
+        m_catalogDirty = false;
+    }
+    return m_catalog;
+}
+
+int OnlineStoreOperations::publishedProductCount() const
+{
+    return int(catalog().publishableProducts().size());
+}
+
+int OnlineStoreOperations::categoryCount() const
+{
+    return int(m_workshop.onlineStoreCategories().size());
+}
+
+ordered_json OnlineStoreOperations::buildOnlineStoreCatalogPayload() const
+{
+    return ::buildOnlineStoreCatalogPayload(catalog(), m_workshop.currencyCode());
+}
+
+ordered_json OnlineStoreOperations::buildStoreProfilePayload() const
+{
+    StoreProfileValues values;
+    values.sessionToken = m_session.token ? m_session.token() : QString();
+    values.installId = m_workshop.installId();
+    values.storeSlug = defaultWorkshopStoreSlug();
+    values.shopName = effectiveOnlineStoreName();
+    values.shopPhone = m_workshop.normalizePhoneNumber(m_workshop.workshopPhone());
+    values.shopAddress = m_workshop.workshopAddress();
+    values.shopLogoDataUri = m_logoCache.dataUri(m_workshop.workshopLogoPath());
+    values.primaryColor = m_workshop.onlineStorePrimaryColorValue();
+    values.accentColor = m_workshop.onlineStoreAccentColorValue();
+    return ::buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload());
+}
+
+// --- feedback ---------------------------------------------------------------------------------
+
+void OnlineStoreOperations::fail(bool showFeedback, const QString& titleAr, const QString& titleEn, const QString& ar,
+                                 const QString& en)
+{
+    if (showFeedback)
+        m_workshop.showSnack(tr(titleAr, titleEn), tr(ar, en), true);
+}
+
+void OnlineStoreOperations::publishError(bool showFeedback, const QString& error)
+{
+    qWarning().noquote() << "Store profile sync error:" << error;
+    fail(showFeedback, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر مزامنة رابط المتجر حالياً."),
+         QStringLiteral("Could not sync the store URL right now."));
+}
+
+void OnlineStoreOperations::ordersError(bool showFeedback, const QString& error)
+{
+    // An error text never carries the session token of the orders address.
+    QString said = error;
+    const QString token = m_session.token ? m_session.token().trimmed() : QString();
+    if (!token.isEmpty())
+        said.replace(token, QStringLiteral("***"));
+    qWarning().noquote() << "Store orders refresh error:" << said;
+    fail(showFeedback, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر تحديث طلبات المتجر حالياً."),
+         QStringLiteral("Could not refresh store orders right now."));
+}
+
+// --- publishing -------------------------------------------------------------------------------
+
+QCoro::Task<bool> OnlineStoreOperations::syncWorkshopStoreProfile(bool showFeedback)
+{
+    auto turn = publishInTurn(showFeedback);
+    const bool stored = co_await turn;
+    co_return stored;
+}
+
+void OnlineStoreOperations::startBackgroundPublish()
+{
+    // Only a reserved slug is published on its own: before that the slug is nobody's yet.
+    if (!onlineStoreHasReservedSlug() || storeProfileApiUrl().isEmpty() || m_workshop.installId().trimmed().isEmpty())
+        return;
+    if (m_onWire) {
+        m_backgroundPending = true;
+        return;
+    }
+    [](OnlineStoreOperations* self) -> QCoro::Task<void> {
+        auto turn = self->publishInTurn(false);
+        co_await turn;
+    }(this);
+}
+
+QCoro::Task<bool> OnlineStoreOperations::publishInTurn(bool showFeedback)
+{
+    QPointer<OnlineStoreOperations> self(this);
+    while (m_onWire) {
+        auto freed = qCoro(this, &OnlineStoreOperations::publishFinished);
+        co_await freed;
+        if (!self)
+            co_return false;
+    }
+    m_onWire = true;
+    // This publish carries the newest state: triggers until now are part of it.
+    m_backgroundPending = false;
+    auto send = sendPublish(showFeedback);
+    const bool stored = co_await send;
+    if (!self)
+        co_return false;
+    m_onWire = false;
+    Q_EMIT publishFinished(stored);
+    if (m_backgroundPending && !m_onWire)
+        startBackgroundPublish();
+    co_return stored;
+}
+
+QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
+{
+    QPointer<OnlineStoreOperations> self(this);
+    const QString endpoint = storeProfileApiUrl();
+    if (endpoint.isEmpty() || m_workshop.installId().trimmed().isEmpty() || defaultWorkshopStoreSlug().isEmpty())
+        co_return false;
+
+    bool hasSession = false;
+    try {
+        if (m_session.ensure) {
+            auto ensured = m_session.ensure(false);
+            hasSession = co_await ensured;
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            publishError(showFeedback, QString::fromUtf8(e.what()));
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    if (!hasSession || !m_session.token || m_session.token().trimmed().isEmpty()) {
+        fail(showFeedback, QStringLiteral("تسجيل الدخول مطلوب"), QStringLiteral("Sign-in required"),
+             QStringLiteral("سجّل الدخول بواسطة Google من النسخ الاحتياطي والمزامنة لنشر المتجر."),
+             QStringLiteral("Sign in with Google from Backup & Sync to publish the store."));
+        co_return false;
+    }
+
+    try {
+        const ordered_json body = buildStoreProfilePayload();
+        BackendHttpRequest request;
+        request.method = BackendHttpRequest::Method::Post;
+        request.url = QUrl(endpoint);
+        request.body = QByteArray::fromStdString(body.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+        request.timeoutMs = m_publishTimeoutMs;
+        request.maxReplyBytes = kMaxPublishReplyBytes;
+        auto exchange = sendBackendRequest(std::move(request));
+        const BackendHttpReply reply = co_await exchange;
+        if (!self)
+            co_return false;
+        if (reply.status >= 400) {
+            qWarning().noquote() << QStringLiteral("Store profile sync failed (%1): %2").arg(reply.status).arg(reply.body);
+            switch (reply.status) {
+            case 409:
+                fail(showFeedback, QStringLiteral("تنبيه"), QStringLiteral("Notice"),
+                     QStringLiteral("اسم رابط المتجر مستخدم مسبقاً. عدّل الرابط ثم أعد المحاولة."),
+                     QStringLiteral("This store slug is already taken. Update it and try again."));
+                break;
+            case 401:
+                fail(showFeedback, QStringLiteral("تسجيل الدخول مطلوب"), QStringLiteral("Sign-in required"),
+                     QStringLiteral("انتهت جلسة Google. سجّل الدخول مرة أخرى من النسخ الاحتياطي والمزامنة."),
+                     QStringLiteral("Google session expired. Sign in again from Backup & Sync."));
+                break;
+            case 403:
+                fail(showFeedback, QStringLiteral("تنبيه"), QStringLiteral("Notice"),
+                     QStringLiteral("هذا المتجر مرتبط بحساب Google آخر."),
+                     QStringLiteral("This store is linked to another Google account."));
+                break;
+            default:
+                fail(showFeedback, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر مزامنة رابط المتجر حالياً."),
+                     QStringLiteral("Could not sync the store URL right now."));
+                break;
+            }
+            co_return false;
+        }
+        const QStringList missing = missingSyncedStoreCategoryImages(body, reply.body.toStdString());
+        if (missing.isEmpty())
+            co_return true;
+        qWarning().noquote() << "Store profile sync omitted category images:" << missing.join(QStringLiteral(", "));
+        if (showFeedback)
+            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                 tr(QStringLiteral("لم يتم نشر صورة القسم. تأكد أن الصورة 512×512 ثم أعد النشر"),
+                                    QStringLiteral("The category image was not published. Make sure it is exactly 512×512, then publish again"))
+                                     + QStringLiteral(": ") + missing.mid(0, 3).join(QStringLiteral("، ")),
+                                 true);
+        co_return false;
+    } catch (const std::exception& e) {
+        if (self)
+            publishError(showFeedback, QString::fromUtf8(e.what()));
+        co_return false;
+    }
+}
+
+bool OnlineStoreOperations::saveOnlineStoreSettings(bool showFeedback, const QString& storeName, const QString& slug,
+                                                    bool syncAfterSave)
+{
+    const QString name = storeName.trimmed();
+    const bool locked = m_workshop.onlineStoreSlugLocked();
+    QString newSlug;
+    if (locked && !m_workshop.workshopStoreSlug().trimmed().isEmpty()) {
+        newSlug = m_workshop.workshopStoreSlug().trimmed();
+    } else {
+        newSlug = normalizeWorkshopStoreSlug(slug);
+        if (newSlug.isEmpty())
+            newSlug = normalizeWorkshopStoreSlug(name.isEmpty() ? m_workshop.workshopName() : name);
+        if (newSlug.isEmpty())
+            newSlug = installIdStoreSlug(m_workshop.installId());
+    }
+    if (newSlug.isEmpty())
+        newSlug = QStringLiteral("korvanta-store");
+    if (!m_workshop.saveSettings({m_workshop.settingChange(Setting::onlineStoreName, name),
+                                  m_workshop.settingChange(Setting::workshopStoreSlug, newSlug),
+                                  m_workshop.settingChange(Setting::onlineStoreSlugLocked, locked)},
+                                 {SettingSave::BumpAlways}))
+        return false;
+    if (syncAfterSave)
+        startBackgroundPublish();
+    if (showFeedback)
+        m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                             tr(QStringLiteral("تم حفظ إعدادات المتجر"), QStringLiteral("Store settings saved")), false);
+    return true;
+}
+
+QCoro::Task<bool> OnlineStoreOperations::reserveOnlineStore(QString storeName, QString slug)
+{
+    QPointer<OnlineStoreOperations> self(this);
+    if (!saveOnlineStoreSettings(false, storeName, slug, false))
+        co_return false;
+    auto publish = syncWorkshopStoreProfile(true);
+    const bool stored = co_await publish;
+    if (!self || !stored)
+        co_return false;
+    if (!m_workshop.saveSetting(Setting::onlineStoreSlugLocked, true, {SettingSave::BumpAlways}))
+        co_return false;
+    m_workshop.showSnack(tr(QStringLiteral("تم الحجز"), QStringLiteral("Reserved")),
+                         tr(QStringLiteral("تم حجز رابط المتجر وفتح لوحة الإدارة"), QStringLiteral("Store URL reserved")), false);
+    co_return true;
+}
+
+QCoro::Task<bool> OnlineStoreOperations::publishWorkshopStoreProfile()
+{
+    QPointer<OnlineStoreOperations> self(this);
+    auto publish = syncWorkshopStoreProfile(true);
+    const bool stored = co_await publish;
+    if (self && stored)
+        m_workshop.showSnack(tr(QStringLiteral("تم النشر"), QStringLiteral("Published")),
+                             tr(QStringLiteral("تم نشر المتجر الإلكتروني بنجاح"), QStringLiteral("Online store published")), false);
+    co_return stored;
+}
+
+QCoro::Task<bool> OnlineStoreOperations::copyWorkshopStoreUrl(bool includeSetup)
+{
+    QPointer<OnlineStoreOperations> self(this);
+    auto publish = syncWorkshopStoreProfile(true);
+    const bool stored = co_await publish;
+    if (!self || !stored)
+        co_return false;
+    const QString link = buildWorkshopStorePublicUrl(includeSetup);
+    if (link.trimmed().isEmpty()) {
+        fail(true, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر إنشاء رابط المتجر"),
+             QStringLiteral("Could not build store URL"));
+        co_return false;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(link);
+    m_workshop.showSnack(tr(QStringLiteral("تم النسخ"), QStringLiteral("Copied")),
+                         tr(QStringLiteral("تم نسخ رابط المتجر الإلكتروني"), QStringLiteral("Online store link copied")), false);
+    co_return true;
+}
+
+QCoro::Task<bool> OnlineStoreOperations::openWorkshopStorePage(bool includeSetup)
+{
+    QPointer<OnlineStoreOperations> self(this);
+    auto publish = syncWorkshopStoreProfile(true);
+    const bool stored = co_await publish;
+    if (!self || !stored)
+        co_return false;
+    const QUrl url(buildWorkshopStorePublicUrl(includeSetup));
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"https" && scheme != u"http")) {
+        fail(true, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر إنشاء رابط المتجر"),
+             QStringLiteral("Could not build store URL"));
+        co_return false;
+    }
+    if (!m_urlOpener || !m_urlOpener->openUrl(url)) {
+        fail(true, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر فتح المتجر الإلكتروني"),
+             QStringLiteral("Could not open online store"));
+        co_return false;
+    }
+    co_return true;
+}
+
+void OnlineStoreOperations::requestCopyWorkshopStoreUrl()
+{
+    [](OnlineStoreOperations* self) -> QCoro::Task<void> {
+        auto copy = self->copyWorkshopStoreUrl(false);
+        co_await copy;
+    }(this);
+}
+
+void OnlineStoreOperations::requestOpenWorkshopStorePage()
+{
+    [](OnlineStoreOperations* self) -> QCoro::Task<void> {
+        auto open = self->openWorkshopStorePage(false);
+        co_await open;
+    }(this);
+}
+
+// --- orders -----------------------------------------------------------------------------------
+
+void OnlineStoreOperations::setOrders(QVariantList orders)
+{
+    m_onlineStoreOrders = std::move(orders);
+    Q_EMIT onlineStoreOrdersChanged();
+}
+
+void OnlineStoreOperations::setLoadingOrders(bool loading)
+{
+    if (loading == m_isLoadingOnlineStoreOrders)
+        return;
+    m_isLoadingOnlineStoreOrders = loading;
+    Q_EMIT isLoadingOnlineStoreOrdersChanged();
+}
+
+void OnlineStoreOperations::requestRefreshOnlineStoreOrders(bool showFeedback)
+{
+    [](OnlineStoreOperations* self, bool feedback) -> QCoro::Task<void> {
+        auto refresh = self->refreshOnlineStoreOrders(feedback);
+        co_await refresh;
+    }(this, showFeedback);
+}
+
+QCoro::Task<bool> OnlineStoreOperations::refreshOnlineStoreOrders(bool showFeedback)
+{
+    QPointer<OnlineStoreOperations> self(this);
+    if (m_isLoadingOnlineStoreOrders)
+        co_return false;
+    const QString slug = defaultWorkshopStoreSlug();
+    if (storeProfileApiUrl().isEmpty() || slug.isEmpty()) {
+        fail(showFeedback, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر إنشاء رابط طلبات المتجر"),
+             QStringLiteral("Could not build orders URL"));
+        co_return false;
+    }
+    bool hasSession = false;
+    try {
+        if (m_session.ensure) {
+            auto ensured = m_session.ensure(showFeedback);
+            hasSession = co_await ensured;
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            ordersError(showFeedback, QString::fromUtf8(e.what()));
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    const QString token = m_session.token ? m_session.token().trimmed() : QString();
+    if (!hasSession || token.isEmpty()) {
+        fail(showFeedback, QStringLiteral("تسجيل الدخول مطلوب"), QStringLiteral("Sign-in required"),
+             QStringLiteral("سجّل الدخول بواسطة Google لعرض طلبات المتجر."), QStringLiteral("Sign in with Google to view store orders."));
+        co_return false;
+    }
+    // A second refresh may have passed its own session check meanwhile.
+    if (m_isLoadingOnlineStoreOrders)
+        co_return false;
+    setLoadingOrders(true);
+    auto run = runRefreshOrders(showFeedback);
+    const bool replaced = co_await run;
+    if (self)
+        setLoadingOrders(false);
+    co_return replaced;
+}
+
+QCoro::Task<bool> OnlineStoreOperations::runRefreshOrders(bool showFeedback)
+{
+    QPointer<OnlineStoreOperations> self(this);
+    try {
+        BackendHttpRequest request;
+        request.method = BackendHttpRequest::Method::Get;
+        request.url = ::storeOrderApiUrl(m_workshop.plain().trackingApiUrl, defaultWorkshopStoreSlug(),
+                                         m_session.token ? m_session.token() : QString());
+        request.timeoutMs = m_ordersTimeoutMs;
+        request.maxReplyBytes = kMaxOrdersReplyBytes;
+        auto exchange = sendBackendRequest(std::move(request));
+        const BackendHttpReply reply = co_await exchange;
+        if (!self)
+            co_return false;
+        if (reply.status >= 400) {
+            qWarning().noquote() << QStringLiteral("Store orders refresh failed (%1): %2").arg(reply.status).arg(reply.body);
+            if (reply.status == 401 || reply.status == 403)
+                fail(showFeedback, QStringLiteral("خطأ"), QStringLiteral("Error"),
+                     QStringLiteral("لا يمكن عرض الطلبات بهذا حساب Google."),
+                     QStringLiteral("This Google account cannot view these orders."));
+            else
+                fail(showFeedback, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر تحديث طلبات المتجر حالياً."),
+                     QStringLiteral("Could not refresh store orders right now."));
+            co_return false;
+        }
+        const ordered_json object = decodeJsonObject(reply.body.toStdString());
+        const std::optional<std::vector<OnlineStoreOrderModel>> orders = readOnlineStoreOrders(object);
+        if (!orders) {
+            // A reply without its list is not an empty store: the orders shown stay.
+            ordersError(showFeedback, QStringLiteral("the reply has no items list"));
+            co_return false;
+        }
+        setOrders(onlineStoreVariants(*orders));
+        if (showFeedback)
+            m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                                 tr(QStringLiteral("تم تحديث طلبات المتجر"), QStringLiteral("Store orders refreshed")), false);
+        co_return true;
+    } catch (const std::exception& e) {
+        if (self)
+            ordersError(showFeedback, QString::fromUtf8(e.what()));
+        co_return false;
+    }
+}

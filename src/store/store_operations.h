@@ -1,0 +1,156 @@
+#pragma once
+
+#include "cloud/rules/tracking_profile.h"
+#include "store/rules/store_catalog.h"
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json_fwd.hpp>
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariantList>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QJSEngine;
+class QQmlEngine;
+class UrlOpener;
+class WorkshopController;
+
+// The cloud session the store publishes and reads orders under (the cloud feature's, filled by
+// the store's module). Left empty, the store has no session.
+struct StoreSession
+{
+    // True when a session token is there (a sign-in window only with `interactive`); may throw.
+    std::function<QCoro::Task<bool>(bool interactive)> ensure;
+    std::function<QString()> token;
+};
+
+// The workshop's online store for the whole run: its name, slug and reservation, the publish of
+// the whole store to the backend, the public address, and the orders read back. Publishes go
+// one at a time: a background trigger while one is on the wire is merged into one more publish
+// of the newest state, and a publish the user asked for waits for the wire and sends its own.
+class OnlineStoreOperations : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(StoreOps)
+    QML_SINGLETON
+    Q_PROPERTY(QVariantList onlineStoreOrders READ onlineStoreOrders NOTIFY onlineStoreOrdersChanged)
+    Q_PROPERTY(bool isLoadingOnlineStoreOrders READ isLoadingOnlineStoreOrders NOTIFY isLoadingOnlineStoreOrdersChanged)
+    Q_PROPERTY(bool onlineStoreHasReservedSlug READ onlineStoreHasReservedSlug NOTIFY storeChanged)
+    Q_PROPERTY(QString effectiveOnlineStoreName READ effectiveOnlineStoreName NOTIFY storeChanged)
+    Q_PROPERTY(QString workshopStoreSlug READ defaultWorkshopStoreSlug NOTIFY storeChanged)
+    Q_PROPERTY(QString publicUrl READ publicUrl NOTIFY storeChanged)
+    Q_PROPERTY(QString publicHost READ publicHost NOTIFY storeChanged)
+    Q_PROPERTY(QColor primaryColor READ primaryColor NOTIFY storeChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY storeChanged)
+    Q_PROPERTY(int publishedProductCount READ publishedProductCount NOTIFY catalogChanged)
+    Q_PROPERTY(int categoryCount READ categoryCount NOTIFY catalogChanged)
+    Q_PROPERTY(int orderCount READ orderCount NOTIFY onlineStoreOrdersChanged)
+
+public:
+    static constexpr int kPublishTimeoutMs = 8000;
+    static constexpr int kOrdersTimeoutMs = 10000;
+    // The echo carries the stored catalog with its pictures back.
+    static constexpr qint64 kMaxPublishReplyBytes = 64LL * 1024 * 1024;
+    static constexpr qint64 kMaxOrdersReplyBytes = 8LL * 1024 * 1024;
+
+    OnlineStoreOperations(WorkshopController& workshop, UrlOpener* urlOpener, QObject* parent = nullptr);
+    ~OnlineStoreOperations() override;
+
+    static void setQmlInstance(OnlineStoreOperations* operations);
+    static OnlineStoreOperations* qmlInstance();
+    static OnlineStoreOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    StoreSession& session() { return m_session; }
+    // Tests shorten the limits to see a held reply time out.
+    void setTimeouts(int publishMs, int ordersMs)
+    {
+        m_publishTimeoutMs = publishMs;
+        m_ordersTimeoutMs = ordersMs;
+    }
+
+    // --- identity ------------------------------------------------------------------------------
+    QString defaultWorkshopStoreSlug() const;
+    // The stored slug setting as it stands (may be blank).
+    QString storedSlug() const;
+    QString effectiveOnlineStoreName() const;
+    bool onlineStoreHasReservedSlug() const;
+    QString storeProfileApiUrl() const;
+    QString storeOrderApiUrl() const;  // without its session (for checks); empty when unusable
+    Q_INVOKABLE QString buildWorkshopStorePublicUrl(bool includeSetup = false) const;
+    Q_INVOKABLE QString normalizeWorkshopStoreSlug(const QString& text) const;
+    QString publicUrl() const { return buildWorkshopStorePublicUrl(false); }
+    QString publicHost() const;
+    QColor primaryColor() const;
+    QColor accentColor() const;
+
+    // --- the catalog, with its indexes built once per change of the lists --------------------
+    const OnlineStoreCatalog& catalog() const;
+    int publishedProductCount() const;
+    int categoryCount() const;
+    nlohmann::ordered_json buildOnlineStoreCatalogPayload() const;
+    nlohmann::ordered_json buildStoreProfilePayload() const;
+
+    // --- publishing ------------------------------------------------------------------------------
+    // One publish of the whole store; true when the backend stored all of it. With feedback
+    // it says how it went. Never throws.
+    QCoro::Task<bool> syncWorkshopStoreProfile(bool showFeedback);
+    // What the background triggers call: nothing before the slug is reserved or while nothing
+    // can be published; merged into the next publish while one is on the wire. Shows nothing.
+    void startBackgroundPublish();
+    // Stores the store's name and slug (a reserved slug stays) in one write, and with
+    // `syncAfterSave` starts a background publish. False when the write failed.
+    bool saveOnlineStoreSettings(bool showFeedback, const QString& storeName, const QString& slug, bool syncAfterSave = true);
+    QCoro::Task<bool> reserveOnlineStore(QString storeName, QString slug);
+    QCoro::Task<bool> publishWorkshopStoreProfile();
+    QCoro::Task<bool> copyWorkshopStoreUrl(bool includeSetup = false);
+    QCoro::Task<bool> openWorkshopStorePage(bool includeSetup = false);
+    Q_INVOKABLE void requestCopyWorkshopStoreUrl();
+    Q_INVOKABLE void requestOpenWorkshopStorePage();
+    // Whether a publish is on the wire now (tests and the page read it).
+    bool isPublishing() const { return m_onWire; }
+
+    // --- orders ----------------------------------------------------------------------------------
+    const QVariantList& onlineStoreOrders() const { return m_onlineStoreOrders; }
+    bool isLoadingOnlineStoreOrders() const { return m_isLoadingOnlineStoreOrders; }
+    int orderCount() const { return int(m_onlineStoreOrders.size()); }
+    // Reads up to 100 orders of the store; true when the list was replaced. Never throws.
+    QCoro::Task<bool> refreshOnlineStoreOrders(bool showFeedback = false);
+    Q_INVOKABLE void requestRefreshOnlineStoreOrders(bool showFeedback = false);
+
+Q_SIGNALS:
+    void onlineStoreOrdersChanged();
+    void isLoadingOnlineStoreOrdersChanged();
+    void storeChanged();
+    void catalogChanged();
+    // A publish left the wire (its result).
+    void publishFinished(bool stored);
+
+private:
+    QCoro::Task<bool> publishInTurn(bool showFeedback);
+    QCoro::Task<bool> sendPublish(bool showFeedback);
+    QCoro::Task<bool> runRefreshOrders(bool showFeedback);
+    void setOrders(QVariantList orders);
+    void setLoadingOrders(bool loading);
+    void markCatalogDirty();
+    void fail(bool showFeedback, const QString& titleAr, const QString& titleEn, const QString& ar, const QString& en);
+    void publishError(bool showFeedback, const QString& error);
+    void ordersError(bool showFeedback, const QString& error);
+    QString tr(const QString& ar, const QString& en) const;
+
+    WorkshopController& m_workshop;
+    UrlOpener* m_urlOpener = nullptr;
+    StoreSession m_session;
+    int m_publishTimeoutMs = kPublishTimeoutMs;
+    int m_ordersTimeoutMs = kOrdersTimeoutMs;
+    mutable OnlineStoreCatalog m_catalog;
+    mutable bool m_catalogDirty = true;
+    mutable TrackingLogoCache m_logoCache;
+    bool m_onWire = false;
+    bool m_backgroundPending = false;
+    QVariantList m_onlineStoreOrders;
+    bool m_isLoadingOnlineStoreOrders = false;
+};

@@ -1,0 +1,172 @@
+// The store admin page offscreen in every language and theme: the gate, a sign-in through the
+// cloud's own command, the setup with its filtered address field and preview, one reservation
+// however often Reserve is pressed, and the dashboard it leads to.
+#include "store_fixture.h"
+
+#include "store/online_store_admin_state.h"
+#include "support/looks.h"
+#include "support/qml_loader.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtQuickControls2/QQuickStyle>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+namespace {
+
+class OnlineStoreAdminView : public StoreFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        if (QQuickStyle::name() != QStringLiteral("Basic"))
+            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        StoreFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        CloudOperations::setQmlInstance(ops.get());
+        OnlineStoreOperations::setQmlInstance(store.get());
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        OnlineStoreOperations::setQmlInstance(nullptr);
+        CloudOperations::setQmlInstance(nullptr);
+        StoreFixture::TearDown();
+    }
+    void load(bool embedded)
+    {
+        loader = std::make_unique<QmlLoader>();
+        QVariantMap properties;
+        if (embedded)
+            properties.insert(QStringLiteral("host"), QVariant::fromValue<QObject*>(&paneHost));
+        page = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/Store/OnlineStoreAdminPage.qml")), properties, 1180, 900);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(admin(), nullptr);
+        loader->settle();
+    }
+    QQuickItem* find(const char* name) { return loader->find(QString::fromLatin1(name)); }
+    bool visible(const char* name) { return find(name) && find(name)->isVisible(); }
+    QString text(const char* name) { return find(name) ? find(name)->property("text").toString() : QString(); }
+    OnlineStoreAdminState* admin() { return page->findChild<OnlineStoreAdminState*>(QStringLiteral("adminState")); }
+    void click(const char* name)
+    {
+        QQuickItem* item = find(name);
+        ASSERT_NE(item, nullptr) << name;
+        QTest::mouseClick(loader->window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    void typeInto(const char* name, const QString& typed)
+    {
+        QQuickItem* item = find(name);
+        ASSERT_NE(item, nullptr) << name;
+        item->forceActiveFocus();
+        // One key event a character, as a keyboard or a paste of single keys sends them.
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(loader->window(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(loader->window(), &release);
+        }
+        loader->settle();
+    }
+
+    QObject paneHost;
+    std::unique_ptr<QmlLoader> loader;
+    QObject* page = nullptr;
+};
+
+TEST_P(OnlineStoreAdminView, GateSignInSetupReserveThenTheDesignTab)
+{
+    load(false);
+    EXPECT_TRUE(visible("googleGate"));
+    EXPECT_FALSE(visible("setupCard"));
+    EXPECT_FALSE(visible("storeHeader"));
+    EXPECT_TRUE(visible("titleBar"));
+    EXPECT_FALSE(find("titleOpenStoreButton")->isEnabled());
+
+    // The gate's button runs the cloud's own sign-in; the consent is answered as a browser would.
+    click("signInButton");
+    answerConsent();
+    while (!ops->isCloudSignedIn())
+        ASSERT_TRUE(QSignalSpy(ops.get(), &CloudOperations::isCloudSignedInChanged).wait(20000));
+    loader->settle();
+    EXPECT_FALSE(visible("googleGate"));
+    ASSERT_TRUE(visible("setupCard"));
+    EXPECT_TRUE(standin->requests(QStringLiteral("store_order")).isEmpty());  // signing in reads no orders
+
+    const QString prefix = QUrl(standin->origin()).host() + QLatin1Char(':') + QString::number(standin->port()) + QStringLiteral("/s/");
+    EXPECT_EQ(text("slugPrefix"), prefix);
+    // Only Latin letters, digits, blanks, "_" and "-" get in, typed or pasted.
+    admin()->setSlugText(QString());
+    loader->settle();
+    typeInto("slugField", QStringLiteral("My_Shop! ٣"));
+    EXPECT_EQ(text("slugField"), QStringLiteral("My_Shop "));
+    EXPECT_EQ(text("slugPreview"), prefix + QStringLiteral("my-shop"));
+    admin()->setSlugText(QStringLiteral(" _ "));
+    admin()->setStoreName(QStringLiteral("متجر"));
+    loader->settle();
+    EXPECT_EQ(text("slugPreview"), prefix + QStringLiteral("shop"));
+    admin()->setSlugText(QStringLiteral("My Shop"));
+    loader->settle();
+
+    QSignalSpy reserved(admin(), &OnlineStoreAdminState::reserveFinished);
+    click("reserveButton");
+    EXPECT_TRUE(admin()->busy());
+    EXPECT_FALSE(find("reserveButton")->isEnabled());
+    admin()->reserve();  // a second press while the first runs
+    ASSERT_TRUE(reserved.wait(20000));
+    loader->settle();
+    EXPECT_TRUE(reserved.first().first().toBool());
+    EXPECT_EQ(upserts().size(), 1u);
+    EXPECT_FALSE(admin()->busy());
+    EXPECT_EQ(admin()->slugText(), QStringLiteral("my-shop"));
+    EXPECT_EQ(admin()->selectedTab(), OnlineStoreAdminState::Tab::Design);
+    ASSERT_TRUE(visible("storeHeader"));
+    EXPECT_TRUE(visible("tabControl"));
+    EXPECT_TRUE(find("designTab"));
+    EXPECT_TRUE(text("storeAddress").contains(standin->origin() + QStringLiteral("/s/my-shop")));
+    EXPECT_TRUE(find("titleOpenStoreButton")->isEnabled());
+    EXPECT_EQ(find("ordersMetricValue")->property("text").toString(), QStringLiteral("0"));
+
+    // Choosing Orders with none loaded reads them once.
+    click("ordersTabButton");
+    loader->settle();
+    EXPECT_EQ(admin()->selectedTab(), OnlineStoreAdminState::Tab::Orders);
+    EXPECT_TRUE(find("ordersTab"));
+    while (store->isLoadingOnlineStoreOrders())
+        ASSERT_TRUE(QSignalSpy(store.get(), &OnlineStoreOperations::isLoadingOnlineStoreOrdersChanged).wait(20000));
+    EXPECT_EQ(standin->requests(QStringLiteral("store_order")).size(), 1);
+    loader->grabTo(path(QStringLiteral("dashboard.png")));
+    loader->expectNoWarnings();
+}
+
+TEST_P(OnlineStoreAdminView, EmbeddedHasNoTitleBarAndPublishIgnoresASecondPress)
+{
+    signIn();
+    ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
+    load(true);
+    EXPECT_FALSE(visible("titleBar"));
+    ASSERT_TRUE(visible("storeHeader"));
+    EXPECT_EQ(find("scroller")->property("x").toReal(), 0.0);
+    QSignalSpy published(admin(), &OnlineStoreAdminState::publishFinished);
+    click("publishButton");
+    EXPECT_TRUE(admin()->busy());
+    admin()->publish();
+    ASSERT_TRUE(published.wait(20000));
+    EXPECT_EQ(published.size(), 1);
+    EXPECT_TRUE(published.first().first().toBool());
+    // The reservation, the save's background publish and the user's own.
+    EXPECT_EQ(upserts().size(), 3u);
+    loader->settle();
+    EXPECT_FALSE(admin()->busy());
+    loader->expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, OnlineStoreAdminView, ::testing::ValuesIn(kLooks), LookName());
+
+} // namespace
