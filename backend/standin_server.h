@@ -18,6 +18,7 @@
 class QHttpServerResponder;
 class StandinGoogle;
 class StandinStore;
+class StandinSync;
 class StandinWhatsapp;
 
 // The stand-in vendor backend's HTTP side: /api/ with its one request form, and with
@@ -55,6 +56,8 @@ public:
         bool drop = false;      // the connection is closed without an answer
         bool truncate = false;  // headers announce the whole body, half of it is sent
         QByteArray location;    // a redirect's target
+        // Held until the service calls back with the real answer (the long poll).
+        std::function<void(std::function<void(Reply)>)> deferred;
     };
     using ActionHandler = std::function<Reply(const nlohmann::ordered_json& body)>;
     struct Service
@@ -106,4 +109,5 @@ private:
     std::unique_ptr<StandinGoogle> m_google;
     quint64 m_heldCount = 0;
     std::unique_ptr<StandinWhatsapp> m_whatsapp;
+    std::unique_ptr<StandinSync> m_sync;
 };

@@ -39,8 +39,7 @@ struct WorkshopHooks
     Listeners<> storeProfileChanged;
 
     // --- the controller's timers ----------------------------------------------------------
-    // What its timers run: one sync pass, the workflow analysis, the hourly checks.
-    std::function<void()> runCloudSyncPass;
+    // What its timers run: the workflow analysis, the hourly checks.
     std::function<void()> runWorkflowOrchestrator;
     std::function<void()> runDebtMonthlyReminderCheck;
     std::function<void()> runInstallmentMonthlyReminderCheck;

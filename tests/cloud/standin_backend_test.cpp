@@ -94,12 +94,20 @@ TEST_F(Standin, TakesAWellFormedRequestUpToTheDepthLimit)
     EXPECT_EQ(reply.json(), ordered_json({{"ok", true}}));
 }
 
-TEST_F(Standin, KnownActionWithoutHandlerSaysNotImplemented)
+TEST_F(Standin, TrackingRecordShowsOnItsPageUntilDeleted)
 {
-    const StandinBackend::RawReply reply = backend().send(
-        QStringLiteral("service=tracking"), kJson, QByteArray(R"({"service":"tracking","action":"delete","installId":"KV1"})"));
-    EXPECT_EQ(reply.status, 501);
-    EXPECT_EQ(reply.json().value("error", ""), "not_implemented");
+    const StandinBackend::RawReply stored = backend().send(
+        QStringLiteral("service=tracking"), kJson,
+        QByteArray(R"({"service":"tracking","action":"upsert","installId":"KV1","token":"T0k3n","ticketId":"12345678","customerName":"<b>Sara</b>"})"));
+    EXPECT_EQ(stored.status, 200) << stored.body.toStdString();
+    const StandinBackend::RawReply page = backend().exchange("GET", QStringLiteral("/track/?ticket=12345678&search=1"), {}, std::nullopt);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(page.body.contains("&lt;b&gt;Sara&lt;/b&gt;")) << page.body.toStdString();
+
+    const StandinBackend::RawReply removed = backend().send(
+        QStringLiteral("service=tracking"), kJson, QByteArray(R"({"service":"tracking","action":"delete","installId":"KV1","token":"T0k3n","ticketId":"12345678"})"));
+    EXPECT_EQ(removed.status, 200);
+    EXPECT_EQ(backend().exchange("GET", QStringLiteral("/track/?ticket=12345678"), {}, std::nullopt).status, 404);
 }
 
 TEST_F(Standin, ServesTheConfigurationAsSetAndOnlyByGet)
