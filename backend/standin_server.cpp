@@ -175,6 +175,9 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         send(request, socket, *google);
         return true;
     }
+    // The socket's upgrade goes ahead only for a request taken here (Qt 6.4 asks first).
+    if (path == u"/sync-ws" && request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     if (path == u"/track/" && request.method() == QHttpServerRequest::Method::Get) {
         send(request, socket, trackingPage(m_store, request.query()));
         return true;

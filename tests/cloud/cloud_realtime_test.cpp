@@ -125,10 +125,16 @@ TEST_F(Realtime, AnnouncedRevisionNotYetReachedStartsASecondDrain)
     realtime->handleRealtimeRevision(2);  // announced while the pass runs; not stored yet
     EXPECT_EQ(ops->session().pendingRevision, 2);
     ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 1 && !ops->isCloudBusy(); }));
-    EXPECT_TRUE(realtime->isDrainRunning());  // a new drain for 2, waiting between passes
+    EXPECT_TRUE(realtime->isDrainRunning());  // a new drain for 2: its pass finds nothing newer yet
+    ASSERT_TRUE(waitUntil([&] { return actions("pull") == 2 && !ops->isCloudBusy(); }))
+        << actions("pull") << " pulls, busy " << ops->isCloudBusy() << ", drain " << realtime->isDrainRunning();
     ASSERT_EQ(pushAsOtherInstallation(now + 5'000), 2);
     timers.advance(CloudRealtime::kDrainPassGapMs);
-    ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 2 && !realtime->isDrainRunning(); }));
+    // The restore's resume pass may run first: the drain then waits its short turns.
+    ASSERT_TRUE(waitUntil([&] {
+        timers.advance(CloudRealtime::kDrainBusyWaitMs);
+        return ops->session().serverRevision == 2 && !realtime->isDrainRunning();
+    }));
     EXPECT_EQ(ops->session().pendingRevision, 0);
 }
 
