@@ -4,7 +4,7 @@
 #include "data/ticket_records.h"
 
 #include <QCoro/QCoroTask>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

@@ -27,7 +27,6 @@ void TrackingModule::install(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     TrackingFeed& feed = context.make<TrackingFeed>(workshop);
-    context.publish(feed);
 
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
         TicketEvents& events = tickets->events();

@@ -99,10 +99,10 @@ TEST_F(CloudSignIn, ConsentCodeAndBootstrapOpenASessionKeptOnlyInTheKeyStore)
     EXPECT_EQ(lastSnack(), u"Signed in to cloud sync");
     // The bootstrap stored "ready"; the closing pass then found nothing to move either way.
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
-    const auto sync = syncRequests();
-    ASSERT_EQ(sync.size(), 2);
-    EXPECT_EQ(sync.at(0).json().value("action", std::string()), "bootstrap");
-    EXPECT_EQ(sync.at(1).json().value("action", std::string()), "pull");
+    const auto closing = syncRequests();
+    ASSERT_GE(closing.size(), 2);
+    EXPECT_EQ(closing.at(0).json().value("action", std::string()), "bootstrap");
+    EXPECT_EQ(closing.at(1).json().value("action", std::string()), "pull");
 
     EXPECT_EQ(keyStore.entries().value(QStringLiteral("sec_cloud_session_token_v1")), token);
     EXPECT_EQ(keyStore.entries().value(QStringLiteral("sec_cloud_session_email_v1")), u"owner@workshop.example");
@@ -115,7 +115,7 @@ TEST_F(CloudSignIn, ConsentCodeAndBootstrapOpenASessionKeptOnlyInTheKeyStore)
     EXPECT_FALSE(anyRowHolds(credentials->refreshToken));
 
     const QList<StandinBackend::LoggedRequest> sync = syncRequests();
-    ASSERT_EQ(sync.size(), 1);
+    ASSERT_EQ(sync.size(), 2);  // the bootstrap, then the closing pass's pull
     const ordered_json body = sync.first().json();
     std::vector<std::string> members;
     for (const auto& [key, value] : body.items())

@@ -186,7 +186,8 @@ TEST(StandinOptions, TokenOptionIsEnforced)
     EXPECT_EQ(refused.status, 401);
     const StandinBackend::RawReply passed = guarded->send(
         QStringLiteral("service=tracking"), kJson, QByteArray(R"({"service":"tracking","action":"upsert","installId":"KV1","token":"s3cret"})"));
-    EXPECT_EQ(passed.status, 501) << "past identification, no handler yet";
+    EXPECT_EQ(passed.status, 400) << "past identification, to the handler";
+    EXPECT_EQ(passed.json().value("error", ""), "ticket_id_required");
 }
 
 } // namespace
