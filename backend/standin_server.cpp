@@ -3,6 +3,8 @@
 #include "google_service.h"
 #include "request_form.h"
 #include "sync_accounts.h"
+#include "sync_service.h"
+#include "tracking_service.h"
 #include "standin_store.h"
 #include "vendor_site_service.h"
 #include "compatibility_service.h"
@@ -123,15 +125,22 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     m_services["roadmap"] = {Identification::None, {}};
     m_google = std::make_unique<StandinGoogle>(options.control);
     m_vendorSite = std::make_unique<StandinVendorSite>();
+    installTracking(m_services["tracking"], m_store);
+    m_sync = std::make_unique<StandinSync>(m_store);
+    m_sync->install(m_services["sync"]);
     installSyncAccounts(m_services["sync"], m_store, *m_google);
     m_services["compatibility"] = compatibilityService(m_store);
     m_storeService = std::make_unique<StandinStoreService>(m_store);
     m_services["store_profile"] = m_storeService->service();
 
-    // No socket path is served yet: every upgrade is closed as refused.
+    // "/sync-ws" is the sync service's socket; any other path is closed as refused.
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (hasPendingWebSocketConnections()) {
             std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+            if (socket->requestUrl().path() == u"/sync-ws") {
+                m_sync->acceptSocket(socket.release());
+                continue;
+            }
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown_path"));
             socket.release()->deleteLater();
         }
@@ -183,6 +192,13 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     }
     if (std::optional<Reply> google = m_google->handle(request)) {
         send(request, socket, *google);
+        return true;
+    }
+    // The socket's upgrade goes ahead only for a request taken here (Qt 6.4 asks first).
+    if (path == u"/sync-ws" && request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
+    if (path == u"/track/" && request.method() == QHttpServerRequest::Method::Get) {
+        send(request, socket, trackingPage(m_store, request.query()));
         return true;
     }
     if (std::optional<Reply> store = m_storeService->handle(request)) {
@@ -322,6 +338,12 @@ StandinServer::Reply StandinServer::handleControl(const QHttpServerRequest& requ
             return *reply;
         return refuse(404, "not_found");
     }
+    if (route.startsWith(u"sync/") && post) {
+        const ordered_json body = raw.isEmpty() ? ordered_json::object() : ordered_json::parse(raw.constData(), raw.constData() + raw.size());
+        if (std::optional<Reply> reply = m_sync->control(route.mid(5), body))
+            return *reply;
+        return refuse(404, "not_found");
+    }
     if (route == u"requests" && request.method() == QHttpServerRequest::Method::Get) {
         ordered_json list = ordered_json::array();
         for (const ordered_json& entry : m_log)
@@ -416,6 +438,7 @@ void StandinServer::reset()
     m_whatsapp->reset();
     m_vendorSite->reset();
     m_toolsStore->reset();
+    m_sync->reset();
     // Held replies belong to the test that scripted them: their connections are closed.
     for (const std::unique_ptr<HeldReply>& held : m_held) {
         if (held->socket)
@@ -428,6 +451,28 @@ void StandinServer::reset()
 
 void StandinServer::send(const QHttpServerRequest& request, QTcpSocket* socket, Reply reply)
 {
+    if (reply.deferred) {
+        auto held = std::make_unique<HeldReply>();
+        HeldReply* raw = held.get();
+        raw->id = ++m_heldCount;
+        raw->socket = socket;
+        raw->responder.emplace(makeResponder(request, socket));
+        const auto deferred = std::move(reply.deferred);
+        m_held.push_back(std::move(held));
+        deferred([this, id = raw->id](Reply answer) {
+            for (const std::unique_ptr<HeldReply>& entry : m_held) {
+                if (entry->id != id)
+                    continue;
+                if (entry->socket && entry->socket->state() == QAbstractSocket::ConnectedState)
+                    write(*entry->responder, entry->socket, answer);
+                break;
+            }
+            QMetaObject::invokeMethod(this, [this, id] {
+                m_held.remove_if([id](const std::unique_ptr<HeldReply>& entry) { return entry->id == id; });
+            }, Qt::QueuedConnection);
+        });
+        return;
+    }
     if (reply.delayMs <= 0) {
         QHttpServerResponder responder = makeResponder(request, socket);
         write(responder, socket, reply);

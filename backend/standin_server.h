@@ -20,6 +20,7 @@ class StandinGoogle;
 class StandinStore;
 class StandinVendorSite;
 class StandinToolsStore;
+class StandinSync;
 class StandinWhatsapp;
 class StandinStoreService;
 
@@ -58,6 +59,8 @@ public:
         bool drop = false;      // the connection is closed without an answer
         bool truncate = false;  // headers announce the whole body, half of it is sent
         QByteArray location;    // a redirect's target
+        // Held until the service calls back with the real answer (the long poll).
+        std::function<void(std::function<void(Reply)>)> deferred;
     };
     using ActionHandler = std::function<Reply(const nlohmann::ordered_json& body)>;
     struct Service
@@ -114,4 +117,5 @@ private:
     std::unique_ptr<StandinVendorSite> m_vendorSite;
     std::unique_ptr<StandinToolsStore> m_toolsStore;
     std::unique_ptr<StandinStoreService> m_storeService;
+    std::unique_ptr<StandinSync> m_sync;
 };

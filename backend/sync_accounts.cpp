@@ -60,6 +60,20 @@ std::string syncSessionEmail(const StandinStore& store, const std::string& token
     return sessionEmail(store, ordered_json{{"sessionToken", token}});
 }
 
+qint64 syncWorkshopOfEmail(const StandinStore& store, const std::string& email)
+{
+    const ordered_json accounts = readObject(store, kAccountsKey);
+    const auto found = accounts.find(email);
+    if (email.empty() || found == accounts.end() || !found->is_object() || !found->contains("workshopId"))
+        return 0;
+    return found->at("workshopId").get<qint64>();
+}
+
+qint64 syncWorkshopOfSession(const StandinStore& store, const ordered_json& body)
+{
+    return syncWorkshopOfEmail(store, sessionEmail(store, body));
+}
+
 std::string syncSnapshotKey(qint64 workshopId)
 {
     return "sync.snapshot." + std::to_string(workshopId);

@@ -19,3 +19,8 @@ std::string syncSessionEmail(const StandinStore& store, const nlohmann::ordered_
 
 // The store keys of one workshop's newest snapshot (the push writes it, bootstrap reads it).
 std::string syncSnapshotKey(qint64 workshopId);
+
+// The workshop of a live session named by the body's `sessionToken`, and of an account's
+// e-mail; 0 when there is none.
+qint64 syncWorkshopOfSession(const StandinStore& store, const nlohmann::ordered_json& body);
+qint64 syncWorkshopOfEmail(const StandinStore& store, const std::string& email);

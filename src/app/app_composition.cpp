@@ -2,6 +2,7 @@
 
 #include "cloud/cloud_module.h"
 #include "compatibility/compatibility_module.h"
+#include "cloud/tracking_module.h"
 #include "inspection/inspection_module.h"
 #include "inventory/inventory_module.h"
 #include "printing/printing_module.h"
@@ -33,6 +34,7 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<RatesModule>());
     modules.push_back(std::make_unique<CompatibilityModule>());
     modules.push_back(std::make_unique<TicketsModule>());
+    modules.push_back(std::make_unique<TrackingModule>());
     modules.push_back(std::make_unique<PrintingModule>());
     modules.push_back(std::make_unique<InventoryModule>());
     modules.push_back(std::make_unique<RetailModule>());

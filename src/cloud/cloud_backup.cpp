@@ -3,6 +3,7 @@
 
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/sync_rules.h"
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -35,21 +36,6 @@ namespace {
 const QString kBackupPrefix = QStringLiteral("korvanta_backup_");
 const QString kBackupSuffix = QStringLiteral(".json");
 
-// Whether a payload holds anything worth restoring: a table row or a setting with a value.
-bool hasMeaningfulCloudData(const ordered_json& data)
-{
-    if (BackupPayload::recordCount(data) > 0)
-        return true;
-    const auto settings = data.find("settings");
-    if (settings == data.end() || !settings->is_object())
-        return false;
-    for (const auto& [key, value] : settings->items()) {
-        if (value.is_string() ? !QString::fromStdString(value.get<std::string>()).trimmed().isEmpty() : !value.is_null())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QHash<QString, QString> CloudOperations::localSettings() const
@@ -57,37 +43,43 @@ QHash<QString, QString> CloudOperations::localSettings() const
     return m_workshop.db().getSettings();
 }
 
-void CloudOperations::writeBackupPayload(QIODevice& out, int indent) const
+void CloudOperations::writeBackupPayload(QIODevice& out, int indent, std::optional<qint64> dataVersionMs) const
 {
     BackupPayload::MediaRules rules;
     rules.isManagedDeviceImage = [this](const QString& path) { return isManagedDeviceImagePath(path); };
     rules.isManagedWorkshopLogo = [this](const QString& path) { return isManagedWorkshopLogoPath(path); };
     BackupPayload::WriteOptions options;
     options.indent = indent;
-    options.localDataVersionMs = m_workshop.localDataVersionMs();
+    options.localDataVersionMs = dataVersionMs.value_or(effectiveLocalDataVersionForSync());
     options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
     BackupPayload::write(m_workshop.db(), out, rules, options);
+}
+
+QString CloudOperations::writeLocalBackupFile()
+{
+    const QString folder = documentsDirectory();
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("The documents folder cannot be created");
+    const QString name = kBackupPrefix
+                         + QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"))
+                         + kBackupSuffix;
+    const QString path = folder + QLatin1Char('/') + name;
+    // Written beside and moved into place: a failed export never leaves half a file under
+    // a backup's name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    writeBackupPayload(file, 2);
+    if (!file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+    setLastBackupPath(path);
+    return path;
 }
 
 bool CloudOperations::exportBackup()
 {
     try {
-        const QString folder = documentsDirectory();
-        if (!QDir().mkpath(folder))
-            throw std::runtime_error("The documents folder cannot be created");
-        const QString name = kBackupPrefix
-                             + QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"))
-                             + kBackupSuffix;
-        const QString path = folder + QLatin1Char('/') + name;
-        // Written beside and moved into place: a failed export never leaves half a file under
-        // a backup's name.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error(file.errorString().toStdString());
-        writeBackupPayload(file, 2);
-        if (!file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
-        setLastBackupPath(path);
+        const QString path = writeLocalBackupFile();
         m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تم تصدير النسخة إلى:\n") + path, false);
         return true;
     } catch (const std::exception& e) {
@@ -212,15 +204,15 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
 QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
 {
     ordered_json& data = snapshot.data;
-    if (data.empty() || !hasMeaningfulCloudData(data)) {
+    if (data.empty() || !CloudSyncRules::hasMeaningfulCloudData(data)) {
         saveCloudServerRevision(snapshot.revision);
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
                                  tr(QStringLiteral("لا توجد بيانات سحابية للاستعادة"), QStringLiteral("No cloud data found to restore")), false);
         co_return false;
     }
-    if (m_workshop.hasMeaningfulLocalDataInMemory() && BackupPayload::recordCount(data) == 0) {
-        saveCloudSyncState(QStringLiteral("protected_local_data"), Clock::instance().nowMs());
+    if (localCoreDataCountInMemory() > 0 && CloudSyncRules::cloudCoreDataCount(data) == 0) {
+        saveCloudSyncState(QStringLiteral("protected_local_data"));
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("تمت حماية البيانات"), QStringLiteral("Data protected")),
                                  tr(QStringLiteral("تم رفض الاستعادة لأن النسخة السحابية لا تحتوي على بيانات عمل بينما يحتوي هذا الجهاز على بيانات. لم يتم حذف أي سجل."),
@@ -230,14 +222,7 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     }
     const QHash<QString, QString> local = localSettings();
     const bool autoSync = m_workshop.autoCloudSync();
-    qint64 version = snapshot.localDataVersionMs;
-    if (version <= 0) {
-        const auto meta = data.find("cloudMeta");
-        if (meta != data.end() && meta->is_object())
-            version = readSyncInt(*meta, "localDataVersionMs");
-    }
-    if (version <= 0)
-        version = snapshot.createdAtMs;
+    qint64 version = CloudSyncRules::cloudPayloadDataVersion(snapshot);
     if (version < 1)
         version = Clock::instance().nowMs();
     BackupPayload::restoreMediaFilesInPayload(data, documentsDirectory());

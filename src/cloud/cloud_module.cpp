@@ -2,6 +2,7 @@
 
 #include "cloud/backend/public_app_config.h"
 #include "cloud/cloud_operations.h"
+#include "cloud/cloud_realtime.h"
 #include "core/workshop_controller.h"
 #include "tickets/ticket_operations.h"
 
@@ -22,15 +23,29 @@ void CloudModule::install(AppContext& context)
         return false;
     });
 
+    // The realtime channel follows the foreground, the switch and the session.
+    CloudRealtime& realtime = context.make<CloudRealtime>(context.workshop(), cloud);
+    cloud.syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
+    cloud.syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
+
     // The silent session restore is the first deferred start-up step; at shut-down the
     // pending credential wait ends, then the Drive client closes.
     WorkshopHooks& hooks = context.workshop().hooks();
+    hooks.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
+    hooks.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
+    hooks.backgrounded.join(QStringLiteral("stopCloudHeartbeat"), [&realtime] { realtime.stopCloudHeartbeat(); });
+    hooks.closing.join(QStringLiteral("closeCloudWebSocket"), [&realtime] { realtime.stopCloudHeartbeat(); });
     hooks.deferredStartup.join(QStringLiteral("restoreDriveSessionSilently"),
                                [&cloud]() { return cloud.restoreDriveSessionSilently(); });
     hooks.closing.join(QStringLiteral("cancelDesktopDriveCredentialSubscription"),
                        [&cloud] { cloud.googleSignIn().cancelDesktopDriveCredentialSubscription(); });
     hooks.closing.join(QStringLiteral("closeDesktopDriveClient"), [&cloud] { cloud.googleSignIn().closeDesktopDriveClient(); });
-    context.atEnd([&hooks] {
+    context.atEnd([&hooks, &cloud] {
+        cloud.syncLoop() = CloudSyncLoop();
+        hooks.startupFinished.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
+        hooks.resumed.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
+        hooks.backgrounded.leave(QStringLiteral("stopCloudHeartbeat"));
+        hooks.closing.leave(QStringLiteral("closeCloudWebSocket"));
         hooks.deferredStartup.leave(QStringLiteral("restoreDriveSessionSilently"));
         hooks.closing.leave(QStringLiteral("cancelDesktopDriveCredentialSubscription"));
         hooks.closing.leave(QStringLiteral("closeDesktopDriveClient"));

@@ -13,6 +13,7 @@
 #include "platform/device_info.h"
 #include "platform/key_store.h"
 #include "platform/paths.h"
+#include "platform/timer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -88,11 +89,15 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
     connect(&workshop, &WorkshopController::numberDateLocaleChanged, this, &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::lastCloudSyncStatusChanged, this, &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::lastCloudSyncAtChanged, this, &CloudOperations::linesChanged);
+    // The data changed or the application came back: the automatic pass is due.
+    connect(&workshop, &WorkshopController::cloudSyncRequested, this, &CloudOperations::scheduleCloudSyncAfter);
+    connect(&workshop, &WorkshopController::cloudSyncCancelled, this, &CloudOperations::cancelAutoCloudSync);
 }
 
 CloudOperations::~CloudOperations()
 {
     *m_alive = false;
+    m_autoSyncTimer.reset();
 }
 
 void CloudOperations::setQmlInstance(CloudOperations* operations)
@@ -173,6 +178,8 @@ void CloudOperations::setEmail(const QString& email)
     if (m_session.email == trimmed)
         return;
     m_session.email = trimmed;
+    // The WhatsApp service names the account by it.
+    m_workshop.setCloudAccountEmail(trimmed);
     Q_EMIT cloudAccountEmailChanged();
     Q_EMIT linesChanged();
 }
@@ -533,13 +540,6 @@ QCoro::Task<bool> CloudOperations::completeCloudBootstrap(ordered_json reply, QS
     co_return true;
 }
 
-void CloudOperations::saveCloudSyncState(const QString& code, qint64 atMs)
-{
-    const std::vector<SettingChange> rows = {m_workshop.settingChange(Setting::lastCloudSyncStatus, code),
-                                             m_workshop.settingChange(Setting::lastCloudSyncAt, atMs)};
-    m_workshop.saveSettings(rows, SettingSave(SettingSave::KeepDataVersion));
-}
-
 // --- the user's commands ------------------------------------------------------------------------
 
 QCoro::Task<void> CloudOperations::signInToGoogleDrive()
@@ -585,21 +585,18 @@ QCoro::Task<void> CloudOperations::signInToGoogleDrive()
         }
     }
     setCloudBusy(false);
-    if (passAfter)
-        syncCloudWithDrive(false, false);
+    if (passAfter) {
+        try {
+            auto pass = runCloudSyncPass(false, false);
+            co_await pass;
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "Cloud sync after sign-in error:" << e.what();
+        }
+        if (alive.expired())
+            co_return;
+    }
     if (m_isCloudSignedIn)
         m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
-}
-
-void CloudOperations::syncCloudWithDrive(bool showFeedback, bool allowInteractiveSignIn)
-{
-    Q_UNUSED(allowInteractiveSignIn);
-    // The sync pass arrives with the sync engine; until then a user-started pass says so.
-    if (showFeedback)
-        m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
-                             tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
-                                QStringLiteral("This feature is not available in this version yet")),
-                             false);
 }
 
 QCoro::Task<void> CloudOperations::signOutFromGoogleDrive()

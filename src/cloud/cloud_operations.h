@@ -11,12 +11,14 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QJSEngine;
 class QQmlEngine;
+class Timer;
 class UrlOpener;
 class WorkshopController;
 struct CloudSnapshotPayload;
@@ -104,6 +106,9 @@ public:
     // --- the session ------------------------------------------------------------------------
     const CloudSession& session() const { return m_session; }
     CloudSyncEngineState& engineState() { return m_engine; }
+    const CloudSyncEngineState& engineState() const { return m_engine; }
+    // The highest revision the realtime channel announced and no pass has reached yet.
+    void setPendingRevision(qint64 revision) { m_session.pendingRevision = std::max<qint64>(0, revision); }
     QString cloudSessionToken() const { return m_session.token; }
     // True when a session token is there after trying memory, the key store and, when none
     // is stored, a Google bootstrap (a browser only with `interactive`).
@@ -130,8 +135,44 @@ public:
     QString cloudAppVersion() const;
     // One action of the sync service.
     QCoro::Task<nlohmann::ordered_json> postCloudSyncApi(nlohmann::ordered_json members, int timeoutMs = kSyncTimeoutMs);
-    // The sync state and its time, in one write.
-    void saveCloudSyncState(const QString& code, qint64 atMs);
+    // The sync state and its time, in one write (nothing when both are already so). Every
+    // state but "failed" clears the back-off. "failed", "signed_out" and
+    // "protected_local_data" keep the time of the last sync that moved data, so that changes
+    // made before them still count as unsynced.
+    void saveCloudSyncState(const QString& code, std::optional<qint64> atMs = std::nullopt);
+
+    // --- the sync pass ------------------------------------------------------------------------
+    // One pass: pull, decide by record counts and data versions, then push, restore or nothing.
+    // Returns at once while another cloud command runs. Its own failures are recorded as the
+    // state "failed" with a back-off step; only a failed sign-in, or the pull or restore that
+    // answers a refused push, reach the caller.
+    QCoro::Task<void> runCloudSyncPass(bool showFeedback, bool allowInteractiveSignIn);
+    QCoro::Task<std::optional<CloudSnapshotPayload>> pullCloudSnapshot(qint64 sinceRevision);
+    QCoro::Task<bool> pushCloudSnapshotInternal(qint64 baseRevision, bool showFeedback);
+    qint64 ensureCloudPushDataVersion(bool firstPush, qint64 effectiveVersion, bool exportMeaningful);
+    // A restore of the pulled snapshot that first writes a local backup file when this
+    // installation holds changes the cloud has not seen.
+    QCoro::Task<bool> restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback);
+    void registerCloudSyncFailure();
+    void resetCloudSyncBackoff();
+    bool isCloudSyncBackedOff() const;
+
+    // The local side, as the pass compares it.
+    bool hasUserSyncableLocalSettingsInMemory() const;
+    bool hasSyncableLocalDataInMemory() const;
+    qint64 effectiveLocalDataVersionForSync() const;
+    long long localCoreDataCountInMemory() const;
+    // The local data changed after the last sync that moved data (beyond the tolerance).
+    bool hasUnsyncedLocalChanges() const;
+
+    // --- the automatic pass -------------------------------------------------------------------
+    // One pending pass after `delayMs` when automatic sync is on and the user is signed in; a
+    // new schedule replaces the pending one. When it fires, the pass runs only if the gate
+    // allows it; one that fires while a pass runs comes back 150 ms after that pass.
+    void scheduleCloudSyncAfter(int delayMs);
+    void cancelAutoCloudSync();
+    bool isAutoCloudSyncScheduled() const;
+    bool canRunAutoCloudSync() const;
 
     QCoro::Task<QString> secureRead(QString key);
     QCoro::Task<void> secureWrite(QString key, QString value);
@@ -146,7 +187,7 @@ public:
     QCoro::Task<void> signInToGoogleDrive();
     QCoro::Task<void> signOutFromGoogleDrive();
     QCoro::Task<bool> deleteCloudSyncAccount();
-    // One sync pass. The pass itself is a later part of the system: until then a notice.
+    // One sync pass, not awaited (the section's button, the timer, the sign-in's closing pass).
     void syncCloudWithDrive(bool showFeedback = true, bool allowInteractiveSignIn = true);
     Q_INVOKABLE void requestSignInToGoogleDrive();
     Q_INVOKABLE void requestSignOutFromGoogleDrive();
@@ -166,7 +207,9 @@ public:
     // Restores a pulled snapshot (the sync pass calls it); true when it was imported.
     QCoro::Task<bool> importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback);
     // Writes the payload of the store to `out` (the backup file, a push body).
-    void writeBackupPayload(QIODevice& out, int indent = 2) const;
+    void writeBackupPayload(QIODevice& out, int indent = 2, std::optional<qint64> dataVersionMs = std::nullopt) const;
+    // The local backup file of the store; its path, or a thrown error.
+    QString writeLocalBackupFile();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
     bool isCloudSignedIn() const { return m_isCloudSignedIn; }
@@ -198,6 +241,10 @@ private:
     void setImportProgress(double progress);
     QString tr(const QString& ar, const QString& en) const;
     QHash<QString, QString> localSettings() const;
+    void markCloudSyncStarted();
+    void onAutoCloudSyncTimer();
+    struct PassOutcome;
+    QCoro::Task<void> runCloudSyncPassSteps(bool showFeedback, bool allowInteractiveSignIn, PassOutcome& outcome);
 
     WorkshopController& m_workshop;
     std::function<BuildSettings()> m_buildSettings;
@@ -205,6 +252,9 @@ private:
     CloudSession m_session;
     CloudSyncEngineState m_engine;
     CloudSyncLoop m_syncLoop;
+    std::unique_ptr<Timer> m_autoSyncTimer;
+    bool m_autoSyncDeferred = false;  // the timer fired while a pass ran
+    QString m_statusBeforePass;
     bool m_isCloudBusy = false;
     bool m_isCloudSignedIn = false;
     QString m_lastBackupPath;

@@ -337,43 +337,21 @@ void WorkshopController::onClose()
         return;
     m_closed = true;
     QObject::disconnect(m_lifecycleConnection);
-    m_cloudAutoSyncTimer.reset();
+    cancelCloudSync();
     m_hooks.closing.notify();
 }
 
 // --- timers ------------------------------------------------------------------------------------
 
-bool WorkshopController::hasCloudSession() const
-{
-    return !m_plain.cloudSessionToken.trimmed().isEmpty();
-}
-
 void WorkshopController::scheduleCloudSync(int delayMs)
 {
-    if (m_closed || !m_autoCloudSync || !hasCloudSession() || !m_hooks.runCloudSyncPass)
-        return;
-    if (!m_cloudAutoSyncTimer) {
-        m_cloudAutoSyncTimer = m_timers->create(TimerFactory::Kind::SingleShot, [this] {
-            try {
-                if (m_hooks.runCloudSyncPass)
-                    m_hooks.runCloudSyncPass();
-            } catch (const std::exception& e) {
-                qWarning().noquote() << "Cloud sync pass error:" << e.what();
-            }
-        });
-    }
-    m_cloudAutoSyncTimer->start(delayMs);
+    if (!m_closed)
+        Q_EMIT cloudSyncRequested(delayMs);
 }
 
 void WorkshopController::cancelCloudSync()
 {
-    if (m_cloudAutoSyncTimer)
-        m_cloudAutoSyncTimer->stop();
-}
-
-bool WorkshopController::isCloudSyncScheduled() const
-{
-    return m_cloudAutoSyncTimer && m_cloudAutoSyncTimer->isActive();
+    Q_EMIT cloudSyncCancelled();
 }
 
 // --- appearance and identity setters ------------------------------------------------------------

@@ -247,11 +247,10 @@ public:
     // field and the sync pass.
     std::pair<QString, QString> localDataVersionRow(qint64 stampMs);
     void noteLocalDataVersion(qint64 stampMs, bool scheduleCloudSync = true);
-    // Schedules one sync pass after `delayMs` when automatic sync is on and a session exists.
+    // Asks for one sync pass after `delayMs` (cloudSyncRequested), or for the pending one to be
+    // dropped (cloudSyncCancelled); the cloud's own timer decides whether a pass may run.
     void scheduleCloudSync(int delayMs);
     void cancelCloudSync();
-    bool isCloudSyncScheduled() const;
-    bool hasCloudSession() const;
 
     // --- texts and feedback ---------------------------------------------------------------
     // The text of the current language. Callers inside QObjects qualify the call
@@ -341,6 +340,10 @@ Q_SIGNALS:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SIGNAL)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_SIGNAL)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_SIGNAL)
+    // The data changed, the application resumed, or a backup was imported: a sync pass is due
+    // after `delayMs`. Paused, hidden or closed: the pending pass is dropped.
+    void cloudSyncRequested(int delayMs);
+    void cloudSyncCancelled();
     // A message for the shell to show (see showSnack).
     void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel,
                         bool confirmation);
@@ -412,7 +415,6 @@ private:
     const DeviceInfo* m_device = nullptr;
     std::function<bool(const QString&)> m_fileExists;
 
-    std::unique_ptr<Timer> m_cloudAutoSyncTimer;
 
     bool snackHostListens(const QString& title, const QString& message, bool logMessage = true) const;
     std::function<void()> m_snackAction;

@@ -59,11 +59,8 @@
     X(QVariantList, desktopPrinters, DesktopPrinters, QVariantList())                            \
     X(bool, isScanningPrinters, IsScanningPrinters, false)                                       \
     X(bool, isScanningDesktopPrinters, IsScanningDesktopPrinters, false)                         \
-    /* Cloud session */                                                                          \
-    X(bool, isCloudBusy, IsCloudBusy, false)                                                     \
-    X(bool, isCloudSignedIn, IsCloudSignedIn, false)                                             \
-    X(QString, cloudAccountEmail, CloudAccountEmail, QString())                                  \
-    X(QString, lastBackupFilePath, LastBackupFilePath, QString())
+    /* The cloud account the WhatsApp service names (CloudOps keeps it in step) */               \
+    X(QString, cloudAccountEmail, CloudAccountEmail, QString())
 
 // Page state kept in the controller so that it survives page rebuilds and the home canvas
 // can set it: QML may write these directly.
@@ -85,8 +82,6 @@
     X(bool, aiEnvConfigLoaded, false)                                                            \
     X(bool, isAppInForeground, true)                                                             \
     X(bool, isEnsuringStockCodes, false)                                                         \
-    X(bool, trackingInitialSyncDone, false)                                                      \
-    X(bool, trackingAuthWarningShown, false)                                                     \
     X(bool, officialPagePromptPending, false)                                                    \
     X(bool, officialPagePromptShowing, false)                                                    \
     X(QString, connectedPrinterMac, QString())                                                   \
@@ -94,17 +89,7 @@
     X(bool, printJobUsesSecondaryPrinter, false)                                                 \
     X(std::optional<int>, printPaperWidthOverrideMm, std::nullopt)                               \
     X(std::optional<QString>, printLabelSizeOverrideId, std::nullopt)                            \
-    X(QString, cloudSessionToken, QString())                                                     \
-    X(QString, cloudAuthProvider, QStringLiteral("google"))                                      \
-    X(QString, cloudAppleUserIdentifier, QString())                                              \
-    X(qint64, cloudWorkshopId, 0)                                                                \
-    X(qint64, cloudServerRevision, 0)                                                            \
-    X(qint64, cloudPendingRevision, 0)                                                           \
-    X(int, cloudSyncFailureCount, 0)                                                             \
-    X(qint64, cloudSyncBackoffUntilMs, 0)                                                        \
-    X(bool, isCloudRealtimeLoopRunning, false)                                                   \
-    X(bool, cloudHeartbeatStopRequested, false)                                                  \
-    X(bool, cloudRealtimeDrainScheduled, false)
+    X(QString, cloudSessionToken, QString())
 
 // One observable list per table, in the order of a full reload. Rows are
 //   X(record type, list name, table, reader call on AppDatabase)

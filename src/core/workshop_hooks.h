@@ -38,13 +38,8 @@ struct WorkshopHooks
     Listeners<> trackingProfileChanged;
     Listeners<> storeProfileChanged;
 
-    // --- the controller's timers ----------------------------------------------------------
-    // What its timer runs: one sync pass. The features' own timers (the workflow debounce,
-    // the hourly checks) live in their features and start and stop on the moments above.
-    std::function<void()> runCloudSyncPass;
-
     // --- shut-down ------------------------------------------------------------------------
-    // After every timer of the controller stopped: the features stop theirs; sockets,
-    // clients, players close.
+    // At shut-down: the features stop their timers (the automatic sync, the workflow
+    // debounce, the hourly checks); sockets, clients, players close.
     Listeners<> closing;
 };

@@ -61,8 +61,6 @@ SettingsOperations::SettingsOperations(WorkshopController& workshop, WorkshopLog
     connect(w, &WorkshopController::workshopPhoneChanged, this, tiles);
     connect(w, &WorkshopController::themePreferenceChanged, this, tiles);
     connect(w, &WorkshopController::numberDateFormatPreferenceChanged, this, tiles);
-    connect(w, &WorkshopController::isCloudSignedInChanged, this, tiles);
-    connect(w, &WorkshopController::cloudAccountEmailChanged, this, tiles);
     connect(w, &WorkshopController::togetherAiEnabledChanged, this, tiles);
     connect(w, &WorkshopController::privacyPolicyAcceptedAtMsChanged, this, tiles);
     connect(w, &WorkshopController::trackingPagePrimaryColorValueChanged, this, [this] { Q_EMIT trackingColorChanged(); });
@@ -183,10 +181,9 @@ QString SettingsOperations::tileSummary(const QString& key) const
         if (index >= 0)
             return meta->property(index).read(section->summarySource.data()).toString();
     }
+    // Without the cloud's own section (it brings the account and the state).
     if (key == u"backupSync")
-        return w.isCloudSignedIn() ? tr(QStringLiteral("متصل"), QStringLiteral("Connected")) + QStringLiteral(": ")
-                                         + w.cloudAccountEmail()
-                                   : tr(QStringLiteral("غير متصل بالمزامنة"), QStringLiteral("Not connected to sync"));
+        return tr(QStringLiteral("غير متصل بالمزامنة"), QStringLiteral("Not connected to sync"));
     if (key == u"aiWorkflowSettings")
         return w.togetherAiEnabled() ? tr(QStringLiteral("مفعّل"), QStringLiteral("Enabled"))
                                      : tr(QStringLiteral("غير مفعّل"), QStringLiteral("Disabled"));

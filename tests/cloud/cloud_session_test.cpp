@@ -95,9 +95,14 @@ TEST_F(CloudSignIn, ConsentCodeAndBootstrapOpenASessionKeptOnlyInTheKeyStore)
     EXPECT_GT(ops->session().workshopId, 0);
     const QString token = ops->cloudSessionToken();
     ASSERT_FALSE(token.isEmpty());
-    EXPECT_TRUE(workshop().hasCloudSession());
+    EXPECT_FALSE(workshop().plain().cloudSessionToken.isEmpty());
     EXPECT_EQ(lastSnack(), u"Signed in to cloud sync");
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"ready");
+    // The bootstrap stored "ready"; the closing pass then found nothing to move either way.
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
+    const auto closing = syncRequests();
+    ASSERT_GE(closing.size(), 2);
+    EXPECT_EQ(closing.at(0).json().value("action", std::string()), "bootstrap");
+    EXPECT_EQ(closing.at(1).json().value("action", std::string()), "pull");
 
     EXPECT_EQ(keyStore.entries().value(QStringLiteral("sec_cloud_session_token_v1")), token);
     EXPECT_EQ(keyStore.entries().value(QStringLiteral("sec_cloud_session_email_v1")), u"owner@workshop.example");
@@ -110,7 +115,7 @@ TEST_F(CloudSignIn, ConsentCodeAndBootstrapOpenASessionKeptOnlyInTheKeyStore)
     EXPECT_FALSE(anyRowHolds(credentials->refreshToken));
 
     const QList<StandinBackend::LoggedRequest> sync = syncRequests();
-    ASSERT_EQ(sync.size(), 1);
+    ASSERT_EQ(sync.size(), 2);  // the bootstrap, then the closing pass's pull
     const ordered_json body = sync.first().json();
     std::vector<std::string> members;
     for (const auto& [key, value] : body.items())
@@ -357,7 +362,7 @@ TEST_F(CloudSignIn, SignOutRevokesTheSessionOnTheBackendAndForgetsEverything)
     QCoro::waitFor(ops->signOutFromGoogleDrive());
     EXPECT_FALSE(ops->isCloudSignedIn());
     EXPECT_TRUE(ops->cloudSessionToken().isEmpty());
-    EXPECT_FALSE(workshop().hasCloudSession());
+    EXPECT_TRUE(workshop().plain().cloudSessionToken.isEmpty());
     EXPECT_EQ(lastSnack(), u"Signed out from sync");
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"signed_out");
     EXPECT_TRUE(keyStore.entries().value(QStringLiteral("sec_cloud_session_token_v1")).isEmpty());
@@ -434,11 +439,10 @@ INSTANTIATE_TEST_SUITE_P(Codes, StatusLabel,
 
 TEST_F(CloudSignIn, SwitchingAutoSyncOffWhileATimerIsPendingCancelsIt)
 {
-    workshop().hooks().runCloudSyncPass = [] {};
     ops->setDriveSession(true, QStringLiteral("a@b.example"), {QStringLiteral("tok"), qint64(1), qint64(0)});
-    EXPECT_TRUE(workshop().isCloudSyncScheduled());
+    EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
     EXPECT_TRUE(ops->updateAutoCloudSync(false));
-    EXPECT_FALSE(workshop().isCloudSyncScheduled());
+    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
     EXPECT_EQ(storedSettings().value(QStringLiteral("autoCloudSync")), u"0");
     EXPECT_EQ(lastSnack(), u"Auto sync has been disabled");
 }

@@ -94,12 +94,20 @@ TEST_F(Standin, TakesAWellFormedRequestUpToTheDepthLimit)
     EXPECT_EQ(reply.json(), ordered_json({{"ok", true}}));
 }
 
-TEST_F(Standin, KnownActionWithoutHandlerSaysNotImplemented)
+TEST_F(Standin, TrackingRecordShowsOnItsPageUntilDeleted)
 {
-    const StandinBackend::RawReply reply = backend().send(
-        QStringLiteral("service=tracking"), kJson, QByteArray(R"({"service":"tracking","action":"delete","installId":"KV1"})"));
-    EXPECT_EQ(reply.status, 501);
-    EXPECT_EQ(reply.json().value("error", ""), "not_implemented");
+    const StandinBackend::RawReply stored = backend().send(
+        QStringLiteral("service=tracking"), kJson,
+        QByteArray(R"({"service":"tracking","action":"upsert","installId":"KV1","token":"T0k3n","ticketId":"12345678","customerName":"<b>Sara</b>"})"));
+    EXPECT_EQ(stored.status, 200) << stored.body.toStdString();
+    const StandinBackend::RawReply page = backend().exchange("GET", QStringLiteral("/track/?ticket=12345678&search=1"), {}, std::nullopt);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(page.body.contains("&lt;b&gt;Sara&lt;/b&gt;")) << page.body.toStdString();
+
+    const StandinBackend::RawReply removed = backend().send(
+        QStringLiteral("service=tracking"), kJson, QByteArray(R"({"service":"tracking","action":"delete","installId":"KV1","token":"T0k3n","ticketId":"12345678"})"));
+    EXPECT_EQ(removed.status, 200);
+    EXPECT_EQ(backend().exchange("GET", QStringLiteral("/track/?ticket=12345678"), {}, std::nullopt).status, 404);
 }
 
 TEST_F(Standin, ServesTheConfigurationAsSetAndOnlyByGet)
@@ -178,7 +186,8 @@ TEST(StandinOptions, TokenOptionIsEnforced)
     EXPECT_EQ(refused.status, 401);
     const StandinBackend::RawReply passed = guarded->send(
         QStringLiteral("service=tracking"), kJson, QByteArray(R"({"service":"tracking","action":"upsert","installId":"KV1","token":"s3cret"})"));
-    EXPECT_EQ(passed.status, 501) << "past identification, no handler yet";
+    EXPECT_EQ(passed.status, 400) << "past identification, to the handler";
+    EXPECT_EQ(passed.json().value("error", ""), "ticket_id_required");
 }
 
 } // namespace

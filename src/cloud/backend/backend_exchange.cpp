@@ -12,6 +12,7 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <functional>
 #include <memory>
 
 // Outside the anonymous namespace: the coroutine's frame holds one.
@@ -92,7 +93,12 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
                                  request.contentType.isEmpty() ? QByteArrayLiteral("application/json; charset=utf-8")
                                                                : request.contentType);
         networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        raw = backendNetwork().post(networkRequest, request.body);
+        if (request.bodyDevice) {
+            networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, request.bodyDevice->size());
+            raw = backendNetwork().post(networkRequest, request.bodyDevice);
+        } else {
+            raw = backendNetwork().post(networkRequest, request.body);
+        }
     } else {
         raw = backendNetwork().get(networkRequest);
     }
@@ -102,7 +108,10 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
     auto context = std::make_unique<QObject>();
     bool timedOut = false;
     bool tooLarge = false;
+    bool sinkFailed = false;
     QByteArray received;
+    qint64 sunk = 0;
+    QIODevice* const sink = request.replySink;
     const qint64 cap = request.maxReplyBytes;
     // An abort finishes the reply, and the awaiting coroutine resumes inside that call: it is
     // queued, so that the coroutine never destroys the timer or a connection from within it.
@@ -119,40 +128,59 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
             abortLater(raw);
         }
     });
-    QObject::connect(raw, &QIODevice::readyRead, context.get(), [&received, &tooLarge, raw, cap] {
-        if (tooLarge)
-            return;
-        received += raw->read(cap + 1 - received.size());
-        if (received.size() > cap) {
-            tooLarge = true;
-            abortLater(raw);
+    // Takes what has arrived; false once the reply is refused (too large, the sink failed).
+    const std::function<bool()> take = [&received, &sunk, &tooLarge, &sinkFailed, sink, raw, cap] {
+        if (tooLarge || sinkFailed)
+            return false;
+        if (!sink) {
+            received += raw->read(cap + 1 - received.size());
+            tooLarge = received.size() > cap;
+            return !tooLarge;
         }
+        const QByteArray piece = raw->read(cap + 1 - sunk);
+        sunk += piece.size();
+        if (sunk > cap) {
+            tooLarge = true;
+            return false;
+        }
+        if (!piece.isEmpty() && sink->write(piece) != piece.size()) {
+            sinkFailed = true;
+            return false;
+        }
+        return true;
+    };
+    QObject::connect(raw, &QIODevice::readyRead, context.get(), [take, raw] {
+        if (!take())
+            abortLater(raw);
     });
 
     if (!raw->isFinished())
         co_await raw;
     deadline->stop();
     if (!tooLarge && !timedOut)
-        received += raw->read(cap + 1 - received.size());
-    if (received.size() > cap)
-        tooLarge = true;
+        take();
     context.reset();
 
     if (timedOut)
         throw BackendTimeoutError("The request timed out after " + std::to_string(request.timeoutMs) + " ms");
     if (tooLarge)
         throw BackendNetworkError("The reply is larger than " + std::to_string(cap) + " bytes");
+    if (sinkFailed)
+        throw BackendNetworkError("The reply could not be written: " + sink->errorString().toStdString());
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (isTransportError(raw->error(), status.isValid()) || !status.isValid())
         throw BackendNetworkError("The request failed: " + raw->errorString().toStdString());
     // A reply cut short without the transport noticing (its body shorter than announced).
     const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && !raw->hasRawHeader("Content-Encoding") && length.toLongLong() != received.size())
+    const qint64 receivedBytes = sink ? sunk : received.size();
+    if (length.isValid() && !raw->hasRawHeader("Content-Encoding") && length.toLongLong() != receivedBytes)
         throw BackendNetworkError("The reply was cut short");
 
     BackendHttpReply result;
     result.status = status.toInt();
     result.contentType = raw->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    result.body = decodeBody(received, result.contentType);
+    result.bodyBytes = receivedBytes;
+    if (!sink)
+        result.body = decodeBody(received, result.contentType);
     co_return result;
 }

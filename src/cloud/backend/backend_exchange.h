@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 // One HTTP exchange with the backend, awaited on the event loop's thread.
@@ -19,6 +20,12 @@ struct BackendHttpRequest
     QByteArray contentType;
     // An Authorization header ("Bearer ..."), for the sign-in's own requests only.
     QByteArray authorization;
+    // POST only: the body read from this device instead of `body` (a large push streamed from
+    // a file). It must stay open and unread from until the exchange ends; its size is sent.
+    QIODevice* bodyDevice = nullptr;
+    // The reply's body written to this device instead of being held (a large pull spooled to a
+    // file); `maxReplyBytes` still bounds it and BackendHttpReply::body stays empty.
+    QIODevice* replySink = nullptr;
     int timeoutMs = 30000;                      // bounds the whole exchange
     qint64 maxReplyBytes = 4 * 1024 * 1024;     // a larger reply fails and is dropped
 };
@@ -28,6 +35,7 @@ struct BackendHttpReply
     int status = 0;
     QString body;  // read in the charset of its Content-Type (UTF-8 for JSON, else Latin-1)
     QByteArray contentType;
+    qint64 bodyBytes = 0;  // the bytes received (also when written to a sink)
 };
 
 // Sends the request and waits for the whole reply. A POST carries the one header Content-Type

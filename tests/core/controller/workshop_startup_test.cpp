@@ -39,13 +39,14 @@ TEST_F(WorkshopStartUp, EmptyStoreTakesTheDeviceLanguageAndThemeAndCountsOneLaun
 {
     device.locale = QStringLiteral("ckb_IQ");
     device.dark = true;
+    QSignalSpy syncRequests(&workshop(), &WorkshopController::cloudSyncRequested);
     startUp();
     EXPECT_TRUE(workshop().isBootstrapped());
     EXPECT_EQ(workshop().appLanguage(), QStringLiteral("ckb"));
     EXPECT_EQ(workshop().themePreference(), QStringLiteral("dark"));
     EXPECT_EQ(workshop().localDataVersionMs(), 0);
     EXPECT_EQ(workshop().appLaunchCount(), 1);
-    EXPECT_FALSE(workshop().isCloudSyncScheduled());
+    EXPECT_EQ(syncRequests.count(), 0);
 
     const auto settings = storedSettings();
     EXPECT_EQ(settings.value(QStringLiteral("appLanguage")), QStringLiteral("ckb"));
@@ -111,7 +112,8 @@ TEST_F(WorkshopStartUp, FailureIsShownOnScreenOnceSomethingListens)
 
 struct LifecycleHooks
 {
-    int syncPasses = 0;
+    int syncRequests = 0;
+    int syncCancels = 0;
     int debtChecks = 0;
     int installmentChecks = 0;
     int followUps = 0;
@@ -128,7 +130,11 @@ protected:
         putSetting(QStringLiteral("installmentMonthlyRemindersEnabled"), QStringLiteral("1"));
         putSetting(QStringLiteral("whatsappDeviceFollowUpEnabled"), QStringLiteral("1"));
         WorkshopHooks& h = workshop().hooks();
-        h.runCloudSyncPass = [this] { ++counts.syncPasses; };
+        QObject::connect(&workshop(), &WorkshopController::cloudSyncRequested, [this](int delayMs) {
+            ++counts.syncRequests;
+            lastSyncDelayMs = delayMs;
+        });
+        QObject::connect(&workshop(), &WorkshopController::cloudSyncCancelled, [this] { ++counts.syncCancels; });
         const auto refreshCloudAutoSyncLifecycle = [this] {
             if (workshop().plain().isAppInForeground)
                 workshop().scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
@@ -141,7 +147,6 @@ protected:
                [this] { return workshop().installmentMonthlyRemindersEnabled(); });
         hourly(QStringLiteral("followUp"), counts.followUps, [this] { return workshop().whatsappDeviceFollowUpEnabled(); });
         h.closing.join(QStringLiteral("closeCloudWebSocket"), [this] { ++counts.socketsClosed; });
-        workshop().plain().cloudSessionToken = QStringLiteral("session");
         startUp();
     }
     void hourly(const QString& name, int& count, std::function<bool()> enabled)
@@ -152,23 +157,22 @@ protected:
     }
     LifecycleHooks counts;
     std::vector<std::unique_ptr<HourlyCheck>> checks;
+    int lastSyncDelayMs = 0;
 };
 
 TEST_F(WorkshopLifecycle, PauseCancelsTheScheduledPassAndResumeSchedulesANewOne)
 {
-    EXPECT_TRUE(workshop().isCloudSyncScheduled());
+    EXPECT_EQ(counts.syncRequests, 1);
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Paused);
-    timers.advance(10'000);
-    EXPECT_EQ(counts.syncPasses, 0);
+    EXPECT_EQ(counts.syncCancels, 1);
 
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Inactive);
-    EXPECT_FALSE(workshop().isCloudSyncScheduled());
+    EXPECT_EQ(counts.syncCancels, 1);
+    EXPECT_EQ(counts.syncRequests, 1);
 
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Resumed);
-    timers.advance(249);
-    EXPECT_EQ(counts.syncPasses, 0);
-    timers.advance(1);
-    EXPECT_EQ(counts.syncPasses, 1);
+    EXPECT_EQ(counts.syncRequests, 2);
+    EXPECT_EQ(lastSyncDelayMs, WorkshopController::kCloudSyncAfterResumeMs);
 }
 
 TEST_F(WorkshopLifecycle, HourlyChecksRunAtOnceThenEveryHourAndPauseLeavesThem)
@@ -186,8 +190,10 @@ TEST_F(WorkshopLifecycle, NoTimerFiresAfterClose)
     workshop().onClose();
     EXPECT_EQ(counts.socketsClosed, 1);
     EXPECT_EQ(timers.activeCount(), 0);
+    const int requestsBefore = counts.syncRequests;
     timers.advance(3 * HourlyCheck::kIntervalMs);
-    EXPECT_EQ(counts.syncPasses, 0);
+    workshop().scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
+    EXPECT_EQ(counts.syncRequests, requestsBefore);
     EXPECT_EQ(counts.debtChecks, 1);
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Resumed);
     EXPECT_EQ(timers.activeCount(), 0);

@@ -1,0 +1,633 @@
+// The sync pass of CloudOperations: pull, decide, push or restore, the sync state with its
+// back-off, and the automatic pass's timer.
+#include "cloud/cloud_operations.h"
+
+#include "cloud/backend/backend_address.h"
+#include "cloud/backend/backend_errors.h"
+#include "cloud/backend/backend_exchange.h"
+#include "cloud/backend/backend_json.h"
+#include "cloud/backend/backend_post.h"
+#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/sync_rules.h"
+#include "core/setting_tags.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/json_limits.h"
+#include "platform/clock.h"
+#include "platform/timer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QIODevice>
+#include <QtCore/QTemporaryFile>
+
+#include <algorithm>
+#include <cstring>
+
+using nlohmann::ordered_json;
+using CloudSyncRules::kVersionToleranceMs;
+
+// How one pass ended, for the steps after it (outside the anonymous namespace: the pass's
+// coroutine frame holds one).
+struct CloudOperations::PassOutcome
+{
+    bool runAgain = false;  // signed in again after a session error: one more pass
+};
+
+// Outside the anonymous namespace: the push's coroutine frame holds one.
+// The push body: its members in memory (the session token never touches the disk), the
+// payload read from its temporary file between them.
+class CloudPushBody final : public QIODevice
+{
+public:
+    CloudPushBody(QByteArray head, QIODevice& middle, QByteArray tail)
+        : m_head(std::move(head)), m_middle(middle), m_tail(std::move(tail))
+    {
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_head.size() + m_middle.size() + m_tail.size(); }
+    bool seek(qint64 position) override
+    {
+        if (position < 0 || position > size())
+            return false;
+        m_position = position;
+        return QIODevice::seek(position);
+    }
+    bool atEnd() const override { return m_position >= size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 head = m_head.size();
+        const qint64 middle = m_middle.size();
+        qint64 done = 0;
+        while (done < maxSize && m_position < size()) {
+            qint64 got = 0;
+            if (m_position < head) {
+                got = std::min(maxSize - done, head - m_position);
+                std::memcpy(data + done, m_head.constData() + m_position, size_t(got));
+            } else if (m_position < head + middle) {
+                if (!m_middle.seek(m_position - head))
+                    return done > 0 ? done : -1;
+                got = m_middle.read(data + done, std::min(maxSize - done, head + middle - m_position));
+                if (got <= 0)
+                    return done > 0 ? done : -1;
+            } else {
+                const qint64 at = m_position - head - middle;
+                got = std::min(maxSize - done, qint64(m_tail.size()) - at);
+                std::memcpy(data + done, m_tail.constData() + at, size_t(got));
+            }
+            done += got;
+            m_position += got;
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    QIODevice& m_middle;
+    QByteArray m_tail;
+    qint64 m_position = 0;
+};
+
+namespace {
+
+constexpr int kPullTimeoutMs = 30000;
+constexpr int kPushTimeoutMs = 45000;
+// A whole workshop with its photos: the pull is spooled to a file, never held as text.
+constexpr qint64 kMaxSnapshotBytes = qint64(2) * 1024 * 1024 * 1024;
+constexpr int kDeferredPassMs = 150;
+
+const char* const kRefusalCodes[] = {"stale_revision", "empty_snapshot_rejected", "empty_core_snapshot_rejected",
+                                     "core_data_loss_rejected"};
+
+bool isPushRefusal(const std::string& text)
+{
+    return std::any_of(std::begin(kRefusalCodes), std::end(kRefusalCodes),
+                       [&text](const char* code) { return text.find(code) != std::string::npos; });
+}
+
+ordered_json settingsObject(const QHash<QString, QString>& rows)
+{
+    ordered_json settings = ordered_json::object();
+    for (const QString& key : BackupPayload::cloudSyncableSettingKeys()) {
+        const auto found = rows.constFind(key);
+        if (found != rows.constEnd())
+            settings[key.toStdString()] = found->toStdString();
+    }
+    return settings;
+}
+
+} // namespace
+
+// --- the local side ----------------------------------------------------------------------------
+
+long long CloudOperations::localCoreDataCountInMemory() const
+{
+    const WorkshopController& w = m_workshop;
+    const std::size_t sizes[] = {
+        w.devices().size(),          w.devicePayments().size(),      w.customers().size(),
+        w.productLocations().size(), w.inventoryItems().size(),      w.inventoryPurchases().size(),
+        w.inventorySales().size(),   w.inventorySaleReturns().size(), w.inventoryDamages().size(),
+        w.inventoryAssemblies().size(), w.retailProducts().size(),   w.retailSales().size(),
+        w.retailSaleItems().size(),  w.retailSaleReturns().size(),   w.retailSaleReturnItems().size(),
+        w.retailSupplierPurchases().size(), w.expenseCategories().size(), w.expenses().size(),
+        w.externalDebts().size(),    w.externalDebtPayments().size(), w.installmentPlans().size(),
+        w.installmentPayments().size(), w.raffleCampaigns().size(),  w.discountCoupons().size()};
+    long long total = 0;
+    for (const std::size_t size : sizes)
+        total += static_cast<long long>(size);
+    return total;
+}
+
+bool CloudOperations::hasUserSyncableLocalSettingsInMemory() const
+{
+    const WorkshopController& w = m_workshop;
+    if (CloudSyncRules::isUserWorkshopName(w.workshopName()))
+        return true;
+    for (const QString& text : {w.workshopPhone(), w.workshopAddress(), w.workshopStoreSlug(), w.onlineStoreName(), w.workshopLogoPath()}) {
+        if (!text.trimmed().isEmpty())
+            return true;
+    }
+    if ((w.onlineStorePrimaryColorValue() & 0xFFFFFFFFLL) != 0xFF0F766ELL
+        || (w.onlineStoreAccentColorValue() & 0xFFFFFFFFLL) != 0xFFF59E0BLL)
+        return true;
+    if (!w.printReceiptNote().trimmed().isEmpty())
+        return true;
+    if (w.manualCurrencyEnabled() || !w.manualCurrencyCode().trimmed().isEmpty())
+        return true;
+    if (!w.dashboardQuickActionOrder().isEmpty() || !w.technicianDirectory().isEmpty())
+        return true;
+    const WorkshopController::Plain& p = w.plain();
+    return p.ticketSequence > 0 || p.collectionReceiptSequence > 0 || p.retailSaleReceiptSequence > 0
+           || p.inventorySaleReceiptSequence > 0;
+}
+
+bool CloudOperations::hasSyncableLocalDataInMemory() const
+{
+    return m_workshop.hasMeaningfulLocalDataInMemory() || hasUserSyncableLocalSettingsInMemory();
+}
+
+qint64 CloudOperations::effectiveLocalDataVersionForSync() const
+{
+    if (m_workshop.localDataVersionMs() > 0)
+        return m_workshop.localDataVersionMs();
+    if (!hasSyncableLocalDataInMemory())
+        return 0;
+    return m_workshop.deriveLocalDataVersionFromMemory();
+}
+
+bool CloudOperations::hasUnsyncedLocalChanges() const
+{
+    const qint64 version = effectiveLocalDataVersionForSync();
+    const qint64 lastSync = m_workshop.lastCloudSyncAt();
+    return version >= 1 && (lastSync <= 0 || version > lastSync + kVersionToleranceMs);
+}
+
+// --- the sync state ----------------------------------------------------------------------------
+
+void CloudOperations::markCloudSyncStarted()
+{
+    // In memory only: the section shows it while the pass runs.
+    SettingChange change = m_workshop.settingChange(Setting::lastCloudSyncStatus, QStringLiteral("syncing"));
+    if (change.apply)
+        change.apply();
+}
+
+void CloudOperations::saveCloudSyncState(const QString& code, std::optional<qint64> atMs)
+{
+    if (code != u"failed" && code != u"syncing")
+        resetCloudSyncBackoff();
+    qint64 time = atMs.value_or(Clock::instance().nowMs());
+    // Not a sync that moved data: the time stays at the last one that did, or a change made
+    // before this state would look synced.
+    if (code == u"failed" || code == u"signed_out" || code == u"protected_local_data")
+        time = m_workshop.lastCloudSyncAt();
+    if (time == m_workshop.lastCloudSyncAt() && code == m_workshop.lastCloudSyncStatus())
+        return;
+    const std::vector<SettingChange> rows = {m_workshop.settingChange(Setting::lastCloudSyncStatus, code),
+                                             m_workshop.settingChange(Setting::lastCloudSyncAt, time)};
+    m_workshop.saveSettings(rows, SettingSave(SettingSave::KeepDataVersion));
+}
+
+void CloudOperations::registerCloudSyncFailure()
+{
+    const int before = m_engine.failureCount;
+    m_engine.failureCount = std::min(before + 1, CloudSyncRules::kMaxFailureCount);
+    m_engine.backoffUntilMs = Clock::instance().nowMs() + CloudSyncRules::backoffDelayMs(before);
+}
+
+void CloudOperations::resetCloudSyncBackoff()
+{
+    m_engine.failureCount = 0;
+    m_engine.backoffUntilMs = 0;
+}
+
+bool CloudOperations::isCloudSyncBackedOff() const
+{
+    return Clock::instance().nowMs() < m_engine.backoffUntilMs;
+}
+
+// --- the automatic pass --------------------------------------------------------------------------
+
+void CloudOperations::scheduleCloudSyncAfter(int delayMs)
+{
+    if (!m_workshop.autoCloudSync() || !m_isCloudSignedIn)
+        return;
+    if (!m_autoSyncTimer)
+        m_autoSyncTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { onAutoCloudSyncTimer(); });
+    m_autoSyncTimer->start(delayMs);
+}
+
+void CloudOperations::cancelAutoCloudSync()
+{
+    m_autoSyncDeferred = false;
+    if (m_autoSyncTimer)
+        m_autoSyncTimer->stop();
+}
+
+bool CloudOperations::isAutoCloudSyncScheduled() const
+{
+    return m_autoSyncTimer && m_autoSyncTimer->isActive();
+}
+
+bool CloudOperations::canRunAutoCloudSync() const
+{
+    return m_workshop.plain().isAppInForeground && m_workshop.autoCloudSync() && m_isCloudSignedIn && !m_isCloudBusy
+           && !isCloudSyncBackedOff();
+}
+
+void CloudOperations::onAutoCloudSyncTimer()
+{
+    if (canRunAutoCloudSync()) {
+        syncCloudWithDrive(false, false);
+        return;
+    }
+    // A pass is running: a change made during it would otherwise wait for the next one.
+    if (m_isCloudBusy)
+        m_autoSyncDeferred = true;
+}
+
+void CloudOperations::syncCloudWithDrive(bool showFeedback, bool allowInteractiveSignIn)
+{
+    [](CloudOperations* self, bool feedback, bool interactive) -> QCoro::Task<void> {
+        try {
+            auto awaited1 = self->runCloudSyncPass(feedback, interactive);
+            co_await awaited1;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Cloud sync error:" << e.what();
+        }
+    }(this, showFeedback, allowInteractiveSignIn);
+}
+
+// --- one pass ----------------------------------------------------------------------------------
+
+QCoro::Task<void> CloudOperations::runCloudSyncPass(bool showFeedback, bool allowInteractiveSignIn)
+{
+    if (m_isCloudBusy)
+        co_return;
+    setCloudBusy(true);
+    m_statusBeforePass = m_workshop.lastCloudSyncStatus();
+    markCloudSyncStarted();
+    const std::weak_ptr<bool> alive = m_alive;
+    PassOutcome outcome;
+    std::exception_ptr failure;
+    try {
+        auto awaited2 = runCloudSyncPassSteps(showFeedback, allowInteractiveSignIn, outcome);
+        co_await awaited2;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive.expired())
+        co_return;
+    // A pass that ended without a state of its own shows the stored one again.
+    if (m_workshop.lastCloudSyncStatus() == u"syncing") {
+        SettingChange back = m_workshop.settingChange(Setting::lastCloudSyncStatus, m_statusBeforePass);
+        if (back.apply)
+            back.apply();
+    }
+    setCloudBusy(false);
+    if (outcome.runAgain && !failure) {
+        auto awaited3 = runCloudSyncPass(showFeedback, false);
+        co_await awaited3;
+        if (alive.expired())
+            co_return;
+    }
+    if (m_autoSyncDeferred && !m_isCloudBusy) {
+        m_autoSyncDeferred = false;
+        scheduleCloudSyncAfter(kDeferredPassMs);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool allowInteractiveSignIn, PassOutcome& outcome)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::function<void(const QString&, const QString&, const QString&, const QString&, bool)> notice =
+        [this, showFeedback](const QString& titleAr, const QString& titleEn, const QString& ar,
+                                             const QString& en, bool isError) {
+        if (showFeedback)
+            m_workshop.showSnack(tr(titleAr, titleEn), tr(ar, en), isError);
+    };
+
+    std::string errorText;
+    QString shownError;
+    bool sessionError = false;
+    bool failed = false;
+    try {
+        auto awaited4 = ensureCloudSession(allowInteractiveSignIn);
+        const bool hasSession = co_await awaited4;
+        if (alive.expired())
+            co_return;
+        if (!hasSession) {
+            if (m_isCloudSignedIn) {
+                registerCloudSyncFailure();
+                saveCloudSyncState(QStringLiteral("failed"));
+            } else {
+                saveCloudSyncState(QStringLiteral("signed_out"));
+            }
+            notice(QStringLiteral("تنبيه"), QStringLiteral("Notice"), QStringLiteral("يرجى تسجيل الدخول بحساب Google أولاً"),
+                   QStringLiteral("Please sign in with Google first"), true);
+            co_return;
+        }
+
+        auto awaited5 = pullCloudSnapshot(m_session.serverRevision);
+        std::optional<CloudSnapshotPayload> snapshot = co_await awaited5;
+        if (alive.expired())
+            co_return;
+
+        const bool hasLocal = hasSyncableLocalDataInMemory();
+        const qint64 localVersion = effectiveLocalDataVersionForSync();
+        const bool changedSinceLastSync = hasUnsyncedLocalChanges();
+
+        if (!snapshot) {
+            const qint64 known = m_session.serverRevision;
+            if ((known < 1 && hasLocal) || (known >= 1 && changedSinceLastSync)) {
+                auto awaited6 = pushCloudSnapshotInternal(known, showFeedback);
+                co_await awaited6;
+            } else {
+                saveCloudSyncState(QStringLiteral("no_changes"));
+                notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لا توجد بيانات للمزامنة"),
+                       QStringLiteral("There is no data to sync"), false);
+            }
+            co_return;
+        }
+
+        const qint64 remoteVersion = CloudSyncRules::cloudPayloadDataVersion(*snapshot);
+        const bool remoteMeaningful = !snapshot->isEmpty && CloudSyncRules::hasMeaningfulCloudData(snapshot->data);
+        const long long localCount = localCoreDataCountInMemory();
+        const long long remoteCount = CloudSyncRules::cloudCoreDataCount(snapshot->data);
+        const qint64 revision = snapshot->revision;
+
+        switch (CloudSyncRules::resolveCoreData(localCount, remoteCount)) {
+        case CloudSyncRules::Resolution::PreferLocal: {
+            auto awaited7 = pushCloudSnapshotInternal(revision, showFeedback);
+            co_await awaited7;
+            co_return;
+        }
+        case CloudSyncRules::Resolution::PreferRemote: {
+            auto awaited8 = restoreCloudSnapshot(std::move(*snapshot), showFeedback);
+            co_await awaited8;
+            co_return;
+        }
+        case CloudSyncRules::Resolution::CompareVersions:
+            break;
+        }
+        if (remoteMeaningful && localVersion > remoteVersion + kVersionToleranceMs) {
+            auto awaited9 = pushCloudSnapshotInternal(revision, showFeedback);
+            co_await awaited9;
+        } else if (remoteMeaningful && remoteVersion > localVersion + kVersionToleranceMs) {
+            auto awaited10 = restoreCloudSnapshot(std::move(*snapshot), showFeedback);
+            co_await awaited10;
+        } else if (remoteMeaningful) {
+            saveCloudServerRevision(revision);
+            saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
+            notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لا توجد تغييرات جديدة للمزامنة"),
+                   QStringLiteral("No new changes to sync"), false);
+        } else if (hasLocal && localVersion >= 1) {
+            auto awaited11 = pushCloudSnapshotInternal(revision, showFeedback);
+            co_await awaited11;
+        } else {
+            saveCloudServerRevision(revision);
+            saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
+            notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لم يتم العثور على بيانات سحابية"),
+                   QStringLiteral("No cloud data found"), false);
+        }
+        co_return;
+    } catch (const std::exception& e) {
+        failed = true;
+        errorText = e.what();
+        // A raised code reads as the state error it is.
+        shownError = dynamic_cast<const BackendStateError*>(&e) ? QStringLiteral("Bad state: ") + QString::fromUtf8(e.what())
+                                                                : QString::fromUtf8(e.what());
+        sessionError = isCloudSessionError(e);
+    }
+    if (!failed || alive.expired())
+        co_return;
+
+    if (sessionError && allowInteractiveSignIn) {
+        auto awaited12 = clearCloudSession();
+        co_await awaited12;
+        if (alive.expired())
+            co_return;
+        auto awaited13 = bootstrapCloudSessionWithGoogle(true);  // its failure reaches the caller
+        const bool signedIn = co_await awaited13;
+        if (alive.expired())
+            co_return;
+        if (signedIn) {
+            outcome.runAgain = true;
+            co_return;
+        }
+    }
+    if (isPushRefusal(errorText)) {
+        // Another installation pushed first, or the push would lose cloud data: the newest
+        // snapshot wins when it holds anything. A failure here reaches the caller.
+        qDebug().noquote() << "Cloud push refused:" << QString::fromStdString(errorText);
+        auto awaited14 = pullCloudSnapshot(0);
+        std::optional<CloudSnapshotPayload> newest = co_await awaited14;
+        if (alive.expired())
+            co_return;
+        if (newest && CloudSyncRules::hasMeaningfulCloudData(newest->data)) {
+            auto awaited15 = restoreCloudSnapshot(std::move(*newest), showFeedback);
+            co_await awaited15;
+        }
+        co_return;
+    }
+    registerCloudSyncFailure();
+    saveCloudSyncState(QStringLiteral("failed"));
+    qWarning().noquote() << "Cloud sync failed:" << QString::fromStdString(errorText);
+    if (showFeedback)
+        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                             tr(QStringLiteral("فشلت المزامنة السحابية"), QStringLiteral("Cloud sync failed")) + QStringLiteral(": ")
+                                 + shownError,
+                             true);
+}
+
+// --- pull and push -----------------------------------------------------------------------------
+
+QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnapshot(qint64 sinceRevision)
+{
+    const QString address = serviceApiUrl(m_workshop.plain().trackingApiUrl.trimmed(), QStringLiteral("sync"));
+    if (address.trimmed().isEmpty())
+        throw BackendStateError(kSyncClient.missingAddressCode);
+    ordered_json members = ordered_json::object();
+    members["action"] = "pull";
+    members["sessionToken"] = m_session.token.toStdString();
+    members["sinceRevision"] = sinceRevision;
+
+    BackendHttpRequest request;
+    request.url = QUrl(address.trimmed(), QUrl::StrictMode);
+    if (!request.url.isValid())
+        throw BackendStateError(kSyncClient.missingAddressCode);
+    request.body = QByteArray::fromStdString(withService(kSyncClient, members).dump());
+    request.timeoutMs = kPullTimeoutMs;
+    request.maxReplyBytes = kMaxSnapshotBytes;
+    // A snapshot carries every photo: it goes to a file first and is read from there.
+    auto spool = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("korvanta_pull_XXXXXX.json")));
+    if (!spool->open())
+        throw std::runtime_error("The pulled snapshot cannot be spooled: " + spool->errorString().toStdString());
+    request.replySink = spool.get();
+    const std::weak_ptr<bool> alive = m_alive;
+    auto exchange = sendBackendRequest(std::move(request));
+    const BackendHttpReply reply = co_await exchange;
+    if (alive.expired())
+        co_return std::nullopt;
+    if (!spool->flush())
+        throw BackendNetworkError("The pulled snapshot could not be written");
+
+    std::optional<ordered_json> decoded;
+    if (reply.bodyBytes > 0) {
+        uchar* mapped = spool->map(0, reply.bodyBytes);
+        if (!mapped)
+            throw std::runtime_error("The pulled snapshot cannot be read back: " + spool->errorString().toStdString());
+        decoded = parseJsonWithinDepth(std::string_view(reinterpret_cast<const char*>(mapped), size_t(reply.bodyBytes)));
+        spool->unmap(mapped);
+    }
+    spool.reset();
+    if (!decoded || !decoded->is_object())
+        throw BackendFormatError("Invalid JSON object");
+    ordered_json& body = *decoded;
+    const auto ok = body.find("ok");
+    if (!(reply.status < 400 && ok != body.end() && ok->is_boolean() && ok->get<bool>())) {
+        const auto error = body.find("error");
+        if (error == body.end() || error->is_null())
+            throw BackendStateError(kSyncClient.defaultErrorCode);
+        throw BackendStateError(error->is_string() ? error->get<std::string>() : error->dump());
+    }
+    const qint64 latest = readSyncInt(body, "latestRevision");
+    std::optional<CloudSnapshotPayload> snapshot;
+    const auto found = body.find("snapshot");
+    if (found != body.end() && found->is_object()) {
+        // The payload is moved out before the small members are read: it is never copied.
+        ordered_json data;
+        if (const auto inner = found->find("data"); inner != found->end())
+            data.swap(*inner);
+        snapshot = parseCloudSnapshot(*found);
+        if (snapshot && data.is_object())
+            snapshot->data = std::move(data);
+    }
+    if (!snapshot && latest > m_session.serverRevision)
+        saveCloudServerRevision(latest);
+    co_return snapshot;
+}
+
+qint64 CloudOperations::ensureCloudPushDataVersion(bool firstPush, qint64 effectiveVersion, bool exportMeaningful)
+{
+    if (effectiveVersion > 0)
+        return effectiveVersion;
+    if (!exportMeaningful && !firstPush)
+        return 0;
+    qint64 version = m_workshop.deriveLocalDataVersionFromMemory();
+    if (version < 1)
+        version = Clock::instance().nowMs();
+    m_workshop.touchLocalDataVersion(version, false);
+    return version;
+}
+
+QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision, bool showFeedback)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    // What the export would hold, read from the loaded lists and the stored settings rather
+    // than from a built document.
+    const ordered_json settings = settingsObject(localSettings());
+    const bool exportMeaningful = localCoreDataCountInMemory() > 0 || CloudSyncRules::hasSyncableCloudSettings(settings);
+    const qint64 version = ensureCloudPushDataVersion(baseRevision < 1, effectiveLocalDataVersionForSync(), exportMeaningful);
+    if (!exportMeaningful && version <= 0) {
+        const qint64 last = m_workshop.lastCloudSyncAt();
+        saveCloudSyncState(QStringLiteral("no_changes"), last >= 1 ? last : Clock::instance().nowMs());
+        if (showFeedback)
+            m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
+                                 tr(QStringLiteral("لا توجد بيانات محلية للرفع إلى المزامنة السحابية"),
+                                    QStringLiteral("There is no local data to upload to cloud sync")),
+                                 false);
+        co_return false;
+    }
+
+    const QString address = serviceApiUrl(m_workshop.plain().trackingApiUrl.trimmed(), QStringLiteral("sync"));
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (address.trimmed().isEmpty() || !url.isValid())
+        throw BackendStateError(kSyncClient.missingAddressCode);
+
+    // The payload streams from the store into a file, and the request reads it from there.
+    auto payload = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("korvanta_push_XXXXXX.json")));
+    if (!payload->open())
+        throw std::runtime_error("The push cannot be prepared: " + payload->errorString().toStdString());
+    writeBackupPayload(*payload, -1, version);
+    if (!payload->flush())
+        throw std::runtime_error("The push cannot be prepared: " + payload->errorString().toStdString());
+
+    ordered_json members = ordered_json::object();
+    members["action"] = "push";
+    members["sessionToken"] = m_session.token.toStdString();
+    members["baseRevision"] = baseRevision;
+    members["localDataVersionMs"] = version;
+    std::string head = withService(kSyncClient, members).dump();
+    head.pop_back();  // the closing brace: `data` follows
+    head += ",\"data\":";
+    auto body = std::make_shared<CloudPushBody>(QByteArray::fromStdString(head), *payload, QByteArrayLiteral("}"));
+    body->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+
+    BackendHttpRequest request;
+    request.url = url;
+    request.bodyDevice = body.get();
+    request.timeoutMs = kPushTimeoutMs;
+    auto exchange = sendBackendRequest(std::move(request));
+    const BackendHttpReply reply = co_await exchange;
+    if (alive.expired())
+        co_return false;
+    body.reset();
+    payload.reset();
+    const ordered_json accepted = applyReplyRule(kSyncClient, reply.status, reply.body);
+
+    saveCloudServerRevision(readSyncInt(accepted, "revision"));
+    saveCloudSyncState(QStringLiteral("uploaded"), version >= 1 ? version : readSyncInt(accepted, "createdAtMs"));
+    if (showFeedback)
+        m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                             tr(QStringLiteral("تم رفع البيانات إلى المزامنة السحابية"), QStringLiteral("Data uploaded to cloud sync")),
+                             false);
+    co_return true;
+}
+
+QCoro::Task<bool> CloudOperations::restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback)
+{
+    // Local changes the cloud has not seen would be lost by the restore: they are kept in a
+    // local backup file first, and without one the restore does not happen.
+    if (hasSyncableLocalDataInMemory() && hasUnsyncedLocalChanges()
+        && CloudSyncRules::hasMeaningfulCloudData(snapshot.data)
+        && !(m_workshop.hasMeaningfulLocalDataInMemory() && CloudSyncRules::cloudCoreDataCount(snapshot.data) == 0)) {
+        const QString path = writeLocalBackupFile();
+        qInfo().noquote() << "Local changes not yet synced were saved before the cloud restore:" << path;
+        if (showFeedback)
+            m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تم حفظ نسخة احتياطية محلية قبل الاستعادة:\n") + path, false);
+    }
+    const std::weak_ptr<bool> alive = m_alive;
+    auto restore = importBackupFromDriveInternal(std::move(snapshot), showFeedback);
+    const bool restored = co_await restore;
+    if (alive.expired())
+        co_return restored;
+    co_return restored;
+}

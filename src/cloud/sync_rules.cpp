@@ -1,0 +1,148 @@
+#include "cloud/sync_rules.h"
+
+#include "cloud/backend/backend_json.h"
+#include "cloud/backend/cloud_snapshot.h"
+#include "core/settings_values.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+using nlohmann::ordered_json;
+
+namespace CloudSyncRules {
+
+const std::array<const char*, 24>& coreListKeys()
+{
+    static const std::array<const char*, 24> keys = {
+        "devices",          "devicePayments",      "customers",          "productLocations",      "inventoryItems",
+        "inventoryPurchases", "inventorySales",    "inventorySaleReturns", "inventoryDamages",    "inventoryAssemblies",
+        "retailProducts",   "retailSales",         "retailSaleItems",    "retailSaleReturns",     "retailSaleReturnItems",
+        "retailSupplierPurchases", "expenseCategories", "expenses",      "externalDebts",         "externalDebtPayments",
+        "installmentPlans", "installmentPayments", "raffleCampaigns",    "discountCoupons"};
+    return keys;
+}
+
+bool isUserWorkshopName(const QString& name)
+{
+    static const QString defaults[] = {QStringLiteral("كورفانتا"), QStringLiteral("ورشتك"), QStringLiteral("Korvanta"),
+                                       QStringLiteral("Korvanta Workshop"), QStringLiteral("Your workshop")};
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    return std::none_of(std::begin(defaults), std::end(defaults), [&trimmed](const QString& d) { return d == trimmed; });
+}
+
+namespace {
+
+// The text of a setting's value: a string as it stands, a number or flag as JSON, else empty.
+QString settingText(const ordered_json& value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_null() || value.is_object() || value.is_array())
+        return value.is_null() ? QString() : QString::fromStdString(value.dump());
+    return QString::fromStdString(value.dump());
+}
+
+const ordered_json& member(const ordered_json& object, const char* key)
+{
+    static const ordered_json missing;
+    if (!object.is_object())
+        return missing;
+    const auto found = object.find(key);
+    return found == object.end() ? missing : *found;
+}
+
+} // namespace
+
+bool hasNonEmptySetting(const ordered_json& settings, const char* key)
+{
+    const QString text = settingText(member(settings, key)).trimmed();
+    return !text.isEmpty() && text != u"0" && text != u"[]" && text != u"{}";
+}
+
+bool isEnabledSetting(const ordered_json& value)
+{
+    const QString text = settingText(value).trimmed().toLower();
+    return text == u"1" || text == u"true" || text == u"yes" || text == u"on";
+}
+
+bool hasSyncableCloudSettings(const ordered_json& settings)
+{
+    if (!settings.is_object())
+        return false;
+    if (isUserWorkshopName(settingText(member(settings, "workshopName"))))
+        return true;
+    for (const char* key : {"workshopPhone", "workshopAddress", "workshopStoreSlug", "onlineStoreName", "workshopLogoPath",
+                            "printReceiptNote", "manualCurrencyCode", "dashboardQuickActionOrderV1", "technicianDirectoryJson"}) {
+        if (hasNonEmptySetting(settings, key))
+            return true;
+    }
+    if (isEnabledSetting(member(settings, "manualCurrencyEnabled")))
+        return true;
+    const struct
+    {
+        const char* key;
+        qint64 defaultColor;
+    } colours[] = {{"trackingPagePrimaryColorValue", 0xFF059669LL},
+                   {"onlineStorePrimaryColorValue", 0xFF0F766ELL},
+                   {"onlineStoreAccentColorValue", 0xFFF59E0BLL}};
+    for (const auto& colour : colours) {
+        if (SettingsValues::normalizeColorValue(settingText(member(settings, colour.key)), colour.defaultColor) != colour.defaultColor)
+            return true;
+    }
+    for (const char* key : {"ticketSequence", "collectionReceiptSequence", "retailSaleReceiptSequence", "inventorySaleReceiptSequence"}) {
+        if (readSyncInt(member(settings, key)) >= 1)
+            return true;
+    }
+    return false;
+}
+
+long long cloudCoreDataCount(const ordered_json& data)
+{
+    long long count = 0;
+    for (const char* key : coreListKeys()) {
+        const ordered_json& list = member(data, key);
+        if (list.is_array())
+            count += static_cast<long long>(list.size());
+    }
+    return count;
+}
+
+bool hasMeaningfulCloudData(const ordered_json& data)
+{
+    for (const char* key : coreListKeys()) {
+        const ordered_json& list = member(data, key);
+        if (list.is_array() && !list.empty())
+            return true;
+    }
+    return hasSyncableCloudSettings(member(data, "settings"));
+}
+
+qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot)
+{
+    if (snapshot.localDataVersionMs > 0)
+        return snapshot.localDataVersionMs;
+    const qint64 meta = readSyncInt(member(member(snapshot.data, "cloudMeta"), "localDataVersionMs"));
+    if (meta > 0)
+        return meta;
+    return snapshot.createdAtMs;
+}
+
+Resolution resolveCoreData(long long localCount, long long remoteCount)
+{
+    if (localCount > 0 && remoteCount == 0)
+        return Resolution::PreferLocal;
+    if (localCount == 0 && remoteCount > 0)
+        return Resolution::PreferRemote;
+    return Resolution::CompareVersions;
+}
+
+qint64 backoffDelayMs(int failuresBefore)
+{
+    const int exponent = std::clamp(failuresBefore, 0, 5);
+    return std::min<qint64>(10'000LL << exponent, 120'000);
+}
+
+} // namespace CloudSyncRules

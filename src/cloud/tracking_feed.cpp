@@ -1,0 +1,215 @@
+#include "cloud/tracking_feed.h"
+
+#include "cloud/backend/backend_errors.h"
+#include "cloud/backend/backend_exchange.h"
+#include "core/countries.h"
+#include "core/workshop_controller.h"
+#include "tickets/device_runs.h"
+#include "tickets/ticket_rules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QDebug>
+#include <QtCore/QUrl>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+double money(double value)
+{
+    return QString::number(value, 'f', 2).toDouble();
+}
+
+std::string text(const QString& value)
+{
+    return value.trimmed().toStdString();
+}
+
+} // namespace
+
+TrackingFeed::TrackingFeed(WorkshopController& workshop) : m_workshop(workshop) {}
+
+TrackingFeed::~TrackingFeed()
+{
+    *m_alive = false;
+}
+
+QString TrackingFeed::trackingPhoneLast4(const QString& phone)
+{
+    QString digits;
+    for (const QChar c : phone) {
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    }
+    return digits.size() > 4 ? digits.right(4) : digits;
+}
+
+QString TrackingFeed::trackingPagePrimaryColorHex() const
+{
+    const qint64 rgb = m_workshop.trackingPagePrimaryColorValue() & 0xFFFFFF;
+    return QLatin1Char('#') + QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+ordered_json TrackingFeed::buildTrackingPayload(const DeviceModel& device, double remaining)
+{
+    const WorkshopController& w = m_workshop;
+    QString currency = normalizeCurrencyCode(w.currencyCode());
+    if (currency.isEmpty())
+        currency = QStringLiteral("USD");
+    const QString phone = w.normalizePhoneNumber(device.customerPhone);
+    ordered_json record = ordered_json::object();
+    record["service"] = "tracking";
+    record["action"] = "upsert";
+    record["installId"] = text(w.installId());
+    record["ticketId"] = text(device.ticketId);
+    record["customerName"] = text(device.customerName);
+    record["customerPhoneLocal"] = text(phone);
+    record["customerPhoneLast4"] = trackingPhoneLast4(phone).toStdString();
+    record["deviceModel"] = text(device.deviceModel);
+    record["issue"] = text(device.issue);
+    record["status"] = device.status;
+    record["estimatedCost"] = money(device.estimatedCost);
+    record["paid"] = money(device.paid);
+    if (device.partCost)
+        record["partCost"] = money(*device.partCost);
+    else
+        record["partCost"] = nullptr;
+    record["remaining"] = money(remaining);
+    record["currency"] = currency.toStdString();
+    record["currencyCode"] = currency.toStdString();
+    record["currencySymbol"] = trackingCurrencySymbolForCode(currency).toStdString();
+    record["note"] = text(device.note);
+    record["workshopName"] = text(w.workshopName());
+    record["workshopLogoDataUri"] = m_logo.dataUri(w.workshopLogoPath().trimmed()).toStdString();
+    record["workshopPhone"] = text(w.normalizePhoneNumber(w.workshopPhone()));
+    record["workshopAddress"] = text(w.workshopAddress());
+    record["trackingPagePrimaryColor"] = trackingPagePrimaryColorHex().toStdString();
+    record["expectedDeliveryAtMs"] = device.expectedDeliveryAt ? *device.expectedDeliveryAt : qint64(0);
+    record["createdAtMs"] = device.createdAt;
+    record["updatedAtMs"] = device.updatedAt;
+    return record;
+}
+
+bool TrackingFeed::canSend(const QString& ticketId) const
+{
+    return !ticketId.trimmed().isEmpty() && !m_workshop.installId().trimmed().isEmpty()
+           && !m_workshop.plain().trackingApiUrl.trimmed().isEmpty();
+}
+
+ordered_json TrackingFeed::deleteBody(const DeviceModel& device) const
+{
+    ordered_json body = ordered_json::object();
+    body["service"] = "tracking";
+    body["action"] = "delete";
+    body["installId"] = text(m_workshop.installId());
+    body["ticketId"] = text(device.ticketId);
+    return body;
+}
+
+QCoro::Task<void> TrackingFeed::syncDeviceToTracking(DeviceModel device)
+{
+    if (!canSend(device.ticketId))
+        co_return;
+    const RecordRows<DevicePaymentModel>& payments = m_workshop.devicePayments();
+    std::vector<DevicePaymentModel> own = paymentsForDevice(device.id, payments);
+    Request request{buildTrackingPayload(device, remainingForDevice(device, own)), false};
+    auto awaited26 = sendOrdered(device.ticketId.trimmed(), std::move(request));
+    co_await awaited26;
+}
+
+QCoro::Task<void> TrackingFeed::deleteDeviceFromTracking(DeviceModel device)
+{
+    if (!canSend(device.ticketId))
+        co_return;
+    auto awaited27 = sendOrdered(device.ticketId.trimmed(), Request{deleteBody(device), true});
+    co_await awaited27;
+}
+
+QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
+{
+    if (m_workshop.plain().trackingApiUrl.trimmed().isEmpty() || m_workshop.installId().trimmed().isEmpty()
+        || m_workshop.devices().empty())
+        co_return;
+    // The list may be reloaded while the pass awaits: it walks the tickets as they were.
+    const std::vector<DeviceModel> devices(m_workshop.devices().begin(), m_workshop.devices().end());
+    const DeviceRuns<DevicePaymentModel> runs = paymentRuns(m_workshop.devicePayments());
+    const std::weak_ptr<bool> alive = m_alive;
+    for (const DeviceModel& device : devices) {
+        if (!canSend(device.ticketId))
+            continue;
+        Request request{buildTrackingPayload(device, remainingForDevice(device, runs.of(device.id))), false};
+        auto awaited28 = sendOrdered(device.ticketId.trimmed(), std::move(request));
+        co_await awaited28;
+        if (alive.expired())
+            co_return;
+    }
+}
+
+QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingOnce()
+{
+    if (m_initialSyncDone)
+        co_return;
+    m_initialSyncDone = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    auto awaited29 = syncAllDevicesToTrackingNow();
+    co_await awaited29;
+    if (alive.expired())
+        co_return;
+    // The online store publishes its profile after the first push of the run.
+    m_workshop.hooks().storeProfileChanged.notify();
+}
+
+QCoro::Task<void> TrackingFeed::sendOrdered(QString ticketId, Request request)
+{
+    const auto found = m_inFlight.find(ticketId);
+    if (found != m_inFlight.end()) {
+        *found = std::move(request);  // the newest waits; an older waiting one is dropped
+        co_return;
+    }
+    m_inFlight.insert(ticketId, std::nullopt);
+    const std::weak_ptr<bool> alive = m_alive;
+    std::optional<Request> next = std::move(request);
+    while (next) {
+        auto sending = send(std::move(*next));
+        co_await sending;
+        if (alive.expired())
+            co_return;
+        next = m_inFlight.value(ticketId);
+        m_inFlight[ticketId] = std::nullopt;
+    }
+    m_inFlight.remove(ticketId);
+}
+
+QCoro::Task<void> TrackingFeed::send(Request request)
+{
+    const char* subject = request.isDelete ? "Tracking sync delete" : "Tracking sync upsert";
+    const QString token = m_workshop.plain().trackingApiToken.trimmed();
+    if (!token.isEmpty())
+        request.body["token"] = token.toStdString();
+    BackendHttpRequest http;
+    http.url = QUrl(m_workshop.plain().trackingApiUrl.trimmed(), QUrl::StrictMode);
+    http.body = QByteArray::fromStdString(request.body.dump());
+    http.timeoutMs = kTrackingTimeoutMs;
+    const std::weak_ptr<bool> alive = m_alive;
+    try {
+        if (!http.url.isValid() || http.url.scheme().isEmpty())
+            throw BackendStateError("The tracking address does not parse");
+        auto exchange = sendBackendRequest(std::move(http));
+        const BackendHttpReply reply = co_await exchange;
+        if (alive.expired())
+            co_return;
+        if (reply.status >= 400) {
+            if (reply.status == 401 && !m_authWarningShown) {
+                m_authWarningShown = true;
+                m_workshop.showSnack(m_workshop.tr(QStringLiteral("تحذير التتبع"), QStringLiteral("Tracking warning")),
+                                     m_workshop.tr(QStringLiteral("فشل تفويض مزامنة التتبع. سيستمر التطبيق بالعمل محلياً."),
+                                                   QStringLiteral("Tracking sync authorization failed. The app will keep working locally.")),
+                                     true);
+            }
+            qDebug().noquote() << subject << "failed (" + QString::number(reply.status) + "):" << reply.body;
+        }
+    } catch (const std::exception& e) {
+        qDebug().noquote() << subject << "error:" << e.what();
+    }
+}

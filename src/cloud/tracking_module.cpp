@@ -1,0 +1,58 @@
+#include "cloud/tracking_module.h"
+
+#include "cloud/tracking_feed.h"
+#include "core/workshop_controller.h"
+#include "tickets/ticket_events.h"
+#include "tickets/ticket_operations.h"
+
+#include <QtCore/QDebug>
+
+namespace {
+
+// Nobody waits for the feed: its failures are logged where they happen.
+void detached(QCoro::Task<void> task)
+{
+    [](QCoro::Task<void> t) -> QCoro::Task<void> {
+        try {
+            co_await std::move(t);
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "Tracking sync error:" << e.what();
+        }
+    }(std::move(task));
+}
+
+} // namespace
+
+void TrackingModule::install(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    TrackingFeed& feed = context.make<TrackingFeed>(workshop);
+
+    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+        TicketEvents& events = tickets->events();
+        events.saved.join(QStringLiteral("syncDeviceToTracking"),
+                          [&feed](const DeviceModel& device, const std::optional<DeviceModel>&) {
+                              detached(feed.syncDeviceToTracking(device));
+                          });
+        events.removed.join(QStringLiteral("deleteDeviceFromTracking"),
+                            [&feed](const DeviceModel& device) { detached(feed.deleteDeviceFromTracking(device)); });
+        context.atEnd([&events] {
+            events.saved.leave(QStringLiteral("syncDeviceToTracking"));
+            events.removed.leave(QStringLiteral("deleteDeviceFromTracking"));
+        });
+    }
+
+    WorkshopHooks& hooks = workshop.hooks();
+    // Started, not awaited: the realtime loop and the hourly timers after it never wait for
+    // the push of every ticket.
+    hooks.deferredStartup.join(QStringLiteral("syncAllDevicesToTrackingOnce"), [&feed]() -> QCoro::Task<void> {
+        detached(feed.syncAllDevicesToTrackingOnce());
+        co_return;
+    });
+    hooks.trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"),
+                                      [&feed] { detached(feed.syncAllDevicesToTrackingNow()); });
+    context.atEnd([&hooks] {
+        hooks.deferredStartup.leave(QStringLiteral("syncAllDevicesToTrackingOnce"));
+        hooks.trackingProfileChanged.leave(QStringLiteral("syncAllDevicesToTrackingNow"));
+    });
+}

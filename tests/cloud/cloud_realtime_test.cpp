@@ -1,0 +1,207 @@
+// The realtime channel against the stand-in's "/sync-ws" socket and its `wait` long poll:
+// announcements start the drain, session errors sign out, a broken socket falls back to one
+// long poll, and a service that closes at once is not hammered.
+#include "cloud_fixture.h"
+
+#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/cloud_realtime.h"
+#include "data/app_database.h"
+#include "support/named_case.h"
+#include "support/records.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kRealtimeAccount = "owner@workshop.example";
+
+struct AddressCase : NamedCase
+{
+    const char* sync;
+    const char* socket;
+};
+
+class SocketAddress : public ::testing::TestWithParam<AddressCase>
+{
+};
+
+TEST_P(SocketAddress, FollowsTheSyncAddress)
+{
+    EXPECT_EQ(CloudRealtime::buildCloudSyncWebSocketUrl(QString::fromLatin1(GetParam().sync)), QString::fromLatin1(GetParam().socket));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, SocketAddress,
+    ::testing::Values(AddressCase{{"PlainHttpKeepsItsPort"}, "http://127.0.0.1:8080/api/?service=sync", "ws://127.0.0.1:8080/sync-ws"},
+                      AddressCase{{"HttpsBecomesWss"}, "https://vendor.example/backend/api/index.php?service=sync", "wss://vendor.example/sync-ws"},
+                      AddressCase{{"NoHost"}, "/api/?service=sync", ""},
+                      AddressCase{{"DoesNotParse"}, "http://exa mple.com/api/", ""}),
+    CaseName());
+
+class Realtime : public CloudFixture
+{
+protected:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        QCoro::Task<bool> task = ops->bootstrapCloudSessionWithGoogle(true);
+        answerConsent();
+        ASSERT_TRUE(waitForReply(std::move(task)));
+        realtime = std::make_unique<CloudRealtime>(workshop(), *ops);
+    }
+    void TearDown() override
+    {
+        if (realtime)
+            realtime->stopCloudHeartbeat();
+        realtime.reset();
+        CloudFixture::TearDown();
+    }
+    ordered_json control(const QString& route, const ordered_json& body)
+    {
+        const auto reply = standin->exchange("POST", QStringLiteral("/__control/") + route, "application/json",
+                                             QByteArray::fromStdString(body.dump()));
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        return reply.json();
+    }
+    // Another installation pushes a ticket; the new revision.
+    qint64 pushAsOtherInstallation(qint64 version)
+    {
+        AppDatabase& db = AppDatabase::instance();
+        const qint64 id = db.insertDevice(records::ticket(QStringLiteral("9%1").arg(version % 10'000'000, 7, 10, QLatin1Char('0')), version));
+        const ordered_json devices = db.exportJson().at("devices");
+        db.deleteDeviceById(id);
+        return control(QStringLiteral("sync/push"), {{"email", kRealtimeAccount}, {"localDataVersionMs", version}, {"data", {{"devices", devices}}}})
+            .value("revision", qint64(0));
+    }
+    int actions(const std::string& action)
+    {
+        int count = 0;
+        for (const auto& r : standin->requests(QStringLiteral("sync")))
+            count += r.json().value("action", std::string()) == action ? 1 : 0;
+        return count;
+    }
+    bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
+    std::unique_ptr<CloudRealtime> realtime;
+    const qint64 now = clock.nowMs();
+};
+
+TEST_F(Realtime, AnnouncementAtTheKnownRevisionStartsNothing)
+{
+    realtime->handleRealtimeRevision(0);
+    EXPECT_FALSE(realtime->isDrainRunning());
+    EXPECT_EQ(ops->session().pendingRevision, 0);
+}
+
+TEST_F(Realtime, ReadyAboveTheKnownRevisionDrainsItAndEventsFollow)
+{
+    ASSERT_EQ(pushAsOtherInstallation(now - 5'000), 1);
+    realtime->startCloudHeartbeat();
+    ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 1 && !ops->isCloudBusy(); }));
+    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_TRUE(realtime->hasOpenSocket());
+
+    // The next snapshot of the other installation arrives as a `sync_event` on the same socket.
+    ASSERT_EQ(pushAsOtherInstallation(now + 5'000), 2);
+    ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 2 && !realtime->isDrainRunning(); }));
+    EXPECT_EQ(ops->session().pendingRevision, 0);
+    EXPECT_EQ(actions("wait"), 0);
+}
+
+TEST_F(Realtime, AnnouncedRevisionNotYetReachedStartsASecondDrain)
+{
+    ASSERT_EQ(pushAsOtherInstallation(now - 5'000), 1);
+    realtime->handleRealtimeRevision(1);
+    ASSERT_TRUE(ops->isCloudBusy());
+    realtime->handleRealtimeRevision(2);  // announced while the pass runs; not stored yet
+    EXPECT_EQ(ops->session().pendingRevision, 2);
+    ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 1 && !ops->isCloudBusy(); }));
+    EXPECT_TRUE(realtime->isDrainRunning());  // a new drain for 2: its pass finds nothing newer yet
+    ASSERT_TRUE(waitUntil([&] { return actions("pull") == 2 && !ops->isCloudBusy(); }))
+        << actions("pull") << " pulls, busy " << ops->isCloudBusy() << ", drain " << realtime->isDrainRunning();
+    ASSERT_EQ(pushAsOtherInstallation(now + 5'000), 2);
+    timers.advance(CloudRealtime::kDrainPassGapMs);
+    // The restore's resume pass may run first: the drain then waits its short turns.
+    ASSERT_TRUE(waitUntil([&] {
+        timers.advance(CloudRealtime::kDrainBusyWaitMs);
+        return ops->session().serverRevision == 2 && !realtime->isDrainRunning();
+    }));
+    EXPECT_EQ(ops->session().pendingRevision, 0);
+}
+
+TEST_F(Realtime, InvalidSessionOnTheSocketSignsOutAndTheLoopStaysEnded)
+{
+    // The session is revoked on the service; the socket's `auth` is answered with an error.
+    auto logout = ops->postCloudSyncApi({{"action", "logout"}, {"sessionToken", ops->cloudSessionToken().toStdString()}});
+    waitForReply(std::move(logout));
+    realtime->startCloudHeartbeat();
+    ASSERT_TRUE(waitUntil([&] { return !realtime->isLoopRunning(); }));
+    EXPECT_FALSE(ops->isCloudSignedIn());
+    EXPECT_TRUE(ops->cloudSessionToken().isEmpty());
+    EXPECT_EQ(actions("wait"), 0);
+}
+
+TEST_F(Realtime, OtherErrorReconnectsWithoutALongPollButNotInATightLoop)
+{
+    control(QStringLiteral("sync/options"), {{"socketMode", "errorCode"}});
+    QSignalSpy snapshots(ops.get(), &CloudOperations::isCloudBusyChanged);
+    realtime->startCloudHeartbeat();
+    // The service closes the first socket; the next connect waits its second.
+    ASSERT_TRUE(waitUntil([&] { return timers.activeCount() > 0 && !realtime->hasOpenSocket(); }));
+    control(QStringLiteral("sync/options"), {{"socketMode", ""}});
+    timers.advance(CloudRealtime::kMinConnectGapMs);
+    ASSERT_TRUE(waitUntil([&] { return realtime->hasOpenSocket(); }));
+    EXPECT_EQ(actions("wait"), 0);
+    EXPECT_TRUE(realtime->isLoopRunning());
+}
+
+TEST_F(Realtime, BrokenSocketFallsBackToOneLongPollWhoseAnswerDrains)
+{
+    control(QStringLiteral("sync/options"), {{"socketMode", "nonJson"}});
+    realtime->startCloudHeartbeat();
+    ASSERT_TRUE(waitUntil([&] { return actions("wait") == 1; }));
+    // Paused while the poll is held: its answer is recorded, the drain ends at once.
+    workshop().plain().isAppInForeground = false;
+    ASSERT_EQ(pushAsOtherInstallation(now + 5'000), 1);
+    ASSERT_TRUE(waitUntil([&] { return !realtime->isLoopRunning(); }));
+    EXPECT_EQ(ops->session().pendingRevision, 1);
+    EXPECT_FALSE(realtime->isDrainRunning());
+    EXPECT_EQ(ops->session().serverRevision, 0);
+    const auto sync = standin->requests(QStringLiteral("sync"));
+    const ordered_json poll = [&] {
+        for (const auto& r : sync)
+            if (r.json().value("action", std::string()) == "wait")
+                return r.json();
+        return ordered_json();
+    }();
+    EXPECT_EQ(poll.value("timeoutMs", 0), 30000);
+    EXPECT_EQ(poll.value("afterRevision", -1), 0);
+}
+
+TEST_F(Realtime, SwitchingAutoSyncOffClosesTheSocketAndCancelsThePass)
+{
+    realtime->startCloudHeartbeat();
+    ASSERT_TRUE(waitUntil([&] { return realtime->hasOpenSocket(); }));
+    ops->scheduleCloudSyncAfter(150);
+    ops->syncLoop().refreshCloudAutoSyncLifecycle = [this](bool resume) { realtime->refreshCloudAutoSyncLifecycle(resume); };
+    ops->syncLoop().stopCloudHeartbeat = [this] { realtime->stopCloudHeartbeat(); };
+    EXPECT_TRUE(ops->updateAutoCloudSync(false));
+    EXPECT_FALSE(realtime->hasOpenSocket());
+    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+    ASSERT_TRUE(waitUntil([&] { return !realtime->isLoopRunning(); }));
+    EXPECT_TRUE(ops->updateAutoCloudSync(true));
+    EXPECT_TRUE(realtime->isLoopRunning());
+    EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
+    ops->syncLoop() = CloudSyncLoop();
+}
+
+} // namespace

@@ -1,0 +1,429 @@
+// The sync pass end to end against the stand-in's sync service: which side wins by record
+// counts and data versions, the refusals of a push, the back-off, the sync state's time, and
+// the automatic pass's timer. The other installation of the account is the stand-in's control
+// route, which stores a snapshot as if another computer had pushed it.
+#include "cloud_fixture.h"
+
+#include "cloud/backend/backend_errors.h"
+#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/sync_rules.h"
+#include "data/app_database.h"
+#include "support/named_case.h"
+#include "support/records.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kAccount = "owner@workshop.example";
+
+class CloudSyncPass : public CloudFixture
+{
+protected:
+    void SetUp() override
+    {
+        CloudFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        QCoro::Task<bool> task = ops->bootstrapCloudSessionWithGoogle(true);
+        answerConsent();
+        ASSERT_TRUE(waitForReply(std::move(task)));
+        ASSERT_TRUE(ops->isCloudSignedIn());
+    }
+
+    // Device rows as the export writes them, made in this store and taken out again.
+    ordered_json exportedTickets(int count, qint64 at)
+    {
+        AppDatabase& db = AppDatabase::instance();
+        std::vector<qint64> ids;
+        for (int i = 0; i < count; ++i)
+            ids.push_back(db.insertDevice(records::ticket(QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0')), at)));
+        const ordered_json document = db.exportJson();
+        for (qint64 id : ids)
+            db.deleteDeviceById(id);
+        return document.at("devices");
+    }
+    void addLocalTickets(int count, qint64 at)
+    {
+        for (int i = 0; i < count; ++i)
+            AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')), at));
+        workshop().loadData();
+    }
+    // Another installation pushes `data` with this version; its revision.
+    qint64 pushAsOtherInstallation(const ordered_json& data, qint64 version, bool isEmpty = false)
+    {
+        const auto reply = control(QStringLiteral("sync/push"),
+                                   {{"email", kAccount}, {"localDataVersionMs", version}, {"isEmpty", isEmpty}, {"data", data}});
+        return reply.value("revision", qint64(0));
+    }
+    ordered_json cloudState() { return control(QStringLiteral("sync/state"), {{"email", kAccount}}); }
+    ordered_json control(const QString& route, const ordered_json& body)
+    {
+        const auto reply = standin->exchange("POST", QStringLiteral("/__control/") + route, "application/json",
+                                             QByteArray::fromStdString(body.dump()));
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        return reply.json();
+    }
+    void pass(bool showFeedback = false) { finish(ops->runCloudSyncPass(showFeedback, false)); }
+    qint64 stored(const char* key) { return storedSettings().value(QString::fromLatin1(key)).toLongLong(); }
+    QList<StandinBackend::LoggedRequest> pushes()
+    {
+        QList<StandinBackend::LoggedRequest> found;
+        for (const StandinBackend::LoggedRequest& r : standin->requests(QStringLiteral("sync"))) {
+            if (r.json().value("action", std::string()) == "push")
+                found.append(r);
+        }
+        return found;
+    }
+
+    const qint64 now = clock.nowMs();
+};
+
+// --- which side wins ---------------------------------------------------------------------------
+
+struct ResolutionCase : NamedCase
+{
+    int localTickets;
+    qint64 localVersionOffset;  // from now; the local version is set only when tickets exist
+    int remoteTickets;
+    bool remoteSettingsOnly;
+    bool remoteMarkedEmpty;
+    qint64 remoteVersionOffset;
+    const char* state;
+    bool pushed;
+    int ticketsAfter;
+};
+
+class Resolution : public CloudSyncPass, public ::testing::WithParamInterface<ResolutionCase>
+{
+};
+
+TEST_P(Resolution, CountsDecideFirstThenVersionsBeyondTheTolerance)
+{
+    const ResolutionCase& c = GetParam();
+    ordered_json data = ordered_json::object();
+    if (c.remoteTickets > 0)
+        data["devices"] = exportedTickets(c.remoteTickets, now - 86'400'000);
+    if (c.remoteSettingsOnly || c.remoteTickets > 0)
+        data["settings"] = {{"workshopPhone", "07700000000"}};
+    const qint64 remoteRevision = pushAsOtherInstallation(data, now + c.remoteVersionOffset, c.remoteMarkedEmpty);
+    ASSERT_EQ(remoteRevision, 1);
+    addLocalTickets(c.localTickets, now - 3'600'000);
+    if (c.localTickets > 0)
+        workshop().touchLocalDataVersion(now + c.localVersionOffset, false);
+
+    pass();
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), QString::fromLatin1(c.state));
+    EXPECT_EQ(storedSettings().value(QStringLiteral("lastCloudSyncStatus")), QString::fromLatin1(c.state));
+    EXPECT_EQ(pushes().size(), c.pushed ? 1 : 0);
+    const ordered_json cloud = cloudState();
+    EXPECT_EQ(cloud.value("latestRevision", 0), c.pushed ? 2 : 1);
+    EXPECT_EQ(ops->session().serverRevision, c.pushed ? 2 : 1);
+    EXPECT_EQ(int(workshop().devices().size()), c.ticketsAfter);
+    if (c.pushed) {
+        const ordered_json body = pushes().first().json();
+        EXPECT_EQ(body.value("baseRevision", 0), 1);
+        EXPECT_EQ(body.at("data").at("devices").size(), size_t(c.localTickets));
+        EXPECT_EQ(body.at("data").at("cloudMeta").value("localDataVersionMs", qint64(0)), body.value("localDataVersionMs", qint64(-1)));
+        EXPECT_FALSE(body.contains("token"));
+    }
+    EXPECT_FALSE(ops->isCloudBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Snapshots, Resolution,
+    ::testing::Values(
+        ResolutionCase{{"LocalRecordsAgainstSettingsOnlyArePushedWhateverTheVersions"}, 10, -100'000, 0, true, false, 0, "uploaded", true, 10},
+        ResolutionCase{{"FreshInstallationRestoresRecordsWhateverTheVersions"}, 0, 0, 3, false, false, -100'000, "downloaded", false, 3},
+        ResolutionCase{{"VersionsWithinTheToleranceMoveNothing"}, 2, 1'200, 3, false, false, 0, "no_changes", false, 2},
+        ResolutionCase{{"NewerCloudIsRestored"}, 2, 0, 3, false, false, 2'000, "downloaded", false, 3},
+        ResolutionCase{{"NewerLocalIsPushedOnTheSnapshotsRevision"}, 2, 2'000, 3, false, false, 0, "uploaded", true, 2},
+        ResolutionCase{{"NewerCloudWithFewerRecordsStillWins"}, 5, 0, 1, false, false, 2'000, "downloaded", false, 1},
+        ResolutionCase{{"SnapshotMarkedEmptyNeverWinsOnVersions"}, 2, 0, 3, false, true, 5'000, "uploaded", true, 2}),
+    CaseName());
+
+TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
+{
+    workshop().touchLocalDataVersion(0, false);  // as a store that never stored one
+    workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
+    ASSERT_EQ(workshop().localDataVersionMs(), 0);
+
+    pass();
+
+    ASSERT_EQ(pushes().size(), 1);
+    const ordered_json body = pushes().first().json();
+    EXPECT_EQ(body.value("localDataVersionMs", qint64(0)), now);
+    EXPECT_EQ(body.at("data").at("settings").value("workshopPhone", std::string()), "07701112222");
+    EXPECT_EQ(workshop().localDataVersionMs(), now);
+    EXPECT_EQ(stored("localDataVersionMs"), now);
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(workshop().lastCloudSyncAt(), now);
+}
+
+TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
+{
+    addLocalTickets(1, now - 10'000);
+    workshop().touchLocalDataVersion(now - 10'000, false);
+    pass();
+    ASSERT_EQ(pushes().size(), 1);
+    clock.advance(60'000);
+
+    pass();  // the local version is not beyond the last sync
+    EXPECT_EQ(pushes().size(), 1);
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
+
+    clock.advance(5'000);
+    workshop().touchLocalDataVersion(clock.nowMs(), false);
+    pass();
+    EXPECT_EQ(pushes().size(), 2);
+    EXPECT_EQ(ops->session().serverRevision, 2);
+}
+
+// --- refusals ----------------------------------------------------------------------------------
+
+struct RefusalCase : NamedCase
+{
+    const char* code;
+};
+
+class Refusal : public CloudSyncPass, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(Refusal, RefusedPushRestoresTheNewestSnapshotWithoutCountingAFailure)
+{
+    pushAsOtherInstallation({{"devices", exportedTickets(2, now - 86'400'000)}}, now - 50'000);
+    addLocalTickets(1, now - 3'600'000);
+    workshop().touchLocalDataVersion(now + 10'000, false);
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
+                                 {"body", {{"ok", false}, {"error", GetParam().code}}}}));
+
+    pass();
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(workshop().devices().size(), 2u);
+    EXPECT_EQ(ops->engineState().failureCount, 0);
+    // The local change was not in the cloud: it is kept in a local backup file first.
+    ASSERT_FALSE(ops->lastBackupPath().isEmpty());
+    QFile backup(ops->lastBackupPath());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    const ordered_json saved = ordered_json::parse(backup.readAll().toStdString());
+    ASSERT_EQ(saved.at("devices").size(), 1u);
+    EXPECT_EQ(saved.at("devices").at(0).value("ticketId", std::string()), "10000000");
+    // The pull after the refusal asks for everything.
+    const auto sync = standin->requests(QStringLiteral("sync"));
+    ASSERT_GE(sync.size(), 3);
+    EXPECT_EQ(sync.last().json().value("action", std::string()), "pull");
+    EXPECT_EQ(sync.last().json().value("sinceRevision", -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Refusal,
+                         ::testing::Values(RefusalCase{{"StaleRevision"}, "stale_revision"},
+                                           RefusalCase{{"EmptySnapshot"}, "empty_snapshot_rejected"},
+                                           RefusalCase{{"EmptyCoreSnapshot"}, "empty_core_snapshot_rejected"},
+                                           RefusalCase{{"CoreDataLoss"}, "core_data_loss_rejected"}),
+                         CaseName());
+
+TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
+{
+    addLocalTickets(1, now - 3'600'000);
+    workshop().touchLocalDataVersion(now, false);
+    ops->saveCloudSyncState(QStringLiteral("ready"), now - 60'000);
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
+                                 {"body", {{"ok", false}, {"error", "stale_revision"}}}}));
+
+    pass();
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"ready");
+    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(ops->engineState().failureCount, 0);
+}
+
+TEST_F(CloudSyncPass, TheServiceRefusesEmptyAndLosingPushesItself)
+{
+    pushAsOtherInstallation({{"devices", exportedTickets(3, now - 86'400'000)}}, now - 50'000);
+    ops->saveCloudServerRevision(1);
+    // A push of no rows over a snapshot with rows, then one of fewer rows in the loss mode.
+    auto empty = ops->postCloudSyncApi({{"action", "push"}, {"sessionToken", ops->cloudSessionToken().toStdString()},
+                                        {"baseRevision", 1}, {"localDataVersionMs", now},
+                                        {"data", {{"settings", {{"workshopPhone", "1"}}}}}});
+    EXPECT_THROW(waitForReply(std::move(empty)), BackendStateError);
+    control(QStringLiteral("sync/options"), {{"refuseCoreDataLoss", true}});
+    auto fewer = ops->postCloudSyncApi({{"action", "push"}, {"sessionToken", ops->cloudSessionToken().toStdString()},
+                                        {"baseRevision", 1}, {"localDataVersionMs", now},
+                                        {"data", {{"devices", exportedTickets(1, now)}}}});
+    try {
+        waitForReply(std::move(fewer));
+        ADD_FAILURE() << "a push that loses rows was accepted";
+    } catch (const BackendStateError& e) {
+        EXPECT_STREQ(e.what(), "core_data_loss_rejected");
+    }
+    auto stale = ops->postCloudSyncApi({{"action", "push"}, {"sessionToken", ops->cloudSessionToken().toStdString()},
+                                        {"baseRevision", 0}, {"localDataVersionMs", now},
+                                        {"data", {{"devices", exportedTickets(4, now)}}}});
+    try {
+        waitForReply(std::move(stale));
+        ADD_FAILURE() << "a push on an old revision was accepted";
+    } catch (const BackendStateError& e) {
+        EXPECT_STREQ(e.what(), "stale_revision");
+    }
+    EXPECT_EQ(cloudState().value("latestRevision", 0), 1);
+}
+
+// --- failures and the back-off -----------------------------------------------------------------
+
+TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
+{
+    addLocalTickets(1, now - 10'000);
+    workshop().touchLocalDataVersion(now - 10'000, false);
+    pass();
+    ASSERT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
+    const qint64 synced = workshop().lastCloudSyncAt();
+
+    const qint64 expected[] = {10, 20, 40, 80, 120, 120, 120};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"status", 500}, {"body", {{"ok", false}}}}));
+        clock.advance(1'000);
+        pass();
+        EXPECT_EQ(ops->engineState().failureCount, std::min(i + 1, 6));
+        EXPECT_EQ(ops->engineState().backoffUntilMs, clock.nowMs() + expected[i] * 1000) << "failure " << i + 1;
+    }
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_EQ(stored("lastCloudSyncAt"), synced);
+
+    // A change made before the failures still counts as unsynced, and one pass clears the back-off.
+    workshop().touchLocalDataVersion(synced + 5'000, false);
+    pass();
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(ops->engineState().failureCount, 0);
+    EXPECT_EQ(ops->engineState().backoffUntilMs, 0);
+}
+
+TEST_F(CloudSyncPass, UserStartedFailureSaysWhy)
+{
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"status", 503},
+                                 {"body", {{"ok", false}, {"error", "maintenance"}}}}));
+    pass(true);
+    EXPECT_EQ(lastSnackTitle(), u"Error");
+    EXPECT_EQ(lastSnack(), u"Cloud sync failed: Bad state: maintenance");
+}
+
+TEST_F(CloudSyncPass, NoStateIsWrittenTwiceForTheSameTime)
+{
+    ops->saveCloudSyncState(QStringLiteral("no_changes"), now);
+    QSignalSpy changed(&workshop(), &WorkshopController::lastCloudSyncAtChanged);
+    QSignalSpy status(&workshop(), &WorkshopController::lastCloudSyncStatusChanged);
+    ops->saveCloudSyncState(QStringLiteral("no_changes"), now);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(status.count(), 0);
+}
+
+// --- the automatic pass ------------------------------------------------------------------------
+
+TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)
+{
+    workshop().touchLocalDataVersion(now);
+    timers.advance(100);
+    workshop().touchLocalDataVersion(now + 100);
+    timers.advance(149);
+    EXPECT_FALSE(ops->isCloudBusy());
+    EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
+    timers.advance(1);
+    EXPECT_TRUE(ops->isCloudBusy());
+    QSignalSpy busy(ops.get(), &CloudOperations::isCloudBusyChanged);
+    ASSERT_TRUE(busy.wait(20000));
+    EXPECT_FALSE(ops->isCloudBusy());
+    EXPECT_EQ(standin->requests(QStringLiteral("sync")).size(), 2);  // bootstrap, one pull
+}
+
+TEST_F(CloudSyncPass, TimerFiringDuringAPassComesBackAfterIt)
+{
+    addLocalTickets(1, now - 10'000);
+    workshop().touchLocalDataVersion(now - 10'000);
+    timers.advance(150);
+    ASSERT_TRUE(ops->isCloudBusy());
+    workshop().touchLocalDataVersion(now);  // a change while the pass runs
+    timers.advance(150);
+    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+    QSignalSpy busy(ops.get(), &CloudOperations::isCloudBusyChanged);
+    ASSERT_TRUE(busy.wait(20000));
+    EXPECT_FALSE(ops->isCloudBusy());
+    EXPECT_TRUE(ops->isAutoCloudSyncScheduled());  // it comes back after the pass
+    timers.advance(150);
+    ASSERT_TRUE(ops->isCloudBusy());
+    ASSERT_TRUE(busy.wait(20000));
+    int pulls = 0;
+    for (const auto& r : standin->requests(QStringLiteral("sync")))
+        pulls += r.json().value("action", std::string()) == "pull" ? 1 : 0;
+    EXPECT_EQ(pulls, 2);
+}
+
+TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
+{
+    addLocalTickets(1, now - 10'000);
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"status", 500}, {"body", {{"ok", false}}}}));
+    pass();
+    ASSERT_TRUE(ops->isCloudSyncBackedOff());
+    EXPECT_FALSE(ops->canRunAutoCloudSync());
+    workshop().touchLocalDataVersion(now);
+    timers.advance(150);
+    EXPECT_FALSE(ops->isCloudBusy());
+    pass(true);
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
+}
+
+TEST_F(CloudSyncPass, SignedOutOrSwitchedOffSchedulesNothing)
+{
+    EXPECT_TRUE(ops->updateAutoCloudSync(false));
+    workshop().touchLocalDataVersion(now);
+    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+    EXPECT_TRUE(ops->updateAutoCloudSync(true));
+    ops->setDriveSession(false);
+    workshop().touchLocalDataVersion(now);
+    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+}
+
+// --- the local side ----------------------------------------------------------------------------
+
+struct NameCase : NamedCase
+{
+    const char* workshopName;
+    bool typedByUser;
+};
+
+class WorkshopNames : public ::testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(WorkshopNames, DefaultsDoNotCountAsTheUsersOwn)
+{
+    EXPECT_EQ(CloudSyncRules::isUserWorkshopName(QString::fromUtf8(GetParam().workshopName)), GetParam().typedByUser);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WorkshopNames,
+                         ::testing::Values(NameCase{{"DefaultEnglish"}, "Your workshop", false},
+                                           NameCase{{"CapitalW"}, "Your Workshop", true},
+                                           NameCase{{"DefaultArabicTrimmed"}, "  كورفانتا ", false},
+                                           NameCase{{"Blank"}, "   ", false},
+                                           NameCase{{"Typed"}, "Ahmed Phones", true}),
+                         CaseName());
+
+TEST_F(CloudSyncPass, EffectiveVersionIsZeroForSettingsAloneUntilOneIsStored)
+{
+    workshop().touchLocalDataVersion(0, false);  // as a store that never stored one
+    workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
+    EXPECT_TRUE(ops->hasUserSyncableLocalSettingsInMemory());
+    EXPECT_EQ(ops->effectiveLocalDataVersionForSync(), 0);
+    workshop().touchLocalDataVersion(now - 5, false);
+    EXPECT_EQ(ops->effectiveLocalDataVersionForSync(), now - 5);
+}
+
+} // namespace
