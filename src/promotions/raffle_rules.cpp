@@ -104,21 +104,24 @@ QString raffleStatusColor(RaffleStatus status)
     return QStringLiteral("#64748B");
 }
 
-PromotionText raffleCriterionText(const RaffleCampaignModel& c, bool repairs, const std::function<QString(double)>& formatMoney)
+QString raffleCriterionText(const RaffleCampaignModel& c, bool repairs, const std::function<QString(double)>& formatMoney,
+                            const std::function<QString(const PromotionText&)>& tr)
 {
-    const PromotionText label = repairs ? PromotionText{QStringLiteral("الصيانة"), QStringLiteral("Repairs")}
-                                        : PromotionText{QStringLiteral("المشتريات"), QStringLiteral("Purchases")};
     const bool included = repairs ? c.includeMaintenance : c.includePurchases;
     if (!included)
-        return {label.ar + QStringLiteral(" متوقفة"), label.en + QStringLiteral(" off")};
+        return repairs ? tr({QStringLiteral("الصيانة متوقفة"), QStringLiteral("Repairs off")})
+                       : tr({QStringLiteral("المشتريات متوقفة"), QStringLiteral("Purchases off")});
     const QString criterion = normalizeRaffleCriterion(repairs ? c.maintenanceCriterion : c.purchaseCriterion);
     if (criterion == QLatin1String("amount")) {
         const QString money = formatMoney(repairs ? c.maintenanceAmountThreshold : c.purchaseAmountThreshold);
-        return {label.ar + QStringLiteral(": ") + money, label.en + QStringLiteral(": ") + money};
+        return (repairs ? tr({QStringLiteral("الصيانة: %1"), QStringLiteral("Repairs: %1")})
+                        : tr({QStringLiteral("المشتريات: %1"), QStringLiteral("Purchases: %1")}))
+            .arg(money);
     }
-    const QString visits = QString::number(repairs ? c.maintenanceVisitThreshold : c.purchaseVisitThreshold);
-    return {label.ar + QStringLiteral(": ") + visits + QStringLiteral(" معاملات"),
-            label.en + QStringLiteral(": ") + visits + QStringLiteral(" transactions")};
+    const qint64 visits = repairs ? c.maintenanceVisitThreshold : c.purchaseVisitThreshold;
+    return (repairs ? tr({QStringLiteral("الصيانة: %1 معاملات"), QStringLiteral("Repairs: %1 transactions")})
+                    : tr({QStringLiteral("المشتريات: %1 معاملات"), QStringLiteral("Purchases: %1 transactions")}))
+        .arg(visits);
 }
 
 QString raffleAmountFieldText(double amount)

@@ -37,8 +37,8 @@ RaffleStatus raffleCampaignStatus(const RaffleCampaignModel& campaign, qint64 no
 PromotionText raffleStatusText(RaffleStatus status);
 QString raffleStatusColor(RaffleStatus status);
 // "Repairs off", "Repairs: 25,000 IQD", "Purchases: 2 transactions" (`repairs` picks the part).
-PromotionText raffleCriterionText(const RaffleCampaignModel& campaign, bool repairs,
-                                  const std::function<QString(double)>& formatMoney);
+QString raffleCriterionText(const RaffleCampaignModel& campaign, bool repairs, const std::function<QString(double)>& formatMoney,
+                            const std::function<QString(const PromotionText&)>& tr);
 
 // What the form's amount field shows for a stored threshold: empty for 0 or less, else the
 // stored value itself (no decimals when whole, else two), so that saving untouched keeps it.

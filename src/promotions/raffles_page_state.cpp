@@ -94,8 +94,9 @@ RaffleCardsModel::Card RafflesPageState::cardFor(const PromotionOperations& oper
                             .arg(operations.raffleParticipantsFor(campaign).size());
     card.winnersCountText = operations.tr(QStringLiteral("%1 فائز"), QStringLiteral("%1 winners")).arg(campaign.winnersCount);
     card.sendWhatsapp = campaign.sendWhatsapp;
-    card.repairsRule = operations.tr(raffleCriterionText(campaign, true, money));
-    card.purchasesRule = operations.tr(raffleCriterionText(campaign, false, money));
+    auto tr = [&operations](const PromotionText& text) { return operations.tr(text); };
+    card.repairsRule = raffleCriterionText(campaign, true, money, tr);
+    card.purchasesRule = raffleCriterionText(campaign, false, money, tr);
     card.note = campaign.conditionsNote.trimmed();
     for (const RaffleWinnerModel& winner : campaign.winners())
         card.winnerNames << winner.customerName;

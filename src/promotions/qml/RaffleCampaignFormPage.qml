@@ -108,6 +108,7 @@ AppPage {
                 DiscountSegmented {
                     objectName: criteria.objectName + "Criterion"
                     Layout.fillWidth: true
+                    tint: Theme.raffleRose
                     options: [{value: "visits", label: Tr.t("المعاملات", "Transactions")},
                               {value: "amount", label: Tr.t("المبلغ", "Amount")}]
                     value: criteria.criterion

@@ -14,7 +14,7 @@ import Korvanta.Promotions
 AppPage {
     id: root
     objectName: "raffleWheelPage"
-    required property double campaignId
+    property double campaignId: 0
     // How far the current spin has come, 0 to 1 (eased); the wheel rests where it ended.
     property real spinProgress: 0
 
