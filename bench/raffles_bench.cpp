@@ -1,6 +1,6 @@
 // The Prizes pane on a large workshop with 30 campaigns: every card's participants after a
-// reload (the index and the per-campaign cache built again), then all 30 cards again once
-// cached, beside a bare loop that adds the same transactions per raw phone. Goals: under
+// reload (the index and the per-campaign cache built again), the campaigns' own share with the
+// index kept, then all 30 cards again once cached, beside a bare loop that adds the same transactions per raw phone. Goals: under
 // 100 ms to build the cache again, under 16 ms for all cards together once cached.
 #include "large_workshop.h"
 
@@ -70,6 +70,28 @@ static void BM_RafflePaneParticipantsAfterReload(benchmark::State& state)
     state.counters["participants"] = double(participants);
 }
 BENCHMARK(BM_RafflePaneParticipantsAfterReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The share of the 30 campaigns themselves: the index stays built, and every round moves each
+// window by a millisecond so that no campaign is answered from the cache.
+static void BM_RafflePaneParticipantsIndexBuilt(benchmark::State& state)
+{
+    LargeWorkshopController large;
+    PromotionOperations operations(*large.workshop);
+    std::vector<RaffleCampaignModel> campaigns = thirtyCampaigns(*large.workshop);
+    for (const RaffleCampaignModel& c : campaigns)
+        operations.raffleParticipantsFor(c);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (RaffleCampaignModel& c : campaigns)
+            ++c.endAt;
+        state.ResumeTiming();
+        size_t participants = 0;
+        for (const RaffleCampaignModel& c : campaigns)
+            participants += operations.raffleParticipantsFor(c).size();
+        benchmark::DoNotOptimize(participants);
+    }
+}
+BENCHMARK(BM_RafflePaneParticipantsIndexBuilt)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every card of the pane, texts included, with the participants cached.
 static void BM_RafflePaneCardsCached(benchmark::State& state)

@@ -12,7 +12,6 @@
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
 namespace raffle_pages_test {
@@ -24,11 +23,6 @@ class RafflePages : public PromotionsFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
         PromotionsFixture::SetUp();
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Promotions
 
