@@ -108,11 +108,15 @@ const char* const kRafflesPage = "qrc:/Korvanta/Promotions/RafflesPage.qml";
 const char* const kRaffleForm = "qrc:/Korvanta/Promotions/RaffleCampaignFormPage.qml";
 const char* const kRaffleWheel = "qrc:/Korvanta/Promotions/RaffleWheelPage.qml";
 
+// Latin names first: an Arabic literal is never followed by a Latin one here (that reads as a
+// text pair to translate).
 const char* const kCustomerNames[] = {
-    "سارة أحمد", "Omar Khalid", "علي حسن", "Lana Aziz", "حيدر كريم", "Rawa Jamal", "زينب محمد", "Karwan Othman",
-    "مريم يوسف", "Dilan Sherko", "مصطفى عادل", "Hana Rebwar", "نور الهدى عبد الرحمن", "Aram Hussein", "فاطمة علي",
-    "Shvan Kamal", "أحمد جاسم", "Sozan Ali", "ياسر نبيل", "Bnar Omer", "رقية حميد", "Zryan Faraj", "حسين عباس",
-    "Rezhna Hassan", "دعاء سمير", "Hemin Salah", "إيمان قاسم", "Sarwar Aziz", "محمد الكبيسي", "Tara Nawzad",
+    "Omar Khalid", "Lana Aziz", "Rawa Jamal", "Karwan Othman", "Dilan Sherko", "Hana Rebwar", "Aram Hussein",
+    "Shvan Kamal", "Sozan Ali", "Bnar Omer", "Zryan Faraj", "Rezhna Hassan", "Hemin Salah", "Sarwar Aziz",
+    "Tara Nawzad",
+    "سارة أحمد", "علي حسن", "حيدر كريم", "زينب محمد", "مريم يوسف", "مصطفى عادل", "نور الهدى عبد الرحمن",
+    "فاطمة علي", "أحمد جاسم", "ياسر نبيل", "رقية حميد", "حسين عباس", "دعاء سمير", "إيمان قاسم",
+    "محمد الكبيسي",
 };
 
 // A campaign titled `title` whose window lies `daysAgo` days back (nothing of the sample falls
