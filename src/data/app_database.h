@@ -189,6 +189,12 @@ public:
     // savepoint (see WriteAlongside).
     void writeTrailingAlongside(WriteAlongside& alongside);
     int deleteRaffleCampaignById(qint64 id);
+    // A new campaign row from the record's map without its id (abort on a conflict); answers
+    // the new row id.
+    qint64 insertRaffleCampaign(const RaffleCampaignModel& campaign);
+    // Every column of the campaign's row by its id (abort on a conflict); answers the rows
+    // changed (0 when it is gone).
+    int updateRaffleCampaign(const RaffleCampaignModel& campaign);
     // Deletes an assembly and returns its stock: ASSEMBLY_NOT_FOUND, or a code of
     // revertInventoryAssemblyInTxn.
     int deleteInventoryAssemblyAndRevert(qint64 assemblyId);

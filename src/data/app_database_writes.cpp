@@ -168,6 +168,16 @@ int AppDatabase::deleteRaffleCampaignById(qint64 id)
     return database().execute(QStringLiteral("DELETE FROM raffle_campaigns WHERE id = ?"), {id});
 }
 
+qint64 AppDatabase::insertRaffleCampaign(const RaffleCampaignModel& campaign)
+{
+    return insertRow(database(), Schema::table(u"raffle_campaigns"), withoutId(campaign.toMap()));
+}
+
+int AppDatabase::updateRaffleCampaign(const RaffleCampaignModel& campaign)
+{
+    return updateRow(database(), Schema::table(u"raffle_campaigns"), withoutId(campaign.toMap()), idValue(campaign.id));
+}
+
 int AppDatabase::deleteInventoryAssemblyAndRevert(qint64 assemblyId)
 {
     SqlConnection& db = database();

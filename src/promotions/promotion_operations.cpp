@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/secure_random.h"
 #include "promotion_figures.h"
+#include "platform/timer.h"
 #include "promotions/engine/coupon_usage.h"
 #include "whatsapp/templates/status_notification.h"
 #include "whatsapp/templates/whatsapp_service.h"
@@ -38,12 +39,27 @@ PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* 
     // The index of the eligibility lists is read again only after one of them changed.
     auto stale = [this] {
         m_index.reset();
+        m_participants.clear();
         Q_EMIT eligibilitySourcesChanged();
     };
     for (RecordListModel* list : {m_workshop.devicesModel(), m_workshop.devicePaymentsModel(), m_workshop.retailSalesModel(),
                                   m_workshop.inventorySalesModel(), m_workshop.customersModel()})
         connect(list, &RecordListModel::contentChanged, this, stale);
     connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this, stale);
+    // The Prizes pane and the wheel read the campaigns and their participants: once per
+    // reload, after every list holds its new content.
+    connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+        static const QStringList kRead{QStringLiteral("raffle_campaigns"), QStringLiteral("devices"),
+                                       QStringLiteral("device_payments"),  QStringLiteral("retail_sales"),
+                                       QStringLiteral("inventory_sales"),  QStringLiteral("customers")};
+        for (const QString& table : tables)
+            if (kRead.contains(table)) {
+                Q_EMIT rafflesChanged();
+                return;
+            }
+    });
+    connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this, &PromotionOperations::rafflesChanged);
+    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &PromotionOperations::rafflesChanged);
 }
 
 PromotionOperations::~PromotionOperations() = default;

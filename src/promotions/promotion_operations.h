@@ -3,19 +3,25 @@
 #include "data/promotion_records.h"
 #include "promotions/coupon_eligibility.h"
 #include "promotions/coupon_rules.h"
+#include "promotions/raffle_rules.h"
 
 #include <QCoro/QCoroTask>
 #include <nlohmann/json_fwd.hpp>
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QJSEngine;
+class Timer;
 class QQmlEngine;
 class WorkshopController;
 struct WhatsappService;
@@ -45,6 +51,10 @@ class PromotionOperations : public QObject
     Q_PROPERTY(int expiredDiscountCouponCount READ expiredDiscountCouponCount NOTIFY couponsChanged)
     // Set while a distribution's coupons are being sent; the writes are done by then.
     Q_PROPERTY(bool isSendingCoupons READ isSendingCoupons NOTIFY isSendingCouponsChanged)
+    Q_PROPERTY(int allRaffleCampaignCount READ allRaffleCampaignCount NOTIFY rafflesChanged)
+    Q_PROPERTY(int activeRaffleCampaignCount READ activeRaffleCampaignCount NOTIFY rafflesChanged)
+    Q_PROPERTY(int endedRaffleCampaignCount READ endedRaffleCampaignCount NOTIFY rafflesChanged)
+    Q_PROPERTY(int completedRaffleCampaignCount READ completedRaffleCampaignCount NOTIFY rafflesChanged)
 
 public:
     explicit PromotionOperations(WorkshopController& workshop, QObject* parent = nullptr);
@@ -104,6 +114,39 @@ public:
     nlohmann::ordered_json discountCouponNotificationBody(const DiscountCouponModel& coupon, const QString& phoneDigits,
                                                           qint64 sendMs) const;
 
+    // --- prize draws ---------------------------------------------------------------------
+    // Inserts (no id) or updates the campaign; refused with its message and nothing written.
+    // An update keeps the draw stored for the campaign (winners and time), whatever the
+    // record carries: a form opened before a draw never undoes it.
+    bool saveRaffleCampaign(const RaffleCampaignModel& campaign);
+    bool deleteRaffleCampaign(const RaffleCampaignModel& campaign);
+    Q_INVOKABLE bool deleteRaffle(double campaignId);
+    const RaffleCampaignModel* raffleCampaignById(std::optional<qint64> id) const;
+    // Who takes part, best first; worked out once per campaign and reload (the cards and
+    // the wheel ask on every rebuild). The reference lives until the next reload.
+    const std::vector<RaffleParticipant>& raffleParticipantsFor(const RaffleCampaignModel& campaign) const;
+    // Draws once: a drawn campaign answers its stored winners without a write. isBusy covers
+    // the write; the messages go out after it, before the task ends. Empty when nothing was
+    // drawn (a message said why).
+    QCoro::Task<std::vector<RaffleWinnerModel>> drawRaffleWinners(RaffleCampaignModel campaign);
+    // The wheel's "Pick winner": the wheel turns for kRaffleSpinMs, then the draw runs here,
+    // whether or not the page is still open. False (nothing started) while the campaign's
+    // draw runs, or when it cannot be drawn.
+    Q_INVOKABLE bool spinRaffleWheel(double campaignId);
+    bool isDrawingRaffle(std::optional<qint64> campaignId) const;
+    static constexpr int kRaffleSpinMs = 4200;
+
+    int allRaffleCampaignCount() const;
+    int activeRaffleCampaignCount() const;
+    int endedRaffleCampaignCount() const;
+    int completedRaffleCampaignCount() const;
+
+    QCoro::Task<void> sendRaffleWinnerWhatsappNotifications(RaffleCampaignModel campaign,
+                                                            std::vector<RaffleWinnerModel> winners);
+    QString buildRaffleWinnerWhatsAppMessage(const RaffleCampaignModel& campaign, const RaffleWinnerModel& winner) const;
+    nlohmann::ordered_json raffleWinnerNotificationBody(const RaffleCampaignModel& campaign, const RaffleWinnerModel& winner,
+                                                        const QString& phoneDigits, qint64 sendMs) const;
+
     // The distribution sheet's "Link first": the shell's WhatsApp center, through the shell's
     // registry; an action nobody registered says the feature is not there yet.
     Q_INVOKABLE void openWhatsAppCenter();
@@ -117,6 +160,11 @@ Q_SIGNALS:
     void isSendingCouponsChanged();
     // The lists eligibility reads changed (or the dial code): previews are worth reading again.
     void eligibilitySourcesChanged();
+    // The campaigns or a list their participants come from were read again (or the
+    // language): the pane and the wheel are worth building again.
+    void rafflesChanged();
+    void raffleDrawingChanged();
+    void raffleDrawFinished(double campaignId);
 
 private:
     const EligibilityIndex& eligibilityIndex() const;
@@ -126,8 +174,21 @@ private:
     QCoro::Task<nlohmann::ordered_json> postWhatsapp(nlohmann::ordered_json body);
     QCoro::Task<void> refreshWhatsappStatus();
 
+    QCoro::Task<void> runRaffleDraw(qint64 campaignId);
+    void finishRaffleDraw(qint64 campaignId);
+
+    struct CachedParticipants
+    {
+        EligibilityRule rule;
+        std::vector<RaffleParticipant> participants;
+    };
+
     WorkshopController& m_workshop;
     const WhatsappService* m_whatsapp = nullptr;
     mutable std::optional<EligibilityIndex> m_index;
+    mutable QHash<qint64, CachedParticipants> m_participants;
+    mutable std::vector<RaffleParticipant> m_unsavedParticipants;
+    QSet<qint64> m_drawing;
+    std::map<qint64, std::unique_ptr<Timer>> m_spinTimers;
     bool m_isSendingCoupons = false;
 };

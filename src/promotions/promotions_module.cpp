@@ -12,4 +12,5 @@ void PromotionsModule::install(AppContext& context)
     promotions.runShellAction = [](const QString& action) { return ShellRegistry::instance().run(action); };
     // The Discounts pane keeps its place, texts and badge; only its page is new.
     context.setShellEntryPage(QStringLiteral("discounts"), QStringLiteral("qrc:/Korvanta/Promotions/DiscountsPage.qml"));
+    context.setShellEntryPage(QStringLiteral("raffles"), QStringLiteral("qrc:/Korvanta/Promotions/RafflesPage.qml"));
 }

@@ -116,7 +116,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
         ShellKey::handler(QStringLiteral("addTechnician")),
         ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
-        ShellKey::entry(QStringLiteral("discounts")),
+        ShellKey::entry(QStringLiteral("discounts")),          ShellKey::entry(QStringLiteral("raffles")),
         ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
         ShellKey::handler(QStringLiteral("openTivranoBorsa")), ShellKey::section(QStringLiteral("roadmapSheetHost")),
         ShellKey::handler(QStringLiteral("openRoadmapSheet")),

@@ -85,6 +85,9 @@ QtObject {
     readonly property color discountPurple: "#6D28D9"
     readonly property color discountOrange: "#F97316"
     readonly property color discountBlue: "#2563EB"
+    // The prize draws: rose first, violet in the logo's gradient.
+    readonly property color raffleRose: "#E11D48"
+    readonly property color raffleViolet: "#7C3AED"
     function severityTone(level) {
         return level === 2 ? severityIssue : level === 1 ? severityWarning : severityOk;
     }

@@ -1,0 +1,281 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Promotions
+
+// The winners' repeater builds its rows in a context of its own and reaches the page by id.
+// qmllint disable unqualified
+
+// One prize draw on its wheel: the participants as segments, the prize, the winners once
+// drawn, and "Pick winner". The wheel turns seven and a half times in 4.2 s, slowing down;
+// the draw itself runs in the operations when the spin ends, even if this page was left.
+AppPage {
+    id: root
+    objectName: "raffleWheelPage"
+    property double campaignId: 0
+    // How far the current spin has come, 0 to 1 (eased); the wheel rests where it ended.
+    property real spinProgress: 0
+
+    RaffleWheelState {
+        id: wheelState
+        objectName: "wheelState"
+        operations: PromotionOps
+        campaignId: root.campaignId
+        onSpinStarted: (durationMs) => {
+            spin.duration = durationMs;
+            spin.restart();
+        }
+    }
+    Component.onCompleted: if (wheelState.found) pickButton.forceActiveFocus()
+    Keys.onEscapePressed: (event) => { event.accepted = true; root.close(); }
+
+    NumberAnimation {
+        id: spin
+        target: root
+        property: "spinProgress"
+        from: 0
+        to: 1
+        easing.type: Easing.OutCubic
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 10
+            PillIconButton {
+                objectName: "backButton"
+                iconName: "chevron-left"
+                tint: Theme.textSecondary
+                tooltip: Tr.t("رجوع", "Back")
+                focusPolicy: Qt.StrongFocus
+                onClicked: root.close()
+            }
+            Label {
+                objectName: "wheelTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: wheelState.title
+                color: Theme.titleText
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.titleLarge
+                font.weight: Font.Black
+                elide: Text.ElideRight
+            }
+        }
+
+        EmptyState {
+            objectName: "notFoundState"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !wheelState.found
+            icon: "gift"
+            message: wheelState.emptyText
+        }
+
+        Flickable {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: wheelState.found
+            contentHeight: body.implicitHeight + 24
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: body
+                x: (scroller.width - width) / 2
+                width: Math.min(scroller.width - 40, 640)
+                spacing: 12
+
+                Item {
+                    id: wheelBlock
+                    objectName: "wheelBlock"
+                    readonly property real side: root.windowWidth >= 480 ? Math.min(body.width, 360) : 320
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: side
+                    Layout.preferredHeight: side
+                    // The wheel turns, not its pointer or hub.
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
+
+                    RaffleWheelItem {
+                        id: wheel
+                        objectName: "wheel"
+                        anchors.centerIn: parent
+                        width: wheelBlock.side - 18
+                        height: width
+                        labels: wheelState.labels
+                        dark: Theme.isDark
+                        fontFamily: Theme.fontFamily
+                        rotation: (root.spinProgress * 7.5 + wheelState.restTurns) * 360
+                    }
+                    // The pointer: a downward triangle at the top centre.
+                    Canvas {
+                        id: pointer
+                        width: 36
+                        height: 36
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 2
+                        readonly property color fill: Theme.accent
+                        onFillChanged: requestPaint()
+                        onPaint: {
+                            const ctx = getContext("2d");
+                            ctx.reset();
+                            ctx.fillStyle = pointer.fill;
+                            ctx.beginPath();
+                            ctx.moveTo(4, 4);
+                            ctx.lineTo(width - 4, 4);
+                            ctx.lineTo(width / 2, height - 4);
+                            ctx.closePath();
+                            ctx.fill();
+                        }
+                    }
+                    Rectangle {
+                        objectName: "wheelHub"
+                        anchors.centerIn: parent
+                        width: 92
+                        height: 92
+                        radius: 46
+                        color: Theme.card
+                        border.width: 1.2
+                        border.color: Theme.alpha(Theme.raffleRose, 0.5)
+                        AppIcon {
+                            anchors.centerIn: parent
+                            visible: wheelState.isDrawing
+                            name: "gift"
+                            size: 34
+                            color: Theme.raffleRose
+                        }
+                        RaffleLogoTile {
+                            anchors.centerIn: parent
+                            visible: !wheelState.isDrawing
+                            size: 58
+                            source: wheelState.logoSource
+                            initial: wheelState.logoInitial
+                        }
+                    }
+                }
+
+                Label {
+                    objectName: "prizeLabel"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: wheelState.prize
+                    wrapMode: Text.Wrap
+                    color: Theme.titleText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.headlineSmall
+                    font.weight: Font.Black
+                }
+                Label {
+                    objectName: "countLine"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: wheelState.countLine
+                    color: Theme.textSecondary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyMedium
+                }
+
+                SectionHeader {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 6
+                    visible: wheelState.winners.length > 0
+                    title: Tr.t("الفائزون", "Winners")
+                    color: Theme.success
+                }
+                Repeater {
+                    objectName: "winnerRows"
+                    model: wheelState.winners
+                    delegate: SoftCard {
+                        id: row
+                        required property var modelData
+                        Layout.fillWidth: true
+                        padding: 12
+                        contentItem: RowLayout {
+                            spacing: 12
+                            Rectangle {
+                                Layout.preferredWidth: 34
+                                Layout.preferredHeight: 34
+                                radius: 17
+                                color: Theme.alpha(Theme.success, Theme.isDark ? 0.26 : 0.14)
+                                Label {
+                                    anchors.centerIn: parent
+                                    text: row.modelData.position
+                                    color: Theme.success
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.bodyMedium
+                                    font.weight: Font.Black
+                                }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Label {
+                                    objectName: "winnerName"
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: row.modelData.name
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                    color: Theme.titleText
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.bodyLarge
+                                    font.weight: Font.Bold
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: row.modelData.detail
+                                    elide: Text.ElideRight
+                                    color: Theme.textSecondary
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.bodySmall
+                                }
+                            }
+                        }
+                    }
+                }
+                EmptyState {
+                    objectName: "wheelEmptyState"
+                    Layout.fillWidth: true
+                    visible: wheelState.winners.length === 0
+                    icon: "gift"
+                    message: wheelState.emptyText
+                }
+            }
+        }
+
+        AppButton {
+            id: pickButton
+            objectName: "pickButton"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            Layout.alignment: Qt.AlignHCenter
+            Layout.margins: 20
+            visible: wheelState.found
+            tint: Theme.raffleRose
+            iconName: wheelState.isDrawing ? "" : "gift"
+            text: wheelState.buttonText
+            enabled: wheelState.canDraw
+            focusPolicy: Qt.StrongFocus
+            onClicked: wheelState.pickWinners()
+            Keys.onReturnPressed: wheelState.pickWinners()
+            Keys.onEnterPressed: wheelState.pickWinners()
+            Spinner {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left
+                anchors.leftMargin: 18
+                visible: wheelState.isDrawing
+                size: 18
+                color: Theme.onColour
+            }
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#include "promotions/raffle_wheel_state.h"
+
+#include "core/app_info.h"
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+
+RaffleWheelState::RaffleWheelState(QObject* parent) : QObject(parent) {}
+
+void RaffleWheelState::setOperations(PromotionOperations* operations)
+{
+    if (m_operations == operations)
+        return;
+    if (m_operations) {
+        disconnect(m_operations, nullptr, this, nullptr);
+        disconnect(&m_operations->workshop(), nullptr, this, nullptr);
+    }
+    m_operations = operations;
+    if (m_operations) {
+        connect(m_operations, &PromotionOperations::rafflesChanged, this, &RaffleWheelState::rebuild);
+        connect(m_operations, &PromotionOperations::raffleDrawingChanged, this, &RaffleWheelState::rebuild);
+        connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RaffleWheelState::rebuild);
+    }
+    Q_EMIT operationsChanged();
+    rebuild();
+}
+
+void RaffleWheelState::setCampaignId(double id)
+{
+    if (m_campaignId == id)
+        return;
+    m_campaignId = id;
+    rebuild();
+}
+
+bool RaffleWheelState::pickWinners()
+{
+    if (!m_operations || !m_canDraw || !m_operations->spinRaffleWheel(m_campaignId))
+        return false;
+    Q_EMIT spinStarted(PromotionOperations::kRaffleSpinMs);
+    return true;
+}
+
+void RaffleWheelState::rebuild()
+{
+    const PromotionOperations* ops = m_operations;
+    const RaffleCampaignModel* campaign = ops && m_campaignId > 0 ? ops->raffleCampaignById(qint64(m_campaignId)) : nullptr;
+    m_found = campaign != nullptr;
+    m_labels.clear();
+    m_winners.clear();
+    m_canDraw = false;
+    m_isDrawing = ops && ops->isDrawingRaffle(qint64(m_campaignId));
+    if (!ops) {
+        Q_EMIT changed();
+        return;
+    }
+    const WorkshopController& w = ops->workshop();
+    const QString logo = w.workshopLogoPath().trimmed();
+    m_logoSource = !logo.isEmpty() && QFileInfo::exists(logo) ? QUrl::fromLocalFile(logo).toString() : QString();
+    const QString name = w.workshopName().trimmed();
+    m_logoInitial = name.isEmpty() ? AppInfo::productName().left(1).toUpper() : name.left(1).toUpper();
+    if (!campaign) {
+        m_title = ops->tr(QStringLiteral("الجوائز"), QStringLiteral("Prizes"));
+        m_prize.clear();
+        m_countLine.clear();
+        m_emptyText = ops->tr(QStringLiteral("لم يتم العثور على السحب"), QStringLiteral("Prize draw not found"));
+        m_buttonText.clear();
+        Q_EMIT changed();
+        return;
+    }
+    const std::vector<RaffleParticipant>& participants = ops->raffleParticipantsFor(*campaign);
+    for (const RaffleParticipant& p : participants) {
+        const QString label = p.customerName.trimmed();
+        if (!label.isEmpty())
+            m_labels << label;
+    }
+    m_title = campaign->displayTitle();
+    m_prize = campaign->prizeName.trimmed();
+    m_countLine = ops->tr(QStringLiteral("%1 عميل مؤهل • %2 فائز"), QStringLiteral("%1 eligible • %2 winners"))
+                      .arg(participants.size())
+                      .arg(campaign->winnersCount);
+    int position = 0;
+    for (const RaffleWinnerModel& winner : campaign->winners()) {
+        const QString detail = QChar(0x2066) + winner.customerPhone + QChar(0x2069) + QStringLiteral(" • ")
+                               + ops->tr(QStringLiteral("المعاملات"), QStringLiteral("Transactions")) + QStringLiteral(": ")
+                               + QString::number(winner.maintenanceVisits + winner.purchaseVisits) + QStringLiteral(" • ")
+                               + w.formatMoney(winner.maintenanceAmount + winner.purchaseAmount);
+        m_winners << QVariantMap{{QStringLiteral("position"), ++position},
+                                 {QStringLiteral("name"), winner.customerName},
+                                 {QStringLiteral("detail"), detail}};
+    }
+    m_emptyText = participants.empty()
+                      ? ops->tr(QStringLiteral("لا يوجد عملاء مؤهلون لهذه الشروط."), QStringLiteral("No eligible customers for these conditions."))
+                      : ops->tr(QStringLiteral("اضغط اختيار الفائز لتدوير العجلة."), QStringLiteral("Tap pick winner to start the wheel."));
+    const qint64 now = Clock::instance().nowMs();
+    if (campaign->isDrawn())
+        m_buttonText = ops->tr(QStringLiteral("تم اختيار الفائزين"), QStringLiteral("Winners picked"));
+    else if (campaign->isEnded(now))
+        m_buttonText = ops->tr(QStringLiteral("اختيار الفائز"), QStringLiteral("Pick winner"));
+    else
+        m_buttonText = ops->tr(QStringLiteral("لم تنته الفترة"), QStringLiteral("Period not ended"));
+    m_canDraw = !m_isDrawing && !campaign->isDrawn() && !participants.empty() && campaign->isEnded(now);
+    Q_EMIT changed();
+}

@@ -1,0 +1,150 @@
+// The Prizes pane, the campaign form and the wheel load without a warning in every look and
+// reach the operations: delete asks first, the form saves by keyboard and closes, "Pick
+// winner" is pressed by keyboard, turns the wheel and draws once when the spin ends.
+
+#include "promotions_fixture.h"
+
+#include "support/looks.h"
+#include "support/page_host.h"
+#include "support/qml_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+namespace raffle_pages_test {
+
+const QByteArray kHost = stackHost("qrc:/Korvanta/Promotions/RafflesPage.qml");
+
+class RafflePages : public PromotionsFixture, public ::testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        PromotionsFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        snacks->clear();
+    }
+    void settle() { loader->settle(); }
+    bool load()
+    {
+        root = loader->loadText(kHost, {}, 1366, 900);
+        settle();
+        return root != nullptr;
+    }
+    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
+    int depth() { return stack()->property("depth").toInt(); }
+    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settle();
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(loader->window(), k);
+        settle();
+    }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(loader->window(), *c);
+        settle();
+    }
+    // Ended yesterday, repairs by one visit: the two customers of addTicket take part.
+    qint64 addEndedCampaign()
+    {
+        addTicket(QStringLiteral("07701111111"), QStringLiteral("Ali"), 300);
+        addTicket(QStringLiteral("07702222222"), QStringLiteral("Bana"), 200);
+        RaffleCampaignModel c;
+        c.title = QStringLiteral("Ramadan");
+        c.prizeName = QStringLiteral("AirPods");
+        c.startAt = clock.nowMs() - 10 * kDay;
+        c.endAt = clock.nowMs() - 1;
+        c.includeMaintenance = true;
+        const qint64 id = store().insertRaffleCampaign(c);
+        workshop().loadData();
+        return id;
+    }
+
+    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
+    QObject* root = nullptr;
+};
+
+TEST_P(RafflePages, DeleteAsksFirstAndTheListFollows)
+{
+    ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(find("emptyState"));
+    EXPECT_TRUE(find("emptyState")->isVisible());
+    EXPECT_EQ(find("allTileValue")->property("text").toString(), QStringLiteral("0"));
+
+    addEndedCampaign();
+    settle();
+    EXPECT_FALSE(find("emptyState")->isVisible());
+    EXPECT_EQ(find("readyTileValue")->property("text").toString(), QStringLiteral("1"));
+    click(find("deleteButton"));
+    click(find("deleteCancelButton"));
+    EXPECT_EQ(workshop().raffleCampaigns().size(), 1u);
+    click(find("deleteButton"));
+    click(find("deleteConfirmButton"));
+    EXPECT_TRUE(workshop().raffleCampaigns().empty());
+    EXPECT_TRUE(find("emptyState")->isVisible());
+}
+
+TEST_P(RafflePages, TheFormSavesByKeyboardOnceAndEscapeLeavesIt)
+{
+    ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    click(find("newDrawButton"));
+    ASSERT_EQ(depth(), 2);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+
+    click(find("newDrawButton"));
+    ASSERT_EQ(depth(), 2);
+    // The draw name has the focus; Tab moves to the prize.
+    type("Eid");
+    key(Qt::Key_Tab);
+    type("Phone case");
+    QQuickItem* save = find("saveRaffleButton");
+    ASSERT_TRUE(save);
+    save->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(depth(), 1);
+    ASSERT_EQ(workshop().raffleCampaigns().size(), 1u);
+    EXPECT_EQ(workshop().raffleCampaigns()[0].title, QStringLiteral("Eid"));
+    EXPECT_EQ(workshop().raffleCampaigns()[0].prizeName, QStringLiteral("Phone case"));
+}
+
+TEST_P(RafflePages, PickWinnerByKeyboardSpinsThenDrawsOnce)
+{
+    const qint64 id = addEndedCampaign();
+    ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    click(find("wheelButton"));
+    ASSERT_EQ(depth(), 2);
+    QQuickItem* pick = find("pickButton");
+    ASSERT_TRUE(pick);
+    EXPECT_TRUE(pick->hasActiveFocus());
+    EXPECT_TRUE(pick->isEnabled());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(pick->isEnabled());
+    key(Qt::Key_Return);
+    timers.advance(PromotionOperations::kRaffleSpinMs);
+    settle();
+    ASSERT_TRUE(ops().raffleCampaignById(id)->isDrawn());
+    EXPECT_EQ(ops().raffleCampaignById(id)->winners().size(), 1u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM raffle_campaigns WHERE drawnAt > 0"), 1);
+    EXPECT_FALSE(pick->isEnabled());
+    EXPECT_EQ(loader->findAll(QStringLiteral("winnerName")).size(), 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(depth(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, RafflePages, ::testing::ValuesIn(kLooks), LookName());
+
+} // namespace raffle_pages_test
