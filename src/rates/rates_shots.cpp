@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kPage = "qrc:/Korvanta/Rates/TivranoBorsaPage.qml";
+const char* const kQuotesPage = "qrc:/Korvanta/Rates/TivranoBorsaPage.qml";
 
 RatesOperations::QuoteList sixMarkets()
 {
@@ -82,10 +82,10 @@ std::vector<ShotPage> ratesShots()
         // In the shell's pane, as the sidebar opens it.
         {"TivranoQuotes", kRoot, quotesState("IQ", true, true), {1366, 900}, 300, false, nullptr, 0, openPane("tivrano")},
         // A page of its own, in each state without quotes.
-        {"TivranoNotIraq", kPage, quotesState("DE", true, false), {1024}, 300},
-        {"TivranoSwitchedOff", kPage, quotesState("IQ", false, false), {1024}, 300},
-        {"TivranoFailed", kPage, quotesState("IQ", true, false), {1024}, 900},
-        {"TivranoCalculator", kPage, quotesState("IQ", true, true), {1024, 760}, 300, false, nullptr, 0, openCalculator},
+        {"TivranoNotIraq", kQuotesPage, quotesState("DE", true, false), {1024}, 300},
+        {"TivranoSwitchedOff", kQuotesPage, quotesState("IQ", false, false), {1024}, 300},
+        {"TivranoFailed", kQuotesPage, quotesState("IQ", true, false), {1024}, 900},
+        {"TivranoCalculator", kQuotesPage, quotesState("IQ", true, true), {1024, 760}, 300, false, nullptr, 0, openCalculator},
         {"RoadmapSheet", kRoot, [](WorkshopController& w) { answered(w); }, {1366}, 300, false, nullptr, 0, openRoadmapSheet},
     };
 }

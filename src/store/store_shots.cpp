@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kPage = "qrc:/Korvanta/Store/OnlineStoreAdminPage.qml";
+const char* const kStoreAdminPage = "qrc:/Korvanta/Store/OnlineStoreAdminPage.qml";
 
 void signedIn(WorkshopController&)
 {
@@ -64,15 +64,15 @@ void dashboard(WorkshopController& w)
 std::vector<ShotPage> storeShots()
 {
     return {
-        {"OnlineStoreGate", kPage, [](WorkshopController& w) { answered(w); }, {1366}, 200},
-        {"OnlineStoreSetup", kPage,
+        {"OnlineStoreGate", kStoreAdminPage, [](WorkshopController& w) { answered(w); }, {1366}, 200},
+        {"OnlineStoreSetup", kStoreAdminPage,
          [](WorkshopController& w) {
              answered(w);
              signedIn(w);
              w.saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
          },
          {1366}, 200},
-        {"OnlineStoreDashboard", kPage, dashboard, {1366}, 300, true},
+        {"OnlineStoreDashboard", kStoreAdminPage, dashboard, {1366}, 300, true},
         // In the shell's pane, as the sidebar opens it.
         {"OnlineStorePane", kRoot, dashboard, {1366, 900}, 300, true, nullptr, 0, openPane("onlineStore")},
     };

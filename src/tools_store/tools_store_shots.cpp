@@ -21,7 +21,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const char* const kPage = "qrc:/Korvanta/ToolsStore/ToolsStorePage.qml";
+const char* const kToolsStorePage = "qrc:/Korvanta/ToolsStore/ToolsStorePage.qml";
 
 // A picture of the given size and tone as a PNG data address.
 std::string picture(int width, int height, int hue)
@@ -173,13 +173,13 @@ void openStorePane(QObject& root)
 std::vector<ShotPage> toolsStoreShots()
 {
     return {
-        {"ToolsStoreGate", kPage, storeState(false, false), {1024}, 300},
-        {"ToolsStoreSetup", kPage, storeState(true, true), {1024}, 400},
+        {"ToolsStoreGate", kToolsStorePage, storeState(false, false), {1024}, 300},
+        {"ToolsStoreSetup", kToolsStorePage, storeState(true, true), {1024}, 400},
         // In the shell's pane, the wide catalog with a category open.
         {"ToolsStorePane", kRoot, storeState(true, false), {1400}, 900, false, nullptr, 900, openStorePane},
         // A narrow page of its own: the compact cards.
-        {"ToolsStoreNarrow", kPage, storeState(true, false), {800}, 900, false, nullptr, 1000},
-        {"ToolsStoreFilters", kPage, storeState(true, false), {1024}, 900, false, nullptr, 0, openFilters},
-        {"ToolsStoreNoResults", kPage, storeState(true, false), {1024}, 900, false, nullptr, 0, searchNothing},
+        {"ToolsStoreNarrow", kToolsStorePage, storeState(true, false), {800}, 900, false, nullptr, 1000},
+        {"ToolsStoreFilters", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 0, openFilters},
+        {"ToolsStoreNoResults", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 0, searchNothing},
     };
 }

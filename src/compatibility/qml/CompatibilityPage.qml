@@ -23,8 +23,9 @@ AppPage {
         id: focusTimer
         interval: 0
         onTriggered: {
-            if (pageState.hasLeafSelection && stageLoader.item && stageLoader.item.focusSearch)
-                stageLoader.item.focusSearch();
+            const stage = stageLoader.item;
+            if (pageState.hasLeafSelection && stage && typeof stage["focusSearch"] === "function")
+                stage["focusSearch"]();
         }
     }
     // Every opening fetches the overview afresh, once the page is on screen.
@@ -126,6 +127,9 @@ AppPage {
         }
     }
 
+    // The stages are unbound components (Qt 6.4 cannot bind them), so the linter cannot see the
+    // page's ids they read.
+    // qmllint disable unqualified
     Component {
         id: categoriesStage
         CompatibilityBrowser {

@@ -171,6 +171,9 @@ Item {
                     visible: root.visibleMatches.length > 0
                     width: parent.width
                     spacing: 7
+                    // The chips read the card's accent and width; Qt 6.4's linter does not see the
+                    // card's id from inside the delegate.
+                    // qmllint disable unqualified
                     Repeater {
                         model: root.open ? root.visibleMatches : []
                         CompatibilityMatchChip {
@@ -180,6 +183,7 @@ Item {
                             maxWidth: Math.min(280, root.width - 28)
                         }
                     }
+                    // qmllint enable unqualified
                 }
                 CompatibilityInfoBox {
                     visible: root.extraInfo.length > 0
