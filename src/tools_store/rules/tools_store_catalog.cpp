@@ -172,6 +172,41 @@ ToolsStoreCatalog::ToolsStoreCatalog(const ordered_json& storeData)
         entry.price = toolsStoreNumber(service, "price");
         m_entries.push_back(std::move(entry));
     }
+
+    std::vector<int> all(m_entries.size());
+    for (int i = 0; i < int(all.size()); ++i)
+        all[std::size_t(i)] = i;
+    const auto byName = [this](int a, int b) {
+        return m_entries[std::size_t(a)].lowerName < m_entries[std::size_t(b)].lowerName;
+    };
+    const auto byPrice = [this, byName](bool ascending) {
+        return [this, byName, ascending](int a, int b) {
+            const double pa = m_entries[std::size_t(a)].price;
+            const double pb = m_entries[std::size_t(b)].price;
+            if (pa != pb)
+                return ascending ? pa < pb : pb < pa;
+            return byName(a, b);
+        };
+    };
+    m_byName = all;
+    std::stable_sort(m_byName.begin(), m_byName.end(), byName);
+    m_byPriceAscending = all;
+    std::stable_sort(m_byPriceAscending.begin(), m_byPriceAscending.end(), byPrice(true));
+    m_byPriceDescending = std::move(all);
+    std::stable_sort(m_byPriceDescending.begin(), m_byPriceDescending.end(), byPrice(false));
+}
+
+const std::vector<int>& ToolsStoreCatalog::order(ToolsStoreProductSort sort) const
+{
+    switch (sort) {
+    case ToolsStoreProductSort::PriceAscending:
+        return m_byPriceAscending;
+    case ToolsStoreProductSort::PriceDescending:
+        return m_byPriceDescending;
+    case ToolsStoreProductSort::Name:
+        break;
+    }
+    return m_byName;
 }
 
 std::vector<int> filteredServices(const ToolsStoreCatalog& catalog, const ToolsStoreFilter& filter)
@@ -180,7 +215,8 @@ std::vector<int> filteredServices(const ToolsStoreCatalog& catalog, const ToolsS
     const std::vector<ToolsStoreCatalog::Entry>& entries = catalog.entries();
     std::vector<int> kept;
     kept.reserve(entries.size());
-    for (int i = 0; i < int(entries.size()); ++i) {
+    // Walked in the precomputed order, so what passes is already sorted.
+    for (const int i : catalog.order(filter.sort)) {
         const ToolsStoreCatalog::Entry& entry = entries[std::size_t(i)];
         if (!filter.categoryId.isEmpty() && entry.groupId != filter.categoryId
             && !entry.categoryIds.contains(filter.categoryId))
@@ -192,26 +228,6 @@ std::vector<int> filteredServices(const ToolsStoreCatalog& catalog, const ToolsS
         if (!query.isEmpty() && !entry.searchText.contains(query))
             continue;
         kept.push_back(i);
-    }
-    const auto byName = [&](int a, int b) {
-        return entries[std::size_t(a)].lowerName < entries[std::size_t(b)].lowerName;
-    };
-    switch (filter.sort) {
-    case ToolsStoreProductSort::PriceAscending:
-    case ToolsStoreProductSort::PriceDescending: {
-        const bool ascending = filter.sort == ToolsStoreProductSort::PriceAscending;
-        std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) {
-            const double pa = entries[std::size_t(a)].price;
-            const double pb = entries[std::size_t(b)].price;
-            if (pa != pb)
-                return ascending ? pa < pb : pb < pa;
-            return byName(a, b);
-        });
-        break;
-    }
-    case ToolsStoreProductSort::Name:
-        std::stable_sort(kept.begin(), kept.end(), byName);
-        break;
     }
     return kept;
 }

@@ -67,9 +67,15 @@ public:
 
     const std::vector<Entry>& entries() const { return m_entries; }
     qsizetype size() const { return qsizetype(m_entries.size()); }
+    // The positions of every service in one of the filter's orders, worked out once per reply
+    // so that a keystroke only filters.
+    const std::vector<int>& order(ToolsStoreProductSort sort) const;
 
 private:
     std::vector<Entry> m_entries;
+    std::vector<int> m_byName;
+    std::vector<int> m_byPriceAscending;
+    std::vector<int> m_byPriceDescending;
 };
 
 struct ToolsStoreFilter
