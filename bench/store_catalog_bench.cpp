@@ -183,20 +183,29 @@ public:
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 auto* received = new QByteArray;
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received] {
+                auto* expected = new qsizetype(-1);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, expected] {
                     received->append(socket->readAll());
-                    const qsizetype headerEnd = received->indexOf("\r\n\r\n");
-                    if (headerEnd < 0)
-                        return;
-                    const qsizetype at = received->toLower().indexOf("content-length:");
-                    const qsizetype length = at < 0 ? 0 : received->mid(at + 15, received->indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
-                    if (received->size() < headerEnd + 4 + length)
+                    if (*expected < 0) {
+                        // The head is read once; then only the size is compared.
+                        const qsizetype headerEnd = received->indexOf("\r\n\r\n");
+                        if (headerEnd < 0)
+                            return;
+                        const QByteArray head = received->left(headerEnd).toLower();
+                        const qsizetype at = head.indexOf("content-length:");
+                        const qsizetype lineEnd = head.indexOf("\r\n", at);
+                        const qsizetype length =
+                            at < 0 ? 0 : head.mid(at + 15, (lineEnd < 0 ? head.size() : lineEnd) - at - 15).trimmed().toLongLong();
+                        *expected = headerEnd + 4 + length;
+                    }
+                    if (received->size() < *expected)
                         return;
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
                     socket->disconnectFromHost();
                 });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, received] {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, received, expected] {
                     delete received;
+                    delete expected;
                     socket->deleteLater();
                 });
             }
@@ -220,8 +229,10 @@ void BM_StorePublishInterfaceStall(benchmark::State& state)
         QElapsedTimer run;
         run.start();
         int status = 0;
+        std::string failure;
         // No captures: the coroutine outlives the lambda object that starts it.
-        auto task = [](const OnlineStoreCatalog* published, QUrl url, int* answered, QEventLoop* done) -> QCoro::Task<void> {
+        auto task = [](const OnlineStoreCatalog* published, QUrl url, int* answered, std::string* failed,
+                       QEventLoop* done) -> QCoro::Task<void> {
             BackendHttpRequest request;
             request.url = url;
             request.body = QByteArray::fromStdString(payloadText(*published));
@@ -230,16 +241,19 @@ void BM_StorePublishInterfaceStall(benchmark::State& state)
                 auto exchange = sendBackendRequest(std::move(request));
                 const BackendHttpReply reply = co_await exchange;
                 *answered = reply.status;
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                *failed = e.what();
                 *answered = -1;
             }
             done->quit();
-        }(&catalog, server.url(), &status, &loop);
+        }(&catalog, server.url(), &status, &failure, &loop);
         loop.exec();
         watch.stop();
         state.SetIterationTime(double(run.nsecsElapsed()) / 1e9);
-        if (status != 200)
-            state.SkipWithError("the publish was not answered");
+        if (status != 200) {
+            const std::string why = "the publish was not answered (status " + std::to_string(status) + ") " + failure;
+            state.SkipWithError(why.c_str());
+        }
     }
     state.counters["worst_ui_stall_ms"] = double(worstStall) / 1e6;
     state.counters["stall_frames"] = double(worstStall) / 1e6 / 16.0;
