@@ -69,6 +69,7 @@ void ToolsStorePageState::setClient(ToolsStoreClient* client)
                                      &ToolsStorePageState::emitLanguageChange));
     }
     Q_EMIT clientChanged();
+    m_sessionSeen = false;
     onSessionChanged();
 }
 
@@ -118,14 +119,17 @@ QString ToolsStorePageState::loadErrorMessage() const
 
 void ToolsStorePageState::onSessionChanged()
 {
-    if (!isSignedIn()) {
+    const bool signedIn = isSignedIn();
+    const bool newlySignedIn = signedIn && !m_sessionSeen;
+    m_sessionSeen = signedIn;
+    if (!signedIn) {
         // Signed out: nothing of the account stays on screen, and nothing runs for it.
         m_bannerTimer.reset();
         m_setupCountry.reset();
         m_loadError.clear();
         m_setupError.clear();
         dropStoreData();
-    } else {
+    } else if (newlySignedIn) {
         scheduleInitialLoad();
     }
     Q_EMIT stateChanged();
@@ -172,6 +176,7 @@ QCoro::Task<void> ToolsStorePageState::runLoad(bool forceRefresh)
     QPointer<ToolsStorePageState> self(this);
     QPointer<ToolsStoreClient> client = m_client;
     m_loading = true;
+    ++m_homeRequests;
     m_loadError.clear();
     Q_EMIT stateChanged();
 

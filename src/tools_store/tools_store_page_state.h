@@ -92,6 +92,8 @@ public:
     QString setupErrorMessage() const;
     QString setupError() const { return m_setupError; }
     bool completingSetup() const { return m_completingSetup; }
+    // How many `home` requests this state has sent.
+    int homeRequests() const { return m_homeRequests; }
     bool canCompleteSetup() const { return m_setupCountry && !m_completingSetup; }
 
     QString search() const { return m_filter.query; }
@@ -192,5 +194,9 @@ private:
     QString m_pendingDepositReferenceId;
     bool m_loading = false;
     bool m_initialLoadScheduled = false;
+    // Whether the last session change found the account signed in: the first load follows a
+    // sign-in, not every change of the cloud's busy flag.
+    bool m_sessionSeen = false;
+    int m_homeRequests = 0;
     bool m_completingSetup = false;
 };

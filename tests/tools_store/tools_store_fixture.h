@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <set>
+#include <string>
 
 // The tools store's client over a real cloud session: the stand-in's Google sign-in opens a
 // session of the sync service, whose token the tools store's stand-in checks on every action.
@@ -21,9 +23,13 @@ protected:
         ASSERT_TRUE(ops->isCloudSignedIn());
         ASSERT_FALSE(ops->cloudSessionToken().isEmpty());
         client = std::make_unique<ToolsStoreClient>(workshop(), ops.get());
+        m_token = ops->cloudSessionToken().toStdString();
     }
     void TearDown() override
     {
+        // A request an earlier test left on the wire may reach the stand-in's log late: the
+        // counts below leave out every request of an earlier test's session.
+        pastTokens().insert(m_token);
         client.reset();
         CloudFixture::TearDown();
     }
@@ -54,7 +60,25 @@ protected:
                                              QByteArray::fromStdString(nlohmann::ordered_json{{"failing", failing}}.dump()));
         ASSERT_EQ(reply.status, 200);
     }
-    qsizetype toolsStoreRequests() { return standin->requests(QStringLiteral("tools_store")).size(); }
+    qsizetype toolsStoreRequests()
+    {
+        qsizetype count = 0;
+        for (const auto& request : standin->requests(QStringLiteral("tools_store"))) {
+            const nlohmann::ordered_json body = request.json();
+            const auto token = body.find("sessionToken");
+            if (token == body.end() || !token->is_string() || !pastTokens().contains(token->get<std::string>()))
+                ++count;
+        }
+        return count;
+    }
 
     std::unique_ptr<ToolsStoreClient> client;
+
+private:
+    static std::set<std::string>& pastTokens()
+    {
+        static std::set<std::string> tokens;
+        return tokens;
+    }
+    std::string m_token;
 };

@@ -36,6 +36,8 @@ AbstractButton {
         AppIcon {
             anchors.centerIn: parent
             name: root.iconName
+            // A back or previous arrow points to where the reading starts.
+            mirror: root.LayoutMirroring.enabled && /^(chevron|arrow)-(left|right)$/.test(root.iconName)
             size: 18
             color: root.active ? Theme.onColour : root.tint
         }
