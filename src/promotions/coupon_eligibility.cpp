@@ -127,30 +127,54 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether the times of `rows`, in their order, never rise or never fall.
+template <typename Order, typename Row, typename TimeOf>
+Order timeOrderOf(const std::vector<Row>& rows, TimeOf timeOf)
+{
+    if (std::is_sorted(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return timeOf(a) > timeOf(b); }))
+        return Order::NewestFirst;
+    if (std::is_sorted(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return timeOf(a) < timeOf(b); }))
+        return Order::OldestFirst;
+    return Order::Unordered;
+}
+
+// The rows whose time lies in the period, in their order; all of them when unordered.
+template <typename Row, typename Order, typename TimeOf>
+std::span<const Row> runWithin(const std::vector<Row>& rows, Order order, qint64 startMs, qint64 endMs, TimeOf timeOf)
+{
+    auto first = rows.begin();
+    auto last = rows.end();
+    if (order == Order::NewestFirst) {
+        first = std::partition_point(rows.begin(), rows.end(), [&](const Row& r) { return timeOf(r) > endMs; });
+        last = std::partition_point(first, rows.end(), [&](const Row& r) { return timeOf(r) >= startMs; });
+    } else if (order == Order::OldestFirst) {
+        first = std::partition_point(rows.begin(), rows.end(), [&](const Row& r) { return timeOf(r) < startMs; });
+        last = std::partition_point(first, rows.end(), [&](const Row& r) { return timeOf(r) <= endMs; });
+    }
+    return {first, last};
+}
+
+} // namespace
+
+// Each vector holds its records in list order, so each one's period is a run of its own even
+// when the other is not in time order.
 void EligibilityIndex::Source::settleOrder()
 {
-    const auto newer = [](const Entry& a, const Entry& b) { return a.timeMs > b.timeMs; };
-    const auto older = [](const Entry& a, const Entry& b) { return a.timeMs < b.timeMs; };
-    if (std::is_sorted(entries.begin(), entries.end(), newer))
-        order = Order::NewestFirst;
-    else if (std::is_sorted(entries.begin(), entries.end(), older))
-        order = Order::OldestFirst;
-    else
-        order = Order::Unordered;
+    entriesOrder = timeOrderOf<Order>(entries, [](const Entry& e) { return e.timeMs; });
+    phonelessOrder = timeOrderOf<Order>(phonelessTimes, [](qint64 t) { return t; });
 }
 
 std::span<const EligibilityIndex::Entry> EligibilityIndex::Source::around(qint64 startMs, qint64 endMs) const
 {
-    auto first = entries.begin();
-    auto last = entries.end();
-    if (order == Order::NewestFirst) {
-        first = std::partition_point(entries.begin(), entries.end(), [endMs](const Entry& e) { return e.timeMs > endMs; });
-        last = std::partition_point(first, entries.end(), [startMs](const Entry& e) { return e.timeMs >= startMs; });
-    } else if (order == Order::OldestFirst) {
-        first = std::partition_point(entries.begin(), entries.end(), [startMs](const Entry& e) { return e.timeMs < startMs; });
-        last = std::partition_point(first, entries.end(), [endMs](const Entry& e) { return e.timeMs <= endMs; });
-    }
-    return {first, last};
+    return runWithin(entries, entriesOrder, startMs, endMs, [](const Entry& e) { return e.timeMs; });
+}
+
+qint64 EligibilityIndex::Source::phonelessWithin(qint64 startMs, qint64 endMs) const
+{
+    const std::span<const qint64> run = runWithin(phonelessTimes, phonelessOrder, startMs, endMs, [](qint64 t) { return t; });
+    return std::count_if(run.begin(), run.end(), [&](qint64 t) { return t >= startMs && t <= endMs; });
 }
 
 EligibilityIndex::EligibilityIndex(const EligibilitySources& sources,
@@ -184,20 +208,44 @@ EligibilityIndex::EligibilityIndex(const EligibilitySources& sources,
             m_names.push_back(trimmed.toString());
         return id;
     };
-    const auto entryOf = [&](qint64 timeMs, double amount, QStringView phone, QStringView name) {
+    const auto phoneOf = [&](QStringView raw) {
         bool added = false;
-        const int rawPhone = rawPhones.idOf(phone, true, &added);
+        const int id = rawPhones.idOf(raw, true, &added);
         if (added)
-            phoneOfRaw.push_back(internPhone(normalizePhone(phone.toString())));
-        Entry entry{timeMs, amount, phoneOfRaw[size_t(rawPhone)], -1};
-        if (entry.phone < 0)
-            return entry;  // never counted: its name is never asked for
-        added = false;
-        const int rawName = rawNames.idOf(name, true, &added);
-        if (added)
-            nameOfRaw.push_back(internName(name.trimmed()));
-        entry.name = nameOfRaw[size_t(rawName)];
-        return entry;
+            phoneOfRaw.push_back(internPhone(normalizePhone(raw.toString())));
+        return phoneOfRaw[size_t(id)];
+    };
+
+    // A saved customer's non-blank name goes before the transactions' names (the last one of
+    // the list with a phone wins), so a record of a saved phone needs no name of its own. A
+    // saved customer adds no participant: a phone without records is never a candidate.
+    for (const CustomerModel& c : sources.customers) {
+        const QStringView name = textOf(c.name).trimmed();
+        if (name.isEmpty())
+            continue;
+        const int phone = phoneOf(textOf(c.phone));
+        if (phone < 0)
+            continue;
+        if (size_t(phone) >= m_customerName.size())
+            m_customerName.resize(m_phones.size(), -1);
+        m_customerName[size_t(phone)] = internName(name);
+    }
+
+    const auto add = [&](Source& source, qint64 timeMs, double amount, QStringView phoneText, QStringView name) {
+        const int phone = phoneOf(phoneText);
+        if (phone < 0) {
+            source.phonelessTimes.push_back(timeMs);
+            return;
+        }
+        int nameId = -1;
+        if (size_t(phone) >= m_customerName.size() || m_customerName[size_t(phone)] < 0) {
+            bool added = false;
+            const int rawName = rawNames.idOf(name, true, &added);
+            if (added)
+                nameOfRaw.push_back(internName(name.trimmed()));
+            nameId = nameOfRaw[size_t(rawName)];
+        }
+        source.entries.push_back({timeMs, amount, phone, nameId});
     };
 
     // A ticket's amount adds its later payments, in the order of their list.
@@ -211,40 +259,20 @@ EligibilityIndex::EligibilityIndex(const EligibilitySources& sources,
         if (d.status == kNotRepaired)
             continue;
         const double later = d.id ? laterPayments.value(*d.id, 0.0) : 0.0;
-        m_repairs.entries.push_back(entryOf(d.createdAt, std::max(d.paid + later, d.estimatedCost), textOf(d.customerPhone),
-                                            textOf(d.customerName)));
+        add(m_repairs, d.createdAt, std::max(d.paid + later, d.estimatedCost), textOf(d.customerPhone), textOf(d.customerName));
     }
     m_retailSales.entries.reserve(sources.retailSales.size());
     for (const RetailSaleModel& s : sources.retailSales)
-        m_retailSales.entries.push_back(entryOf(s.createdAt, s.total, textOf(s.customerPhone), textOf(s.customerName)));
+        add(m_retailSales, s.createdAt, s.total, textOf(s.customerPhone), textOf(s.customerName));
     m_partSales.entries.reserve(sources.inventorySales.size());
     for (const InventorySaleModel& s : sources.inventorySales)
-        m_partSales.entries.push_back(entryOf(s.soldAt, s.totalAmount, textOf(s.buyerPhone), textOf(s.buyerName)));
-
-    // A saved customer's non-blank name goes before the transactions' names; the last one of
-    // the list with a phone wins. Saved customers add no phone of their own.
-    m_customerName.assign(m_phones.size(), -1);
-    for (const CustomerModel& c : sources.customers) {
-        const QStringView name = textOf(c.name).trimmed();
-        if (name.isEmpty())
-            continue;
-        const int raw = rawPhones.idOf(textOf(c.phone), false);
-        int phone = -1;
-        if (raw >= 0) {
-            phone = phoneOfRaw[size_t(raw)];
-        } else {
-            const QString normalized = normalizePhone(textOf(c.phone).toString());
-            if (!normalized.isEmpty())
-                phone = phoneTexts.idOf(normalized, false);
-        }
-        if (phone >= 0)
-            m_customerName[size_t(phone)] = internName(name);
-    }
+        add(m_partSales, s.soldAt, s.totalAmount, textOf(s.buyerPhone), textOf(s.buyerName));
+    m_customerName.resize(m_phones.size(), -1);
 
     for (Source* source : {&m_repairs, &m_retailSales, &m_partSales}) {
         source->settleOrder();
         for (const Entry& e : source->entries)
-            if (e.phone >= 0 && e.timeMs > 0 && (!m_earliest || e.timeMs < *m_earliest))
+            if (e.timeMs > 0 && (!m_earliest || e.timeMs < *m_earliest))
                 m_earliest = e.timeMs;
     }
 }
@@ -260,7 +288,7 @@ std::vector<RaffleParticipant> EligibilityIndex::eligibleCustomers(const Eligibi
     std::vector<int> slotOf(m_phones.size(), -1);
     std::vector<Tally> tallies;
     const auto tallyOf = [&](const Entry& e) -> Tally* {
-        if (e.phone < 0 || !inPeriod(e.timeMs, rule))
+        if (!inPeriod(e.timeMs, rule))
             return nullptr;
         int& slot = slotOf[size_t(e.phone)];
         if (slot < 0) {
@@ -316,13 +344,10 @@ ZeroEligibleReason EligibilityIndex::zeroEligibleReason(const EligibilityRule& r
     qint64 inPeriodCount = 0;
     qint64 withPhone = 0;
     const auto count = [&](const Source& source) {
-        for (const Entry& e : source.around(rule.startMs, rule.endMs)) {
-            if (!inPeriod(e.timeMs, rule))
-                continue;
-            ++inPeriodCount;
-            if (e.phone >= 0)
+        for (const Entry& e : source.around(rule.startMs, rule.endMs))
+            if (inPeriod(e.timeMs, rule))
                 ++withPhone;
-        }
+        inPeriodCount += source.phonelessWithin(rule.startMs, rule.endMs);
     };
     if (rule.maintenance.included)
         count(m_repairs);
@@ -330,6 +355,7 @@ ZeroEligibleReason EligibilityIndex::zeroEligibleReason(const EligibilityRule& r
         count(m_retailSales);
         count(m_partSales);
     }
+    inPeriodCount += withPhone;
     if (inPeriodCount == 0)
         return ZeroEligibleReason::NoTransactionInPeriod;
     if (withPhone == 0)

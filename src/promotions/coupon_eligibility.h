@@ -79,7 +79,10 @@ public:
 
     size_t transactionCount() const
     {
-        return m_repairs.entries.size() + m_retailSales.entries.size() + m_partSales.entries.size();
+        size_t count = 0;
+        for (const Source* source : {&m_repairs, &m_retailSales, &m_partSales})
+            count += source->entries.size() + source->phonelessTimes.size();
+        return count;
     }
 
 private:
@@ -87,21 +90,25 @@ private:
     {
         qint64 timeMs = 0;
         double amount = 0.0;
-        int phone = -1;  // into m_phones; -1 for a record without a usable phone
-        int name = -1;   // into m_names; -1 for a blank name
+        int phone = -1;  // into m_phones
+        int name = -1;   // into m_names; -1 for a blank name or one a saved customer's replaces
     };
-    // One list's counted records, in the order of the list. The lists are loaded newest first,
-    // so a period's records are one run found by two binary searches; a list out of time order
-    // (a row patched in place) is walked whole.
+    // One list's counted records, in the order of the list: those with a usable phone, and the
+    // times of the others (which only tell why nobody qualifies). The lists are loaded newest
+    // first, so a period's records are one run found by two binary searches; a list out of
+    // time order (a row patched in place) is walked whole.
     struct Source
     {
         enum class Order { Unordered, NewestFirst, OldestFirst };
         std::vector<Entry> entries;
-        Order order = Order::Unordered;
+        std::vector<qint64> phonelessTimes;
+        Order entriesOrder = Order::Unordered;
+        Order phonelessOrder = Order::Unordered;
 
         void settleOrder();
         // Every record of the period, in list order, among others when the list is unordered.
         std::span<const Entry> around(qint64 startMs, qint64 endMs) const;
+        qint64 phonelessWithin(qint64 startMs, qint64 endMs) const;
     };
 
     Source m_repairs;
