@@ -5,17 +5,18 @@
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Who came back in a period: the customers whose repairs and/or purchases reach a rule. Every
 // counted transaction of the loaded lists is read once per reload into an index (phone
-// normalised and interned, time, amount, name), so that a preview over a large workshop is a
-// plain walk over small arrays with no phone normalising, no payment search and no hashing.
+// normalised and interned, time, amount, name), so that a preview over a large workshop walks
+// only the period's records in small arrays, with no phone normalising, no payment search and
+// no hashing.
 
 // One customer who meets a rule; identified by the normalised phone.
 struct RaffleParticipant
@@ -74,26 +75,47 @@ public:
     ZeroEligibleReason zeroEligibleReason(const EligibilityRule& rule) const;
     // The smallest time above 0 among the counted transactions with a phone, whatever source;
     // absent without any.
-    std::optional<qint64> earliestTransactionMs() const;
+    std::optional<qint64> earliestTransactionMs() const { return m_earliest; }
 
-    size_t transactionCount() const { return m_repairs.size() + m_purchases.size(); }
+    size_t transactionCount() const
+    {
+        size_t count = 0;
+        for (const Source* source : {&m_repairs, &m_retailSales, &m_partSales})
+            count += source->entries.size() + source->phonelessTimes.size();
+        return count;
+    }
 
 private:
     struct Entry
     {
         qint64 timeMs = 0;
         double amount = 0.0;
-        int phone = -1;  // into m_phones; -1 for a record without a usable phone
-        int name = -1;   // into m_names; -1 for a blank name
+        int phone = -1;  // into m_phones
+        int name = -1;   // into m_names; -1 for a blank name or one a saved customer's replaces
     };
-    int internPhone(const QString& normalized);
-    int internName(const QString& trimmed);
+    // One list's counted records, in the order of the list: those with a usable phone, and the
+    // times of the others (which only tell why nobody qualifies). The lists are loaded newest
+    // first, so a period's records are one run found by two binary searches; a list out of
+    // time order (a row patched in place) is walked whole.
+    struct Source
+    {
+        enum class Order { Unordered, NewestFirst, OldestFirst };
+        std::vector<Entry> entries;
+        std::vector<qint64> phonelessTimes;
+        Order entriesOrder = Order::Unordered;
+        Order phonelessOrder = Order::Unordered;
 
-    std::vector<Entry> m_repairs;    // in the order of the tickets list
-    std::vector<Entry> m_purchases;  // the retail sales, then the part sales, each in list order
+        void settleOrder();
+        // Every record of the period, in list order, among others when the list is unordered.
+        std::span<const Entry> around(qint64 startMs, qint64 endMs) const;
+        qint64 phonelessWithin(qint64 startMs, qint64 endMs) const;
+    };
+
+    Source m_repairs;
+    Source m_retailSales;
+    Source m_partSales;
     std::vector<QString> m_phones;
     std::vector<QString> m_names;
     std::vector<int> m_customerName;  // per phone: the saved customer's non-blank name, or -1
-    QHash<QString, int> m_phoneIds;
-    QHash<QString, int> m_nameIds;
+    std::optional<qint64> m_earliest;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,33 @@ QString normalize(const QString& phone)
     if (digits.startsWith(QLatin1String("964")))
         digits = QLatin1Char('0') + digits.mid(3);
     return digits;
+}
+
+// The loaded lists are newest first; a row patched in place may leave a list out of order.
+enum class ListOrder { AsGiven, NewestFirst, OldestFirst, OutOfOrder };
+constexpr ListOrder kListOrders[] = {ListOrder::AsGiven, ListOrder::NewestFirst, ListOrder::OldestFirst, ListOrder::OutOfOrder};
+
+const char* orderName(ListOrder order)
+{
+    switch (order) {
+    case ListOrder::AsGiven: return "as given";
+    case ListOrder::NewestFirst: return "newest first";
+    case ListOrder::OldestFirst: return "oldest first";
+    case ListOrder::OutOfOrder: return "out of order";
+    }
+    return "";
+}
+
+template <typename Row, typename Time>
+void arrange(std::vector<Row>& rows, ListOrder order, Time time)
+{
+    if (order == ListOrder::AsGiven)
+        return;
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        return order == ListOrder::OldestFirst ? time(a) < time(b) : time(a) > time(b);
+    });
+    if (order == ListOrder::OutOfOrder && rows.size() > 1)
+        std::rotate(rows.begin(), rows.begin() + 1, rows.end());  // the newest row moved to the end
 }
 
 struct Lists
@@ -89,6 +117,15 @@ struct Lists
     {
         return EligibilityIndex({devices, payments, retail, parts, customers}, normalize);
     }
+    Lists arranged(ListOrder order) const
+    {
+        Lists copy = *this;
+        arrange(copy.devices, order, [](const DeviceModel& d) { return d.createdAt; });
+        arrange(copy.payments, order, [](const DevicePaymentModel& p) { return p.createdAt; });
+        arrange(copy.retail, order, [](const RetailSaleModel& s) { return s.createdAt; });
+        arrange(copy.parts, order, [](const InventorySaleModel& s) { return s.soldAt; });
+        return copy;
+    }
 };
 
 EligibilityRule repairs(qint64 minVisits = 1, const QString& criterion = QStringLiteral("visits"), double minAmount = 0)
@@ -118,13 +155,18 @@ struct EligibilityCase : NamedCase
 
 class Eligibility : public ::testing::TestWithParam<EligibilityCase> {};
 
+// Every row of the table gives the same ranking whatever the order of its lists (no row ties
+// on everything, where the order met decides).
 TEST_P(Eligibility, RanksTheCustomersWhoMeetTheRule)
 {
     const auto& c = GetParam();
-    std::vector<QString> phones;
-    for (const RaffleParticipant& p : c.lists.index().eligibleCustomers(c.rule))
-        phones.push_back(p.customerPhone);
-    EXPECT_EQ(phones, c.phones);
+    for (const ListOrder order : kListOrders) {
+        SCOPED_TRACE(orderName(order));
+        std::vector<QString> phones;
+        for (const RaffleParticipant& p : c.lists.arranged(order).index().eligibleCustomers(c.rule))
+            phones.push_back(p.customerPhone);
+        EXPECT_EQ(phones, c.phones);
+    }
 }
 
 const QString kA = QStringLiteral("07701111111");
@@ -144,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, Eligibility, ::testing::Values(
                     repairs(5, QStringLiteral(" AMOUNT "), 100), {kA}},
     EligibilityCase{{"AmountJustMissed"}, Lists().ticket(kA, kStart + kDay, 149.99),
                     repairs(1, QStringLiteral("amount"), 150), {}},
-    EligibilityCase{{"PeriodEndsIncluded"}, Lists().ticket(kA, kStart, 10).ticket(kB, kEnd, 10), repairs(), {kA, kB}},
+    EligibilityCase{{"PeriodEndsIncluded"},
+                    Lists().ticket(kA, kStart, 10, 0, 1, QStringLiteral("A")).ticket(kB, kEnd, 10, 0, 1, QStringLiteral("B")),
+                    repairs(), {kA, kB}},
     EligibilityCase{{"OutsideThePeriod"}, Lists().ticket(kA, kStart - 1, 10).ticket(kB, kEnd + 1, 10), repairs(), {}},
     EligibilityCase{{"NotRepairedCountsNowhere"}, Lists().ticket(kA, kStart + kDay, 500, 0, 4), repairs(), {}},
     EligibilityCase{{"NoPhoneIgnored"}, Lists().ticket(QStringLiteral(" "), kStart + kDay, 500), repairs(), {}},
@@ -164,6 +208,104 @@ INSTANTIATE_TEST_SUITE_P(Rules, Eligibility, ::testing::Values(
                     Lists().ticket(kA, kStart + kDay, 10, 0, 1, QStringLiteral("Zaid")).ticket(kB, kStart + kDay, 10, 0, 1, QStringLiteral("Ali")),
                     repairs(), {kB, kA}}),
     CaseName());
+
+// The period's ends over lists with several records at one instant, records without a phone
+// and one phone held in separate copies of its text, in every order of the lists.
+struct Tallied
+{
+    QString phone;
+    qint64 maintenanceVisits;
+    double maintenanceAmount;
+    qint64 purchaseVisits;
+};
+
+struct WindowCase : NamedCase
+{
+    qint64 startMs;
+    qint64 endMs;
+    std::vector<Tallied> expected;
+};
+
+class EligibilityWindows : public ::testing::TestWithParam<WindowCase> {};
+
+Lists crowdedEnds()
+{
+    const QString copyOfA(kA.constData(), kA.size());  // the same phone in a block of its own
+    return Lists()
+        .ticket(kA, kStart - 1, 1000)
+        .ticket(kA, kStart, 1)
+        .ticket(copyOfA, kStart, 2)
+        .ticket(QString(), kStart, 500)
+        .ticket(kA, kStart + kDay, 4)
+        .ticket(QString(), kEnd, 500)
+        .ticket(QStringLiteral("+964 770 111 1111"), kEnd, 8)
+        .ticket(kA, kEnd + 1, 1000)
+        .sale(kB, kStart - 1, 1)
+        .sale(kB, kEnd, 1)
+        .sale(kB, kEnd, 1)
+        .sale(QString(), kEnd, 1)
+        .part(kB, kStart, 1)
+        .part(kB, kEnd + 1, 1);
+}
+
+TEST_P(EligibilityWindows, CountEveryRecordFromTheFirstToTheLastInstant)
+{
+    const auto& c = GetParam();
+    EligibilityRule rule = repairs();
+    rule.startMs = c.startMs;
+    rule.endMs = c.endMs;
+    rule.purchases = {true, QStringLiteral("visits"), 1, 0};
+    for (const ListOrder order : kListOrders) {
+        SCOPED_TRACE(orderName(order));
+        const EligibilityIndex index = crowdedEnds().arranged(order).index();
+        std::vector<Tallied> got;
+        for (const RaffleParticipant& p : index.eligibleCustomers(rule))
+            got.push_back({p.customerPhone, p.maintenanceVisits, p.maintenanceAmount, p.purchaseVisits});
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].phone, c.expected[i].phone);
+            EXPECT_EQ(got[i].maintenanceVisits, c.expected[i].maintenanceVisits);
+            EXPECT_DOUBLE_EQ(got[i].maintenanceAmount, c.expected[i].maintenanceAmount);
+            EXPECT_EQ(got[i].purchaseVisits, c.expected[i].purchaseVisits);
+        }
+        if (c.expected.empty()) {
+            EXPECT_EQ(index.zeroEligibleReason(rule), ZeroEligibleReason::NoTransactionInPeriod);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, EligibilityWindows, ::testing::Values(
+    WindowCase{{"WholePeriod"}, kStart, kEnd, {{kA, 4, 15, 0}, {kB, 0, 0, 3}}},
+    WindowCase{{"TheFirstInstantAlone"}, kStart, kStart, {{kA, 2, 3, 0}, {kB, 0, 0, 1}}},
+    WindowCase{{"TheLastInstantAlone"}, kEnd, kEnd, {{kA, 1, 8, 0}, {kB, 0, 0, 2}}},
+    WindowCase{{"FromJustBeforeToJustAfter"}, kStart - 1, kEnd + 1, {{kA, 6, 2015, 0}, {kB, 0, 0, 5}}},
+    WindowCase{{"BetweenTheRecords"}, kStart + kDay + 1, kEnd - 1, {}},
+    WindowCase{{"BeforeEveryRecord"}, kStart - 10 * kDay, kStart - 2, {}},
+    WindowCase{{"EndBeforeStart"}, kEnd, kStart, {}}),
+    CaseName());
+
+// Within a period the names are met in list order, as the lists hold them (newest first): the
+// older ticket's name is met last and wins, unless the period leaves that ticket out.
+TEST(EligibilityNames, TheLastNameMetInsideThePeriodWins)
+{
+    const Lists lists = Lists()
+                            .ticket(kA, kStart + 2 * kDay, 10, 0, 1, QStringLiteral("Newer"))
+                            .ticket(kA, kStart + kDay, 10, 0, 1, QStringLiteral("Older"))
+                            .ticket(kA, kStart + kDay / 2, 10, 0, 1, QString())
+                            .customer(QStringLiteral("No phone saved"), QString());
+    const EligibilityIndex index = lists.index();
+    EligibilityRule rule = repairs();
+    ASSERT_EQ(index.eligibleCustomers(rule).size(), 1u);
+    EXPECT_EQ(index.eligibleCustomers(rule)[0].customerName, QStringLiteral("Older"));
+    rule.startMs = kStart + kDay + 1;
+    ASSERT_EQ(index.eligibleCustomers(rule).size(), 1u);
+    EXPECT_EQ(index.eligibleCustomers(rule)[0].customerName, QStringLiteral("Newer"));
+    // A record without a phone names nobody, and neither does a saved customer without one.
+    const Lists nameless = Lists().ticket(QString(), kStart + kDay, 10, 0, 1, QStringLiteral("Walk-in")).ticket(
+        kB, kStart + kDay, 10, 0, 1, QString()).customer(QStringLiteral("No phone saved"), QString());
+    ASSERT_EQ(nameless.index().eligibleCustomers(repairs()).size(), 1u);
+    EXPECT_EQ(nameless.index().eligibleCustomers(repairs())[0].customerName, kB);
+}
 
 TEST(EligibilityAmounts, TicketCountsTheLargerOfPaidWithPaymentsAndEstimate)
 {

@@ -56,21 +56,56 @@ protected:
 TEST_F(ToolsStorePage, OpeningSendsExactlyOneHomeAfterTheFirstFrame)
 {
     state->setClient(client.get());
-    // The first frame shows the empty store; the load starts after it.
+    // The first frame shows the empty store; the load starts after it. The page's own count is
+    // read here: asking the stand-in runs the event loop, which starts the queued load (and may
+    // finish it, so that the client given again below would rightly load once more).
     EXPECT_EQ(state->screen(), ToolsStorePageState::Store);
-    EXPECT_EQ(toolsStoreRequests(), 0);
+    EXPECT_EQ(state->homeRequests(), 0);
     state->setClient(nullptr);
     state->setClient(client.get());
     waitUntilIdle();
-    // Now and then a second `home` follows the first when the cloud session changes during
-    // it (seen under load, not yet understood): at most one more, never a loop.
-    EXPECT_GE(state->homeRequests(), 1);
-    EXPECT_LE(state->homeRequests(), 2);
-    EXPECT_EQ(toolsStoreRequests(), state->homeRequests());
+    EXPECT_EQ(state->homeRequests(), 1);
+    EXPECT_EQ(toolsStoreRequests(), 1);
     for (const auto& request : standin->requests(QStringLiteral("tools_store")))
         EXPECT_EQ(request.json().value("action", std::string()), "home");
     EXPECT_EQ(state->screen(), ToolsStorePageState::CountrySetup);
 }
+
+// The client taken away and given back (as a sign-out and in again) later than the test above
+// does it: a first load that runs is not sent twice; one that ended is followed by a new one
+// for the data that was dropped.
+struct ClientAgainCase : NamedCase
+{
+    enum Stage { LoadRunning, LoadEnded } stage;
+    int homes;
+};
+
+class ToolsStoreClientAgain : public ToolsStorePage, public ::testing::WithParamInterface<ClientAgainCase> {};
+
+TEST_P(ToolsStoreClientAgain, SendsOneHomePerDataDropped)
+{
+    state->setClient(client.get());
+    if (GetParam().stage == ClientAgainCase::LoadRunning) {
+        QSignalSpy changed(state.get(), &ToolsStorePageState::stateChanged);
+        while (!state->loading())
+            ASSERT_TRUE(changed.wait(20000));
+    } else {
+        waitUntilIdle();
+        ASSERT_EQ(state->screen(), ToolsStorePageState::CountrySetup);
+    }
+    state->setClient(nullptr);
+    EXPECT_EQ(state->storeData(), nullptr);
+    state->setClient(client.get());
+    waitUntilIdle();
+    EXPECT_EQ(state->homeRequests(), GetParam().homes);
+    EXPECT_EQ(toolsStoreRequests(), GetParam().homes);
+    EXPECT_EQ(state->screen(), ToolsStorePageState::CountrySetup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, ToolsStoreClientAgain, ::testing::Values(
+    ClientAgainCase{{"WhileTheFirstLoadRuns"}, ClientAgainCase::LoadRunning, 1},
+    ClientAgainCase{{"AfterTheFirstLoadEnded"}, ClientAgainCase::LoadEnded, 2}),
+    CaseName());
 
 TEST_F(ToolsStorePage, ASetupReplyStartsNoTimerWhateverItsBanners)
 {
