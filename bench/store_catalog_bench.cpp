@@ -379,4 +379,21 @@ void BM_StorePublishInterfaceStall(benchmark::State& state)
 }
 BENCHMARK(BM_StorePublishInterfaceStall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// The floor of the stall figure on this machine: the same watch over an idle event loop for as
+// long as a publish takes (on a loaded machine the thread also waits for a processor).
+void BM_StoreIdleInterfaceStallFloor(benchmark::State& state)
+{
+    qint64 worstStall = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        InterfaceStallWatch watch(worstStall);
+        watch.start();
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        watch.stop();
+    }
+    state.counters["worst_ui_stall_ms"] = double(worstStall) / 1e6;
+}
+BENCHMARK(BM_StoreIdleInterfaceStallFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace

@@ -22,6 +22,9 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include <algorithm>
+#include <cstring>
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -184,6 +187,10 @@ struct StorePublishBuild
     QString logoPath;
     TrackingLogoCache logoCache;
     StorePublishRequest request;
+    // Room for the echo, about as large as the catalog sent, its memory touched on the worker:
+    // the arriving pieces are then copied into memory that is already there, never into new
+    // pages or a larger block on the interface thread. Empty, with that capacity.
+    QByteArray replyRoom;
     QString failure;  // empty when the request was built
 };
 
@@ -219,6 +226,10 @@ std::shared_ptr<StorePublishBuild> buildPublishOnWorker(std::shared_ptr<StorePub
     try {
         build->snapshot->values().shopLogoDataUri = build->logoCache.dataUri(build->logoPath);
         build->request = buildStorePublishRequest(*build->snapshot);
+        const qint64 room = std::min<qint64>(build->request.body.size() + 64 * 1024, OnlineStoreOperations::kMaxPublishReplyBytes);
+        build->replyRoom.resize(qsizetype(room));
+        std::memset(build->replyRoom.data(), 0, std::size_t(room));
+        build->replyRoom.resize(0);  // keeps the block
     } catch (const std::exception& e) {
         build->failure = QString::fromUtf8(e.what());
     } catch (...) {
@@ -408,8 +419,9 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
         request.body = std::move(built->request.body);
         request.timeoutMs = m_publishTimeoutMs;
         request.maxReplyBytes = kMaxPublishReplyBytes;
-        // The reply is kept as bytes, in the pieces it arrives in; it is decoded by a worker.
-        QByteArray replyBytes;
+        // The reply is kept as bytes, in the pieces it arrives in, in the room the worker made;
+        // it is decoded by a worker.
+        QByteArray replyBytes = std::move(built->replyRoom);
         QBuffer replySink(&replyBytes);
         replySink.open(QIODevice::WriteOnly);
         request.replySink = &replySink;

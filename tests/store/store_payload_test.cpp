@@ -114,7 +114,9 @@ TEST(StorePayload, TheUpsertMatchesTheGoldenFile)
 TEST(StorePayload, ASnapshotSendsTheSynchronousBytesAfterTheLiveListsChanged)
 {
     auto live = std::make_unique<GoldenStore>();
-    const QByteArray expected = storeProfileRequestBytes(live->body());
+    // The bytes are dump()'s compact text, written straight into the request's buffer.
+    const QByteArray expected = QByteArray::fromStdString(live->body().dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    ASSERT_EQ(storeProfileRequestBytes(live->body()), expected);
     const StorePublishSnapshot snapshot(live->catalog, QStringLiteral("General"), QStringLiteral(" iqd "), live->values);
     // A reload replaces the rows (and their texts) the live catalog pointed to.
     for (RetailProductModel& row : live->rows) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using nlohmann::ordered_json;
 using store_json::utf8;
@@ -126,9 +127,47 @@ ordered_json buildStoreProfilePayload(const StoreProfileValues& values, ordered_
     return body;
 }
 
+namespace {
+
+// Writes the serialiser's output straight into the bytes the network takes: the 30 MB text is
+// written once, not once into a string and again into its copy.
+class StorePayloadByteOutput final : public nlohmann::detail::output_adapter_protocol<char>
+{
+public:
+    explicit StorePayloadByteOutput(QByteArray& bytes) : m_bytes(bytes) {}
+    void write_character(char c) override { m_bytes.append(c); }
+    void write_characters(const char* s, std::size_t length) override { m_bytes.append(s, qsizetype(length)); }
+
+private:
+    QByteArray& m_bytes;
+};
+
+// The texts' UTF-8 size plus room for keys and figures: the bytes grow at most once or twice.
+std::size_t storePayloadSizeGuess(const ordered_json& value)
+{
+    if (value.is_string())
+        return value.get_ref<const std::string&>().size() + 8;
+    std::size_t size = 16;
+    if (value.is_object())
+        for (const auto& [key, member] : value.items())
+            size += key.size() + 4 + storePayloadSizeGuess(member);
+    else if (value.is_array())
+        for (const ordered_json& element : value)
+            size += 1 + storePayloadSizeGuess(element);
+    return size;
+}
+
+} // namespace
+
 QByteArray storeProfileRequestBytes(const ordered_json& request)
 {
-    return QByteArray::fromStdString(request.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    // The same text as dump(): compact, separators without blanks, invalid UTF-8 replaced.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(storePayloadSizeGuess(request)));
+    nlohmann::detail::serializer<ordered_json> serializer(std::make_shared<StorePayloadByteOutput>(bytes), ' ',
+                                                          ordered_json::error_handler_t::replace);
+    serializer.dump(request, false, false, 0);
+    return bytes;
 }
 
 void SentCategoryImages::Labels::put(const QString& key, const QString& label)
