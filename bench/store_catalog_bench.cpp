@@ -1,22 +1,35 @@
 // The online store's catalog at its size limit in practice: 8 banners and 300 products with
 // pictures, about 30 MB of stored JSON. Decoding the three stored lists at start-up, beside
-// nlohmann parsing the same texts (the floor); building and encoding the published payload,
-// beside nlohmann parsing and dumping that payload's text; and the worst lateness of a 1 ms
-// timer on the interface thread while the payload is built and sent to a server on loopback.
+// nlohmann parsing the same texts (the floor); building and encoding the published payload
+// from a publish's snapshot (what the worker does), beside nlohmann parsing and dumping that
+// payload's text; and the worst lateness of a 1 ms timer on the interface thread during a whole
+// publish of the store's operations (settings read, snapshot, logo, payload, the upload, the
+// 30 MB echo read and checked) to a server on loopback that answers as the backend does.
 #include "interface_stall_watch.h"
 
-#include "cloud/backend/backend_exchange.h"
+#include "core/setting_tags.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
 #include "data/retail_records.h"
+#include "platform/device_info.h"
+#include "platform/key_store.h"
 #include "store/rules/store_catalog.h"
 #include "store/rules/store_payload.h"
+#include "store/store_operations.h"
 
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
+
+#include <memory>
 
 namespace {
 
@@ -138,25 +151,33 @@ OnlineStoreCatalog decodedCatalog()
     return catalog;
 }
 
-std::string payloadText(const OnlineStoreCatalog& catalog)
+StoreProfileValues benchProfileValues()
 {
     StoreProfileValues values;
     values.sessionToken = QStringLiteral("sess-bench");
     values.installId = QStringLiteral("KV-BENCH");
     values.storeSlug = QStringLiteral("bench-store");
     values.shopName = QStringLiteral("Bench Store");
-    return buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload(catalog, QStringLiteral("IQD")))
+    return values;
+}
+
+std::string payloadText(const OnlineStoreCatalog& catalog)
+{
+    return buildStoreProfilePayload(benchProfileValues(), buildOnlineStoreCatalogPayload(catalog, QStringLiteral("IQD")))
         .dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
+// What a publish's worker does: the snapshot's payload built and encoded into the request's
+// bytes, with the list of category images the echo is checked against.
 void BM_StorePayloadBuildAndEncode(benchmark::State& state)
 {
     const OnlineStoreCatalog catalog = decodedCatalog();
+    const StorePublishSnapshot snapshot(catalog, QStringLiteral("General"), QStringLiteral("IQD"), benchProfileValues());
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string text = payloadText(catalog);
-        bytes = text.size();
-        benchmark::DoNotOptimize(text.data());
+        const StorePublishRequest request = buildStorePublishRequest(snapshot);
+        bytes = std::size_t(request.body.size());
+        benchmark::DoNotOptimize(request.body.constData());
     }
     state.counters["payload_MiB"] = double(bytes) / (1024.0 * 1024.0);
 }
@@ -173,91 +194,206 @@ void BM_StorePayloadParseDumpFloor(benchmark::State& state)
 }
 BENCHMARK(BM_StorePayloadParseDumpFloor)->Unit(benchmark::kMillisecond);
 
-// A server on loopback that reads a whole request and answers 200 with an empty object.
+// A server on loopback that reads a whole request, counting its bytes without keeping them, and
+// answers 200 with `answer` (the backend's echo), written a piece at a time as the socket takes
+// it, so that the server's own work on this thread stays in small turns.
 class SinkServer
 {
 public:
-    SinkServer()
+    explicit SinkServer(QByteArray answer) : m_answer(std::move(answer))
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                auto* received = new QByteArray;
-                auto* expected = new qsizetype(-1);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, received, expected] {
-                    received->append(socket->readAll());
-                    if (*expected < 0) {
-                        // The head is read once; then only the size is compared.
-                        const qsizetype headerEnd = received->indexOf("\r\n\r\n");
-                        if (headerEnd < 0)
-                            return;
-                        const QByteArray head = received->left(headerEnd).toLower();
-                        const qsizetype at = head.indexOf("content-length:");
-                        const qsizetype lineEnd = head.indexOf("\r\n", at);
-                        const qsizetype length =
-                            at < 0 ? 0 : head.mid(at + 15, (lineEnd < 0 ? head.size() : lineEnd) - at - 15).trimmed().toLongLong();
-                        *expected = headerEnd + 4 + length;
-                    }
-                    if (received->size() < *expected)
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, received, expected] {
-                    delete received;
-                    delete expected;
-                    socket->deleteLater();
-                });
-            }
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
         });
     }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api/?service=store_profile").arg(m_server.serverPort())); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api/?service=tracking").arg(m_server.serverPort())); }
 
 private:
+    struct Exchange
+    {
+        QByteArray head;
+        qsizetype expected = -1;  // the whole request's size once the head is read
+        qsizetype received = 0;
+        qsizetype written = 0;    // of the answer
+        bool answering = false;
+    };
+    static constexpr qsizetype kPiece = 256 * 1024;
+
+    void serve(QTcpSocket* socket)
+    {
+        auto exchange = std::make_shared<Exchange>();
+        const auto writeMore = [this, socket, exchange] {
+            // A piece more whenever what was written has left, not the whole answer at once.
+            if (!exchange->answering || socket->bytesToWrite() > kPiece)
+                return;
+            if (exchange->written >= m_answer.size()) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const qsizetype size = std::min(kPiece, m_answer.size() - exchange->written);
+            socket->write(m_answer.constData() + exchange->written, size);
+            exchange->written += size;
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, writeMore);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, exchange, writeMore] {
+            const QByteArray piece = socket->readAll();
+            exchange->received += piece.size();
+            if (exchange->expected < 0) {
+                exchange->head += piece.left(64 * 1024);
+                const qsizetype headerEnd = exchange->head.indexOf("\r\n\r\n");
+                if (headerEnd < 0)
+                    return;
+                const QByteArray head = exchange->head.left(headerEnd).toLower();
+                const qsizetype at = head.indexOf("content-length:");
+                const qsizetype lineEnd = head.indexOf("\r\n", at);
+                const qsizetype length =
+                    at < 0 ? 0 : head.mid(at + 15, (lineEnd < 0 ? head.size() : lineEnd) - at - 15).trimmed().toLongLong();
+                exchange->expected = headerEnd + 4 + length;
+            }
+            if (exchange->received < exchange->expected || exchange->answering)
+                return;
+            exchange->answering = true;
+            socket->write(QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ")
+                          + QByteArray::number(m_answer.size()) + QByteArrayLiteral("\r\nConnection: close\r\n\r\n"));
+            writeMore();
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
     QTcpServer m_server;
+    QByteArray m_answer;
+};
+
+// A workshop whose store is reserved, with the bench catalog, its 300 retail products and a
+// logo photo, in a real store file, published by the store's own operations.
+struct PublishingWorkshop
+{
+    QTemporaryDir dir;
+    InMemoryKeyStore keys;
+    FixedDeviceInfo device;
+    std::unique_ptr<WorkshopController> workshop;
+    std::unique_ptr<OnlineStoreOperations> store;
+
+    PublishingWorkshop()
+    {
+        AppDatabase::resetForTests(dir.filePath(QStringLiteral("db")));
+        WorkshopEnvironment e;
+        e.keyStore = &keys;
+        e.device = &device;
+        e.fileExists = [](const QString& path) { return QFileInfo::exists(path); };
+        workshop = std::make_unique<WorkshopController>(e);
+        FeatureSettingCodecs& codecs = workshop->settingCodecs();
+        codecs.decodeOnlineStoreCategories = decodeOnlineStoreCategoriesSetting;
+        codecs.encodeOnlineStoreCategories = encodeOnlineStoreCategoriesSetting;
+        codecs.decodeOnlineStoreProducts = decodeOnlineStoreProductsSetting;
+        codecs.encodeOnlineStoreProducts = encodeOnlineStoreProductsSetting;
+        codecs.decodeOnlineStoreBanners = decodeOnlineStoreBannersSetting;
+        codecs.encodeOnlineStoreBanners = encodeOnlineStoreBannersSetting;
+        workshop->primeStartupAppearance();
+        workshop->onInit();
+
+        const StoredCatalog& c = storedCatalog();
+        for (const RetailProductModel& product : c.retail) {
+            RetailProductModel row = product;
+            row.id.reset();
+            AppDatabase::instance().insertRetailProduct(row);
+        }
+        workshop->loadData();
+        // A phone photo as the logo: the publish scales it to 128 pixels.
+        QImage photo(2400, 1800, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        for (int y = 0; y < photo.height(); y += 40)
+            painter.fillRect(0, y, photo.width(), 40, QColor::fromHsv((y / 40) * 7 % 360, 160, 220));
+        painter.end();
+        const QString logo = dir.filePath(QStringLiteral("logo.png"));
+        photo.save(logo, "PNG");
+
+        workshop->setInstallId(QStringLiteral("KV-BENCH"));
+        workshop->saveSettings(
+            {workshop->settingChange(Setting::workshopName, QStringLiteral("Bench Store")),
+             workshop->settingChange(Setting::workshopPhone, QStringLiteral("0770 123 4567")),
+             workshop->settingChange(Setting::workshopLogoPath, logo),
+             workshop->settingChange(Setting::workshopStoreSlug, QStringLiteral("bench-store")),
+             workshop->settingChange(Setting::onlineStoreSlugLocked, true),
+             workshop->settingChange(Setting::onlineStoreBanners,
+                                     decodeOnlineStoreBannersSetting(QString::fromStdString(c.banners))),
+             workshop->settingChange(Setting::onlineStoreCategories,
+                                     decodeOnlineStoreCategoriesSetting(QString::fromStdString(c.categories))),
+             workshop->settingChange(Setting::onlineStoreProducts,
+                                     decodeOnlineStoreProductsSetting(QString::fromStdString(c.products)))});
+        store = std::make_unique<OnlineStoreOperations>(*workshop, nullptr);
+        store->session().ensure = [](bool) -> QCoro::Task<bool> { co_return true; };
+        store->session().token = [] { return QStringLiteral("sess-bench"); };
+    }
+    ~PublishingWorkshop()
+    {
+        store.reset();
+        workshop.reset();
+        AppDatabase::resetForTests();
+    }
+    // The backend's answer to this store's upsert: the catalog stored, echoed as JSON text.
+    QByteArray echo() const
+    {
+        const ordered_json payload = store->buildStoreProfilePayload();
+        return QByteArray::fromStdString(
+            ordered_json{{"ok", true}, {"item", {{"slug", "bench-store"}, {"catalog_json", payload["catalog"].dump()}}}}.dump());
+    }
 };
 
 void BM_StorePublishInterfaceStall(benchmark::State& state)
 {
-    const OnlineStoreCatalog catalog = decodedCatalog();
-    SinkServer server;
+    PublishingWorkshop shop;
+    const QByteArray echo = shop.echo();
+    SinkServer server(echo);
+    shop.workshop->plain().trackingApiUrl = server.url().toString();
     qint64 worstStall = 0;
+    bool first = true;
     for (auto _ : state) {
         QEventLoop loop;
         InterfaceStallWatch watch(worstStall);
         watch.start();
         QElapsedTimer run;
         run.start();
-        int status = 0;
-        std::string failure;
+        int stored = -1;
         // No captures: the coroutine outlives the lambda object that starts it.
-        auto task = [](const OnlineStoreCatalog* published, QUrl url, int* answered, std::string* failed,
-                       QEventLoop* done) -> QCoro::Task<void> {
-            BackendHttpRequest request;
-            request.url = url;
-            request.body = QByteArray::fromStdString(payloadText(*published));
-            request.timeoutMs = 30000;
-            try {
-                auto exchange = sendBackendRequest(std::move(request));
-                const BackendHttpReply reply = co_await exchange;
-                *answered = reply.status;
-            } catch (const std::exception& e) {
-                *failed = e.what();
-                *answered = -1;
-            }
+        auto task = [](OnlineStoreOperations* store, int* result, QEventLoop* done) -> QCoro::Task<void> {
+            auto publish = store->syncWorkshopStoreProfile(false);
+            *result = (co_await publish) ? 1 : 0;
             done->quit();
-        }(&catalog, server.url(), &status, &failure, &loop);
-        loop.exec();
+        }(shop.store.get(), &stored, &loop);
+        if (stored < 0)
+            loop.exec();
         watch.stop();
         state.SetIterationTime(double(run.nsecsElapsed()) / 1e9);
-        if (status != 200) {
-            const std::string why = "the publish was not answered (status " + std::to_string(status) + ") " + failure;
-            state.SkipWithError(why.c_str());
-        }
+        if (first)
+            state.counters["first_publish_ms"] = double(run.nsecsElapsed()) / 1e6;  // the logo decoded
+        first = false;
+        if (stored != 1)
+            state.SkipWithError("the publish was not stored");
     }
+    state.counters["echo_MiB"] = double(echo.size()) / (1024.0 * 1024.0);
     state.counters["worst_ui_stall_ms"] = double(worstStall) / 1e6;
     state.counters["stall_frames"] = double(worstStall) / 1e6 / 16.0;
 }
 BENCHMARK(BM_StorePublishInterfaceStall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The floor of the stall figure on this machine: the same watch over an idle event loop for as
+// long as a publish takes (on a loaded machine the thread also waits for a processor).
+void BM_StoreIdleInterfaceStallFloor(benchmark::State& state)
+{
+    qint64 worstStall = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        InterfaceStallWatch watch(worstStall);
+        watch.start();
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        watch.stop();
+    }
+    state.counters["worst_ui_stall_ms"] = double(worstStall) / 1e6;
+}
+BENCHMARK(BM_StoreIdleInterfaceStallFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

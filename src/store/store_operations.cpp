@@ -11,12 +11,19 @@
 #include "store/rules/store_orders.h"
 #include "store/rules/store_payload.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <nlohmann/json.hpp>
 
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QBuffer>
 #include <QtCore/QDebug>
+#include <QtCore/QStringDecoder>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+
+#include <algorithm>
+#include <cstring>
 
 using nlohmann::ordered_json;
 
@@ -171,18 +178,108 @@ ordered_json OnlineStoreOperations::buildOnlineStoreCatalogPayload() const
     return ::buildOnlineStoreCatalogPayload(catalog(), m_workshop.currencyCode());
 }
 
-ordered_json OnlineStoreOperations::buildStoreProfilePayload() const
+// Outside the anonymous namespace: coroutine frames hold them.
+// One publish's work for a worker: its snapshot and a copy of the logo cache, which comes back
+// with the result (a file decoded there is not decoded again next time).
+struct StorePublishBuild
+{
+    std::unique_ptr<StorePublishSnapshot> snapshot;
+    QString logoPath;
+    TrackingLogoCache logoCache;
+    StorePublishRequest request;
+    // Room for the echo, about as large as the catalog sent, its memory touched on the worker:
+    // the arriving pieces are then copied into memory that is already there, never into new
+    // pages or a larger block on the interface thread. Empty, with that capacity.
+    QByteArray replyRoom;
+    QString failure;  // empty when the request was built
+};
+
+// What a worker reads of a publish's reply: a refusal's text for the log, or the category
+// images the echo lost.
+struct StorePublishReplyReading
+{
+    QString refusalText;
+    QStringList missingImages;
+};
+
+namespace {
+
+// The profile's values as the settings hold them now; the logo is left to the caller.
+StoreProfileValues profileValues(const WorkshopController& workshop, const StoreSession& session, QString storeSlug,
+                                 QString shopName)
 {
     StoreProfileValues values;
-    values.sessionToken = m_session.token ? m_session.token() : QString();
-    values.installId = m_workshop.installId();
-    values.storeSlug = defaultWorkshopStoreSlug();
-    values.shopName = effectiveOnlineStoreName();
-    values.shopPhone = m_workshop.normalizePhoneNumber(m_workshop.workshopPhone());
-    values.shopAddress = m_workshop.workshopAddress();
+    values.sessionToken = session.token ? session.token() : QString();
+    values.installId = workshop.installId();
+    values.storeSlug = std::move(storeSlug);
+    values.shopName = std::move(shopName);
+    values.shopPhone = workshop.normalizePhoneNumber(workshop.workshopPhone());
+    values.shopAddress = workshop.workshopAddress();
+    values.primaryColor = workshop.onlineStorePrimaryColorValue();
+    values.accentColor = workshop.onlineStoreAccentColorValue();
+    return values;
+}
+
+// Reads only what the build holds: the interface thread neither waits for it nor shares it.
+std::shared_ptr<StorePublishBuild> buildPublishOnWorker(std::shared_ptr<StorePublishBuild> build)
+{
+    try {
+        build->snapshot->values().shopLogoDataUri = build->logoCache.dataUri(build->logoPath);
+        build->request = buildStorePublishRequest(*build->snapshot);
+        const qint64 room = std::min<qint64>(build->request.body.size() + 64 * 1024, OnlineStoreOperations::kMaxPublishReplyBytes);
+        build->replyRoom.resize(qsizetype(room));
+        std::memset(build->replyRoom.data(), 0, std::size_t(room));
+        build->replyRoom.resize(0);  // keeps the block
+    } catch (const std::exception& e) {
+        build->failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        build->failure = QStringLiteral("the request could not be built");
+    }
+    // The snapshot's records go with the worker's last reference to them, not on the
+    // interface thread.
+    build->snapshot.reset();
+    return build;
+}
+
+// The text of a reply body in the charset of its Content-Type (UTF-8 for JSON, else Latin-1).
+QString replyText(const QByteArray& body, const QByteArray& contentType)
+{
+    QByteArray charset;
+    const QList<QByteArray> parts = contentType.split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts.at(i).trimmed();
+        if (parameter.toLower().startsWith("charset="))
+            charset = parameter.mid(8).trimmed().replace('"', QByteArray()).toLower();
+    }
+    if (charset.isEmpty())
+        charset = parts.first().trimmed().toLower().contains("json") ? QByteArray("utf-8") : QByteArray("iso-8859-1");
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(body);
+}
+
+StorePublishReplyReading readPublishReplyOnWorker(int status, QByteArray body, QByteArray contentType,
+                                             std::shared_ptr<const SentCategoryImages> sent)
+{
+    StorePublishReplyReading reading;
+    try {
+        if (status >= 400)
+            reading.refusalText = replyText(body, contentType);
+        else
+            reading.missingImages = missingSyncedStoreCategoryImages(*sent, std::string_view(body.constData(), std::size_t(body.size())));
+    } catch (const std::exception&) {
+        // Only an allocation can fail here; an unread echo counts as complete.
+    }
+    return reading;
+}
+
+} // namespace
+
+ordered_json OnlineStoreOperations::buildStoreProfilePayload() const
+{
+    StoreProfileValues values = profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName());
     values.shopLogoDataUri = m_logoCache.dataUri(m_workshop.workshopLogoPath());
-    values.primaryColor = m_workshop.onlineStorePrimaryColorValue();
-    values.accentColor = m_workshop.onlineStoreAccentColorValue();
     return ::buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload());
 }
 
@@ -288,20 +385,63 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
         co_return false;
     }
 
+    // The payload of 30 MB with its pictures is built and encoded by a worker from a snapshot
+    // taken here, whose records share their texts with the lists; the bytes go to the network
+    // without a copy, and the echo, as large, is read by a worker too. The state published is
+    // the state of this moment, as before.
+    auto build = std::make_shared<StorePublishBuild>();
     try {
-        const ordered_json body = buildStoreProfilePayload();
+        build->snapshot = std::make_unique<StorePublishSnapshot>(
+            catalog(), m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")), m_workshop.currencyCode(),
+            profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName()));
+        build->logoPath = m_workshop.workshopLogoPath();
+        build->logoCache = m_logoCache;
+    } catch (const std::exception& e) {
+        publishError(showFeedback, QString::fromUtf8(e.what()));
+        co_return false;
+    }
+    QFuture<std::shared_ptr<StorePublishBuild>> building = QtConcurrent::run(buildPublishOnWorker, std::move(build));
+    const std::shared_ptr<StorePublishBuild> built = co_await building;
+    // Closed meanwhile: the worker's result is dropped with it.
+    if (!self)
+        co_return false;
+    m_logoCache = built->logoCache;
+    if (!built->failure.isEmpty()) {
+        publishError(showFeedback, built->failure);
+        co_return false;
+    }
+    const auto sentImages = std::make_shared<const SentCategoryImages>(std::move(built->request.sentImages));
+
+    try {
         BackendHttpRequest request;
         request.method = BackendHttpRequest::Method::Post;
         request.url = QUrl(endpoint);
-        request.body = QByteArray::fromStdString(body.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+        request.body = std::move(built->request.body);
         request.timeoutMs = m_publishTimeoutMs;
         request.maxReplyBytes = kMaxPublishReplyBytes;
+        // The reply is kept as bytes, in the pieces it arrives in, in the room the worker made;
+        // it is decoded by a worker.
+        QByteArray replyBytes = std::move(built->replyRoom);
+        QBuffer replySink(&replyBytes);
+        replySink.open(QIODevice::WriteOnly);
+        request.replySink = &replySink;
         auto exchange = sendBackendRequest(std::move(request));
         const BackendHttpReply reply = co_await exchange;
         if (!self)
             co_return false;
+        replySink.close();
+        QFuture<StorePublishReplyReading> reading =
+            QtConcurrent::run(readPublishReplyOnWorker, reply.status, std::move(replyBytes), reply.contentType, sentImages);
+        const StorePublishReplyReading read = co_await reading;
+        if (!self)
+            co_return false;
         if (reply.status >= 400) {
-            qWarning().noquote() << QStringLiteral("Store profile sync failed (%1): %2").arg(reply.status).arg(reply.body);
+            // The body is the backend's; should it quote the session, the log does not.
+            QString logged = read.refusalText;
+            const QString token = m_session.token ? m_session.token().trimmed() : QString();
+            if (!token.isEmpty())
+                logged.replace(token, QStringLiteral("***"));
+            qWarning().noquote() << QStringLiteral("Store profile sync failed (%1): %2").arg(reply.status).arg(logged);
             switch (reply.status) {
             case 409:
                 fail(showFeedback, QStringLiteral("تنبيه"), QStringLiteral("Notice"),
@@ -325,7 +465,7 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
             }
             co_return false;
         }
-        const QStringList missing = missingSyncedStoreCategoryImages(body, reply.body.toStdString());
+        const QStringList& missing = read.missingImages;
         if (missing.isEmpty())
             co_return true;
         qWarning().noquote() << "Store profile sync omitted category images:" << missing.join(QStringLiteral(", "));

@@ -5,7 +5,11 @@
 #include "store_fixture.h"
 
 #include "core/workshop_controller.h"
+#include "store/rules/store_payload.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 #include <QtCore/QUrlQuery>
 #include <QtTest/QSignalSpy>
 
@@ -148,6 +152,49 @@ TEST_F(StorePublishing, TriggersWhileOneIsOnTheWireMergeIntoOneMoreWithTheNewest
     store->startBackgroundPublish();
     EXPECT_TRUE(waitForReply(store->publishWorkshopStoreProfile()));
     EXPECT_EQ(upserts().size(), 5u);
+}
+
+TEST_F(StorePublishing, APublishSendsTheSynchronousWritersBytesWithTheLogo)
+{
+    signIn();
+    putCatalog(jpegDataUri(512, 512));
+    const QString logo = path(QStringLiteral("documents/logo.png"));
+    QDir().mkpath(QFileInfo(logo).absolutePath());
+    QImage image(600, 300, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(logo));
+    existingFiles.insert(logo);
+    workshop().saveSetting(Setting::workshopLogoPath, logo);
+    ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
+    // The worker's request, byte for byte the one written on this thread from the same state.
+    ASSERT_TRUE(waitForReply(store->publishWorkshopStoreProfile()));
+    const QList<StandinBackend::LoggedRequest> sent = standin->requests(QStringLiteral("store_profile"));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.last().body, storeProfileRequestBytes(store->buildStoreProfilePayload()));
+    EXPECT_TRUE(sent.last().json()["shopLogoDataUri"].get<std::string>().starts_with("data:image/png;base64,"));
+    EXPECT_EQ(sent.last().json()["catalog"]["products"].size(), 2u);
+}
+
+TEST_F(StorePublishing, OperationsClosedWhileTheWorkerBuildsDropItsResult)
+{
+    signIn();
+    putCatalog(jpegDataUri(512, 512));
+    ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
+    // The request is being built on a worker: nothing is on the wire before the event loop turns.
+    store->startBackgroundPublish();
+    ASSERT_TRUE(store->isPublishing());
+    store.reset();
+    // The worker ends and its result reaches this thread after the operations are gone.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(upserts().size(), 1u);  // the reservation alone
+    // The application goes on: new operations publish as before.
+    store = std::make_unique<OnlineStoreOperations>(workshop(), &opener);
+    store->session().ensure = [this](bool interactive) { return ops->ensureCloudSession(interactive); };
+    store->session().token = [this] { return ops->cloudSessionToken(); };
+    EXPECT_TRUE(waitForReply(store->publishWorkshopStoreProfile()));
+    EXPECT_EQ(upserts().size(), 2u);
 }
 
 TEST_F(StorePublishing, NothingIsPublishedInTheBackgroundBeforeTheReservation)

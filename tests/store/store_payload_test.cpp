@@ -12,6 +12,8 @@
 
 #include <QtCore/QFile>
 
+#include <memory>
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -62,39 +64,76 @@ OnlineStoreBannerModel bannerRow(const char* id, const char* image, bool visible
 
 // A store with one of every case the payload decides: a price of 0, a hidden category, a
 // deleted category, a product without any category, stock below 0 and above the cap.
-TEST(StorePayload, TheUpsertMatchesTheGoldenFile)
+struct GoldenStore
 {
-    const std::vector<RetailProductModel> rows{
+    std::vector<RetailProductModel> rows{
         retailRow(1, "Charger 20W", 15.499, 4, "Chargers", " CH-20 "), retailRow(2, "Cable", 0, 9, "Cables", "CB-1"),
         retailRow(3, "iPhone 13 screen", 80, -3, "Screens", "SC-13"), retailRow(4, "Silicone case", 12, 12000000, "Cases", "CS-4"),
         retailRow(5, "Sticker", 1, 100, "", "ST-5")};
-    std::vector<const RetailProductModel*> pointers;
-    for (const auto& row : rows)
-        pointers.push_back(&row);
     OnlineStoreCatalog catalog;
-    catalog.setRetailProducts(pointers);
-    catalog.setGeneralCategoryName(QStringLiteral("General"));
-    catalog.setCategories({categoryRow("cat-a", "Chargers", true, "data:image/jpeg;base64,AAA"), categoryRow("cat-h", "Cases", false),
-                           categoryRow("cat-e", "Empty", true)});
-    catalog.setProducts({productRow("p-1 ", 1, "cat-a", 0), productRow("p-2", 2, "cat-a", 1), productRow("p-3", 3, "cat-deleted", 2),
-                         productRow("p-4", 4, "cat-h", 3), productRow("p-5", 5, "", 4, "Gift sticker")});
-    catalog.setBanners({bannerRow("b1", " data:image/jpeg;base64,BBB ", true, 1), bannerRow("b2", "data:x", false, 2),
-                        bannerRow("b3", "  ", true, 3)});
-
     StoreProfileValues values;
-    values.sessionToken = QStringLiteral(" sess-1 ");
-    values.installId = QStringLiteral(" KV-1 ");
-    values.storeSlug = QStringLiteral("fix-hub");
-    values.shopName = QStringLiteral("Fix Hub");
-    values.shopPhone = QStringLiteral("7701234567");
-    values.shopAddress = QStringLiteral(" Baghdad ");
-    values.primaryColor = 0xFF0F766E;
-    values.accentColor = 0x80F59E0B;
-    const ordered_json body = buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload(catalog, QStringLiteral(" iqd ")));
 
+    GoldenStore()
+    {
+        std::vector<const RetailProductModel*> pointers;
+        for (const auto& row : rows)
+            pointers.push_back(&row);
+        catalog.setRetailProducts(pointers);
+        catalog.setGeneralCategoryName(QStringLiteral("General"));
+        catalog.setCategories({categoryRow("cat-a", "Chargers", true, "data:image/jpeg;base64,AAA"), categoryRow("cat-h", "Cases", false),
+                               categoryRow("cat-e", "Empty", true)});
+        catalog.setProducts({productRow("p-1 ", 1, "cat-a", 0), productRow("p-2", 2, "cat-a", 1), productRow("p-3", 3, "cat-deleted", 2),
+                             productRow("p-4", 4, "cat-h", 3), productRow("p-5", 5, "", 4, "Gift sticker")});
+        catalog.setBanners({bannerRow("b1", " data:image/jpeg;base64,BBB ", true, 1), bannerRow("b2", "data:x", false, 2),
+                            bannerRow("b3", "  ", true, 3)});
+        values.sessionToken = QStringLiteral(" sess-1 ");
+        values.installId = QStringLiteral(" KV-1 ");
+        values.storeSlug = QStringLiteral("fix-hub");
+        values.shopName = QStringLiteral("Fix Hub");
+        values.shopPhone = QStringLiteral("7701234567");
+        values.shopAddress = QStringLiteral(" Baghdad ");
+        values.primaryColor = 0xFF0F766E;
+        values.accentColor = 0x80F59E0B;
+    }
+    GoldenStore(const GoldenStore&) = delete;
+    ordered_json body() const { return buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload(catalog, QStringLiteral(" iqd "))); }
+};
+
+TEST(StorePayload, TheUpsertMatchesTheGoldenFile)
+{
+    const GoldenStore store;
+    const ordered_json body = store.body();
     QFile golden(QStringLiteral(KORVANTA_STORE_TEST_DATA "/store_profile_upsert.json"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << body.dump(2);
     EXPECT_EQ(body.dump(2) + "\n", golden.readAll().toStdString()) << body.dump(2);
+}
+
+// A publish builds its request on a worker from a snapshot while the interface thread goes on:
+// the live lists may be reloaded and the retail rows freed meanwhile. The bytes stay those of
+// the synchronous writer at the moment of the snapshot.
+TEST(StorePayload, ASnapshotSendsTheSynchronousBytesAfterTheLiveListsChanged)
+{
+    auto live = std::make_unique<GoldenStore>();
+    // The bytes are dump()'s compact text, written straight into the request's buffer.
+    const QByteArray expected = QByteArray::fromStdString(live->body().dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    ASSERT_EQ(storeProfileRequestBytes(live->body()), expected);
+    const StorePublishSnapshot snapshot(live->catalog, QStringLiteral("General"), QStringLiteral(" iqd "), live->values);
+    // A reload replaces the rows (and their texts) the live catalog pointed to.
+    for (RetailProductModel& row : live->rows) {
+        row.sellPrice = 999;
+        row.name = QStringLiteral("changed");
+    }
+    live.reset();
+
+    const StorePublishRequest request = buildStorePublishRequest(snapshot);
+    EXPECT_EQ(request.body, expected);
+    const ordered_json sent = ordered_json::parse(request.body.toStdString());
+    EXPECT_EQ(sent["catalog"]["products"][0]["price"], 15.5);
+    // The echo check reads only what was sent with an image: the Chargers category.
+    const char* const echoWithoutImage = R"({"item":{"catalog_json":{"categories":[{"id":"cat-a","name":"Chargers"}]}}})";
+    EXPECT_EQ(missingSyncedStoreCategoryImages(request.sentImages, echoWithoutImage), QStringList{QStringLiteral("Chargers")});
+    EXPECT_EQ(missingSyncedStoreCategoryImages(request.sentImages, echoWithoutImage),
+              missingSyncedStoreCategoryImages(sent, echoWithoutImage));
 }
 
 // --- the echo's lost images -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -132,12 +133,15 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
     const std::function<bool()> take = [&received, &sunk, &tooLarge, &sinkFailed, sink, raw, cap] {
         if (tooLarge || sinkFailed)
             return false;
+        // What has arrived, not the whole allowance: a read of up to the limit (64 MiB for the
+        // store's echo) allocates that much anew on every call.
+        const qint64 arrived = raw->bytesAvailable();
         if (!sink) {
-            received += raw->read(cap + 1 - received.size());
+            received += raw->read(std::min(arrived, cap + 1 - received.size()));
             tooLarge = received.size() > cap;
             return !tooLarge;
         }
-        const QByteArray piece = raw->read(cap + 1 - sunk);
+        const QByteArray piece = raw->read(std::min(arrived, cap + 1 - sunk));
         sunk += piece.size();
         if (sunk > cap) {
             tooLarge = true;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using nlohmann::ordered_json;
 using store_json::utf8;
@@ -35,20 +36,6 @@ QString imageOf(const ordered_json& category)
 {
     return store_json::text(store_json::member(category, "imageDataUri", "image_data_uri")).trimmed();
 }
-
-// A label under a key, in insertion order; a later one under the same key is dropped.
-struct LabelMap
-{
-    QStringList keys;
-    QHash<QString, QString> labels;
-    void put(const QString& key, const QString& label)
-    {
-        if (labels.contains(key))
-            return;
-        keys.append(key);
-        labels.insert(key, label);
-    }
-};
 
 } // namespace
 
@@ -140,15 +127,65 @@ ordered_json buildStoreProfilePayload(const StoreProfileValues& values, ordered_
     return body;
 }
 
-QStringList missingSyncedStoreCategoryImages(const ordered_json& sent, std::string_view replyBody)
+namespace {
+
+// Writes the serialiser's output straight into the bytes the network takes: the 30 MB text is
+// written once, not once into a string and again into its copy.
+class StorePayloadByteOutput final : public nlohmann::detail::output_adapter_protocol<char>
 {
+public:
+    explicit StorePayloadByteOutput(QByteArray& bytes) : m_bytes(bytes) {}
+    void write_character(char c) override { m_bytes.append(c); }
+    void write_characters(const char* s, std::size_t length) override { m_bytes.append(s, qsizetype(length)); }
+
+private:
+    QByteArray& m_bytes;
+};
+
+// The texts' UTF-8 size plus room for keys and figures: the bytes grow at most once or twice.
+std::size_t storePayloadSizeGuess(const ordered_json& value)
+{
+    if (value.is_string())
+        return value.get_ref<const std::string&>().size() + 8;
+    std::size_t size = 16;
+    if (value.is_object())
+        for (const auto& [key, member] : value.items())
+            size += key.size() + 4 + storePayloadSizeGuess(member);
+    else if (value.is_array())
+        for (const ordered_json& element : value)
+            size += 1 + storePayloadSizeGuess(element);
+    return size;
+}
+
+} // namespace
+
+QByteArray storeProfileRequestBytes(const ordered_json& request)
+{
+    // The same text as dump(): compact, separators without blanks, invalid UTF-8 replaced.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(storePayloadSizeGuess(request)));
+    nlohmann::detail::serializer<ordered_json> serializer(std::make_shared<StorePayloadByteOutput>(bytes), ' ',
+                                                          ordered_json::error_handler_t::replace);
+    serializer.dump(request, false, false, 0);
+    return bytes;
+}
+
+void SentCategoryImages::Labels::put(const QString& key, const QString& label)
+{
+    if (labels.contains(key))
+        return;
+    keys.append(key);
+    labels.insert(key, label);
+}
+
+SentCategoryImages sentCategoryImages(const ordered_json& sent)
+{
+    SentCategoryImages images;
     try {
         const ordered_json& catalog = store_json::member(sent, "catalog");
         const ordered_json& sentCategories = store_json::member(catalog, "categories");
         if (!sentCategories.is_array())
             return {};
-        LabelMap byId;
-        LabelMap byName;
         for (const ordered_json& category : sentCategories) {
             if (!category.is_object() || imageOf(category).isEmpty())
                 continue;
@@ -156,13 +193,21 @@ QStringList missingSyncedStoreCategoryImages(const ordered_json& sent, std::stri
             const QString name = store_json::text(store_json::member(category, "name")).trimmed();
             const QString label = name.isEmpty() ? id : name;
             if (!id.isEmpty())
-                byId.put(id, label);
+                images.byId.put(id, label);
             if (!name.isEmpty())
-                byName.put(name.toLower(), label);
+                images.byName.put(name.toLower(), label);
         }
-        if (byId.keys.isEmpty() && byName.keys.isEmpty())
-            return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+    return images;
+}
 
+QStringList missingSyncedStoreCategoryImages(SentCategoryImages sent, std::string_view replyBody)
+{
+    if (sent.isEmpty())
+        return {};
+    try {
         const std::optional<ordered_json> reply = parseJsonWithinDepth(replyBody);
         if (!reply)
             return {};
@@ -183,13 +228,13 @@ QStringList missingSyncedStoreCategoryImages(const ordered_json& sent, std::stri
         for (const ordered_json& category : echoed) {
             if (!category.is_object() || imageOf(category).isEmpty())
                 continue;
-            byId.labels.remove(store_json::text(store_json::member(category, "id")).trimmed());
-            byName.labels.remove(store_json::text(store_json::member(category, "name")).trimmed().toLower());
+            sent.byId.labels.remove(store_json::text(store_json::member(category, "id")).trimmed());
+            sent.byName.labels.remove(store_json::text(store_json::member(category, "name")).trimmed().toLower());
         }
 
         QStringList labels;
         QSet<QString> taken;
-        for (const LabelMap* map : {&byId, &byName}) {
+        for (const SentCategoryImages::Labels* map : {&sent.byId, &sent.byName}) {
             for (const QString& key : map->keys) {
                 const auto found = map->labels.constFind(key);
                 if (found == map->labels.cend())
@@ -205,4 +250,45 @@ QStringList missingSyncedStoreCategoryImages(const ordered_json& sent, std::stri
     } catch (const std::exception&) {
         return {};
     }
+}
+
+QStringList missingSyncedStoreCategoryImages(const ordered_json& sent, std::string_view replyBody)
+{
+    return missingSyncedStoreCategoryImages(sentCategoryImages(sent), replyBody);
+}
+
+StorePublishSnapshot::StorePublishSnapshot(const OnlineStoreCatalog& live, const QString& generalCategoryName,
+                                           QString currencyCode, StoreProfileValues values)
+    : m_currencyCode(std::move(currencyCode)), m_values(std::move(values))
+{
+    // Only the linked products are copied: a workshop has thousands of retail products and a
+    // store a few hundred. The vector is filled whole before the catalog points into it.
+    QSet<qint64> taken;
+    m_retail.reserve(live.products().size());
+    for (const OnlineStoreProductModel& product : live.products()) {
+        const RetailProductModel* retail = live.linkedRetailProduct(product);
+        if (!retail || taken.contains(*retail->id))
+            continue;
+        taken.insert(*retail->id);
+        m_retail.push_back(*retail);
+    }
+    std::vector<const RetailProductModel*> pointers;
+    pointers.reserve(m_retail.size());
+    for (const RetailProductModel& retail : m_retail)
+        pointers.push_back(&retail);
+    m_catalog.setRetailProducts(std::move(pointers));
+    m_catalog.setGeneralCategoryName(generalCategoryName);
+    m_catalog.setCategories(live.categories());
+    m_catalog.setProducts(live.products());
+    m_catalog.setBanners(live.banners());
+}
+
+StorePublishRequest buildStorePublishRequest(const StorePublishSnapshot& snapshot)
+{
+    const ordered_json body =
+        buildStoreProfilePayload(snapshot.values(), buildOnlineStoreCatalogPayload(snapshot.catalog(), snapshot.currencyCode()));
+    StorePublishRequest request;
+    request.sentImages = sentCategoryImages(body);
+    request.body = storeProfileRequestBytes(body);
+    return request;
 }
