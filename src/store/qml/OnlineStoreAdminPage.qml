@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -475,16 +474,34 @@ AppPage {
                 }
             }
 
-            // The tabs' contents come with the catalog editor; each is its own empty area now.
-            Item {
-                objectName: "tabContent"
-                visible: admin.stage === OnlineStoreAdminState.Dashboard
+            // Only the selected tab is built; it follows the lists it reads by itself.
+            Loader {
+                objectName: "designTabLoader"
+                active: admin.stage === OnlineStoreAdminState.Dashboard && admin.selectedTab === OnlineStoreAdminState.Design
+                visible: active
                 Layout.fillWidth: true
-                implicitHeight: 1
-                Item {
-                    objectName: ["designTab", "categoriesTab", "productsTab", "ordersTab"][admin.selectedTab]
-                    anchors.fill: parent
-                }
+                sourceComponent: StoreDesignTab { pageState: admin; tone: root.primary }
+            }
+            Loader {
+                objectName: "categoriesTabLoader"
+                active: admin.stage === OnlineStoreAdminState.Dashboard && admin.selectedTab === OnlineStoreAdminState.Categories
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: StoreCategoriesTab { tone: root.primary }
+            }
+            Loader {
+                objectName: "productsTabLoader"
+                active: admin.stage === OnlineStoreAdminState.Dashboard && admin.selectedTab === OnlineStoreAdminState.Products
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: StoreProductsTab { tone: root.primary }
+            }
+            Loader {
+                objectName: "ordersTabLoader"
+                active: admin.stage === OnlineStoreAdminState.Dashboard && admin.selectedTab === OnlineStoreAdminState.Orders
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: StoreOrdersTab { tone: root.primary }
             }
         }
     }
