@@ -4,6 +4,7 @@
 #include <QtCore/QByteArrayList>
 #include <QtCore/QVariantMap>
 #include <QtCore/QVector>
+#include <QtQml/qqmlregistration.h>
 
 // The rows of one store list as the tabs show them: every row a map of ready texts under the
 // model's fixed role names. A new list of the same length patches the rows that changed; only
@@ -11,6 +12,7 @@
 class OnlineStoreRowsModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ rowCountValue NOTIFY countChanged)
 
 public:

@@ -5,6 +5,9 @@ import Korvanta.AppUi
 import Korvanta.Cloud
 import Korvanta.Store
 
+// The tabs' loaders and the segments' delegates read the page's ids.
+// qmllint disable unqualified
+
 // The online store's one screen: the Google gate while signed out, the first setup until the
 // store's address is reserved, then the dashboard (store header with its figures and actions
 // over the tab control). In the shell's pane it has no title bar or side margins; pushed on its

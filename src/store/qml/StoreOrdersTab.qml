@@ -154,7 +154,7 @@ SoftCard {
                             spacing: 0
                             Label {
                                 Layout.fillWidth: true
-                                horizontalAlignment: Tr.isRightToLeft ? Text.AlignRight : Text.AlignLeft
+                                horizontalAlignment: Text.AlignLeft
                                 text: "\u2066" + card.orderId + "\u2069"
                                 textFormat: Text.PlainText
                                 color: Theme.titleText
