@@ -8,6 +8,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QUrlQuery>
 
 #include <algorithm>
@@ -248,6 +249,8 @@ std::optional<StandinServer::Reply> StandinStoreService::handle(const QHttpServe
         return publicPage(parts.first().toStdString());
     if (parts.size() == 2 && parts.at(1) == u"orders" && request.method() == QHttpServerRequest::Method::Post)
         return placeOrder(parts.first().toStdString(), request);
+    if (parts.size() == 3 && parts.at(1) == u"images" && get)
+        return image(parts.first().toStdString(), parts.at(2));
     return StandinServer::refuse(404, "not_found");
 }
 
@@ -287,18 +290,65 @@ StandinServer::Reply StandinStoreService::publicPage(const std::string& slug)
         return StandinServer::refuse(404, "store_not_found");
     const ordered_json& entry = all.at(slug);
     const ordered_json& catalog = entry.at("catalog");
+    // Pictures are fetched from the page's own address: the stored data URIs never reach the HTML.
+    const auto picture = [&slug](const ordered_json& record, const std::string& alt) {
+        if (textOf(record, "imageDataUri").empty())
+            return std::string();
+        return "<img src=\"/s/" + slug + "/images/" + escapedHtml(textOf(record, "id")) + ".jpg\" alt=\"" + escapedHtml(alt)
+            + "\">";
+    };
     std::string html = "<!doctype html><html><head><meta charset=\"utf-8\"><title>"
         + escapedHtml(textOf(entry.at("profile"), "shopName")) + "</title></head><body><h1>"
-        + escapedHtml(textOf(entry.at("profile"), "shopName")) + "</h1><ul>";
+        + escapedHtml(textOf(entry.at("profile"), "shopName")) + "</h1>";
+    html += "<section class=\"banners\">";
+    for (const ordered_json& banner : catalog.value("banners", ordered_json::array()))
+        html += "<figure data-id=\"" + escapedHtml(textOf(banner, "id")) + "\">" + picture(banner, "") + "</figure>";
+    html += "</section><section class=\"categories\"><ul>";
+    for (const ordered_json& category : catalog.value("categories", ordered_json::array()))
+        html += "<li data-id=\"" + escapedHtml(textOf(category, "id")) + "\">" + picture(category, textOf(category, "name"))
+            + escapedHtml(textOf(category, "name")) + "</li>";
+    html += "</ul></section><section class=\"products\"><ul>";
     for (const ordered_json& product : catalog.at("products")) {
-        html += "<li data-id=\"" + escapedHtml(textOf(product, "id")) + "\">" + escapedHtml(textOf(product, "name")) + " "
-            + escapedHtml(product.at("price").dump()) + " " + escapedHtml(textOf(catalog, "currencySymbol")) + "</li>";
+        html += "<li data-id=\"" + escapedHtml(textOf(product, "id")) + "\">" + picture(product, textOf(product, "name"))
+            + escapedHtml(textOf(product, "name")) + " " + escapedHtml(product.at("price").dump()) + " "
+            + escapedHtml(textOf(catalog, "currencySymbol")) + "</li>";
     }
-    html += "</ul></body></html>";
+    html += "</ul></section></body></html>";
     StandinServer::Reply reply;
     reply.body = QByteArray::fromStdString(html);
     reply.contentType = "text/html; charset=utf-8";
     return reply;
+}
+
+StandinServer::Reply StandinStoreService::image(const std::string& slug, const QString& file)
+{
+    static const QRegularExpression name(QStringLiteral("^([A-Za-z0-9_-]{1,80})\\.jpg$"));
+    const QRegularExpressionMatch match = name.match(file);
+    if (!match.hasMatch())
+        return StandinServer::refuse(404, "not_found");
+    const std::string id = match.captured(1).toStdString();
+    const ordered_json all = stores();
+    if (!all.contains(slug))
+        return StandinServer::refuse(404, "store_not_found");
+    const ordered_json& catalog = all.at(slug).at("catalog");
+    for (const char* kind : {"banners", "categories", "products"}) {
+        for (const ordered_json& record : catalog.value(kind, ordered_json::array())) {
+            if (textOf(record, "id") != id)
+                continue;
+            const QByteArray uri = QByteArray::fromStdString(textOf(record, "imageDataUri"));
+            const qsizetype comma = uri.indexOf(',');
+            if (!uri.startsWith("data:image/") || comma < 0)
+                return StandinServer::refuse(404, "image_not_found");
+            const auto decoded = QByteArray::fromBase64Encoding(uri.mid(comma + 1), QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded || decoded.decoded.isEmpty())
+                return StandinServer::refuse(404, "image_not_found");
+            StandinServer::Reply reply;
+            reply.body = decoded.decoded;
+            reply.contentType = "image/jpeg";
+            return reply;
+        }
+    }
+    return StandinServer::refuse(404, "image_not_found");
 }
 
 StandinServer::Reply StandinStoreService::placeOrder(const std::string& slug, const QHttpServerRequest& request)

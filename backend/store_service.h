@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QtCore/QString>
+
 #include <optional>
 #include <string>
 
@@ -14,7 +16,7 @@ class StandinStore;
 // (one store per installation and account, the slug held by the first installation that
 // publishes it, category images kept only as 512×512 JPEGs of at most 260,000 bytes), the
 // `store_order` read of a store's orders, and the public side customers use: the store page
-// /s/<slug> and its order form POST /s/<slug>/orders, which prices the lines from the
+// /s/<slug> with its pictures under /s/<slug>/images/<id>.jpg, and its order form POST /s/<slug>/orders, which prices the lines from the
 // published catalog. Stores and orders live in the stand-in's store.
 class StandinStoreService
 {
@@ -33,6 +35,8 @@ private:
     StandinServer::Reply upsert(const nlohmann::ordered_json& body);
     StandinServer::Reply orders(const QHttpServerRequest& request);
     StandinServer::Reply publicPage(const std::string& slug);
+    // GET /s/<slug>/images/<id>.jpg: the stored picture of a banner, category or product.
+    StandinServer::Reply image(const std::string& slug, const QString& file);
     StandinServer::Reply placeOrder(const std::string& slug, const QHttpServerRequest& request);
     nlohmann::ordered_json stores() const;
     void saveStores(const nlohmann::ordered_json& stores);

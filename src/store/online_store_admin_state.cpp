@@ -173,3 +173,18 @@ QCoro::Task<void> OnlineStoreAdminState::runPublish(QString name)
     setBusy(false);
     Q_EMIT publishFinished(published);
 }
+
+bool OnlineStoreAdminState::saveDesign()
+{
+    if (m_busy || !m_operations)
+        return false;
+    setBusy(true);
+    bool saved = false;
+    try {
+        saved = m_operations->saveOnlineStoreSettings(true, m_storeName, m_operations->storedSlug(), true);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Store design save error:" << e.what();
+    }
+    setBusy(false);
+    return saved;
+}

@@ -59,6 +59,8 @@ public:
     // Each ignores a press while one runs; the operations say how it went.
     Q_INVOKABLE void reserve();
     Q_INVOKABLE void publish();
+    // The design's Save: the store name (the slug stays as stored), said when done.
+    Q_INVOKABLE bool saveDesign();
 
 Q_SIGNALS:
     void operationsChanged();

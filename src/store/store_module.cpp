@@ -7,6 +7,7 @@
 #include "settings/directories/technician_operations.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "store/rules/store_catalog.h"
+#include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
 
 namespace {
@@ -32,6 +33,9 @@ void StoreModule::install(AppContext& context)
     WorkshopController& workshop = context.workshop();
     OnlineStoreOperations& store = context.make<OnlineStoreOperations>(workshop, context.platform().urlOpener);
     context.publish(store);
+    OnlineStoreCatalogOperations& catalog =
+        context.make<OnlineStoreCatalogOperations>(workshop, store, context.platform().urlOpener);
+    context.publish(catalog);
 
     if (CloudOperations* cloud = context.find<CloudOperations>()) {
         store.session().ensure = [cloud](bool interactive) { return cloud->ensureCloudSession(interactive); };
@@ -45,15 +49,20 @@ void StoreModule::install(AppContext& context)
     if (retail)
         retail->hooks().syncWorkshopStoreProfile = publish;
     WorkshopLogoOperations* logo = context.find<WorkshopLogoOperations>();
-    if (logo)
+    if (logo) {
         logo->syncWorkshopStoreProfile = publish;
+        // The design tab sets and clears the same logo the receipts print.
+        catalog.logo().update = [logo](const QString& path) { return logo->updateWorkshopLogo(path); };
+        catalog.logo().clear = [logo] { logo->clearWorkshopLogo(); };
+    }
     CategoryOperations* categories = context.find<CategoryOperations>();
     if (categories)
         categories->syncWorkshopStoreProfile = publish;
     TechnicianOperations* technicians = context.find<TechnicianOperations>();
     if (technicians)
         technicians->syncWorkshopStoreProfile = publish;
-    context.atEnd([&workshop, retail, logo, categories, technicians] {
+    context.atEnd([&workshop, &catalog, retail, logo, categories, technicians] {
+        catalog.logo() = {};
         workshop.hooks().storeProfileChanged.leave(kListener);
         if (retail)
             retail->hooks().syncWorkshopStoreProfile = {};

@@ -120,6 +120,8 @@ public:
     // Reads up to 100 orders of the store; true when the list was replaced. Never throws.
     QCoro::Task<bool> refreshOnlineStoreOrders(bool showFeedback = false);
     Q_INVOKABLE void requestRefreshOnlineStoreOrders(bool showFeedback = false);
+    // Orders held as a read would leave them (the picture tool shows sample orders).
+    void showOrders(QVariantList orders) { setOrders(std::move(orders)); }
 
 Q_SIGNALS:
     void onlineStoreOrdersChanged();

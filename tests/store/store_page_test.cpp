@@ -4,6 +4,7 @@
 #include "store_fixture.h"
 
 #include "store/online_store_admin_state.h"
+#include "store/store_catalog_operations.h"
 #include "support/looks.h"
 #include "support/qml_loader.h"
 
@@ -30,10 +31,14 @@ protected:
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         CloudOperations::setQmlInstance(ops.get());
         OnlineStoreOperations::setQmlInstance(store.get());
+        catalog = std::make_unique<OnlineStoreCatalogOperations>(workshop(), *store, &opener);
+        OnlineStoreCatalogOperations::setQmlInstance(catalog.get());
     }
     void TearDown() override
     {
         loader.reset();
+        OnlineStoreCatalogOperations::setQmlInstance(nullptr);
+        catalog.reset();
         OnlineStoreOperations::setQmlInstance(nullptr);
         CloudOperations::setQmlInstance(nullptr);
         StoreFixture::TearDown();
@@ -76,6 +81,7 @@ protected:
     }
 
     QObject paneHost;
+    std::unique_ptr<OnlineStoreCatalogOperations> catalog;
     std::unique_ptr<QmlLoader> loader;
     QObject* page = nullptr;
 };
@@ -164,6 +170,48 @@ TEST_P(OnlineStoreAdminView, EmbeddedHasNoTitleBarAndPublishIgnoresASecondPress)
     EXPECT_EQ(upserts().size(), 3u);
     loader->settle();
     EXPECT_FALSE(admin()->busy());
+    loader->expectNoWarnings();
+}
+
+TEST_P(OnlineStoreAdminView, EveryTabShowsItsRowsAndDeletesOnlyAfterTheConfirmation)
+{
+    signIn();
+    putCatalog(jpegDataUri(512, 512));
+    ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
+    load(false);
+    ASSERT_TRUE(visible("designTab"));
+    EXPECT_TRUE(visible("bannersEmpty"));
+    EXPECT_TRUE(find("addBannerButton")->isEnabled());
+    EXPECT_FALSE(find("logoRemoveButton")->isEnabled());
+    click("productsTabButton");
+    loader->settle();
+    ASSERT_TRUE(visible("productsTab"));
+    EXPECT_TRUE(visible("productRow0"));
+    EXPECT_FALSE(visible("productsStockEmpty"));
+    click("categoriesTabButton");
+    loader->settle();
+    ASSERT_TRUE(visible("categoryRow0"));
+
+    click("deleteCategory0");
+    loader->settle();
+    click("confirmCancelButton");
+    loader->settle();
+    EXPECT_EQ(workshop().onlineStoreCategories().size(), 1);
+    click("deleteCategory0");
+    loader->settle();
+    click("confirmDeleteButton");
+    loader->settle();
+    EXPECT_TRUE(workshop().onlineStoreCategories().isEmpty());
+    EXPECT_TRUE(visible("categoriesEmpty"));
+    EXPECT_EQ(lastSnack(), workshop().tr(QStringLiteral("تم حذف القسم من المتجر"), QStringLiteral("Store category removed")));
+
+    click("ordersTabButton");
+    loader->settle();
+    ASSERT_TRUE(visible("ordersTab"));
+    while (store->isLoadingOnlineStoreOrders())
+        ASSERT_TRUE(QSignalSpy(store.get(), &OnlineStoreOperations::isLoadingOnlineStoreOrdersChanged).wait(20000));
+    loader->settle();
+    EXPECT_TRUE(visible("ordersEmpty"));
     loader->expectNoWarnings();
 }
 

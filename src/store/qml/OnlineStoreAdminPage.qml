@@ -1,10 +1,12 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Cloud
 import Korvanta.Store
+
+// The tabs' loaders and the segments' delegates read the page's ids.
+// qmllint disable unqualified
 
 // The online store's one screen: the Google gate while signed out, the first setup until the
 // store's address is reserved, then the dashboard (store header with its figures and actions
@@ -475,16 +477,34 @@ AppPage {
                 }
             }
 
-            // The tabs' contents come with the catalog editor; each is its own empty area now.
-            Item {
-                objectName: "tabContent"
-                visible: admin.stage === OnlineStoreAdminState.Dashboard
+            // Only the selected tab is built; it follows the lists it reads by itself.
+            Loader {
+                objectName: "designTabLoader"
+                active: admin.stage === OnlineStoreAdminState.Dashboard && admin.selectedTab === OnlineStoreAdminState.Design
+                visible: active
                 Layout.fillWidth: true
-                implicitHeight: 1
-                Item {
-                    objectName: ["designTab", "categoriesTab", "productsTab", "ordersTab"][admin.selectedTab]
-                    anchors.fill: parent
-                }
+                sourceComponent: StoreDesignTab { pageState: admin; tone: root.primary }
+            }
+            Loader {
+                objectName: "categoriesTabLoader"
+                active: admin.stage === OnlineStoreAdminState.Dashboard && admin.selectedTab === OnlineStoreAdminState.Categories
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: StoreCategoriesTab { tone: root.primary }
+            }
+            Loader {
+                objectName: "productsTabLoader"
+                active: admin.stage === OnlineStoreAdminState.Dashboard && admin.selectedTab === OnlineStoreAdminState.Products
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: StoreProductsTab { tone: root.primary }
+            }
+            Loader {
+                objectName: "ordersTabLoader"
+                active: admin.stage === OnlineStoreAdminState.Dashboard && admin.selectedTab === OnlineStoreAdminState.Orders
+                visible: active
+                Layout.fillWidth: true
+                sourceComponent: StoreOrdersTab { tone: root.primary }
             }
         }
     }

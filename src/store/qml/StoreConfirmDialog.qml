@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+
+// Asks before a store deletion: the title, the message, "Cancel" and a red "Delete". Only
+// "Delete" runs the step given to ask(); Esc, a press outside and "Cancel" run nothing.
+Dialog {
+    id: root
+    property string heading
+    property string message
+    property var confirmedStep: null
+
+    function ask(title, text, step) {
+        root.heading = title;
+        root.message = text;
+        root.confirmedStep = step;
+        root.open();
+    }
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(440, (parent ? parent.width : 480) - 48)
+    padding: 22
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    font.family: Theme.fontFamily
+    onClosed: root.confirmedStep = null
+
+    background: Rectangle {
+        radius: 22
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.cardBorder
+    }
+
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: Tr.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 14
+        RowLayout {
+            spacing: 12
+            Rectangle {
+                Layout.preferredWidth: 40
+                Layout.preferredHeight: 40
+                radius: 12
+                color: Theme.alpha(Theme.danger, 0.12)
+                AppIcon { anchors.centerIn: parent; name: "trash"; size: 20; color: Theme.danger }
+            }
+            Label {
+                objectName: "confirmTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: root.heading
+                color: Theme.titleText
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.titleMedium
+                font.weight: Font.Black
+                wrapMode: Text.Wrap
+            }
+        }
+        Label {
+            objectName: "confirmMessage"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+            text: root.message
+            color: Theme.textSecondary
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.bodyMedium
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            AppButton {
+                objectName: "confirmCancelButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                outlined: true
+                tint: Theme.textSecondary
+                text: Tr.t("إلغاء", "Cancel")
+                onClicked: root.close()
+            }
+            AppButton {
+                objectName: "confirmDeleteButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                tint: Theme.danger
+                text: Tr.t("حذف", "Delete")
+                onClicked: {
+                    const step = root.confirmedStep;
+                    root.confirmedStep = null;
+                    root.close();
+                    if (step)
+                        step();
+                }
+            }
+        }
+    }
+}
