@@ -58,7 +58,7 @@ void CloudOperations::writeBackupPayload(QIODevice& out, int indent, std::option
     BackupPayload::write(m_workshop.db(), out, rules, options);
 }
 
-QString CloudOperations::writeLocalBackupFile()
+QString CloudOperations::newLocalBackupFilePath() const
 {
     const QString folder = documentsDirectory();
     if (!QDir().mkpath(folder))
@@ -66,7 +66,45 @@ QString CloudOperations::writeLocalBackupFile()
     const QString name = kBackupPrefix
                          + QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"))
                          + kBackupSuffix;
-    const QString path = folder + QLatin1Char('/') + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QCoro::Task<QString> CloudOperations::writeLocalBackupFileOffThread()
+{
+    const QString path = newLocalBackupFilePath();
+    BackupPayload::WriteOptions options;
+    options.indent = 2;
+    options.localDataVersionMs = effectiveLocalDataVersionForSync();
+    options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
+    // The whole workshop with its photos, written by a worker through a read-only connection
+    // of its own (one WAL snapshot), beside and moved into place as the button's file is.
+    auto writing = QtConcurrent::run([storePath = m_workshop.db().database().path(), path, rules = mediaRules(),
+                                      options]() -> std::exception_ptr {
+        try {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                throw std::runtime_error(file.errorString().toStdString());
+            SqlConnection reader(storePath, SqlConnection::Mode::ReadOnly);
+            BackupPayload::write(reader, file, rules, options);
+            if (!file.commit())
+                throw std::runtime_error(file.errorString().toStdString());
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::exception_ptr failure = co_await writing;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!alive.expired())
+        setLastBackupPath(path);
+    co_return path;
+}
+
+QString CloudOperations::writeLocalBackupFile()
+{
+    const QString path = newLocalBackupFilePath();
     // Written beside and moved into place: a failed export never leaves half a file under
     // a backup's name.
     QSaveFile file(path);

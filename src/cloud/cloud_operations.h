@@ -216,6 +216,8 @@ public:
     void writeBackupPayload(QIODevice& out, int indent = 2, std::optional<qint64> dataVersionMs = std::nullopt) const;
     // The local backup file of the store; its path, or a thrown error.
     QString writeLocalBackupFile();
+    // The same written by a worker thread while this one goes on with its events.
+    QCoro::Task<QString> writeLocalBackupFileOffThread();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
     bool isCloudSignedIn() const { return m_isCloudSignedIn; }
@@ -247,6 +249,7 @@ private:
     void setImportProgress(double progress);
     QString tr(const QString& ar, const QString& en) const;
     QHash<QString, QString> localSettings() const;
+    QString newLocalBackupFilePath() const;
     void markCloudSyncStarted();
     void onAutoCloudSyncTimer();
     struct PassOutcome;

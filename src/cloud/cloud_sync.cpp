@@ -667,20 +667,21 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
 
 QCoro::Task<bool> CloudOperations::restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback)
 {
+    const std::weak_ptr<bool> alive = m_alive;
     // Local changes the cloud has not seen would be lost by the restore: they are kept in a
     // local backup file first, and without one the restore does not happen.
     if (hasSyncableLocalDataInMemory() && hasUnsyncedLocalChanges()
         && CloudSyncRules::hasMeaningfulCloudData(snapshot.data)
         && !(m_workshop.hasMeaningfulLocalDataInMemory() && CloudSyncRules::cloudCoreDataCount(snapshot.data) == 0)) {
-        const QString path = writeLocalBackupFile();
+        auto backup = writeLocalBackupFileOffThread();
+        const QString path = co_await backup;
+        if (alive.expired())
+            co_return false;
         qInfo().noquote() << "Local changes not yet synced were saved before the cloud restore:" << path;
         if (showFeedback)
             m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تم حفظ نسخة احتياطية محلية قبل الاستعادة:\n") + path, false);
     }
-    const std::weak_ptr<bool> alive = m_alive;
     auto restore = importBackupFromDriveInternal(std::move(snapshot), showFeedback);
     const bool restored = co_await restore;
-    if (alive.expired())
-        co_return restored;
     co_return restored;
 }
