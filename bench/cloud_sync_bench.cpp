@@ -1,5 +1,5 @@
 // The sync pass against the stand-in on loopback with the large workshop and 500 ticket photos
-// of 200 KB: a pass that pushes it and one that restores it, with the time, the peak memory
+// of 200 KB (KORVANTA_BENCH_SYNC_PHOTOS): a pass that pushes it and one that restores it, with the time, the peak memory
 // above the start and the worst lateness of a 1 ms timer on the interface thread. Floors: the
 // store's own export to a file (the push writes the same tables and the photos) and the
 // store's own import of the pushed payload's text (the restore reads the same text). Goals: the
@@ -37,7 +37,13 @@
 
 namespace {
 
-constexpr int kPhotos = 500;
+// KORVANTA_BENCH_SYNC_PHOTOS changes the number of photos (500).
+int syncBenchPhotos()
+{
+    bool valid = false;
+    const int photos = qEnvironmentVariableIntValue("KORVANTA_BENCH_SYNC_PHOTOS", &valid);
+    return valid && photos >= 0 ? photos : 500;
+}
 constexpr qint64 kPhotoBytes = 200 * 1024;
 // A whole workshop with its photos is some 300 MB of JSON: the stand-in takes bodies that large.
 constexpr qint64 kStandinMaxBody = qint64(2) * 1024 * 1024 * 1024;
@@ -134,7 +140,7 @@ struct SyncBench
         SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
         QRandomGenerator random(42);
         QByteArray bytes(kPhotoBytes, Qt::Uninitialized);
-        for (int i = 0; i < kPhotos; ++i) {
+        for (int i = 0, photos = syncBenchPhotos(); i < photos; ++i) {
             random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
             const QString path = QDir(images).filePath(QStringLiteral("photo_%1.jpg").arg(i));
             QFile file(path);
