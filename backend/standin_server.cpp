@@ -195,8 +195,14 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         return true;
     }
     // The socket's upgrade goes ahead only for a request taken here (Qt 6.4 asks first).
-    if (path == u"/sync-ws" && request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return true;
+    if (path == u"/sync-ws" && request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        if (!m_sync->refusesSocketUpgrade())
+            return true;
+        // QWebSocketServer accepts every upgrade it is handed, so the refusal is the HTTP
+        // layer's own answer, and the request is not taken: nothing hands the socket over.
+        send(request, socket, refuse(403, "websocket_upgrade_refused"));
+        return false;
+    }
     if (path == u"/track/" && request.method() == QHttpServerRequest::Method::Get) {
         send(request, socket, trackingPage(m_store, request.query()));
         return true;
@@ -229,6 +235,10 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
 
 void StandinServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    // A refused socket upgrade was answered where it was refused.
+    if (request.url().path() == u"/sync-ws" && m_sync->refusesSocketUpgrade()
+        && request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return;
     send(request, socket, refuse(404, "not_found"));
 }
 
@@ -420,12 +430,16 @@ void StandinServer::logRequest(const QHttpServerRequest& request)
                                                                                  : "OTHER";
     if (m_log.size() >= kMaxLoggedRequests)
         m_log.erase(m_log.begin());
+    // A whole workshop pushed with its photos is hundreds of megabytes: a body that large is
+    // logged by its size alone, or the log would hold several copies of it.
+    const bool large = request.body().size() > kMaxLoggedBodyBytes;
     m_log.push_back({{"method", method},
                      {"path", request.url().path().toStdString()},
                      {"query", request.url().query(QUrl::FullyEncoded).toStdString()},
                      {"headers", std::move(headers)},
-                     {"body", request.body().toStdString()},
-                     {"bodyBase64", request.body().toBase64().toStdString()}});
+                     {"body", large ? std::string() : request.body().toStdString()},
+                     {"bodyBase64", large ? std::string() : request.body().toBase64().toStdString()},
+                     {"bodyBytes", request.body().size()}});
 }
 
 void StandinServer::reset()

@@ -34,6 +34,7 @@ class StandinServer final : public QAbstractHttpServer
 public:
     static constexpr qint64 kDefaultMaxBodyBytes = 32 * 1024 * 1024;
     static constexpr std::size_t kMaxLoggedRequests = 2000;
+    static constexpr qint64 kMaxLoggedBodyBytes = 64 * 1024 * 1024;
 
     struct Options
     {

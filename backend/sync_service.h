@@ -32,6 +32,9 @@ public:
     // A socket on "/sync-ws": `auth` with a live session gives `ready`, every stored snapshot
     // of its workshop a `sync_event`, a bad session an `error` and the close. Owned from here.
     void acceptSocket(QWebSocket* socket);
+    // The mode "upgradeRefused": the socket's upgrade is answered as a plain HTTP refusal, as a
+    // proxy without WebSocket support answers it.
+    bool refusesSocketUpgrade() const { return m_socketMode == "upgradeRefused"; }
     // `route` is what follows "sync/".
     std::optional<StandinServer::Reply> control(const QString& route, const nlohmann::ordered_json& body);
     void reset();
@@ -62,7 +65,7 @@ private:
 
     StandinStore& m_store;
     bool m_refuseCoreDataLoss = false;
-    std::string m_socketMode;  // "", "nonJson", "errorCode", "instantClose"
+    std::string m_socketMode;  // "", "upgradeRefused", "nonJson", "errorCode", "instantClose"
     std::list<Waiter> m_waiters;
     std::list<Listener> m_listeners;
     quint64 m_nextWaiter = 0;

@@ -148,6 +148,11 @@ ordered_json cloudSyncableSettingsOnly(const ordered_json& value)
 
 void write(AppDatabase& store, QIODevice& out, const MediaRules& rules, const WriteOptions& options)
 {
+    write(store.database(), out, rules, options);
+}
+
+void write(SqlConnection& connection, QIODevice& out, const MediaRules& rules, const WriteOptions& options)
+{
     ExportShape shape;
     shape.settingsKeys = cloudSyncableSettingKeys();
     shape.appendix = [&](SqlConnection& db, ExportJsonWriter& w) {
@@ -233,7 +238,7 @@ void write(AppDatabase& store, QIODevice& out, const MediaRules& rules, const Wr
         w.integer(options.localDataVersionMs);
         w.endObject();
     };
-    exportShapedJsonTo(store, out, options.indent, options.progress, shape);
+    exportShapedJsonTo(connection, out, options.indent, options.progress, shape);
 }
 
 std::optional<QString> restoreMediaFile(const ordered_json& entry, const QString& documentsDirectory)

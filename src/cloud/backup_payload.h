@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppDatabase;
+class SqlConnection;
 class QIODevice;
 
 // The backup payload: the database document with the settings reduced to the rows that travel
@@ -49,6 +50,9 @@ struct WriteOptions
 // whole in memory. A photo that cannot be read when it is listed is left out; a file that
 // fails once its entry has begun fails the whole write. Throws when `out` refuses the text.
 void write(AppDatabase& store, QIODevice& out, const MediaRules& rules, const WriteOptions& options);
+// The same over a connection of the caller's (a worker's own read-only one: one WAL snapshot).
+// `rules` are called on the thread that writes.
+void write(SqlConnection& db, QIODevice& out, const MediaRules& rules, const WriteOptions& options);
 
 // Every element as trimmed text without the empty ones, from a list or from a JSON text of a
 // list; an empty list for anything else.

@@ -8,10 +8,15 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/json_limits.h"
+#include "data/shaped_export.h"
+#include "data/sql_connection.h"
 #include "platform/clock.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QCoro/QCoroFuture>
+
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -45,9 +50,7 @@ QHash<QString, QString> CloudOperations::localSettings() const
 
 void CloudOperations::writeBackupPayload(QIODevice& out, int indent, std::optional<qint64> dataVersionMs) const
 {
-    BackupPayload::MediaRules rules;
-    rules.isManagedDeviceImage = [this](const QString& path) { return isManagedDeviceImagePath(path); };
-    rules.isManagedWorkshopLogo = [this](const QString& path) { return isManagedWorkshopLogoPath(path); };
+    const BackupPayload::MediaRules rules = mediaRules();
     BackupPayload::WriteOptions options;
     options.indent = indent;
     options.localDataVersionMs = dataVersionMs.value_or(effectiveLocalDataVersionForSync());
@@ -55,7 +58,7 @@ void CloudOperations::writeBackupPayload(QIODevice& out, int indent, std::option
     BackupPayload::write(m_workshop.db(), out, rules, options);
 }
 
-QString CloudOperations::writeLocalBackupFile()
+QString CloudOperations::newLocalBackupFilePath() const
 {
     const QString folder = documentsDirectory();
     if (!QDir().mkpath(folder))
@@ -63,7 +66,45 @@ QString CloudOperations::writeLocalBackupFile()
     const QString name = kBackupPrefix
                          + QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"))
                          + kBackupSuffix;
-    const QString path = folder + QLatin1Char('/') + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QCoro::Task<QString> CloudOperations::writeLocalBackupFileOffThread()
+{
+    const QString path = newLocalBackupFilePath();
+    BackupPayload::WriteOptions options;
+    options.indent = 2;
+    options.localDataVersionMs = effectiveLocalDataVersionForSync();
+    options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
+    // The whole workshop with its photos, written by a worker through a read-only connection
+    // of its own (one WAL snapshot), beside and moved into place as the button's file is.
+    auto writing = QtConcurrent::run([storePath = m_workshop.db().database().path(), path, rules = mediaRules(),
+                                      options]() -> std::exception_ptr {
+        try {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                throw std::runtime_error(file.errorString().toStdString());
+            SqlConnection reader(storePath, SqlConnection::Mode::ReadOnly);
+            BackupPayload::write(reader, file, rules, options);
+            if (!file.commit())
+                throw std::runtime_error(file.errorString().toStdString());
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::exception_ptr failure = co_await writing;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!alive.expired())
+        setLastBackupPath(path);
+    co_return path;
+}
+
+QString CloudOperations::writeLocalBackupFile()
+{
+    const QString path = newLocalBackupFilePath();
     // Written beside and moved into place: a failed export never leaves half a file under
     // a backup's name.
     QSaveFile file(path);
@@ -225,16 +266,38 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     qint64 version = CloudSyncRules::cloudPayloadDataVersion(snapshot);
     if (version < 1)
         version = Clock::instance().nowMs();
-    BackupPayload::restoreMediaFilesInPayload(data, documentsDirectory());
-    BackupPayload::mergeSettingsForImport(
-        data, local,
-        {{QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
-         {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}});
-    m_workshop.db().importJson(data);  // a failure reaches the sync pass, which reports it
+    const std::weak_ptr<bool> alive = m_alive;
+    {
+        // The snapshot's data version and the sync switch are rows of the import itself: the
+        // restored tables and their version reach the disk in one commit or not at all.
+        std::vector<std::pair<QString, QString>> alongside = {
+            {QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
+            {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}};
+        // Decoding the photos and writing every table take seconds on a large workshop: a
+        // worker does both through a connection of its own, and this thread's connection
+        // reads the old rows until the import commits.
+        auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), document = &data,
+                                            folder = documentsDirectory(), local, alongside]() -> std::exception_ptr {
+            try {
+                BackupPayload::restoreMediaFilesInPayload(*document, folder);
+                BackupPayload::mergeSettingsForImport(*document, local, alongside);
+                SqlConnection writer(storePath, SqlConnection::Mode::ReadWrite);
+                writer.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+                importJsonOn(writer, *document);
+                return nullptr;
+            } catch (...) {
+                return std::current_exception();
+            }
+        });
+        const std::exception_ptr importFailure = co_await importing;
+        if (alive.expired())
+            co_return false;
+        if (importFailure)
+            std::rethrow_exception(importFailure);  // the sync pass reports it
+    }
 
     saveCloudServerRevision(snapshot.revision);
     saveCloudSyncState(QStringLiteral("downloaded"), version);
-    const std::weak_ptr<bool> alive = m_alive;
     co_await m_workshop.loadSettings();
     if (alive.expired())
         co_return true;

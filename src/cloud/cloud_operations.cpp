@@ -155,6 +155,20 @@ bool CloudOperations::isManagedWorkshopLogoPath(const QString& path) const
     return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder)), path);
 }
 
+BackupPayload::MediaRules CloudOperations::mediaRules() const
+{
+    // Copies of what the tests read, not this object: a worker thread calls them.
+    const QString images = QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder));
+    const QString logos = QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder));
+    BackupPayload::MediaRules rules;
+    if (m_isManagedDeviceImage)
+        rules.isManagedDeviceImage = m_isManagedDeviceImage;
+    else
+        rules.isManagedDeviceImage = [images](const QString& path) { return liesDirectlyIn(images, path); };
+    rules.isManagedWorkshopLogo = [logos](const QString& path) { return liesDirectlyIn(logos, path); };
+    return rules;
+}
+
 // --- observable state ---------------------------------------------------------------------------
 
 void CloudOperations::setCloudBusy(bool busy)
@@ -168,8 +182,14 @@ void CloudOperations::setCloudBusy(bool busy)
 void CloudOperations::setToken(const QString& token)
 {
     m_session.token = token.trimmed();
-    // The controller's automatic sync asks whether a session exists through its own field.
-    m_workshop.plain().cloudSessionToken = m_session.token;
+}
+
+CloudIdentity CloudOperations::identity() const
+{
+    CloudIdentity identity;
+    identity.sessionToken = [this] { return m_session.token; };
+    identity.accountEmail = [this] { return m_session.email; };
+    return identity;
 }
 
 void CloudOperations::setEmail(const QString& email)
@@ -178,8 +198,6 @@ void CloudOperations::setEmail(const QString& email)
     if (m_session.email == trimmed)
         return;
     m_session.email = trimmed;
-    // The WhatsApp service names the account by it.
-    m_workshop.setCloudAccountEmail(trimmed);
     Q_EMIT cloudAccountEmailChanged();
     Q_EMIT linesChanged();
 }

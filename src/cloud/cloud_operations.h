@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/backend/build_settings.h"
+#include "cloud/backend/cloud_identity.h"
 #include "cloud/backup_payload.h"
 #include "cloud/google_sign_in.h"
 
@@ -102,6 +103,8 @@ public:
     void setManagedDeviceImageRule(std::function<bool(const QString&)> rule) { m_isManagedDeviceImage = std::move(rule); }
     bool isManagedDeviceImagePath(const QString& path) const;
     bool isManagedWorkshopLogoPath(const QString& path) const;
+    // The two tests above as plain values, safe to call from a worker thread.
+    BackupPayload::MediaRules mediaRules() const;
 
     // --- the session ------------------------------------------------------------------------
     const CloudSession& session() const { return m_session; }
@@ -110,6 +113,9 @@ public:
     // The highest revision the realtime channel announced and no pass has reached yet.
     void setPendingRevision(qint64 revision) { m_session.pendingRevision = std::max<qint64>(0, revision); }
     QString cloudSessionToken() const { return m_session.token; }
+    // The session and its account as the features that name them read them (this object
+    // outlives them all).
+    CloudIdentity identity() const;
     // True when a session token is there after trying memory, the key store and, when none
     // is stored, a Google bootstrap (a browser only with `interactive`).
     QCoro::Task<bool> ensureCloudSession(bool interactive);
@@ -210,6 +216,8 @@ public:
     void writeBackupPayload(QIODevice& out, int indent = 2, std::optional<qint64> dataVersionMs = std::nullopt) const;
     // The local backup file of the store; its path, or a thrown error.
     QString writeLocalBackupFile();
+    // The same written by a worker thread while this one goes on with its events.
+    QCoro::Task<QString> writeLocalBackupFileOffThread();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
     bool isCloudSignedIn() const { return m_isCloudSignedIn; }
@@ -241,6 +249,7 @@ private:
     void setImportProgress(double progress);
     QString tr(const QString& ar, const QString& en) const;
     QHash<QString, QString> localSettings() const;
+    QString newLocalBackupFilePath() const;
     void markCloudSyncStarted();
     void onAutoCloudSyncTimer();
     struct PassOutcome;

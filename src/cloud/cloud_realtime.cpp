@@ -177,8 +177,8 @@ QCoro::Task<void> CloudRealtime::runCloudRealtimeLoop()
         if (!m_workshop.autoCloudSync() || !m_cloud.isCloudSignedIn())
             break;
         if (m_cloud.cloudSessionToken().trimmed().isEmpty() || m_cloud.isCloudBusy()) {
-            auto awaited16 = cloudDelay(kIdleWaitMs);
-            co_await awaited16;
+            auto idleWait = cloudDelay(kIdleWaitMs);
+            co_await idleWait;
             if (alive.expired())
                 co_return;
             continue;
@@ -186,13 +186,13 @@ QCoro::Task<void> CloudRealtime::runCloudRealtimeLoop()
         bool failed = false;
         std::string error;
         try {
-            auto awaited17 = runCloudWebSocketSession();
-            const bool usable = co_await awaited17;
+            auto socketSession = runCloudWebSocketSession();
+            const bool usable = co_await socketSession;
             if (alive.expired())
                 co_return;
             if (!usable && !engine.heartbeatStopRequested) {
-                auto awaited18 = runCloudLongPollOnce();
-                co_await awaited18;
+                auto longPoll = runCloudLongPollOnce();
+                co_await longPoll;
             }
         } catch (const std::exception& e) {
             failed = true;
@@ -201,8 +201,8 @@ QCoro::Task<void> CloudRealtime::runCloudRealtimeLoop()
         if (alive.expired())
             co_return;
         if (failed && isSessionErrorText(error)) {
-            auto awaited19 = m_cloud.clearCloudSession();
-            co_await awaited19;
+            auto sessionCleared = m_cloud.clearCloudSession();
+            co_await sessionCleared;
             if (alive.expired())
                 co_return;
             m_cloud.setDriveSession(false);
@@ -211,8 +211,8 @@ QCoro::Task<void> CloudRealtime::runCloudRealtimeLoop()
         if (failed) {
             qDebug().noquote() << "Cloud realtime error:" << QString::fromStdString(error);
             m_cloud.registerCloudSyncFailure();
-            auto awaited20 = cloudDelay(kErrorWaitMs);
-            co_await awaited20;
+            auto errorWait = cloudDelay(kErrorWaitMs);
+            co_await errorWait;
             if (alive.expired())
                 co_return;
             continue;
@@ -233,8 +233,8 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
     CloudSyncEngineState& engine = m_cloud.engineState();
     const qint64 sinceLast = Clock::instance().nowMs() - m_lastConnectAtMs;
     if (m_lastConnectAtMs >= 0 && sinceLast < kMinConnectGapMs) {
-        auto awaited21 = cloudDelay(kMinConnectGapMs - sinceLast);
-        co_await awaited21;
+        auto connectGap = cloudDelay(kMinConnectGapMs - sinceLast);
+        co_await connectGap;
         if (alive.expired() || engine.heartbeatStopRequested)
             co_return true;
     }
@@ -343,8 +343,8 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
     }
     forgetSocket(open);
     if (sessionLost) {
-        auto awaited22 = m_cloud.clearCloudSession();
-        co_await awaited22;
+        auto sessionCleared = m_cloud.clearCloudSession();
+        co_await sessionCleared;
         if (alive.expired())
             co_return true;
         m_cloud.setDriveSession(false);
@@ -410,14 +410,14 @@ QCoro::Task<void> CloudRealtime::runDrain()
                 break;
             }
             if (m_cloud.cloudSessionToken().trimmed().isEmpty() || m_cloud.isCloudBusy()) {
-                auto awaited23 = cloudDelay(kDrainBusyWaitMs);
-                co_await awaited23;
+                auto busyWait = cloudDelay(kDrainBusyWaitMs);
+                co_await busyWait;
                 if (alive.expired())
                     co_return;
                 continue;
             }
-            auto awaited24 = m_cloud.runCloudSyncPass(false, false);
-            co_await awaited24;
+            auto drainPass = m_cloud.runCloudSyncPass(false, false);
+            co_await drainPass;
             if (alive.expired())
                 co_return;
             if (m_cloud.session().serverRevision >= target) {
@@ -425,8 +425,8 @@ QCoro::Task<void> CloudRealtime::runDrain()
                     m_cloud.setPendingRevision(0);
                 break;
             }
-            auto awaited25 = cloudDelay(kDrainPassGapMs);
-            co_await awaited25;
+            auto passGap = cloudDelay(kDrainPassGapMs);
+            co_await passGap;
             if (alive.expired())
                 co_return;
         }

@@ -13,11 +13,16 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/json_limits.h"
+#include "data/sql_connection.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QCoro/QCoroFuture>
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QIODevice>
@@ -91,6 +96,14 @@ private:
     QIODevice& m_middle;
     QByteArray m_tail;
     qint64 m_position = 0;
+};
+
+// A pulled reply parsed on a worker (outside the anonymous namespace: the pull's coroutine
+// frame holds one).
+struct CloudParsedSpool
+{
+    std::shared_ptr<ordered_json> document;
+    std::exception_ptr failure;
 };
 
 namespace {
@@ -275,8 +288,8 @@ void CloudOperations::syncCloudWithDrive(bool showFeedback, bool allowInteractiv
 {
     [](CloudOperations* self, bool feedback, bool interactive) -> QCoro::Task<void> {
         try {
-            auto awaited1 = self->runCloudSyncPass(feedback, interactive);
-            co_await awaited1;
+            auto pass = self->runCloudSyncPass(feedback, interactive);
+            co_await pass;
         } catch (const std::exception& e) {
             qWarning().noquote() << "Cloud sync error:" << e.what();
         }
@@ -296,8 +309,8 @@ QCoro::Task<void> CloudOperations::runCloudSyncPass(bool showFeedback, bool allo
     PassOutcome outcome;
     std::exception_ptr failure;
     try {
-        auto awaited2 = runCloudSyncPassSteps(showFeedback, allowInteractiveSignIn, outcome);
-        co_await awaited2;
+        auto steps = runCloudSyncPassSteps(showFeedback, allowInteractiveSignIn, outcome);
+        co_await steps;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -311,8 +324,8 @@ QCoro::Task<void> CloudOperations::runCloudSyncPass(bool showFeedback, bool allo
     }
     setCloudBusy(false);
     if (outcome.runAgain && !failure) {
-        auto awaited3 = runCloudSyncPass(showFeedback, false);
-        co_await awaited3;
+        auto passAgain = runCloudSyncPass(showFeedback, false);
+        co_await passAgain;
         if (alive.expired())
             co_return;
     }
@@ -339,8 +352,8 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
     bool sessionError = false;
     bool failed = false;
     try {
-        auto awaited4 = ensureCloudSession(allowInteractiveSignIn);
-        const bool hasSession = co_await awaited4;
+        auto sessionCheck = ensureCloudSession(allowInteractiveSignIn);
+        const bool hasSession = co_await sessionCheck;
         if (alive.expired())
             co_return;
         if (!hasSession) {
@@ -355,8 +368,8 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
             co_return;
         }
 
-        auto awaited5 = pullCloudSnapshot(m_session.serverRevision);
-        std::optional<CloudSnapshotPayload> snapshot = co_await awaited5;
+        auto pull = pullCloudSnapshot(m_session.serverRevision);
+        std::optional<CloudSnapshotPayload> snapshot = co_await pull;
         if (alive.expired())
             co_return;
 
@@ -367,8 +380,8 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         if (!snapshot) {
             const qint64 known = m_session.serverRevision;
             if ((known < 1 && hasLocal) || (known >= 1 && changedSinceLastSync)) {
-                auto awaited6 = pushCloudSnapshotInternal(known, showFeedback);
-                co_await awaited6;
+                auto push = pushCloudSnapshotInternal(known, showFeedback);
+                co_await push;
             } else {
                 saveCloudSyncState(QStringLiteral("no_changes"));
                 notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لا توجد بيانات للمزامنة"),
@@ -385,32 +398,32 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
 
         switch (CloudSyncRules::resolveCoreData(localCount, remoteCount)) {
         case CloudSyncRules::Resolution::PreferLocal: {
-            auto awaited7 = pushCloudSnapshotInternal(revision, showFeedback);
-            co_await awaited7;
+            auto push = pushCloudSnapshotInternal(revision, showFeedback);
+            co_await push;
             co_return;
         }
         case CloudSyncRules::Resolution::PreferRemote: {
-            auto awaited8 = restoreCloudSnapshot(std::move(*snapshot), showFeedback);
-            co_await awaited8;
+            auto restore = restoreCloudSnapshot(std::move(*snapshot), showFeedback);
+            co_await restore;
             co_return;
         }
         case CloudSyncRules::Resolution::CompareVersions:
             break;
         }
         if (remoteMeaningful && localVersion > remoteVersion + kVersionToleranceMs) {
-            auto awaited9 = pushCloudSnapshotInternal(revision, showFeedback);
-            co_await awaited9;
+            auto push = pushCloudSnapshotInternal(revision, showFeedback);
+            co_await push;
         } else if (remoteMeaningful && remoteVersion > localVersion + kVersionToleranceMs) {
-            auto awaited10 = restoreCloudSnapshot(std::move(*snapshot), showFeedback);
-            co_await awaited10;
+            auto restore = restoreCloudSnapshot(std::move(*snapshot), showFeedback);
+            co_await restore;
         } else if (remoteMeaningful) {
             saveCloudServerRevision(revision);
             saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
             notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لا توجد تغييرات جديدة للمزامنة"),
                    QStringLiteral("No new changes to sync"), false);
         } else if (hasLocal && localVersion >= 1) {
-            auto awaited11 = pushCloudSnapshotInternal(revision, showFeedback);
-            co_await awaited11;
+            auto push = pushCloudSnapshotInternal(revision, showFeedback);
+            co_await push;
         } else {
             saveCloudServerRevision(revision);
             saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
@@ -430,12 +443,12 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         co_return;
 
     if (sessionError && allowInteractiveSignIn) {
-        auto awaited12 = clearCloudSession();
-        co_await awaited12;
+        auto sessionCleared = clearCloudSession();
+        co_await sessionCleared;
         if (alive.expired())
             co_return;
-        auto awaited13 = bootstrapCloudSessionWithGoogle(true);  // its failure reaches the caller
-        const bool signedIn = co_await awaited13;
+        auto signIn = bootstrapCloudSessionWithGoogle(true);  // its failure reaches the caller
+        const bool signedIn = co_await signIn;
         if (alive.expired())
             co_return;
         if (signedIn) {
@@ -447,13 +460,13 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         // Another installation pushed first, or the push would lose cloud data: the newest
         // snapshot wins when it holds anything. A failure here reaches the caller.
         qDebug().noquote() << "Cloud push refused:" << QString::fromStdString(errorText);
-        auto awaited14 = pullCloudSnapshot(0);
-        std::optional<CloudSnapshotPayload> newest = co_await awaited14;
+        auto newestPull = pullCloudSnapshot(0);
+        std::optional<CloudSnapshotPayload> newest = co_await newestPull;
         if (alive.expired())
             co_return;
         if (newest && CloudSyncRules::hasMeaningfulCloudData(newest->data)) {
-            auto awaited15 = restoreCloudSnapshot(std::move(*newest), showFeedback);
-            co_await awaited15;
+            auto newestRestore = restoreCloudSnapshot(std::move(*newest), showFeedback);
+            co_await newestRestore;
         }
         co_return;
     }
@@ -499,18 +512,35 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     if (!spool->flush())
         throw BackendNetworkError("The pulled snapshot could not be written");
 
-    std::optional<ordered_json> decoded;
-    if (reply.bodyBytes > 0) {
-        uchar* mapped = spool->map(0, reply.bodyBytes);
-        if (!mapped)
-            throw std::runtime_error("The pulled snapshot cannot be read back: " + spool->errorString().toStdString());
-        decoded = parseJsonWithinDepth(std::string_view(reinterpret_cast<const char*>(mapped), size_t(reply.bodyBytes)));
-        spool->unmap(mapped);
-    }
+    // A whole workshop parses for seconds: a worker reads the spooled text, and the document
+    // comes back by pointer, never copied.
+    auto parsing = QtConcurrent::run([file = spool.get(), bytes = reply.bodyBytes]() -> CloudParsedSpool {
+        CloudParsedSpool parsed;
+        try {
+            if (bytes <= 0)
+                return parsed;
+            uchar* mapped = file->map(0, bytes);
+            if (!mapped)
+                throw std::runtime_error("The pulled snapshot cannot be read back: " + file->errorString().toStdString());
+            std::optional<ordered_json> decoded =
+                parseJsonWithinDepth(std::string_view(reinterpret_cast<const char*>(mapped), size_t(bytes)));
+            file->unmap(mapped);
+            if (decoded)
+                parsed.document = std::make_shared<ordered_json>(std::move(*decoded));
+        } catch (...) {
+            parsed.failure = std::current_exception();
+        }
+        return parsed;
+    });
+    const CloudParsedSpool parsed = co_await parsing;
+    if (alive.expired())
+        co_return std::nullopt;
     spool.reset();
-    if (!decoded || !decoded->is_object())
+    if (parsed.failure)
+        std::rethrow_exception(parsed.failure);
+    if (!parsed.document || !parsed.document->is_object())
         throw BackendFormatError("Invalid JSON object");
-    ordered_json& body = *decoded;
+    ordered_json& body = *parsed.document;
     const auto ok = body.find("ok");
     if (!(reply.status < 400 && ok != body.end() && ok->is_boolean() && ok->get<bool>())) {
         const auto error = body.find("error");
@@ -576,9 +606,32 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     auto payload = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("korvanta_push_XXXXXX.json")));
     if (!payload->open())
         throw std::runtime_error("The push cannot be prepared: " + payload->errorString().toStdString());
-    writeBackupPayload(*payload, -1, version);
-    if (!payload->flush())
-        throw std::runtime_error("The push cannot be prepared: " + payload->errorString().toStdString());
+    {
+        // A large workshop with its photos takes seconds to write out: a worker writes it
+        // through a read-only connection of its own, whose read transaction is one WAL
+        // snapshot, while this thread goes on with its events (and its writes).
+        BackupPayload::WriteOptions options;
+        options.indent = -1;
+        options.localDataVersionMs = version;
+        options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
+        auto exported = QtConcurrent::run([storePath = m_workshop.db().database().path(), file = payload.get(),
+                                           rules = mediaRules(), options]() -> std::exception_ptr {
+            try {
+                SqlConnection reader(storePath, SqlConnection::Mode::ReadOnly);
+                BackupPayload::write(reader, *file, rules, options);
+                if (!file->flush())
+                    throw std::runtime_error("The push cannot be prepared: " + file->errorString().toStdString());
+                return nullptr;
+            } catch (...) {
+                return std::current_exception();
+            }
+        });
+        const std::exception_ptr exportFailure = co_await exported;
+        if (alive.expired())
+            co_return false;
+        if (exportFailure)
+            std::rethrow_exception(exportFailure);
+    }
 
     ordered_json members = ordered_json::object();
     members["action"] = "push";
@@ -614,20 +667,21 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
 
 QCoro::Task<bool> CloudOperations::restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback)
 {
+    const std::weak_ptr<bool> alive = m_alive;
     // Local changes the cloud has not seen would be lost by the restore: they are kept in a
     // local backup file first, and without one the restore does not happen.
     if (hasSyncableLocalDataInMemory() && hasUnsyncedLocalChanges()
         && CloudSyncRules::hasMeaningfulCloudData(snapshot.data)
         && !(m_workshop.hasMeaningfulLocalDataInMemory() && CloudSyncRules::cloudCoreDataCount(snapshot.data) == 0)) {
-        const QString path = writeLocalBackupFile();
+        auto backup = writeLocalBackupFileOffThread();
+        const QString path = co_await backup;
+        if (alive.expired())
+            co_return false;
         qInfo().noquote() << "Local changes not yet synced were saved before the cloud restore:" << path;
         if (showFeedback)
             m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تم حفظ نسخة احتياطية محلية قبل الاستعادة:\n") + path, false);
     }
-    const std::weak_ptr<bool> alive = m_alive;
     auto restore = importBackupFromDriveInternal(std::move(snapshot), showFeedback);
     const bool restored = co_await restore;
-    if (alive.expired())
-        co_return restored;
     co_return restored;
 }

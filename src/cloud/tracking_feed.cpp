@@ -114,16 +114,16 @@ QCoro::Task<void> TrackingFeed::syncDeviceToTracking(DeviceModel device)
     const RecordRows<DevicePaymentModel>& payments = m_workshop.devicePayments();
     std::vector<DevicePaymentModel> own = paymentsForDevice(device.id, payments);
     Request request{buildTrackingPayload(device, remainingForDevice(device, own)), false};
-    auto awaited26 = sendOrdered(device.ticketId.trimmed(), std::move(request));
-    co_await awaited26;
+    auto upsert = sendOrdered(device.ticketId.trimmed(), std::move(request));
+    co_await upsert;
 }
 
 QCoro::Task<void> TrackingFeed::deleteDeviceFromTracking(DeviceModel device)
 {
     if (!canSend(device.ticketId))
         co_return;
-    auto awaited27 = sendOrdered(device.ticketId.trimmed(), Request{deleteBody(device), true});
-    co_await awaited27;
+    auto deletion = sendOrdered(device.ticketId.trimmed(), Request{deleteBody(device), true});
+    co_await deletion;
 }
 
 QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
@@ -139,8 +139,8 @@ QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
         if (!canSend(device.ticketId))
             continue;
         Request request{buildTrackingPayload(device, remainingForDevice(device, runs.of(device.id))), false};
-        auto awaited28 = sendOrdered(device.ticketId.trimmed(), std::move(request));
-        co_await awaited28;
+        auto upsert = sendOrdered(device.ticketId.trimmed(), std::move(request));
+        co_await upsert;
         if (alive.expired())
             co_return;
     }
@@ -152,8 +152,8 @@ QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingOnce()
         co_return;
     m_initialSyncDone = true;
     const std::weak_ptr<bool> alive = m_alive;
-    auto awaited29 = syncAllDevicesToTrackingNow();
-    co_await awaited29;
+    auto pushAll = syncAllDevicesToTrackingNow();
+    co_await pushAll;
     if (alive.expired())
         co_return;
     // The online store publishes its profile after the first push of the run.

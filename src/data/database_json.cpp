@@ -817,7 +817,12 @@ void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::P
 void exportShapedJsonTo(AppDatabase& store, QIODevice& out, int indent, const DatabaseJson::Progress& progress,
                         const ExportShape& shape)
 {
-    SqlConnection& db = store.database();
+    exportShapedJsonTo(store.database(), out, indent, progress, shape);
+}
+
+void exportShapedJsonTo(SqlConnection& db, QIODevice& out, int indent, const DatabaseJson::Progress& progress,
+                        const ExportShape& shape)
+{
     SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
     // The first read fixes the moment the whole document shows; the time is taken there,
     // since the text goes out before the last table is read.
@@ -943,6 +948,11 @@ void AppDatabase::importJsonText(std::string_view text, const DatabaseJson::Prog
 
 void AppDatabase::importJson(const Json& data, const DatabaseJson::Progress& progress)
 {
+    importJsonOn(database(), data, progress);
+}
+
+void importJsonOn(SqlConnection& db, const Json& data, const DatabaseJson::Progress& progress)
+{
     if (!data.is_object())
         throw ImportError(QStringLiteral("the document is not a JSON object"));
 
@@ -984,7 +994,6 @@ void AppDatabase::importJson(const Json& data, const DatabaseJson::Progress& pro
     if (settings)
         checkSettings(*settings);
 
-    SqlConnection& db = database();
     SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
     for (const char* table : kDeleteOrder)
         db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QtCore/QStringList>
 
 #include <functional>
@@ -45,3 +47,14 @@ struct ExportShape
 // AppDatabase::exportJsonTo in another shape: the same tables, streamed the same way.
 void exportShapedJsonTo(AppDatabase& store, QIODevice& out, int indent,
                         const std::function<void(long long, long long)>& progress, const ExportShape& shape);
+// The same over a connection of the caller's, such as a worker's own read-only connection to
+// the store file: its read transaction is one WAL snapshot, so the interface thread's
+// connection goes on writing meanwhile.
+void exportShapedJsonTo(SqlConnection& db, QIODevice& out, int indent,
+                        const std::function<void(long long, long long)>& progress, const ExportShape& shape);
+
+// AppDatabase::importJson over a connection of the caller's to the store file (a worker's own,
+// read-write): the same checks and the one transaction, while the interface thread's
+// connection reads the old rows until it commits.
+void importJsonOn(SqlConnection& db, const nlohmann::ordered_json& document,
+                  const std::function<void(long long, long long)>& progress = {});

@@ -1,5 +1,6 @@
 #include "whatsapp/whatsapp_module.h"
 
+#include "cloud/cloud_operations.h"
 #include "core/workshop_controller.h"
 #include "receivables/debt_operations.h"
 #include "receivables/installments/installment_operations.h"
@@ -34,6 +35,8 @@ void WhatsappModule::install(AppContext& context)
     WhatsappOperations& whatsapp = context.make<WhatsappOperations>(workshop);
     context.publish(whatsapp);
     whatsapp.setUrlOpener(context.platform().urlOpener);
+    if (const CloudOperations* cloud = context.find<CloudOperations>())
+        whatsapp.setCloudIdentity(cloud->identity());
 
     // Every sender of the other features (ticket status, reminders, coupons) reaches the
     // service through these.

@@ -35,17 +35,6 @@ constexpr int kMaxAccountEmailLength = 191;
 // The host of WhatsApp's public click-to-chat links.
 const QString kChatLinkHost = QStringLiteral("wa.me");
 
-// The cloud session this installation holds, as the WhatsApp service identifies an account.
-struct CloudIdentity
-{
-    QString sessionToken;
-    QString accountEmail;
-};
-CloudIdentity cloudIdentity(const WorkshopController& w)
-{
-    return {w.plain().cloudSessionToken, w.cloudAccountEmail()};
-}
-
 bool isSendableEmail(const QString& email)
 {
     static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
@@ -124,10 +113,10 @@ ordered_json WhatsappOperations::requestBody(const ordered_json& fields) const
     ordered_json body = ordered_json::object();
     body["service"] = "whatsapp";
     body["installId"] = m_workshop.installId().trimmed().toStdString();
-    const CloudIdentity identity = cloudIdentity(m_workshop);
-    if (const QString session = identity.sessionToken.trimmed(); !session.isEmpty())
+    // The cloud session this installation holds, as the WhatsApp service identifies an account.
+    if (const QString session = m_cloudIdentity.currentSessionToken().trimmed(); !session.isEmpty())
         body["sessionToken"] = session.toStdString();
-    if (const QString email = identity.accountEmail.trimmed().toLower(); isSendableEmail(email))
+    if (const QString email = m_cloudIdentity.currentAccountEmail().trimmed().toLower(); isSendableEmail(email))
         body["accountEmail"] = email.toStdString();
     if (const QString token = m_workshop.plain().trackingApiToken.trimmed(); !token.isEmpty())
         body["token"] = token.toStdString();

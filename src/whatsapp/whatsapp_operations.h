@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/backend/cloud_identity.h"
 #include "data/ticket_records.h"
 
 #include <QCoro/QCoroTask>
@@ -83,6 +84,9 @@ public:
 
     WorkshopController& workshop() const { return m_workshop; }
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+    // The cloud session and account every request names (the cloud module's).
+    void setCloudIdentity(CloudIdentity identity) { m_cloudIdentity = std::move(identity); }
+    const CloudIdentity& cloudIdentity() const { return m_cloudIdentity; }
 
     // --- the service ------------------------------------------------------------------------
     // The service address for the base address, or the empty text when none is usable.
@@ -195,6 +199,7 @@ private:
 
     WorkshopController& m_workshop;
     UrlOpener* m_urlOpener = nullptr;
+    CloudIdentity m_cloudIdentity;
     QString m_pairingCode;
     QString m_lastError;
     bool m_busy = false;

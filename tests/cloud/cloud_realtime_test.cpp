@@ -187,6 +187,35 @@ TEST_F(Realtime, BrokenSocketFallsBackToOneLongPollWhoseAnswerDrains)
     EXPECT_EQ(poll.value("afterRevision", -1), 0);
 }
 
+struct UnusableSocketCase : NamedCase
+{
+    const char* mode;
+};
+
+class UnusableSocket : public Realtime, public ::testing::WithParamInterface<UnusableSocketCase>
+{
+};
+
+TEST_P(UnusableSocket, FallsBackToALongPollWhoseAnswerDrains)
+{
+    control(QStringLiteral("sync/options"), {{"socketMode", GetParam().mode}});
+    realtime->startCloudHeartbeat();
+    ASSERT_TRUE(waitUntil([&] { return actions("wait") == 1; }));
+    EXPECT_FALSE(realtime->hasOpenSocket());
+    ASSERT_EQ(pushAsOtherInstallation(now + 5'000), 1);
+    ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 1 && !ops->isCloudBusy(); }));
+    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    // A socket that cannot be used is no failure of its own.
+    EXPECT_EQ(ops->engineState().failureCount, 0);
+    EXPECT_TRUE(realtime->isLoopRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnusableSocket,
+                         ::testing::Values(UnusableSocketCase{{"UpgradeRefused"}, "upgradeRefused"},
+                                           UnusableSocketCase{{"NonJsonFrame"}, "nonJson"}),
+                         CaseName());
+
 TEST_F(Realtime, SwitchingAutoSyncOffClosesTheSocketAndCancelsThePass)
 {
     realtime->startCloudHeartbeat();

@@ -95,7 +95,8 @@ TEST_F(CloudSignIn, ConsentCodeAndBootstrapOpenASessionKeptOnlyInTheKeyStore)
     EXPECT_GT(ops->session().workshopId, 0);
     const QString token = ops->cloudSessionToken();
     ASSERT_FALSE(token.isEmpty());
-    EXPECT_FALSE(workshop().plain().cloudSessionToken.isEmpty());
+    EXPECT_EQ(ops->identity().currentSessionToken(), token);
+    EXPECT_EQ(ops->identity().currentAccountEmail(), u"owner@workshop.example");
     EXPECT_EQ(lastSnack(), u"Signed in to cloud sync");
     // The bootstrap stored "ready"; the closing pass then found nothing to move either way.
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
@@ -362,7 +363,7 @@ TEST_F(CloudSignIn, SignOutRevokesTheSessionOnTheBackendAndForgetsEverything)
     QCoro::waitFor(ops->signOutFromGoogleDrive());
     EXPECT_FALSE(ops->isCloudSignedIn());
     EXPECT_TRUE(ops->cloudSessionToken().isEmpty());
-    EXPECT_TRUE(workshop().plain().cloudSessionToken.isEmpty());
+    EXPECT_TRUE(ops->identity().currentSessionToken().isEmpty());
     EXPECT_EQ(lastSnack(), u"Signed out from sync");
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"signed_out");
     EXPECT_TRUE(keyStore.entries().value(QStringLiteral("sec_cloud_session_token_v1")).isEmpty());

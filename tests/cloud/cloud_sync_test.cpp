@@ -17,6 +17,8 @@
 
 #include <QtCore/QDir>
 
+#include <string_view>
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -127,6 +129,11 @@ TEST_P(Resolution, CountsDecideFirstThenVersionsBeyondTheTolerance)
     EXPECT_EQ(cloud.value("latestRevision", 0), c.pushed ? 2 : 1);
     EXPECT_EQ(ops->session().serverRevision, c.pushed ? 2 : 1);
     EXPECT_EQ(int(workshop().devices().size()), c.ticketsAfter);
+    if (std::string_view(c.state) == "downloaded") {
+        // The restore takes the snapshot's version as it is, in its own commit: no bump after it.
+        EXPECT_EQ(stored("localDataVersionMs"), now + c.remoteVersionOffset);
+        EXPECT_EQ(workshop().localDataVersionMs(), now + c.remoteVersionOffset);
+    }
     if (c.pushed) {
         const ordered_json body = pushes().first().json();
         EXPECT_EQ(body.value("baseRevision", 0), 1);
@@ -148,6 +155,26 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{{"NewerCloudWithFewerRecordsStillWins"}, 5, 0, 1, false, false, 2'000, "downloaded", false, 1},
         ResolutionCase{{"SnapshotMarkedEmptyNeverWinsOnVersions"}, 2, 0, 3, false, true, 5'000, "uploaded", true, 2}),
     CaseName());
+
+TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
+{
+    ordered_json devices = exportedTickets(3, now - 86'400'000);
+    devices.at(2)["createdAt"] = "yesterday";  // a text where the store keeps a time
+    pushAsOtherInstallation({{"devices", devices}}, now + 50'000);
+    addLocalTickets(1, now - 3'600'000);
+    workshop().touchLocalDataVersion(now - 10'000, false);
+    ops->saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
+
+    pass();
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(ops->engineState().failureCount, 1);
+    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
+    EXPECT_EQ(workshop().localDataVersionMs(), now - 10'000);
+    EXPECT_EQ(ops->session().serverRevision, 0);
+}
 
 TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 {

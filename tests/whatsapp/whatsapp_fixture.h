@@ -33,6 +33,8 @@ protected:
         whatsapp.contactCustomerWhatsApp = [this](const QString& phone, const QString& message) {
             ops().contactCustomerWhatsApp(phone, message);
         };
+        // The cloud session and account as the cloud module hands them over.
+        ops().setCloudIdentity({[this] { return cloudToken; }, [this] { return cloudEmail; }});
         workshop().setInstallId(kInstallId);
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
@@ -93,4 +95,6 @@ protected:
     // The service the senders of the other features reach, filled as the WhatsApp module fills it.
     WhatsappService whatsapp;
     StandinBackend* standin = nullptr;
+    QString cloudToken;
+    QString cloudEmail;
 };

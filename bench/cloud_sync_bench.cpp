@@ -1,0 +1,342 @@
+// The sync pass against the stand-in on loopback with the large workshop and 500 ticket photos
+// of 200 KB (KORVANTA_BENCH_SYNC_PHOTOS): a pass that pushes it and one that restores it, with the time, the peak memory
+// above the start and the worst lateness of a 1 ms timer on the interface thread. Floors: the
+// store's own export to a file (the push writes the same tables and the photos) and the
+// store's own import of the pushed payload's text (the restore reads the same text). Goals: the
+// push never holds the interface thread above 50 ms; memory bounded by the payload; the
+// restore within 1.5 times the import floor.
+#include "interface_stall_watch.h"
+#include "large_workshop.h"
+
+#include "cloud/backend/build_settings.h"
+#include "cloud/cloud_operations.h"
+#include "core/workshop_controller.h"
+#include "data/app_database.h"
+#include "data/sql_connection.h"
+#include "platform/clock.h"
+#include "platform/url_opener.h"
+
+#include <QCoro/QCoroTask>
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTemporaryFile>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtTest/QSignalSpy>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// KORVANTA_BENCH_SYNC_PHOTOS changes the number of photos (500).
+int syncBenchPhotos()
+{
+    bool valid = false;
+    const int photos = qEnvironmentVariableIntValue("KORVANTA_BENCH_SYNC_PHOTOS", &valid);
+    return valid && photos >= 0 ? photos : 500;
+}
+constexpr qint64 kPhotoBytes = 200 * 1024;
+// A whole workshop with its photos is some 300 MB of JSON: the stand-in takes bodies that large.
+constexpr qint64 kStandinMaxBody = qint64(2) * 1024 * 1024 * 1024;
+
+// The resident and peak resident sizes of this process in KiB (Linux).
+qint64 syncBenchProcStatus(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Starts the peak resident size again from the current size (Linux).
+void syncBenchResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// One GET as a browser sends it, without following a redirect.
+std::pair<int, QUrl> syncBenchBrowserGet(QNetworkAccessManager& network, const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = network.get(request);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(20000);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"));
+    reply->deleteLater();
+    return {status, location};
+}
+
+// The large workshop in a folder of its own with 500 managed photos on its first tickets, the
+// stand-in with its test routes, and a signed-in CloudOperations over them.
+struct SyncBench
+{
+    QTemporaryDir folder;
+    QProcess standin;
+    QString origin;
+    QNetworkAccessManager network;
+    RecordingUrlOpener opener;
+    BuildSettings settings;
+    std::unique_ptr<LargeWorkshopController> controller;
+    std::unique_ptr<CloudOperations> cloud;
+    QString failure;
+
+    WorkshopController& workshop() { return *controller->workshop; }
+    QString documents() const { return folder.filePath(QStringLiteral("documents")); }
+
+    bool start()
+    {
+        const QString store = copyOfLargeWorkshop(folder.filePath(QStringLiteral("store")));
+        if (!addPhotos(store))
+            return false;
+        standin.start(QStringLiteral(KORVANTA_BENCH_BACKEND),
+                      {QStringLiteral("--control"), QStringLiteral("--max-body-bytes"), QString::number(kStandinMaxBody)});
+        if (!standin.waitForStarted(10000))
+            return fail(QStringLiteral("the stand-in backend did not start"));
+        while (!standin.canReadLine())
+            if (!standin.waitForReadyRead(10000))
+                return fail(QStringLiteral("the stand-in backend printed no port"));
+        origin = QStringLiteral("http://127.0.0.1:") + QString::number(standin.readLine().trimmed().toUInt());
+
+        controller = std::make_unique<LargeWorkshopController>(store);
+        workshop().plain().trackingApiUrl = origin + QStringLiteral("/api/?service=tracking");
+        workshop().setInstallId(QStringLiteral("KV-BENCH-INSTALL"));
+        QObject::connect(&workshop(), &WorkshopController::snackRequested, &workshop(),
+                         [](const QString&, const QString& message, bool isError, const QString&, bool) {
+                             if (isError)
+                                 qWarning().noquote() << message;
+                         });
+        settings.googleClientId = QStringLiteral("123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com");
+        settings.googleClientSecret = QStringLiteral("GOCSPX-abcdefghijklmnopqrstuvwxyz12");
+        settings.googleAuthorizeUrl = origin + QStringLiteral("/oauth2/auth");
+        settings.googleTokenUrl = origin + QStringLiteral("/oauth2/token");
+        settings.googleUserInfoUrl = origin + QStringLiteral("/oauth2/v3/userinfo");
+        cloud = std::make_unique<CloudOperations>(workshop(), &opener, [this] { return settings; });
+        cloud->setDocumentsDirectory(documents());
+        return signIn();
+    }
+
+    bool addPhotos(const QString& store)
+    {
+        const QString images = QDir(documents()).filePath(QStringLiteral("device_images"));
+        QDir().mkpath(images);
+        SqlConnection db(store + QStringLiteral("/korvanta.db"), SqlConnection::Mode::ReadWrite);
+        SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
+        QRandomGenerator random(42);
+        QByteArray bytes(kPhotoBytes, Qt::Uninitialized);
+        for (int i = 0, photos = syncBenchPhotos(); i < photos; ++i) {
+            random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+            const QString path = QDir(images).filePath(QStringLiteral("photo_%1.jpg").arg(i));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return fail(QStringLiteral("a photo could not be written"));
+            const std::string list = nlohmann::ordered_json::array({path.toStdString()}).dump();
+            db.execute(QStringLiteral("UPDATE devices SET imagePaths = ? WHERE id = (SELECT id FROM devices ORDER BY id LIMIT 1 OFFSET ?)"),
+                       {QString::fromStdString(list), qint64(i * 200)});
+        }
+        transaction.commit();
+        return true;
+    }
+
+    bool signIn()
+    {
+        QCoro::Task<bool> task = cloud->bootstrapCloudSessionWithGoogle(true);
+        if (opener.opened.isEmpty())
+            return fail(QStringLiteral("no consent address was opened"));
+        const auto [status, redirect] = syncBenchBrowserGet(network, opener.opened.last());
+        if (status != 302)
+            return fail(QStringLiteral("the consent answered %1").arg(status));
+        syncBenchBrowserGet(network, redirect);
+        if (!QCoro::waitFor(std::move(task)) || !cloud->isCloudSignedIn())
+            return fail(QStringLiteral("the sign-in failed"));
+        return true;
+    }
+
+    bool fail(const QString& why)
+    {
+        failure = why;
+        return false;
+    }
+
+    ~SyncBench()
+    {
+        cloud.reset();
+        controller.reset();
+        standin.kill();
+        standin.waitForFinished(5000);
+    }
+};
+
+SyncBench* syncBench()
+{
+    static std::unique_ptr<SyncBench> shared = [] {
+        auto made = std::make_unique<SyncBench>();
+        if (!made->start())
+            qWarning().noquote() << "The sync benchmark cannot run:" << made->failure;
+        return made;
+    }();
+    return shared->failure.isEmpty() ? shared.get() : nullptr;
+}
+
+void syncBenchReport(benchmark::State& state, qint64 startKiB, qint64 worstNs, qint64 bodyBytes)
+{
+    state.counters["peak_above_start_MiB"] = double(syncBenchProcStatus("VmHWM:") - startKiB) / 1024.0;
+    state.counters["worst_ui_stall_ms"] = double(worstNs) / 1e6;
+    if (bodyBytes > 0)
+        state.counters["payload_MiB"] = double(bodyBytes) / 1048576.0;
+}
+
+// The size of the payload as the push writes it (the file the push benchmark leaves).
+qint64 syncBenchPayloadBytes(SyncBench& bench)
+{
+    return QFileInfo(bench.folder.filePath(QStringLiteral("payload.json"))).size();
+}
+
+void runPass(SyncBench& bench)
+{
+    QCoro::waitFor([](CloudOperations* cloud) -> QCoro::Task<void> {
+        try {
+            auto pass = cloud->runCloudSyncPass(false, false);
+            co_await pass;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "The pass failed:" << e.what();
+        }
+    }(bench.cloud.get()));
+}
+
+} // namespace
+
+// A pass that pushes the whole workshop: the local version is newer every time.
+static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
+{
+    SyncBench* bench = syncBench();
+    if (!bench) {
+        state.SkipWithError("the sync benchmark could not be set up");
+        return;
+    }
+    qint64 worstNs = 0;
+    qint64 startKiB = 0;
+    for (auto _ : state) {
+        const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
+        bench->workshop().touchLocalDataVersion(newer, false);
+        syncBenchResetPeak();
+        startKiB = syncBenchProcStatus("VmRSS:");
+        InterfaceStallWatch watch(worstNs);
+        watch.start();
+        runPass(*bench);
+        watch.stop();
+        if (bench->workshop().lastCloudSyncStatus() != u"uploaded") {
+            state.SkipWithError("the push did not go through");
+            return;
+        }
+    }
+    // The same payload in a file, for its size and the import floor.
+    QFile payload(bench->folder.filePath(QStringLiteral("payload.json")));
+    if (payload.open(QIODevice::WriteOnly))
+        bench->cloud->writeBackupPayload(payload, -1);
+    payload.close();
+    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench));
+}
+BENCHMARK(BM_CloudSyncPushLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The export floor: the store's own export of the same tables to a file.
+static void BM_CloudSyncExportFloor(benchmark::State& state)
+{
+    SyncBench* bench = syncBench();
+    if (!bench) {
+        state.SkipWithError("the sync benchmark could not be set up");
+        return;
+    }
+    qint64 startKiB = 0;
+    for (auto _ : state) {
+        syncBenchResetPeak();
+        startKiB = syncBenchProcStatus("VmRSS:");
+        QTemporaryFile file;
+        if (!file.open()) {
+            state.SkipWithError("no temporary file");
+            return;
+        }
+        bench->workshop().db().exportJsonTo(file, -1);
+    }
+    syncBenchReport(state, startKiB, 0, 0);
+}
+BENCHMARK(BM_CloudSyncExportFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A pass that restores the whole workshop: the cloud copy is newer and the known revision old,
+// so the pull brings the snapshot back and it replaces the local data.
+static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
+{
+    SyncBench* bench = syncBench();
+    if (!bench) {
+        state.SkipWithError("the sync benchmark could not be set up");
+        return;
+    }
+    if (bench->cloud->session().serverRevision < 1)
+        runPass(*bench);  // the snapshot to restore
+    qint64 worstNs = 0;
+    qint64 startKiB = 0;
+    for (auto _ : state) {
+        const qint64 synced = bench->workshop().lastCloudSyncAt();
+        bench->workshop().touchLocalDataVersion(synced - 100'000, false);
+        bench->cloud->saveCloudServerRevision(0);
+        syncBenchResetPeak();
+        startKiB = syncBenchProcStatus("VmRSS:");
+        InterfaceStallWatch watch(worstNs);
+        watch.start();
+        runPass(*bench);
+        watch.stop();
+        if (bench->workshop().lastCloudSyncStatus() != u"downloaded") {
+            state.SkipWithError("the restore did not go through");
+            return;
+        }
+    }
+    state.counters["tickets"] = double(bench->workshop().devices().size());
+    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench));
+}
+BENCHMARK(BM_CloudSyncRestoreLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The import floor: the store's own import of the pushed payload's text (parse and write),
+// without the network, the photos or the reload.
+static void BM_CloudSyncImportFloor(benchmark::State& state)
+{
+    SyncBench* bench = syncBench();
+    if (!bench) {
+        state.SkipWithError("the sync benchmark could not be set up");
+        return;
+    }
+    QFile payload(bench->folder.filePath(QStringLiteral("payload.json")));
+    if (!payload.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("run BM_CloudSyncPushLargeWorkshop first: it writes the payload");
+        return;
+    }
+    qint64 startKiB = 0;
+    for (auto _ : state) {
+        syncBenchResetPeak();
+        startKiB = syncBenchProcStatus("VmRSS:");
+        uchar* mapped = payload.map(0, payload.size());
+        if (!mapped) {
+            state.SkipWithError("the payload cannot be mapped");
+            return;
+        }
+        bench->workshop().db().importJsonText(std::string_view(reinterpret_cast<const char*>(mapped), size_t(payload.size())));
+        payload.unmap(mapped);
+    }
+    syncBenchReport(state, startKiB, 0, payload.size());
+}
+BENCHMARK(BM_CloudSyncImportFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
