@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoro/QCoroSignal>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -197,8 +199,9 @@ static void BM_StartupToReadyLargeWorkshopReadEarly(benchmark::State& state)
         workshop.primeStartupAppearance();
         StartupTableReads::begin(workshop);
         workshop.onInit();
+        // The start-up awaits the reads through the event loop.
         if (!workshop.isBootstrapped())
-            state.SkipWithError("start-up did not finish synchronously");
+            QCoro::waitFor(qCoro(&workshop, &WorkshopController::isBootstrappedChanged));
         elapsed += timer.nsecsElapsed();
         benchmark::DoNotOptimize(workshop.devices().size());
     }

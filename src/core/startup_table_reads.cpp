@@ -57,12 +57,20 @@ StartupTableReads::StartupTableReads(const QString& path, int threads, QObject* 
     const int count = std::clamp(threads, 1, std::max(1, int(m_jobs.size())));
     m_threads.reserve(size_t(count));
     try {
+        m_running = count;
         for (int i = 0; i < count; ++i)
-            m_threads.emplace_back([this, path] { work(path); });
+            m_threads.emplace_back([this, path] {
+                work(path);
+                // Posted to this object's thread; a reads object deleted before it arrives
+                // (which waits for this thread first) takes the event with it.
+                if (--m_running == 0)
+                    QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(); }, Qt::QueuedConnection);
+            });
     } catch (...) {
         // No thread to spare: the ones started end, and the reload reads on its own.
         m_failed = true;
         stop();
+        m_running = 0;
     }
 }
 

@@ -59,6 +59,14 @@ public:
     // through it, no other connection's commit, no change of the schema. When false the
     // caller reads the store itself, where a failure is reported as it always was.
     bool finish(SqlConnection& main);
+    // Whether every thread has ended (finished() has been sent or is on its way).
+    bool isFinished() const { return m_running == 0; }
+
+Q_SIGNALS:
+    // On the interface thread, once every thread has ended.
+    void finished();
+
+public:
 
     // One read per list, filled once finish() said true; empty for the lists read some other
     // way (the directories), which the reload reads itself.
@@ -96,6 +104,7 @@ private:
     Reads m_reads;
     std::vector<Job> m_jobs;
     std::atomic<size_t> m_next{0};
+    std::atomic<int> m_running{0};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_stopping{false};
     std::mutex m_connectionsMutex;

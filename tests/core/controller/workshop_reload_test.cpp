@@ -451,6 +451,24 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     CaseName());
 
+// A reload while the start-up waits for its early reads (a write in between) reads the store
+// itself, and the start-up's own load still shows the store as it is.
+TEST_F(ReloadAfterWrite, AReloadWhileTheStartUpWaitsForTheEarlyReads)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), 2);
+    workshop().onInit();
+    insertTicket(db, QStringLiteral("20000001"), kNewest);
+    workshop().loadData();
+    expectListsEqualAFreshRead();
+    if (!workshop().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
+    expectListsEqualAFreshRead();
+}
+
 // A controller that ends while its early reads run stops them and waits for their threads;
 // the next start-up reads the store as usual.
 TEST_F(ReloadAfterWrite, EndingWhileTheEarlyReadsRunStopsThem)
