@@ -3,6 +3,7 @@
 // store.
 #include "large_workshop.h"
 
+#include "core/startup_table_reads.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/schema.h"
@@ -12,6 +13,8 @@
 #include "platform/timer.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoro/QCoroSignal>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -178,6 +181,36 @@ static void BM_StartupToReadyLargeWorkshop(benchmark::State& state)
     state.counters["x_raw"] = double(elapsed) / 1e9 / double(state.iterations()) / raw;
 }
 BENCHMARK(BM_StartupToReadyLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same start-up with the tables read on worker threads first, as main begins them
+// before it builds the window (here nothing is built meanwhile, so the figure is the reads'
+// own gain).
+static void BM_StartupToReadyLargeWorkshopReadEarly(benchmark::State& state)
+{
+    const QString folder = sharedLargeWorkshopFolder();
+    const double raw = rawStartupSeconds();
+    Platform platform;
+    QElapsedTimer timer;
+    qint64 elapsed = 0;
+    for (auto _ : state) {
+        timer.start();
+        AppDatabase::resetForTests(folder);
+        WorkshopController workshop(platform.environment());
+        workshop.primeStartupAppearance();
+        StartupTableReads::begin(workshop);
+        workshop.onInit();
+        // The start-up awaits the reads through the event loop.
+        if (!workshop.isBootstrapped())
+            QCoro::waitFor(qCoro(&workshop, &WorkshopController::isBootstrappedChanged));
+        elapsed += timer.nsecsElapsed();
+        benchmark::DoNotOptimize(workshop.devices().size());
+    }
+    AppDatabase::resetForTests();
+    state.counters["raw_ms"] = raw * 1e3;
+    state.counters["threads"] = StartupTableReads::defaultThreads();
+    state.counters["x_raw"] = double(elapsed) / 1e9 / double(state.iterations()) / raw;
+}
+BENCHMARK(BM_StartupToReadyLargeWorkshopReadEarly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floor: the start-up's reads with the same statements, SQLite alone.
 static void BM_RawSqliteReadOfTheSameRows(benchmark::State& state)

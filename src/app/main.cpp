@@ -1,6 +1,7 @@
 #include "app/app_composition.h"
 #include "app/qml_plugins.h"
 #include "assets/assets.h"
+#include "core/startup_table_reads.h"
 #include "core/workshop_controller.h"
 #include "platform/bluetooth_link.h"
 #include "platform/installer_launcher.h"
@@ -52,6 +53,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<InstallerLauncher> installerLauncher;
     AppComposition composition(workshop);
     workshop.primeStartupAppearance();
+    // Every table is read on worker threads while the window below is built and the splash
+    // shows; the start-up load takes the reads over once the splash is up.
+    StartupTableReads::begin(workshop);
     WorkshopController::setQmlInstance(&workshop);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });
 
@@ -94,8 +98,9 @@ int main(int argc, char* argv[])
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/Main.qml")));
 
-    // The start-up load reads every table, which takes seconds on a large store: it starts
-    // once the splash has shown its first frame, so the window never waits on the store.
+    // The start-up load takes over the tables read meanwhile, which can take seconds on a
+    // large store: it starts once the splash has shown its first frame, so the window never
+    // waits on the store.
     // The splash gate follows isBootstrapped.
     QQuickWindow* window = engine.rootObjects().isEmpty()
                                ? nullptr

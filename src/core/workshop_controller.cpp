@@ -2,6 +2,7 @@
 
 #include "core/install_id.h"
 #include "core/settings_values.h"
+#include "core/startup_table_reads.h"
 #include "core/translation.h"
 #include "data/app_database.h"
 #include "data/sql_connection.h"
@@ -10,6 +11,7 @@
 #include "platform/key_store.h"
 #include "platform/timer.h"
 
+#include <QCoro/QCoroSignal>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
@@ -240,6 +242,19 @@ QCoro::Task<void> WorkshopController::bootstrap()
             showSnack(errorTitle(), tr(QStringLiteral("تعذر تهيئة التطبيق"), QStringLiteral("App initialization failed"))
                                         + QStringLiteral(": ") + error);
         });
+        // The tables read on worker threads since the store opened: the event loop (and the
+        // splash with it) keeps running until they are in. Held here meanwhile, so that a
+        // reload in between reads the store itself and cannot take them away.
+        std::unique_ptr<StartupTableReads> early = StartupTableReads::takeFrom(*this);
+        if (early && !early->isFinished()) {
+            auto earlyReadsDone = qCoro(early.get(), &StartupTableReads::finished);
+            co_await earlyReadsDone;
+            if (!self)
+                co_return;
+        }
+        // The load takes them over.
+        if (early)
+            early.release()->setParent(this);
         loadData();
         // Only once every table has been read: a store whose data pages are damaged fails
         // above and gets nothing written into it.

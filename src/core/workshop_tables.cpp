@@ -1,6 +1,8 @@
 // The table reload: every table of the store into its list.
 #include "core/workshop_controller.h"
 
+#include "core/startup_table_reads.h"
+
 #include "data/app_database.h"
 #include "data/table_reads.h"
 
@@ -117,6 +119,18 @@ bool reloadList(SqlConnection& db, RecordList<T>& list, const char* table,
     return true;
 }
 
+// A list's early read of the start-up put in place; a list the early reads left out is read
+// whole.
+template <typename T, typename WholeRead>
+bool takeEarlyRead(SqlConnection& db, RecordList<T>& list, std::optional<EarlyTableRead<T>> read, const char* table,
+                   WholeRead wholeRead)
+{
+    if (!read)
+        return reloadList(db, list, table, std::nullopt, wholeRead);
+    list.replace(std::move(read->records), std::move(read->keys), read->maxId);
+    return true;
+}
+
 template <typename T>
 constexpr bool isDirectory = std::is_same_v<T, InventorySupplierProfile> || std::is_same_v<T, CategoryUsageProfile>;
 
@@ -146,9 +160,16 @@ void WorkshopController::loadData()
         snapshot.emplace(connection, SqlTransaction::Kind::Deferred);
     QStringList reloaded;
     try {
+        // The start-up's early reads, when they still hold (taken before the tracker's look,
+        // which writes notes of its own).
+        std::unique_ptr<StartupTableReads> early = StartupTableReads::takeFrom(*this);
+        if (early && !early->finish(connection))
+            early.reset();
         const auto changes = m_tableChanges.takeChanges(connection, snapshot.has_value());
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
-    if (reloadList(connection, m_##name, table, changes, [this] { return db().reader; })         \
+    if ((early ? takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
+                               [this] { return db().reader; })                                   \
+               : reloadList(connection, m_##name, table, changes, [this] { return db().reader; })) \
         && !reloaded.contains(QLatin1String(table)))                                             \
         reloaded.append(QStringLiteral(table));
         KORVANTA_TABLE_LISTS(KORVANTA_RELOAD)

@@ -1,5 +1,6 @@
 #include "support/workshop_fixture.h"
 
+#include "core/startup_table_reads.h"
 #include "data/sql_connection.h"
 #include "support/named_case.h"
 
@@ -188,9 +189,7 @@ TEST_P(ReloadAfterWrite, ListsEqualAFreshReadOfTheStore)
 
 const qint64 kNewest = 1'000'000;
 
-INSTANTIATE_TEST_SUITE_P(
-    WriteKinds, ReloadAfterWrite,
-    ::testing::Values(
+const WriteCase kWriteCases[] = {
         WriteCase{"InsertNewestTicket",
                   [](SqlConnection& db, const QString&) { insertTicket(db, QStringLiteral("20000001"), kNewest); },
                   "devices"},
@@ -315,8 +314,173 @@ INSTANTIATE_TEST_SUITE_P(
                   [](SqlConnection& db, const QString&) {
                       db.execute(QStringLiteral("INSERT INTO supplier_directory (scope, name, phone, createdAt, updatedAt) "
                                                 "VALUES ('retail', 'Asia Cell', '0770', 2, 2)"));
-                  }}),
+                  }},
+};
+
+INSTANTIATE_TEST_SUITE_P(WriteKinds, ReloadAfterWrite, ::testing::ValuesIn(kWriteCases), CaseName());
+
+// The tables read on worker threads while the window is built, then whatever is written
+// before the start-up load takes them over: the lists show the store as it is when the load
+// runs, and later reloads follow it as after any start-up.
+class EarlyReadsThenWrite : public ReloadAfterWrite
+{
+};
+
+TEST_P(EarlyReadsThenWrite, StartUpListsEqualAFreshReadOfTheStore)
+{
+    seed(AppDatabase::instance().database());
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), 3);
+    SqlConnection& db = AppDatabase::instance().database();
+    GetParam().write(db, db.path());
+    workshop().onInit();
+    if (!workshop().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    expectListsEqualAFreshRead();
+
+    insertTicket(db, QStringLiteral("40000001"), kNewest * 2);
+    db.execute(QStringLiteral("UPDATE customers SET phone = '07709999999' WHERE name = 'Sara'"));
+    workshop().loadData();
+    expectListsEqualAFreshRead();
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteKinds, EarlyReadsThenWrite, ::testing::ValuesIn(kWriteCases), CaseName());
+
+// Nothing written meanwhile: the start-up takes the early reads as they are, and the next
+// reload after a write patches the list it touched rather than reading it whole.
+TEST_F(ReloadAfterWrite, StartUpTakesTheEarlyReadsAndLaterReloadsPatch)
+{
+    seed(AppDatabase::instance().database());
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), 3);
+    QSignalSpy reloaded(&workshop(), &WorkshopController::tablesReloaded);
+    workshop().onInit();
+    if (!workshop().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
+    expectListsEqualAFreshRead();
+    ASSERT_EQ(reloaded.count(), 1);
+    QStringList everyTable;
+#define KORVANTA_TABLE_NAME(T, name, table, reader)                                              \
+    if (!everyTable.contains(QLatin1String(table)))                                              \
+        everyTable.append(QStringLiteral(table));
+    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_NAME)
+#undef KORVANTA_TABLE_NAME
+    EXPECT_EQ(reloaded.at(0).at(0).toStringList(), everyTable);
+
+    auto* devices = workshop().property("devices").value<RecordListModel*>();
+    ASSERT_TRUE(devices);
+    QSignalSpy resets(devices, &QAbstractItemModel::modelReset);
+    insertTicket(AppDatabase::instance().database(), QStringLiteral("20000001"), kNewest);
+    workshop().loadData();
+    EXPECT_EQ(resets.count(), 0) << "the list was read whole";
+    expectListsEqualAFreshRead();
+}
+
+// Whether the early reads still hold when the load comes: only while nothing at all reached
+// the store after they began; else the load reads the store itself.
+struct EarlyReadCase : NamedCase
+{
+    std::function<void(SqlConnection& db, const QString& file)> write;
+    bool holds = false;
+};
+
+class EarlyReadsHold : public WorkshopFixture, public ::testing::WithParamInterface<EarlyReadCase>
+{
+};
+
+TEST_P(EarlyReadsHold, OnlyWhileTheStoreIsAsTheyFoundIt)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    workshop().primeStartupAppearance();
+    // Unwritten, the reads hold however many threads share them; a write is made once.
+    const std::vector<int> threadCounts = GetParam().write ? std::vector<int>{2} : std::vector<int>{1, 2, 40};
+    for (const int threads : threadCounts) {
+        SCOPED_TRACE(threads);
+        StartupTableReads::begin(workshop(), threads);
+        // Begun once: a second call keeps the reads running.
+        StartupTableReads::begin(workshop(), threads);
+        if (GetParam().write)
+            GetParam().write(db, db.path());
+        std::unique_ptr<StartupTableReads> reads = StartupTableReads::takeFrom(workshop());
+        ASSERT_TRUE(reads);
+        EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
+        SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
+        ASSERT_EQ(reads->finish(db), GetParam().holds);
+        if (!GetParam().holds)
+            continue;
+        AppDatabase& store = AppDatabase::instance();
+        ASSERT_TRUE(reads->reads().devices);
+        EXPECT_EQ(cells<DeviceModel>(reads->reads().devices->records), cells<DeviceModel>(store.getDevices()));
+        ASSERT_TRUE(reads->reads().customers);
+        EXPECT_EQ(cells<CustomerModel>(reads->reads().customers->records), cells<CustomerModel>(store.getCustomers()));
+        ASSERT_TRUE(reads->reads().inventoryItems);
+        EXPECT_EQ(reads->reads().inventoryItems->maxId, 3);
+        EXPECT_EQ(reads->reads().inventoryItems->keys.rows(), 3u);
+        // The directories are read by the load itself.
+        EXPECT_FALSE(reads->reads().inventorySupplierDirectory);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, EarlyReadsHold,
+    ::testing::Values(
+        EarlyReadCase{"NothingWritten", nullptr, true},
+        EarlyReadCase{"ATicketThroughTheStore",
+                      [](SqlConnection& db, const QString&) { insertTicket(db, QStringLiteral("20000001"), kNewest); }},
+        EarlyReadCase{"ASettingThroughTheStore",
+                      [](SqlConnection&, const QString&) {
+                          AppDatabase::instance().saveSetting(QStringLiteral("workshopName"), QStringLiteral("Zana"));
+                      }},
+        EarlyReadCase{"ARowThroughAnotherConnection",
+                      [](SqlConnection&, const QString& file) {
+                          SqlConnection other(file, SqlConnection::Mode::ReadWrite);
+                          insertCustomer(other, QStringLiteral("Aram"), QStringLiteral("07700000020"));
+                      }},
+        EarlyReadCase{"ATableThroughAnotherConnection",
+                      [](SqlConnection&, const QString& file) {
+                          SqlConnection other(file, SqlConnection::Mode::ReadWrite);
+                          other.exec(QStringLiteral("CREATE TABLE scratch (id INTEGER PRIMARY KEY)"));
+                      }},
+        // Rows that came and went again still count: the reads may have seen either.
+        EarlyReadCase{"ARowWrittenAndTakenBack",
+                      [](SqlConnection& db, const QString&) {
+                          insertTicket(db, QStringLiteral("20000001"), kNewest);
+                          db.execute(QStringLiteral("DELETE FROM devices WHERE ticketId = '20000001'"));
+                      }}),
     CaseName());
+
+// A reload while the start-up waits for its early reads (a write in between) reads the store
+// itself, and the start-up's own load still shows the store as it is.
+TEST_F(ReloadAfterWrite, AReloadWhileTheStartUpWaitsForTheEarlyReads)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), 2);
+    workshop().onInit();
+    insertTicket(db, QStringLiteral("20000001"), kNewest);
+    workshop().loadData();
+    expectListsEqualAFreshRead();
+    if (!workshop().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
+    expectListsEqualAFreshRead();
+}
+
+// A controller that ends while its early reads run stops them and waits for their threads;
+// the next start-up reads the store as usual.
+TEST_F(ReloadAfterWrite, EndingWhileTheEarlyReadsRunStopsThem)
+{
+    seed(AppDatabase::instance().database());
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), 2);
+    WorkshopController::setQmlInstance(nullptr);
+    controller.reset();
+    startUp();
+    expectListsEqualAFreshRead();
+}
 
 // A reload from inside a transaction that is then rolled back must not leave the lists
 // showing what the rollback took away.

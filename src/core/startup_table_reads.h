@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/workshop_fields.h"
+#include "data/record_rows.h"
+#include "data/records.h"
+#include "data/table_reads.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class SqlConnection;
+class WorkshopController;
+
+// One table read whole, as a list takes it.
+template <typename T>
+struct EarlyTableRead
+{
+    RecordRows<T> records;
+    OrderKeys keys;
+    qint64 maxId = 0;
+};
+
+// The start-up's reading of every list's table, begun before the window is built: worker
+// threads, each through a read-only connection of its own and inside one read of the store,
+// read whole tables into the records and order keys the lists take, while the interface
+// thread builds the window and shows the splash. The first reload takes the reads over on the
+// interface thread when nothing was written to the store since they began, and otherwise
+// reads the store itself. The threads touch nothing but their own connections and the
+// records they fill. The reads are a child of the controller until the reload takes them.
+class StartupTableReads : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Begins the reads of the controller's open store on `threads` threads (as many as the
+    // computer has cores to spare when 0). Nothing when the store cannot be opened or the
+    // controller has reads begun already; the reload then reads the store itself.
+    static void begin(WorkshopController& workshop, int threads = 0);
+    // The controller's reads, taken from it (none when none were begun).
+    static std::unique_ptr<StartupTableReads> takeFrom(WorkshopController& workshop);
+
+    // Stops the reads still running (their statements interrupted) and waits for them.
+    ~StartupTableReads() override;
+
+    // How many threads a start-up reads with on this computer: the cores beside the
+    // interface thread's, three at most.
+    static int defaultThreads();
+
+    // Waits for every read. True when they all succeeded and the store, as `main` (the
+    // controller's connection) sees it, is unchanged since they began: nothing written
+    // through it, no other connection's commit, no change of the schema. When false the
+    // caller reads the store itself, where a failure is reported as it always was.
+    bool finish(SqlConnection& main);
+    // Whether every thread has ended (finished() has been sent or is on its way).
+    bool isFinished() const { return m_running == 0; }
+
+Q_SIGNALS:
+    // On the interface thread, once every thread has ended.
+    void finished();
+
+public:
+
+    // One read per list, filled once finish() said true; empty for the lists read some other
+    // way (the directories), which the reload reads itself.
+    struct Reads
+    {
+#define KORVANTA_EARLY_READ_MEMBER(T, name, table, reader) std::optional<EarlyTableRead<T>> name;
+        KORVANTA_TABLE_LISTS(KORVANTA_EARLY_READ_MEMBER)
+#undef KORVANTA_EARLY_READ_MEMBER
+    };
+    Reads& reads() { return m_reads; }
+
+private:
+    StartupTableReads(const QString& path, int threads, QObject* parent);
+    struct StoreMoment
+    {
+        qint64 dataVersion = -1;
+        qint64 schemaVersion = -1;
+        qint64 writtenRows = -1;
+        friend bool operator==(const StoreMoment&, const StoreMoment&) = default;
+    };
+    static StoreMoment momentOf(SqlConnection& main);
+
+    struct Job
+    {
+        int weight = 0;
+        std::function<void(SqlConnection&)> run;
+    };
+
+    template <typename T>
+    void addJob(const char* table, std::optional<EarlyTableRead<T>>& slot);
+    void work(const QString& path);
+    void stop();
+
+    StoreMoment m_began;
+    Reads m_reads;
+    std::vector<Job> m_jobs;
+    std::atomic<size_t> m_next{0};
+    std::atomic<int> m_running{0};
+    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_connectionsMutex;
+    std::vector<SqlConnection*> m_connections;
+    std::vector<std::thread> m_threads;
+};
