@@ -124,8 +124,14 @@ public:
         m_keys = std::move(keys);
         m_maxId = maxId;
         m_lastPatch.reset();
+        m_read = true;
         endReplace();
     }
+
+    // False for a list read on its first use until that use: it holds no rows yet, and the
+    // reloads leave it alone (a whole read later gives its table as it then stands).
+    bool isRead() const { return m_read; }
+    void setUnread() { m_read = false; }
 
     // Whether patch() can place rows without doubt: the list holds the order values of its
     // rows and no two rows share them, so the order alone decides every position.
@@ -319,6 +325,7 @@ private:
 
     RecordRows<T> m_records;
     OrderKeys m_keys;
+    bool m_read = true;
     mutable std::optional<qint64> m_maxId;
     mutable std::optional<RecordOrder<T>> m_recordOrder;
     mutable const TableOrder* m_recordOrderOf = nullptr;

@@ -34,8 +34,9 @@ int startupReadsWeight(const char* table)
 template <typename T>
 void StartupTableReads::addJob(const char* table, std::optional<EarlyTableRead<T>>& slot)
 {
-    // The lists read through their own reader calls (the directories) are left to the reload.
-    if constexpr (requires(const SqlRow& row) { T::fromMap(row); }) {
+    // The lists read through their own reader calls (the directories) are left to the reload,
+    // and the lists read on their first use are not read at start-up at all.
+    if constexpr (!kReadOnFirstUse<T> && requires(const SqlRow& row) { T::fromMap(row); }) {
         const TableOrder* order = findTableOrder(QString::fromLatin1(table));
         if (!order)
             return;

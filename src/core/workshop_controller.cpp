@@ -55,6 +55,11 @@ WorkshopController::WorkshopController(Environment environment, QObject* parent)
                         &WorkshopController::currencyLocaleChanged})
         connect(this, signal, this, &WorkshopController::numberDateLocaleChanged);
     connectBadgeFigures();
+#define KORVANTA_UNREAD(T, name, table, reader)                                                  \
+    if constexpr (kReadOnFirstUse<T>)                                                            \
+        m_##name.setUnread();
+    KORVANTA_TABLE_LISTS(KORVANTA_UNREAD)
+#undef KORVANTA_UNREAD
     m_fileExists = environment.fileExists ? std::move(environment.fileExists)
                                           : [](const QString& path) { return QFileInfo(path).isFile(); };
 }

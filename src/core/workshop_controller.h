@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -66,9 +67,26 @@ class TimerFactory;
 #define KORVANTA_PLAIN_SETTING_SAVE(T, name, init, key, Codec) KORVANTA_SETTING_SAVE(T, name, , init, key, Codec)
 #define KORVANTA_TABLE_PROPERTY(T, name, table, reader) Q_PROPERTY(RecordListModel* name READ name##Model CONSTANT)
 #define KORVANTA_TABLE_ACCESSORS(T, name, table, reader)                                         \
-    const RecordRows<T>& name() const { return m_##name.records(); }                           \
-    RecordListModel* name##Model() { return &m_##name; }
+    const RecordRows<T>& name() const                                                            \
+    {                                                                                            \
+        readOnFirstUse(m_##name, table);                                                         \
+        return m_##name.records();                                                               \
+    }                                                                                            \
+    RecordListModel* name##Model()                                                               \
+    {                                                                                            \
+        readOnFirstUse(m_##name, table);                                                         \
+        return &m_##name;                                                                        \
+    }
 #define KORVANTA_TABLE_MEMBER(T, name, table, reader) RecordList<T> m_##name{this};
+
+// The lists read when first asked for rather than by the start-up's reload: large lists that
+// nothing the first frame shows reads. A cashier sale's lines are the largest list of a busy
+// workshop (half a million rows, some fifty megabytes), read by the cashier, the sales log,
+// returns, receipts and some reports; the purchases of parts and of cashier products only by
+// their own pages and suggestions. Once read, such a list follows its table as every other.
+template <typename T>
+inline constexpr bool kReadOnFirstUse = std::is_same_v<T, RetailSaleItemModel> || std::is_same_v<T, InventoryPurchaseModel>
+                                        || std::is_same_v<T, RetailSupplierPurchaseModel>;
 
 // What the controller uses of the platform. Null members take the process-wide real ones
 // (system key store, Qt timers, this computer).
@@ -376,6 +394,16 @@ public:
 private:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)
     static QStringList trackedTables();
+    // A list read on its first use is read whole the first time anything asks for it.
+    template <typename T>
+    void readOnFirstUse(const RecordList<T>& list, const char* table) const
+    {
+        if constexpr (kReadOnFirstUse<T>) {
+            if (!list.isRead())
+                const_cast<WorkshopController*>(this)->readUnreadList(table);
+        }
+    }
+    void readUnreadList(const char* table);
     QCoro::Task<void> bootstrap();
     // The load without its write-back; then the write-back of the normalised values.
     QCoro::Task<void> readSettings();
@@ -400,6 +428,8 @@ private:
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)
     Plain m_plain;
     TableChangeTracker m_tableChanges{trackedTables()};
+    // A first use whose read failed: the next reload reads the unread lists.
+    bool m_unreadListsWanted = false;
 
     // Texts the last settings load kept as stored for its write-back (settings whose codecs
     // belong to features not installed, a logo path whose file is missing right now).

@@ -9,6 +9,7 @@
 #include <QtCore/QDebug>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -165,11 +166,15 @@ void WorkshopController::loadData()
         std::unique_ptr<StartupTableReads> early = StartupTableReads::takeFrom(*this);
         if (early && !early->finish(connection))
             early.reset();
-        const auto changes = m_tableChanges.takeChanges(connection, snapshot.has_value());
+        const std::optional<QHash<QString, ChangedRows>> changes = m_tableChanges.takeChanges(connection, snapshot.has_value());
+        // An unread list that a failed first use asked for is read whole.
+        static const std::optional<QHash<QString, ChangedRows>> kWholeTables;
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
-    if ((early ? takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
-                               [this] { return db().reader; })                                   \
-               : reloadList(connection, m_##name, table, changes, [this] { return db().reader; })) \
+    if ((m_##name.isRead() || m_unreadListsWanted)                                                \
+        && (early ? takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
+                                  [this] { return db().reader; })                                \
+                  : reloadList(connection, m_##name, table, m_##name.isRead() ? changes : kWholeTables, \
+                               [this] { return db().reader; }))                                  \
         && !reloaded.contains(QLatin1String(table)))                                             \
         reloaded.append(QStringLiteral(table));
         KORVANTA_TABLE_LISTS(KORVANTA_RELOAD)
@@ -180,9 +185,40 @@ void WorkshopController::loadData()
         m_tableChanges.invalidate();
         throw;
     }
+    m_unreadListsWanted = false;
     if (!reloaded.isEmpty())
         Q_EMIT tablesReloaded(reloaded);
     m_hooks.dataLoaded.notify();
+}
+
+void WorkshopController::readUnreadList(const char* table)
+{
+    try {
+        SqlConnection& connection = db().database();
+        // Read as the reloads read: in one snapshot of the store. Inside a caller's
+        // transaction the rows read may still be rolled back, and the next reload then reads
+        // every list rather than trusting its notes of the rows written since the last one.
+        const bool insideTransaction = connection.inTransaction();
+        std::optional<SqlTransaction> snapshot;
+        if (!insideTransaction)
+            snapshot.emplace(connection, SqlTransaction::Kind::Deferred);
+#define KORVANTA_READ_UNREAD(T, name, table_, reader)                                            \
+    if constexpr (kReadOnFirstUse<T>) {                                                          \
+        if (!m_##name.isRead() && std::strcmp(table, table_) == 0)                               \
+            reloadList(connection, m_##name, table_, std::nullopt, [this] { return db().reader; }); \
+    }
+        KORVANTA_TABLE_LISTS(KORVANTA_READ_UNREAD)
+#undef KORVANTA_READ_UNREAD
+        if (snapshot)
+            snapshot->commit();
+        if (insideTransaction)
+            m_tableChanges.invalidate();
+    } catch (const std::exception& e) {
+        // Asked for from getters that QML and the figures call, which cannot take an error:
+        // the list stays unread (and empty), and the next reload reads it.
+        qWarning().noquote() << "reading" << table << "on its first use failed:" << e.what();
+        m_unreadListsWanted = true;
+    }
 }
 
 bool WorkshopController::hasMeaningfulLocalDataInMemory() const
@@ -190,7 +226,7 @@ bool WorkshopController::hasMeaningfulLocalDataInMemory() const
     bool any = false;
 #define KORVANTA_ANY_RECORD(T, name, table, reader)                                              \
     if constexpr (!isDirectory<T>)                                                               \
-        any = any || !m_##name.records().empty();
+        any = any || !name().empty();
     KORVANTA_TABLE_LISTS(KORVANTA_ANY_RECORD)
 #undef KORVANTA_ANY_RECORD
     return any;
@@ -201,7 +237,7 @@ qint64 WorkshopController::deriveLocalDataVersionFromMemory() const
     qint64 result = 0;
 #define KORVANTA_NEWEST(T, name, table, reader)                                                  \
     if constexpr (!isDirectory<T>)                                                               \
-        result = std::max(result, newestIn<T>(m_##name.records()));
+        result = std::max(result, newestIn<T>(name()));
     KORVANTA_TABLE_LISTS(KORVANTA_NEWEST)
 #undef KORVANTA_NEWEST
     return result;

@@ -286,7 +286,8 @@ private:
     bool patchSaleIndex(bool sales, bool lines) const;
 
     // The sales log's indexes, each built at its first ask after a reload of its tables.
-    void ensureSaleIndex() const;
+    // `manyLines`: the lines are too many for the dense arrays' positions (the sparse maps then).
+    void ensureSaleIndex(bool manyLines = false) const;
     void ensureLineIndex() const;
     // Sale ids are dense (the table's row ids), so both indexes are arrays over the id range
     // rather than hashes: built in two passes over the lists without an allocation per sale.

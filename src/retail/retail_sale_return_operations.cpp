@@ -46,13 +46,13 @@ namespace {
 constexpr quint32 kNone = 0xFFFFFFFFu;
 }
 
-void RetailOperations::ensureSaleIndex() const
+void RetailOperations::ensureSaleIndex(bool manyLines) const
 {
     if (m_saleIndex)
         return;
     SaleIndex index;
+    // The sales alone: a sale found by its id must not read every sale's lines.
     const auto& sales = m_workshop.retailSales();
-    const auto& items = m_workshop.retailSaleItems();
     qint64 low = std::numeric_limits<qint64>::max();
     qint64 high = std::numeric_limits<qint64>::min();
     for (const RetailSaleModel& s : sales) {
@@ -63,7 +63,7 @@ void RetailOperations::ensureSaleIndex() const
     }
     const bool any = low <= high;
     const qint64 span = any ? high - low + 1 : 0;
-    index.sparse = any && (span > qint64(sales.size()) * 8 + 1024 || sales.size() >= kNone || items.size() >= kNone
+    index.sparse = any && (span > qint64(sales.size()) * 8 + 1024 || sales.size() >= kNone || manyLines
                            || span >= qint64(std::numeric_limits<qint32>::max()));
     if (index.sparse) {
         for (size_t i = 0; i < sales.size(); ++i)
@@ -112,7 +112,6 @@ bool RetailOperations::patchSaleIndex(bool salesReloaded, bool linesReloaded) co
     if (index.sparse)
         return false;
     const auto& sales = m_workshop.retailSales();
-    const auto& items = m_workshop.retailSaleItems();
     if (salesReloaded) {
         const std::optional<ListPatch>& log = m_workshop.retailSalesModel()->lastPatch();
         // Rows changed in place keep their places; rows put in must be new sales at the front.
@@ -140,6 +139,7 @@ bool RetailOperations::patchSaleIndex(bool salesReloaded, bool linesReloaded) co
         }
     }
     if (linesReloaded && index.linesBuilt) {
+        const auto& items = m_workshop.retailSaleItems();
         const ListPatch* log = frontInsertions(m_workshop.retailSaleItemsModel());
         if (!log || items.size() >= kNone)
             return false;
@@ -219,11 +219,15 @@ void RetailOperations::patchSaleReads(const QStringList& tables) const
 void RetailOperations::ensureLineIndex() const
 {
     ensureSaleIndex();
-    SaleIndex& index = *m_saleIndex;
-    if (index.linesBuilt)
+    if (m_saleIndex->linesBuilt)
         return;
-    index.linesBuilt = true;
     const auto& items = m_workshop.retailSaleItems();
+    if (!m_saleIndex->sparse && items.size() >= kNone) {
+        m_saleIndex.reset();
+        ensureSaleIndex(true);
+    }
+    SaleIndex& index = *m_saleIndex;
+    index.linesBuilt = true;
     if (index.sparse) {
         for (size_t i = 0; i < items.size(); ++i)
             index.sparseLines[items[i].saleId].push_back(i);

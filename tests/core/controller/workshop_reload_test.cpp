@@ -111,6 +111,15 @@ void seed(SqlConnection& db)
     transaction.commit();
 }
 
+void expectListsEqualTheStore(const WorkshopController& workshop)
+{
+    AppDatabase& store = AppDatabase::instance();
+#define KORVANTA_COMPARE(T, name, table, reader)                                                 \
+    EXPECT_EQ(cells<T>(workshop.name()), cells<T>(store.reader)) << #name;
+    KORVANTA_TABLE_LISTS(KORVANTA_COMPARE)
+#undef KORVANTA_COMPARE
+}
+
 struct WriteCase : NamedCase
 {
     std::function<void(SqlConnection& db, const QString& file)> write;
@@ -133,14 +142,7 @@ protected:
         return failures;
     }
 
-    void expectListsEqualAFreshRead()
-    {
-        AppDatabase& store = AppDatabase::instance();
-#define KORVANTA_COMPARE(T, name, table, reader)                                                 \
-    EXPECT_EQ(cells<T>(workshop().name()), cells<T>(store.reader)) << #name;
-        KORVANTA_TABLE_LISTS(KORVANTA_COMPARE)
-#undef KORVANTA_COMPARE
-    }
+    void expectListsEqualAFreshRead() { expectListsEqualTheStore(workshop()); }
 };
 
 TEST_P(ReloadAfterWrite, ListsEqualAFreshReadOfTheStore)
@@ -516,5 +518,78 @@ TEST_F(ReloadAfterWrite, ReportsTheTablesItBroughtUpToDate)
     ASSERT_EQ(reloaded.count(), 1);
     EXPECT_EQ(reloaded.at(0).at(0).toStringList(), (QStringList{QStringLiteral("devices"), QStringLiteral("expenses")}));
 }
+
+void insertSaleLine(SqlConnection& db, qint64 saleId, const QString& product, qint64 createdAt)
+{
+    db.execute(QStringLiteral("INSERT INTO retail_sale_items (saleId, productId, productName, productSku, quantity, costPrice, "
+                              "sellPrice, lineTotal, lineCost, lineProfit, createdAt) VALUES (?, 1, ?, '', 2, 500, 750, "
+                              "1500, 1000, 500, ?)"),
+               {saleId, product, createdAt});
+}
+
+// A cashier sale's lines are read when first asked for, not by the start-up; from then on
+// the list follows its table as the others do, whatever was written before that first use.
+struct FirstUseCase : NamedCase
+{
+    // Runs with the lines not yet read; `lines` asks for them (the first use).
+    std::function<void(SqlConnection& db, WorkshopController& workshop, const std::function<void()>& lines)> steps;
+};
+
+class SaleLinesOnFirstUse : public WorkshopFixture, public ::testing::WithParamInterface<FirstUseCase>
+{
+};
+
+TEST_P(SaleLinesOnFirstUse, ListEqualsTheStoreAfterTheNextReload)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    insertSaleLine(db, 1, QStringLiteral("Cable"), 1'000);
+    insertSaleLine(db, 1, QStringLiteral("Charger"), 1'000);
+    QSignalSpy reloaded(&workshop(), &WorkshopController::tablesReloaded);
+    startUp();
+    ASSERT_GE(reloaded.count(), 1);
+    for (const QList<QVariant>& reload : reloaded)
+        EXPECT_FALSE(reload.at(0).toStringList().contains(QStringLiteral("retail_sale_items")));
+
+    size_t seen = 0;
+    GetParam().steps(db, workshop(), [&] { seen = workshop().retailSaleItems().size(); });
+    workshop().loadData();
+    expectListsEqualTheStore(workshop());
+    EXPECT_GE(seen, 2u);
+    workshop().loadData();
+    expectListsEqualTheStore(workshop());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, SaleLinesOnFirstUse,
+    ::testing::Values(
+        FirstUseCase{"AskedBeforeAnyWrite",
+                     [](SqlConnection& db, WorkshopController&, const std::function<void()>& lines) {
+                         lines();
+                         insertSaleLine(db, 2, QStringLiteral("Case"), kNewest);
+                     }},
+        // The first read already holds the new line that the next reload's notes name.
+        FirstUseCase{"AskedBetweenAWriteAndItsReload",
+                     [](SqlConnection& db, WorkshopController&, const std::function<void()>& lines) {
+                         insertSaleLine(db, 2, QStringLiteral("Case"), kNewest);
+                         db.execute(QStringLiteral("UPDATE retail_sale_items SET quantity = 3 WHERE productName = 'Cable'"));
+                         lines();
+                     }},
+        // The first read saw a line that the rollback then took away.
+        FirstUseCase{"AskedInsideATransactionThatRollsBack",
+                     [](SqlConnection& db, WorkshopController&, const std::function<void()>& lines) {
+                         SqlTransaction transaction(db);
+                         insertSaleLine(db, 2, QStringLiteral("Case"), kNewest);
+                         db.execute(QStringLiteral("DELETE FROM retail_sale_items WHERE productName = 'Cable'"));
+                         lines();
+                         transaction.rollback();
+                     }},
+        FirstUseCase{"WrittenAndReloadedBeforeTheFirstUse",
+                     [](SqlConnection& db, WorkshopController& workshop, const std::function<void()>& lines) {
+                         insertSaleLine(db, 2, QStringLiteral("Case"), kNewest);
+                         workshop.loadData();
+                         lines();
+                     }}),
+    CaseName());
 
 } // namespace
