@@ -223,8 +223,12 @@ QString ToolsStoreAccount::confirmationMessage() const
     if (m_confirmationOrderId.isEmpty())
         return tr(QStringLiteral("يمكنك متابعة حالة الطلب من قائمة الطلبات."),
                   QStringLiteral("You can track the order from your orders list."));
-    return tr(QStringLiteral("رقم الطلب #") + m_confirmationOrderId + QStringLiteral(" ويمكنك متابعة حالته من قائمة الطلبات."),
-              QStringLiteral("Order #") + m_confirmationOrderId + QStringLiteral(" can be tracked from your orders list."));
+    if (!m_page.client())
+        return QStringLiteral("Order #") + m_confirmationOrderId + QStringLiteral(" can be tracked from your orders list.");
+    return m_page.client()->workshop().tr(
+        QStringLiteral("رقم الطلب #") + m_confirmationOrderId + QStringLiteral(" ويمكنك متابعة حالته من قائمة الطلبات."),
+        QStringLiteral("Order #") + m_confirmationOrderId + QStringLiteral(" can be tracked from your orders list."),
+        QStringLiteral("داواکاری #") + m_confirmationOrderId + QStringLiteral(" دەتوانیت لە لیستی داواکارییەکانەوە بەدوای دۆخەکەیدا بچیت."));
 }
 
 // --- the dialogs -------------------------------------------------------------------------------

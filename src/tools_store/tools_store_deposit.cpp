@@ -56,7 +56,7 @@ const ordered_json& ToolsStoreDepositDialogState::selectedProvider() const
 
 QString ToolsStoreDepositDialogState::minimumLine() const
 {
-    return tr(QStringLiteral("الحد الأدنى "), QStringLiteral("Minimum ")) + money(m_minimum);
+    return tr(QStringLiteral("الحد الأدنى"), QStringLiteral("Minimum")) + u' ' + money(m_minimum);
 }
 
 void ToolsStoreDepositDialogState::setAmountText(const QString& text)
@@ -100,7 +100,7 @@ QString ToolsStoreDepositDialogState::feeLabel() const
         return tr(QStringLiteral("رسوم الدفع (بدون رسوم)"), QStringLiteral("Payment fee (No fee)"));
     const QString parts = toolsStoreFormatAmount(toolsStoreNumber(provider, "fixedFee"), m_currency) + QStringLiteral(" + ")
                           + QString::number(toolsStoreNumber(provider, "percentageFee"), 'f', 2) + QStringLiteral("%)");
-    return tr(QStringLiteral("رسوم الدفع ("), QStringLiteral("Payment fee (")) + parts;
+    return tr(QStringLiteral("رسوم الدفع"), QStringLiteral("Payment fee")) + QStringLiteral(" (") + parts;
 }
 
 QString ToolsStoreDepositDialogState::feeRow() const
@@ -120,7 +120,7 @@ QVariantList ToolsStoreDepositDialogState::providers() const
         const QString id = toolsStoreText(provider, "id");
         const ToolsStoreTextPair label = toolsStoreDepositProviderLabel(id, toolsStoreText(provider, "name"));
         const bool fee = depositDialogHasFee(provider);
-        const QString pill = fee ? tr(QStringLiteral("رسوم "), QStringLiteral("Fee ")) + money(toolsStoreNumber(provider, "fixedFee"))
+        const QString pill = fee ? tr(QStringLiteral("رسوم"), QStringLiteral("Fee")) + u' ' + money(toolsStoreNumber(provider, "fixedFee"))
                                        + QStringLiteral(" + ")
                                        + QString::number(toolsStoreNumber(provider, "percentageFee"), 'f', 2) + u'%'
                                  : tr(QStringLiteral("بدون رسوم"), QStringLiteral("No fee"));
@@ -161,7 +161,7 @@ QString ToolsStoreDepositDialogState::validationMessage() const
 
 QString ToolsStoreDepositDialogState::payLabel() const
 {
-    return tr(QStringLiteral("متابعة للدفع  "), QStringLiteral("Continue to pay  ")) + totalRow();
+    return tr(QStringLiteral("متابعة للدفع"), QStringLiteral("Continue to pay")) + QStringLiteral("  ") + totalRow();
 }
 
 void ToolsStoreDepositDialogState::submit()
@@ -195,9 +195,9 @@ void ToolsStoreDepositDialogState::contactFinance()
                               QStringLiteral("The finance department number is not configured correctly.")));
         return;
     }
-    const ToolsStoreTextPair message = toolsStoreFinanceMessage(m_deliveryEmail, m_workshopName);
+    const ToolsStoreFinanceMessage message = toolsStoreFinanceMessage(m_deliveryEmail, m_workshopName);
     UrlOpener* opener = m_client->urlOpener();
-    if (!opener || !opener->openUrl(whatsappChatLink(*digits, tr(message.first, message.second))))
+    if (!opener || !opener->openUrl(whatsappChatLink(*digits, w.tr(message.arabic, message.english, message.kurdish))))
         w.showSnack(title, tr(QStringLiteral("تحقق من تثبيت واتساب ثم حاول مجدداً."),
                               QStringLiteral("Check that WhatsApp is installed, then try again.")));
 }

@@ -213,7 +213,7 @@ QString ToolsStoreOrderSheetState::buttonLabel() const
     const QString currency = orderSheetCurrency(m_service);
     const QString total =
         toolsStoreFormatAmount(double(m_quantity) * toolsStoreNumber(m_service, "price"), currency) + u' ' + currency;
-    return tr(QStringLiteral("إتمام الطلب - "), QStringLiteral("Place order - ")) + total;
+    return tr(QStringLiteral("إتمام الطلب"), QStringLiteral("Place order")) + QStringLiteral(" - ") + total;
 }
 
 QString ToolsStoreOrderSheetState::newIdempotencyKey() const

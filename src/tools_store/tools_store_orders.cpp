@@ -58,7 +58,9 @@ QVariantList ToolsStoreOrdersDialogState::rows() const
 QString ToolsStoreOrdersDialogState::countText() const
 {
     const QString count = QString::number(m_orders.size());
-    return tr(count + QStringLiteral(" طلب"), count + QStringLiteral(" orders"));
+    return m_client ? m_client->workshop().tr(count + QStringLiteral(" طلب"), count + QStringLiteral(" orders"),
+                                              count + QStringLiteral(" داواکاری"))
+                    : count + QStringLiteral(" orders");
 }
 
 void ToolsStoreOrdersDialogState::refresh()

@@ -34,7 +34,7 @@ QVariantList ToolsStoreWalletHistoryState::rows() const
                                                                       : "in";
         const QString balanceLine = row.balanceAfterText.isEmpty()
                                         ? QString()
-                                        : tr(QStringLiteral("الرصيد "), QStringLiteral("Balance ")) + row.balanceAfterText;
+                                        : tr(QStringLiteral("الرصيد"), QStringLiteral("Balance")) + u' ' + row.balanceAfterText;
         rows.append(QVariantMap{{QStringLiteral("id"), row.id},
                                 {QStringLiteral("kind"), tr(row.kind.first, row.kind.second)},
                                 {QStringLiteral("subtitle"), tr(row.subtitle.first, row.subtitle.second)},
@@ -55,7 +55,9 @@ QVariantList ToolsStoreWalletHistoryState::rows() const
 QString ToolsStoreWalletHistoryState::countText() const
 {
     const QString count = QString::number(m_history.size());
-    return tr(count + QStringLiteral(" حركة"), count + QStringLiteral(" activities"));
+    return m_client ? m_client->workshop().tr(count + QStringLiteral(" حركة"), count + QStringLiteral(" activities"),
+                                              count + QStringLiteral(" جووڵە"))
+                    : count + QStringLiteral(" activities");
 }
 
 QCoro::Task<void> ToolsStoreWalletHistoryState::runRefresh(bool initial)

@@ -226,14 +226,14 @@ INSTANTIATE_TEST_SUITE_P(Deposits, FinanceNumber,
 
 TEST(FinanceMessage, FoldsLineBreaksAndNamesWhatIsMissingInTheLink)
 {
-    const ToolsStoreTextPair message = toolsStoreFinanceMessage(QString(), QStringLiteral(" Fix\r\n\nIt "));
-    EXPECT_EQ(message.second,
+    const ToolsStoreFinanceMessage message = toolsStoreFinanceMessage(QString(), QStringLiteral(" Fix\r\n\nIt "));
+    EXPECT_EQ(message.english,
               QStringLiteral("Hello,\n\nI would like to make a deposit.\n\nEmail: Not provided\nWorkshop name: Fix It"));
-    EXPECT_TRUE(message.first.contains(QStringLiteral("الإيميل: غير محدد")));
-    const QUrl link = whatsappChatLink(QStringLiteral("9647701234567"), message.second);
+    EXPECT_TRUE(message.arabic.contains(QStringLiteral("الإيميل: غير محدد")));
+    const QUrl link = whatsappChatLink(QStringLiteral("9647701234567"), message.english);
     EXPECT_EQ(link.host(), "wa.me");
     EXPECT_EQ(link.path(), "/9647701234567");
-    EXPECT_EQ(QUrlQuery(link).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), message.second);
+    EXPECT_EQ(QUrlQuery(link).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), message.english);
 }
 
 struct AddressCase : NamedCase

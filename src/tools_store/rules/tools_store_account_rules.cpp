@@ -302,7 +302,7 @@ std::optional<QString> toolsStoreFinanceDigits(const QString& number)
     return digits;
 }
 
-ToolsStoreTextPair toolsStoreFinanceMessage(const QString& deliveryEmail, const QString& workshopName)
+ToolsStoreFinanceMessage toolsStoreFinanceMessage(const QString& deliveryEmail, const QString& workshopName)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
     const QString email = QString(deliveryEmail).replace(breaks, QStringLiteral(" ")).trimmed();
@@ -313,7 +313,10 @@ ToolsStoreTextPair toolsStoreFinanceMessage(const QString& deliveryEmail, const 
     const QString english = QStringLiteral("Hello,\n\nI would like to make a deposit.\n\nEmail: ")
                             + (email.isEmpty() ? QStringLiteral("Not provided") : email)
                             + QStringLiteral("\nWorkshop name: ") + (name.isEmpty() ? QStringLiteral("Not provided") : name);
-    return {arabic, english};
+    const QString kurdish = QStringLiteral("سڵاو\n\nدەمەوێت پارە دابنێم\n\nئیمەیڵ: ")
+                            + (email.isEmpty() ? QStringLiteral("دیاری نەکراوە") : email) + QStringLiteral("\nناوی وۆرکشۆپ: ")
+                            + (name.isEmpty() ? QStringLiteral("دیاری نەکراوە") : name);
+    return {arabic, english, kurdish};
 }
 
 bool toolsStoreDepositStatusFailed(const QString& status)

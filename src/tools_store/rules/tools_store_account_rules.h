@@ -105,8 +105,14 @@ ToolsStoreTextPair toolsStoreDepositProviderLabel(const QString& id, const QStri
 // The finance number's digits, or none when it has fewer than 8 or more than 15 digits or
 // starts with 0.
 std::optional<QString> toolsStoreFinanceDigits(const QString& number);
-// The finance message in both languages (blank lines of e-mail and name folded).
-ToolsStoreTextPair toolsStoreFinanceMessage(const QString& deliveryEmail, const QString& workshopName);
+// The finance message in each language (line breaks of e-mail and name folded).
+struct ToolsStoreFinanceMessage
+{
+    QString arabic;
+    QString english;
+    QString kurdish;
+};
+ToolsStoreFinanceMessage toolsStoreFinanceMessage(const QString& deliveryEmail, const QString& workshopName);
 
 // Whether a deposit status ends the polling without money (six words, any case).
 bool toolsStoreDepositStatusFailed(const QString& status);
