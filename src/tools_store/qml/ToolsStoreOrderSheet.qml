@@ -37,6 +37,7 @@ Popup {
     }
 
     contentItem: Flickable {
+        id: sheetBody
         contentWidth: width
         contentHeight: content.implicitHeight + 32
         clip: true
@@ -159,7 +160,7 @@ Popup {
                     ComboBox {
                         Layout.fillWidth: true
                         visible: fieldBox.modelData.options.length > 0
-                        enabled: !root.sheet.submitting
+                        enabled: root.sheet ? !root.sheet.submitting : false
                         model: fieldBox.modelData.options
                         currentIndex: -1
                         displayText: currentIndex < 0 ? "" : currentText
@@ -168,9 +169,9 @@ Popup {
                     TextField {
                         Layout.fillWidth: true
                         visible: fieldBox.modelData.options.length === 0
-                        enabled: !root.sheet.submitting
+                        enabled: root.sheet ? !root.sheet.submitting : false
                         maximumLength: fieldBox.modelData.maxLength
-                        text: root.sheet.fieldValue(fieldBox.modelData.name)
+                        text: root.sheet ? root.sheet.fieldValue(fieldBox.modelData.name) : ""
                         onTextEdited: root.sheet.setFieldValue(fieldBox.modelData.name, text)
                         color: Theme.text
                         horizontalAlignment: Text.AlignLeft
@@ -202,23 +203,31 @@ Popup {
                 text: Tr.t("سيصل تأكيد الطلب والنتيجة إلى", "Order confirmation and result will be sent to")
                 detail: root.sheet ? root.sheet.deliveryEmail : ""
             }
-            CheckBox {
-                id: termsBox
-                objectName: "termsBox"
+            RowLayout {
                 Layout.fillWidth: true
                 visible: root.sheet && root.sheet.checkoutOpen
-                enabled: root.sheet && !root.sheet.submitting
-                checked: root.sheet ? root.sheet.termsAccepted : false
-                onToggled: root.sheet.termsAccepted = checked
-                contentItem: Label {
-                    leftPadding: termsBox.indicator.width + termsBox.spacing
+                spacing: 4
+                CheckBox {
+                    id: termsBox
+                    objectName: "termsBox"
+                    Layout.alignment: Qt.AlignTop
+                    enabled: root.sheet && !root.sheet.submitting
+                    checked: root.sheet ? root.sheet.termsAccepted : false
+                    onToggled: root.sheet.termsAccepted = checked
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 10
                     text: Tr.t("أوافق على تنفيذ المنتج الرقمي وأقر بأنه لا يمكن إلغاء الطلب أو استرجاع مبلغه بعد بدء التنفيذ.",
                                "I agree to digital fulfillment and understand that the order cannot be cancelled or refunded after processing starts.")
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    verticalAlignment: Text.AlignVCenter
                     font.pixelSize: Theme.bodySmall
                     color: Theme.text
+                    TapHandler {
+                        enabled: termsBox.enabled
+                        onTapped: root.sheet.termsAccepted = !root.sheet.termsAccepted
+                    }
                 }
             }
             ToolsStoreNoticeBox {
@@ -232,6 +241,8 @@ Popup {
             }
             Label {
                 objectName: "orderError"
+                // A refusal stands just above the button: the sheet scrolls down to it.
+                onTextChanged: if (text.length > 0) sheetBody.contentY = Math.max(0, sheetBody.contentHeight - sheetBody.height)
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: root.sheet ? root.sheet.errorMessage : ""
