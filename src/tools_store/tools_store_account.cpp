@@ -225,10 +225,14 @@ QString ToolsStoreAccount::confirmationMessage() const
                   QStringLiteral("You can track the order from your orders list."));
     if (!m_page.client())
         return QStringLiteral("Order #") + m_confirmationOrderId + QStringLiteral(" can be tracked from your orders list.");
+    // The number sits inside the sentence, so each language's form is given whole.
+    const QString arabic =
+        QStringLiteral("رقم الطلب #") + m_confirmationOrderId + QStringLiteral(" ويمكنك متابعة حالته من قائمة الطلبات.");
+    const QString kurdish = QStringLiteral("داواکاری #") + m_confirmationOrderId
+                            + QStringLiteral(" دەتوانیت لە لیستی داواکارییەکانەوە بەدوای دۆخەکەیدا بچیت.");
     return m_page.client()->workshop().tr(
-        QStringLiteral("رقم الطلب #") + m_confirmationOrderId + QStringLiteral(" ويمكنك متابعة حالته من قائمة الطلبات."),
-        QStringLiteral("Order #") + m_confirmationOrderId + QStringLiteral(" can be tracked from your orders list."),
-        QStringLiteral("داواکاری #") + m_confirmationOrderId + QStringLiteral(" دەتوانیت لە لیستی داواکارییەکانەوە بەدوای دۆخەکەیدا بچیت."));
+        arabic, QStringLiteral("Order #") + m_confirmationOrderId + QStringLiteral(" can be tracked from your orders list."),
+        kurdish);
 }
 
 // --- the dialogs -------------------------------------------------------------------------------

@@ -51,16 +51,20 @@ std::string picture(int width, int height, int hue)
 
 ordered_json demoOrders(bool arabic)
 {
-    const auto name = [arabic](const char* ar, const char* en) { return arabic ? ar : en; };
+    // Each name is "Arabic|English", as in the catalog below.
+    const auto name = [arabic](const char* both) {
+        const QString pair = QString::fromUtf8(both);
+        return (arabic ? pair.section(u'|', 0, 0) : pair.section(u'|', 1)).toStdString();
+    };
     return ordered_json::array({
-        {{"id", "10424"}, {"serviceName", name("إزالة FRP عبر IMEI", "FRP removal by IMEI")}, {"status", "processing"},
+        {{"id", "10424"}, {"serviceName", name("إزالة FRP عبر IMEI|FRP removal by IMEI")}, {"status", "processing"},
          {"total", 19500}, {"currency", "IQD"}, {"deliveryEmail", "owner@workshop.example"}, {"confirmationEmailSent", true}},
-        {{"id", "10423"}, {"serviceName", name("فك شبكة آسيا سريع", "Network unlock Asia express")}, {"status", "completed"},
+        {{"id", "10423"}, {"serviceName", name("فك شبكة آسيا سريع|Network unlock Asia express")}, {"status", "completed"},
          {"total", 32500}, {"currency", "IQD"}, {"deliveryEmail", "owner@workshop.example"}, {"resultEmailSent", true},
          {"resultCode", "UNLOCK-4821-9930"}},
-        {{"id", "10422"}, {"serviceName", name("تقرير شبكة كامل", "IMEI full carrier report")}, {"status", "provider_unknown"},
+        {{"id", "10422"}, {"serviceName", name("تقرير شبكة كامل|IMEI full carrier report")}, {"status", "provider_unknown"},
          {"total", 1750}, {"currency", "IQD"}, {"deliveryEmail", "owner@workshop.example"}},
-        {{"id", "10421"}, {"serviceName", name("رصيد سيرفر 100", "Server credits 100")}, {"status", "failed"},
+        {{"id", "10421"}, {"serviceName", name("رصيد سيرفر 100|Server credits 100")}, {"status", "failed"},
          {"total", 14750}, {"currency", "IQD"}, {"resultCode", "Server rejected the account"}, {"resultEmailSent", true}},
     });
 }

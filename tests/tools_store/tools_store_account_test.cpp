@@ -548,10 +548,11 @@ TEST_F(ToolsStoreAccountTest, AStatusReplyForAnEarlierDepositIsDropped)
     gate->setSingleShot(true);
     auto holding = std::make_shared<bool>(false);
     client->setTransport([gate, holding](BackendHttpRequest request) -> QCoro::Task<BackendHttpReply> {
-        const bool status = request.body.contains("\"deposit_status\"");
+        // Decided as the request leaves: a request sent while holding is held.
+        const bool held = *holding && request.body.contains("\"deposit_status\"");
         auto exchange = sendBackendRequest(std::move(request));
         BackendHttpReply reply = co_await exchange;
-        if (status && *holding)
+        if (held)
             co_await qCoro(gate.get(), &QTimer::timeout);
         co_return reply;
     });
