@@ -59,9 +59,13 @@ ordered_json readCountries(const StandinStore& store)
     return parsed.is_object() ? parsed : ordered_json::object();
 }
 
-ordered_json field(const char* key, const char* label, const char* type, bool required)
+// An order field: its name is both its label and the key of its value.
+ordered_json field(const char* name, bool required, int maxLength, const char* description = nullptr)
 {
-    return {{"key", key}, {"label", label}, {"type", type}, {"required", required}};
+    ordered_json f{{"name", name}, {"required", required}, {"maxLength", maxLength}};
+    if (description)
+        f["description"] = description;
+    return f;
 }
 
 } // namespace
@@ -83,10 +87,21 @@ StandinServer::Service StandinToolsStore::service()
             return own(body);
         };
     };
-    service.actions["home"] = withSession([this](const ordered_json& body) { return home(body); });
-    service.actions["setup"] = withSession([this](const ordered_json& body) { return setup(body); });
-    for (const char* later : {"wallet_history", "create_deposit", "deposit_status", "refresh_orders", "place_order"})
-        service.actions[later] = withSession(StandinServer::ActionHandler());
+    // A held reply still takes effect at once: only its answer waits.
+    const auto held = [this, withSession](const char* action, StandinServer::ActionHandler own) {
+        return withSession([this, action, own](const ordered_json& body) {
+            StandinServer::Reply reply = own(body);
+            reply.delayMs = takeHold(action);
+            return reply;
+        });
+    };
+    service.actions["home"] = held("home", [this](const ordered_json& body) { return home(body); });
+    service.actions["setup"] = held("setup", [this](const ordered_json& body) { return setup(body); });
+    service.actions["place_order"] = held("place_order", [this](const ordered_json& body) { return placeOrder(body); });
+    service.actions["refresh_orders"] = held("refresh_orders", [this](const ordered_json& body) { return refreshOrders(body); });
+    service.actions["wallet_history"] = held("wallet_history", [this](const ordered_json& body) { return walletHistory(body); });
+    service.actions["create_deposit"] = held("create_deposit", [this](const ordered_json& body) { return createDeposit(body); });
+    service.actions["deposit_status"] = held("deposit_status", [this](const ordered_json& body) { return depositStatus(body); });
     return service;
 }
 
@@ -120,6 +135,7 @@ StandinServer::Reply StandinToolsStore::setup(const ordered_json& body)
     ordered_json countries = readCountries(m_store);
     countries[email] = code;
     m_store.setValue(kCountriesKey, countries.dump());
+    saveAccount(email, account(email, code));
     return StandinServer::ok(storeData(email, code));
 }
 
@@ -127,8 +143,6 @@ ordered_json StandinToolsStore::storeData(const std::string& email, const std::s
 {
     const std::string origin = m_origin() + kImagePrefix;
     const auto image = [&](const char* name) { return origin + name + ".png"; };
-    const bool iraq = country == "IQ";
-    const char* currency = iraq ? "IQD" : "USD";
 
     ordered_json banners = ordered_json::array();
     for (const char* name : {"banner-unlock", "banner-tools", "banner-credits"})
@@ -154,6 +168,40 @@ ordered_json StandinToolsStore::storeData(const std::string& email, const std::s
         {{"id", 22}, {"parentId", 2}, {"name", "Flash files"}, {"serviceCount", 1}, {"depth", 1}},
     });
 
+    const ordered_json stored = account(email, country);
+    ordered_json data = ordered_json::object();
+    data["setupRequired"] = false;
+    data["banners"] = std::move(banners);
+    data["categories"] = std::move(categories);
+    if (m_catalogFails) {
+        data["services"] = ordered_json::array();
+        data["warning"] = "catalog_refresh_failed";
+    } else {
+        data["services"] = services(country);
+        data["warning"] = "";
+    }
+    data["wallet"] = stored.at("wallet");
+    data["orders"] = stored.at("orders");
+    data["deposit"] = depositConfig(country);
+    data["purchasePolicy"] = {
+        {"version", "2026-01"},
+        {"descriptionAr", "تُسلَّم الخدمات الرقمية إلى بريد حسابك بعد تنفيذها."},
+        {"descriptionEn", "Digital services are delivered to your account e-mail once fulfilled."},
+        {"warningAr", "لا يمكن استرجاع مبلغ خدمة بدأ تنفيذها."},
+        {"warningEn", "A service cannot be refunded once its processing has started."}};
+    data["deliveryEmail"] = email;
+    data["purchaseEnabled"] = !m_purchasesDisabled;
+    data["country"] = country;
+    return data;
+}
+
+ordered_json StandinToolsStore::services(const std::string& country) const
+{
+    const std::string origin = m_origin() + kImagePrefix;
+    const auto image = [&](const char* name) { return origin + name + ".png"; };
+    const bool iraq = country == "IQ";
+    const char* currency = iraq ? "IQD" : "USD";
+
     const auto service = [&](int id, const char* name, int groupId, const char* groupName, ordered_json categoryIds,
                              double usd, const char* info, const char* time, const char* picture, ordered_json fields,
                              int minQuantity, int maxQuantity) {
@@ -173,11 +221,11 @@ ordered_json StandinToolsStore::storeData(const std::string& email, const std::s
                             {"maxQuantity", maxQuantity},
                             {"fields", std::move(fields)}};
     };
-    const ordered_json imeiField = ordered_json::array({field("imei", "IMEI", "text", true)});
-    const ordered_json accountField = ordered_json::array(
-        {field("imei", "IMEI", "text", true), field("model", "Model", "select", true)});
-    ordered_json modelOptions = accountField;
+    const ordered_json imeiField = ordered_json::array({field("IMEI", true, 15, "15 digits, dial *#06# to see it.")});
+    ordered_json modelOptions = ordered_json::array(
+        {field("IMEI", true, 15, "15 digits, dial *#06# to see it."), field("Model", true, 40)});
     modelOptions[1]["options"] = ordered_json::array({"Galaxy A14", "Galaxy A54", "Redmi Note 12", "Other"});
+    modelOptions.push_back(field("Note", false, 200));
 
     ordered_json services = ordered_json::array({
         service(101, "FRP removal by IMEI", 11, "FRP and account", ordered_json::array({1, "11"}), 6.5,
@@ -194,10 +242,10 @@ ordered_json StandinToolsStore::storeData(const std::string& email, const std::s
                 "Priority carrier unlock for European networks.", "2-12 hours", "service-network", imeiField, 1, 3),
         service(201, "Repair box activation 12 months", 21, "Box activations", ordered_json::array({2, 21}), 49,
                 "One year of updates and support for a repair box.", "Instant", "service-box",
-                ordered_json::array({field("serial", "Box serial", "text", true)}), 1, 1),
+                ordered_json::array({field("Box serial", true, 32)}), 1, 1),
         service(202, "Repair box activation 3 months", 21, "Box activations", ordered_json::array({2, 21}), 19,
                 "Three months of updates for a repair box.", "Instant", "service-box",
-                ordered_json::array({field("serial", "Box serial", "text", true)}), 1, 1),
+                ordered_json::array({field("Box serial", true, 32)}), 1, 1),
         service(203, "Stock firmware download pass", 22, "Flash files", ordered_json::array({2, 22}), 4.75,
                 "A day of downloads from the firmware archive.", "", "service-flash", ordered_json::array(), 1, 20),
         service(301, "Server credits 100", 3, "Server credits", ordered_json::array({3}), 10,
@@ -210,36 +258,14 @@ ordered_json StandinToolsStore::storeData(const std::string& email, const std::s
         service(402, "IMEI full carrier report", 4, "IMEI checks", ordered_json::array({4}), 1.2,
                 "Carrier, warranty and lock status of an IMEI.", "5 minutes", "service-imei", imeiField, 1, 100),
     });
-
-    ordered_json data = ordered_json::object();
-    data["setupRequired"] = false;
-    data["banners"] = std::move(banners);
-    data["categories"] = std::move(categories);
-    if (m_catalogFails) {
-        data["services"] = ordered_json::array();
-        data["warning"] = "catalog_refresh_failed";
-    } else {
-        data["services"] = std::move(services);
-        data["warning"] = "";
-    }
-    data["wallet"] = {{"balance", iraq ? 37500 : 25.5}, {"currency", currency}};
-    data["orders"] = ordered_json::array();
-    data["deposit"] = {{"enabled", true},
-                       {"currency", currency},
-                       {"minimum", iraq ? 5000 : 5},
-                       {"providers", ordered_json::array({"card", "zain_cash"})}};
-    data["purchasePolicy"] = {{"version", "2026-01"},
-                              {"descriptions", ordered_json::array({"Digital services are delivered to your account."})},
-                              {"warnings", ordered_json::array({"Delivered services cannot be refunded."})}};
-    data["deliveryEmail"] = email;
-    data["purchaseEnabled"] = true;
-    data["country"] = country;
-    return data;
+    return services;
 }
 
 std::optional<StandinServer::Reply> StandinToolsStore::handleImage(const QHttpServerRequest& request)
 {
     const QString path = request.url().path();
+    if (path.startsWith(u"/pay/"))
+        return payPage(request);
     if (!path.startsWith(QLatin1String(kImagePrefix)))
         return std::nullopt;
     if (request.method() != QHttpServerRequest::Method::Get)
@@ -299,5 +325,14 @@ std::optional<StandinServer::Reply> StandinToolsStore::control(const QString& ro
         m_catalogFails = body.value("failing", false);
         return StandinServer::ok();
     }
-    return std::nullopt;
+    return accountControl(route, body);
+}
+
+void StandinToolsStore::reset()
+{
+    m_catalogFails = false;
+    m_purchasesDisabled = false;
+    m_depositsBlocked = false;
+    m_depositsBlockedReason.clear();
+    m_holds.clear();
 }

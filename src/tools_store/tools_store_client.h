@@ -16,6 +16,7 @@
 class CloudOperations;
 class QJSEngine;
 class QQmlEngine;
+class UrlOpener;
 class WorkshopController;
 
 // A refusal of the tools store, or one of the client's own codes ("api_url_missing",
@@ -71,6 +72,10 @@ public:
     // The application came back to the foreground: open pages check what they await.
     void notifyResumed() { Q_EMIT applicationResumed(); }
 
+    // Where checkout pages and the finance chat open (the system's browser); null: nowhere.
+    UrlOpener* urlOpener() const { return m_urlOpener; }
+    void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+
     // Shortened by tests.
     void setTimeoutMs(int timeoutMs) { m_timeoutMs = timeoutMs; }
     // The one exchange of a request (the backend's, unless the pictures answer from a demo
@@ -85,6 +90,7 @@ Q_SIGNALS:
 private:
     WorkshopController& m_workshop;
     CloudOperations* m_cloud = nullptr;
+    UrlOpener* m_urlOpener = nullptr;
     int m_timeoutMs = kDefaultTimeoutMs;
     Transport m_transport;
 };

@@ -15,6 +15,7 @@ void ToolsStoreModule::install(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     ToolsStoreClient& client = context.make<ToolsStoreClient>(workshop, context.find<CloudOperations>());
+    client.setUrlOpener(context.platform().urlOpener);
     context.publish(client);
     context.setShellEntryPage(QStringLiteral("toolsStore"), kToolsStorePage);
 

@@ -4,6 +4,7 @@
 #include "core/countries.h"
 #include "core/workshop_controller.h"
 #include "platform/timer.h"
+#include "tools_store/tools_store_account.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +48,8 @@ QString failureCode(const std::exception_ptr& failure, const char* subject)
 ToolsStorePageState::ToolsStorePageState(QObject* parent)
     : QObject(parent),
       m_storeData(),
-      m_model(new ToolsStoreServicesModel([this]() -> const std::vector<ordered_json>& { return m_services; }, this))
+      m_model(new ToolsStoreServicesModel([this]() -> const std::vector<ordered_json>& { return m_services; }, this)),
+      m_account(new ToolsStoreAccount(*this))
 {
 }
 
@@ -125,6 +127,7 @@ void ToolsStorePageState::onSessionChanged()
     if (!signedIn) {
         // Signed out: nothing of the account stays on screen, and nothing runs for it.
         m_bannerTimer.reset();
+        m_account->signedOut();
         m_setupCountry.reset();
         m_loadError.clear();
         m_setupError.clear();
@@ -293,6 +296,16 @@ void ToolsStorePageState::applyStoreData(ordered_json reply)
     Q_EMIT dataChanged();
     Q_EMIT categoriesChanged();
     Q_EMIT filtersChanged();
+    m_account->storeDataApplied();
+}
+
+void ToolsStorePageState::replaceStoreMembers(const ordered_json& members)
+{
+    if (!m_storeData)
+        m_storeData = std::make_unique<ordered_json>(ordered_json::object());
+    for (const auto& [key, value] : members.items())
+        (*m_storeData)[key] = value;
+    Q_EMIT dataChanged();
 }
 
 void ToolsStorePageState::configureBannerAutoPlay()
@@ -321,13 +334,14 @@ void ToolsStorePageState::setBannerIndex(int index)
 
 void ToolsStorePageState::checkPendingDeposit()
 {
-    if (m_pendingDepositReferenceId.isEmpty())
-        return;
+    m_account->checkDepositStatus();
 }
 
 void ToolsStorePageState::openService(int row)
 {
-    Q_UNUSED(row);
+    const int position = m_model->servicePosition(row);
+    if (position >= 0 && position < int(m_services.size()))
+        m_account->openService(m_services[std::size_t(position)]);
 }
 
 // --- filters -----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <vector>
 
 class Timer;
+class ToolsStoreAccount;
 
 // Everything the tools store page shows: which screen (the sign-in gate, the first load, its
 // error, the country setup, the store), the last `home` or `setup` reply kept whole, the
@@ -26,7 +27,10 @@ class ToolsStorePageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("tools_store/tools_store_account.h")
     Q_PROPERTY(ToolsStoreClient* client READ client WRITE setClient NOTIFY clientChanged REQUIRED)
+    // The wallet, orders and deposits.
+    Q_PROPERTY(ToolsStoreAccount* account READ account CONSTANT)
     // --- the screen ---------------------------------------------------------------------------
     Q_PROPERTY(int screen READ screen NOTIFY stateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
@@ -79,6 +83,7 @@ public:
 
     ToolsStoreClient* client() const { return m_client; }
     void setClient(ToolsStoreClient* client);
+    ToolsStoreAccount* account() const { return m_account; }
 
     int screen() const;
     bool loading() const { return m_loading; }
@@ -126,6 +131,9 @@ public:
 
     // The store data as the last reply gave it (null while none is held).
     const nlohmann::ordered_json* storeData() const { return m_storeData.get(); }
+    // Replaces these members of the store data (made empty first when none is held), as a
+    // wallet or orders refresh does; the catalog and the timers stay.
+    void replaceStoreMembers(const nlohmann::ordered_json& members);
 
     // --- actions ------------------------------------------------------------------------------
     // The `home` action; ignored while one runs or while signed out.
@@ -186,12 +194,12 @@ private:
     ToolsStoreCatalog m_catalog;
     ToolsStoreFilter m_filter;
     ToolsStoreServicesModel* m_model = nullptr;
+    ToolsStoreAccount* m_account = nullptr;
     std::unique_ptr<Timer> m_bannerTimer;
     int m_bannerIndex = 0;
     QString m_loadError;
     std::optional<QString> m_setupCountry;
     QString m_setupError;
-    QString m_pendingDepositReferenceId;
     bool m_loading = false;
     bool m_initialLoadScheduled = false;
     // Whether the last session change found the account signed in: the first load follows a

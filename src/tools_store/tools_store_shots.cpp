@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDateTime>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -48,7 +49,60 @@ std::string picture(int width, int height, int hue)
     return "data:image/png;base64," + png.toBase64().toStdString();
 }
 
-ordered_json storeData(bool arabic)
+ordered_json demoOrders(bool arabic)
+{
+    // Each name is "Arabic|English", as in the catalog below.
+    const auto name = [arabic](const char* both) {
+        const QString pair = QString::fromUtf8(both);
+        return (arabic ? pair.section(u'|', 0, 0) : pair.section(u'|', 1)).toStdString();
+    };
+    return ordered_json::array({
+        {{"id", "10424"}, {"serviceName", name("إزالة FRP عبر IMEI|FRP removal by IMEI")}, {"status", "processing"},
+         {"total", 19500}, {"currency", "IQD"}, {"deliveryEmail", "owner@workshop.example"}, {"confirmationEmailSent", true}},
+        {{"id", "10423"}, {"serviceName", name("فك شبكة آسيا سريع|Network unlock Asia express")}, {"status", "completed"},
+         {"total", 32500}, {"currency", "IQD"}, {"deliveryEmail", "owner@workshop.example"}, {"resultEmailSent", true},
+         {"resultCode", "UNLOCK-4821-9930"}},
+        {{"id", "10422"}, {"serviceName", name("تقرير شبكة كامل|IMEI full carrier report")}, {"status", "provider_unknown"},
+         {"total", 1750}, {"currency", "IQD"}, {"deliveryEmail", "owner@workshop.example"}},
+        {{"id", "10421"}, {"serviceName", name("رصيد سيرفر 100|Server credits 100")}, {"status", "failed"},
+         {"total", 14750}, {"currency", "IQD"}, {"resultCode", "Server rejected the account"}, {"resultEmailSent", true}},
+    });
+}
+
+ordered_json depositConfig(bool dollars)
+{
+    if (dollars)
+        return {{"available", true}, {"currency", "USD"}, {"minimumAmount", 10}, {"financialWhatsapp", "+964 770 123 4567"},
+                {"providers", ordered_json::array({{{"id", "wayl"}, {"fixedFee", 0.3}, {"percentageFee", 2.9}},
+                                                   {{"id", "nowpayments"}, {"fixedFee", 0}, {"percentageFee", 1}},
+                                                   {{"id", "binancepay"}, {"fixedFee", 0}, {"percentageFee", 0}}})}};
+    return {{"available", true}, {"currency", "IQD"}, {"minimumAmount", 25000},
+            {"providers", ordered_json::array({{{"id", "zaincash"}, {"fixedFee", 500}, {"percentageFee", 1}},
+                                               {{"id", "alqaseh"}, {"fixedFee", 0}, {"percentageFee", 2}},
+                                               {{"id", "wayl"}, {"fixedFee", 0}, {"percentageFee", 0}}})}};
+}
+
+ordered_json demoHistory()
+{
+    const qint64 day = 86400000;
+    const qint64 now = QDateTime(QDate(2026, 3, 14), QTime(10, 30)).toMSecsSinceEpoch();
+    return ordered_json::array({
+        {{"id", "h6"}, {"kind", "gateway_deposit"}, {"amount", 50000}, {"currency", "IQD"}, {"provider", "zaincash"},
+         {"status", "pending"}, {"canResume", true}, {"referenceId", "dep7002"}, {"createdAtMs", now - day / 24}},
+        {{"id", "h5"}, {"kind", "gateway_deposit"}, {"amount", 25000}, {"currency", "IQD"}, {"provider", "wayl"},
+         {"status", "paid"}, {"isCredited", true}, {"balanceAfter", 37500}, {"createdAtMs", now - day}},
+        {{"id", "h4"}, {"kind", "purchase"}, {"amount", -9750}, {"currency", "IQD"}, {"note", "FRP removal by IMEI"},
+         {"balanceAfter", 12500}, {"createdAtMs", now - 2 * day}},
+        {{"id", "h3"}, {"kind", "gateway_deposit"}, {"amount", 30000}, {"currency", "IQD"}, {"provider", "alqaseh"},
+         {"status", "EXPIRED"}, {"createdAtMs", now - 3 * day}},
+        {{"id", "h2"}, {"kind", "wallet_agent_topup"}, {"amount", 15000}, {"currency", "IQD"}, {"note", "Agent Baghdad Center"},
+         {"balanceAfter", 22250}, {"createdAtMs", now - 6 * day}},
+        {{"id", "h1"}, {"kind", "admin_adjustment"}, {"amount", -2000}, {"currency", "IQD"}, {"note", "Correction"},
+         {"balanceAfter", 7250}, {"createdAtMs", now - 9 * day}},
+    });
+}
+
+ordered_json storeData(bool arabic, bool dollars = false, bool checkoutOpen = true)
 {
     // Each name is "Arabic|English": the catalog a workshop of that language would be sent.
     const auto text = [arabic](const char* both) {
@@ -75,8 +129,14 @@ ordered_json storeData(bool arabic)
     });
     const auto service = [&](int id, const char* name, int group, const char* groupName, double price, const char* currency, const char* time, int hue, int fields) {
         ordered_json list = ordered_json::array();
-        for (int i = 0; i < fields; ++i)
-            list.push_back({{"key", "field" + std::to_string(i)}, {"required", true}});
+        for (int i = 0; i < fields; ++i) {
+            if (i == 0)
+                list.push_back({{"name", "IMEI"}, {"required", true}, {"maxLength", 15},
+                                {"description", text("اطلب *#06# لمعرفته.|Dial *#06# to see it.")}});
+            else
+                list.push_back({{"name", text("الطراز|Model")}, {"required", true},
+                                {"options", ordered_json::array({"Galaxy A14", "Galaxy A54", "Redmi Note 12"})}});
+        }
         return ordered_json{{"id", id},
                             {"name", text(name)},
                             {"groupId", group},
@@ -86,6 +146,9 @@ ordered_json storeData(bool arabic)
                             {"currency", currency},
                             {"estimatedTime", time},
                             {"imageUrl", hue >= 0 ? picture(320, 240, hue) : std::string()},
+                            {"info", text("تُنفَّذ عن بُعد عبر السيرفر.|Fulfilled remotely through the server.")},
+                            {"minQuantity", 1},
+                            {"maxQuantity", 5},
                             {"fields", std::move(list)}};
     };
     ordered_json services = ordered_json::array({
@@ -105,12 +168,22 @@ ordered_json storeData(bool arabic)
     });
     return {{"ok", true},         {"setupRequired", false}, {"banners", banners},
             {"categories", categories}, {"services", services}, {"warning", ""},
-            {"wallet", {{"balance", 37500}, {"currency", "IQD"}}}, {"orders", ordered_json::array()},
-            {"deliveryEmail", "owner@workshop.example"}, {"purchaseEnabled", true}};
+            {"wallet", dollars ? ordered_json{{"balance", 125.5}, {"currency", "USD"}}
+                               : ordered_json{{"balance", 37500}, {"currency", "IQD"}}},
+            {"orders", demoOrders(arabic)},
+            {"deposit", depositConfig(dollars)},
+            {"purchasePolicy", {{"version", "2026-01"},
+                                {"descriptionAr", "تُسلَّم الخدمات الرقمية إلى بريد حسابك بعد تنفيذها."},
+                                {"descriptionEn", "Digital services are delivered to your account e-mail once fulfilled."},
+                                {"warningAr", "لا يمكن استرجاع مبلغ خدمة بدأ تنفيذها."},
+                                {"warningEn", "A service cannot be refunded once its processing has started."}}},
+            {"deliveryEmail", "owner@workshop.example"}, {"purchaseEnabled", checkoutOpen}};
 }
 
-// Signed in, with the store's answers given here: the setup question or the catalog.
-std::function<void(WorkshopController&)> storeState(bool signedIn, bool setupRequired)
+// Signed in, with the store's answers given here: the setup question or the catalog, the
+// orders, the history, and the refusal an order meets.
+std::function<void(WorkshopController&)> storeState(bool signedIn, bool setupRequired, bool dollars = false,
+                                                    bool checkoutOpen = true)
 {
     return [=](WorkshopController& w) {
         answered(w);
@@ -123,10 +196,22 @@ std::function<void(WorkshopController&)> storeState(bool signedIn, bool setupReq
             return;
         }
         const bool arabic = w.isArabicLanguage();
-        client->setTransport([setupRequired, arabic](BackendHttpRequest) -> QCoro::Task<BackendHttpReply> {
+        client->setTransport([setupRequired, arabic, dollars, checkoutOpen](BackendHttpRequest request) -> QCoro::Task<BackendHttpReply> {
             BackendHttpReply reply;
             reply.status = 200;
-            const ordered_json body = setupRequired ? ordered_json{{"ok", true}, {"setupRequired", true}} : storeData(arabic);
+            const ordered_json sent = ordered_json::parse(request.body.toStdString(), nullptr, false);
+            const std::string action = sent.is_object() ? sent.value("action", std::string()) : std::string();
+            ordered_json body;
+            if (action == "refresh_orders")
+                body = {{"ok", true}, {"orders", demoOrders(arabic)}};
+            else if (action == "wallet_history")
+                body = {{"ok", true}, {"history", demoHistory()}};
+            else if (action == "place_order") {
+                reply.status = 402;
+                body = {{"ok", false}, {"error", "insufficient_balance"}};
+            } else
+                body = setupRequired ? ordered_json{{"ok", true}, {"setupRequired", true}}
+                                     : storeData(arabic, dollars, checkoutOpen);
             reply.body = QString::fromStdString(body.dump());
             co_return reply;
         });
@@ -168,6 +253,52 @@ void openStorePane(QObject& root)
     chooseCategory(root);
 }
 
+QObject* account(QObject& root)
+{
+    QObject* state = pageState(root);
+    return state ? state->property("account").value<QObject*>() : nullptr;
+}
+
+// The order sheet of the FRP removal (fourth by price), which asks for two fields.
+void openOrderSheet(QObject& root)
+{
+    if (QObject* state = pageState(root))
+        QMetaObject::invokeMethod(state, "openService", Q_ARG(int, 3));
+}
+
+void orderRefused(QObject& root)
+{
+    openOrderSheet(root);
+    QObject* owner = account(root);
+    QObject* sheet = owner ? owner->property("orderSheet").value<QObject*>() : nullptr;
+    if (!sheet)
+        return;
+    const QVariantList fields = sheet->property("fields").toList();
+    for (const QVariant& field : fields)
+        QMetaObject::invokeMethod(sheet, "setFieldValue", Q_ARG(QString, field.toMap().value("name").toString()),
+                                  Q_ARG(QString, QStringLiteral("490154203237518")));
+    sheet->setProperty("termsAccepted", true);
+    QMetaObject::invokeMethod(sheet, "placeOrder");
+}
+
+void openOrders(QObject& root)
+{
+    if (QObject* owner = account(root))
+        QMetaObject::invokeMethod(owner, "openOrders");
+}
+
+void openHistory(QObject& root)
+{
+    if (QObject* owner = account(root))
+        QMetaObject::invokeMethod(owner, "openWalletHistory");
+}
+
+void openDeposit(QObject& root)
+{
+    if (QObject* owner = account(root))
+        QMetaObject::invokeMethod(owner, "openDeposit");
+}
+
 } // namespace
 
 std::vector<ShotPage> toolsStoreShots()
@@ -181,5 +312,15 @@ std::vector<ShotPage> toolsStoreShots()
         {"ToolsStoreNarrow", kToolsStorePage, storeState(true, false), {800}, 900, false, nullptr, 1000},
         {"ToolsStoreFilters", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 0, openFilters},
         {"ToolsStoreNoResults", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 0, searchNothing},
+        // The account side: the order sheet open, with checkout closed and with a refusal, the
+        // recent orders, the balance history and the deposit dialog in dinars and dollars.
+        {"ToolsStoreOrderSheet", kToolsStorePage, storeState(true, false), {1024}, 700, false, nullptr, 1000, openOrderSheet},
+        {"ToolsStoreOrderClosed", kToolsStorePage, storeState(true, false, false, false), {1024}, 700, false, nullptr, 1000,
+         openOrderSheet},
+        {"ToolsStoreOrderError", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 1000, orderRefused},
+        {"ToolsStoreOrders", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 900, openOrders},
+        {"ToolsStoreHistory", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 900, openHistory},
+        {"ToolsStoreDepositIqd", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 900, openDeposit},
+        {"ToolsStoreDepositUsd", kToolsStorePage, storeState(true, false, true), {1024}, 900, false, nullptr, 900, openDeposit},
     };
 }

@@ -11,6 +11,7 @@
 #include "platform/url_opener.h"
 #include "tickets/ticket_rules.h"
 #include "whatsapp/templates/status_notification.h"
+#include "whatsapp/templates/whatsapp_chat_link.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
@@ -32,8 +33,6 @@ using nlohmann::ordered_json;
 namespace {
 
 constexpr int kMaxAccountEmailLength = 191;
-// The host of WhatsApp's public click-to-chat links.
-const QString kChatLinkHost = QStringLiteral("wa.me");
 
 bool isSendableEmail(const QString& email)
 {
@@ -690,10 +689,7 @@ bool WhatsappOperations::isFollowUpTimerRunning() const
 
 QUrl WhatsappOperations::whatsappChatLink(const QString& number, const QString& text)
 {
-    QString link = QStringLiteral("https://") + kChatLinkHost + QLatin1Char('/') + number;
-    if (!text.isEmpty())
-        link += QStringLiteral("?text=") + QString::fromLatin1(QUrl::toPercentEncoding(text));
-    return QUrl(link, QUrl::StrictMode);
+    return ::whatsappChatLink(number, text);
 }
 
 void WhatsappOperations::contactCustomerWhatsApp(const QString& phone, const QString& message)

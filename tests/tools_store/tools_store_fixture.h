@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 #include <string>
 
 // The tools store's client over a real cloud session: the stand-in's Google sign-in opens a
@@ -59,6 +60,29 @@ protected:
         const auto reply = standin->exchange("POST", QStringLiteral("/__control/tools_store/catalog"), "application/json",
                                              QByteArray::fromStdString(nlohmann::ordered_json{{"failing", failing}}.dump()));
         ASSERT_EQ(reply.status, 200);
+    }
+    // A test route of the stand-in's tools store (order, deposit, hold, wallet, purchases,
+    // deposits); its reply.
+    nlohmann::ordered_json control(const char* route, const nlohmann::ordered_json& body = nlohmann::ordered_json::object())
+    {
+        const auto reply = standin->exchange("POST", QStringLiteral("/__control/tools_store/") + QString::fromLatin1(route),
+                                             "application/json", QByteArray::fromStdString(body.dump()));
+        EXPECT_EQ(reply.status, 200) << route << " " << reply.body.toStdString();
+        return reply.json();
+    }
+    // The bodies of the tools store requests of one action, oldest first.
+    std::vector<nlohmann::ordered_json> sent(const char* action)
+    {
+        std::vector<nlohmann::ordered_json> bodies;
+        for (const auto& request : standin->requests(QStringLiteral("tools_store"))) {
+            nlohmann::ordered_json body = request.json();
+            const auto token = body.find("sessionToken");
+            if (token != body.end() && token->is_string() && pastTokens().contains(token->get<std::string>()))
+                continue;
+            if (body.value("action", std::string()) == action)
+                bodies.push_back(std::move(body));
+        }
+        return bodies;
     }
     qsizetype toolsStoreRequests()
     {

@@ -72,6 +72,12 @@ Item {
                 store: root.store
                 desktop: root.desktop
             }
+            ToolsStoreBalanceCard {
+                objectName: "balanceCard"
+                width: parent.width
+                account: root.store.account
+                compact: root.desktop
+            }
             ToolsStoreSectionTitle {
                 visible: root.store.rootCategoryCount > 0
                 title: Tr.t("الأقسام", "Categories")

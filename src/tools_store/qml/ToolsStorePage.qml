@@ -133,4 +133,11 @@ AppPage {
         parent: Overlay.overlay
         store: pageState
     }
+
+    // The account side: each opens while the account holds its state.
+    ToolsStoreOrderSheet { parent: Overlay.overlay; account: pageState.account }
+    ToolsStoreOrderSubmittedDialog { parent: Overlay.overlay; account: pageState.account }
+    ToolsStoreOrdersDialog { parent: Overlay.overlay; account: pageState.account }
+    ToolsStoreHistoryDialog { parent: Overlay.overlay; account: pageState.account }
+    ToolsStoreDepositDialog { parent: Overlay.overlay; account: pageState.account }
 }

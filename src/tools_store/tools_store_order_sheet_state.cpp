@@ -1,0 +1,303 @@
+#include "tools_store/tools_store_order_sheet_state.h"
+
+#include "cloud/backend/backend_errors.h"
+#include "core/workshop_controller.h"
+#include "platform/clock.h"
+#include "tools_store/rules/tools_store_catalog.h"
+#include "tools_store/tools_store_client.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const ordered_json& orderSheetMember(const ordered_json& object, const char* key)
+{
+    static const ordered_json missing;
+    if (!object.is_object())
+        return missing;
+    const auto it = object.find(key);
+    return it == object.end() ? missing : *it;
+}
+
+// An integer read from its text: 3 and "3" read, 3.5, 3.0 and other texts do not.
+std::optional<int> orderSheetInteger(const ordered_json& value)
+{
+    if (value.is_number_integer())
+        return int(std::clamp<long long>(value.get<long long>(), INT_MIN, INT_MAX));
+    if (!value.is_string())
+        return std::nullopt;
+    bool ok = false;
+    const int number = QString::fromStdString(value.get<std::string>()).toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+bool orderSheetTrue(const ordered_json& object, const char* key)
+{
+    const ordered_json& value = orderSheetMember(object, key);
+    return value.is_boolean() && value.get<bool>();
+}
+
+int orderSheetMaxLength(const ordered_json& field)
+{
+    const std::optional<int> length = orderSheetInteger(orderSheetMember(field, "maxLength"));
+    return std::clamp(length.value_or(500), 1, 500);
+}
+
+QString orderSheetCurrency(const ordered_json& service)
+{
+    const QString code = toolsStoreText(service, "currency");
+    return code.isEmpty() ? QStringLiteral("USD") : code;
+}
+
+} // namespace
+
+ToolsStoreOrderSheetState::ToolsStoreOrderSheetState(ToolsStoreClient* client, ordered_json service,
+                                                     const ordered_json& storeData, QObject* parent)
+    : QObject(parent), m_client(client), m_service(std::move(service))
+{
+    m_fields = toolsStoreMaps(orderSheetMember(m_service, "fields"));
+    for (const ordered_json& field : m_fields)
+        m_values[toolsStoreText(field, "name")] = QString();
+    m_imageUrl = toolsStoreText(m_service, "imageUrl").trimmed();
+    m_minQuantity = orderSheetInteger(orderSheetMember(m_service, "minQuantity")).value_or(1);
+    m_maxQuantity = orderSheetInteger(orderSheetMember(m_service, "maxQuantity")).value_or(m_minQuantity);
+    m_quantity = m_minQuantity;
+    const ordered_json& policy = orderSheetMember(storeData, "purchasePolicy");
+    m_policy = policy.is_object() ? policy : ordered_json::object();
+    m_termsVersion = toolsStoreText(m_policy, "version").trimmed();
+    m_deliveryEmail = toolsStoreText(storeData, "deliveryEmail").trimmed();
+    m_checkoutOpen = orderSheetTrue(storeData, "purchaseEnabled") && !m_deliveryEmail.isEmpty() && !m_termsVersion.isEmpty();
+    if (m_client)
+        connect(&m_client->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
+            Q_EMIT textsChanged();
+            Q_EMIT changed();
+        });
+}
+
+QString ToolsStoreOrderSheetState::tr(const QString& ar, const QString& en) const
+{
+    return m_client ? m_client->workshop().tr(ar, en) : en;
+}
+
+QString ToolsStoreOrderSheetState::name() const
+{
+    return toolsStoreText(m_service, "name");
+}
+
+QString ToolsStoreOrderSheetState::groupName() const
+{
+    return toolsStoreText(m_service, "groupName");
+}
+
+QString ToolsStoreOrderSheetState::info() const
+{
+    return toolsStoreText(m_service, "info").trimmed();
+}
+
+QString ToolsStoreOrderSheetState::estimatedTime() const
+{
+    return toolsStoreText(m_service, "estimatedTime").trimmed();
+}
+
+QString ToolsStoreOrderSheetState::priceText() const
+{
+    const QString currency = orderSheetCurrency(m_service);
+    return toolsStoreFormatAmount(toolsStoreNumber(m_service, "price"), currency) + u' ' + currency;
+}
+
+QString ToolsStoreOrderSheetState::policyDescription() const
+{
+    const bool arabic = !m_client || m_client->workshop().isArabicLanguage();
+    return toolsStoreText(m_policy, arabic ? "descriptionAr" : "descriptionEn").trimmed();
+}
+
+QString ToolsStoreOrderSheetState::policyWarning() const
+{
+    const bool arabic = !m_client || m_client->workshop().isArabicLanguage();
+    return toolsStoreText(m_policy, arabic ? "warningAr" : "warningEn").trimmed();
+}
+
+void ToolsStoreOrderSheetState::setQuantity(int quantity)
+{
+    quantity = std::clamp(quantity, m_minQuantity, std::max(m_minQuantity, m_maxQuantity));
+    if (quantity == m_quantity || m_submitting)
+        return;
+    m_quantity = quantity;
+    forgetKey();
+    Q_EMIT changed();
+}
+
+QVariantList ToolsStoreOrderSheetState::fields() const
+{
+    QVariantList list;
+    for (const ordered_json& field : m_fields) {
+        QStringList options;
+        const ordered_json& given = orderSheetMember(field, "options");
+        if (given.is_array()) {
+            for (const ordered_json& option : given)
+                options.append(option.is_string() ? QString::fromStdString(option.get<std::string>())
+                                                  : QString::fromStdString(option.dump()));
+        }
+        const QString name = toolsStoreText(field, "name");
+        const bool required = orderSheetTrue(field, "required");
+        list.append(QVariantMap{{QStringLiteral("name"), name},
+                                {QStringLiteral("label"), required ? name + QStringLiteral(" *") : name},
+                                {QStringLiteral("options"), options},
+                                {QStringLiteral("maxLength"), orderSheetMaxLength(field)},
+                                {QStringLiteral("description"), toolsStoreText(field, "description").trimmed()}});
+    }
+    return list;
+}
+
+QString ToolsStoreOrderSheetState::fieldValue(const QString& name) const
+{
+    const auto found = m_values.find(name);
+    return found == m_values.end() ? QString() : found->second;
+}
+
+void ToolsStoreOrderSheetState::setFieldValue(const QString& name, const QString& value)
+{
+    const auto found = m_values.find(name);
+    if (found == m_values.end() || found->second == value || m_submitting)
+        return;
+    int maxLength = 500;
+    for (const ordered_json& field : m_fields) {
+        if (toolsStoreText(field, "name") == name)
+            maxLength = orderSheetMaxLength(field);
+    }
+    found->second = value.left(maxLength);
+    forgetKey();
+    Q_EMIT changed();
+}
+
+QString ToolsStoreOrderSheetState::closedNotice() const
+{
+    if (m_checkoutOpen)
+        return {};
+    if (m_deliveryEmail.isEmpty()) {
+        const auto [ar, en] = toolsStoreErrorMessage(QStringLiteral("delivery_email_required"));
+        return tr(ar, en);
+    }
+    if (!m_termsVersion.isEmpty())
+        return tr(QStringLiteral("استقبال الطلبات متوقف مؤقتاً."), QStringLiteral("Checkout is temporarily paused."));
+    return tr(QStringLiteral("تعذر تحميل شروط المنتج. أعد فتح المتجر."),
+              QStringLiteral("Product terms could not be loaded. Reopen the store."));
+}
+
+void ToolsStoreOrderSheetState::setTermsAccepted(bool accepted)
+{
+    if (accepted == m_termsAccepted || m_submitting)
+        return;
+    m_termsAccepted = accepted;
+    Q_EMIT changed();
+}
+
+QString ToolsStoreOrderSheetState::errorMessage() const
+{
+    if (m_errorCode.isEmpty())
+        return {};
+    const auto [ar, en] = toolsStoreErrorMessage(m_errorCode);
+    return tr(ar, en);
+}
+
+QString ToolsStoreOrderSheetState::buttonLabel() const
+{
+    if (!m_checkoutOpen)
+        return tr(QStringLiteral("الطلب غير متاح"), QStringLiteral("Checkout unavailable"));
+    const QString currency = orderSheetCurrency(m_service);
+    const QString total =
+        toolsStoreFormatAmount(double(m_quantity) * toolsStoreNumber(m_service, "price"), currency) + u' ' + currency;
+    return tr(QStringLiteral("إتمام الطلب"), QStringLiteral("Place order")) + QStringLiteral(" - ") + total;
+}
+
+QString ToolsStoreOrderSheetState::newIdempotencyKey() const
+{
+    // Microseconds of the clock, kept rising within the run so that two orders never share a
+    // key even when the clock has not moved between them.
+    static qint64 last = 0;
+    const qint64 now = Clock::instance().nowMs() * 1000;
+    last = std::max(now, last + 1);
+    const QString install = m_client ? m_client->workshop().installId() : QString();
+    return install + u'-' + QString::number(last);
+}
+
+void ToolsStoreOrderSheetState::placeOrder()
+{
+    runPlaceOrder();
+}
+
+QCoro::Task<void> ToolsStoreOrderSheetState::runPlaceOrder()
+{
+    if (m_submitting || !canPlace() || !m_client)
+        co_return;
+    ordered_json values = ordered_json::object();
+    for (const ordered_json& field : m_fields) {
+        const QString name = toolsStoreText(field, "name");
+        const QString value = fieldValue(name).trimmed();
+        if (orderSheetTrue(field, "required") && value.isEmpty()) {
+            m_errorCode = QStringLiteral("required_field_missing");
+            Q_EMIT changed();
+            co_return;
+        }
+    }
+    for (const auto& [name, value] : m_values)
+        values[name.toStdString()] = value.trimmed().toStdString();
+
+    QPointer<ToolsStoreOrderSheetState> self(this);
+    QPointer<ToolsStoreClient> client = m_client;
+    m_submitting = true;
+    m_errorCode.clear();
+    if (m_idempotencyKey.isEmpty())
+        m_idempotencyKey = newIdempotencyKey();
+    Q_EMIT changed();
+
+    ordered_json body = ordered_json::object();
+    body["action"] = "place_order";
+    body["idempotencyKey"] = m_idempotencyKey.toStdString();
+    body["serviceId"] = toolsStoreText(m_service, "id").toStdString();
+    body["quantity"] = m_quantity;
+    body["fields"] = std::move(values);
+    body["termsAccepted"] = true;
+    body["termsVersion"] = m_termsVersion.toStdString();
+
+    std::optional<ordered_json> reply;
+    QString code;
+    bool outcomeKnown = true;
+    try {
+        auto request = client->post(std::move(body));
+        reply = co_await request;
+    } catch (const ToolsStoreRequestError& e) {
+        code = e.code();
+    } catch (const BackendTimeoutError&) {
+        code = QStringLiteral("request_timeout");
+        outcomeKnown = false;
+    } catch (const std::exception& e) {
+        // No reply reached us: the order may or may not stand.
+        qWarning().noquote() << "Tools store order failed:" << e.what();
+        code = QStringLiteral("request_failed");
+        outcomeKnown = false;
+    }
+    if (!self)
+        co_return;  // the sheet closed meanwhile
+    m_submitting = false;
+    if (outcomeKnown)
+        forgetKey();
+    if (!reply) {
+        m_errorCode = code;
+        Q_EMIT changed();
+        co_return;
+    }
+    const ordered_json& order = orderSheetMember(*reply, "order");
+    const QString id = toolsStoreText(order, "id").trimmed();
+    const QString email = order.is_object() && order.contains("deliveryEmail")
+                              ? toolsStoreText(order, "deliveryEmail").trimmed()
+                              : m_deliveryEmail;
+    Q_EMIT changed();
+    Q_EMIT placed(id, email);
+}

@@ -1,0 +1,9 @@
+#include "whatsapp/templates/whatsapp_chat_link.h"
+
+QUrl whatsappChatLink(const QString& number, const QString& text)
+{
+    QString link = QStringLiteral("https://wa.me/") + number;
+    if (!text.isEmpty())
+        link += QStringLiteral("?text=") + QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return QUrl(link, QUrl::StrictMode);
+}
