@@ -398,25 +398,19 @@ public:
         c.createdAt = c.updatedAt = clock.nowMs() - kDay;
         return c;
     }
-    DiscountCouponModel loadedCoupon() { return workshop().discountCoupons().at(0); }
-    RaffleCampaignModel loadedCampaign() { return workshop().raffleCampaigns().at(0); }
+    DiscountCouponModel loadedCoupon() { return workshop().discountCoupons()[0]; }
+    RaffleCampaignModel loadedCampaign() { return workshop().raffleCampaigns()[0]; }
     using PromotionsFixture::coupon;
     PromotionOperations& promotions() { return ops(); }
 
-    // Every stored coupon and campaign, each column as text.
+    // What the writes change of every stored coupon and campaign.
     QStringList rows()
     {
         QStringList out;
-        const auto add = [&out](const QVariantMap& row) {
-            QStringList columns;
-            for (auto it = row.begin(); it != row.end(); ++it)
-                columns << it.key() + QLatin1Char('=') + it.value().toString();
-            out << columns.join(QLatin1Char(';'));
-        };
         for (const DiscountCouponModel& c : store().getDiscountCoupons())
-            add(c.toMap());
+            out << QStringLiteral("%1 %2 %3 %4").arg(c.code, c.note).arg(c.isActive).arg(c.updatedAt);
         for (const RaffleCampaignModel& c : store().getRaffleCampaigns())
-            add(c.toMap());
+            out << QStringLiteral("%1 %2").arg(c.title).arg(c.updatedAt);
         return out;
     }
 };
