@@ -133,12 +133,6 @@ class WorkshopController : public QObject
     QML_SINGLETON
 
 public:
-    enum class DateFilter { All, Today, Week, Month };
-    Q_ENUM(DateFilter)
-    enum class DeviceSpecialFilter { None, Overdue, ScheduledToday };
-    Q_ENUM(DeviceSpecialFilter)
-    enum class WarrantyFilter { All, Active, ExpiringSoon, Expired };
-    Q_ENUM(WarrantyFilter)
     enum class AppLifecycleState { Resumed, Inactive, Paused, Hidden, Detached };
     Q_ENUM(AppLifecycleState)
 

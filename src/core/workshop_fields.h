@@ -62,16 +62,10 @@
     /* The cloud account the WhatsApp service names (CloudOps keeps it in step) */               \
     X(QString, cloudAccountEmail, CloudAccountEmail, QString())
 
-// Page state kept in the controller so that it survives page rebuilds and the home canvas
-// can set it: QML may write these directly.
+// Page state kept in the controller so that it survives page rebuilds: QML may write these
+// directly. (The features' searches and filters live in their operations.)
 #define KORVANTA_PAGE_STATE_FIELDS(X)                                                            \
-    X(int, shellIndex, ShellIndex, 0)                                                            \
-    X(QString, deviceSearchQuery, DeviceSearchQuery, QString())                                  \
-    X(QString, warrantySearchQuery, WarrantySearchQuery, QString())                              \
-    X(int, deviceStatusFilter, DeviceStatusFilter, -1)                                           \
-    X(WorkshopController::DateFilter, deviceDateFilter, DeviceDateFilter, WorkshopController::DateFilter::Month) \
-    X(WorkshopController::DeviceSpecialFilter, deviceSpecialFilter, DeviceSpecialFilter, WorkshopController::DeviceSpecialFilter::None) \
-    X(WorkshopController::WarrantyFilter, warrantyFilter, WarrantyFilter, WorkshopController::WarrantyFilter::All)
+    X(int, shellIndex, ShellIndex, 0)
 
 // Plain fields: state that notifies nobody (guards, counters, caches, the backend
 // configuration). Rows are X(type, name, initial); they become public members of

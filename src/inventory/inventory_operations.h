@@ -160,7 +160,8 @@ public:
     // A sale from stock with its receipt number; what is not paid now stays owed.
     bool addInventorySale(const InventorySaleInput& input);
     // A receipt number no loaded sale carries: eight random digits, else the next free number
-    // of the stored sequence (which is then saved). Throws when every number is taken.
+    // of the stored sequence (which is then saved; a sale steps it in its own commit instead).
+    // Throws when every number is taken.
     QString generateInventorySaleReceiptNo();
     // A later payment on a sale, judged against what the stored sale still owes.
     bool addInventorySalePayment(const InventorySaleModel& sale, double amount);
@@ -278,6 +279,9 @@ private:
     void reloadAfterWrite();
     // The message of a part sale that is no longer stored.
     QString saleGone() const;
+    // The number generateInventorySaleReceiptNo draws, with the sequence's next value when the
+    // sequence gave it; nothing is stored.
+    QString drawInventorySaleReceiptNo(std::optional<qint64>& counter);
 
     void notAvailable() const;
     void invalidateCaches();

@@ -166,6 +166,15 @@ bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, d
 
 QString InventoryOperations::generateInventorySaleReceiptNo()
 {
+    std::optional<qint64> counter;
+    const QString number = drawInventorySaleReceiptNo(counter);
+    if (counter && !m_workshop.saveSetting(Setting::inventorySaleReceiptSequence, *counter, SettingSave(SettingSave::KeepDataVersion)))
+        throw std::runtime_error("Unable to store the inventory sale receipt sequence");
+    return number;
+}
+
+QString InventoryOperations::drawInventorySaleReceiptNo(std::optional<qint64>& counter)
+{
     if (!m_saleReceiptNos) {
         QSet<QString> taken;
         taken.reserve(qsizetype(m_workshop.inventorySales().size()));
@@ -190,8 +199,7 @@ QString InventoryOperations::generateInventorySaleReceiptNo()
         const QString candidate = receiptText(sequence);
         if (taken.contains(candidate))
             continue;
-        if (!m_workshop.saveSetting(Setting::inventorySaleReceiptSequence, sequence, SettingSave(SettingSave::KeepDataVersion)))
-            throw std::runtime_error("Unable to store the inventory sale receipt sequence");
+        counter = sequence;
         return candidate;
     }
     throw std::runtime_error("Unable to generate unique inventory sale receipt no");
@@ -250,8 +258,16 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
                                                              figures.profit}))
         return false;
     InventorySaleModel sale;
+    // A number the counter gave steps the counter in the sale's commit: a refused sale leaves
+    // it where it was.
+    std::optional<qint64> counter;
+    WriteAlongside counterStep;
     try {
-        sale.receiptNo = generateInventorySaleReceiptNo();
+        sale.receiptNo = drawInventorySaleReceiptNo(counter);
+        if (counter) {
+            const SettingChange step = m_workshop.settingChange(Setting::inventorySaleReceiptSequence, *counter);
+            counterStep.counters.emplace_back(step.key, step.text());
+        }
     } catch (const std::exception& e) {
         qWarning().noquote() << "Drawing a part sale receipt number failed:" << e.what();
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تعذر تسجيل عملية البيع"), QStringLiteral("Failed to record sale"))
@@ -277,6 +293,7 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
     BusyScope busy(m_workshop);
     try {
         OperationSupport::VersionedWrite versioned(m_workshop, now, "addInventorySale");
+        m_workshop.db().writeLeadingAlongside(counterStep);
         PartSaleStore::insertInventorySaleAndConsumeStock(m_workshop.db(), sale);
         versioned.commit();
     } catch (const StoreError& e) {
@@ -295,6 +312,8 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
                                              + QStringLiteral(": ") + describe(e));
         return false;
     }
+    if (counter)
+        m_workshop.plain().inventorySaleReceiptSequence = *counter;
     // The reload only adds this sale's row: keep the gathered numbers with the new one rather
     // than gathering every sale's number again on the next draw.
     std::optional<QSet<QString>> receipts = std::move(m_saleReceiptNos);

@@ -84,19 +84,11 @@ QString PromotionOperations::tr(const QString& ar, const QString& en) const
     return m_workshop.tr(ar, en);
 }
 
-// The write is kept whatever happens here: a failed reload is a notice of its own, so that a
+// After a write that carried its data version: a failed reload is a notice of its own, so that a
 // retry cannot write twice.
-void PromotionOperations::reloadAndBump(qint64 stampMs)
+void PromotionOperations::reloadAfterWrite()
 {
-    try {
-        m_workshop.loadData();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after a coupon write failed:" << e.what();
-        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                             tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
-                                 + QStringLiteral(": ") + describe(e));
-    }
-    m_workshop.touchLocalDataVersion(stampMs);
+    OperationSupport::reloadAfterVersionedWrite(m_workshop, "a coupon write");
 }
 
 // --- one coupon --------------------------------------------------------------------------------
@@ -116,17 +108,19 @@ bool PromotionOperations::saveDiscountCoupon(const DiscountCouponModel& coupon)
     {
         BusyScope busy(m_workshop);
         try {
-            if (!stored.id)
-                m_workshop.db().insertDiscountCoupon(stored);
-            else if (m_workshop.db().updateDiscountCoupon(stored) == 0)
-                // Deleted meanwhile (here or by a sync): nothing was written.
-                throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
+            OperationSupport::writeWithDataVersion(m_workshop, now, "a coupon save", [&] {
+                if (!stored.id)
+                    m_workshop.db().insertDiscountCoupon(stored);
+                else if (m_workshop.db().updateDiscountCoupon(stored) == 0)
+                    // Deleted meanwhile (here or by a sync): nothing was written.
+                    throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
+            });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Saving a discount coupon failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حفظ كوبون الخصم"), QStringLiteral("Discount coupon saved")), false);
@@ -146,7 +140,8 @@ bool PromotionOperations::deleteDiscountCoupon(const DiscountCouponModel& coupon
     {
         BusyScope busy(m_workshop);
         try {
-            m_workshop.db().deleteDiscountCouponById(*coupon.id);
+            OperationSupport::writeWithDataVersion(m_workshop, now, "a coupon deletion",
+                                                   [&] { m_workshop.db().deleteDiscountCouponById(*coupon.id); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting a discount coupon failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -154,7 +149,7 @@ bool PromotionOperations::deleteDiscountCoupon(const DiscountCouponModel& coupon
                                      + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حذف كوبون الخصم"), QStringLiteral("Discount coupon deleted")), false);
@@ -170,8 +165,10 @@ bool PromotionOperations::toggleDiscountCouponActive(const DiscountCouponModel& 
     changed.isActive = active;
     changed.updatedAt = now;
     try {
-        if (m_workshop.db().updateDiscountCoupon(changed) == 0)
-            throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
+        OperationSupport::writeWithDataVersion(m_workshop, now, "a coupon pause", [&] {
+            if (m_workshop.db().updateDiscountCoupon(changed) == 0)
+                throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
+        });
     } catch (const std::exception& e) {
         qWarning().noquote() << "Pausing or resuming a discount coupon failed:" << e.what();
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -179,7 +176,7 @@ bool PromotionOperations::toggleDiscountCouponActive(const DiscountCouponModel& 
                                  + QStringLiteral(": ") + describe(e));
         return false;
     }
-    reloadAndBump(now);
+    reloadAfterWrite();
     return true;
 }
 

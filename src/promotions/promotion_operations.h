@@ -168,7 +168,7 @@ Q_SIGNALS:
 
 private:
     const EligibilityIndex& eligibilityIndex() const;
-    void reloadAndBump(qint64 stampMs);
+    void reloadAfterWrite();
     void setSendingCoupons(bool sending);
     // The one place the WhatsApp service is called from.
     QCoro::Task<nlohmann::ordered_json> postWhatsapp(nlohmann::ordered_json body);

@@ -70,18 +70,20 @@ bool PromotionOperations::saveRaffleCampaign(const RaffleCampaignModel& campaign
     {
         BusyScope busy(m_workshop);
         try {
-            if (!stored.id)
-                m_workshop.db().insertRaffleCampaign(stored);
-            else if (m_workshop.db().updateRaffleCampaign(stored) == 0)
-                // Deleted meanwhile (here or by a sync): nothing was written.
-                throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
+            OperationSupport::writeWithDataVersion(m_workshop, now, "a prize draw save", [&] {
+                if (!stored.id)
+                    m_workshop.db().insertRaffleCampaign(stored);
+                else if (m_workshop.db().updateRaffleCampaign(stored) == 0)
+                    // Deleted meanwhile (here or by a sync): nothing was written.
+                    throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
+            });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Saving a prize draw failed:" << e.what();
             m_workshop.showSnack(error, tr(QStringLiteral("تعذر حفظ السحب"), QStringLiteral("Could not save prize draw"))
                                             + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حفظ السحب بنجاح"), QStringLiteral("Prize draw saved successfully")), false);
@@ -96,7 +98,8 @@ bool PromotionOperations::deleteRaffleCampaign(const RaffleCampaignModel& campai
     {
         BusyScope busy(m_workshop);
         try {
-            m_workshop.db().deleteRaffleCampaignById(*campaign.id);
+            OperationSupport::writeWithDataVersion(m_workshop, now, "a prize draw deletion",
+                                                   [&] { m_workshop.db().deleteRaffleCampaignById(*campaign.id); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting a prize draw failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -104,7 +107,7 @@ bool PromotionOperations::deleteRaffleCampaign(const RaffleCampaignModel& campai
                                      + QStringLiteral(": ") + describe(e));
             return false;
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم حذف السحب"), QStringLiteral("Prize draw deleted")), false);
@@ -197,8 +200,10 @@ QCoro::Task<std::vector<RaffleWinnerModel>> PromotionOperations::drawRaffleWinne
         written.drawnAt = now;
         written.updatedAt = now;
         try {
-            if (m_workshop.db().updateRaffleCampaign(written) == 0)
-                throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
+            OperationSupport::writeWithDataVersion(m_workshop, now, "the prize draw's winners", [&] {
+                if (m_workshop.db().updateRaffleCampaign(written) == 0)
+                    throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
+            });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Picking prize draw winners failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -206,7 +211,7 @@ QCoro::Task<std::vector<RaffleWinnerModel>> PromotionOperations::drawRaffleWinne
                                      + QStringLiteral(": ") + describe(e));
             co_return {};
         }
-        reloadAndBump(now);
+        reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم اختيار الفائزين"), QStringLiteral("Winners picked")),
                          tr(QStringLiteral("تم اختيار %1 فائز/فائزين للسحب."), QStringLiteral("%1 winner(s) were picked."))

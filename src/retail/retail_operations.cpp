@@ -181,22 +181,31 @@ bool RetailOperations::isReceiptTaken(qint64 number) const
     return std::binary_search(taken.begin(), taken.end(), quint32(number));
 }
 
-QString RetailOperations::generateRetailSaleReceiptNo()
+QString RetailOperations::drawRetailSaleReceiptNo(std::optional<qint64>& counter) const
 {
     for (int i = 0; i < kRandomDraws; ++i) {
         const qint64 candidate = qint64(m_random(quint32(kReceiptSpace + 1)));
         if (!isReceiptTaken(candidate))
             return receiptText(candidate);
     }
-    qint64& sequence = m_workshop.plain().retailSaleReceiptSequence;
+    qint64 sequence = m_workshop.plain().retailSaleReceiptSequence;
     for (qint64 i = 0; i < kReceiptSpace; ++i) {
         sequence = (sequence % kReceiptSpace) + 1;
         if (!isReceiptTaken(sequence)) {
-            m_workshop.saveSetting(Setting::retailSaleReceiptSequence, sequence);
+            counter = sequence;
             return receiptText(sequence);
         }
     }
     throw std::runtime_error("Unable to generate unique retail sale receipt no");
+}
+
+QString RetailOperations::generateRetailSaleReceiptNo()
+{
+    std::optional<qint64> counter;
+    const QString number = drawRetailSaleReceiptNo(counter);
+    if (counter && !m_workshop.saveSetting(Setting::retailSaleReceiptSequence, *counter))
+        throw std::runtime_error("Unable to store the retail sale receipt counter");
+    return number;
 }
 
 std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString& customerName, const QString& customerPhone,
@@ -294,8 +303,15 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     } catch (const std::exception& e) {
         alongside.failure = describe(e);
     }
+    // A number the counter gave steps the counter in the sale's commit: a refused sale leaves
+    // it where it was.
+    std::optional<qint64> counter;
     try {
-        sale.receiptNo = generateRetailSaleReceiptNo();
+        sale.receiptNo = drawRetailSaleReceiptNo(counter);
+        if (counter) {
+            const SettingChange step = m_workshop.settingChange(Setting::retailSaleReceiptSequence, *counter);
+            alongside.counters.emplace_back(step.key, step.text());
+        }
         sale.customerName = name;
         sale.customerPhone = phone;
         sale.itemsCount = totals.itemsCount;
@@ -328,6 +344,8 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
                                                  + QStringLiteral(": ") + code);
         return std::nullopt;
     }
+    if (counter)
+        m_workshop.plain().retailSaleReceiptSequence = *counter;
     if (m_takenReceipts) {
         if (const auto number = receiptNumberOf(sale.receiptNo)) {
             const auto at = std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number);

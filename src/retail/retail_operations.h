@@ -101,7 +101,8 @@ public:
                                                     double discount, double paidAmount,
                                                     const std::optional<DiscountCouponModel>& coupon = std::nullopt);
     // An 8-digit number no loaded sale carries: random draws first, then the counter (saved
-    // when it gives the number). Throws when every number is taken.
+    // when it gives the number; a sale steps it in its own commit instead). Throws when every
+    // number is taken.
     QString generateRetailSaleReceiptNo();
     // The uniform draw below `bound`; the system's secure generator unless a test sets one.
     void setRandomSource(std::function<quint32(quint32 bound)> source) { m_random = std::move(source); }
@@ -124,6 +125,9 @@ public:
     // each reload.
     const std::vector<quint32>& takenReceiptNumbers() const;
     bool isReceiptTaken(qint64 number) const;
+    // The number generateRetailSaleReceiptNo draws, with the counter's next value when the
+    // counter gave it; nothing is stored.
+    QString drawRetailSaleReceiptNo(std::optional<qint64>& counter) const;
     // Drops every read derived from the lists; the next ask builds it afresh.
     void invalidate();
     // The cashier's list: products with a unit or more whose name, code, category and place

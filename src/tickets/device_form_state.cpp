@@ -1118,6 +1118,7 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
     DeviceModel record;
     std::optional<DiscountCouponModel> coupon;
     std::vector<qint64> stock;
+    std::optional<qint64> ticketCounter;  // the counter step of a new ticket's id, stored with the ticket
     try {
         if (!validateFields()) {
             Q_EMIT refused();
@@ -1170,7 +1171,9 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
             ticketId = m_device->ticketId;
         } else {
             try {
-                ticketId = operations->generateTicketId();
+                const TicketOperations::TicketIdDraw draw = operations->drawTicketId();
+                ticketId = draw.ticketId;
+                ticketCounter = draw.counter;
             } catch (const std::exception& e) {
                 qWarning().noquote() << "Drawing a ticket id failed:" << e.what();
                 notice(error, errorEn, QStringLiteral("تعذر إنشاء رقم للتذكرة"), QStringLiteral("Could not create a ticket id"));
@@ -1188,7 +1191,7 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
     }
 
     // The coupon's use is spent in the ticket's own commit, or the save is refused.
-    if (!operations->saveDevice(record, stock, coupon)) {
+    if (!operations->saveDevice(record, stock, coupon, ticketCounter)) {
         if (!self)
             co_return SubmitOutcome::Refused;
         co_return endSubmit(SubmitOutcome::Refused);

@@ -30,9 +30,10 @@ void DevicesCanvasState::setOperations(TicketOperations* operations)
     m_connections.clear();
     m_operations = operations;
     if (WorkshopController* w = workshop()) {
-        for (auto signal : {&WorkshopController::deviceStatusFilterChanged, &WorkshopController::deviceDateFilterChanged,
-                            &WorkshopController::deviceSpecialFilterChanged, &WorkshopController::appLanguageChanged})
-            m_connections << connect(w, signal, this, &DevicesCanvasState::chipsChanged);
+        for (auto signal : {&TicketOperations::deviceStatusFilterChanged, &TicketOperations::deviceDateFilterChanged,
+                            &TicketOperations::deviceSpecialFilterChanged})
+            m_connections << connect(m_operations.data(), signal, this, &DevicesCanvasState::chipsChanged);
+        m_connections << connect(w, &WorkshopController::appLanguageChanged, this, &DevicesCanvasState::chipsChanged);
         m_connections << connect(w, &WorkshopController::numberDateLocaleChanged, this, &DevicesCanvasState::countChanged);
         m_connections << connect(m_operations->filteredDevices(), &DevicesListModel::countChanged, this,
                                  &DevicesCanvasState::countChanged);
@@ -53,7 +54,7 @@ QVariantList DevicesCanvasState::dateChips() const
     const WorkshopController* w = workshop();
     if (!w)
         return list;
-    using F = WorkshopController::DateFilter;
+    using F = TicketOperations::DateFilter;
     const struct {
         F value;
         const char16_t* ar;
@@ -62,7 +63,7 @@ QVariantList DevicesCanvasState::dateChips() const
     for (const auto& c : chips) {
         list << QVariantMap{{QStringLiteral("value"), int(c.value)},
                             {QStringLiteral("label"), w->tr(QString::fromUtf16(c.ar), QString::fromUtf16(c.en))},
-                            {QStringLiteral("selected"), w->deviceDateFilter() == c.value}};
+                            {QStringLiteral("selected"), m_operations->deviceDateFilter() == c.value}};
     }
     return list;
 }
@@ -73,22 +74,22 @@ QVariantList DevicesCanvasState::statusChips() const
     const WorkshopController* w = workshop();
     if (!w)
         return list;
-    using S = WorkshopController::DeviceSpecialFilter;
-    const bool plain = w->deviceSpecialFilter() == S::None;
+    using S = TicketOperations::DeviceSpecialFilter;
+    const bool plain = m_operations->deviceSpecialFilter() == S::None;
     auto chip = [&](int value, const QString& label, QRgb color, bool selected) {
         list << QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label},
                             {QStringLiteral("color"), QColor::fromRgba(color)}, {QStringLiteral("selected"), selected}};
     };
     chip(kAllStatusesChip, w->tr(QStringLiteral("كل الحالات"), QStringLiteral("All")), kAccent,
-         plain && w->deviceStatusFilter() == -1);
+         plain && m_operations->deviceStatusFilter() == -1);
     for (int status = 0; status <= 4; ++status) {
         const TextPair label = deviceStatusLabel(status);
-        chip(status, w->tr(label.ar, label.en), deviceStatusColor(status), plain && w->deviceStatusFilter() == status);
+        chip(status, w->tr(label.ar, label.en), deviceStatusColor(status), plain && m_operations->deviceStatusFilter() == status);
     }
     chip(kOverdueChip, w->tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")), kOverdue,
-         w->deviceSpecialFilter() == S::Overdue);
+         m_operations->deviceSpecialFilter() == S::Overdue);
     chip(kTodayScheduleChip, w->tr(QStringLiteral("جدول اليوم"), QStringLiteral("Today Schedule")), kAccent,
-         w->deviceSpecialFilter() == S::ScheduledToday);
+         m_operations->deviceSpecialFilter() == S::ScheduledToday);
     return list;
 }
 
@@ -102,30 +103,30 @@ QString DevicesCanvasState::countText() const
 
 void DevicesCanvasState::selectDate(int dateFilter)
 {
-    if (WorkshopController* w = workshop())
-        w->setDeviceDateFilter(WorkshopController::DateFilter(dateFilter));
+    if (m_operations)
+        m_operations->setDeviceDateFilter(TicketOperations::DateFilter(dateFilter));
 }
 
 void DevicesCanvasState::selectStatus(int chip)
 {
-    WorkshopController* w = workshop();
-    if (!w)
+    TicketOperations* t = m_operations;
+    if (!t)
         return;
-    using S = WorkshopController::DeviceSpecialFilter;
+    using S = TicketOperations::DeviceSpecialFilter;
     if (chip == kOverdueChip || chip == kTodayScheduleChip) {
-        w->setDeviceStatusFilter(-1);
-        w->setDeviceDateFilter(WorkshopController::DateFilter::All);
-        w->setDeviceSpecialFilter(chip == kOverdueChip ? S::Overdue : S::ScheduledToday);
+        t->setDeviceStatusFilter(-1);
+        t->setDeviceDateFilter(TicketOperations::DateFilter::All);
+        t->setDeviceSpecialFilter(chip == kOverdueChip ? S::Overdue : S::ScheduledToday);
         return;
     }
-    w->setDeviceStatusFilter(chip >= 0 && chip <= 4 ? chip : -1);
-    w->setDeviceSpecialFilter(S::None);
+    t->setDeviceStatusFilter(chip >= 0 && chip <= 4 ? chip : -1);
+    t->setDeviceSpecialFilter(S::None);
 }
 
 void DevicesCanvasState::setSearchText(const QString& text)
 {
-    if (WorkshopController* w = workshop())
-        w->setDeviceSearchQuery(text);
+    if (m_operations)
+        m_operations->setDeviceSearchQuery(text);
 }
 
 bool DevicesCanvasState::deleteDevice(double rowId)

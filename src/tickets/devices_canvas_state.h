@@ -8,8 +8,8 @@
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// The devices section of the desktop shell: its date and status chips over the controller's
-// ticket filters, the counter, the layout thresholds of the panel and the grid, and the
+// The devices section of the desktop shell: its date and status chips over the ticket filters
+// of TicketOperations, the counter, the layout thresholds of the panel and the grid, and the
 // deletion of a swiped card. It keeps no filter of its own, so the home tiles and the other
 // views that set the filters are obeyed here.
 class DevicesCanvasState : public QObject

@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtCore/QDateTime>
@@ -28,8 +29,8 @@ QVariantMap badge(const QString& icon, const QString& text, QRgb color)
 
 } // namespace
 
-DevicesListModel::DevicesListModel(WorkshopController& workshop, QObject* parent)
-    : QAbstractListModel(parent), m_workshop(workshop), m_source(workshop.devicesModel())
+DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketOperations& filters, QObject* parent)
+    : QAbstractListModel(parent), m_workshop(workshop), m_filters(filters), m_source(workshop.devicesModel())
 {
     // The keys follow the controller's list row by row, as it patches itself.
     connect(m_source, &QAbstractItemModel::modelReset, this, [this] { rebuildKeys(); });
@@ -70,10 +71,10 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, QObject* parent
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {RemainingRole});
         }
     });
-    connect(&workshop, &WorkshopController::deviceSearchQueryChanged, this, &DevicesListModel::refilter);
-    for (auto signal : {&WorkshopController::deviceStatusFilterChanged, &WorkshopController::deviceDateFilterChanged,
-                        &WorkshopController::deviceSpecialFilterChanged}) {
-        connect(&workshop, signal, this, [this] {
+    connect(&filters, &TicketOperations::deviceSearchQueryChanged, this, &DevicesListModel::refilter);
+    for (auto signal : {&TicketOperations::deviceStatusFilterChanged, &TicketOperations::deviceDateFilterChanged,
+                        &TicketOperations::deviceSpecialFilterChanged}) {
+        connect(&filters, signal, this, [this] {
             m_lastIsNarrowable = false;
             refilter();
         });
@@ -130,31 +131,31 @@ void DevicesListModel::rebuildPaidTotals()
 
 bool DevicesListModel::passes(const DeviceModel& d, qint64 nowMs, qint64 dayStart, qint64 dayEnd) const
 {
-    const int status = m_workshop.deviceStatusFilter();
+    const int status = m_filters.deviceStatusFilter();
     if (status != -1 && d.status != status)
         return false;
-    switch (m_workshop.deviceDateFilter()) {
-    case WorkshopController::DateFilter::Today:
+    switch (m_filters.deviceDateFilter()) {
+    case TicketOperations::DateFilter::Today:
         if (d.createdAt < dayStart || d.createdAt >= dayEnd)
             return false;
         break;
-    case WorkshopController::DateFilter::Week:
+    case TicketOperations::DateFilter::Week:
         if (d.createdAt <= nowMs - kWeekMs)
             return false;
         break;
-    case WorkshopController::DateFilter::Month:
+    case TicketOperations::DateFilter::Month:
         if (d.createdAt <= nowMs - kMonthMs)
             return false;
         break;
-    case WorkshopController::DateFilter::All:
+    case TicketOperations::DateFilter::All:
         break;
     }
-    switch (m_workshop.deviceSpecialFilter()) {
-    case WorkshopController::DeviceSpecialFilter::Overdue:
+    switch (m_filters.deviceSpecialFilter()) {
+    case TicketOperations::DeviceSpecialFilter::Overdue:
         return isDeviceOverdue(d, nowMs);
-    case WorkshopController::DeviceSpecialFilter::ScheduledToday:
+    case TicketOperations::DeviceSpecialFilter::ScheduledToday:
         return isDeviceScheduledToday(d, nowMs);
-    case WorkshopController::DeviceSpecialFilter::None:
+    case TicketOperations::DeviceSpecialFilter::None:
         break;
     }
     return true;
@@ -168,7 +169,7 @@ void DevicesListModel::refilter()
         m_keysBuilt = false;
         m_lastIsNarrowable = false;
     }
-    const QString query = m_workshop.deviceSearchQuery().trimmed().toLower();
+    const QString query = m_filters.deviceSearchQuery().trimmed().toLower();
     if (!query.isEmpty())
         ensureKeys();
     const qint64 now = Clock::instance().nowMs();

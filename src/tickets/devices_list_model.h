@@ -12,10 +12,11 @@
 #include <vector>
 
 class RecordListModel;
+class TicketOperations;
 class WorkshopController;
 
-// The tickets that pass the controller's four ticket filters (search, status, date range and
-// special view), newest first: what the devices canvas shows as its grid of cards.
+// The tickets that pass the four ticket filters of TicketOperations (search, status, date range
+// and special view), newest first: what the devices canvas shows as its grid of cards.
 //
 // A workshop may hold 100,000 tickets, so nothing here scans the store or rebuilds text per
 // keystroke: the lower-case search keys are built once, by the first search, and from then on
@@ -50,7 +51,7 @@ public:
         IdentityRole,
     };
 
-    explicit DevicesListModel(WorkshopController& workshop, QObject* parent = nullptr);
+    DevicesListModel(WorkshopController& workshop, const TicketOperations& filters, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -91,6 +92,7 @@ private:
     bool passes(const DeviceModel& device, qint64 nowMs, qint64 dayStart, qint64 dayEnd) const;
 
     WorkshopController& m_workshop;
+    const TicketOperations& m_filters;
     RecordListModel* m_source = nullptr;
     std::vector<QString> m_keys;        // parallel to the controller's devices list, once built
     bool m_keysBuilt = false;

@@ -49,9 +49,54 @@ void runDetached(const char* what, F&& f)
 } // namespace
 
 TicketOperations::TicketOperations(WorkshopController& workshop, QObject* parent)
-    : QObject(parent), m_workshop(workshop), m_filteredDevices(new DevicesListModel(workshop, this))
+    : QObject(parent), m_workshop(workshop)
 {
+    // After the filters it reads are in place.
+    m_filteredDevices = new DevicesListModel(workshop, *this, this);
     setRandomSource({});
+}
+
+namespace {
+
+template <class T, class Signal>
+void setTicketFilter(TicketOperations* operations, T& field, const T& value, Signal changed)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(operations->*changed)();
+}
+
+} // namespace
+
+void TicketOperations::setDeviceSearchQuery(const QString& value)
+{
+    setTicketFilter(this, m_deviceSearchQuery, value, &TicketOperations::deviceSearchQueryChanged);
+}
+
+void TicketOperations::setDeviceStatusFilter(int value)
+{
+    setTicketFilter(this, m_deviceStatusFilter, value, &TicketOperations::deviceStatusFilterChanged);
+}
+
+void TicketOperations::setDeviceDateFilter(DateFilter value)
+{
+    setTicketFilter(this, m_deviceDateFilter, value, &TicketOperations::deviceDateFilterChanged);
+}
+
+void TicketOperations::setDeviceSpecialFilter(DeviceSpecialFilter value)
+{
+    setTicketFilter(this, m_deviceSpecialFilter, value, &TicketOperations::deviceSpecialFilterChanged);
+}
+
+void TicketOperations::setWarrantySearchQuery(const QString& value)
+{
+    setTicketFilter(this, m_warrantySearchQuery, value, &TicketOperations::warrantySearchQueryChanged);
+}
+
+void TicketOperations::setWarrantyFilter(WarrantyFilter value)
+{
+    setTicketFilter(this, m_warrantyFilter, value, &TicketOperations::warrantyFilterChanged);
 }
 
 void TicketOperations::setQmlInstance(TicketOperations* operations)
@@ -84,25 +129,31 @@ QString TicketOperations::managedImageFolder() const
     return QDir(documents).filePath(kManagedImageFolderName);
 }
 
-QString TicketOperations::generateTicketId()
+TicketOperations::TicketIdDraw TicketOperations::drawTicketId()
 {
     AppDatabase& db = m_workshop.db();
     for (int i = 0; i < kRandomTries; ++i) {
         const QString candidate = padTicketId(m_random(kTicketIdSpace));
         if (!db.ticketIdExists(candidate))
-            return candidate;
+            return {candidate, std::nullopt};
     }
-    qint64& sequence = m_workshop.plain().ticketSequence;
+    qint64 sequence = m_workshop.plain().ticketSequence;
     for (qint64 i = 0; i < kTicketIdSpace - 1; ++i) {
         sequence = (sequence % (kTicketIdSpace - 1)) + 1;
         const QString candidate = padTicketId(sequence);
         if (db.ticketIdExists(candidate))
             continue;
-        if (!m_workshop.saveSetting(Setting::ticketSequence, sequence, SettingSave(SettingSave::KeepDataVersion)))
-            throw std::runtime_error("Unable to store the ticket counter");
-        return candidate;
+        return {candidate, sequence};
     }
     throw std::runtime_error("Unable to generate unique ticket id");
+}
+
+QString TicketOperations::generateTicketId()
+{
+    const TicketIdDraw draw = drawTicketId();
+    if (draw.counter && !m_workshop.saveSetting(Setting::ticketSequence, *draw.counter, SettingSave(SettingSave::KeepDataVersion)))
+        throw std::runtime_error("Unable to store the ticket counter");
+    return draw.ticketId;
 }
 
 std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64> id) const
@@ -129,7 +180,7 @@ std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& 
 }
 
 bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qint64>& inventoryItemIds,
-                                  const std::optional<DiscountCouponModel>& coupon)
+                                  const std::optional<DiscountCouponModel>& coupon, std::optional<qint64> ticketCounter)
 {
     WorkshopController& w = m_workshop;
     // Held here for every caller, not only the form's money fields: sound cents, never
@@ -211,11 +262,21 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
         }
     }
 
-    // One commit: the coupon's use, the customer, the stock, the ticket row and the data
-    // version. The version, refused on its own, is told apart below and the ticket is kept.
+    // One commit: the coupon's use, the ticket counter's step, the customer, the stock, the
+    // ticket row and the data version. The version, refused on its own, is told apart below
+    // and the ticket is kept.
     WriteAlongside alongside;
     if (coupon && !spendCouponAlongside(w, *coupon, Clock::instance().nowMs(), alongside))
         return false;
+    try {
+        if (ticketCounter) {
+            const SettingChange step = w.settingChange(Setting::ticketSequence, *ticketCounter);
+            alongside.counters.emplace_back(step.key, step.text());
+        }
+    } catch (const std::exception& e) {
+        reportFailure(e);
+        return false;
+    }
     try {
         alongside.rows.push_back(w.localDataVersionRow(device.updatedAt));
     } catch (const std::exception& e) {
@@ -254,6 +315,8 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
 
     // From here on the ticket is stored: whatever fails later is a notice of its own, never a
     // failed save that a second press would store again.
+    if (ticketCounter)
+        w.plain().ticketSequence = *ticketCounter;
     if (previous) {
         const QSet<QString> still(device.imagePaths.begin(), device.imagePaths.end());
         QStringList removed;

@@ -30,8 +30,25 @@ class TicketOperations : public QObject
     QML_NAMED_ELEMENT(TicketOps)
     QML_SINGLETON
     Q_PROPERTY(DevicesListModel* filteredDevices READ filteredDevices CONSTANT)
+    // The devices section's search and filters and the warranties pane's, kept here so that
+    // they outlive the pages and the home canvas's tiles can set them; a keystroke notifies
+    // the tickets only.
+    Q_PROPERTY(QString deviceSearchQuery READ deviceSearchQuery WRITE setDeviceSearchQuery NOTIFY deviceSearchQueryChanged)
+    Q_PROPERTY(int deviceStatusFilter READ deviceStatusFilter WRITE setDeviceStatusFilter NOTIFY deviceStatusFilterChanged)
+    Q_PROPERTY(DateFilter deviceDateFilter READ deviceDateFilter WRITE setDeviceDateFilter NOTIFY deviceDateFilterChanged)
+    Q_PROPERTY(DeviceSpecialFilter deviceSpecialFilter READ deviceSpecialFilter WRITE setDeviceSpecialFilter
+               NOTIFY deviceSpecialFilterChanged)
+    Q_PROPERTY(QString warrantySearchQuery READ warrantySearchQuery WRITE setWarrantySearchQuery NOTIFY warrantySearchQueryChanged)
+    Q_PROPERTY(WarrantyFilter warrantyFilter READ warrantyFilter WRITE setWarrantyFilter NOTIFY warrantyFilterChanged)
 
 public:
+    enum class DateFilter { All, Today, Week, Month };
+    Q_ENUM(DateFilter)
+    enum class DeviceSpecialFilter { None, Overdue, ScheduledToday };
+    Q_ENUM(DeviceSpecialFilter)
+    enum class WarrantyFilter { All, Active, ExpiringSoon, Expired };
+    Q_ENUM(WarrantyFilter)
+
     static constexpr int kRandomTries = 5000;
     static constexpr qint64 kTicketIdSpace = 100'000'000;  // 8 digits
     static inline const QString kManagedImageFolderName = QStringLiteral("device_images");
@@ -46,10 +63,25 @@ public:
     static TicketOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
-    // The tickets passing the controller's ticket filters, newest first.
+    // The tickets passing the ticket filters below, newest first.
     DevicesListModel* filteredDevices() const { return m_filteredDevices; }
     // The secure generator unless a test gives its own.
     void setRandomSource(RandomSource source);
+
+    // The devices section's filters: the search, one status (-1: every status), the date range
+    // and a special view; the warranties pane's search and view.
+    QString deviceSearchQuery() const { return m_deviceSearchQuery; }
+    void setDeviceSearchQuery(const QString& value);
+    int deviceStatusFilter() const { return m_deviceStatusFilter; }
+    void setDeviceStatusFilter(int value);
+    DateFilter deviceDateFilter() const { return m_deviceDateFilter; }
+    void setDeviceDateFilter(DateFilter value);
+    DeviceSpecialFilter deviceSpecialFilter() const { return m_deviceSpecialFilter; }
+    void setDeviceSpecialFilter(DeviceSpecialFilter value);
+    QString warrantySearchQuery() const { return m_warrantySearchQuery; }
+    void setWarrantySearchQuery(const QString& value);
+    WarrantyFilter warrantyFilter() const { return m_warrantyFilter; }
+    void setWarrantyFilter(WarrantyFilter value);
     // The seams the tickets call, which later features fill from their modules.
     TicketEvents& events() { return m_events; }
     TicketPrints& prints() { return m_prints; }
@@ -62,8 +94,17 @@ public:
     void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
     QString managedImageFolder() const;
 
-    // An unused 8-digit id: random tries first, then the stored counter. Throws
-    // std::runtime_error("Unable to generate unique ticket id") when every try is taken.
+    // An unused 8-digit id: random tries first, then the stored counter, whose next value
+    // `counter` holds when it gave the id. Nothing is stored: the save of the ticket that takes
+    // the id steps the counter in its own commit. Throws std::runtime_error("Unable to generate
+    // unique ticket id") when every try is taken.
+    struct TicketIdDraw
+    {
+        QString ticketId;
+        std::optional<qint64> counter;
+    };
+    TicketIdDraw drawTicketId();
+    // drawTicketId with the counter's step stored at once (an id no ticket save takes along).
     QString generateTicketId();
     std::optional<DeviceModel> getDeviceById(std::optional<qint64> id) const;
     std::optional<DeviceModel> getDeviceByTicketId(const QString& ticketId) const;
@@ -76,9 +117,11 @@ public:
     // and the data version are one commit, followed by one reload; a coupon with no use left
     // by then refuses the whole save with its notice. True once the row is written; false with
     // a snackbar when nothing of the ticket was kept (a save refused for stock still lists
-    // the customer).
+    // the customer). `ticketCounter`: the counter step of drawTicketId for this ticket's id,
+    // stored in the same commit, so a refused save leaves the counter where it was.
     bool saveDevice(const DeviceModel& device, const std::vector<qint64>& inventoryItemIds = {},
-                    const std::optional<DiscountCouponModel>& coupon = std::nullopt);
+                    const std::optional<DiscountCouponModel>& coupon = std::nullopt,
+                    std::optional<qint64> ticketCounter = std::nullopt);
     bool changeStatus(const DeviceModel& device, qint64 status);
     Q_INVOKABLE bool changeStatus(double deviceId, int status);
 
@@ -119,8 +162,22 @@ public:
     // "This feature is not available in this version yet", in the shell's neutral look.
     Q_INVOKABLE void showNotAvailableNotice() const;
 
+Q_SIGNALS:
+    void deviceSearchQueryChanged();
+    void deviceStatusFilterChanged();
+    void deviceDateFilterChanged();
+    void deviceSpecialFilterChanged();
+    void warrantySearchQueryChanged();
+    void warrantyFilterChanged();
+
 private:
     WorkshopController& m_workshop;
+    QString m_deviceSearchQuery;
+    int m_deviceStatusFilter = -1;
+    DateFilter m_deviceDateFilter = DateFilter::Month;
+    DeviceSpecialFilter m_deviceSpecialFilter = DeviceSpecialFilter::None;
+    QString m_warrantySearchQuery;
+    WarrantyFilter m_warrantyFilter = WarrantyFilter::All;
     DevicesListModel* m_filteredDevices = nullptr;
     RandomSource m_random;
     TicketEvents m_events;

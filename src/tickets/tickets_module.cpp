@@ -1,6 +1,7 @@
 #include "tickets/tickets_module.h"
 
 #include "core/workshop_controller.h"
+#include "shell/desktop/home_tile_targets.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
@@ -35,4 +36,20 @@ void TicketsModule::install(AppContext& context)
         return ok && operations.copyTrackingLinkForDevice(id);
     });
     context.setShellEntryPage(QStringLiteral("warranties"), QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml"));
+    // The home canvas's summary tiles set the devices' and warranties' filters they stand for.
+    HomeTileTargets& tiles = HomeTileTargets::instance();
+    tiles.showDevices = [&operations](HomeTileTargets::DeviceView view, int status) {
+        using Special = TicketOperations::DeviceSpecialFilter;
+        operations.setDeviceSearchQuery(QString());
+        operations.setDeviceStatusFilter(view == HomeTileTargets::DeviceView::Status ? status : -1);
+        operations.setDeviceDateFilter(TicketOperations::DateFilter::All);
+        operations.setDeviceSpecialFilter(view == HomeTileTargets::DeviceView::Overdue          ? Special::Overdue
+                                          : view == HomeTileTargets::DeviceView::ScheduledToday ? Special::ScheduledToday
+                                                                                                : Special::None);
+    };
+    tiles.showActiveWarranties = [&operations] {
+        operations.setWarrantySearchQuery(QString());
+        operations.setWarrantyFilter(TicketOperations::WarrantyFilter::Active);
+    };
+    context.atEnd([] { HomeTileTargets::instance() = {}; });
 }

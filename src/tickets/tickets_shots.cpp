@@ -219,7 +219,12 @@ std::vector<ShotPage> ticketsShots()
     return {
     // The devices section and the warranties pane over the sample workshop, on either side of
     // the grid's column breakpoints.
-    {"DesktopShellDevices", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); w.setDeviceDateFilter(WorkshopController::DateFilter::All); },
+    {"DesktopShellDevices", kRoot, [](WorkshopController& w) {
+         answered(w);
+         w.setShellIndex(1);
+         if (TicketOperations* tickets = TicketOperations::qmlInstance())
+             tickets->setDeviceDateFilter(TicketOperations::DateFilter::All);
+     },
      {1000, 1366, 1920}, 400, true},
     {"DesktopShellWarranties", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1000, 1920}, 400, true,
      nullptr, 0, openPane("warranties")},

@@ -132,8 +132,8 @@ void WarrantiesState::setOperations(TicketOperations* operations)
             Q_EMIT filterChanged();
         });
         m_connections << connect(w, &WorkshopController::numberDateLocaleChanged, this, &WarrantiesState::rebuild);
-        m_connections << connect(w, &WorkshopController::warrantySearchQueryChanged, this, &WarrantiesState::refilter);
-        m_connections << connect(w, &WorkshopController::warrantyFilterChanged, this, [this] {
+        m_connections << connect(m_operations.data(), &TicketOperations::warrantySearchQueryChanged, this, &WarrantiesState::refilter);
+        m_connections << connect(m_operations.data(), &TicketOperations::warrantyFilterChanged, this, [this] {
             refilter();
             Q_EMIT filterChanged();
         });
@@ -169,8 +169,8 @@ void WarrantiesState::refilter()
     WorkshopController* w = workshop();
     if (!w)
         return;
-    const auto view = WarrantyView(int(w->warrantyFilter()));
-    const QString query = w->warrantySearchQuery().trimmed().toLower();
+    const auto view = WarrantyView(int(m_operations->warrantyFilter()));
+    const QString query = m_operations->warrantySearchQuery().trimmed().toLower();
     std::vector<DeviceModel> shown;
     for (size_t i = 0; i < m_ordered.size(); ++i) {
         if (!isInWarrantyView(m_ordered[i], view, m_builtAtMs))
@@ -189,7 +189,7 @@ QVariantList WarrantiesState::filterPills() const
     const WorkshopController* w = workshop();
     if (!w)
         return list;
-    using F = WorkshopController::WarrantyFilter;
+    using F = TicketOperations::WarrantyFilter;
     const struct {
         F value;
         const char16_t* ar;
@@ -203,19 +203,19 @@ QVariantList WarrantiesState::filterPills() const
         list << QVariantMap{{QStringLiteral("value"), int(p.value)},
                             {QStringLiteral("label"), w->tr(QString::fromUtf16(p.ar), QString::fromUtf16(p.en))},
                             {QStringLiteral("color"), QColor::fromRgba(p.color)},
-                            {QStringLiteral("selected"), w->warrantyFilter() == p.value}};
+                            {QStringLiteral("selected"), m_operations->warrantyFilter() == p.value}};
     }
     return list;
 }
 
 void WarrantiesState::selectFilter(int warrantyFilter)
 {
-    if (WorkshopController* w = workshop())
-        w->setWarrantyFilter(WorkshopController::WarrantyFilter(warrantyFilter));
+    if (m_operations)
+        m_operations->setWarrantyFilter(TicketOperations::WarrantyFilter(warrantyFilter));
 }
 
 void WarrantiesState::setSearchText(const QString& text)
 {
-    if (WorkshopController* w = workshop())
-        w->setWarrantySearchQuery(text);
+    if (m_operations)
+        m_operations->setWarrantySearchQuery(text);
 }

@@ -50,8 +50,8 @@ private:
     qint64 m_nowMs = 0;
 };
 
-// The warranties pane: the four counters, the filter pills over the controller's
-// `warrantyFilter`, the search over `warrantySearchQuery` and the cards that pass both.
+// The warranties pane: the four counters, the filter pills over the `warrantyFilter` of
+// TicketOperations, the search over its `warrantySearchQuery` and the cards that pass both.
 // The ordered tickets and their search keys are built once per reload (and language or date
 // format change); a keystroke only filters them.
 class WarrantiesState : public QObject

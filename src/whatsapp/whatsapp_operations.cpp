@@ -5,6 +5,7 @@
 #include "core/countries.h"
 #include "core/phone_numbers.h"
 #include "core/hourly_check.h"
+#include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
@@ -570,9 +571,6 @@ QCoro::Task<void> WhatsappOperations::runFollowUps()
     }
     if (sent == 0)
         co_return;
-    // The remembered set is synced with the other installations: without this bump a restore
-    // or another installation would message the same customers again.
-    m_workshop.touchLocalDataVersion();
     m_workshop.showSnack(m_workshop.tr(QStringLiteral("متابعة واتساب"), QStringLiteral("WhatsApp follow-up")),
                          m_workshop.tr(QStringLiteral("تمت جدولة %1 رسالة متابعة."),
                                        QStringLiteral("%1 follow-up message(s) were queued."))
@@ -619,9 +617,19 @@ bool WhatsappOperations::markWhatsappDeviceFollowUpSent(const QString& ticketId)
     if (sent.contains(id))
         return true;
     sent.append(id);
-    // The run bumps the data version once when it ends.
-    return m_workshop.saveSetting(Setting::whatsappDeviceFollowUpSentTickets, sent,
-                                  SettingSave(SettingSave::KeepDataVersion));
+    // The remembered set is synced with the other installations, so it carries the data version
+    // in its own commit: a set kept without it would let a restore or another installation
+    // message the same customer again.
+    try {
+        SettingChange change = m_workshop.settingChange(Setting::whatsappDeviceFollowUpSentTickets, sent);
+        OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "the WhatsApp follow-ups sent",
+                                               [&] { m_workshop.db().saveSetting(change.key, change.text()); });
+        change.apply();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "The WhatsApp follow-ups sent could not be stored:" << e.what();
+        return false;
+    }
+    return true;
 }
 
 QString WhatsappOperations::buildDeviceFollowUpWhatsAppMessage(const DeviceModel& device) const

@@ -338,6 +338,42 @@ TEST_F(PartSales, StaleStockOrATakenReceiptWritesNothing)
     EXPECT_EQ(rows("inventory_sales"), 1);
 }
 
+TEST_F(PartSales, ARefusedSaleLeavesTheSequenceAndTwoSalesTakeConsecutiveNumbers)
+{
+    const qint64 id = addStockedPart(QStringLiteral("Glass"), 5);
+    other()->execute(QStringLiteral("INSERT INTO inventory_sales (receiptNo, itemId, itemName, buyerName, quantity, soldAt, createdAt) "
+                                    "VALUES ('00000005', ?, 'Glass', 'A', 1, 1, 1)"),
+                     {id});
+    workshop().loadData();
+    ASSERT_TRUE(workshop().saveSetting(Setting::inventorySaleReceiptSequence, qint64(7), SettingSave(SettingSave::KeepDataVersion)));
+    const QString sequenceKey = QStringLiteral("inventorySaleReceiptSequence");
+    random.last = ScriptedRandom::drawFor(5);  // every random draw taken: the sequence gives the number
+    InventorySaleInput in;
+    in.buyerName = QStringLiteral("Ali");
+    in.itemId = id;
+    in.quantity = 1;
+    in.unitCost = 4;
+
+    refuseRowChanges(db(), "INSERT", "inventory_sales");
+    EXPECT_FALSE(ops().addInventorySale(in));
+    EXPECT_EQ(workshop().plain().inventorySaleReceiptSequence, 7);
+    EXPECT_EQ(store().getSettings().value(sequenceKey), QStringLiteral("7"));
+    EXPECT_EQ(rows("inventory_sales"), 1);
+    EXPECT_EQ(stock(id), 5);
+
+    // The sequence's step and the sale go in together, one number after the other.
+    db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_inventory_sales"));
+    ASSERT_TRUE(ops().addInventorySale(in));
+    ASSERT_TRUE(ops().addInventorySale(in));
+    QStringList numbers;
+    for (const InventorySaleModel& sale : workshop().inventorySales())
+        numbers << sale.receiptNo.toString().trimmed();
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("00000005"), QStringLiteral("00000008"), QStringLiteral("00000009")}));
+    EXPECT_EQ(workshop().plain().inventorySaleReceiptSequence, 9);
+    EXPECT_EQ(store().getSettings().value(sequenceKey), QStringLiteral("9"));
+}
+
 TEST_F(PartSales, ReceiptDrawsSkipBiasAndTakenNumbersThenFallBackToTheSequence)
 {
     const qint64 id = addStockedPart(QStringLiteral("Glass"), 1);

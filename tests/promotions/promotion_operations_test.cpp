@@ -7,6 +7,8 @@
 #include "promotions/distribution_sheet_state.h"
 #include "promotions/discounts_page_state.h"
 #include "whatsapp/templates/whatsapp_service.h"
+#include "support/named_case.h"
+#include "support/refused_write.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include <QtCore/QSet>
@@ -361,5 +364,97 @@ TEST_F(Distributions, PageCardsFollowTheCoupons)
     EXPECT_EQ(page.activeCount(), 1);
     EXPECT_TRUE(page.deleteQuestion(double(id)).startsWith(QStringLiteral("Delete discount coupon \"")));
 }
+
+// --- the writes and their data version --------------------------------------------------------
+
+// A coupon or prize-draw write refused by the store leaves the rows and the data version as they
+// were; taken again, the row and its version are kept together.
+class PromotionRoads;
+struct PromotionRoadCase : NamedCase
+{
+    const char* refusedEvent;  // INSERT, UPDATE or DELETE
+    const char* refusedTable;
+    std::function<bool(PromotionRoads&)> write;
+};
+
+class PromotionRoads : public PromotionsFixture, public ::testing::WithParamInterface<PromotionRoadCase>
+{
+public:
+    void SetUp() override
+    {
+        PromotionsFixture::SetUp();
+        addCoupon(coupon(QStringLiteral("KRV-ROAD11")));
+        store().insertRaffleCampaign(campaign());
+        workshop().loadData();
+    }
+    RaffleCampaignModel campaign() const
+    {
+        RaffleCampaignModel c;
+        c.title = QStringLiteral("Ramadan");
+        c.prizeName = QStringLiteral("AirPods");
+        c.startAt = clock.nowMs() - kDay;
+        c.endAt = clock.nowMs() + 7 * kDay;
+        c.includeMaintenance = true;
+        c.createdAt = c.updatedAt = clock.nowMs() - kDay;
+        return c;
+    }
+    DiscountCouponModel loadedCoupon() { return workshop().discountCoupons()[0]; }
+    RaffleCampaignModel loadedCampaign() { return workshop().raffleCampaigns()[0]; }
+    using PromotionsFixture::coupon;
+    PromotionOperations& promotions() { return ops(); }
+
+    // What the writes change of every stored coupon and campaign.
+    QStringList rows()
+    {
+        QStringList out;
+        for (const DiscountCouponModel& c : store().getDiscountCoupons())
+            out << QStringLiteral("%1 %2 %3 %4").arg(c.code, c.note).arg(c.isActive).arg(c.updatedAt);
+        for (const RaffleCampaignModel& c : store().getRaffleCampaigns())
+            out << QStringLiteral("%1 %2").arg(c.title).arg(c.updatedAt);
+        return out;
+    }
+};
+
+TEST_P(PromotionRoads, ARefusedRowKeepsTheRowsAndTheDataVersion)
+{
+    const PromotionRoadCase& c = GetParam();
+    const QStringList before = rows();
+    const QString version = storedDataVersion();
+    const qint64 shown = workshop().localDataVersionMs();
+    clock.advance(1000);
+    refuseRowChanges(db(), c.refusedEvent, c.refusedTable);
+
+    EXPECT_FALSE(c.write(*this));
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(storedDataVersion(), version);
+    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_FALSE(workshop().isBusy());
+
+    db().exec(QStringLiteral("DROP TRIGGER refuse_%1_%2").arg(QLatin1String(c.refusedEvent), QLatin1String(c.refusedTable)));
+    clock.advance(1000);
+    EXPECT_TRUE(c.write(*this));
+    EXPECT_NE(rows(), before);
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, PromotionRoads, ::testing::Values(
+    PromotionRoadCase{"NewCoupon", "INSERT", "discount_coupons",
+                      [](PromotionRoads& f) { return f.promotions().saveDiscountCoupon(f.coupon(QStringLiteral("KRV-ROAD22"))); }},
+    PromotionRoadCase{"CouponEdit", "UPDATE", "discount_coupons",
+                      [](PromotionRoads& f) {
+                          DiscountCouponModel edited = f.loadedCoupon();
+                          edited.note = QStringLiteral("edited");
+                          return f.promotions().saveDiscountCoupon(edited);
+                      }},
+    PromotionRoadCase{"CouponPause", "UPDATE", "discount_coupons",
+                      [](PromotionRoads& f) { return f.promotions().toggleDiscountCouponActive(f.loadedCoupon(), false); }},
+    PromotionRoadCase{"CouponDeletion", "DELETE", "discount_coupons",
+                      [](PromotionRoads& f) { return f.promotions().deleteDiscountCoupon(f.loadedCoupon()); }},
+    PromotionRoadCase{"NewPrizeDraw", "INSERT", "raffle_campaigns",
+                      [](PromotionRoads& f) { return f.promotions().saveRaffleCampaign(f.campaign()); }},
+    PromotionRoadCase{"PrizeDrawDeletion", "DELETE", "raffle_campaigns",
+                      [](PromotionRoads& f) { return f.promotions().deleteRaffleCampaign(f.loadedCampaign()); }}),
+    CaseName());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "retail_fixture.h"
 
 #include "data/store_error.h"
+#include "support/refused_write.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -174,6 +175,32 @@ TEST_F(RetailSale, AllRandomDrawsTakenFallsBackToTheSavedCounter)
 
     workshop().plain().retailSaleReceiptSequence = 99'999'999;
     EXPECT_EQ(ops().generateRetailSaleReceiptNo(), QStringLiteral("00000001")) << "the counter wraps to 1";
+}
+
+TEST_F(RetailSale, ARefusedSaleLeavesTheReceiptCounterAndTwoSalesTakeConsecutiveNumbers)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
+    workshop().loadData();
+    ops().setRandomSource([](quint32) { return 42u; });
+    ASSERT_TRUE(ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20));  // 00000042, drawn at random
+    ASSERT_TRUE(workshop().saveSetting(Setting::retailSaleReceiptSequence, qint64(7), SettingSave(SettingSave::KeepDataVersion)));
+    const QString counterKey = QStringLiteral("retailSaleReceiptSequence");
+
+    // The header and the counter's step are in before the line is refused: neither is kept.
+    refuseRowChanges(db(), "INSERT", "retail_sale_items");
+    EXPECT_FALSE(ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20));
+    EXPECT_EQ(workshop().plain().retailSaleReceiptSequence, 7);
+    EXPECT_EQ(store().getSettings().value(counterKey), QStringLiteral("7"));
+    EXPECT_EQ(store().getRetailSales().size(), 1u);
+
+    db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_retail_sale_items"));
+    const auto first = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    const auto second = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->receiptNo, QStringLiteral("00000008"));
+    EXPECT_EQ(second->receiptNo, QStringLiteral("00000009"));
+    EXPECT_EQ(workshop().plain().retailSaleReceiptSequence, 9);
+    EXPECT_EQ(store().getSettings().value(counterKey), QStringLiteral("9"));
 }
 
 TEST_F(RetailSale, StoredReceiptTextsTakeTheirNumberOnlyAsEightDigits)

@@ -9,11 +9,15 @@
 #include "support/named_case.h"
 #include "support/operations_fixture.h"
 #include "support/records.h"
+#include "support/refused_write.h"
 #include "technicians/technician_directory.h"
 
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -336,6 +340,100 @@ TEST_F(CategoryOpsTest, OnlySparePartsAddAndDeleteStartTheStoreProfilePush)
     ops().deleteRetailCategory(QStringLiteral("C"));
     EXPECT_EQ(pushes, 2);
 }
+
+// --- the directories' writes and their data version -------------------------------------------
+
+// Categories and technicians over one store: a refused later row of a write leaves its earlier
+// rows and the data version as they were; taken again, the write and its version are kept.
+struct DirectoryRoadCase : NamedCase
+{
+    const char* refusedEvent;  // INSERT, UPDATE or DELETE
+    const char* refusedTable;
+    const char* refusedKey;    // a settings key the refusal is limited to, or null
+    std::function<bool(TechnicianOperations&, CategoryOperations&)> write;
+};
+
+class DirectoryRoads : public TechnicianOpsTest, public ::testing::WithParamInterface<DirectoryRoadCase>
+{
+protected:
+    void SetUp() override
+    {
+        TechnicianOpsTest::SetUp();
+        categories = std::make_unique<CategoryOperations>(workshop());
+        saveDirectory({{QStringLiteral("Ali"), QStringLiteral("0770"), 0}});
+        ticketRow = addTicket(QStringLiteral("1"), QStringLiteral("ali"));
+        InventoryItemModel item = records::part(QStringLiteral("A"), 1);
+        item.category = QStringLiteral("Screens");
+        SparePartStore::insertInventoryItem(store(), item);
+        DirectoryStore::upsertCategoryDirectory(store(), QStringLiteral("Screens"), DirectoryStore::CategoryScope::Inventory);
+        workshop().loadData();
+    }
+    void TearDown() override
+    {
+        categories.reset();
+        TechnicianOpsTest::TearDown();
+    }
+    // What the writes of this table touch, as one text.
+    QString rows()
+    {
+        QStringList out{ticket(ticketRow).technicianName, ticket(ticketRow).technicianNote, storedDirectory()};
+        for (const InventoryItemModel& i : store().getInventoryItems())
+            out << i.category;
+        for (const CategoryUsageProfile& c : store().getCategoryDirectory(QStringLiteral("inventory")))
+            out << c.name;
+        return out.join(QLatin1Char('|'));
+    }
+
+    std::unique_ptr<CategoryOperations> categories;
+    qint64 ticketRow = 0;
+};
+
+TEST_P(DirectoryRoads, ARefusedLaterRowKeepsTheRowsAndTheDataVersion)
+{
+    const DirectoryRoadCase& c = GetParam();
+    const QString before = rows();
+    const QString version = storedDataVersion();
+    const qint64 shown = workshop().localDataVersionMs();
+    clock.advance(1000);
+    const QString when = c.refusedKey ? QStringLiteral(" WHEN NEW.key = '%1'").arg(QLatin1String(c.refusedKey)) : QString();
+    db().exec(QStringLiteral("CREATE TRIGGER refuse_road BEFORE %1 ON %2%3 BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                  .arg(QLatin1String(c.refusedEvent), QLatin1String(c.refusedTable), when));
+
+    EXPECT_FALSE(c.write(ops(), *categories));
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(storedDataVersion(), version);
+    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_FALSE(workshop().isBusy());
+
+    // Taken again, the rows and their version reach the store in the same commit.
+    db().exec(QStringLiteral("DROP TRIGGER refuse_road"));
+    clock.advance(1000);
+    EXPECT_TRUE(c.write(ops(), *categories));
+    EXPECT_NE(rows(), before);
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, DirectoryRoads, ::testing::Values(
+    DirectoryRoadCase{"TechnicianAdd", "INSERT", "settings", "technicianDirectoryJson",
+                      [](TechnicianOperations& t, CategoryOperations&) {
+                          return t.addTechnicianProfile(QStringLiteral("Sami"), QStringLiteral("0771"));
+                      }},
+    DirectoryRoadCase{"TechnicianEditAfterItsTickets", "INSERT", "settings", "technicianDirectoryJson",
+                      [](TechnicianOperations& t, CategoryOperations&) {
+                          return t.saveTechnicianProfile(QStringLiteral("Sami"), QString(), QStringLiteral("Ali"));
+                      }},
+    DirectoryRoadCase{"TechnicianDeletionAfterItsTickets", "INSERT", "settings", "technicianDirectoryJson",
+                      [](TechnicianOperations& t, CategoryOperations&) { return t.deleteTechnicianProfile(QStringLiteral("Ali")); }},
+    DirectoryRoadCase{"CategoryAdd", "INSERT", "category_directory", nullptr,
+                      [](TechnicianOperations&, CategoryOperations& k) { return k.addInventoryCategory(QStringLiteral("Cables")); }},
+    DirectoryRoadCase{"CategoryRenameAfterItsItems", "INSERT", "category_directory", nullptr,
+                      [](TechnicianOperations&, CategoryOperations& k) {
+                          return k.renameInventoryCategory(QStringLiteral("Displays"), QStringLiteral("Screens"));
+                      }},
+    DirectoryRoadCase{"CategoryDeletionAfterItsItems", "DELETE", "category_directory", nullptr,
+                      [](TechnicianOperations&, CategoryOperations& k) { return k.deleteInventoryCategory(QStringLiteral("Screens")); }}),
+    CaseName());
 
 // --- the barcode scanner ---------------------------------------------------------------------
 

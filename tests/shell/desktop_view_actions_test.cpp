@@ -1,5 +1,8 @@
 #include "support/workshop_fixture.h"
+#include "app/app_context.h"
 #include "shell/desktop/home_dashboard_state.h"
+#include "tickets/ticket_operations.h"
+#include "tickets/tickets_module.h"
 #include "support/qml_loader.h"
 #include "support/named_case.h"
 #include "support/records.h"
@@ -188,10 +191,17 @@ INSTANTIATE_TEST_SUITE_P(Views, PullToRefresh, ::testing::Values(
 TEST_F(DesktopViewActions, ReadyTileClearsTheDeviceSearchBeforeOpeningDevices)
 {
     show(kCanvas);
-    workshop().setDeviceSearchQuery(QStringLiteral("screen"));
+    // The tickets' module, as the application installs it, owns the filters the tile sets.
+    AppPlatform platform;
+    platform.bringsInOlderData = false;
+    platform.readsBackendConfig = false;
+    AppContext context(workshop(), platform);
+    TicketsModule().install(context);
+    TicketOperations& tickets = *context.find<TicketOperations>();
+    tickets.setDeviceSearchQuery(QStringLiteral("screen"));
     click(item(QStringLiteral("statTile3")));
-    EXPECT_EQ(workshop().deviceSearchQuery(), QString());
-    EXPECT_EQ(workshop().deviceStatusFilter(), 2);
+    EXPECT_EQ(tickets.deviceSearchQuery(), QString());
+    EXPECT_EQ(tickets.deviceStatusFilter(), 2);
 }
 
 TEST_F(DesktopViewActions, ProfitButtonMasksTheHeroFiguresAndStoresTheChoice)

@@ -1,5 +1,8 @@
 #include "support/workshop_fixture.h"
+#include "app/app_context.h"
 #include "shell/desktop/home_dashboard_state.h"
+#include "tickets/ticket_operations.h"
+#include "tickets/tickets_module.h"
 #include "support/named_case.h"
 #include "support/records.h"
 
@@ -8,6 +11,7 @@
 #include <QtGui/QColor>
 #include <QtTest/QSignalSpy>
 
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -34,13 +38,28 @@ protected:
         return store().insertDevice(d);
     }
 
+    void TearDown() override
+    {
+        context.reset();
+        WorkshopFixture::TearDown();
+    }
+
+    // The controller over the store, with the tickets' module installed as the application has
+    // it: the summary tiles set the tickets' filters.
     void start()
     {
         startUp();
+        AppPlatform platform;
+        platform.bringsInOlderData = false;
+        platform.readsBackendConfig = false;
+        context = std::make_unique<AppContext>(workshop(), platform);
+        TicketsModule().install(*context);
         state.setWorkshop(&workshop());
     }
+    TicketOperations& tickets() { return *context->find<TicketOperations>(); }
 
     HomeDashboardState state;
+    std::unique_ptr<AppContext> context;
 };
 
 TEST_F(HomeDashboard, ThreeReadyOfEightReadsThirtyEightPercent)
@@ -94,7 +113,7 @@ struct TileCase : NamedCase
 {
     int tile;
     int statusFilter;
-    WorkshopController::DeviceSpecialFilter special;
+    TicketOperations::DeviceSpecialFilter special;
     const char* pane;  // nullptr: the Devices section is selected
 };
 
@@ -103,11 +122,11 @@ class HomeTileTap : public HomeDashboard, public ::testing::WithParamInterface<T
 TEST_P(HomeTileTap, SetsTheListFiltersItStandsFor)
 {
     start();
-    WorkshopController& w = workshop();
+    TicketOperations& w = tickets();
     w.setDeviceSearchQuery(QStringLiteral("galaxy"));
     w.setDeviceStatusFilter(3);
-    w.setDeviceDateFilter(WorkshopController::DateFilter::Week);
-    w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter::ScheduledToday);
+    w.setDeviceDateFilter(TicketOperations::DateFilter::Week);
+    w.setDeviceSpecialFilter(TicketOperations::DeviceSpecialFilter::ScheduledToday);
     w.setWarrantySearchQuery(QStringLiteral("screen"));
     QSignalSpy sections(&state, &HomeDashboardState::selectIndexRequested);
     QSignalSpy panes(&state, &HomeDashboardState::openPaneRequested);
@@ -125,11 +144,11 @@ TEST_P(HomeTileTap, SetsTheListFiltersItStandsFor)
     EXPECT_EQ(sections.at(0).at(0).toInt(), 1);
     EXPECT_EQ(w.deviceSearchQuery(), QString());
     EXPECT_EQ(w.deviceStatusFilter(), GetParam().statusFilter);
-    EXPECT_EQ(w.deviceDateFilter(), WorkshopController::DateFilter::All);
+    EXPECT_EQ(w.deviceDateFilter(), TicketOperations::DateFilter::All);
     EXPECT_EQ(w.deviceSpecialFilter(), GetParam().special);
 }
 
-using Special = WorkshopController::DeviceSpecialFilter;
+using Special = TicketOperations::DeviceSpecialFilter;
 
 INSTANTIATE_TEST_SUITE_P(Tiles, HomeTileTap, ::testing::Values(
     TileCase{"OpenDebtsPane", 0, 0, Special::None, "debts"},
@@ -145,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Tiles, HomeTileTap, ::testing::Values(
 TEST_F(HomeDashboard, WarrantyTileSetsTheActiveFilterAndClearsItsSearch)
 {
     start();
-    workshop().setWarrantySearchQuery(QStringLiteral("screen"));
+    tickets().setWarrantySearchQuery(QStringLiteral("screen"));
     state.activateTile(5);
-    EXPECT_EQ(workshop().warrantySearchQuery(), QString());
-    EXPECT_EQ(workshop().warrantyFilter(), WorkshopController::WarrantyFilter::Active);
+    EXPECT_EQ(tickets().warrantySearchQuery(), QString());
+    EXPECT_EQ(tickets().warrantyFilter(), TicketOperations::WarrantyFilter::Active);
 }
 
 TEST_F(HomeDashboard, StockTileTurnsRedWithOneAlert)

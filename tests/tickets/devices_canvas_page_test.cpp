@@ -100,7 +100,7 @@ TEST_P(DevicesPages, CanvasLaysOutItsPanelAndGridAtEveryBreakpoint)
 
 TEST_P(DevicesPages, SearchOpensWithTheStoredQueryAndANoMatchEmptiesTheGrid)
 {
-    workshop().setDeviceSearchQuery(u"4000000"_s);
+    operations->setDeviceSearchQuery(u"4000000"_s);
     QmlLoader loader;
     ASSERT_TRUE(loader.load(kCanvas, {}, 1366, 900));
     loader.settle();
@@ -114,7 +114,7 @@ TEST_P(DevicesPages, SearchOpensWithTheStoredQueryAndANoMatchEmptiesTheGrid)
     QTest::keyClick(loader.window(), Qt::Key_Z);
     QTest::keyClick(loader.window(), Qt::Key_Z);
     loader.settle();
-    EXPECT_EQ(workshop().deviceSearchQuery(), u"4000000zz"_s);
+    EXPECT_EQ(operations->deviceSearchQuery(), u"4000000zz"_s);
     EXPECT_TRUE(shown(loader, u"devicesEmptyState"_s));
     EXPECT_EQ(loader.find(u"devicesCounterText"_s)->property("text").toString(),
               QLocale(workshop().numberFormattingLocale()).toString(0));
@@ -122,7 +122,7 @@ TEST_P(DevicesPages, SearchOpensWithTheStoredQueryAndANoMatchEmptiesTheGrid)
 
 TEST_P(DevicesPages, KeyboardReachesTheChipsAndPressesThem)
 {
-    workshop().setDeviceDateFilter(WorkshopController::DateFilter::Today);
+    operations->setDeviceDateFilter(TicketOperations::DateFilter::Today);
     QmlLoader loader;
     ASSERT_TRUE(loader.load(kCanvas, {}, 1366, 900));
     loader.settle();
@@ -131,13 +131,13 @@ TEST_P(DevicesPages, KeyboardReachesTheChipsAndPressesThem)
     overdue->forceActiveFocus();
     QTest::keyClick(loader.window(), Qt::Key_Space);
     loader.settle();
-    EXPECT_EQ(workshop().deviceSpecialFilter(), WorkshopController::DeviceSpecialFilter::Overdue);
-    EXPECT_EQ(workshop().deviceDateFilter(), WorkshopController::DateFilter::All);
+    EXPECT_EQ(operations->deviceSpecialFilter(), TicketOperations::DeviceSpecialFilter::Overdue);
+    EXPECT_EQ(operations->deviceDateFilter(), TicketOperations::DateFilter::All);
     QQuickItem* today = loader.find(u"dateChip1"_s);
     today->forceActiveFocus();
     QTest::keyClick(loader.window(), Qt::Key_Return);
     loader.settle();
-    EXPECT_EQ(workshop().deviceDateFilter(), WorkshopController::DateFilter::Today);
+    EXPECT_EQ(operations->deviceDateFilter(), TicketOperations::DateFilter::Today);
     EXPECT_TRUE(loader.find(u"statusChip5"_s)->property("selected").toBool());
 }
 
@@ -201,7 +201,7 @@ TEST_P(DevicesPages, WarrantiesPaneFlowsItsCountersAndShowsWhyItIsEmpty)
         EXPECT_FALSE(loader.findAll(u"warrantyCard"_s).isEmpty()) << width;
         loader.expectNoWarnings();
     }
-    workshop().setWarrantySearchQuery(u"nothing like this"_s);
+    operations->setWarrantySearchQuery(u"nothing like this"_s);
     QmlLoader loader;
     ASSERT_TRUE(loader.load(kWarranties, {}, 1366, 900));
     loader.settle();

@@ -14,8 +14,8 @@ namespace {
 constexpr qint64 kHour = 3'600'000;
 constexpr qint64 kDay = 86'400'000;
 
-using DateFilter = WorkshopController::DateFilter;
-using Special = WorkshopController::DeviceSpecialFilter;
+using DateFilter = TicketOperations::DateFilter;
+using Special = TicketOperations::DeviceSpecialFilter;
 
 // Six tickets spread over the filters, seen from the fixed clock (14 March 2026, 10:30).
 class DevicesList : public TicketFixture
@@ -78,10 +78,10 @@ class DevicesListFilters : public DevicesList, public ::testing::WithParamInterf
 TEST_P(DevicesListFilters, ListTheTicketsPassingEveryFilterNewestFirst)
 {
     const FilterCase& c = GetParam();
-    workshop().setDeviceSearchQuery(c.query);
-    workshop().setDeviceStatusFilter(c.status);
-    workshop().setDeviceDateFilter(c.date);
-    workshop().setDeviceSpecialFilter(c.special);
+    operations->setDeviceSearchQuery(c.query);
+    operations->setDeviceStatusFilter(c.status);
+    operations->setDeviceDateFilter(c.date);
+    operations->setDeviceSpecialFilter(c.special);
     EXPECT_EQ(shownIds(), c.expected);
 }
 
@@ -110,13 +110,13 @@ INSTANTIATE_TEST_SUITE_P(Filters, DevicesListFilters, ::testing::Values(
 
 TEST_F(DevicesList, NarrowingAndWideningAQueryMatchesAFreshFilter)
 {
-    workshop().setDeviceDateFilter(DateFilter::All);
+    operations->setDeviceDateFilter(DateFilter::All);
     for (const QString& typed : {u"g"_s, u"ga"_s, u"gal"_s, u"galaxy a"_s, u"galaxy"_s, u"g"_s, u""_s}) {
-        workshop().setDeviceSearchQuery(typed);
+        operations->setDeviceSearchQuery(typed);
         const QStringList narrowed = shownIds();
         operations->filteredDevices()->refilter();
-        workshop().setDeviceStatusFilter(0);
-        workshop().setDeviceStatusFilter(-1);
+        operations->setDeviceStatusFilter(0);
+        operations->setDeviceStatusFilter(-1);
         EXPECT_EQ(narrowed, shownIds()) << typed.toStdString();
     }
 }
@@ -125,8 +125,8 @@ TEST_F(DevicesList, RowsFollowSavesChangesAndDeletesUnderTheModelTester)
 {
     DevicesListModel* model = operations->filteredDevices();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    workshop().setDeviceDateFilter(DateFilter::All);
-    workshop().setDeviceSearchQuery(u"galaxy"_s);
+    operations->setDeviceDateFilter(DateFilter::All);
+    operations->setDeviceSearchQuery(u"galaxy"_s);
     ASSERT_EQ(shownIds(), (QStringList{u"10000002"_s, u"10000003"_s}));
 
     // A new matching ticket, an edit that makes another ticket match and one that stops a match.
@@ -145,14 +145,14 @@ TEST_F(DevicesList, RowsFollowSavesChangesAndDeletesUnderTheModelTester)
 
     ASSERT_TRUE(operations->deleteDevice(*operations->getDeviceByTicketId(u"10000002"_s)));
     EXPECT_EQ(shownIds(), (QStringList{u"10000007"_s, u"10000004"_s}));
-    workshop().setDeviceSearchQuery(QString());
+    operations->setDeviceSearchQuery(QString());
     EXPECT_EQ(model->rowCount(), 6);
 }
 
 TEST_F(DevicesList, BalanceCountsLaterPayments)
 {
-    workshop().setDeviceDateFilter(DateFilter::All);
-    workshop().setDeviceSearchQuery(u"10000002"_s);
+    operations->setDeviceDateFilter(DateFilter::All);
+    operations->setDeviceSearchQuery(u"10000002"_s);
     DevicesListModel* model = operations->filteredDevices();
     ASSERT_EQ(model->rowCount(), 1);
     ASSERT_TRUE(operations->addPayment(model->deviceAt(0), 30));
@@ -175,16 +175,16 @@ TEST_P(DevicesChips, SetTheFiltersAsTheirRowsSay)
     const ChipCase& c = GetParam();
     DevicesCanvasState state;
     state.setOperations(operations.get());
-    workshop().setDeviceDateFilter(c.dateBefore);
+    operations->setDeviceDateFilter(c.dateBefore);
     for (int tap : c.taps) {
         if (tap >= 100)
             state.selectDate(tap - 100);
         else
             state.selectStatus(tap);
     }
-    EXPECT_EQ(workshop().deviceStatusFilter(), c.status);
-    EXPECT_EQ(workshop().deviceDateFilter(), c.date);
-    EXPECT_EQ(workshop().deviceSpecialFilter(), c.special);
+    EXPECT_EQ(operations->deviceStatusFilter(), c.status);
+    EXPECT_EQ(operations->deviceDateFilter(), c.date);
+    EXPECT_EQ(operations->deviceSpecialFilter(), c.special);
     // Exactly one chip of each group reads as selected, the one of the filters in force.
     int selectedDates = 0;
     for (const QVariant& chip : state.dateChips()) {
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Chips, DevicesChips, ::testing::Values(
 
 TEST_F(DevicesList, CardTextsFollowTheLanguage)
 {
-    workshop().setDeviceDateFilter(DateFilter::All);
-    workshop().setDeviceSearchQuery(u"10000001"_s);
+    operations->setDeviceDateFilter(DateFilter::All);
+    operations->setDeviceSearchQuery(u"10000001"_s);
     DeviceModel sara = *operations->getDeviceByTicketId(u"10000001"_s);
     sara.imagePaths = {writeFile(u"a.jpg"_s), writeFile(u"b.jpg"_s)};
     ASSERT_TRUE(operations->saveDevice(sara));
@@ -227,7 +227,7 @@ TEST_F(DevicesList, CardTextsFollowTheLanguage)
     ASSERT_TRUE(workshop().saveSetting(Setting::appLanguage, u"ar"_s));
     EXPECT_EQ(model->data(model->index(0), DevicesListModel::PhotoTextRole).toString(), u"2 صورة"_s);
     // The search keys were rebuilt with the Arabic labels.
-    workshop().setDeviceSearchQuery(u"نقش"_s);
+    operations->setDeviceSearchQuery(u"نقش"_s);
     EXPECT_EQ(shownIds(), QStringList{u"10000001"_s});
 }
 

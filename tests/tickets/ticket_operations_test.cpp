@@ -54,6 +54,35 @@ TEST_F(TicketIds, CounterRunsBackToOneAfterTheLastEightDigitNumber)
     EXPECT_EQ(operations->generateTicketId(), QStringLiteral("00000001"));
 }
 
+TEST_F(TicketIds, ARefusedTicketLeavesTheCounterAndTwoSavesTakeConsecutiveIds)
+{
+    db().insertDevice(ticket(QStringLiteral("00000042")));
+    workshop().loadData();
+    ASSERT_TRUE(workshop().saveSetting(Setting::ticketSequence, qint64(7), SettingSave(SettingSave::KeepDataVersion)));
+    operations->setRandomSource(draws({42}));  // every random draw taken: the counter gives the id
+    const auto save = [&] {
+        const TicketOperations::TicketIdDraw draw = operations->drawTicketId();
+        return operations->saveDevice(ticket(draw.ticketId), {}, std::nullopt, draw.counter);
+    };
+
+    // A drawn id steps nothing until its ticket is kept.
+    EXPECT_EQ(operations->drawTicketId().ticketId, QStringLiteral("00000008"));
+    db().database().exec(QStringLiteral("CREATE TRIGGER refuse_ticket BEFORE INSERT ON devices "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    EXPECT_FALSE(save());
+    EXPECT_EQ(workshop().plain().ticketSequence, 7);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("ticketSequence")), QStringLiteral("7"));
+    EXPECT_EQ(count(QStringLiteral("devices")), 1);
+
+    db().database().exec(QStringLiteral("DROP TRIGGER refuse_ticket"));
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(save());
+    EXPECT_TRUE(db().ticketIdExists(QStringLiteral("00000008")));
+    EXPECT_TRUE(db().ticketIdExists(QStringLiteral("00000009")));
+    EXPECT_EQ(workshop().plain().ticketSequence, 9);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("ticketSequence")), QStringLiteral("9"));
+}
+
 TEST_F(TicketIds, LookUpOfAStoredIdMatchesTheStoredTextExactly)
 {
     db().insertDevice(ticket(QStringLiteral("00000042")));

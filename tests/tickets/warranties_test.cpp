@@ -15,7 +15,7 @@ constexpr qint64 kMinute = 60'000;
 constexpr qint64 kHour = 3'600'000;
 constexpr qint64 kDay = 86'400'000;
 
-using Filter = WorkshopController::WarrantyFilter;
+using Filter = TicketOperations::WarrantyFilter;
 
 // Tickets on either side of every warranty boundary, seen from the fixed clock.
 class Warranties : public TicketFixture

@@ -1,6 +1,7 @@
 #include "whatsapp/whatsapp_fixture.h"
 
 #include "support/records.h"
+#include "support/refused_write.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,34 @@ TEST_F(FollowUps, AFailedSendKeepsTheTicketACandidateAndShowsNothing)
     EXPECT_EQ(ops().whatsappLastError(), QStringLiteral("send_failed"));
     EXPECT_EQ(snacks->count(), 0);
     EXPECT_EQ(candidateIds(), QStringList{QStringLiteral("A")});
+}
+
+TEST_F(FollowUps, ARefusedSentSetKeepsNeitherTheSetNorTheDataVersionAndTheTicketStaysDue)
+{
+    link();
+    delivered(QStringLiteral("A"), clock.nowMs() - kDelayMs);
+    workshop().loadData();
+    const QString setBefore = storedSet();
+    const QString version = storedDataVersion();
+    const qint64 shown = workshop().localDataVersionMs();
+    clock.advance(1000);
+    db().exec(QStringLiteral("CREATE TRIGGER refuse_sent BEFORE INSERT ON settings WHEN NEW.key = "
+                             "'whatsappDeviceFollowUpSentTicketsJsonV1' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    awaitVoid(ops().maybeRunWhatsappDeviceFollowUps());
+    EXPECT_EQ(storedSet(), setBefore);
+    EXPECT_TRUE(workshop().whatsappDeviceFollowUpSentTickets().isEmpty());
+    EXPECT_EQ(storedDataVersion(), version);
+    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(candidateIds(), QStringList{QStringLiteral("A")});
+
+    // Remembered, the set and its data version are kept in one commit.
+    db().exec(QStringLiteral("DROP TRIGGER refuse_sent"));
+    clock.advance(1000);
+    awaitVoid(ops().maybeRunWhatsappDeviceFollowUps());
+    EXPECT_EQ(storedSet(), QStringLiteral("[\"A\"]"));
+    EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
+    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_TRUE(candidateIds().isEmpty());
 }
 
 TEST_F(FollowUps, TheSettersStoreBumpAndRestartTheTimer)

@@ -67,13 +67,15 @@ bool CategoryOperations::add(Scope scope, const QString& name)
     BusyScope busy(m_workshop);
     const qint64 now = Clock::instance().nowMs();
     try {
-        DirectoryStore::upsertCategoryDirectory(m_workshop.db(), trimmed, scope);
+        OperationSupport::writeWithDataVersion(m_workshop, now, "the category save", [&] {
+            DirectoryStore::upsertCategoryDirectory(m_workshop.db(), trimmed, scope);
+        });
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر تحديث التصنيف"), QStringLiteral("Failed to update category")) + QStringLiteral(": ")
                   + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterCommit(m_workshop, now, "the category save");
+    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the category save");
     if (scope == Scope::Inventory)
         startStoreProfileSync();
     // The same text for a new name and for one already saved.
@@ -93,13 +95,15 @@ bool CategoryOperations::rename(Scope scope, const QString& newName, const QStri
     BusyScope busy(m_workshop);
     const qint64 now = Clock::instance().nowMs();
     try {
-        DirectoryStore::renameCategoryEverywhere(m_workshop.db(), scope, name, current);
+        OperationSupport::writeWithDataVersion(m_workshop, now, "the category rename", [&] {
+            DirectoryStore::renameCategoryEverywhere(m_workshop.db(), scope, name, current);
+        });
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر تحديث التصنيف"), QStringLiteral("Failed to update category")) + QStringLiteral(": ")
                   + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterCommit(m_workshop, now, "the category rename");
+    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the category rename");
     showDone(tr(QStringLiteral("تم تحديث التصنيف بنجاح"), QStringLiteral("Category updated successfully")));
     return true;
 }
@@ -113,13 +117,15 @@ bool CategoryOperations::remove(Scope scope, const QString& name)
     const qint64 now = Clock::instance().nowMs();
     DirectoryStore::CategoryRemoval removal;
     try {
-        removal = DirectoryStore::removeCategoryEverywhere(m_workshop.db(), scope, trimmed);
+        removal = OperationSupport::writeWithDataVersion(m_workshop, now, "the category deletion", [&] {
+            return DirectoryStore::removeCategoryEverywhere(m_workshop.db(), scope, trimmed);
+        });
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر حذف التصنيف"), QStringLiteral("Failed to remove category")) + QStringLiteral(": ")
                   + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterCommit(m_workshop, now, "the category deletion");
+    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the category deletion");
     if (scope == Scope::Inventory)
         startStoreProfileSync();
     showDone(removal.itemsCleared + removal.directoryRowsRemoved < 1

@@ -106,19 +106,15 @@ bool TechnicianOperations::addTechnicianProfile(const QString& name, const QStri
                      tr(QStringLiteral("الفني موجود مسبقًا"), QStringLiteral("Technician already exists")));
             return true;
         }
-        // The row first; the list shows the new entry only once it is kept.
+        // The row and its data version first; the list shows the new entry only once both are kept.
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
-        m_workshop.db().saveSetting(change.key, change.text());
+        OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "the technician save",
+                                               [&] { m_workshop.db().saveSetting(change.key, change.text()); });
         change.apply();
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر إضافة الفني"), QStringLiteral("Failed to add technician")) + QStringLiteral(": ")
                   + describe(e));
         return false;
-    }
-    try {
-        m_workshop.touchLocalDataVersion();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "The data version could not be stored:" << e.what();
     }
     showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
              tr(QStringLiteral("تمت إضافة الفني بنجاح"), QStringLiteral("Technician added successfully")));
@@ -145,15 +141,17 @@ bool TechnicianOperations::saveTechnicianProfile(const QString& newName, const Q
         removeTechnicianDirectoryEntry(changed, current);
         upsertTechnicianDirectoryEntry(changed, name, phone, normalize);
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
-        count = DirectoryStore::replaceTechnicianProfile(m_workshop.db(), name, normalizePhone(phone), current,
-                                                         {{change.key, change.text()}});
+        count = OperationSupport::writeWithDataVersion(m_workshop, now, "the technician edit", [&] {
+            return DirectoryStore::replaceTechnicianProfile(m_workshop.db(), name, normalizePhone(phone), current,
+                                                            {{change.key, change.text()}});
+        });
         change.apply();
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر تحديث بيانات الفني"), QStringLiteral("Failed to update technician profile"))
                   + QStringLiteral(": ") + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterCommit(m_workshop, now, "the technician edit");
+    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the technician edit");
     startStoreProfileSync();
     showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
              count < 1 ? tr(QStringLiteral("لم يتم العثور على سجلات للفني المحدد"),
@@ -177,14 +175,16 @@ bool TechnicianOperations::deleteTechnicianProfile(const QString& name)
         removed = removeTechnicianDirectoryEntry(changed, trimmed);
         // Written also when nothing was removed: the stored text stays in its normal form.
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
-        count = DirectoryStore::clearTechnicianProfile(m_workshop.db(), trimmed, {{change.key, change.text()}});
+        count = OperationSupport::writeWithDataVersion(m_workshop, now, "the technician deletion", [&] {
+            return DirectoryStore::clearTechnicianProfile(m_workshop.db(), trimmed, {{change.key, change.text()}});
+        });
         change.apply();
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر حذف بيانات الفني"), QStringLiteral("Failed to delete technician profile"))
                   + QStringLiteral(": ") + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterCommit(m_workshop, now, "the technician deletion");
+    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the technician deletion");
     showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
              count > 0 || removed
                  ? tr(QStringLiteral("تم حذف بيانات الفني من السجلات"), QStringLiteral("Technician data removed from records"))

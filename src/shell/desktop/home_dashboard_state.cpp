@@ -1,5 +1,7 @@
 #include "shell/desktop/home_dashboard_state.h"
 
+#include "shell/desktop/home_tile_targets.h"
+
 #include "core/money_format.h"
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
@@ -30,7 +32,7 @@ struct TileSpec
     const char* icon;
     QRgb color;
     TileTap tap;
-    int argument;  // a status code or a special-filter value
+    int argument;  // a status code, or a HomeTileTargets::DeviceView of a special tile
 };
 
 const TileSpec kTiles[8] = {
@@ -39,10 +41,10 @@ const TileSpec kTiles[8] = {
     {"قيد التصليح", "In Repair", "wrench", 0xFFFF9F43, TileTap::Status, 1},
     {"جاهز", "Ready", "badge-check", 0xFF2ED573, TileTap::Status, 2},
     {"متأخر", "Overdue", "clock", 0xFFFF6B6B, TileTap::Special,
-     int(WorkshopController::DeviceSpecialFilter::Overdue)},
+     int(HomeTileTargets::DeviceView::Overdue)},
     {"ضمان فعّال", "Active Warranty", "shield", 0xFF4C8BF5, TileTap::Warranties, 0},
     {"جدول اليوم", "Today Schedule", "users", 0xFF10B981, TileTap::Special,
-     int(WorkshopController::DeviceSpecialFilter::ScheduledToday)},
+     int(HomeTileTargets::DeviceView::ScheduledToday)},
     {"تنبيهات المخزون", "Stock Alerts", "package", 0xFF16A34A, TileTap::LowStockPane, 0},
 };
 
@@ -266,7 +268,7 @@ void HomeDashboardState::activateTile(int index)
 {
     if (!m_workshop || index < 0 || index >= 8)
         return;
-    WorkshopController& w = *m_workshop;
+    const HomeTileTargets& targets = HomeTileTargets::instance();
     const TileSpec& tile = kTiles[index];
     switch (tile.tap) {
     case TileTap::DebtsPane:
@@ -276,22 +278,18 @@ void HomeDashboardState::activateTile(int index)
         Q_EMIT openPaneRequested(QStringLiteral("lowStock"));
         return;
     case TileTap::Warranties:
-        w.setWarrantySearchQuery(QString());
-        w.setWarrantyFilter(WorkshopController::WarrantyFilter::Active);
+        if (targets.showActiveWarranties)
+            targets.showActiveWarranties();
         Q_EMIT openPaneRequested(QStringLiteral("warranties"));
         return;
     case TileTap::Status:
-        w.setDeviceSearchQuery(QString());
-        w.setDeviceStatusFilter(tile.argument);
-        w.setDeviceDateFilter(WorkshopController::DateFilter::All);
-        w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter::None);
+        if (targets.showDevices)
+            targets.showDevices(HomeTileTargets::DeviceView::Status, tile.argument);
         Q_EMIT selectIndexRequested(1);
         return;
     case TileTap::Special:
-        w.setDeviceSearchQuery(QString());
-        w.setDeviceStatusFilter(-1);
-        w.setDeviceDateFilter(WorkshopController::DateFilter::All);
-        w.setDeviceSpecialFilter(WorkshopController::DeviceSpecialFilter(tile.argument));
+        if (targets.showDevices)
+            targets.showDevices(HomeTileTargets::DeviceView(tile.argument), -1);
         Q_EMIT selectIndexRequested(1);
         return;
     }

@@ -93,7 +93,7 @@ Item {
                         Layout.fillWidth: true
                         // Opens showing the query still in force, so a narrowed list always
                         // shows why; from then on the field writes the query.
-                        Component.onCompleted: search.text = Workshop.deviceSearchQuery
+                        Component.onCompleted: search.text = TicketOps.deviceSearchQuery
                         placeholderText: Tr.t("بحث بالاسم / الهاتف / نوع الجهاز", "Search by name / phone / device")
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodyMedium

@@ -111,7 +111,7 @@ Item {
                             leftPadding: !Tr.isRightToLeft ? 42 : 14
                             rightPadding: Tr.isRightToLeft ? 42 : 14
                             // Opens showing the query still in force, so a narrowed list shows why.
-                            Component.onCompleted: search.text = Workshop.warrantySearchQuery
+                            Component.onCompleted: search.text = TicketOps.warrantySearchQuery
                             onTextEdited: warranties.setSearchText(text)
                             background: Rectangle {
                                 implicitHeight: 44

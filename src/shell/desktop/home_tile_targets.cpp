@@ -1,0 +1,7 @@
+#include "shell/desktop/home_tile_targets.h"
+
+HomeTileTargets& HomeTileTargets::instance()
+{
+    static HomeTileTargets targets;
+    return targets;
+}
