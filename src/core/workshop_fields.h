@@ -58,9 +58,7 @@
     X(QVariantList, bluetoothPrinters, BluetoothPrinters, QVariantList())                        \
     X(QVariantList, desktopPrinters, DesktopPrinters, QVariantList())                            \
     X(bool, isScanningPrinters, IsScanningPrinters, false)                                       \
-    X(bool, isScanningDesktopPrinters, IsScanningDesktopPrinters, false)                         \
-    /* The cloud account the WhatsApp service names (CloudOps keeps it in step) */               \
-    X(QString, cloudAccountEmail, CloudAccountEmail, QString())
+    X(bool, isScanningDesktopPrinters, IsScanningDesktopPrinters, false)
 
 // Page state kept in the controller so that it survives page rebuilds: QML may write these
 // directly. (The features' searches and filters live in their operations.)
@@ -82,8 +80,7 @@
     X(bool, printRoleScopeActive, false)                                                         \
     X(bool, printJobUsesSecondaryPrinter, false)                                                 \
     X(std::optional<int>, printPaperWidthOverrideMm, std::nullopt)                               \
-    X(std::optional<QString>, printLabelSizeOverrideId, std::nullopt)                            \
-    X(QString, cloudSessionToken, QString())
+    X(std::optional<QString>, printLabelSizeOverrideId, std::nullopt)
 
 // One observable list per table, in the order of a full reload. Rows are
 //   X(record type, list name, table, reader call on AppDatabase)

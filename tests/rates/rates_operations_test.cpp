@@ -281,7 +281,6 @@ TEST_F(RatesLoad, AnOlderAnswerNeverOverwritesANewerOne)
 
 TEST_F(RatesLoad, NothingOfTheInstallationReachesTheQuoteService)
 {
-    workshop().plain().cloudSessionToken = QStringLiteral("session-secret-1");
     workshop().plain().trackingApiToken = QStringLiteral("backend-token-2");
     load();
     const QList<StandinBackend::LoggedRequest> requests = quoteRequests();
