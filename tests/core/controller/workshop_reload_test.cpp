@@ -362,9 +362,10 @@ TEST_F(ReloadAfterWrite, StartUpTakesTheEarlyReadsAndLaterReloadsPatch)
     EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
     expectListsEqualAFreshRead();
     ASSERT_EQ(reloaded.count(), 1);
+    // Every list but those read on their first use.
     QStringList everyTable;
 #define KORVANTA_TABLE_NAME(T, name, table, reader)                                              \
-    if (!everyTable.contains(QLatin1String(table)))                                              \
+    if (!kReadOnFirstUse<T> && !everyTable.contains(QLatin1String(table)))                       \
         everyTable.append(QStringLiteral(table));
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_NAME)
 #undef KORVANTA_TABLE_NAME
