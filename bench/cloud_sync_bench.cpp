@@ -6,7 +6,9 @@
 // push never holds the interface thread above 50 ms; memory bounded by the payload; the
 // restore within 1.5 times the import floor.
 #include "interface_stall_watch.h"
+
 #include "large_workshop.h"
+#include "process_memory.h"
 
 #include "cloud/backend/build_settings.h"
 #include "cloud/cloud_operations.h"
@@ -47,26 +49,6 @@ int syncBenchPhotos()
 constexpr qint64 kPhotoBytes = 200 * 1024;
 // A whole workshop with its photos is some 300 MB of JSON: the stand-in takes bodies that large.
 constexpr qint64 kStandinMaxBody = qint64(2) * 1024 * 1024 * 1024;
-
-// The resident and peak resident sizes of this process in KiB (Linux).
-qint64 syncBenchProcStatus(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Starts the peak resident size again from the current size (Linux).
-void syncBenchResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // One GET as a browser sends it, without following a redirect.
 std::pair<int, QUrl> syncBenchBrowserGet(QNetworkAccessManager& network, const QUrl& url)
@@ -196,7 +178,7 @@ SyncBench* syncBench()
 
 void syncBenchReport(benchmark::State& state, qint64 startKiB, qint64 worstNs, qint64 bodyBytes)
 {
-    state.counters["peak_above_start_MiB"] = double(syncBenchProcStatus("VmHWM:") - startKiB) / 1024.0;
+    state.counters["peak_above_start_MiB"] = double(benchProcStatusKiB("VmHWM:") - startKiB) / 1024.0;
     state.counters["worst_ui_stall_ms"] = double(worstNs) / 1e6;
     if (bodyBytes > 0)
         state.counters["payload_MiB"] = double(bodyBytes) / 1048576.0;
@@ -235,8 +217,8 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     for (auto _ : state) {
         const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
         bench->workshop().touchLocalDataVersion(newer, false);
-        syncBenchResetPeak();
-        startKiB = syncBenchProcStatus("VmRSS:");
+        resetBenchPeakResident();
+        startKiB = benchProcStatusKiB("VmRSS:");
         InterfaceStallWatch watch(worstNs);
         watch.start();
         runPass(*bench);
@@ -265,8 +247,8 @@ static void BM_CloudSyncExportFloor(benchmark::State& state)
     }
     qint64 startKiB = 0;
     for (auto _ : state) {
-        syncBenchResetPeak();
-        startKiB = syncBenchProcStatus("VmRSS:");
+        resetBenchPeakResident();
+        startKiB = benchProcStatusKiB("VmRSS:");
         QTemporaryFile file;
         if (!file.open()) {
             state.SkipWithError("no temporary file");
@@ -295,8 +277,8 @@ static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
         const qint64 synced = bench->workshop().lastCloudSyncAt();
         bench->workshop().touchLocalDataVersion(synced - 100'000, false);
         bench->cloud->saveCloudServerRevision(0);
-        syncBenchResetPeak();
-        startKiB = syncBenchProcStatus("VmRSS:");
+        resetBenchPeakResident();
+        startKiB = benchProcStatusKiB("VmRSS:");
         InterfaceStallWatch watch(worstNs);
         watch.start();
         runPass(*bench);
@@ -327,8 +309,8 @@ static void BM_CloudSyncImportFloor(benchmark::State& state)
     }
     qint64 startKiB = 0;
     for (auto _ : state) {
-        syncBenchResetPeak();
-        startKiB = syncBenchProcStatus("VmRSS:");
+        resetBenchPeakResident();
+        startKiB = benchProcStatusKiB("VmRSS:");
         uchar* mapped = payload.map(0, payload.size());
         if (!mapped) {
             state.SkipWithError("the payload cannot be mapped");

@@ -3,6 +3,7 @@
 // thread, beside a bare reply written to a file and hashed. Goals: memory that does not grow
 // with the installer, no stall longer than a 16 ms frame.
 #include "interface_stall_watch.h"
+#include "process_memory.h"
 
 #include "core/workshop_controller.h"
 #include "platform/device_info.h"
@@ -30,26 +31,6 @@
 namespace {
 
 constexpr qint64 kInstallerBytes = qint64(200) * 1024 * 1024;
-
-// The resident and peak resident sizes of this process in KiB (Linux).
-qint64 procStatus(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Starts the peak resident size again from the current size (Linux).
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 struct VendorSite
 {
@@ -96,7 +77,7 @@ VendorSite* site()
 
 void report(benchmark::State& state, qint64 startKiB, qint64 worstNs)
 {
-    state.counters["peak_above_start_MiB"] = double(procStatus("VmHWM:") - startKiB) / 1024.0;
+    state.counters["peak_above_start_MiB"] = double(benchProcStatusKiB("VmHWM:") - startKiB) / 1024.0;
     state.counters["worst_ui_stall_ms"] = double(worstNs) / 1e6;
     state.counters["installer_MiB"] = double(kInstallerBytes) / 1048576.0;
 }
@@ -135,8 +116,8 @@ void BM_DesktopUpdateDownload200MB(benchmark::State& state)
     qint64 worstNs = 0;
     qint64 startKiB = 0;
     for (auto _ : state) {
-        resetPeak();
-        startKiB = procStatus("VmRSS:");
+        resetBenchPeakResident();
+        startKiB = benchProcStatusKiB("VmRSS:");
         InterfaceStallWatch watch(worstNs);
         watch.start();
         QCoro::waitFor(updater.downloadAndOpenDesktopUpdate(false));
@@ -161,8 +142,8 @@ void BM_BareReplyToFileAndHash200MB(benchmark::State& state)
     qint64 worstNs = 0;
     qint64 startKiB = 0;
     for (auto _ : state) {
-        resetPeak();
-        startKiB = procStatus("VmRSS:");
+        resetBenchPeakResident();
+        startKiB = benchProcStatusKiB("VmRSS:");
         InterfaceStallWatch watch(worstNs);
         watch.start();
         QFile file(QDir(folder.path()).filePath(QStringLiteral("bare.bin")));

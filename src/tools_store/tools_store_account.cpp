@@ -21,18 +21,9 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const ordered_json& accountMember(const ordered_json& object, const char* key)
-{
-    static const ordered_json missing;
-    if (!object.is_object())
-        return missing;
-    const auto it = object.find(key);
-    return it == object.end() ? missing : *it;
-}
-
 bool accountTrue(const ordered_json& object, const char* key)
 {
-    const ordered_json& value = accountMember(object, key);
+    const ordered_json& value = toolsStoreMember(object, key);
     return value.is_boolean() && value.get<bool>();
 }
 
@@ -169,7 +160,7 @@ bool ToolsStoreAccount::isRefreshingOrders() const
 
 void ToolsStoreAccount::applyWallet(const ordered_json& reply)
 {
-    const ordered_json& wallet = accountMember(reply, "wallet");
+    const ordered_json& wallet = toolsStoreMember(reply, "wallet");
     if (wallet.is_object())
         m_page.replaceStoreMembers(ordered_json{{"wallet", wallet}});
 }
@@ -182,9 +173,9 @@ QCoro::Task<std::vector<ordered_json>> ToolsStoreAccount::reloadOrders()
         throw ToolsStoreRequestError(QStringLiteral("session_required"));
     auto request = client->post(ordered_json{{"action", "refresh_orders"}});
     const ordered_json reply = co_await request;
-    const ordered_json& orders = accountMember(reply, "orders");
+    const ordered_json& orders = toolsStoreMember(reply, "orders");
     if (self) {
-        self->m_page.replaceStoreMembers(ordered_json{{"orders", orders}, {"wallet", accountMember(reply, "wallet")}});
+        self->m_page.replaceStoreMembers(ordered_json{{"orders", orders}, {"wallet", toolsStoreMember(reply, "wallet")}});
         self->configureOrderAutoRefresh();
     }
     co_return toolsStoreMaps(orders);
@@ -243,7 +234,7 @@ void ToolsStoreAccount::openOrders()
     const ordered_json* data = m_page.storeData();
     QPointer<ToolsStoreAccount> self(this);
     m_ordersDialog = new ToolsStoreOrdersDialogState(
-        m_page.client(), toolsStoreMaps(data ? accountMember(*data, "orders") : ordered_json()),
+        m_page.client(), toolsStoreMaps(data ? toolsStoreMember(*data, "orders") : ordered_json()),
         [self]() -> QCoro::Task<std::vector<ordered_json>> {
             if (!self)
                 throw ToolsStoreRequestError(QStringLiteral("request_failed"));
@@ -298,7 +289,7 @@ QCoro::Task<std::vector<ordered_json>> ToolsStoreAccount::reloadWalletHistory()
     const ordered_json reply = co_await request;
     if (self)
         self->applyWallet(reply);
-    co_return toolsStoreMaps(accountMember(reply, "history"));
+    co_return toolsStoreMaps(toolsStoreMember(reply, "history"));
 }
 
 // --- deposits ----------------------------------------------------------------------------------
@@ -309,7 +300,7 @@ void ToolsStoreAccount::openDeposit()
         return;
     dispose(m_depositDialog, &ToolsStoreAccount::depositDialogChanged);
     const ordered_json* data = m_page.storeData();
-    const ordered_json& config = data ? accountMember(*data, "deposit") : ordered_json();
+    const ordered_json& config = data ? toolsStoreMember(*data, "deposit") : ordered_json();
     const QString email = data ? toolsStoreText(*data, "deliveryEmail").trimmed() : QString();
     const QString workshopName = m_page.client() ? m_page.client()->workshop().workshopName().trimmed() : QString();
     auto* dialog = new ToolsStoreDepositDialogState(m_page.client(), config.is_object() ? config : ordered_json::object(),

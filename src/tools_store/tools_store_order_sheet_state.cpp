@@ -16,15 +16,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const ordered_json& orderSheetMember(const ordered_json& object, const char* key)
-{
-    static const ordered_json missing;
-    if (!object.is_object())
-        return missing;
-    const auto it = object.find(key);
-    return it == object.end() ? missing : *it;
-}
-
 // An integer read from its text: 3 and "3" read, 3.5, 3.0 and other texts do not.
 std::optional<int> orderSheetInteger(const ordered_json& value)
 {
@@ -39,13 +30,13 @@ std::optional<int> orderSheetInteger(const ordered_json& value)
 
 bool orderSheetTrue(const ordered_json& object, const char* key)
 {
-    const ordered_json& value = orderSheetMember(object, key);
+    const ordered_json& value = toolsStoreMember(object, key);
     return value.is_boolean() && value.get<bool>();
 }
 
 int orderSheetMaxLength(const ordered_json& field)
 {
-    const std::optional<int> length = orderSheetInteger(orderSheetMember(field, "maxLength"));
+    const std::optional<int> length = orderSheetInteger(toolsStoreMember(field, "maxLength"));
     return std::clamp(length.value_or(500), 1, 500);
 }
 
@@ -61,14 +52,14 @@ ToolsStoreOrderSheetState::ToolsStoreOrderSheetState(ToolsStoreClient* client, o
                                                      const ordered_json& storeData, QObject* parent)
     : QObject(parent), m_client(client), m_service(std::move(service))
 {
-    m_fields = toolsStoreMaps(orderSheetMember(m_service, "fields"));
+    m_fields = toolsStoreMaps(toolsStoreMember(m_service, "fields"));
     for (const ordered_json& field : m_fields)
         m_values[toolsStoreText(field, "name")] = QString();
     m_imageUrl = toolsStoreText(m_service, "imageUrl").trimmed();
-    m_minQuantity = orderSheetInteger(orderSheetMember(m_service, "minQuantity")).value_or(1);
-    m_maxQuantity = orderSheetInteger(orderSheetMember(m_service, "maxQuantity")).value_or(m_minQuantity);
+    m_minQuantity = orderSheetInteger(toolsStoreMember(m_service, "minQuantity")).value_or(1);
+    m_maxQuantity = orderSheetInteger(toolsStoreMember(m_service, "maxQuantity")).value_or(m_minQuantity);
     m_quantity = m_minQuantity;
-    const ordered_json& policy = orderSheetMember(storeData, "purchasePolicy");
+    const ordered_json& policy = toolsStoreMember(storeData, "purchasePolicy");
     m_policy = policy.is_object() ? policy : ordered_json::object();
     m_termsVersion = toolsStoreText(m_policy, "version").trimmed();
     m_deliveryEmail = toolsStoreText(storeData, "deliveryEmail").trimmed();
@@ -138,7 +129,7 @@ QVariantList ToolsStoreOrderSheetState::fields() const
     QVariantList list;
     for (const ordered_json& field : m_fields) {
         QStringList options;
-        const ordered_json& given = orderSheetMember(field, "options");
+        const ordered_json& given = toolsStoreMember(field, "options");
         if (given.is_array()) {
             for (const ordered_json& option : given)
                 options.append(option.is_string() ? QString::fromStdString(option.get<std::string>())
@@ -293,7 +284,7 @@ QCoro::Task<void> ToolsStoreOrderSheetState::runPlaceOrder()
         Q_EMIT changed();
         co_return;
     }
-    const ordered_json& order = orderSheetMember(*reply, "order");
+    const ordered_json& order = toolsStoreMember(*reply, "order");
     const QString id = toolsStoreText(order, "id").trimmed();
     const QString email = order.is_object() && order.contains("deliveryEmail")
                               ? toolsStoreText(order, "deliveryEmail").trimmed()

@@ -24,18 +24,9 @@ bool exactlyTrue(const ordered_json& object, const char* key)
     return it != object.end() && it->is_boolean() && it->get<bool>();
 }
 
-const ordered_json& member(const ordered_json& object, const char* key)
-{
-    static const ordered_json missing;
-    if (!object.is_object())
-        return missing;
-    const auto it = object.find(key);
-    return it == object.end() ? missing : *it;
-}
-
 std::optional<double> numberIfReads(const ordered_json& object, const char* key)
 {
-    const ordered_json& value = member(object, key);
+    const ordered_json& value = toolsStoreMember(object, key);
     if (value.is_number()) {
         const double number = value.get<double>();
         return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
@@ -82,7 +73,7 @@ bool toolsStoreNeedsOrderRefresh(const ordered_json& storeData)
 {
     if (exactlyTrue(storeData, "setupRequired"))
         return false;
-    const std::vector<ordered_json> orders = toolsStoreMaps(member(storeData, "orders"));
+    const std::vector<ordered_json> orders = toolsStoreMaps(toolsStoreMember(storeData, "orders"));
     return std::any_of(orders.begin(), orders.end(), [](const ordered_json& order) {
         return toolsStoreOrderStatus(toolsStoreText(order, "status")).keepsPageRefresh;
     });
@@ -119,12 +110,12 @@ ToolsStoreOrderRow toolsStoreOrderRow(const ordered_json& order)
 ToolsStoreWalletSummary toolsStoreWalletSummary(const ordered_json& storeData)
 {
     ToolsStoreWalletSummary summary;
-    const ordered_json& wallet = member(storeData, "wallet");
+    const ordered_json& wallet = toolsStoreMember(storeData, "wallet");
     summary.balance = toolsStoreNumber(wallet, "balance");
     summary.currency = wallet.is_object() && wallet.contains("currency") ? toolsStoreText(wallet, "currency")
                                                                          : QStringLiteral("USD");
-    summary.ordersCount = int(toolsStoreMaps(member(storeData, "orders")).size());
-    const ordered_json& deposit = member(storeData, "deposit");
+    summary.ordersCount = int(toolsStoreMaps(toolsStoreMember(storeData, "orders")).size());
+    const ordered_json& deposit = toolsStoreMember(storeData, "deposit");
     summary.depositsOpen = exactlyTrue(deposit, "available");
     summary.blockedReason = toolsStoreText(deposit, "blockedReason");
     if (summary.blockedReason.isEmpty())

@@ -45,7 +45,9 @@ double numberOf(const ordered_json& value)
     return ok && std::isfinite(number) ? number : 0;
 }
 
-const ordered_json& memberOf(const ordered_json& object, const char* key)
+} // namespace
+
+const ordered_json& toolsStoreMember(const ordered_json& object, const char* key)
 {
     static const ordered_json missing;
     if (!object.is_object())
@@ -54,16 +56,14 @@ const ordered_json& memberOf(const ordered_json& object, const char* key)
     return it == object.end() ? missing : *it;
 }
 
-} // namespace
-
 QString toolsStoreText(const ordered_json& object, const char* key)
 {
-    return textOf(memberOf(object, key));
+    return textOf(toolsStoreMember(object, key));
 }
 
 double toolsStoreNumber(const ordered_json& object, const char* key)
 {
-    return numberOf(memberOf(object, key));
+    return numberOf(toolsStoreMember(object, key));
 }
 
 ToolsStoreCategory toolsStoreCategoryFrom(const ordered_json& record)
@@ -77,7 +77,7 @@ ToolsStoreCategory toolsStoreCategoryFrom(const ordered_json& record)
     const qint64 count = toolsStoreText(record, "serviceCount").trimmed().toLongLong(&whole);
     if (whole)
         category.serviceCount = count;
-    const ordered_json& depth = memberOf(record, "depth");
+    const ordered_json& depth = toolsStoreMember(record, "depth");
     if (depth.is_number()) {
         const double value = depth.get<double>();
         category.depth = std::isfinite(value) ? int(std::clamp(std::trunc(value), 0.0, 3.0)) : 0;
@@ -151,7 +151,7 @@ QString selectedRootCategoryId(const std::vector<ToolsStoreCategory>& categories
 
 ToolsStoreCatalog::ToolsStoreCatalog(const ordered_json& storeData)
 {
-    const ordered_json& services = memberOf(storeData, "services");
+    const ordered_json& services = toolsStoreMember(storeData, "services");
     if (!services.is_array())
         return;
     m_entries.reserve(services.size());
@@ -164,7 +164,7 @@ ToolsStoreCatalog::ToolsStoreCatalog(const ordered_json& storeData)
         entry.searchText =
             (name + u' ' + toolsStoreText(service, "groupName") + u' ' + toolsStoreText(service, "info")).toLower();
         entry.groupId = toolsStoreText(service, "groupId");
-        const ordered_json& ids = memberOf(service, "categoryIds");
+        const ordered_json& ids = toolsStoreMember(service, "categoryIds");
         if (ids.is_array()) {
             for (const ordered_json& categoryId : ids)
                 entry.categoryIds.insert(textOf(categoryId));
@@ -265,7 +265,7 @@ QString toolsStoreFormatAmount(double amount, const QString& currencyCode)
 
 double toolsStoreBannerAspectRatio(const ordered_json& banner, bool desktop)
 {
-    const ordered_json& flag = memberOf(banner, "hasDesktopImage");
+    const ordered_json& flag = toolsStoreMember(banner, "hasDesktopImage");
     const bool wide = desktop && flag.is_boolean() && flag.get<bool>();
     const double width = toolsStoreNumber(banner, wide ? "desktopWidth" : "width");
     const double height = toolsStoreNumber(banner, wide ? "desktopHeight" : "height");
@@ -276,7 +276,7 @@ double toolsStoreBannerAspectRatio(const ordered_json& banner, bool desktop)
 
 QString toolsStoreBannerImage(const ordered_json& banner, bool desktop)
 {
-    const ordered_json& flag = memberOf(banner, "hasDesktopImage");
+    const ordered_json& flag = toolsStoreMember(banner, "hasDesktopImage");
     const bool wide = desktop && flag.is_boolean() && flag.get<bool>();
     return toolsStoreText(banner, wide ? "desktopImageUrl" : "imageUrl").trimmed();
 }

@@ -18,6 +18,8 @@ std::vector<nlohmann::ordered_json> toolsStoreMaps(const nlohmann::ordered_json&
 
 // A member as text: a text as it is, a number or a boolean as JSON writes it, missing or null
 // as empty.
+// The member `key` of an object, or a null value when it is missing or `object` is not one.
+const nlohmann::ordered_json& toolsStoreMember(const nlohmann::ordered_json& object, const char* key);
 QString toolsStoreText(const nlohmann::ordered_json& object, const char* key);
 // A member read as a real number from its text; 0 when it does not read as a finite number.
 double toolsStoreNumber(const nlohmann::ordered_json& object, const char* key);
