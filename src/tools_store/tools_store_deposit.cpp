@@ -120,10 +120,14 @@ QVariantList ToolsStoreDepositDialogState::providers() const
         const QString id = toolsStoreText(provider, "id");
         const ToolsStoreTextPair label = toolsStoreDepositProviderLabel(id, toolsStoreText(provider, "name"));
         const bool fee = depositDialogHasFee(provider);
-        const QString pill = fee ? tr(QStringLiteral("رسوم"), QStringLiteral("Fee")) + u' ' + money(toolsStoreNumber(provider, "fixedFee"))
-                                       + QStringLiteral(" + ")
-                                       + QString::number(toolsStoreNumber(provider, "percentageFee"), 'f', 2) + u'%'
-                                 : tr(QStringLiteral("بدون رسوم"), QStringLiteral("No fee"));
+        // The figures read left to right inside a right-to-left label ("رسوم 0.30 USD + 2.90%"
+        // would otherwise be reordered around its Latin runs).
+        const QString figures = money(toolsStoreNumber(provider, "fixedFee")) + QStringLiteral(" + ")
+                                + QString::number(toolsStoreNumber(provider, "percentageFee"), 'f', 2) + u'%';
+        const bool rightToLeft = m_client && (m_client->workshop().isArabicLanguage() || m_client->workshop().isKurdishLanguage());
+        const QString pill = !fee ? tr(QStringLiteral("بدون رسوم"), QStringLiteral("No fee"))
+                                  : tr(QStringLiteral("رسوم"), QStringLiteral("Fee")) + u' '
+                                        + (rightToLeft ? QChar(0x2066) + figures + QChar(0x2069) : figures);
         const char* brand = id == u"wayl" || id == u"alqaseh" ? "cards"
                             : id == u"zaincash"               ? "zaincash"
                             : id == u"nowpayments"            ? "usdt"

@@ -217,6 +217,7 @@ ToolsStoreDialogFrame {
                                     color: Theme.text
                                 }
                                 ToolsStoreInfoPill {
+                                    Layout.maximumWidth: parent.width
                                     label: tile.modelData.feePill
                                     tone: tile.modelData.hasFee ? ToolsStorePalette.warningText : ToolsStorePalette.price
                                 }

@@ -9,7 +9,7 @@ Rectangle {
     property string label
     property color tone: ToolsStorePalette.selection
 
-    implicitWidth: pillRow.implicitWidth + 20
+    implicitWidth: pillLabel.implicitWidth + (root.icon.length > 0 ? 21 : 0) + 20
     implicitHeight: pillRow.implicitHeight + 14
     radius: height / 2
     color: Theme.alpha(root.tone, 0.10)
@@ -19,7 +19,11 @@ Rectangle {
         spacing: 6
         AppIcon { anchors.verticalCenter: parent.verticalCenter; visible: root.icon.length > 0; name: root.icon; size: 15; color: root.tone }
         Label {
+            id: pillLabel
             anchors.verticalCenter: parent.verticalCenter
+            // A pill narrower than its text (a set maximum width) elides rather than overflows.
+            width: Math.min(implicitWidth, root.width - 20 - (root.icon.length > 0 ? 21 : 0))
+            elide: Text.ElideRight
             text: root.label
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
