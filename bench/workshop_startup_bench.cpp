@@ -69,10 +69,24 @@ bool startUp(WorkshopController& workshop)
     return workshop.isBootstrapped();
 }
 
+// The tables of the lists read on their first use rather than at start-up.
+QStringList tablesReadOnFirstUse()
+{
+    QStringList tables;
+#define KORVANTA_FIRST_USE_TABLE(T, name, table, reader)                                         \
+    if (kReadOnFirstUse<T>)                                                                      \
+        tables.append(QStringLiteral(table));
+    KORVANTA_TABLE_LISTS(KORVANTA_FIRST_USE_TABLE)
+#undef KORVANTA_FIRST_USE_TABLE
+    return tables;
+}
+
 // The reads of a start-up as SQLite alone runs them: the settings, then every reader table
-// counted and read in its reader's order, the directories in both scopes.
+// the lists hold at ready counted and read in its reader's order, the directories in both
+// scopes.
 qint64 rawStartupReads(SqlConnection& db)
 {
+    static const QStringList skipped = tablesReadOnFirstUse();
     qint64 touched = 0;
     {
         SqlStatement settings(db, QStringLiteral("SELECT key, value FROM settings"));
@@ -80,7 +94,7 @@ qint64 rawStartupReads(SqlConnection& db)
     }
     for (const Schema::Table& table : Schema::tables()) {
         const TableOrder* order = findTableOrder(table.name);
-        if (!order)
+        if (!order || skipped.contains(table.name))
             continue;
         touched += db.queryCount(order->countAll());
         SqlStatement st(db, order->selectAll());
