@@ -317,7 +317,7 @@ std::vector<ShotPage> toolsStoreShots()
         {"ToolsStoreOrderSheet", kToolsStorePage, storeState(true, false), {1024}, 700, false, nullptr, 1000, openOrderSheet},
         {"ToolsStoreOrderClosed", kToolsStorePage, storeState(true, false, false, false), {1024}, 700, false, nullptr, 1000,
          openOrderSheet},
-        {"ToolsStoreOrderError", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 1000, orderRefused},
+        {"ToolsStoreOrderError", kToolsStorePage, storeState(true, false), {1024}, 1400, false, nullptr, 1000, orderRefused},
         {"ToolsStoreOrders", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 900, openOrders},
         {"ToolsStoreHistory", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 900, openHistory},
         {"ToolsStoreDepositIqd", kToolsStorePage, storeState(true, false), {1024}, 900, false, nullptr, 900, openDeposit},
