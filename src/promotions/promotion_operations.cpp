@@ -86,6 +86,24 @@ QString PromotionOperations::tr(const QString& ar, const QString& en) const
 
 // After a write that carried its data version: a failed reload is a notice of its own, so that a
 // retry cannot write twice.
+bool PromotionOperations::writeAndReport(qint64 now, const char* what, const char* logAction, const QString& failed,
+                                         const QString& done, const std::function<void()>& write)
+{
+    {
+        BusyScope busy(m_workshop);
+        try {
+            OperationSupport::writeWithDataVersion(m_workshop, now, what, write);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << logAction << "failed:" << e.what();
+            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
+            return false;
+        }
+        reloadAfterWrite();
+    }
+    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), done, false);
+    return true;
+}
+
 void PromotionOperations::reloadAfterWrite()
 {
     OperationSupport::reloadAfterVersionedWrite(m_workshop, "a coupon write");
@@ -104,27 +122,15 @@ bool PromotionOperations::saveDiscountCoupon(const DiscountCouponModel& coupon)
         return false;
     const qint64 now = Clock::instance().nowMs();
     const DiscountCouponModel stored = storedDiscountCoupon(coupon, phone, now);
-    const QString failed = tr(QStringLiteral("تعذر حفظ كوبون الخصم"), QStringLiteral("Could not save discount coupon"));
-    {
-        BusyScope busy(m_workshop);
-        try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "a coupon save", [&] {
-                if (!stored.id)
-                    m_workshop.db().insertDiscountCoupon(stored);
-                else if (m_workshop.db().updateDiscountCoupon(stored) == 0)
-                    // Deleted meanwhile (here or by a sync): nothing was written.
-                    throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
-            });
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Saving a discount coupon failed:" << e.what();
-            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
-            return false;
-        }
-        reloadAfterWrite();
-    }
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         tr(QStringLiteral("تم حفظ كوبون الخصم"), QStringLiteral("Discount coupon saved")), false);
-    return true;
+    return writeAndReport(now, "a coupon save", "Saving a discount coupon",
+                          tr(QStringLiteral("تعذر حفظ كوبون الخصم"), QStringLiteral("Could not save discount coupon")),
+                          tr(QStringLiteral("تم حفظ كوبون الخصم"), QStringLiteral("Discount coupon saved")), [&] {
+                              if (!stored.id)
+                                  m_workshop.db().insertDiscountCoupon(stored);
+                              else if (m_workshop.db().updateDiscountCoupon(stored) == 0)
+                                  // Deleted meanwhile (here or by a sync): nothing was written.
+                                  throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
+                          });
 }
 
 QString PromotionOperations::generateDiscountCouponCode() const
@@ -136,24 +142,10 @@ bool PromotionOperations::deleteDiscountCoupon(const DiscountCouponModel& coupon
 {
     if (!coupon.id)
         return false;
-    const qint64 now = Clock::instance().nowMs();
-    {
-        BusyScope busy(m_workshop);
-        try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "a coupon deletion",
-                                                   [&] { m_workshop.db().deleteDiscountCouponById(*coupon.id); });
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Deleting a discount coupon failed:" << e.what();
-            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                                 tr(QStringLiteral("تعذر حذف كوبون الخصم"), QStringLiteral("Could not delete discount coupon"))
-                                     + QStringLiteral(": ") + describe(e));
-            return false;
-        }
-        reloadAfterWrite();
-    }
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         tr(QStringLiteral("تم حذف كوبون الخصم"), QStringLiteral("Discount coupon deleted")), false);
-    return true;
+    return writeAndReport(Clock::instance().nowMs(), "a coupon deletion", "Deleting a discount coupon",
+                          tr(QStringLiteral("تعذر حذف كوبون الخصم"), QStringLiteral("Could not delete discount coupon")),
+                          tr(QStringLiteral("تم حذف كوبون الخصم"), QStringLiteral("Discount coupon deleted")),
+                          [&] { m_workshop.db().deleteDiscountCouponById(*coupon.id); });
 }
 
 bool PromotionOperations::toggleDiscountCouponActive(const DiscountCouponModel& coupon, bool active)

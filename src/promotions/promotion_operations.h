@@ -169,6 +169,11 @@ Q_SIGNALS:
 private:
     const EligibilityIndex& eligibilityIndex() const;
     void reloadAfterWrite();
+    // One write with its data version under the busy flag, then the reload. A failure is
+    // logged ("<logAction> failed: ...") and shown as `failed` with its reason; a success shows
+    // `done`. Returns whether the write committed.
+    bool writeAndReport(qint64 now, const char* what, const char* logAction, const QString& failed, const QString& done,
+                        const std::function<void()>& write);
     void setSendingCoupons(bool sending);
     // The one place the WhatsApp service is called from.
     QCoro::Task<nlohmann::ordered_json> postWhatsapp(nlohmann::ordered_json body);

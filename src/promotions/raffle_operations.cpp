@@ -67,51 +67,25 @@ bool PromotionOperations::saveRaffleCampaign(const RaffleCampaignModel& campaign
         stored.winnersJson = current->winnersJson;
         stored.drawnAt = current->drawnAt;
     }
-    {
-        BusyScope busy(m_workshop);
-        try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "a prize draw save", [&] {
-                if (!stored.id)
-                    m_workshop.db().insertRaffleCampaign(stored);
-                else if (m_workshop.db().updateRaffleCampaign(stored) == 0)
-                    // Deleted meanwhile (here or by a sync): nothing was written.
-                    throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
-            });
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Saving a prize draw failed:" << e.what();
-            m_workshop.showSnack(error, tr(QStringLiteral("تعذر حفظ السحب"), QStringLiteral("Could not save prize draw"))
-                                            + QStringLiteral(": ") + describe(e));
-            return false;
-        }
-        reloadAfterWrite();
-    }
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         tr(QStringLiteral("تم حفظ السحب بنجاح"), QStringLiteral("Prize draw saved successfully")), false);
-    return true;
+    return writeAndReport(now, "a prize draw save", "Saving a prize draw",
+                          tr(QStringLiteral("تعذر حفظ السحب"), QStringLiteral("Could not save prize draw")),
+                          tr(QStringLiteral("تم حفظ السحب بنجاح"), QStringLiteral("Prize draw saved successfully")), [&] {
+                              if (!stored.id)
+                                  m_workshop.db().insertRaffleCampaign(stored);
+                              else if (m_workshop.db().updateRaffleCampaign(stored) == 0)
+                                  // Deleted meanwhile (here or by a sync): nothing was written.
+                                  throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
+                          });
 }
 
 bool PromotionOperations::deleteRaffleCampaign(const RaffleCampaignModel& campaign)
 {
     if (!campaign.id)
         return false;
-    const qint64 now = Clock::instance().nowMs();
-    {
-        BusyScope busy(m_workshop);
-        try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "a prize draw deletion",
-                                                   [&] { m_workshop.db().deleteRaffleCampaignById(*campaign.id); });
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Deleting a prize draw failed:" << e.what();
-            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                                 tr(QStringLiteral("تعذر حذف السحب"), QStringLiteral("Could not delete prize draw"))
-                                     + QStringLiteral(": ") + describe(e));
-            return false;
-        }
-        reloadAfterWrite();
-    }
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         tr(QStringLiteral("تم حذف السحب"), QStringLiteral("Prize draw deleted")), false);
-    return true;
+    return writeAndReport(Clock::instance().nowMs(), "a prize draw deletion", "Deleting a prize draw",
+                          tr(QStringLiteral("تعذر حذف السحب"), QStringLiteral("Could not delete prize draw")),
+                          tr(QStringLiteral("تم حذف السحب"), QStringLiteral("Prize draw deleted")),
+                          [&] { m_workshop.db().deleteRaffleCampaignById(*campaign.id); });
 }
 
 bool PromotionOperations::deleteRaffle(double campaignId)
