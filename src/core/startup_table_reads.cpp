@@ -12,6 +12,10 @@
 
 #include <sqlite3.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The tables that hold most of a large workshop's rows, heaviest first: a thread that takes
@@ -20,6 +24,23 @@ namespace {
 constexpr const char* kStartupReadsHeaviest[] = {
     "retail_sale_items", "devices", "retail_sales", "device_payments", "customers", "inventory_items",
 };
+
+// The page cache of each reading connection, in KiB. A thread reads each of its tables once,
+// in one pass, so a larger cache holds pages never asked for again; SQLite sizes a sort's
+// memory by it too, and a larger one sorts the largest table no faster (its rows are many
+// times any cache and go through temporary files either way).
+constexpr int kStartupReadsCacheKiB = 256;
+
+// What the reads freed, given back to the system. Each thread allocated from a heap of its
+// own (the allocator gives every thread one): its page cache, sorts and statements are freed
+// as the thread ends, but stay with that heap, resident and of no use to the interface
+// thread, which allocates from another. The records the reads built stay where they are.
+void startupReadsReleaseFreed()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 int startupReadsWeight(const char* table)
 {
@@ -63,9 +84,12 @@ StartupTableReads::StartupTableReads(const QString& path, int threads, QObject* 
             m_threads.emplace_back([this, path] {
                 work(path);
                 // Posted to this object's thread; a reads object deleted before it arrives
-                // (which waits for this thread first) takes the event with it.
-                if (--m_running == 0)
+                // (which waits for this thread first) takes the event with it. The last
+                // thread to end gives back what they all freed, off the interface thread.
+                if (--m_running == 0) {
+                    startupReadsReleaseFreed();
                     QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(); }, Qt::QueuedConnection);
+                }
             });
     } catch (...) {
         // No thread to spare: the ones started end, and the reload reads on its own.
@@ -126,6 +150,8 @@ void StartupTableReads::work(const QString& path)
 {
     try {
         SqlConnection db(path, SqlConnection::Mode::ReadOnly);
+        // PRAGMA takes no bound arguments; the number is ours.
+        db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kStartupReadsCacheKiB));
         {
             std::lock_guard lock(m_connectionsMutex);
             if (m_stopping)

@@ -34,7 +34,9 @@ struct EarlyTableRead
 // thread builds the window and shows the splash. The first reload takes the reads over on the
 // interface thread when nothing was written to the store since they began, and otherwise
 // reads the store itself. The threads touch nothing but their own connections and the
-// records they fill. The reads are a child of the controller until the reload takes them.
+// records they fill; each reads through a small page cache, and the last to end gives the
+// memory they freed back to the system. The reads are a child of the controller until the
+// reload takes them.
 class StartupTableReads : public QObject
 {
     Q_OBJECT
