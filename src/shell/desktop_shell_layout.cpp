@@ -560,6 +560,31 @@ void DesktopShellLayout::rebuildActions()
 
 void DesktopShellLayout::rebuildMetrics()
 {
+    // The figures behind them walk every ticket and sale: a hidden panel leaves them for its
+    // first read.
+    if (!showsMetrics()) {
+        m_metricsStale = true;
+        return;
+    }
+    QVariantList list = computeMetrics();
+    m_metricsStale = false;
+    if (list == m_metrics)
+        return;
+    m_metrics = std::move(list);
+    Q_EMIT metricsChanged();
+}
+
+QVariantList DesktopShellLayout::metrics() const
+{
+    if (m_metricsStale) {
+        m_metrics = computeMetrics();
+        m_metricsStale = false;
+    }
+    return m_metrics;
+}
+
+QVariantList DesktopShellLayout::computeMetrics() const
+{
     QVariantList list;
     if (m_workshop) {
         const WorkshopController& w = *m_workshop;
@@ -576,10 +601,7 @@ void DesktopShellLayout::rebuildMetrics()
                                     {QStringLiteral("icon"), m.icon},
                                     {QStringLiteral("color"), QColor::fromRgba(m.color)}});
     }
-    if (list == m_metrics)
-        return;
-    m_metrics = list;
-    Q_EMIT metricsChanged();
+    return list;
 }
 
 void DesktopShellLayout::rebuildFrame()
