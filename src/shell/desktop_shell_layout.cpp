@@ -295,7 +295,8 @@ void DesktopShellLayout::setTitles(const QStringList& titles)
 
 void DesktopShellLayout::setWindowWidth(double width)
 {
-    if (width == m_width)
+    // A view not laid out yet has no size: the last frame stands until it has one.
+    if (width <= 0 || width == m_width)
         return;
     m_width = width;
     rebuildFrame();
@@ -303,7 +304,7 @@ void DesktopShellLayout::setWindowWidth(double width)
 
 void DesktopShellLayout::setWindowHeight(double height)
 {
-    if (height == m_height)
+    if (height <= 0 || height == m_height)
         return;
     m_height = height;
     rebuildFrame();

@@ -33,8 +33,11 @@ AppPage {
         workshop: Workshop
         index: shell.index
         titles: shell.titles
-        windowWidth: view.width
-        windowHeight: view.height
+        // The view is laid out after it is built; until then it takes the window's size, so
+        // the first build is already the one of that size (at width 0 the command deck was
+        // built and then swapped for the sidebar).
+        windowWidth: view.width > 0 ? view.width : root.Window.width
+        windowHeight: view.height > 0 ? view.height : root.Window.height
         onSectionSelected: (i) => shell.selectIndex(i)
         onActionRequested: (action) => root.runAction(action)
     }
