@@ -295,7 +295,8 @@ void DesktopShellLayout::setTitles(const QStringList& titles)
 
 void DesktopShellLayout::setWindowWidth(double width)
 {
-    if (width == m_width)
+    // A view not laid out yet has no size: the last frame stands until it has one.
+    if (width <= 0 || width == m_width)
         return;
     m_width = width;
     rebuildFrame();
@@ -303,7 +304,7 @@ void DesktopShellLayout::setWindowWidth(double width)
 
 void DesktopShellLayout::setWindowHeight(double height)
 {
-    if (height == m_height)
+    if (height <= 0 || height == m_height)
         return;
     m_height = height;
     rebuildFrame();
@@ -560,6 +561,31 @@ void DesktopShellLayout::rebuildActions()
 
 void DesktopShellLayout::rebuildMetrics()
 {
+    // The figures behind them walk every ticket and sale: a hidden panel leaves them for its
+    // first read.
+    if (!showsMetrics()) {
+        m_metricsStale = true;
+        return;
+    }
+    QVariantList list = computeMetrics();
+    m_metricsStale = false;
+    if (list == m_metrics)
+        return;
+    m_metrics = std::move(list);
+    Q_EMIT metricsChanged();
+}
+
+QVariantList DesktopShellLayout::metrics() const
+{
+    if (m_metricsStale) {
+        m_metrics = computeMetrics();
+        m_metricsStale = false;
+    }
+    return m_metrics;
+}
+
+QVariantList DesktopShellLayout::computeMetrics() const
+{
     QVariantList list;
     if (m_workshop) {
         const WorkshopController& w = *m_workshop;
@@ -576,10 +602,7 @@ void DesktopShellLayout::rebuildMetrics()
                                     {QStringLiteral("icon"), m.icon},
                                     {QStringLiteral("color"), QColor::fromRgba(m.color)}});
     }
-    if (list == m_metrics)
-        return;
-    m_metrics = list;
-    Q_EMIT metricsChanged();
+    return list;
 }
 
 void DesktopShellLayout::rebuildFrame()

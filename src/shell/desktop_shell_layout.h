@@ -142,8 +142,9 @@ public:
     QString paneSubtitle() const;
     // The QML file of the open pane's entry; blank when the entry has none yet.
     QString panePage() const;
-    // The section's four figures: {label, value, icon, color}.
-    QVariantList metrics() const { return m_metrics; }
+    // The section's four figures: {label, value, icon, color}. Worked out on the first read
+    // after a change while the panel is hidden (the home and the devices list show none).
+    QVariantList metrics() const;
     int lowStockItemCount() const { return m_lowStockItemCount; }
     // The desktop update state in words, for the header's update chip (the updater's, when the
     // settings feature installed one).
@@ -218,6 +219,7 @@ private:
     void rebuildTexts();
     void rebuildActions();
     void rebuildMetrics();
+    QVariantList computeMetrics() const;
     const QuickActionItem* itemOfPane() const;
     void rebuildFrame();
     void rebuildSizes();
@@ -241,7 +243,8 @@ private:
     std::vector<QuickActionItem> m_homeItems;
     QVariantList m_actionGroups;
     QVariantList m_homeQuickActionList;
-    QVariantList m_metrics;
+    mutable QVariantList m_metrics;
+    mutable bool m_metricsStale = false;
     int m_lowStockItemCount = 0;
     SidebarSizes m_sidebarSizes;
     CommandDeckSizes m_deckSizes;

@@ -414,6 +414,41 @@ TEST_F(ShellLayout, MetricsFollowTheSelectedSection)
     EXPECT_EQ(layout.metrics().at(0).toMap().value("label").toString(), QStringLiteral("Inventory value"));
 }
 
+// The figures are left for their first read while the panel is hidden: a reload behind a
+// pane still shows in them once the pane closes.
+TEST_F(ShellLayout, MetricsShowAReloadMadeWhileAPaneHidThem)
+{
+    AppDatabase::instance().replaceCustomers({records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567"))});
+    workshop().loadData();
+    layout.setIndex(2);
+    ASSERT_EQ(layout.metrics().size(), 4);
+    EXPECT_EQ(layout.metrics().at(0).toMap().value("value").toString(), QStringLiteral("1"));
+
+    layout.openUtilityPane(QStringLiteral("debts"));
+    EXPECT_FALSE(layout.showsMetrics());
+    AppDatabase::instance().replaceCustomers({records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567")),
+                                              records::customer(QStringLiteral("Sara"), QStringLiteral("07707654321"))});
+    workshop().loadData();
+    layout.selectIndex(2);
+    ASSERT_TRUE(layout.showsMetrics());
+    ASSERT_EQ(layout.metrics().size(), 4);
+    EXPECT_EQ(layout.metrics().at(0).toMap().value("value").toString(), QStringLiteral("2"));
+}
+
+// A view that is not laid out yet reports a size of 0: the frame stays the window's, so the
+// shell is not first built as the narrow deck and then swapped for the sidebar.
+TEST_F(ShellLayout, AViewWithoutASizeKeepsTheFrame)
+{
+    layout.setWindowWidth(1500);
+    layout.setWindowHeight(900);
+    QSignalSpy frame(&layout, &DesktopShellLayout::frameChanged);
+    layout.setWindowWidth(0);
+    layout.setWindowHeight(0);
+    EXPECT_EQ(frame.count(), 0);
+    EXPECT_TRUE(layout.usesSidebar());
+    EXPECT_EQ(layout.windowWidth(), 1500);
+}
+
 TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)
 {
     layout.setWindowWidth(1500);

@@ -33,8 +33,11 @@ AppPage {
         workshop: Workshop
         index: shell.index
         titles: shell.titles
-        windowWidth: view.width
-        windowHeight: view.height
+        // The view is laid out after it is built; until then it takes the window's size, so
+        // the first build is already the one of that size (at width 0 the command deck was
+        // built and then swapped for the sidebar).
+        windowWidth: view.width > 0 ? view.width : root.Window.width
+        windowHeight: view.height > 0 ? view.height : root.Window.height
         onSectionSelected: (i) => shell.selectIndex(i)
         onActionRequested: (action) => root.runAction(action)
     }
@@ -52,12 +55,17 @@ AppPage {
         onShowRequested: promptDialog.open()
     }
 
+    // The hosts and openers below serve requests made from pages, which nobody can make
+    // before the first screen is up: they are built once its first frame is on screen.
+    property bool hostsWanted: false
+
     // The invitation is checked once the shell's frames are on screen.
     Connections {
         id: firstFrame
         target: root.Window.window
         function onFrameSwapped() {
             firstFrame.enabled = false;
+            root.hostsWanted = true;
             prompt.maybeShow(root);
         }
     }
@@ -138,21 +146,21 @@ AppPage {
     // qmllint enable unqualified
 
     // The spare parts' sheets and forms over the shell (registered by the inventory).
-    Loader { objectName: "sparePartsSheetsLoader"; source: shell.sectionPage("sparePartsSheets") }
+    Loader { objectName: "sparePartsSheetsLoader"; active: root.hostsWanted; source: shell.sectionPage("sparePartsSheets") }
     // Opens the products-and-sales page when retail asks for it (registered by the point of sale).
-    Loader { objectName: "retailBackofficeOpenerLoader"; source: shell.sectionPage("retailBackofficeOpener") }
+    Loader { objectName: "retailBackofficeOpenerLoader"; active: root.hostsWanted; source: shell.sectionPage("retailBackofficeOpener") }
     // The report prints' sheets and confirmations (registered by the reports).
-    Loader { objectName: "reportPrintsHostLoader"; source: shell.sectionPage("reportPrintsHost") }
+    Loader { objectName: "reportPrintsHostLoader"; active: root.hostsWanted; source: shell.sectionPage("reportPrintsHost") }
     // The technicians and categories pages and the technicians pane's dialogs (registered by
     // the settings' directories).
-    Loader { objectName: "settingsDirectoriesHostLoader"; source: shell.sectionPage("settingsDirectoriesHost") }
+    Loader { objectName: "settingsDirectoriesHostLoader"; active: root.hostsWanted; source: shell.sectionPage("settingsDirectoriesHost") }
     // Pushes the quotes page for the shell's action (registered by the quotes).
-    Loader { objectName: "tivranoPageOpenerLoader"; source: shell.sectionPage("tivranoPageOpener") }
+    Loader { objectName: "tivranoPageOpenerLoader"; active: root.hostsWanted; source: shell.sectionPage("tivranoPageOpener") }
     // The roadmap sheet for the shell's roadmap action (registered by the roadmap).
-    Loader { objectName: "roadmapSheetHostLoader"; source: shell.sectionPage("roadmapSheetHost") }
+    Loader { objectName: "roadmapSheetHostLoader"; active: root.hostsWanted; source: shell.sectionPage("roadmapSheetHost") }
     // Pushes the WhatsApp center for the shell's action and the senders' notices (registered
     // by WhatsApp messaging).
-    Loader { objectName: "whatsappCenterOpenerLoader"; source: shell.sectionPage("whatsappCenterOpener") }
+    Loader { objectName: "whatsappCenterOpenerLoader"; active: root.hostsWanted; source: shell.sectionPage("whatsappCenterOpener") }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog
