@@ -1,7 +1,7 @@
 // The coupon distribution on a large workshop: the eligible customers of "all data" with both
 // sources (the sheet's preview), first after a reload (the index built again) and then on the
 // built index, beside a bare loop that adds the same transactions per raw phone (a reload of
-// the tickets reads their part again, one of the customers the whole index); and one
+// the tickets reads their part again, one of the customers their saved names); and one
 // distribution of 2,000 coupons in its one transaction with the reload after it, beside the
 // raw inserts of the same rows. Goals: the preview under 100 ms, the distribution under 1 s.
 #include "large_workshop.h"
@@ -54,7 +54,7 @@ static void BM_CouponEligibleAfterReload(benchmark::State& state)
 }
 BENCHMARK(BM_CouponEligibleAfterReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A reload of the customers reads the whole index again (in the memory it holds).
+// A reload of the customers reads their saved names again; the records' part stays.
 static void BM_CouponEligibleAfterCustomersReload(benchmark::State& state)
 {
     LargeWorkshopController large;

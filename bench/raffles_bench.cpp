@@ -1,7 +1,7 @@
 // The Prizes pane on a large workshop with 30 campaigns: every card's participants after a
 // reload of the tickets (their part of the index and the campaigns that count repairs worked
-// out again), after a reload of the customers (the whole index read again, in the memory it
-// holds) and on the first build of all (the index's memory new), the campaigns' own share with
+// out again), after a reload of the customers (their saved names read again and every campaign
+// worked out again) and on the first build of all (the index's memory new), the campaigns' own share with
 // the index kept, then all 30 cards again once cached, beside a bare loop that adds the same
 // transactions per raw phone. Goals: under 100 ms to build the cache again, under 16 ms for all
 // cards together once cached.
@@ -78,8 +78,8 @@ static void BM_RafflePaneParticipantsAfterReload(benchmark::State& state)
 }
 BENCHMARK(BM_RafflePaneParticipantsAfterReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A reload of the customers: every phone's saved name may have changed, so every part of the
-// index and every campaign is worked out again.
+// A reload of the customers: every phone's saved name may have changed, so the saved names are
+// read again and every campaign is worked out again.
 static void BM_RafflePaneParticipantsAfterCustomersReload(benchmark::State& state)
 {
     LargeWorkshopController large;

@@ -223,7 +223,8 @@ EligibilityIndex::EligibilityIndex(const EligibilitySources& sources, const Phon
 
 unsigned EligibilityIndex::partsReadBy(const EligibilityRule& rule)
 {
-    return (rule.maintenance.included ? unsigned(Repairs) : 0u)
+    return unsigned(Everything & ~unsigned(Repairs | RetailSales | PartSales))
+           | (rule.maintenance.included ? unsigned(Repairs) : 0u)
            | (rule.purchases.included ? unsigned(RetailSales | PartSales) : 0u);
 }
 
@@ -302,20 +303,22 @@ void EligibilityIndex::rebuild(const EligibilitySources& sources, const PhoneNor
     // The texts met since the last full build are kept; should a long run of partial builds
     // have collected many that no record holds any more, everything is read afresh.
     const size_t texts = m_rawPhones.size() + m_rawNames.size();
-    constexpr unsigned kLists = Repairs | RetailSales | PartSales;
-    if (!m_built || (parts & ~kLists) != 0 || texts > 2 * m_textsAtFullBuild + 4096)
+    constexpr unsigned kListsAndNames = Repairs | RetailSales | PartSales | Customers;
+    if (!m_built || (parts & ~kListsAndNames) != 0 || texts > 2 * m_textsAtFullBuild + 4096)
         parts = Everything;
     m_built = false;  // until every part below is read
     // Blocks are known within one build only: a block freed since may hold another text now.
     m_phoneBlocks.clear(sources.customers.size() + 1024);
     m_nameBlocks.clear(sources.customers.size() + 1024);
 
-    if (parts == Everything) {
+    if (parts == Everything)
         clearTexts(sources.customers.size() + 1024);
+    if (parts & Customers) {
         // A saved customer's non-blank name goes before the transactions' names (the last one
-        // of the list with a phone wins), so a record of a saved phone needs no name of its
-        // own. A saved customer adds no participant: a phone without records is never a
-        // candidate.
+        // of the list with a phone wins); the walks read it from here, so the records keep
+        // their own names whatever is saved. A saved customer adds no participant: a phone
+        // without records is never a candidate.
+        m_customerName.clear();
         for (const CustomerModel& c : sources.customers) {
             const QStringView name = textOf(c.name).trimmed();
             if (name.isEmpty())
@@ -328,8 +331,6 @@ void EligibilityIndex::rebuild(const EligibilitySources& sources, const PhoneNor
             m_customerName[size_t(phone)] = internName(name);
         }
     }
-    // Saved customers were read by the last full build: a phone met since names nobody saved.
-    const size_t savedPhones = m_customerName.size();
 
     const auto add = [&](Source& source, qint64 timeMs, double amount, QStringView phoneText, QStringView name) {
         const int phone = phoneOf(phoneText, normalizePhone);
@@ -337,8 +338,7 @@ void EligibilityIndex::rebuild(const EligibilitySources& sources, const PhoneNor
             source.phonelessTimes.push_back(timeMs);
             return;
         }
-        const bool saved = size_t(phone) < savedPhones && m_customerName[size_t(phone)] >= 0;
-        source.entries.push_back({timeMs, amount, phone, saved ? -1 : nameOf(name)});
+        source.entries.push_back({timeMs, amount, phone, nameOf(name)});
     };
 
     if (parts & Repairs) {

@@ -66,13 +66,14 @@ using PhoneNormalizer = std::function<QString(const QString&)>;
 class EligibilityIndex
 {
 public:
-    // What a rebuild reads again: one list's records, or everything (the saved customers'
-    // names or the phone rule changed, which every record's phone and name depend on).
+    // What a rebuild reads again: one list's records, the saved customers' names, or
+    // everything (the phone rule changed, which every record's phone depends on).
     enum Part : unsigned {
         Repairs = 1,      // the tickets and their payments
         RetailSales = 2,
         PartSales = 4,
-        Everything = 0xF,
+        Customers = 8,
+        Everything = 0x1F,
     };
 
     EligibilityIndex() = default;
@@ -94,7 +95,7 @@ public:
     // absent without any.
     std::optional<qint64> earliestTransactionMs() const { return m_earliest; }
     // The parts a rule's answer depends on (a rule that reads no purchases keeps its answer
-    // over a reload of the sales).
+    // over a reload of the sales); the customers' names count for every rule.
     static unsigned partsReadBy(const EligibilityRule& rule);
 
     size_t transactionCount() const
@@ -111,7 +112,7 @@ private:
         qint64 timeMs = 0;
         double amount = 0.0;
         int phone = -1;  // into m_phones
-        int name = -1;   // into m_names; -1 for a blank name or one a saved customer's replaces
+        int name = -1;   // into m_names; -1 for a blank name
     };
     // One list's counted records, in the order of the list: those with a usable phone, and the
     // times of the others (which only tell why nobody qualifies). The lists are loaded newest

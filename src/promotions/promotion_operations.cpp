@@ -43,7 +43,7 @@ PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* 
         {m_workshop.devicePaymentsModel(), EligibilityIndex::Repairs},
         {m_workshop.retailSalesModel(), EligibilityIndex::RetailSales},
         {m_workshop.inventorySalesModel(), EligibilityIndex::PartSales},
-        {m_workshop.customersModel(), EligibilityIndex::Everything},
+        {m_workshop.customersModel(), EligibilityIndex::Customers},
     };
     for (const auto& [list, parts] : feeds)
         connect(list, &RecordListModel::contentChanged, this, [this, parts = parts] { markEligibilityStale(parts); });

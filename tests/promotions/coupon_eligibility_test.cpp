@@ -453,6 +453,13 @@ INSTANTIATE_TEST_SUITE_P(Reloads, EligibilityRebuild, ::testing::Values(
     RebuildCase{{"CustomerSavedWithAName"}, [](Lists& l) {
         l.customer(QStringLiteral("Saved Bana"), kB);
         l.customers.front().name = QStringLiteral("  ");
+    }, EligibilityIndex::Customers},
+    RebuildCase{{"CustomerWithANewPhoneAndATicketOfIt"}, [](Lists& l) {
+        l.customer(QStringLiteral("Saved Newcomer"), QStringLiteral("+964 770 999 9999"))
+            .ticket(QStringLiteral("07709999999"), kStart + 5 * kDay, 70, 0, 1, QStringLiteral("On the ticket"));
+    }, EligibilityIndex::Customers | EligibilityIndex::Repairs},
+    RebuildCase{{"EverythingAfterEveryChange"}, [](Lists& l) {
+        l.customer(QStringLiteral("Saved Bana"), kB).sale(kB, kStart + kDay, 3).ticket(kA, kStart, 1);
     }, EligibilityIndex::Everything},
     RebuildCase{{"NothingChanged"}, [](Lists&) {}, EligibilityIndex::Repairs}),
     CaseName());
