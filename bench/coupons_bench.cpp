@@ -1,6 +1,7 @@
 // The coupon distribution on a large workshop: the eligible customers of "all data" with both
 // sources (the sheet's preview), first after a reload (the index built again) and then on the
-// built index, beside a bare loop that adds the same transactions per raw phone; and one
+// built index, beside a bare loop that adds the same transactions per raw phone (a reload of
+// the tickets reads their part again, one of the customers their saved names); and one
 // distribution of 2,000 coupons in its one transaction with the reload after it, beside the
 // raw inserts of the same rows. Goals: the preview under 100 ms, the distribution under 1 s.
 #include "large_workshop.h"
@@ -38,6 +39,7 @@ static void BM_CouponEligibleAfterReload(benchmark::State& state)
 {
     LargeWorkshopController large;
     PromotionOperations operations(*large.workshop);
+    operations.discountEligibleCustomersFor(everything());  // the sheet was opened before the reload
     size_t eligible = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -51,6 +53,24 @@ static void BM_CouponEligibleAfterReload(benchmark::State& state)
                                             + large.workshop->inventorySales().size());
 }
 BENCHMARK(BM_CouponEligibleAfterReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A reload of the customers reads their saved names again; the records' part stays.
+static void BM_CouponEligibleAfterCustomersReload(benchmark::State& state)
+{
+    LargeWorkshopController large;
+    PromotionOperations operations(*large.workshop);
+    operations.discountEligibleCustomersFor(everything());
+    size_t eligible = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Q_EMIT large.workshop->customersModel()->contentChanged();
+        state.ResumeTiming();
+        eligible = operations.discountEligibleCustomersFor(everything()).size();
+        benchmark::DoNotOptimize(eligible);
+    }
+    state.counters["eligible"] = double(eligible);
+}
+BENCHMARK(BM_CouponEligibleAfterCustomersReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 static void BM_CouponEligiblePreview(benchmark::State& state)
 {

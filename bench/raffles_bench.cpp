@@ -1,7 +1,10 @@
 // The Prizes pane on a large workshop with 30 campaigns: every card's participants after a
-// reload (the index and the per-campaign cache built again), the campaigns' own share with the
-// index kept, then all 30 cards again once cached, beside a bare loop that adds the same transactions per raw phone. Goals: under
-// 100 ms to build the cache again, under 16 ms for all cards together once cached.
+// reload of the tickets (their part of the index and the campaigns that count repairs worked
+// out again), after a reload of the customers (their saved names read again and every campaign
+// worked out again) and on the first build of all (the index's memory new), the campaigns' own share with
+// the index kept, then all 30 cards again once cached, beside a bare loop that adds the same
+// transactions per raw phone. Goals: under 100 ms to build the cache again, under 16 ms for all
+// cards together once cached.
 #include "large_workshop.h"
 
 #include "core/workshop_controller.h"
@@ -13,6 +16,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -57,6 +61,9 @@ static void BM_RafflePaneParticipantsAfterReload(benchmark::State& state)
     LargeWorkshopController large;
     PromotionOperations operations(*large.workshop);
     const std::vector<RaffleCampaignModel> campaigns = thirtyCampaigns(*large.workshop);
+    // The pane was shown before the reload (its first build is BM_RafflePaneParticipantsFirstBuild).
+    for (const RaffleCampaignModel& c : campaigns)
+        operations.raffleParticipantsFor(c);
     size_t participants = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -70,6 +77,51 @@ static void BM_RafflePaneParticipantsAfterReload(benchmark::State& state)
     state.counters["participants"] = double(participants);
 }
 BENCHMARK(BM_RafflePaneParticipantsAfterReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A reload of the customers: every phone's saved name may have changed, so the saved names are
+// read again and every campaign is worked out again.
+static void BM_RafflePaneParticipantsAfterCustomersReload(benchmark::State& state)
+{
+    LargeWorkshopController large;
+    PromotionOperations operations(*large.workshop);
+    const std::vector<RaffleCampaignModel> campaigns = thirtyCampaigns(*large.workshop);
+    for (const RaffleCampaignModel& c : campaigns)
+        operations.raffleParticipantsFor(c);
+    size_t participants = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Q_EMIT large.workshop->customersModel()->contentChanged();
+        state.ResumeTiming();
+        participants = 0;
+        for (const RaffleCampaignModel& c : campaigns)
+            participants += operations.raffleParticipantsFor(c).size();
+        benchmark::DoNotOptimize(participants);
+    }
+    state.counters["participants"] = double(participants);
+}
+BENCHMARK(BM_RafflePaneParticipantsAfterCustomersReload)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The pane opened for the first time: the index is built in new memory.
+static void BM_RafflePaneParticipantsFirstBuild(benchmark::State& state)
+{
+    LargeWorkshopController large;
+    const std::vector<RaffleCampaignModel> campaigns = thirtyCampaigns(*large.workshop);
+    size_t participants = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto operations = std::make_unique<PromotionOperations>(*large.workshop);
+        state.ResumeTiming();
+        participants = 0;
+        for (const RaffleCampaignModel& c : campaigns)
+            participants += operations->raffleParticipantsFor(c).size();
+        benchmark::DoNotOptimize(participants);
+        state.PauseTiming();
+        operations.reset();
+        state.ResumeTiming();
+    }
+    state.counters["participants"] = double(participants);
+}
+BENCHMARK(BM_RafflePaneParticipantsFirstBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The share of the 30 campaigns themselves: the index stays built, and every round moves each
 // window by a millisecond so that no campaign is answered from the cache.

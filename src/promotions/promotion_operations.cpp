@@ -36,16 +36,19 @@ PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* 
 {
     connect(m_workshop.discountCouponsModel(), &RecordListModel::contentChanged, this, &PromotionOperations::couponsChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &PromotionOperations::couponsChanged);
-    // The index of the eligibility lists is read again only after one of them changed.
-    auto stale = [this] {
-        m_index.reset();
-        m_participants.clear();
-        Q_EMIT eligibilitySourcesChanged();
+    // The index of the eligibility lists is read again only after one of them changed, and
+    // then only the part that list feeds.
+    const std::pair<RecordListModel*, unsigned> feeds[] = {
+        {m_workshop.devicesModel(), EligibilityIndex::Repairs},
+        {m_workshop.devicePaymentsModel(), EligibilityIndex::Repairs},
+        {m_workshop.retailSalesModel(), EligibilityIndex::RetailSales},
+        {m_workshop.inventorySalesModel(), EligibilityIndex::PartSales},
+        {m_workshop.customersModel(), EligibilityIndex::Customers},
     };
-    for (RecordListModel* list : {m_workshop.devicesModel(), m_workshop.devicePaymentsModel(), m_workshop.retailSalesModel(),
-                                  m_workshop.inventorySalesModel(), m_workshop.customersModel()})
-        connect(list, &RecordListModel::contentChanged, this, stale);
-    connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this, stale);
+    for (const auto& [list, parts] : feeds)
+        connect(list, &RecordListModel::contentChanged, this, [this, parts = parts] { markEligibilityStale(parts); });
+    connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this,
+            [this] { markEligibilityStale(EligibilityIndex::Everything); });
     // The Prizes pane and the wheel read the campaigns and their participants: once per
     // reload, after every list holds its new content.
     connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
@@ -257,12 +260,27 @@ int PromotionOperations::expiredDiscountCouponCount() const
 
 const EligibilityIndex& PromotionOperations::eligibilityIndex() const
 {
-    if (!m_index) {
+    if (m_staleParts != 0 || !m_index.isBuilt()) {
         const WorkshopController& w = m_workshop;
-        m_index.emplace(EligibilitySources{w.devices(), w.devicePayments(), w.retailSales(), w.inventorySales(), w.customers()},
-                        [&w](const QString& phone) { return w.normalizePhoneNumber(phone); });
+        m_index.rebuild(EligibilitySources{w.devices(), w.devicePayments(), w.retailSales(), w.inventorySales(), w.customers()},
+                        [&w](const QString& phone) { return w.normalizePhoneNumber(phone); },
+                        m_index.isBuilt() ? m_staleParts : unsigned(EligibilityIndex::Everything));
+        m_staleParts = 0;
     }
-    return *m_index;
+    return m_index;
+}
+
+void PromotionOperations::markEligibilityStale(unsigned parts)
+{
+    m_staleParts |= parts;
+    // A campaign's participants stay while nothing they are counted from changed.
+    for (auto it = m_participants.begin(); it != m_participants.end();) {
+        if (parts == EligibilityIndex::Everything || (EligibilityIndex::partsReadBy(it->rule) & parts) != 0)
+            it = m_participants.erase(it);
+        else
+            ++it;
+    }
+    Q_EMIT eligibilitySourcesChanged();
 }
 
 std::vector<RaffleParticipant> PromotionOperations::discountEligibleCustomersFor(const EligibilityRule& rule) const

@@ -168,6 +168,9 @@ Q_SIGNALS:
 
 private:
     const EligibilityIndex& eligibilityIndex() const;
+    // A list the index reads changed: its part of the index and the participants that read
+    // it are worked out again when next asked.
+    void markEligibilityStale(unsigned parts);
     void reloadAfterWrite();
     // One write with its data version under the busy flag, then the reload. A failure is
     // logged ("<logAction> failed: ...") and shown as `failed` with its reason; a success shows
@@ -190,7 +193,10 @@ private:
 
     WorkshopController& m_workshop;
     const WhatsappService* m_whatsapp = nullptr;
-    mutable std::optional<EligibilityIndex> m_index;
+    // Built when first asked; a reload marks the parts of it that its lists feed as stale,
+    // and the next question reads only those again, in the memory the index already holds.
+    mutable EligibilityIndex m_index;
+    mutable unsigned m_staleParts = EligibilityIndex::Everything;
     mutable QHash<qint64, CachedParticipants> m_participants;
     mutable std::vector<RaffleParticipant> m_unsavedParticipants;
     QSet<qint64> m_drawing;

@@ -116,7 +116,7 @@ const std::vector<RaffleParticipant>& PromotionOperations::raffleParticipantsFor
     }
     auto it = m_participants.find(*campaign.id);
     if (it == m_participants.end() || !sameRule(it->rule, rule))
-        it = m_participants.insert(*campaign.id, CachedParticipants{rule, eligibilityIndex().eligibleCustomers(rule)});
+        it = m_participants.emplace(*campaign.id, CachedParticipants{rule, eligibilityIndex().eligibleCustomers(rule)});
     return it->participants;
 }
 

@@ -1,6 +1,9 @@
 #include "promotions/raffle_wheel_item.h"
 
+#include <QtCore/QUrl>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QImageReader>
+#include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QPainterPath>
@@ -11,6 +14,11 @@
 namespace {
 
 constexpr qreal kPi = std::numbers::pi;
+// The cached disc's transparent border: its antialiased edge stays inside the picture when
+// the picture is drawn turned.
+constexpr qreal kDiscMargin = 2;
+const QColor kRose(0xE1, 0x1D, 0x48);
+const QColor kViolet(0x7C, 0x3A, 0xED);
 
 qreal linear(qreal channel)
 {
@@ -30,13 +38,19 @@ RaffleWheelItem::RaffleWheelItem(QQuickItem* parent) : QQuickPaintedItem(parent)
     setAntialiasing(true);
 }
 
+void RaffleWheelItem::discChanged()
+{
+    m_discStale = true;
+    update();
+}
+
 void RaffleWheelItem::setLabels(const QStringList& labels)
 {
     if (m_labels == labels)
         return;
     m_labels = labels;
     Q_EMIT labelsChanged();
-    update();
+    discChanged();
 }
 
 void RaffleWheelItem::setFontFamily(const QString& family)
@@ -45,7 +59,7 @@ void RaffleWheelItem::setFontFamily(const QString& family)
         return;
     m_fontFamily = family;
     Q_EMIT fontFamilyChanged();
-    update();
+    discChanged();
 }
 
 void RaffleWheelItem::setDark(bool dark)
@@ -53,7 +67,65 @@ void RaffleWheelItem::setDark(bool dark)
     if (m_dark == dark)
         return;
     m_dark = dark;
+    m_hub.dark = dark;
     Q_EMIT darkChanged();
+    discChanged();
+}
+
+void RaffleWheelItem::setAngle(qreal angle)
+{
+    if (m_angle == angle)
+        return;
+    m_angle = angle;
+    Q_EMIT angleChanged();
+    update();
+}
+
+void RaffleWheelItem::setLogoSource(const QString& source)
+{
+    if (m_logoSource == source)
+        return;
+    m_logoSource = source;
+    m_hub.logo = QImage();
+    if (!source.isEmpty()) {
+        const QUrl url(source);
+        QImageReader reader(url.isLocalFile() ? url.toLocalFile() : source);
+        reader.setAutoTransform(true);
+        QImage logo = reader.read();  // a file that cannot be read shows the initial
+        // A large picture is brought near the tile's size once, not on every frame of a spin.
+        const int most = int(kLogoTileSide * 4);
+        if (!logo.isNull() && (logo.width() > most || logo.height() > most))
+            logo = logo.scaled(most, most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_hub.logo = logo;
+    }
+    Q_EMIT logoChanged();
+    update();
+}
+
+void RaffleWheelItem::setLogoInitial(const QString& initial)
+{
+    if (m_hub.initial == initial)
+        return;
+    m_hub.initial = initial;
+    Q_EMIT logoChanged();
+    update();
+}
+
+void RaffleWheelItem::setShowLogo(bool show)
+{
+    if (m_hub.showLogo == show)
+        return;
+    m_hub.showLogo = show;
+    Q_EMIT logoChanged();
+    update();
+}
+
+void RaffleWheelItem::setHubColor(const QColor& colour)
+{
+    if (m_hub.face == colour)
+        return;
+    m_hub.face = colour;
+    Q_EMIT hubColorChanged();
     update();
 }
 
@@ -62,7 +134,88 @@ void RaffleWheelItem::paint(QPainter* painter)
     const qreal side = std::min(width(), height());
     painter->save();
     painter->translate((width() - side) / 2, (height() - side) / 2);
-    paintWheel(painter, side, m_labels, m_dark, m_fontFamily);
+    paintTo(painter, side, painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
+    painter->restore();
+}
+
+QImage RaffleWheelItem::renderImage(int side, qreal devicePixelRatio)
+{
+    QImage image(int(std::ceil(side * devicePixelRatio)), int(std::ceil(side * devicePixelRatio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintTo(&painter, side, devicePixelRatio);
+    return image;
+}
+
+void RaffleWheelItem::paintTo(QPainter* painter, qreal side, qreal devicePixelRatio)
+{
+    if (side <= 0)
+        return;
+    const qreal full = side + 2 * kDiscMargin;
+    const int pixels = int(std::ceil(full * devicePixelRatio));
+    if (m_discStale || m_disc.width() != pixels || m_disc.devicePixelRatio() != devicePixelRatio) {
+        m_disc = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        m_disc.setDevicePixelRatio(devicePixelRatio);
+        m_disc.fill(Qt::transparent);
+        QPainter disc(&m_disc);
+        disc.translate(kDiscMargin, kDiscMargin);
+        paintWheel(&disc, side, m_labels, m_dark, m_fontFamily);
+        m_discStale = false;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->translate(side / 2, side / 2);
+    painter->rotate(m_angle);
+    painter->drawImage(QRectF(-full / 2, -full / 2, full, full), m_disc);
+    painter->restore();
+    paintHub(painter, side, m_hub, m_fontFamily);
+}
+
+void RaffleWheelItem::paintHub(QPainter* painter, qreal side, const Hub& hub, const QString& fontFamily)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    const QPointF c(side / 2, side / 2);
+    // The face with its thin rose edge, the edge's width inside the face.
+    const qreal edge = 1.2;
+    painter->setPen(QPen(withAlpha(kRose, 0.5), edge));
+    painter->setBrush(hub.face);
+    const qreal faceRadius = kHubDiameter / 2 - edge / 2;
+    painter->drawEllipse(c, faceRadius, faceRadius);
+    if (hub.showLogo) {
+        const qreal t = kLogoTileSide;
+        const QRectF tile(c.x() - t / 2, c.y() - t / 2, t, t);
+        if (!hub.logo.isNull()) {
+            const qreal border = 2;
+            painter->setPen(QPen(withAlpha(kRose, hub.dark ? 0.38 : 0.24), border));
+            painter->setBrush(hub.face);
+            painter->drawRoundedRect(tile.adjusted(border / 2, border / 2, -border / 2, -border / 2), 0.28 * t - border / 2,
+                                     0.28 * t - border / 2);
+            const QRectF room = tile.adjusted(0.08 * t, 0.08 * t, -0.08 * t, -0.08 * t);
+            const QSizeF fitted = QSizeF(hub.logo.size()).scaled(room.size(), Qt::KeepAspectRatio);
+            painter->drawImage(QRectF(room.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), hub.logo);
+        } else {
+            QLinearGradient gradient(tile.topLeft(), tile.topRight());
+            gradient.setColorAt(0, kRose);
+            gradient.setColorAt(1, kViolet);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(gradient);
+            painter->drawRoundedRect(tile, 0.22 * t, 0.22 * t);
+            QFont font(painter->font());
+            if (!fontFamily.isEmpty())
+                font.setFamily(fontFamily);
+            font.setPixelSize(qRound(0.36 * t));
+            font.setWeight(QFont::Black);
+            painter->setFont(font);
+            painter->setPen(Qt::white);
+            painter->drawText(tile, Qt::AlignCenter, hub.initial);
+        }
+    }
     painter->restore();
 }
 
@@ -128,6 +281,12 @@ void RaffleWheelItem::paintWheel(QPainter* painter, qreal side, const QStringLis
     const qreal maxWidth = labelWidthShare(n) * r;
     const qreal lineHeight = metrics.height();
 
+    // One disc under the segments: the rim is a single smooth circle, and where two
+    // segments meet their antialiased edges show no background between them.
+    QPainterPath whole;
+    whole.addEllipse(disc);
+    painter->fillPath(whole, QColor::fromRgb(kPalette[0]));
+
     for (int i = 0; i < n; ++i) {
         const qreal start = i * sweep - kPi / 2;
         const QColor colour = QColor::fromRgb(kPalette[size_t(i) % kPalette.size()]);
@@ -165,6 +324,7 @@ void RaffleWheelItem::paintWheel(QPainter* painter, qreal side, const QStringLis
         painter->drawEllipse(c, radius, radius);
     };
     ring(r - 18, 12, withAlpha(Qt::white, dark ? 0.08 : 0.18));
-    ring(r - 3, 7, dark ? withAlpha(Qt::white, 0.2) : withAlpha(QColor(0x10, 0xB9, 0x81), 0.28));
+    // The outer ring ends on the disc's own edge, so the edge is one smooth circle.
+    ring(r - 3.5, 7, dark ? withAlpha(Qt::white, 0.2) : withAlpha(QColor(0x10, 0xB9, 0x81), 0.28));
     ring(r - 7, 2, withAlpha(QColor(0x05, 0x96, 0x69), 0.72));
 }

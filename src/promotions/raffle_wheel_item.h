@@ -2,6 +2,7 @@
 
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -9,9 +10,10 @@
 
 // The prize wheel: one segment per label (eight unnamed ones without any), clockwise from
 // straight up, in a palette of six colours, thin separators, each label on its segment's
-// middle ray (flipped on the left half so it never reads upside down), and three rings.
-// The page turns the item; the picture is painted again only when the labels, the theme or
-// the size change.
+// middle ray (flipped on the left half so it never reads upside down), three rings, and at
+// its centre the hub with the workshop's logo (or its initial). The disc turns by `angle`
+// under the hub, which stays upright; the disc itself is painted again only when the labels,
+// the theme, the font or the size change, and drawn turned from that picture otherwise.
 class RaffleWheelItem : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -19,6 +21,14 @@ class RaffleWheelItem : public QQuickPaintedItem
     Q_PROPERTY(QStringList labels READ labels WRITE setLabels NOTIFY labelsChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontFamilyChanged)
+    // The disc's turn in degrees, clockwise.
+    Q_PROPERTY(qreal angle READ angle WRITE setAngle NOTIFY angleChanged)
+    // The logo as a file URL or path (empty: the initial on the rose-to-violet tile).
+    Q_PROPERTY(QString logoSource READ logoSource WRITE setLogoSource NOTIFY logoChanged)
+    Q_PROPERTY(QString logoInitial READ logoInitial WRITE setLogoInitial NOTIFY logoChanged)
+    // False while the page shows something else on the hub (the draw's gift).
+    Q_PROPERTY(bool showLogo READ showLogo WRITE setShowLogo NOTIFY logoChanged)
+    Q_PROPERTY(QColor hubColor READ hubColor WRITE setHubColor NOTIFY hubColorChanged)
 
 public:
     static constexpr std::array<QRgb, 6> kPalette{0xFFE11D48, 0xFF7C3AED, 0xFF059669, 0xFF0EA5E9, 0xFFF97316, 0xFF14B8A6};
@@ -32,11 +42,39 @@ public:
     QString fontFamily() const { return m_fontFamily; }
     void setFontFamily(const QString& family);
 
+    qreal angle() const { return m_angle; }
+    void setAngle(qreal angle);
+    QString logoSource() const { return m_logoSource; }
+    void setLogoSource(const QString& source);
+    QString logoInitial() const { return m_hub.initial; }
+    void setLogoInitial(const QString& initial);
+    bool showLogo() const { return m_hub.showLogo; }
+    void setShowLogo(bool show);
+    QColor hubColor() const { return m_hub.face; }
+    void setHubColor(const QColor& colour);
+
     void paint(QPainter* painter) override;
-    // The wheel painted on `painter` inside a square of `side` at the origin (tests render it
+
+    // What the hub shows.
+    struct Hub
+    {
+        QImage logo;      // null: the initial
+        QString initial;
+        QColor face = Qt::white;
+        bool showLogo = true;
+        bool dark = false;
+    };
+    static constexpr qreal kHubDiameter = 92;
+    static constexpr qreal kLogoTileSide = 58;
+
+    // The disc painted on `painter` inside a square of `side` at the origin (tests render it
     // to an image).
     static void paintWheel(QPainter* painter, qreal side, const QStringList& labels, bool dark,
                            const QString& fontFamily = {});
+    // The hub at the centre of that square.
+    static void paintHub(QPainter* painter, qreal side, const Hub& hub, const QString& fontFamily = {});
+    // The whole item as it shows on screen, into an image of `side` (what paint() draws).
+    QImage renderImage(int side, qreal devicePixelRatio = 1.0);
 
     // The text shown on segment `index` of `count` for these labels.
     static QString segmentText(const QStringList& labels, int index);
@@ -51,9 +89,21 @@ Q_SIGNALS:
     void labelsChanged();
     void darkChanged();
     void fontFamilyChanged();
+    void angleChanged();
+    void logoChanged();
+    void hubColorChanged();
 
 private:
+    void discChanged();
+    void paintTo(QPainter* painter, qreal side, qreal devicePixelRatio);
+
     QStringList m_labels;
     bool m_dark = false;
     QString m_fontFamily;
+    qreal m_angle = 0;
+    QString m_logoSource;
+    Hub m_hub;
+    // The disc at rest, painted at the size (and pixel ratio) it was last shown in.
+    QImage m_disc;
+    bool m_discStale = true;
 };

@@ -22,6 +22,9 @@ void RaffleWheelState::setOperations(PromotionOperations* operations)
         connect(m_operations, &PromotionOperations::rafflesChanged, this, &RaffleWheelState::rebuild);
         connect(m_operations, &PromotionOperations::raffleDrawingChanged, this, &RaffleWheelState::rebuild);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RaffleWheelState::rebuild);
+        // The hub shows the workshop's logo, or its name's initial without one.
+        for (auto signal : {&WorkshopController::workshopLogoPathChanged, &WorkshopController::workshopNameChanged})
+            connect(&m_operations->workshop(), signal, this, &RaffleWheelState::refreshLogo);
     }
     Q_EMIT operationsChanged();
     rebuild();
@@ -43,6 +46,26 @@ bool RaffleWheelState::pickWinners()
     return true;
 }
 
+void RaffleWheelState::readLogo()
+{
+    const WorkshopController& w = m_operations->workshop();
+    const QString logo = w.workshopLogoPath().trimmed();
+    m_logoSource = !logo.isEmpty() && QFileInfo::exists(logo) ? QUrl::fromLocalFile(logo).toString() : QString();
+    const QString name = w.workshopName().trimmed();
+    m_logoInitial = name.isEmpty() ? AppInfo::productName().left(1).toUpper() : name.left(1).toUpper();
+}
+
+void RaffleWheelState::refreshLogo()
+{
+    if (!m_operations)
+        return;
+    const QString source = m_logoSource;
+    const QString initial = m_logoInitial;
+    readLogo();
+    if (source != m_logoSource || initial != m_logoInitial)
+        Q_EMIT changed();
+}
+
 void RaffleWheelState::rebuild()
 {
     const PromotionOperations* ops = m_operations;
@@ -57,10 +80,7 @@ void RaffleWheelState::rebuild()
         return;
     }
     const WorkshopController& w = ops->workshop();
-    const QString logo = w.workshopLogoPath().trimmed();
-    m_logoSource = !logo.isEmpty() && QFileInfo::exists(logo) ? QUrl::fromLocalFile(logo).toString() : QString();
-    const QString name = w.workshopName().trimmed();
-    m_logoInitial = name.isEmpty() ? AppInfo::productName().left(1).toUpper() : name.left(1).toUpper();
+    readLogo();
     if (!campaign) {
         m_title = ops->tr(QStringLiteral("الجوائز"), QStringLiteral("Prizes"));
         m_prize.clear();

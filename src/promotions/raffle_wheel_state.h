@@ -71,6 +71,9 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    void readLogo();
+    // The logo or the workshop's name changed: only the hub is read again.
+    void refreshLogo();
 
     QPointer<PromotionOperations> m_operations;
     double m_campaignId = 0;

@@ -376,6 +376,94 @@ INSTANTIATE_TEST_SUITE_P(Reasons, ZeroEligible, ::testing::Values(
     ReasonCase{{"RuleNotMet"}, threeTickets(), repairs(9), ZeroEligibleReason::NoRuleMet}),
     CaseName());
 
+// An index read again in place after a reload gives what a new index over the reloaded lists
+// gives: the same customers in the same order with the same figures and names.
+struct RebuildCase : NamedCase
+{
+    std::function<void(Lists&)> change;
+    unsigned parts;
+};
+
+class EligibilityRebuild : public ::testing::TestWithParam<RebuildCase> {};
+
+Lists beforeTheReload()
+{
+    return crowdedEnds()
+        .ticket(kB, kStart + 3 * kDay, 40, 10, 1, QStringLiteral("Bana on a ticket"), 50)
+        .payment(50, 15)
+        .sale(kA, kStart + 2 * kDay, 7, QStringLiteral("Ali at the counter"))
+        .part(QStringLiteral("07703333333"), kStart + 4 * kDay, 9, QStringLiteral("Chro"))
+        .customer(QStringLiteral("Saved Ali"), QStringLiteral("+964 770 111 1111"));
+}
+
+TEST_P(EligibilityRebuild, GivesWhatANewIndexGives)
+{
+    const Lists before = beforeTheReload();
+    Lists after = before;
+    GetParam().change(after);
+    EligibilityIndex index = before.index();
+    index.rebuild({after.devices, after.payments, after.retail, after.parts, after.customers}, normalize, GetParam().parts);
+    const EligibilityIndex fresh = after.index();
+
+    EligibilityRule both = repairs();
+    both.purchases = {true, QStringLiteral("visits"), 1, 0};
+    EligibilityRule wide = both;
+    wide.startMs = 0;
+    wide.endMs = kEnd + 100 * kDay;
+    for (const EligibilityRule& rule : {repairs(), purchases(), both, wide}) {
+        const std::vector<RaffleParticipant> got = index.eligibleCustomers(rule);
+        const std::vector<RaffleParticipant> want = fresh.eligibleCustomers(rule);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].customerPhone, want[i].customerPhone);
+            EXPECT_EQ(got[i].customerName, want[i].customerName);
+            EXPECT_EQ(got[i].maintenanceVisits, want[i].maintenanceVisits);
+            EXPECT_EQ(got[i].maintenanceAmount, want[i].maintenanceAmount);
+            EXPECT_EQ(got[i].purchaseVisits, want[i].purchaseVisits);
+            EXPECT_EQ(got[i].purchaseAmount, want[i].purchaseAmount);
+        }
+        EXPECT_EQ(index.zeroEligibleReason(rule), fresh.zeroEligibleReason(rule));
+    }
+    EXPECT_EQ(index.earliestTransactionMs(), fresh.earliestTransactionMs());
+    EXPECT_EQ(index.transactionCount(), fresh.transactionCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reloads, EligibilityRebuild, ::testing::Values(
+    RebuildCase{{"TicketsAddedWithNewPhonesAndNames"}, [](Lists& l) {
+        l.ticket(QStringLiteral("07709999999"), kStart + 5 * kDay, 70, 0, 1, QStringLiteral("Newcomer"))
+            .ticket(kB, kStart + 6 * kDay, 5, 0, 1, QStringLiteral("Bana renamed"))
+            .ticket(QString(), kStart - 3 * kDay, 5);
+    }, EligibilityIndex::Repairs},
+    RebuildCase{{"TicketGoneAndPaymentAdded"}, [](Lists& l) {
+        l.devices.erase(l.devices.begin() + 1);
+        l.payment(50, 400);
+    }, EligibilityIndex::Repairs},
+    RebuildCase{{"TicketNotRepairedAnyMore"}, [](Lists& l) { l.devices.back().status = 4; }, EligibilityIndex::Repairs},
+    RebuildCase{{"SaleWithANewPhone"}, [](Lists& l) {
+        l.sale(QStringLiteral("00964 750 123 4567"), kStart + kDay, 300, QStringLiteral("Hawre"));
+    }, EligibilityIndex::RetailSales},
+    RebuildCase{{"PartSaleRenamedAndRemoved"}, [](Lists& l) {
+        l.parts.back().buyerName = QStringLiteral("Chro Ahmed");
+        l.parts.erase(l.parts.begin());
+    }, EligibilityIndex::PartSales},
+    RebuildCase{{"SalesOfBothKinds"}, [](Lists& l) {
+        l.sale(kB, kStart + 9 * kDay, 1).part(kA, kStart + 9 * kDay, 2, QStringLiteral("Ali buying parts"));
+    }, EligibilityIndex::RetailSales | EligibilityIndex::PartSales},
+    RebuildCase{{"CustomerSavedWithAName"}, [](Lists& l) {
+        l.customer(QStringLiteral("Saved Bana"), kB);
+        l.customers.front().name = QStringLiteral("  ");
+    }, EligibilityIndex::Customers},
+    RebuildCase{{"CustomerWithANewPhoneAndATicketOfIt"}, [](Lists& l) {
+        l.customer(QStringLiteral("Saved Newcomer"), QStringLiteral("+964 770 999 9999"))
+            .ticket(QStringLiteral("07709999999"), kStart + 5 * kDay, 70, 0, 1, QStringLiteral("On the ticket"));
+    }, EligibilityIndex::Customers | EligibilityIndex::Repairs},
+    RebuildCase{{"EverythingAfterEveryChange"}, [](Lists& l) {
+        l.customer(QStringLiteral("Saved Bana"), kB).sale(kB, kStart + kDay, 3).ticket(kA, kStart, 1);
+    }, EligibilityIndex::Everything},
+    RebuildCase{{"NothingChanged"}, [](Lists&) {}, EligibilityIndex::Repairs}),
+    CaseName());
+
 TEST(EligibilityEarliest, IsTheFirstTransactionWithAPhoneOfAnySource)
 {
     EXPECT_FALSE(Lists().sale(QString(), kStart, 10).index().earliestTransactionMs());

@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+
 #include <functional>
 
 namespace raffle_draw_test {
@@ -352,6 +356,33 @@ TEST_F(RaffleFixture, TheSpinDrawsAfterItsTimeEvenWhenTheWheelWasClosed)
     EXPECT_FALSE(reopened.canDraw());
     ASSERT_EQ(reopened.winners().size(), 1);
     EXPECT_DOUBLE_EQ(reopened.restTurns(), double(id) * 0.03);
+}
+
+// The hub reads the workshop's logo and name when they change, with no reload between.
+TEST_F(RaffleFixture, TheWheelFollowsTheWorkshopLogoAndName)
+{
+    const qint64 id = addCampaign(campaign());
+    RaffleWheelState wheel;
+    wheel.setOperations(&ops());
+    wheel.setCampaignId(double(id));
+    ASSERT_TRUE(wheel.logoSource().isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    QImage logo(16, 16, QImage::Format_ARGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(path));
+
+    QSignalSpy changed(&wheel, &RaffleWheelState::changed);
+    ASSERT_TRUE(workshop().saveSetting(Setting::workshopLogoPath, path));
+    EXPECT_EQ(wheel.logoSource(), QUrl::fromLocalFile(path).toString());
+    EXPECT_EQ(changed.size(), 1);
+    ASSERT_TRUE(workshop().saveSetting(Setting::workshopName, QStringLiteral("zagros fix")));
+    EXPECT_EQ(wheel.logoInitial(), QStringLiteral("Z"));
+    ASSERT_TRUE(workshop().saveSetting(Setting::workshopLogoPath, QString()));
+    EXPECT_TRUE(wheel.logoSource().isEmpty());
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_TRUE(wheel.found());
 }
 
 TEST_F(RaffleFixture, TheWheelOfAMissingOrRunningCampaign)

@@ -1,12 +1,16 @@
 // The prize wheel painted into an image: where the first segment starts and in which colour,
-// the unnamed wheel, the label rules by segment count, and the separators.
+// the unnamed wheel, the label rules by segment count, the separators, the smooth rim at any
+// turn, and the hub that stays upright and shows the workshop's logo as soon as it changes.
 
 #include "promotions/raffle_wheel_item.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtTest/QSignalSpy>
 
 #include <cmath>
 
@@ -94,6 +98,87 @@ TEST(RaffleWheelPainter, FromFortyFiveLabelsTheSeparatorsAreThin)
     EXPECT_DOUBLE_EQ(RaffleWheelItem::separatorWidth(45), 0.7);
     // Segment 0's start line, seen on the rose of segment 0: paler where the line is wider.
     EXPECT_GT(separatorLight(wide, 0), separatorLight(thin, 0));
+}
+
+// The rim of the turned wheel as the item shows it: one thin band of partly covered pixels
+// between the opaque disc and the transparent outside, at every angle round it.
+TEST(RaffleWheelPainter, TheRimIsSmoothAtAnyTurn)
+{
+    for (const qreal turn : {0.0, 17.0, 45.0, 123.4}) {
+        SCOPED_TRACE(turn);
+        RaffleWheelItem item;
+        item.setLabels(names(12));
+        item.setAngle(turn);
+        const QImage image = item.renderImage(kSide);
+        const double r = kSide / 2.0;
+        int partial = 0;
+        for (int step = 0; step < 720; ++step) {
+            const double a = step * M_PI / 360;
+            const auto alphaAt = [&](double radius) {
+                const QPoint p(int(std::floor(r + std::cos(a) * radius)), int(std::floor(r + std::sin(a) * radius)));
+                return image.rect().contains(p) ? image.pixelColor(p).alpha() : 0;  // nothing beyond the item
+            };
+            ASSERT_EQ(alphaAt(r - 3), 255) << step;
+            ASSERT_EQ(alphaAt(r + 2.5), 0) << step;
+            for (double radius = r - 2; radius <= r + 2; radius += 0.25) {
+                const int alpha = alphaAt(radius);
+                if (alpha > 0 && alpha < 255) {
+                    ++partial;
+                    break;
+                }
+            }
+        }
+        // Antialiased: nearly every ray crosses a partly covered pixel on its way out.
+        EXPECT_GT(partial, 600);
+    }
+}
+
+// A logo file of one colour.
+QString logoFile(const QTemporaryDir& dir, QColor colour)
+{
+    QImage logo(120, 80, QImage::Format_ARGB32);
+    logo.fill(colour);
+    const QString path = dir.filePath(QStringLiteral("logo_%1.png").arg(colour.name().mid(1)));
+    EXPECT_TRUE(logo.save(path));
+    return path;
+}
+
+TEST(RaffleWheelPainter, TheHubShowsTheLogoAsSoonAsItChangesAndStaysUprightWhileTheDiscTurns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RaffleWheelItem item;
+    item.setLabels(names(4));
+    item.setLogoInitial(QStringLiteral("K"));
+    QSignalSpy changed(&item, &RaffleWheelItem::logoChanged);
+    const QPoint centre(kSide / 2, kSide / 2);
+    // Without a logo: the initial on the rose-to-violet tile.
+    const QImage before = item.renderImage(kSide);
+    const QColor tileEdge = before.pixelColor(centre + QPoint(-24, 20));
+    EXPECT_GT(tileEdge.red(), 150);
+    EXPECT_LT(tileEdge.green(), 90);
+
+    item.setLogoSource(QUrl::fromLocalFile(logoFile(dir, QColor(0x22, 0xC5, 0x5E))).toString());
+    EXPECT_EQ(changed.size(), 1);
+    const QImage green = item.renderImage(kSide);
+    EXPECT_EQ(green.pixelColor(centre), QColor(0x22, 0xC5, 0x5E));
+    EXPECT_EQ(green.pixelColor(centre + QPoint(-18, 10)), QColor(0x22, 0xC5, 0x5E));
+    // Another logo replaces it; the hub around it keeps its face.
+    item.setLogoSource(logoFile(dir, QColor(0x25, 0x63, 0xEB)));
+    const QImage blue = item.renderImage(kSide);
+    EXPECT_EQ(blue.pixelColor(centre), QColor(0x25, 0x63, 0xEB));
+    EXPECT_EQ(blue.pixelColor(centre + QPoint(0, 40)), QColor(Qt::white));
+    // A file that cannot be read shows the initial again.
+    item.setLogoSource(dir.filePath(QStringLiteral("missing.png")));
+    EXPECT_EQ(item.renderImage(kSide).pixelColor(centre + QPoint(-24, 20)), tileEdge);
+
+    // A quarter turn clockwise brings the last segment (sky) under straight up; the hub stays.
+    item.setLogoSource(logoFile(dir, QColor(0x22, 0xC5, 0x5E)));
+    item.setAngle(90);
+    const QImage turned = item.renderImage(kSide);
+    EXPECT_EQ(at(turned, 0.15, 0.6), QColor(0x0E, 0xA5, 0xE9));
+    EXPECT_EQ(at(turned, M_PI / 2 + 0.15, 0.6), QColor(0xE1, 0x1D, 0x48));
+    EXPECT_EQ(turned.pixelColor(centre), QColor(0x22, 0xC5, 0x5E));
 }
 
 } // namespace raffle_wheel_painter_test

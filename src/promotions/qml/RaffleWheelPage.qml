@@ -100,7 +100,7 @@ AppPage {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: side
                     Layout.preferredHeight: side
-                    // The wheel turns, not its pointer or hub.
+                    // The disc turns under its pointer and its hub.
                     LayoutMirroring.enabled: false
                     LayoutMirroring.childrenInherit: true
 
@@ -113,7 +113,11 @@ AppPage {
                         labels: wheelState.labels
                         dark: Theme.isDark
                         fontFamily: Theme.fontFamily
-                        rotation: (root.spinProgress * 7.5 + wheelState.restTurns) * 360
+                        angle: (root.spinProgress * 7.5 + wheelState.restTurns) * 360
+                        logoSource: wheelState.logoSource
+                        logoInitial: wheelState.logoInitial
+                        showLogo: !wheelState.isDrawing
+                        hubColor: Theme.card
                     }
                     // The pointer: a downward triangle at the top centre.
                     Canvas {
@@ -136,29 +140,14 @@ AppPage {
                             ctx.fill();
                         }
                     }
-                    Rectangle {
-                        objectName: "wheelHub"
+                    // While the draw runs the hub shows the gift instead of the logo.
+                    AppIcon {
+                        objectName: "wheelHubGift"
                         anchors.centerIn: parent
-                        width: 92
-                        height: 92
-                        radius: 46
-                        color: Theme.card
-                        border.width: 1.2
-                        border.color: Theme.alpha(Theme.raffleRose, 0.5)
-                        AppIcon {
-                            anchors.centerIn: parent
-                            visible: wheelState.isDrawing
-                            name: "gift"
-                            size: 34
-                            color: Theme.raffleRose
-                        }
-                        RaffleLogoTile {
-                            anchors.centerIn: parent
-                            visible: !wheelState.isDrawing
-                            size: 58
-                            source: wheelState.logoSource
-                            initial: wheelState.logoInitial
-                        }
+                        visible: wheelState.isDrawing
+                        name: "gift"
+                        size: 34
+                        color: Theme.raffleRose
                     }
                 }
 
