@@ -19,25 +19,61 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+
+namespace {
+
+// Under KORVANTA_STARTUP_TRACE each step of the start-up is stamped on standard error: the
+// monotonic clock and this thread's processor time (nanoseconds), to lay beside the moment a
+// launcher started the process.
+bool mainTraced = false;
+
+void traceStage(const char* name)
+{
+    if (!mainTraced)
+        return;
+    timespec now{};
+    timespec spent{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    std::fprintf(stderr, "stage %s %lld %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                 static_cast<long long>(spent.tv_sec) * 1000000000LL + spent.tv_nsec);
+}
+
+// What the splash's first frame does not wait on: the window's icon reads and decodes its
+// picture (asking the image plugins about it), and the faces the splash does not draw.
+void completeAfterFirstFrame()
+{
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/korvanta_logo_mark.png")));
+    if (!Assets::registerFonts())
+        qWarning() << "Some bundled fonts could not be loaded";
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    mainTraced = std::getenv("KORVANTA_STARTUP_TRACE") != nullptr;
+    traceStage("main");
     // The display layer first: every platform call below needs it.
     QApplication app(argc, argv);
+    traceStage("application");
     QCoreApplication::setApplicationName(QStringLiteral("korvanta"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVANTA_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korvanta"));
     // Ties the windows to the installed desktop entry, so docks and task bars show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvanta"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/korvanta_logo_mark.png")));
 
-    if (!Assets::registerFonts())
+    // The faces the splash draws with now, the others once its first frame is up.
+    if (!Assets::registerStartupFonts())
         qWarning() << "Some bundled fonts could not be loaded";
     QFont font(Assets::kFontFamily);
     font.setPointSizeF(10.5);
     QGuiApplication::setFont(font);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    traceStage("fonts");
 
     // The one controller. Its appearance is read before any window exists so that the
     // first frame already has the right language, theme and colours; this is also the
@@ -51,11 +87,15 @@ int main(int argc, char* argv[])
     std::unique_ptr<ShareSheet> shareSheet;
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<InstallerLauncher> installerLauncher;
+    traceStage("controller");
     AppComposition composition(workshop);
+    traceStage("composition");
     workshop.primeStartupAppearance();
+    traceStage("appearance");
     // Every table is read on worker threads while the window below is built and the splash
     // shows; the start-up load takes the reads over once the splash is up.
     StartupTableReads::begin(workshop);
+    traceStage("reads");
     WorkshopController::setQmlInstance(&workshop);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &workshop, [&workshop] { workshop.onClose(); });
 
@@ -89,7 +129,9 @@ int main(int argc, char* argv[])
     installerLauncher = makeSystemInstallerLauncher();
     platform.installerLauncher = installerLauncher.get();
     platform.sharedReceiptsDirectory = Paths::applicationSupportDirectory() + QStringLiteral("/shared-receipts");
+    traceStage("platform");
     composition.install(std::move(platform));
+    traceStage("install");
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for the application's own QML modules in the resources by itself.
@@ -97,6 +139,7 @@ int main(int argc, char* argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Korvanta/App/Main.qml")));
+    traceStage("loaded");
 
     // The start-up load takes over the tables read meanwhile, which can take seconds on a
     // large store: it starts once the splash has shown its first frame, so the window never
@@ -114,13 +157,16 @@ int main(int argc, char* argv[])
                     return;
                 *started = true;
                 if (traced) {
+                    traceStage("frame");
                     std::fputs("first-frame\n", stdout);
                     std::fflush(stdout);
                 }
+                completeAfterFirstFrame();
                 workshop.onInit();
             },
             Qt::QueuedConnection);
     } else {
+        completeAfterFirstFrame();
         workshop.onInit();
     }
     const int result = app.exec();

@@ -1,6 +1,7 @@
 #include "full_shell_fixture.h"
 
 #include "data/app_database.h"
+#include "inventory/inventory_operations.h"
 #include "shell/desktop_shell_layout.h"
 #include "shell/official_page_prompt.h"
 #include "shell/shell_entries.h"
@@ -12,6 +13,7 @@
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlExpression>
 #include <QtQuick/QQuickItem>
+#include <QtTest/QSignalSpy>
 
 #include <functional>
 #include <ostream>
@@ -371,6 +373,32 @@ TEST_F(FullShell, OfficialPagePromptLaterButtonStoresTheAnswer)
     EXPECT_FALSE(dialog->property("visible").toBool());
     EXPECT_EQ(workshop().officialPagePromptShownAtMs(), clock.nowMs());
     EXPECT_EQ(storedSettings().value(QStringLiteral("officialPagePromptShownAtMs")), QString::number(clock.nowMs()));
+    loader->expectNoWarnings();
+}
+
+// The application's window builds what only later pages need (the print previews, the
+// spare-parts page's requests) after its first frame, not before it; then it serves them.
+TEST_F(FullShell, ApplicationWindowServesThePagesOnceItsFirstFrameIsUp)
+{
+    startUp();
+    loader = std::make_unique<QmlLoader>();
+    root = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/App/Main.qml")));
+    ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QObject* services = root->findChild<QObject*>(QStringLiteral("appServices"));
+    ASSERT_TRUE(services);
+    EXPECT_FALSE(services->property("active").toBool()) << "nothing of theirs before the first frame";
+
+    QSignalSpy loaded(services, SIGNAL(loaded()));
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(services->property("item").value<QObject*>());
+    settle();
+
+    QObject* pages = root->findChild<QObject*>(QStringLiteral("pageStack"));
+    ASSERT_TRUE(pages);
+    const int depthBefore = pages->property("depth").toInt();
+    Q_EMIT InventoryOperations::qmlInstance()->inventoryPageRequested();
+    settle();
+    EXPECT_EQ(pages->property("depth").toInt(), depthBefore + 1);
     loader->expectNoWarnings();
 }
 

@@ -1,20 +1,23 @@
 import QtQuick
 import Korvanta.Shell
-import Korvanta.Printing
-import Korvanta.Inventory
-import Korvanta.AppUi
 
 KorvantaApp {
-    PrintPreviewHost {}
-    // The spare-parts page of its own, asked for by the alerts sheet and the device form.
+    id: app
+
+    // The print previews and the spare-parts page's requests come only from pages after the
+    // splash: they load once the splash's first frame is shown, so that frame waits on none
+    // of their modules, and they build without holding the start-up.
+    Loader {
+        id: services
+        objectName: "appServices"
+        anchors.fill: parent
+        active: false
+        asynchronous: true
+        source: Qt.resolvedUrl("AppServices.qml")
+    }
     Connections {
-        target: InventoryOps
-        function onInventoryPageRequested() {
-            Navigator.push("qrc:/Korvanta/Inventory/InventoryPage.qml", {embedded: false}, {});
-        }
-        // A ticket's details page asks for the damage form of its ticket.
-        function onDamageFormRequested(itemId, deviceRowId) {
-            InventoryForms.openDamageForm(itemId, deviceRowId);
-        }
+        target: app
+        enabled: !services.active
+        function onFrameSwapped() { services.active = true; }
     }
 }

@@ -22,6 +22,24 @@ QString localPath(const QUrl& url)
     return url.toString();
 }
 
+// Points `reader` at the file by its suffix first: recognising a file from its contents loads
+// every image plugin to ask each about it, which the splash's logo would wait on. A file whose
+// suffix does not tell its format is recognised from its contents.
+void openImage(QImageReader& reader, const QString& path)
+{
+    reader.setFileName(path);
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot > path.lastIndexOf(QLatin1Char('/'))) {
+        reader.setFormat(path.mid(dot + 1).toLower().toLatin1());
+        reader.setAutoDetectImageFormat(false);
+        if (reader.canRead())
+            return;
+        reader.setFileName(path);
+        reader.setFormat({});
+    }
+    reader.setAutoDetectImageFormat(true);
+}
+
 // One pass of a box blur over the alpha channel (colour is uniform in a shadow), rows or
 // columns; three passes approximate a Gaussian.
 void boxBlurAlpha(std::vector<float>& a, int w, int h, int radius, bool horizontal)
@@ -118,7 +136,8 @@ void TintedImage::setSource(const QUrl& source)
     if (m_source.isEmpty()) {
         m_valid = false;
     } else {
-        QImageReader reader(localPath(m_source));
+        QImageReader reader;
+        openImage(reader, localPath(m_source));
         m_valid = reader.canRead();
     }
     Q_EMIT sourceChanged();
@@ -145,7 +164,8 @@ void TintedImage::setMirror(bool mirror)
 
 QImage TintedImage::renderTinted(const QSize& pixels) const
 {
-    QImageReader reader(localPath(m_source));
+    QImageReader reader;
+    openImage(reader, localPath(m_source));
     const QSize natural = reader.size();
     QSize target = pixels;
     if (natural.isValid() && !natural.isEmpty())

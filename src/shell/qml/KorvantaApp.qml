@@ -1,7 +1,6 @@
 import QtQuick
 import Korvanta.Shell
 import QtQuick.Controls
-import QtQuick.Window
 import Korvanta.Core
 import Korvanta.AppUi
 
