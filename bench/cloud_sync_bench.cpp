@@ -191,7 +191,8 @@ class SyncBenchHeldWatch
 public:
     explicit SyncBenchHeldWatch(qint64& worstNs) : m_worstNs(worstNs)
     {
-        m_schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+        const QByteArray path = "/proc/self/task/" + QByteArray::number(qint64(::gettid())) + "/schedstat";
+        m_schedstat = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.setInterval(1);
         QObject::connect(&m_tick, &QTimer::timeout, &m_tick, [this] {
@@ -275,6 +276,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     }
     qint64 worstNs = 0;
     qint64 heldNs = 0;
+    bool heldAvailable = true;
     qint64 startKiB = 0;
     for (auto _ : state) {
         const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
@@ -288,8 +290,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
         runPass(*bench);
         held.stop();
         watch.stop();
-        if (!held.isAvailable())
-            heldNs = -1;
+        heldAvailable = heldAvailable && held.isAvailable();
         if (bench->workshop().lastCloudSyncStatus() != u"uploaded") {
             state.SkipWithError("the push did not go through");
             return;
@@ -300,7 +301,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     if (payload.open(QIODevice::WriteOnly))
         bench->cloud->writeBackupPayload(payload, -1);
     payload.close();
-    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench), heldNs);
+    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench), heldAvailable ? heldNs : -1);
 }
 BENCHMARK(BM_CloudSyncPushLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -340,6 +341,7 @@ static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
         runPass(*bench);  // the snapshot to restore
     qint64 worstNs = 0;
     qint64 heldNs = 0;
+    bool heldAvailable = true;
     qint64 startKiB = 0;
     for (auto _ : state) {
         const qint64 synced = bench->workshop().lastCloudSyncAt();
@@ -354,15 +356,14 @@ static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
         runPass(*bench);
         held.stop();
         watch.stop();
-        if (!held.isAvailable())
-            heldNs = -1;
+        heldAvailable = heldAvailable && held.isAvailable();
         if (bench->workshop().lastCloudSyncStatus() != u"downloaded") {
             state.SkipWithError("the restore did not go through");
             return;
         }
     }
     state.counters["tickets"] = double(bench->workshop().devices().size());
-    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench), heldNs);
+    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench), heldAvailable ? heldNs : -1);
 }
 BENCHMARK(BM_CloudSyncRestoreLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
