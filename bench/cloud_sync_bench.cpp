@@ -1,6 +1,7 @@
 // The sync pass against the stand-in on loopback with the large workshop and 500 ticket photos
 // of 200 KB (KORVANTA_BENCH_SYNC_PHOTOS): a pass that pushes it and one that restores it, with the time, the peak memory
-// above the start and the worst lateness of a 1 ms timer on the interface thread. Floors: the
+// above the start and the worst lateness of a 1 ms timer on the interface thread (also less the
+// time the thread waited for a processor: worst_ui_held_ms). Floors: the
 // store's own export to a file (the push writes the same tables and the photos) and the
 // store's own import of the pushed payload's text (the restore reads the same text). Goals: the
 // push never holds the interface thread above 50 ms; memory bounded by the payload; the
@@ -34,8 +35,13 @@
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,10 +182,66 @@ SyncBench* syncBench()
     return shared->failure.isEmpty() ? shared.get() : nullptr;
 }
 
-void syncBenchReport(benchmark::State& state, qint64 startKiB, qint64 worstNs, qint64 bodyBytes)
+// The worst lateness of a 1 ms timer on the interface thread less the time the thread waited
+// for a processor meanwhile (the kernel's run-queue wait of the thread): how long the pass
+// held the thread, by its own work or a call that blocked, apart from the other processes of
+// a loaded machine taking the processors (the stand-in, on the same processors, among them).
+class SyncBenchHeldWatch
+{
+public:
+    explicit SyncBenchHeldWatch(qint64& worstNs) : m_worstNs(worstNs)
+    {
+        const QByteArray path = "/proc/self/task/" + QByteArray::number(qint64(::gettid())) + "/schedstat";
+        m_schedstat = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, &m_tick, [this] {
+            const qint64 waited = runQueueWaitNs();
+            const qint64 held = m_sinceTick.nsecsElapsed() - 1'000'000 - (waited - m_waitedAtTick);
+            m_worstNs = std::max(m_worstNs, held);
+            m_waitedAtTick = waited;
+            m_sinceTick.restart();
+        });
+    }
+    ~SyncBenchHeldWatch()
+    {
+        if (m_schedstat >= 0)
+            ::close(m_schedstat);
+    }
+    bool isAvailable() const { return m_schedstat >= 0; }
+    void start()
+    {
+        m_waitedAtTick = runQueueWaitNs();
+        m_sinceTick.start();
+        m_tick.start();
+    }
+    void stop() { m_tick.stop(); }
+
+private:
+    // The second of the three figures: nanoseconds spent waiting on a run queue.
+    qint64 runQueueWaitNs() const
+    {
+        char text[96] = {};
+        if (m_schedstat < 0 || ::pread(m_schedstat, text, sizeof text - 1, 0) <= 0)
+            return 0;
+        char* end = nullptr;
+        std::strtoll(text, &end, 10);
+        return std::strtoll(end, nullptr, 10);
+    }
+
+    qint64& m_worstNs;
+    int m_schedstat = -1;
+    QTimer m_tick;
+    QElapsedTimer m_sinceTick;
+    qint64 m_waitedAtTick = 0;
+};
+
+void syncBenchReport(benchmark::State& state, qint64 startKiB, qint64 worstNs, qint64 bodyBytes, qint64 heldNs = -1)
 {
     state.counters["peak_above_start_MiB"] = double(benchProcStatusKiB("VmHWM:") - startKiB) / 1024.0;
     state.counters["worst_ui_stall_ms"] = double(worstNs) / 1e6;
+    if (heldNs >= 0)
+        state.counters["worst_ui_held_ms"] = double(heldNs) / 1e6;
     if (bodyBytes > 0)
         state.counters["payload_MiB"] = double(bodyBytes) / 1048576.0;
 }
@@ -213,6 +275,8 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
         return;
     }
     qint64 worstNs = 0;
+    qint64 heldNs = 0;
+    bool heldAvailable = true;
     qint64 startKiB = 0;
     for (auto _ : state) {
         const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
@@ -220,9 +284,13 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
         resetBenchPeakResident();
         startKiB = benchProcStatusKiB("VmRSS:");
         InterfaceStallWatch watch(worstNs);
+        SyncBenchHeldWatch held(heldNs);
         watch.start();
+        held.start();
         runPass(*bench);
+        held.stop();
         watch.stop();
+        heldAvailable = heldAvailable && held.isAvailable();
         if (bench->workshop().lastCloudSyncStatus() != u"uploaded") {
             state.SkipWithError("the push did not go through");
             return;
@@ -233,7 +301,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     if (payload.open(QIODevice::WriteOnly))
         bench->cloud->writeBackupPayload(payload, -1);
     payload.close();
-    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench));
+    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench), heldAvailable ? heldNs : -1);
 }
 BENCHMARK(BM_CloudSyncPushLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -272,6 +340,8 @@ static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
     if (bench->cloud->session().serverRevision < 1)
         runPass(*bench);  // the snapshot to restore
     qint64 worstNs = 0;
+    qint64 heldNs = 0;
+    bool heldAvailable = true;
     qint64 startKiB = 0;
     for (auto _ : state) {
         const qint64 synced = bench->workshop().lastCloudSyncAt();
@@ -280,16 +350,20 @@ static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
         resetBenchPeakResident();
         startKiB = benchProcStatusKiB("VmRSS:");
         InterfaceStallWatch watch(worstNs);
+        SyncBenchHeldWatch held(heldNs);
         watch.start();
+        held.start();
         runPass(*bench);
+        held.stop();
         watch.stop();
+        heldAvailable = heldAvailable && held.isAvailable();
         if (bench->workshop().lastCloudSyncStatus() != u"downloaded") {
             state.SkipWithError("the restore did not go through");
             return;
         }
     }
     state.counters["tickets"] = double(bench->workshop().devices().size());
-    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench));
+    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench), heldAvailable ? heldNs : -1);
 }
 BENCHMARK(BM_CloudSyncRestoreLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

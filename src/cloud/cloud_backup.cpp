@@ -5,6 +5,7 @@
 #include "cloud/backend/cloud_snapshot.h"
 #include "cloud/sync_rules.h"
 #include "core/setting_tags.h"
+#include "core/startup_table_reads.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/json_limits.h"
@@ -15,8 +16,10 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QFutureWatcher>
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -33,13 +36,32 @@ using nlohmann::ordered_json;
 struct CloudOperations::PendingImport
 {
     QString path;
-    ordered_json document;
+    std::shared_ptr<ordered_json> document;
+};
+
+// A backup file read and parsed on a worker (outside the anonymous namespace: the reading
+// coroutine's frame holds one).
+struct CloudReadBackupFile
+{
+    std::shared_ptr<ordered_json> document;
+    long long records = 0;
+    std::exception_ptr failure;
 };
 
 namespace {
 
 const QString kBackupPrefix = QStringLiteral("korvanta_backup_");
 const QString kBackupSuffix = QStringLiteral(".json");
+constexpr int kImportProgressSteps = 1000;
+
+// A whole workshop's document takes a good part of a second to free: a worker frees it.
+void releaseDocumentOffThread(std::shared_ptr<ordered_json> document)
+{
+    if (!document)
+        return;
+    // Moved into the worker's call, so that the last owner is the worker.
+    (void)QtConcurrent::run([](std::shared_ptr<ordered_json> held) { held.reset(); }, std::move(document));
+}
 
 } // namespace
 
@@ -129,10 +151,25 @@ bool CloudOperations::exportBackup()
     }
 }
 
-bool CloudOperations::importLatestBackup()
+void CloudOperations::importLatestBackup()
+{
+    [](CloudOperations* self) -> QCoro::Task<void> {
+        try {
+            auto prepare = self->prepareImportLatestBackup();
+            co_await prepare;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Backup import error:" << e.what();
+        }
+    }(this);
+}
+
+QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
 {
     cancelImportLatestBackup();
+    if (m_isReadingBackupFile)
+        co_return false;  // a second press while the file is read
     const QString folder = documentsDirectory();
+    QFileInfo newest;
     try {
         QFileInfoList files;
         for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
@@ -142,37 +179,75 @@ bool CloudOperations::importLatestBackup()
         }
         if (files.isEmpty()) {
             m_workshop.showSnack(QStringLiteral("معلومة"), QStringLiteral("لا توجد نسخ احتياطية داخل:\n") + folder, true);
-            return false;
+            co_return false;
         }
         std::stable_sort(files.begin(), files.end(),
                          [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
-        const QFileInfo newest = files.first();
-        QFile file(newest.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
-        const QByteArray text = file.readAll();
-        std::optional<ordered_json> parsed = parseJsonWithinDepth(std::string_view(text.constData(), size_t(text.size())));
-        if (!parsed || !parsed->is_object()) {
-            m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("ملف النسخة الاحتياطية غير صالح"), true);
-            return false;
-        }
-        m_pendingImport = std::make_unique<PendingImport>(PendingImport{newest.absoluteFilePath(), std::move(*parsed)});
-        const QString when = m_workshop.formatDateTimeWithClockFromMillis(newest.lastModified().toMSecsSinceEpoch());
-        const QString count = QLocale(m_workshop.numberFormattingLocale()).toString(BackupPayload::recordCount(m_pendingImport->document));
-        m_pendingImportText = tr(QStringLiteral("سيتم استبدال كل بيانات هذا الجهاز بالنسخة %1 (%2، %3 سجل). هل تريد المتابعة؟"),
-                                 QStringLiteral("All data on this device will be replaced by the backup %1 (%2, %3 records). Continue?"))
-                                  .arg(newest.fileName(), when, count);
-        Q_EMIT pendingImportChanged();
-        return true;
+        newest = files.first();
     } catch (const std::exception& e) {
         m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
-        return false;
+        co_return false;
     }
+
+    // A whole workshop's file is hundreds of megabytes: a worker reads and parses it, and
+    // counts its records for the question, while this thread goes on with its events.
+    m_isReadingBackupFile = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    auto reading = QtConcurrent::run([path = newest.absoluteFilePath()]() -> CloudReadBackupFile {
+        CloudReadBackupFile read;
+        try {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error(file.errorString().toStdString());
+            std::optional<ordered_json> parsed;
+            if (file.size() > 0) {
+                uchar* mapped = file.map(0, file.size());
+                if (!mapped)
+                    throw std::runtime_error(file.errorString().toStdString());
+                parsed = parseJsonWithinDepth(std::string_view(reinterpret_cast<const char*>(mapped), size_t(file.size())));
+                file.unmap(mapped);
+            }
+            if (parsed && parsed->is_object()) {
+                read.records = BackupPayload::recordCount(*parsed);
+                read.document = std::make_shared<ordered_json>(std::move(*parsed));
+            }
+        } catch (...) {
+            read.failure = std::current_exception();
+        }
+        return read;
+    });
+    CloudReadBackupFile read = co_await reading;
+    if (alive.expired()) {
+        releaseDocumentOffThread(std::move(read.document));
+        co_return false;
+    }
+    m_isReadingBackupFile = false;
+    try {
+        if (read.failure)
+            std::rethrow_exception(read.failure);
+    } catch (const std::exception& e) {
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
+        co_return false;
+    }
+    if (!read.document) {
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("ملف النسخة الاحتياطية غير صالح"), true);
+        co_return false;
+    }
+    m_pendingImport = std::make_unique<PendingImport>(PendingImport{newest.absoluteFilePath(), std::move(read.document)});
+    const QString when = m_workshop.formatDateTimeWithClockFromMillis(newest.lastModified().toMSecsSinceEpoch());
+    const QString count = QLocale(m_workshop.numberFormattingLocale()).toString(read.records);
+    m_pendingImportText = tr(QStringLiteral("سيتم استبدال كل بيانات هذا الجهاز بالنسخة %1 (%2، %3 سجل). هل تريد المتابعة؟"),
+                             QStringLiteral("All data on this device will be replaced by the backup %1 (%2, %3 records). Continue?"))
+                              .arg(newest.fileName(), when, count);
+    Q_EMIT pendingImportChanged();
+    co_return true;
 }
 
 void CloudOperations::cancelImportLatestBackup()
 {
     const bool had = m_pendingImport || !m_pendingImportText.isEmpty();
+    if (m_pendingImport)
+        releaseDocumentOffThread(std::move(m_pendingImport->document));
     m_pendingImport.reset();
     m_pendingImportText.clear();
     if (had)
@@ -199,19 +274,18 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         co_return false;
     const std::weak_ptr<bool> alive = m_alive;
     try {
-        const QHash<QString, QString> local = localSettings();
-        const bool autoSync = m_workshop.autoCloudSync();
-        ordered_json& payload = pending->document;
-        BackupPayload::restoreMediaFilesInPayload(payload, documentsDirectory());
         // The device-scoped rows and the switch ride in the import's own transaction.
-        BackupPayload::mergeSettingsForImport(payload, local,
-                                              {{QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}});
+        const std::vector<std::pair<QString, QString>> alongside = {
+            {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")}};
         setImportProgress(0);
-        m_workshop.db().importJson(payload, [this](long long done, long long total) {
-            setImportProgress(total > 0 ? double(done) / double(total) : 1.0);
-        });
+        auto importing = importPayloadOffThread(std::move(pending->document), alongside, true);
+        co_await importing;
+        if (alive.expired())
+            co_return false;
         setImportProgress(1);
     } catch (const std::exception& e) {
+        if (alive.expired())
+            co_return false;
         setImportProgress(0);
         m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
         co_return false;
@@ -229,6 +303,10 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         }
         if (alive.expired())
             co_return true;
+        auto reads = readTablesOffThread();
+        co_await reads;
+        if (alive.expired())
+            co_return true;
         m_workshop.loadData();
         m_workshop.touchLocalDataVersion(std::nullopt, false);
         m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
@@ -242,6 +320,65 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     co_return true;
 }
 
+QCoro::Task<void> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
+                                                          std::vector<std::pair<QString, QString>> alongside, bool showProgress)
+{
+    // Decoding the photos and writing every table take seconds on a large workshop: a worker
+    // does both through a connection of its own, and this thread's connection reads the old
+    // rows until the import commits. The worker holds the document alone and frees it.
+    const QHash<QString, QString> local = localSettings();
+    auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), folder = documentsDirectory(), local,
+                                        alongside = std::move(alongside)](QPromise<std::exception_ptr>& promise,
+                                                                          std::shared_ptr<ordered_json> held) {
+        std::exception_ptr failure;
+        try {
+            BackupPayload::restoreMediaFilesInPayload(*held, folder);
+            BackupPayload::mergeSettingsForImport(*held, local, alongside);
+            SqlConnection writer(storePath, SqlConnection::Mode::ReadWrite);
+            writer.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+            promise.setProgressRange(0, kImportProgressSteps);
+            importJsonOn(writer, *held, [&promise](long long done, long long total) {
+                promise.setProgressValue(total > 0 ? int(std::min(done, total) * kImportProgressSteps / total) : kImportProgressSteps);
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        held.reset();
+        promise.addResult(failure);
+    }, std::move(document));
+    QFutureWatcher<std::exception_ptr> watcher;
+    if (showProgress) {
+        const std::weak_ptr<bool> alive = m_alive;
+        connect(&watcher, &QFutureWatcherBase::progressValueChanged, this, [this, alive](int value) {
+            if (!alive.expired())
+                setImportProgress(double(value) / kImportProgressSteps);
+        });
+        watcher.setFuture(importing);
+    }
+    const std::exception_ptr failure = co_await importing;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> CloudOperations::readTablesOffThread()
+{
+    // The reload after an import reads every table: worker threads read them through
+    // connections of their own as the start-up does, and the reload takes their rows over
+    // when nothing was written in between (it reads the store itself otherwise).
+    StartupTableReads::begin(m_workshop);
+    std::unique_ptr<StartupTableReads> reads = StartupTableReads::takeFrom(m_workshop);
+    if (!reads)
+        co_return;
+    if (!reads->isFinished()) {
+        const std::weak_ptr<bool> alive = m_alive;
+        auto done = qCoro(reads.get(), &StartupTableReads::finished);
+        co_await done;
+        if (alive.expired())
+            co_return;  // the reads go with this frame
+    }
+    reads.release()->setParent(&m_workshop);
+}
+
 QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
 {
     ordered_json& data = snapshot.data;
@@ -252,7 +389,7 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
                                  tr(QStringLiteral("لا توجد بيانات سحابية للاستعادة"), QStringLiteral("No cloud data found to restore")), false);
         co_return false;
     }
-    if (localCoreDataCountInMemory() > 0 && CloudSyncRules::cloudCoreDataCount(data) == 0) {
+    if (hasLocalCoreDataInMemory() && CloudSyncRules::cloudCoreDataCount(data) == 0) {
         saveCloudSyncState(QStringLiteral("protected_local_data"));
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("تمت حماية البيانات"), QStringLiteral("Data protected")),
@@ -261,7 +398,6 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
                                  false);
         co_return false;
     }
-    const QHash<QString, QString> local = localSettings();
     const bool autoSync = m_workshop.autoCloudSync();
     qint64 version = CloudSyncRules::cloudPayloadDataVersion(snapshot);
     if (version < 1)
@@ -273,27 +409,10 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
         std::vector<std::pair<QString, QString>> alongside = {
             {QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
             {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}};
-        // Decoding the photos and writing every table take seconds on a large workshop: a
-        // worker does both through a connection of its own, and this thread's connection
-        // reads the old rows until the import commits.
-        auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), document = &data,
-                                            folder = documentsDirectory(), local, alongside]() -> std::exception_ptr {
-            try {
-                BackupPayload::restoreMediaFilesInPayload(*document, folder);
-                BackupPayload::mergeSettingsForImport(*document, local, alongside);
-                SqlConnection writer(storePath, SqlConnection::Mode::ReadWrite);
-                writer.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-                importJsonOn(writer, *document);
-                return nullptr;
-            } catch (...) {
-                return std::current_exception();
-            }
-        });
-        const std::exception_ptr importFailure = co_await importing;
+        auto importing = importPayloadOffThread(std::make_shared<ordered_json>(std::move(data)), std::move(alongside), false);
+        co_await importing;  // a failure reaches the sync pass, which reports it
         if (alive.expired())
             co_return false;
-        if (importFailure)
-            std::rethrow_exception(importFailure);  // the sync pass reports it
     }
 
     saveCloudServerRevision(snapshot.revision);
@@ -302,6 +421,10 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     if (alive.expired())
         co_return true;
     setDriveSession(true, m_session.email, {m_session.token, m_session.workshopId, m_session.serverRevision});
+    auto reads = readTablesOffThread();
+    co_await reads;
+    if (alive.expired())
+        co_return true;
     m_workshop.loadData();
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QJSEngine;
 class QQmlEngine;
@@ -167,7 +169,11 @@ public:
     bool hasUserSyncableLocalSettingsInMemory() const;
     bool hasSyncableLocalDataInMemory() const;
     qint64 effectiveLocalDataVersionForSync() const;
+    // Every list read (the ones read on first use included).
     long long localCoreDataCountInMemory() const;
+    // Whether any core list holds a record; the lists read on first use are read only when
+    // the others hold none.
+    bool hasLocalCoreDataInMemory() const;
     // The local data changed after the last sync that moved data (beyond the tolerance).
     bool hasUnsyncedLocalChanges() const;
 
@@ -204,9 +210,12 @@ public:
 
     // --- backup and restore -------------------------------------------------------------------
     Q_INVOKABLE bool exportBackup();
-    // Finds the newest backup file and asks first: true when the confirmation is up (its text
-    // in pendingImportText); false with a message when there is nothing to import.
-    Q_INVOKABLE bool importLatestBackup();
+    // Finds the newest backup file, reads and checks it on a worker, and asks first: true when
+    // the confirmation is up (its text in pendingImportText, announced by
+    // pendingImportChanged); false with a message when there is nothing to import.
+    QCoro::Task<bool> prepareImportLatestBackup();
+    // The same, not awaited (the section's button).
+    Q_INVOKABLE void importLatestBackup();
     Q_INVOKABLE void confirmImportLatestBackup();
     Q_INVOKABLE void cancelImportLatestBackup();
     QCoro::Task<bool> runImportLatestBackup();
@@ -218,6 +227,13 @@ public:
     QString writeLocalBackupFile();
     // The same written by a worker thread while this one goes on with its events.
     QCoro::Task<QString> writeLocalBackupFileOffThread();
+    // The import of a checked payload (its photos, the settings merged with this device's
+    // and `alongside`, every table in one transaction) by a worker through a connection of
+    // its own; the worker frees the document. Throws the import's error.
+    QCoro::Task<void> importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
+                                             std::vector<std::pair<QString, QString>> alongside, bool showProgress);
+    // Every table read by worker threads for the next reload, as the start-up reads them.
+    QCoro::Task<void> readTablesOffThread();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
     bool isCloudSignedIn() const { return m_isCloudSignedIn; }
@@ -270,6 +286,7 @@ private:
     QString m_documentsDirectory;
     std::function<bool(const QString&)> m_isManagedDeviceImage;
     std::unique_ptr<PendingImport> m_pendingImport;
+    bool m_isReadingBackupFile = false;
     QString m_pendingImportText;
     double m_importProgress = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -25,11 +25,15 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QFileDevice>
 #include <QtCore/QIODevice>
 #include <QtCore/QTemporaryFile>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 using nlohmann::ordered_json;
 using CloudSyncRules::kVersionToleranceMs;
@@ -98,6 +102,88 @@ private:
     qint64 m_position = 0;
 };
 
+// The pulled reply's way into its spool file: the interface thread queues the pieces as they
+// arrive and a worker writes them, so that a slow or busy disk never holds that thread
+// (outside the anonymous namespace: the pull's coroutine frame holds one).
+class CloudSpoolWriter final : public QIODevice
+{
+public:
+    explicit CloudSpoolWriter(QFileDevice& file) : m_file(file)
+    {
+        m_written = QtConcurrent::run([this] { return drain(); });
+    }
+    ~CloudSpoolWriter() override
+    {
+        // A pull given up: what is queued is dropped.
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.clear();
+            m_finished = true;
+        }
+        m_wake.notify_one();
+        m_written.waitForFinished();
+    }
+    bool isSequential() const override { return true; }
+    // No more pieces: the worker writes what is queued and flushes the file; the future
+    // holds the error text, empty when every byte is in.
+    QFuture<std::string> finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_wake.notify_one();
+        return m_written;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_failed)
+                return -1;
+            m_queue.emplace_back(data, size);
+        }
+        m_wake.notify_one();
+        return size;
+    }
+
+private:
+    std::string drain()
+    {
+        for (;;) {
+            std::deque<QByteArray> pieces;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_finished || !m_queue.empty(); });
+                if (m_queue.empty())
+                    break;
+                pieces.swap(m_queue);
+            }
+            for (const QByteArray& piece : pieces) {
+                if (m_file.write(piece) != piece.size()) {
+                    const std::lock_guard lock(m_mutex);
+                    m_failed = true;
+                    return m_file.errorString().toStdString();
+                }
+            }
+        }
+        if (!m_file.flush())
+            return m_file.errorString().toStdString();
+        return {};
+    }
+
+    QFileDevice& m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QByteArray> m_queue;
+    bool m_finished = false;
+    bool m_failed = false;
+    QFuture<std::string> m_written;
+};
+
 // A pulled reply parsed on a worker (outside the anonymous namespace: the pull's coroutine
 // frame holds one).
 struct CloudParsedSpool
@@ -154,6 +240,25 @@ long long CloudOperations::localCoreDataCountInMemory() const
     for (const std::size_t size : sizes)
         total += static_cast<long long>(size);
     return total;
+}
+
+bool CloudOperations::hasLocalCoreDataInMemory() const
+{
+    const WorkshopController& w = m_workshop;
+    // The lists a reload always reads first; the cashier sales' lines and the purchases are
+    // read on their first use (whole tables, on this thread), so they are asked for only when
+    // nothing else holds a record, which leaves them small.
+    const std::size_t sizes[] = {
+        w.devices().size(),          w.devicePayments().size(),      w.customers().size(),
+        w.productLocations().size(), w.inventoryItems().size(),      w.inventorySales().size(),
+        w.inventorySaleReturns().size(), w.inventoryDamages().size(), w.inventoryAssemblies().size(),
+        w.retailProducts().size(),   w.retailSales().size(),         w.retailSaleReturns().size(),
+        w.retailSaleReturnItems().size(), w.expenseCategories().size(), w.expenses().size(),
+        w.externalDebts().size(),    w.externalDebtPayments().size(), w.installmentPlans().size(),
+        w.installmentPayments().size(), w.raffleCampaigns().size(),  w.discountCoupons().size()};
+    if (std::any_of(std::begin(sizes), std::end(sizes), [](std::size_t size) { return size > 0; }))
+        return true;
+    return !w.retailSaleItems().empty() || !w.inventoryPurchases().empty() || !w.retailSupplierPurchases().empty();
 }
 
 bool CloudOperations::hasUserSyncableLocalSettingsInMemory() const
@@ -392,7 +497,8 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
 
         const qint64 remoteVersion = CloudSyncRules::cloudPayloadDataVersion(*snapshot);
         const bool remoteMeaningful = !snapshot->isEmpty && CloudSyncRules::hasMeaningfulCloudData(snapshot->data);
-        const long long localCount = localCoreDataCountInMemory();
+        // Only whether the local side holds records decides here.
+        const long long localCount = hasLocalCoreDataInMemory() ? 1 : 0;
         const long long remoteCount = CloudSyncRules::cloudCoreDataCount(snapshot->data);
         const qint64 revision = snapshot->revision;
 
@@ -503,14 +609,21 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     auto spool = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("korvanta_pull_XXXXXX.json")));
     if (!spool->open())
         throw std::runtime_error("The pulled snapshot cannot be spooled: " + spool->errorString().toStdString());
-    request.replySink = spool.get();
+    auto writer = std::make_shared<CloudSpoolWriter>(*spool);
+    writer->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    request.replySink = writer.get();
     const std::weak_ptr<bool> alive = m_alive;
     auto exchange = sendBackendRequest(std::move(request));
     const BackendHttpReply reply = co_await exchange;
     if (alive.expired())
         co_return std::nullopt;
-    if (!spool->flush())
-        throw BackendNetworkError("The pulled snapshot could not be written");
+    auto written = writer->finish();
+    const std::string writeError = co_await written;
+    if (alive.expired())
+        co_return std::nullopt;
+    writer.reset();
+    if (!writeError.empty())
+        throw BackendNetworkError("The pulled snapshot could not be written: " + writeError);
 
     // A whole workshop parses for seconds: a worker reads the spooled text, and the document
     // comes back by pointer, never copied.
@@ -584,7 +697,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     // What the export would hold, read from the loaded lists and the stored settings rather
     // than from a built document.
     const ordered_json settings = settingsObject(localSettings());
-    const bool exportMeaningful = localCoreDataCountInMemory() > 0 || CloudSyncRules::hasSyncableCloudSettings(settings);
+    const bool exportMeaningful = hasLocalCoreDataInMemory() || CloudSyncRules::hasSyncableCloudSettings(settings);
     const qint64 version = ensureCloudPushDataVersion(baseRevision < 1, effectiveLocalDataVersionForSync(), exportMeaningful);
     if (!exportMeaningful && version <= 0) {
         const qint64 last = m_workshop.lastCloudSyncAt();

@@ -290,22 +290,49 @@ TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
     workshop().loadData();
     ASSERT_EQ(workshop().devices().size(), 2u);
 
-    ASSERT_TRUE(ops->importLatestBackup());
+    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
     EXPECT_TRUE(ops->pendingImportText().contains(QFileInfo(exported).fileName()));
     EXPECT_TRUE(ops->pendingImportText().contains(u"1 records"));
     ops->cancelImportLatestBackup();
     EXPECT_TRUE(ops->pendingImportText().isEmpty());
     EXPECT_EQ(workshop().devices().size(), 2u);  // dismissed: nothing replaced
 
-    ASSERT_TRUE(ops->importLatestBackup());
+    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
     EXPECT_TRUE(waitForReply(ops->runImportLatestBackup()));
     EXPECT_EQ(workshop().devices().size(), 1u);
     EXPECT_TRUE(lastSnack().startsWith(u"تمت الاستعادة من:\n"));
 }
 
+// A backup file that cannot be imported: read and checked off the interface thread, it
+// reports why and leaves the data as it was.
+TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
+{
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    workshop().loadData();
+    const QString file = path(QStringLiteral("documents/korvanta_backup_20000101_000000.json"));
+
+    // Not JSON, or not an object: refused before the question.
+    for (const QByteArray& text : {QByteArray("{\"devices\": ["), QByteArray("[1, 2]"), QByteArray()}) {
+        writeFile(file, text);
+        EXPECT_FALSE(waitForReply(ops->prepareImportLatestBackup())) << text.constData();
+        EXPECT_EQ(lastSnack(), u"ملف النسخة الاحتياطية غير صالح") << text.constData();
+        EXPECT_TRUE(ops->pendingImportText().isEmpty());
+    }
+
+    // An object whose table is not a list: asked, then refused by the import, which rolls back.
+    writeFile(file, "{\"version\": 30, \"devices\": \"not a list\"}");
+    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+    EXPECT_FALSE(waitForReply(ops->runImportLatestBackup()));
+    EXPECT_TRUE(lastSnack().startsWith(u"تعذر استيراد النسخة الاحتياطية: ")) << lastSnack().toStdString();
+    EXPECT_EQ(ops->importProgress(), 0.0);
+    workshop().loadData();
+    ASSERT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
+}
+
 TEST_F(BackupPayloadTest, NoBackupFileSaysWhereItLooked)
 {
-    EXPECT_FALSE(ops->importLatestBackup());
+    EXPECT_FALSE(waitForReply(ops->prepareImportLatestBackup()));
     EXPECT_EQ(lastSnackTitle(), u"معلومة");
     EXPECT_TRUE(ops->pendingImportText().isEmpty());
 }
@@ -320,7 +347,7 @@ TEST_F(BackupPayloadTest, TheNewestFileByModificationTimeIsTaken)
     older.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
     older.close();
     writeFile(documents + QStringLiteral("/korvanta_backup_20000101_000000.json"), "{\"version\":22}");
-    ASSERT_TRUE(ops->importLatestBackup());
+    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
     EXPECT_TRUE(ops->pendingImportText().contains(u"korvanta_backup_20000101_000000.json"));
 }
 

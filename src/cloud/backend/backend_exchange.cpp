@@ -4,10 +4,12 @@
 #include "platform/timer.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QList>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -23,6 +25,9 @@ struct BackendReplyDeleter
 };
 
 namespace {
+
+constexpr qint64 kSinkSliceBytes = 1024 * 1024;
+constexpr int kSinkSlicesPerTurn = 4;
 
 // The charset parameter of a Content-Type, in lower case; empty when there is none.
 QByteArray charsetOf(const QByteArray& contentType)
@@ -129,8 +134,11 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
             abortLater(raw);
         }
     });
-    // Takes what has arrived; false once the reply is refused (too large, the sink failed).
-    const std::function<bool()> take = [&received, &sunk, &tooLarge, &sinkFailed, sink, raw, cap] {
+    // Takes what has arrived; false once the reply is refused (too large, the sink failed). A
+    // sink takes it in slices through one buffer, a few per turn of the event loop: a reply of
+    // hundreds of megabytes neither holds this thread nor allocates its pieces anew.
+    QByteArray slice;
+    const std::function<bool()> take = [&received, &sunk, &tooLarge, &sinkFailed, &slice, sink, raw, cap] {
         if (tooLarge || sinkFailed)
             return false;
         // What has arrived, not the whole allowance: a read of up to the limit (64 MiB for the
@@ -141,28 +149,58 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
             tooLarge = received.size() > cap;
             return !tooLarge;
         }
-        const QByteArray piece = raw->read(std::min(arrived, cap + 1 - sunk));
-        sunk += piece.size();
-        if (sunk > cap) {
-            tooLarge = true;
-            return false;
-        }
-        if (!piece.isEmpty() && sink->write(piece) != piece.size()) {
-            sinkFailed = true;
-            return false;
+        if (slice.isEmpty())
+            slice.resize(kSinkSliceBytes);
+        for (int i = 0; i < kSinkSlicesPerTurn; ++i) {
+            const qint64 wanted = std::min({raw->bytesAvailable(), cap + 1 - sunk, kSinkSliceBytes});
+            if (wanted <= 0)
+                break;
+            const qint64 got = raw->read(slice.data(), wanted);
+            if (got <= 0)
+                break;
+            sunk += got;
+            if (sunk > cap) {
+                tooLarge = true;
+                return false;
+            }
+            if (sink->write(slice.constData(), got) != got) {
+                sinkFailed = true;
+                return false;
+            }
         }
         return true;
     };
-    QObject::connect(raw, &QIODevice::readyRead, context.get(), [take, raw] {
-        if (!take())
+    // What a turn left is taken in the next one (one such call waits at a time).
+    bool morePending = false;
+    std::function<void()> pump;
+    pump = [&take, &pump, &morePending, &context, raw] {
+        morePending = false;
+        if (!take()) {
             abortLater(raw);
+            return;
+        }
+        if (raw->bytesAvailable() > 0 && !morePending) {
+            morePending = true;
+            QMetaObject::invokeMethod(context.get(), [&pump] { pump(); }, Qt::QueuedConnection);
+        }
+    };
+    QObject::connect(raw, &QIODevice::readyRead, context.get(), [&pump, &morePending] {
+        if (!morePending)
+            pump();
     });
 
     if (!raw->isFinished())
         co_await raw;
     deadline->stop();
-    if (!tooLarge && !timedOut)
-        take();
+    if (!tooLarge && !timedOut) {
+        // The rest, still a few slices per turn.
+        while (take() && sink && raw->bytesAvailable() > 0) {
+            QTimer turn;
+            turn.setSingleShot(true);
+            turn.start(0);
+            co_await turn;
+        }
+    }
     context.reset();
 
     if (timedOut)

@@ -78,10 +78,8 @@ SoftCard {
                 Layout.preferredWidth: 1
                 iconName: "download-circle"
                 text: Tr.t("استيراد", "Import")
-                onClicked: {
-                    if (CloudOps.importLatestBackup())
-                        importDialog.open()
-                }
+                // The file is read on a worker: the question opens once its text is there.
+                onClicked: CloudOps.importLatestBackup()
             }
         }
         LineText {
@@ -211,6 +209,14 @@ SoftCard {
         objectName: "deleteSyncAccountDialog"
         parent: Overlay.overlay
         onConfirmed: CloudOps.requestDeleteCloudSyncAccount()
+    }
+
+    Connections {
+        target: CloudOps
+        function onPendingImportChanged() {
+            if (CloudOps.pendingImportText.length > 0)
+                importDialog.open()
+        }
     }
 
     // The import replaces the whole database: the newest file, its time and its record count
