@@ -11,6 +11,39 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <QtCore/QSocketNotifier>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+int gTerminationPipe[2] = {-1, -1};
+
+void onTermination(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gTerminationPipe[1], &byte, 1);
+}
+
+// SIGTERM (how tests stop the stand-in) ends the event loop, so that the snapshots of a store in
+// memory are removed with it.
+void quitOnTermination(QCoreApplication& app)
+{
+    if (::pipe(gTerminationPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(gTerminationPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+#endif
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -47,6 +80,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "korvanta_backend: %s\n", qPrintable(error));
         return 1;
     }
+#ifdef Q_OS_UNIX
+    quitOnTermination(app);
+#endif
     StandinServer server(options, store);
     const quint16 port = server.listen(QHostAddress::LocalHost, 0);
     if (port == 0) {

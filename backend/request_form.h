@@ -1,5 +1,7 @@
 #pragma once
 
+#include "json_scan.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QByteArray>
@@ -32,6 +34,22 @@ std::optional<nlohmann::ordered_json> parseObjectWithinDepth(const QByteArray& b
 // case. On success `parsed` holds the body.
 std::optional<Refusal> check(const QByteArray& contentType, const QByteArray& body, qint64 maxBodyBytes,
                              const QString& queryService, nlohmann::ordered_json& parsed);
+
+// One member of a body kept out of the parsed document: its value is scanned, never built (a
+// whole workshop's snapshot is hundreds of megabytes).
+struct KeptMember
+{
+    std::string name;
+    // Sees the member's value while the body is scanned, at the value's own depth (1).
+    JsonScan::Observer* observer = nullptr;
+    // The value as written in the body, when the body has the member (the last one when it is
+    // there twice, as the parser keeps).
+    std::optional<std::string_view> text;
+};
+
+// The same checks in the same order, with `kept` left out of `parsed` and pointing into `body`.
+std::optional<Refusal> checkKeeping(const QByteArray& contentType, const QByteArray& body, qint64 maxBodyBytes,
+                                    const QString& queryService, nlohmann::ordered_json& parsed, KeptMember& kept);
 
 // A member as trimmed text; empty when missing or not a text.
 std::string trimmedText(const nlohmann::ordered_json& object, const char* key);

@@ -1,6 +1,7 @@
 #include "standin_server.h"
 
 #include "google_service.h"
+#include "json_scan.h"
 #include "request_form.h"
 #include "sync_accounts.h"
 #include "sync_service.h"
@@ -15,12 +16,16 @@
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponder>
 
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
 #include <QtCore/QMetaEnum>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 #include <QtNetwork/QTcpSocket>
 #include <QtWebSockets/QWebSocket>
+
+#include <algorithm>
 
 using nlohmann::ordered_json;
 
@@ -102,6 +107,20 @@ struct StandinServer::HeldReply
     QTimer timer;
 };
 
+// A reply whose body goes on with a file: written in pieces as the socket drains, so that no
+// more than a few megabytes of it are in memory at once.
+struct StandinServer::FileStream
+{
+    quint64 id = 0;
+    QPointer<QTcpSocket> socket;
+    std::optional<QHttpServerResponder> responder;
+    QFile file;
+    QByteArray tail;
+    QByteArray piece;
+    QMetaObject::Connection drained;
+    QMetaObject::Connection gone;
+};
+
 StandinServer::StandinServer(const Options& options, StandinStore& store, QObject* parent)
     : QAbstractHttpServer(parent), m_startOptions(options), m_options(options), m_store(store)
 {
@@ -128,7 +147,7 @@ StandinServer::StandinServer(const Options& options, StandinStore& store, QObjec
     installTracking(m_services["tracking"], m_store);
     m_sync = std::make_unique<StandinSync>(m_store);
     m_sync->install(m_services["sync"]);
-    installSyncAccounts(m_services["sync"], m_store, *m_google);
+    installSyncAccounts(m_services["sync"], m_store, *m_google, *m_sync);
     m_services["compatibility"] = compatibilityService(m_store);
     m_storeService = std::make_unique<StandinStoreService>(m_store);
     m_services["store_profile"] = m_storeService->service();
@@ -165,6 +184,19 @@ StandinServer::Reply StandinServer::refuse(int status, const std::string& error)
     Reply reply;
     reply.status = status;
     reply.body = dumped(ordered_json{{"ok", false}, {"error", error}});
+    return reply;
+}
+
+StandinServer::Reply StandinServer::withFileMember(Reply reply, std::string_view key, const QString& path)
+{
+    // `reply.body` is a dumped object: its closing brace gives way to the member.
+    reply.body.chop(1);
+    if (!reply.body.endsWith('{'))
+        reply.body.append(',');
+    reply.body.append(dumped(ordered_json(std::string(key))));
+    reply.body.append(':');
+    reply.bodyFile = path;
+    reply.bodyTail = "}";
     return reply;
 }
 
@@ -261,18 +293,40 @@ StandinServer::Reply StandinServer::handleApi(const QHttpServerRequest& request)
 
 StandinServer::Reply StandinServer::handlePost(const QHttpServerRequest& request, const std::string& service)
 {
-    ordered_json body;
-    if (const std::optional<RequestForm::Refusal> refusal =
-            RequestForm::check(request.value("content-type"), request.body(), m_options.maxBodyBytes,
-                               QString::fromStdString(service), body))
-        return refuse(refusal->status, refusal->error);
     const auto found = m_services.find(service);
+    const bool keeps = found != m_services.end() && !found->second.keptMember.empty();
+    ordered_json body;
+    KeptMember kept;
+    RequestForm::KeptMember scanned;
+    const QByteArray raw = request.body();
+    std::optional<RequestForm::Refusal> refusal;
+    if (keeps) {
+        scanned.name = found->second.keptMember;
+        if (found->second.observeKeptMember)
+            kept.seen = found->second.observeKeptMember();
+        scanned.observer = kept.seen.get();
+        refusal = RequestForm::checkKeeping(request.value("content-type"), raw, m_options.maxBodyBytes,
+                                            QString::fromStdString(service), body, scanned);
+        kept.text = scanned.text;
+    } else {
+        refusal = RequestForm::check(request.value("content-type"), raw, m_options.maxBodyBytes,
+                                     QString::fromStdString(service), body);
+    }
+    if (refusal)
+        return refuse(refusal->status, refusal->error);
     if (found == m_services.end())
         return refuse(400, "unknown_service");
     const Service& known = found->second;
     const std::string action = RequestForm::trimmedText(body, "action");
+    const auto keptHandler = known.keptActions.find(action);
+    const bool keptAction = keptHandler != known.keptActions.end();
+    if (keeps && !keptAction && kept.text) {
+        // Only the kept actions read the member as text; the others see it parsed.
+        body[known.keptMember] = ordered_json::parse(kept.text->begin(), kept.text->end());
+        kept = {};
+    }
     const auto handler = known.actions.find(action);
-    if (handler == known.actions.end())
+    if (!keptAction && handler == known.actions.end())
         return refuse(400, known.unknownActionError);
 
     switch (known.identification) {
@@ -298,6 +352,8 @@ StandinServer::Reply StandinServer::handlePost(const QHttpServerRequest& request
 
     if (std::optional<Reply> scripted = takeScript(service, action))
         return *scripted;
+    if (keptAction)
+        return keptHandler->second ? keptHandler->second(body, kept) : refuse(501, "not_implemented");
     if (!handler->second)
         return refuse(501, "not_implemented");
     return handler->second(body);
@@ -459,6 +515,13 @@ void StandinServer::reset()
             held->socket->disconnectFromHost();
     }
     m_held.clear();
+    for (const std::unique_ptr<FileStream>& stream : m_streams) {
+        QObject::disconnect(stream->drained);
+        QObject::disconnect(stream->gone);
+        if (stream->socket)
+            stream->socket->disconnectFromHost();
+    }
+    m_streams.clear();
 }
 
 // --- writing -----------------------------------------------------------------------------------
@@ -517,6 +580,10 @@ void StandinServer::write(QHttpServerResponder& responder, QTcpSocket* socket, c
         socket->disconnectFromHost();
         return;
     }
+    if (!reply.bodyFile.isEmpty()) {
+        streamFile(responder, socket, reply);
+        return;
+    }
     const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
     if (reply.truncate) {
         responder.writeStatusLine(status);
@@ -531,4 +598,75 @@ void StandinServer::write(QHttpServerResponder& responder, QTcpSocket* socket, c
         return;
     }
     responder.write(reply.body, {{"Content-Type", reply.contentType}}, status);
+}
+
+namespace {
+
+// What is handed to the socket at a time, and how much may wait in its buffer.
+constexpr qint64 kStreamPieceBytes = 1024 * 1024;
+constexpr qint64 kStreamBufferedBytes = 8 * 1024 * 1024;
+
+} // namespace
+
+void StandinServer::streamFile(QHttpServerResponder& responder, QTcpSocket* socket, const Reply& reply)
+{
+    auto stream = std::make_unique<FileStream>();
+    stream->file.setFileName(reply.bodyFile);
+    if (!stream->file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "korvanta_backend: cannot read" << reply.bodyFile << stream->file.errorString();
+        const Reply failed = refuse(500, "snapshot_unreadable");
+        responder.write(failed.body, {{"Content-Type", failed.contentType}}, QHttpServerResponder::StatusCode::InternalServerError);
+        return;
+    }
+    const qint64 length = reply.body.size() + stream->file.size() + reply.bodyTail.size();
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(length));
+    responder.writeBody(reply.body);
+    FileStream* raw = stream.get();
+    raw->id = ++m_heldCount;
+    raw->socket = socket;
+    raw->responder.emplace(std::move(responder));
+    raw->tail = reply.bodyTail;
+    raw->drained = connect(socket, &QTcpSocket::bytesWritten, this, [this, id = raw->id] { pump(id); });
+    raw->gone = connect(socket, &QTcpSocket::disconnected, this, [this, id = raw->id] { pump(id); });
+    m_streams.push_back(std::move(stream));
+    pump(raw->id);
+}
+
+void StandinServer::pump(quint64 id)
+{
+    const auto found = std::find_if(m_streams.begin(), m_streams.end(),
+                                    [id](const std::unique_ptr<FileStream>& entry) { return entry->id == id; });
+    if (found == m_streams.end())
+        return;
+    FileStream& stream = **found;
+    const auto finish = [this, &stream] {
+        QObject::disconnect(stream.drained);
+        QObject::disconnect(stream.gone);
+        // Not from inside the socket's own signal.
+        QMetaObject::invokeMethod(this, [this, id = stream.id] {
+            m_streams.remove_if([id](const std::unique_ptr<FileStream>& entry) { return entry->id == id; });
+        }, Qt::QueuedConnection);
+    };
+    if (!stream.socket || stream.socket->state() != QAbstractSocket::ConnectedState) {
+        finish();
+        return;
+    }
+    while (stream.socket->bytesToWrite() < kStreamBufferedBytes && !stream.file.atEnd()) {
+        stream.piece.resize(kStreamPieceBytes);
+        const qint64 read = stream.file.read(stream.piece.data(), kStreamPieceBytes);
+        if (read <= 0) {
+            // The length is announced: a file that cannot be read to its end cuts the reply.
+            qWarning().noquote() << "korvanta_backend: reading" << stream.file.fileName() << "failed";
+            stream.socket->disconnectFromHost();
+            finish();
+            return;
+        }
+        stream.responder->writeBody(stream.piece.constData(), read);
+    }
+    if (stream.file.atEnd()) {
+        stream.responder->writeBody(stream.tail);
+        finish();
+    }
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QString>
 
 #include <deque>
 #include <functional>
@@ -13,9 +14,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QHttpServerResponder;
+namespace JsonScan {
+class Observer;
+}
 class StandinGoogle;
 class StandinStore;
 class StandinVendorSite;
@@ -60,10 +65,22 @@ public:
         bool drop = false;      // the connection is closed without an answer
         bool truncate = false;  // headers announce the whole body, half of it is sent
         QByteArray location;    // a redirect's target
+        // The body goes on with this file's bytes as they lie on disk, then `bodyTail`: a stored
+        // snapshot is served without being read into memory or parsed.
+        QString bodyFile;
+        QByteArray bodyTail;
         // Held until the service calls back with the real answer (the long poll).
         std::function<void(std::function<void(Reply)>)> deferred;
     };
     using ActionHandler = std::function<Reply(const nlohmann::ordered_json& body)>;
+    // A member too large to be parsed (a whole workshop's snapshot): its text in the request's
+    // body, and what the service's observer saw of it while the form was checked.
+    struct KeptMember
+    {
+        std::optional<std::string_view> text;
+        std::shared_ptr<JsonScan::Observer> seen;
+    };
+    using KeptActionHandler = std::function<Reply(const nlohmann::ordered_json& body, const KeptMember& member)>;
     struct Service
     {
         Identification identification = Identification::None;
@@ -71,6 +88,11 @@ public:
         std::map<std::string, ActionHandler> actions;
         // The refusal of an action the service does not know.
         std::string unknownActionError = "unknown_action";
+        // Actions whose `keptMember` stays out of the parsed body. The form's checks and
+        // refusals are the same; for the other actions the member is parsed as usual.
+        std::map<std::string, KeptActionHandler> keptActions{};
+        std::string keptMember{};
+        std::function<std::shared_ptr<JsonScan::Observer>()> observeKeptMember{};
     };
 
     StandinServer(const Options& options, StandinStore& store, QObject* parent = nullptr);
@@ -78,6 +100,8 @@ public:
 
     static Reply ok(nlohmann::ordered_json members = nlohmann::ordered_json::object());
     static Reply refuse(int status, const std::string& error);
+    // `reply` (an object body) with one more member whose value is the text of `path`.
+    static Reply withFileMember(Reply reply, std::string_view key, const QString& path);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -92,6 +116,7 @@ private:
         int times = 1;
     };
     struct HeldReply;
+    struct FileStream;
 
     Reply handleApi(const QHttpServerRequest& request);
     Reply handlePost(const QHttpServerRequest& request, const std::string& service);
@@ -103,7 +128,9 @@ private:
     void logRequest(const QHttpServerRequest& request);
     void reset();
     void send(const QHttpServerRequest& request, QTcpSocket* socket, Reply reply);
-    static void write(QHttpServerResponder& responder, QTcpSocket* socket, const Reply& reply);
+    void write(QHttpServerResponder& responder, QTcpSocket* socket, const Reply& reply);
+    void streamFile(QHttpServerResponder& responder, QTcpSocket* socket, const Reply& reply);
+    void pump(quint64 id);
 
     const Options m_startOptions;
     Options m_options;
@@ -112,6 +139,7 @@ private:
     std::deque<Script> m_scripts;
     std::vector<nlohmann::ordered_json> m_log;
     std::list<std::unique_ptr<HeldReply>> m_held;
+    std::list<std::unique_ptr<FileStream>> m_streams;
     std::unique_ptr<StandinGoogle> m_google;
     quint64 m_heldCount = 0;
     std::unique_ptr<StandinWhatsapp> m_whatsapp;

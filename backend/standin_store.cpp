@@ -54,6 +54,7 @@ bool StandinStore::open(const QString& folder, QString* error)
         }
         path = QDir(folder).filePath(QStringLiteral("korvanta_backend.db"));
     }
+    m_folder = folder;
     if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         return false;

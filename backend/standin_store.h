@@ -19,6 +19,8 @@ public:
 
     // `folder` empty: in memory. False with the reason in `error` when it cannot be opened.
     bool open(const QString& folder, QString* error);
+    // The data folder; empty when the store is in memory.
+    QString folder() const { return m_folder; }
 
     std::optional<std::string> value(const std::string& key) const;
     void setValue(const std::string& key, const std::string& value);
@@ -29,4 +31,5 @@ private:
     void execute(const char* sql);
 
     sqlite3* m_db = nullptr;
+    QString m_folder;
 };

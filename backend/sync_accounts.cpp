@@ -3,6 +3,7 @@
 #include "google_service.h"
 #include "request_form.h"
 #include "standin_store.h"
+#include "sync_service.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -74,12 +75,7 @@ qint64 syncWorkshopOfSession(const StandinStore& store, const ordered_json& body
     return syncWorkshopOfEmail(store, sessionEmail(store, body));
 }
 
-std::string syncSnapshotKey(qint64 workshopId)
-{
-    return "sync.snapshot." + std::to_string(workshopId);
-}
-
-void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, StandinGoogle& google)
+void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, StandinGoogle& google, StandinSync& snapshots)
 {
     // Every action but bootstrap needs a live session before its own handler is asked.
     for (auto& [name, handler] : sync.actions) {
@@ -94,8 +90,18 @@ void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, Stan
             return own(body);
         };
     }
+    for (auto& [name, handler] : sync.keptActions) {
+        StandinServer::KeptActionHandler own = handler;
+        handler = [&store, own](const ordered_json& body, const StandinServer::KeptMember& member) {
+            if (sessionEmail(store, body).empty())
+                return StandinServer::refuse(401, "session_invalid");
+            if (!own)
+                return StandinServer::refuse(501, "not_implemented");
+            return own(body, member);
+        };
+    }
 
-    sync.actions["bootstrap"] = [&store, &google](const ordered_json& body) {
+    sync.actions["bootstrap"] = [&store, &google, &snapshots](const ordered_json& body) {
         if (RequestForm::trimmedText(body, "provider") != "google")
             return StandinServer::refuse(400, "provider_unsupported");
         const std::optional<std::string> email = google.emailOfAccessToken(RequestForm::trimmedText(body, "accessToken"));
@@ -117,12 +123,7 @@ void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, Stan
         ordered_json reply{{"sessionToken", token},
                            {"user", {{"email", *email}}},
                            {"workshop", {{"id", workshopId}}}};
-        if (const std::optional<std::string> snapshot = store.value(syncSnapshotKey(workshopId))) {
-            ordered_json parsed = ordered_json::parse(*snapshot, nullptr, false);
-            if (parsed.is_object())
-                reply["latestSnapshot"] = std::move(parsed);
-        }
-        return StandinServer::ok(std::move(reply));
+        return snapshots.withLatestSnapshot(StandinServer::ok(std::move(reply)), "latestSnapshot", workshopId);
     };
 
     sync.actions["logout"] = [&store](const ordered_json& body) {
@@ -135,7 +136,7 @@ void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, Stan
         return StandinServer::ok({{"loggedOut", true}});
     };
 
-    sync.actions["delete_account"] = [&store](const ordered_json& body) {
+    sync.actions["delete_account"] = [&store, &snapshots](const ordered_json& body) {
         const std::string email = sessionEmail(store, body);
         if (email.empty())
             return StandinServer::refuse(401, "session_invalid");
@@ -143,7 +144,7 @@ void installSyncAccounts(StandinServer::Service& sync, StandinStore& store, Stan
             return StandinServer::refuse(400, "confirmation_required");
         ordered_json accounts = readObject(store, kAccountsKey);
         if (const auto found = accounts.find(email); found != accounts.end()) {
-            store.setValue(syncSnapshotKey(found->at("workshopId").get<qint64>()), std::string());
+            snapshots.forgetSnapshot(found->at("workshopId").get<qint64>());
             accounts.erase(found);
             writeObject(store, kAccountsKey, accounts);
         }

@@ -1,16 +1,26 @@
 #include "sync_service.h"
 
+#include "json_scan.h"
 #include "request_form.h"
 #include "standin_store.h"
 #include "sync_accounts.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWebSockets/QWebSocket>
 
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
 
 using nlohmann::ordered_json;
 
@@ -28,31 +38,20 @@ std::string revisionKey(qint64 workshopId)
     return "sync.revision." + std::to_string(workshopId);
 }
 
-long long rowCount(const ordered_json& data)
+// The summary of a workshop's snapshot, and the key under which older stand-ins kept the whole
+// snapshot text (read once and moved to a file).
+std::string summaryKey(qint64 workshopId)
 {
-    long long rows = 0;
-    for (const char* key : kCoreLists) {
-        const auto list = data.find(key);
-        if (list != data.end() && list->is_array())
-            rows += static_cast<long long>(list->size());
-    }
-    return rows;
+    return "sync.snapshotFile." + std::to_string(workshopId);
+}
+std::string legacySnapshotKey(qint64 workshopId)
+{
+    return "sync.snapshot." + std::to_string(workshopId);
 }
 
-// Rows, or a setting with a value other than the blank and "0" ones.
-bool hasMeaningfulData(const ordered_json& data)
+bool isCoreList(const std::string& name)
 {
-    if (rowCount(data) > 0)
-        return true;
-    const auto settings = data.find("settings");
-    if (settings == data.end() || !settings->is_object())
-        return false;
-    for (const auto& [key, value] : settings->items()) {
-        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-        if (!text.empty() && text != "0" && text != "null" && text != "[]" && text != "{}")
-            return true;
-    }
-    return false;
+    return std::any_of(kCoreLists.begin(), kCoreLists.end(), [&name](const char* list) { return name == list; });
 }
 
 qint64 integerOf(const ordered_json& body, const char* key)
@@ -67,7 +66,216 @@ qint64 integerOf(const ordered_json& body, const char* key)
     return 0;
 }
 
+// Whether a setting's value counts as data: anything but the blank and "0" ones, read as a
+// value's text (a string as it is, anything else as it prints).
+bool isMeaningfulText(const std::string& text)
+{
+    return !text.empty() && text != "0" && text != "null" && text != "[]" && text != "{}";
+}
+
+bool isMeaningfulSetting(JsonScan::Kind kind, std::string_view raw)
+{
+    switch (kind) {
+    case JsonScan::Kind::String:
+        return isMeaningfulText(JsonScan::decodedString(raw));
+    case JsonScan::Kind::Number:
+        return isMeaningfulText(ordered_json::parse(raw.begin(), raw.end()).dump());
+    case JsonScan::Kind::Null:
+        return false;
+    default:
+        return true;
+    }
+}
+
+ordered_json summaryJson(const StandinSync::Summary& summary)
+{
+    ordered_json rows = ordered_json::object();
+    for (const auto& [list, count] : summary.rows)
+        rows[list] = count;
+    return ordered_json{{"revision", summary.revision},
+                        {"createdAtMs", summary.createdAtMs},
+                        {"localDataVersionMs", summary.localDataVersionMs},
+                        {"file", summary.file},
+                        {"bytes", summary.bytes},
+                        {"meaningful", summary.meaningful},
+                        {"coreRows", summary.coreRows},
+                        {"rows", std::move(rows)}};
+}
+
+std::optional<StandinSync::Summary> summaryOf(const std::string& text)
+{
+    const ordered_json stored = ordered_json::parse(text, nullptr, false);
+    if (!stored.is_object() || !stored.contains("file"))
+        return std::nullopt;
+    StandinSync::Summary summary;
+    summary.revision = stored.value("revision", qint64(0));
+    summary.createdAtMs = stored.value("createdAtMs", qint64(0));
+    summary.localDataVersionMs = stored.value("localDataVersionMs", qint64(0));
+    summary.file = stored.value("file", std::string());
+    summary.bytes = stored.value("bytes", qint64(0));
+    summary.meaningful = stored.value("meaningful", false);
+    summary.coreRows = stored.value("coreRows", 0LL);
+    if (const auto rows = stored.find("rows"); rows != stored.end() && rows->is_object()) {
+        for (const auto& [list, count] : rows->items())
+            summary.rows[list] = count.get<long long>();
+    }
+    return summary;
+}
+
 } // namespace
+
+// What a snapshot's `data` holds, seen while its text is scanned: the rows of each core list and
+// whether any setting has a value. `base` is the depth of `data` itself in the scanned text.
+// A member named twice counts as the parser keeps it: the last one.
+class StandinSync::Scan final : public JsonScan::Observer
+{
+public:
+    explicit Scan(int base) : m_base(base) {}
+
+    bool isObject() const { return m_isObject; }
+    const std::map<std::string, long long>& rows() const { return m_rows; }
+    long long coreRows() const
+    {
+        long long rows = 0;
+        for (const auto& [list, count] : m_rows)
+            rows += count;
+        return rows;
+    }
+    bool meaningful() const
+    {
+        return coreRows() > 0
+               || std::any_of(m_settings.begin(), m_settings.end(), [](const auto& setting) { return setting.second; });
+    }
+
+    void key(int depth, std::string_view raw) override
+    {
+        if (!m_isObject)
+            return;
+        if (depth == m_base + 1)
+            m_member = JsonScan::decodedKey(raw);
+        else if (depth == m_base + 2 && m_inSettings)
+            m_setting = JsonScan::decodedKey(raw);
+        else if (depth == m_base + 3)
+            m_settingHasValue = true;
+    }
+    void open(int depth, JsonScan::Kind kind, std::size_t) override
+    {
+        if (depth == m_base) {
+            *this = Scan(m_base);
+            m_isObject = kind == JsonScan::Kind::Object;
+            return;
+        }
+        if (!m_isObject)
+            return;
+        if (depth == m_base + 1) {
+            member(kind);
+        } else if (depth == m_base + 2) {
+            if (m_counting)
+                ++*m_counting;
+            m_settingHasValue = false;
+        } else if (depth == m_base + 3) {
+            m_settingHasValue = true;
+        }
+    }
+    void close(int depth, JsonScan::Kind, std::size_t) override
+    {
+        if (!m_isObject)
+            return;
+        if (depth == m_base + 1) {
+            m_counting = nullptr;
+            m_inSettings = false;
+        } else if (depth == m_base + 2 && m_inSettings) {
+            // A list or object setting counts when it is not empty.
+            m_settings[m_setting] = m_settingHasValue;
+        }
+    }
+    void scalar(int depth, JsonScan::Kind kind, std::size_t, std::string_view raw) override
+    {
+        if (depth == m_base) {
+            *this = Scan(m_base);
+            return;
+        }
+        if (!m_isObject)
+            return;
+        if (depth == m_base + 1) {
+            member(kind);
+            m_counting = nullptr;
+            m_inSettings = false;
+        } else if (depth == m_base + 2) {
+            if (m_counting)
+                ++*m_counting;
+            else if (m_inSettings)
+                m_settings[m_setting] = isMeaningfulSetting(kind, raw);
+        } else if (depth == m_base + 3) {
+            m_settingHasValue = true;
+        }
+    }
+
+private:
+    // A member of `data` starts with a value of this kind.
+    void member(JsonScan::Kind kind)
+    {
+        m_counting = nullptr;
+        m_inSettings = false;
+        if (isCoreList(m_member)) {
+            if (kind == JsonScan::Kind::Array) {
+                m_counting = &m_rows[m_member];
+                *m_counting = 0;
+            } else {
+                m_rows.erase(m_member);
+            }
+        } else if (m_member == "settings") {
+            m_settings.clear();
+            m_inSettings = kind == JsonScan::Kind::Object;
+        }
+    }
+
+    int m_base = 0;
+    bool m_isObject = false;
+    std::map<std::string, long long> m_rows;
+    std::map<std::string, bool> m_settings;
+    std::string m_member;
+    std::string m_setting;
+    long long* m_counting = nullptr;
+    bool m_inSettings = false;
+    bool m_settingHasValue = false;
+};
+
+StandinSync::StandinSync(StandinStore& store) : m_store(store) {}
+
+StandinSync::~StandinSync()
+{
+    if (m_temporary)
+        QDir(m_folder).removeRecursively();
+}
+
+QString StandinSync::folder()
+{
+    if (!m_folder.isEmpty())
+        return m_folder;
+    if (!m_store.folder().isEmpty()) {
+        m_folder = QDir(m_store.folder()).filePath(QStringLiteral("sync_snapshots"));
+        QDir().mkpath(m_folder);
+        return m_folder;
+    }
+    // A store in memory keeps its snapshots for the run only, in a folder named after this
+    // process. A stand-in that was killed could not remove its own: the next one does.
+    const QDir temp(QDir::tempPath());
+    const QString prefix = QStringLiteral("korvanta_backend_sync_");
+#ifdef Q_OS_UNIX
+    for (const QString& name : temp.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool valid = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&valid);
+        if (valid && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QDir(temp.filePath(name)).removeRecursively();
+    }
+#endif
+    m_folder = temp.filePath(prefix + QString::number(QCoreApplication::applicationPid()));
+    m_temporary = true;
+    QDir(m_folder).removeRecursively();
+    QDir().mkpath(m_folder);
+    return m_folder;
+}
 
 qint64 StandinSync::latestRevision(qint64 workshopId) const
 {
@@ -75,15 +283,77 @@ qint64 StandinSync::latestRevision(qint64 workshopId) const
     return stored && !stored->empty() ? std::stoll(*stored) : 0;
 }
 
-std::optional<ordered_json> StandinSync::latestSnapshot(qint64 workshopId) const
+const StandinSync::Summary* StandinSync::latest(qint64 workshopId)
 {
-    const std::optional<std::string> stored = m_store.value(syncSnapshotKey(workshopId));
-    if (!stored || stored->empty())
+    auto found = m_summaries.find(workshopId);
+    if (found == m_summaries.end()) {
+        std::optional<Summary> summary;
+        if (const std::optional<std::string> stored = m_store.value(summaryKey(workshopId)))
+            summary = summaryOf(*stored);
+        if (!summary) {
+            // A data folder of an older stand-in holds the whole snapshot text in the store: it
+            // moves to a file, parsed this once.
+            const std::optional<std::string> legacy = m_store.value(legacySnapshotKey(workshopId));
+            if (legacy && !legacy->empty()) {
+                const ordered_json snapshot = ordered_json::parse(*legacy, nullptr, false);
+                if (snapshot.is_object() && snapshot.contains("data") && snapshot.at("data").is_object()) {
+                    const std::string data = snapshot.at("data").dump();
+                    Scan seen(0);
+                    JsonScan::scan(data, RequestForm::kMaxBodyDepth, &seen);
+                    summary = writeSnapshot(workshopId, integerOf(snapshot, "revision"), integerOf(snapshot, "createdAtMs"),
+                                            integerOf(snapshot, "localDataVersionMs"), data, seen,
+                                            snapshot.value("isEmpty", false));
+                }
+                m_store.setValue(legacySnapshotKey(workshopId), std::string());
+            }
+        }
+        found = m_summaries.emplace(workshopId, std::move(summary)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+std::optional<StandinSync::Summary> StandinSync::writeSnapshot(qint64 workshopId, qint64 revision, qint64 createdAtMs,
+                                                               qint64 localDataVersionMs, std::string_view data,
+                                                               const Scan& seen, bool markedEmpty)
+{
+    // The snapshot as the service serves it, `data` written from the bytes it came in.
+    std::string head = ordered_json{{"revision", revision}, {"localDataVersionMs", localDataVersionMs}, {"createdAtMs", createdAtMs}}.dump();
+    head.pop_back();
+    head += ",\"data\":";
+    const std::string tail = markedEmpty ? ",\"isEmpty\":true}" : "}";
+    Summary summary;
+    summary.revision = revision;
+    summary.createdAtMs = createdAtMs;
+    summary.localDataVersionMs = localDataVersionMs;
+    summary.meaningful = seen.meaningful();
+    summary.coreRows = seen.coreRows();
+    summary.rows = seen.rows();
+    summary.file = "workshop-" + std::to_string(workshopId) + "-r" + std::to_string(revision) + ".json";
+    summary.bytes = qint64(head.size() + data.size() + tail.size());
+
+    const QDir snapshots(folder());
+    const QString path = snapshots.filePath(QString::fromStdString(summary.file));
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    const auto written = [&file](std::string_view bytes) {
+        return file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || !written(head) || !written(data)
+        || !written(tail) || !file.flush()) {
+        qWarning().noquote() << "korvanta_backend: the snapshot cannot be written to" << part << file.errorString();
+        file.close();
+        QFile::remove(part);
         return std::nullopt;
-    ordered_json parsed = ordered_json::parse(*stored, nullptr, false);
-    if (!parsed.is_object())
+    }
+    file.close();
+    QFile::remove(path);
+    if (!QFile::rename(part, path)) {
+        qWarning().noquote() << "korvanta_backend: the snapshot cannot be moved to" << path;
+        QFile::remove(part);
         return std::nullopt;
-    return parsed;
+    }
+    m_store.setValue(summaryKey(workshopId), summaryJson(summary).dump());
+    return summary;
 }
 
 void StandinSync::install(StandinServer::Service& sync)
@@ -91,11 +361,16 @@ void StandinSync::install(StandinServer::Service& sync)
     sync.actions["pull"] = [this](const ordered_json& body) {
         return pull(syncWorkshopOfSession(m_store, body), body);
     };
-    sync.actions["push"] = [this](const ordered_json& body) {
-        return push(syncWorkshopOfSession(m_store, body), body, true);
-    };
     sync.actions["wait"] = [this](const ordered_json& body) {
         return wait(syncWorkshopOfSession(m_store, body), body);
+    };
+    // A push carries the whole workshop: its `data` is scanned while the form is checked and
+    // stored from the request's own bytes.
+    sync.actions.erase("push");
+    sync.keptMember = "data";
+    sync.observeKeptMember = [] { return std::make_shared<Scan>(1); };
+    sync.keptActions["push"] = [this](const ordered_json& body, const StandinServer::KeptMember& data) {
+        return push(syncWorkshopOfSession(m_store, body), body, data);
     };
 }
 
@@ -187,46 +462,66 @@ void StandinSync::acceptSocket(QWebSocket* socket)
     });
 }
 
-StandinServer::Reply StandinSync::pull(qint64 workshopId, const ordered_json& body) const
+StandinServer::Reply StandinSync::withLatestSnapshot(StandinServer::Reply reply, std::string_view key, qint64 workshopId)
 {
-    const qint64 latest = latestRevision(workshopId);
-    ordered_json reply{{"latestRevision", latest}};
-    if (latest > integerOf(body, "sinceRevision")) {
-        if (std::optional<ordered_json> snapshot = latestSnapshot(workshopId))
-            reply["snapshot"] = std::move(*snapshot);
-    }
-    return StandinServer::ok(std::move(reply));
+    const Summary* snapshot = latest(workshopId);
+    if (!snapshot)
+        return reply;
+    return StandinServer::withFileMember(std::move(reply), key, QDir(folder()).filePath(QString::fromStdString(snapshot->file)));
 }
 
-StandinServer::Reply StandinSync::push(qint64 workshopId, const ordered_json& body, bool checked)
+void StandinSync::forgetSnapshot(qint64 workshopId)
 {
-    const auto data = body.find("data");
-    if (data == body.end() || !data->is_object())
+    if (const Summary* snapshot = latest(workshopId))
+        QFile::remove(QDir(folder()).filePath(QString::fromStdString(snapshot->file)));
+    m_summaries[workshopId].reset();
+    m_store.setValue(summaryKey(workshopId), std::string());
+}
+
+StandinServer::Reply StandinSync::pull(qint64 workshopId, const ordered_json& body)
+{
+    const qint64 latestKnown = latestRevision(workshopId);
+    StandinServer::Reply reply = StandinServer::ok({{"latestRevision", latestKnown}});
+    if (latestKnown > integerOf(body, "sinceRevision"))
+        reply = withLatestSnapshot(std::move(reply), "snapshot", workshopId);
+    return reply;
+}
+
+StandinServer::Reply StandinSync::push(qint64 workshopId, const ordered_json& body, const StandinServer::KeptMember& data)
+{
+    const auto* seen = dynamic_cast<const Scan*>(data.seen.get());
+    if (!data.text || !seen || !seen->isObject())
         return StandinServer::refuse(400, "data_required");
-    const qint64 latest = latestRevision(workshopId);
-    if (checked) {
-        if (integerOf(body, "baseRevision") != latest)
-            return StandinServer::refuse(409, "stale_revision");
-        if (!hasMeaningfulData(*data))
-            return StandinServer::refuse(422, "empty_snapshot_rejected");
-        const std::optional<ordered_json> previous = latestSnapshot(workshopId);
-        const long long previousRows = previous && previous->contains("data") ? rowCount(previous->at("data")) : 0;
-        const long long rows = rowCount(*data);
-        if (rows == 0 && previousRows > 0)
-            return StandinServer::refuse(422, "empty_core_snapshot_rejected");
-        if (m_refuseCoreDataLoss && rows < previousRows)
-            return StandinServer::refuse(422, "core_data_loss_rejected");
-    }
-    const qint64 revision = latest + 1;
+    const qint64 latestKnown = latestRevision(workshopId);
+    if (integerOf(body, "baseRevision") != latestKnown)
+        return StandinServer::refuse(409, "stale_revision");
+    if (!seen->meaningful())
+        return StandinServer::refuse(422, "empty_snapshot_rejected");
+    const Summary* previous = latest(workshopId);
+    const long long previousRows = previous ? previous->coreRows : 0;
+    const long long rows = seen->coreRows();
+    if (rows == 0 && previousRows > 0)
+        return StandinServer::refuse(422, "empty_core_snapshot_rejected");
+    if (m_refuseCoreDataLoss && rows < previousRows)
+        return StandinServer::refuse(422, "core_data_loss_rejected");
+    return store(workshopId, *data.text, *seen, integerOf(body, "localDataVersionMs"), false);
+}
+
+StandinServer::Reply StandinSync::store(qint64 workshopId, std::string_view data, const Scan& seen, qint64 localDataVersionMs,
+                                        bool markedEmpty)
+{
+    const qint64 revision = latestRevision(workshopId) + 1;
     const qint64 createdAtMs = QDateTime::currentMSecsSinceEpoch();
-    ordered_json snapshot{{"revision", revision},
-                          {"localDataVersionMs", integerOf(body, "localDataVersionMs")},
-                          {"createdAtMs", createdAtMs},
-                          {"data", *data}};
-    if (!checked && body.value("isEmpty", false))
-        snapshot["isEmpty"] = true;
-    m_store.setValue(syncSnapshotKey(workshopId), snapshot.dump());
+    const Summary* previous = latest(workshopId);
+    const std::string previousFile = previous ? previous->file : std::string();
+    std::optional<Summary> stored = writeSnapshot(workshopId, revision, createdAtMs, localDataVersionMs, data, seen, markedEmpty);
+    if (!stored)
+        return StandinServer::refuse(500, "snapshot_not_stored");
     m_store.setValue(revisionKey(workshopId), std::to_string(revision));
+    // A pull still reading the older file keeps it open until it is done.
+    if (!previousFile.empty() && previousFile != stored->file)
+        QFile::remove(QDir(folder()).filePath(QString::fromStdString(previousFile)));
+    m_summaries[workshopId] = std::move(stored);
     announce(workshopId, revision);
     return StandinServer::ok({{"revision", revision}, {"createdAtMs", createdAtMs}});
 }
@@ -241,18 +536,21 @@ std::optional<StandinServer::Reply> StandinSync::control(const QString& route, c
         return StandinServer::ok();
     }
     if (route == u"push") {
-        // Another installation of the account pushes: no base revision is checked.
+        // Another installation of the account pushes: no base revision or content is checked.
         const qint64 workshopId = syncWorkshopOfEmail(m_store, RequestForm::trimmedText(body, "email"));
         if (workshopId <= 0)
             return StandinServer::refuse(404, "account_not_found");
-        return push(workshopId, body, false);
+        const auto data = body.find("data");
+        if (data == body.end() || !data->is_object())
+            return StandinServer::refuse(400, "data_required");
+        const std::string text = data->dump();
+        Scan seen(0);
+        JsonScan::scan(text, RequestForm::kMaxBodyDepth, &seen);
+        return store(workshopId, text, seen, integerOf(body, "localDataVersionMs"), body.value("isEmpty", false));
     }
     if (route == u"state") {
         const qint64 workshopId = syncWorkshopOfEmail(m_store, RequestForm::trimmedText(body, "email"));
-        ordered_json reply{{"latestRevision", latestRevision(workshopId)}};
-        if (std::optional<ordered_json> snapshot = latestSnapshot(workshopId))
-            reply["snapshot"] = std::move(*snapshot);
-        return StandinServer::ok(std::move(reply));
+        return withLatestSnapshot(StandinServer::ok({{"latestRevision", latestRevision(workshopId)}}), "snapshot", workshopId);
     }
     return std::nullopt;
 }
@@ -261,6 +559,14 @@ void StandinSync::reset()
 {
     m_refuseCoreDataLoss = false;
     m_socketMode.clear();
+    // The store is cleared with everything else: the files go with their summaries. A pull
+    // still streaming one keeps it open until it is done.
+    m_summaries.clear();
+    if (!m_folder.isEmpty() || !m_store.folder().isEmpty()) {
+        QDir snapshots(folder());
+        for (const QString& name : snapshots.entryList({QStringLiteral("workshop-*.json*")}, QDir::Files))
+            snapshots.remove(name);
+    }
     for (Waiter& waiter : m_waiters)
         waiter.answer(StandinServer::ok({{"latestRevision", 0}}));
     m_waiters.clear();

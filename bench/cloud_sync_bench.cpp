@@ -117,6 +117,10 @@ struct SyncBench
         settings.googleUserInfoUrl = origin + QStringLiteral("/oauth2/v3/userinfo");
         cloud = std::make_unique<CloudOperations>(workshop(), &opener, [this] { return settings; });
         cloud->setDocumentsDirectory(documents());
+        // No scheduled pass of its own: one started by an iteration's restore would still be
+        // running when the next iteration asks for its pass.
+        if (!cloud->updateAutoCloudSync(false))
+            return fail(QStringLiteral("automatic sync could not be switched off"));
         return signIn();
     }
 

@@ -23,8 +23,11 @@ void CompatibilityModule::install(AppContext& context)
         const bool available = co_await ensuring;
         co_return available;
     };
-    session.sessionToken = [cloud] { return cloud ? cloud->cloudSessionToken() : QString(); };
-    session.accountEmail = [cloud] { return cloud ? cloud->cloudAccountEmail() : QString(); };
+    // The account the requests name comes from the cloud's identity seam; without the cloud
+    // feature it is empty, as when signed out.
+    const CloudIdentity identity = cloud ? cloud->identity() : CloudIdentity();
+    session.sessionToken = [identity] { return identity.currentSessionToken(); };
+    session.accountEmail = [identity] { return identity.currentAccountEmail(); };
     session.clearCloudSession = [cloud]() -> QCoro::Task<void> {
         if (!cloud)
             co_return;

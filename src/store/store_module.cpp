@@ -39,7 +39,7 @@ void StoreModule::install(AppContext& context)
 
     if (CloudOperations* cloud = context.find<CloudOperations>()) {
         store.session().ensure = [cloud](bool interactive) { return cloud->ensureCloudSession(interactive); };
-        store.session().token = [cloud] { return cloud->cloudSessionToken(); };
+        store.session().token = [identity = cloud->identity()] { return identity.currentSessionToken(); };
     }
 
     // Every change the public store shows publishes it again in the background.

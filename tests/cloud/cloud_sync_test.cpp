@@ -17,7 +17,9 @@
 
 #include <QtCore/QDir>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 using nlohmann::ordered_json;
 
@@ -302,6 +304,104 @@ TEST_F(CloudSyncPass, TheServiceRefusesEmptyAndLosingPushesItself)
         EXPECT_STREQ(e.what(), "stale_revision");
     }
     EXPECT_EQ(cloudState().value("latestRevision", 0), 1);
+}
+
+// --- the service's own reading of a push --------------------------------------------------------
+
+// A push's `data` as the service reads it without building it: what counts as rows and as
+// settings, member names as the parser decodes them, and the form's faults inside `data`.
+struct PushReadingCase : NamedCase
+{
+    std::string data;
+    int status;
+    const char* error;  // null: stored as revision 1
+    bool dataFirst = false;
+};
+
+class PushReading : public CloudSyncPass, public ::testing::WithParamInterface<PushReadingCase>
+{
+};
+
+TEST_P(PushReading, CountsRowsAndSettingsAsTheParserReadsThem)
+{
+    const PushReadingCase& c = GetParam();
+    const std::string token = ops->cloudSessionToken().toStdString();
+    const std::string members = R"("service":"sync","action":"push","sessionToken":")" + token
+                                + R"(","baseRevision":0,"localDataVersionMs":5)";
+    const std::string body = c.dataFirst ? "{\"data\":" + c.data + "," + members + "}" : "{" + members + ",\"data\":" + c.data + "}";
+    const StandinBackend::RawReply reply =
+        standin->send(QStringLiteral("service=sync"), "application/json; charset=utf-8", QByteArray::fromStdString(body));
+    EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+    if (c.error)
+        EXPECT_EQ(reply.json().value("error", std::string()), c.error) << reply.body.toStdString();
+    else
+        EXPECT_EQ(reply.json().value("revision", 0), 1) << reply.body.toStdString();
+    EXPECT_EQ(cloudState().value("latestRevision", 0), c.error ? 0 : 1);
+}
+
+std::string nestedInData(int levels)
+{
+    return R"({"settings":{"a":)" + std::string(size_t(levels), '[') + std::string(size_t(levels), ']') + "}}";
+}
+
+const PushReadingCase kPushReadingCases[] = {
+    {{"RowsOfACoreList"}, R"({"devices":[{"id":1},{"id":2}]})", 200, nullptr},
+    {{"ListNameWithAnEscape"}, R"({"d\u0065vices":[{"id":1}]})", 200, nullptr},
+    {{"DataBeforeTheOtherMembers"}, R"({"customers":[{"id":1}]})", 200, nullptr, true},
+    {{"SettingsOfBlanksOnly"}, R"({"settings":{"a":"0","b":"","c":null,"d":[],"e":{},"f":0,"g":"\u0030","h":"null"}})", 422,
+     "empty_snapshot_rejected"},
+    {{"SettingWithAList"}, R"({"settings":{"a":[0]}})", 200, nullptr},
+    {{"SettingWithAFraction"}, R"({"settings":{"a":0.5}})", 200, nullptr},
+    {{"RowsOutsideTheCoreLists"}, R"({"unknownList":[{"id":1}],"settings":{}})", 422, "empty_snapshot_rejected"},
+    {{"ListNamedTwiceKeepsTheLast"}, R"({"devices":[{"id":1}],"devices":[]})", 422, "empty_snapshot_rejected"},
+    {{"DataNotAnObject"}, R"([{"devices":[]}])", 400, "data_required"},
+    {{"BrokenUtf8InData"}, "{\"settings\":{\"a\":\"\xff\"}}", 400, "invalid_json"},
+    {{"LoneSurrogateInData"}, R"({"settings":{"a":"\udc00"}})", 400, "invalid_json"},
+    {{"NumberTooLargeInData"}, R"({"settings":{"a":1e400}})", 400, "invalid_json"},
+    {{"NestedToTheLimit"}, nestedInData(61), 200, nullptr},
+    {{"NestedPastTheLimit"}, nestedInData(62), 400, "invalid_json"},
+};
+INSTANTIATE_TEST_SUITE_P(Bodies, PushReading, ::testing::ValuesIn(kPushReadingCases), CaseName());
+
+TEST_F(CloudSyncPass, PullServesTheSnapshotAsItWasPushed)
+{
+    // Written as a client might: escapes, Arabic text, numbers in their own forms, blanks.
+    const std::string data = R"({ "devices" : [ {"id":1,"customerName":"سارة \"س\"","price":1.50,"big":1e2,"path":"a\/b"} ],)"
+                             R"("settings":{"workshopPhone":"0770"} })";
+    const std::string token = ops->cloudSessionToken().toStdString();
+    const auto send = [this](const std::string& body) {
+        return standin->send(QStringLiteral("service=sync"), "application/json; charset=utf-8", QByteArray::fromStdString(body));
+    };
+    const StandinBackend::RawReply pushed = send(R"({"service":"sync","action":"push","sessionToken":")" + token
+                                                 + R"(","baseRevision":0,"localDataVersionMs":77,"data":)" + data + "}");
+    ASSERT_EQ(pushed.status, 200) << pushed.body.toStdString();
+
+    const StandinBackend::RawReply pulled =
+        send(R"({"service":"sync","action":"pull","sessionToken":")" + token + R"(","sinceRevision":0})");
+    ASSERT_EQ(pulled.status, 200);
+    EXPECT_TRUE(pulled.body.contains(QByteArray::fromStdString(data))) << "the data's bytes as they came";
+    const ordered_json reply = pulled.json();
+    ASSERT_TRUE(reply.contains("snapshot")) << pulled.body.toStdString();
+    const ordered_json& snapshot = reply.at("snapshot");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : snapshot.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"revision", "localDataVersionMs", "createdAtMs", "data"}));
+    EXPECT_EQ(reply.value("ok", false), true);
+    EXPECT_EQ(reply.value("latestRevision", 0), 1);
+    EXPECT_EQ(snapshot.value("revision", 0), 1);
+    EXPECT_EQ(snapshot.value("localDataVersionMs", 0), 77);
+    EXPECT_EQ(snapshot.value("createdAtMs", qint64(0)), pushed.json().value("createdAtMs", qint64(-1)));
+    EXPECT_EQ(snapshot.at("data"), ordered_json::parse(data));
+
+    // Known revision: the latest revision alone. A newer push replaces what is served.
+    EXPECT_FALSE(send(R"({"service":"sync","action":"pull","sessionToken":")" + token + R"(","sinceRevision":1})")
+                     .json()
+                     .contains("snapshot"));
+    pushAsOtherInstallation({{"customers", ordered_json::array({{{"id", 9}}})}}, 88);
+    const ordered_json newer = send(R"({"service":"sync","action":"pull","sessionToken":")" + token + R"(","sinceRevision":1})").json();
+    EXPECT_EQ(newer.at("snapshot").value("revision", 0), 2);
+    EXPECT_EQ(newer.at("snapshot").at("data"), (ordered_json{{"customers", ordered_json::array({{{"id", 9}}})}}));
 }
 
 // --- failures and the back-off -----------------------------------------------------------------
