@@ -50,17 +50,17 @@ qint64 TimedCents::sumBetween(qint64 fromMs, qint64 toMs) const
 
 void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments)
 {
-    setRepairs(devices, paymentRuns(payments));
+    setRepairs(devices, TicketPaidSums(payments));
 }
 
-void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, const DeviceRuns<DevicePaymentModel>& byDevice)
+void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, const TicketPaidSums& paid)
 {
-    // Each ticket reads only its own payments, grouped once per reload, not walked per ticket.
+    // Each ticket reads the sum of its own payments, summed once per reload, not walked per ticket.
     std::vector<TimedCents::Entry> entries;
     for (const DeviceModel& d : devices) {
         if (!d.hasStatus(DeviceStatus::Delivered))
             continue;
-        const double gross = deviceGrossProfit(d, byDevice.of(d.id));
+        const double gross = deviceGrossProfit(d, paid);
         entries.push_back({d.updatedAt, moneyCents(gross)});
     }
     m_repairs = TimedCents(std::move(entries));

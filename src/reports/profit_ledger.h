@@ -5,7 +5,7 @@
 #include "data/record_rows.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
-#include "tickets/device_runs.h"
+#include "data/ticket_paid_sums.h"
 
 #include <QtCore/QDateTime>
 
@@ -55,7 +55,7 @@ class ProfitLedger
 {
 public:
     void setRepairs(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments);
-    void setRepairs(RecordSpan<DeviceModel> devices, const DeviceRuns<DevicePaymentModel>& payments);
+    void setRepairs(RecordSpan<DeviceModel> devices, const TicketPaidSums& paid);
     void setRetail(RecordSpan<RetailSaleModel> sales, RecordSpan<RetailSaleReturnModel> returns);
     void setPartSales(RecordSpan<InventorySaleModel> sales,
                       RecordSpan<InventorySaleReturnModel> returns);

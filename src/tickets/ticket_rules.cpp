@@ -55,6 +55,16 @@ double remainingForDevice(const DeviceModel& device, RecordSpan<DevicePaymentMod
     return std::max(0.0, device.estimatedCost - totalPaidForDevice(device, payments));
 }
 
+double totalPaidForDevice(const DeviceModel& device, const TicketPaidSums& paid)
+{
+    return device.paid + paid.of(device.id.toOptional());
+}
+
+double remainingForDevice(const DeviceModel& device, const TicketPaidSums& paid)
+{
+    return std::max(0.0, device.estimatedCost - totalPaidForDevice(device, paid));
+}
+
 bool isDeviceOverdue(const DeviceModel& device, qint64 nowMs)
 {
     if (!isDeviceOpen(device.status))
@@ -206,10 +216,20 @@ double deviceGrossProfit(const DeviceModel& device, RecordSpan<DevicePaymentMode
     return totalPaidForDevice(device, payments) - device.partCost.value_or(0.0);
 }
 
+double deviceGrossProfit(const DeviceModel& device, const TicketPaidSums& paid)
+{
+    return totalPaidForDevice(device, paid) - device.partCost.value_or(0.0);
+}
+
 double deviceNetProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments,
                        RecordSpan<InventoryDamageModel> damages)
 {
     return deviceGrossProfit(device, payments) - deviceDamageLoss(device, damages);
+}
+
+double deviceNetProfit(const DeviceModel& device, const TicketPaidSums& paid, RecordSpan<InventoryDamageModel> damages)
+{
+    return deviceGrossProfit(device, paid) - deviceDamageLoss(device, damages);
 }
 
 qint64 startOfLocalDayMs(qint64 ms)
