@@ -2,12 +2,16 @@
 
 #include <QtCore/QAtomicInt>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 // The block: its reference count, the number of texts and of bytes, then the bytes. Each text
-// is its UTF-8 length (seven bits a byte, the high bit saying more follow) and its bytes.
+// is kept in UTF-8 as the number of leading bytes it shares with the text before it, the number
+// of its other bytes (each number seven bits a byte, the high bit saying more follow) and those
+// bytes: a ticket's photos share their folder and their ticket's name, and only the rest of
+// each path is kept.
 struct RecordTextList::Block
 {
     QAtomicInt ref;
@@ -23,15 +27,24 @@ RecordTextList::RecordTextList(const QStringList& texts)
     if (texts.isEmpty())
         return;
     QByteArray packed;
+    const auto appendNumber = [&packed](quint32 number) {
+        do {
+            const char low = char(number & 0x7f);
+            number >>= 7;
+            packed.append(number ? char(low | 0x80) : low);
+        } while (number);
+    };
+    QByteArray previous;
     for (const QString& text : texts) {
         const QByteArray utf8 = text.toUtf8();
-        quint32 length = quint32(utf8.size());
-        do {
-            const char low = char(length & 0x7f);
-            length >>= 7;
-            packed.append(length ? char(low | 0x80) : low);
-        } while (length);
-        packed.append(utf8);
+        qsizetype shared = 0;
+        const qsizetype most = std::min(utf8.size(), previous.size());
+        while (shared < most && utf8[shared] == previous[shared])
+            ++shared;
+        appendNumber(quint32(shared));
+        appendNumber(quint32(utf8.size() - shared));
+        packed.append(utf8.constData() + shared, utf8.size() - shared);
+        previous = utf8;
     }
     void* memory = std::malloc(sizeof(Block) + size_t(packed.size()));
     if (!memory)
@@ -89,17 +102,25 @@ QStringList RecordTextList::toList() const
     texts.reserve(qsizetype(m_block->count));
     const char* at = m_block->data();
     const char* end = at + m_block->bytes;
-    while (at < end) {
-        quint32 length = 0;
+    const auto readNumber = [&at] {
+        quint32 number = 0;
         int shift = 0;
         unsigned char byte = 0;
         do {
             byte = static_cast<unsigned char>(*at++);
-            length |= quint32(byte & 0x7f) << shift;
+            number |= quint32(byte & 0x7f) << shift;
             shift += 7;
         } while (byte & 0x80);
-        texts.append(QString::fromUtf8(at, qsizetype(length)));
-        at += length;
+        return number;
+    };
+    QByteArray utf8;
+    while (at < end) {
+        const quint32 shared = readNumber();
+        const quint32 rest = readNumber();
+        utf8.truncate(qsizetype(shared));
+        utf8.append(at, qsizetype(rest));
+        at += rest;
+        texts.append(QString::fromUtf8(utf8));
     }
     return texts;
 }

@@ -6,7 +6,8 @@
 #include <initializer_list>
 
 // A list of texts of a record (a ticket's photo paths, its attachments) in eight bytes: one
-// pointer to a shared block that holds the texts in UTF-8, each after its length. Most tickets
+// pointer to a shared block that holds the texts in UTF-8, each after the part it shares with
+// the one before it. Most tickets
 // have no photo and no attachment, and a QStringList took 24 bytes for that and some fifty more
 // for each text of those that have one (its UTF-16 copy, its header, its slot); the paths are
 // Latin text, which UTF-8 keeps in half the bytes.

@@ -14,7 +14,7 @@ int owingCustomers(RecordSpan<CustomerModel> customers, RecordSpan<DeviceModel> 
     QHash<QString, double> owedByPhone;
     for (const DeviceModel& d : devices) {
         if (!d.hasStatus(DeviceStatus::NotRepaired))
-            owedByPhone[d.customerPhone] += remainingForDevice(d, paid);
+            owedByPhone[d.customerPhone] += remainingFromSums(d, paid);
     }
     int count = 0;
     for (const CustomerModel& c : customers)
@@ -45,7 +45,7 @@ DesktopFigures desktopFigures(const DesktopMetricsInput& in)
         own.emplace(in.payments);
     const TicketPaidSums& paid = in.paidSums ? *in.paidSums : *own;
     for (const DeviceModel& d : in.devices)
-        f.totalRemaining += remainingForDevice(d, paid);
+        f.totalRemaining += remainingFromSums(d, paid);
     f.customersWithDue = owingCustomers(in.customers, in.devices, paid);
     f.inventoryValue = inventoryStockValue(in.items);
     f.lowStockCount = qint64(SpareParts::lowStockItems(in.items).size());

@@ -3,9 +3,9 @@
 #include "data/inventory_records.h"
 #include "data/record_rows.h"
 #include "data/retail_records.h"
+#include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
 #include "reports/dashboard_counts.h"
-#include "data/ticket_paid_sums.h"
 
 #include <QtCore/QString>
 #include <QtGui/QRgb>

@@ -45,10 +45,10 @@ ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices, const T
         else
             ++f.openCount;
         estimated += moneyCents(d.estimatedCost);
-        paid += moneyCents(totalPaidForDevice(d, paidSums));
-        remaining += moneyCents(remainingForDevice(d, paidSums));
+        paid += moneyCents(totalPaidFromSums(d, paidSums));
+        remaining += moneyCents(remainingFromSums(d, paidSums));
         parts += moneyCents(d.partCost.value_or(0.0));
-        profit += moneyCents(deviceNetProfit(d, paidSums, damagesBy.of(d.id)));
+        profit += moneyCents(netProfitFromSums(d, paidSums, damagesBy.of(d.id)));
     }
     f.totalEstimated = centsToMoney(estimated);
     f.totalPaid = centsToMoney(paid);
@@ -72,7 +72,7 @@ ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices, const T
                           return a - devices.data() < b - devices.data();
                       });
     for (size_t i = 0; i < n; ++i)
-        f.latestDevices.push_back({*order[i], remainingForDevice(*order[i], paidSums)});
+        f.latestDevices.push_back({*order[i], remainingFromSums(*order[i], paidSums)});
     f.commonIssues = topIssues(devices);
     f.commonDevices = topDeviceModels(devices);
     return f;

@@ -4,12 +4,12 @@
 #include "data/receivables_records.h"
 #include "data/record_rows.h"
 #include "data/retail_records.h"
+#include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
 #include "inventory/stock_alerts.h"
 #include "reports/dashboard_counts.h"
 #include "reports/profit_ledger.h"
 #include "reports/report_receivables.h"
-#include "data/ticket_paid_sums.h"
 
 #include <QtCore/QDateTime>
 

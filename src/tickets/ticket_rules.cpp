@@ -55,14 +55,14 @@ double remainingForDevice(const DeviceModel& device, RecordSpan<DevicePaymentMod
     return std::max(0.0, device.estimatedCost - totalPaidForDevice(device, payments));
 }
 
-double totalPaidForDevice(const DeviceModel& device, const TicketPaidSums& paid)
+double totalPaidFromSums(const DeviceModel& device, const TicketPaidSums& paid)
 {
     return device.paid + paid.of(device.id.toOptional());
 }
 
-double remainingForDevice(const DeviceModel& device, const TicketPaidSums& paid)
+double remainingFromSums(const DeviceModel& device, const TicketPaidSums& paid)
 {
-    return std::max(0.0, device.estimatedCost - totalPaidForDevice(device, paid));
+    return std::max(0.0, device.estimatedCost - totalPaidFromSums(device, paid));
 }
 
 bool isDeviceOverdue(const DeviceModel& device, qint64 nowMs)
@@ -216,9 +216,9 @@ double deviceGrossProfit(const DeviceModel& device, RecordSpan<DevicePaymentMode
     return totalPaidForDevice(device, payments) - device.partCost.value_or(0.0);
 }
 
-double deviceGrossProfit(const DeviceModel& device, const TicketPaidSums& paid)
+double grossProfitFromSums(const DeviceModel& device, const TicketPaidSums& paid)
 {
-    return totalPaidForDevice(device, paid) - device.partCost.value_or(0.0);
+    return totalPaidFromSums(device, paid) - device.partCost.value_or(0.0);
 }
 
 double deviceNetProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments,
@@ -227,9 +227,9 @@ double deviceNetProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel>
     return deviceGrossProfit(device, payments) - deviceDamageLoss(device, damages);
 }
 
-double deviceNetProfit(const DeviceModel& device, const TicketPaidSums& paid, RecordSpan<InventoryDamageModel> damages)
+double netProfitFromSums(const DeviceModel& device, const TicketPaidSums& paid, RecordSpan<InventoryDamageModel> damages)
 {
-    return deviceGrossProfit(device, paid) - deviceDamageLoss(device, damages);
+    return grossProfitFromSums(device, paid) - deviceDamageLoss(device, damages);
 }
 
 qint64 startOfLocalDayMs(qint64 ms)

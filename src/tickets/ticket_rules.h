@@ -37,8 +37,8 @@ double paymentTotalForDevice(std::optional<qint64> deviceId, RecordSpan<DevicePa
 double totalPaidForDevice(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
 double remainingForDevice(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
 // The same over the payments summed per ticket.
-double totalPaidForDevice(const DeviceModel& device, const TicketPaidSums& paid);
-double remainingForDevice(const DeviceModel& device, const TicketPaidSums& paid);
+double totalPaidFromSums(const DeviceModel& device, const TicketPaidSums& paid);
+double remainingFromSums(const DeviceModel& device, const TicketPaidSums& paid);
 // The ticket's payments, newest first; none for a ticket not yet stored.
 std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId,
                                                   RecordSpan<DevicePaymentModel> payments);
@@ -49,11 +49,11 @@ std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceI
 double deviceDamageLoss(const DeviceModel& device, RecordSpan<InventoryDamageModel> damages);
 // Paid so far less the part cost (none counts 0); not rounded.
 double deviceGrossProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
-double deviceGrossProfit(const DeviceModel& device, const TicketPaidSums& paid);
+double grossProfitFromSums(const DeviceModel& device, const TicketPaidSums& paid);
 // Paid so far less the part cost, less the damage loss.
 double deviceNetProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments,
                        RecordSpan<InventoryDamageModel> damages);
-double deviceNetProfit(const DeviceModel& device, const TicketPaidSums& paid, RecordSpan<InventoryDamageModel> damages);
+double netProfitFromSums(const DeviceModel& device, const TicketPaidSums& paid, RecordSpan<InventoryDamageModel> damages);
 
 // The warranty of N days counted from the received day as day 1 ends at the last millisecond
 // of the N-th calendar day (local time); none for N below 1. Counted in calendar days, so a
