@@ -8,6 +8,7 @@
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
 #include "data/records.h"
+#include "data/ticket_paid_sums.h"
 
 #include <QCoro/QCoroTask>
 
@@ -190,6 +191,10 @@ public:
     KORVANTA_OBSERVED_FIELDS(KORVANTA_ACCESSORS)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_ACCESSORS)
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_ACCESSORS)
+
+    // The ticket payments summed per ticket, built on first use after each change of the
+    // payments list: the tickets list, the debts and the figures share this one table.
+    const TicketPaidSums& ticketPaidSums() const;
 
     // State that notifies nobody: guards, counters, caches, the backend configuration.
     struct Plain
@@ -421,6 +426,7 @@ private:
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)
     Plain m_plain;
+    mutable std::optional<TicketPaidSums> m_ticketPaidSums;
     TableChangeTracker m_tableChanges{trackedTables()};
     // A first use whose read failed: the next reload reads the unread lists.
     bool m_unreadListsWanted = false;

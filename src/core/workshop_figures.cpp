@@ -19,9 +19,18 @@ void WorkshopController::connectBadgeFigures()
         connect(list, &RecordListModel::contentChanged, this, &WorkshopController::promotionFiguresChanged);
     for (RecordListModel* list : Lists{&m_inventoryItems, &m_retailProducts, &m_productLocations})
         connect(list, &RecordListModel::contentChanged, this, &WorkshopController::inventoryFiguresChanged);
+    // The payments per ticket follow their list: dropped at its change, built again when read.
+    connect(&m_devicePayments, &RecordListModel::contentChanged, this, [this] { m_ticketPaidSums.reset(); });
     connect(this, &WorkshopController::tivranoSectionEnabledRemoteChanged, this,
             &WorkshopController::canShowTivranoSectionChanged);
     connect(this, &WorkshopController::countryCodeChanged, this, &WorkshopController::canShowTivranoSectionChanged);
+}
+
+const TicketPaidSums& WorkshopController::ticketPaidSums() const
+{
+    if (!m_ticketPaidSums)
+        m_ticketPaidSums.emplace(devicePayments());
+    return *m_ticketPaidSums;
 }
 
 bool WorkshopController::isWhatsappConnected() const

@@ -3,6 +3,7 @@
 #include "data/compact_optional.h"
 #include "data/record_fields.h"
 #include "data/record_text.h"
+#include "data/record_text_list.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QString>
@@ -93,7 +94,7 @@ void readField(typename MemberOf<decltype(Member)>::Record& record, SqlValue& va
         field = FieldRead::optionalReal(value, place);
     } else if constexpr (std::is_same_v<Field, bool>) {
         field = FieldRead::flag(value, Rule.fallback != 0, place);
-    } else if constexpr (std::is_same_v<Field, QStringList>) {
+    } else if constexpr (std::is_same_v<Field, QStringList> || std::is_same_v<Field, RecordTextList>) {
         field = parseStringList(value);
     } else if constexpr (std::is_enum_v<Field>) {
         field = Field(FieldRead::integer(value, Rule.fallback, Rule.strict, place));
@@ -168,7 +169,7 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         else
             return false;
         return true;
-    } else if constexpr (std::is_same_v<Field, QStringList>) {
+    } else if constexpr (std::is_same_v<Field, QStringList> || std::is_same_v<Field, RecordTextList>) {
         if (kind == SqlValue::Kind::Null) {
             field = QStringList();
             return true;
@@ -198,6 +199,8 @@ SqlValue writeField(const typename MemberOf<decltype(Member)>::Record& record)
         return flagValue(field);
     else if constexpr (std::is_same_v<Field, QStringList>)
         return stringListToJson(field);
+    else if constexpr (std::is_same_v<Field, RecordTextList>)
+        return stringListToJson(field.toList());
     else if constexpr (std::is_enum_v<Field>)
         return SqlValue(qint64(field));
     else if constexpr (std::is_same_v<Field, RecordText>)
@@ -226,7 +229,7 @@ constexpr RecordColumn<typename MemberOf<decltype(Member)>::Record> field(const 
     using Field = typename MemberOf<decltype(Member)>::Field;
     constexpr bool integral = std::is_same_v<Field, qint64> || std::is_same_v<Field, std::optional<qint64>>
                               || std::is_same_v<Field, CompactOptional<qint64>> || std::is_enum_v<Field>;
-    constexpr bool jsonList = std::is_same_v<Field, QStringList> || Rule.emptyListText;
+    constexpr bool jsonList = std::is_same_v<Field, QStringList> || std::is_same_v<Field, RecordTextList> || Rule.emptyListText;
     return {name,     declaration,           &readField<Member, Rule>, &writeField<Member>,
             latin,    Rule.strict && integral, jsonList,                 &readFieldAt<Member, Rule>};
 }

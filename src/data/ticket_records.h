@@ -2,6 +2,7 @@
 
 #include "data/compact_optional.h"
 #include "data/record_text.h"
+#include "data/record_text_list.h"
 #include "data/sql_connection.h"
 
 #include <QtCore/QString>
@@ -30,7 +31,10 @@ struct DeviceModel
     RecordText deviceModel;
     RecordText issue;
     RecordText partName;
+    // The flags sit together so that they share one eight-byte slot.
     bool partFromInventory = false;
+    bool hasAttachments = false;
+    bool hasDeviceLock = false;
     qint64 status = 0;
     double estimatedCost = 0.0;
     double paid = 0.0;
@@ -39,9 +43,8 @@ struct DeviceModel
     qint64 updatedAt = 0;
     RecordText note;
     CompactOptional<qint64> expectedDeliveryAt;
-    QStringList imagePaths;
-    bool hasAttachments = false;
-    QStringList attachments;
+    RecordTextList imagePaths;
+    RecordTextList attachments;
     CompactOptional<qint64> warrantyUntilAt;
     RecordText warrantyNote;
     RecordText technicianName;
@@ -50,7 +53,6 @@ struct DeviceModel
     CompactOptional<qint64> technicianDurationMin;
     RecordText technicianNote;
     CompactOptional<qint64> intakePowerState;  // 1 working, 0 not working, else unspecified
-    bool hasDeviceLock = false;
     CompactOptional<qint64> deviceLockType;    // 1 pattern, 2 passcode, else unspecified
     RecordText deviceLockCode;
 

@@ -18,20 +18,18 @@ qint64 toCents(double amount)
     return std::llround(amount * 100.0);  // half away from zero
 }
 
-// Every ticket's payments summed once, so a customer's figures cost one walk of the payments.
-QHash<qint64, double> paymentTotals(RecordSpan<DevicePaymentModel> payments)
+// Every ticket's payments summed once: the caller's table where the lists come with one, else
+// summed here into `own`, so a customer's figures cost at most one walk of the payments.
+const TicketPaidSums& paymentTotals(const CustomerLists& lists, std::optional<TicketPaidSums>& own)
 {
-    QHash<qint64, double> totals;
-    totals.reserve(int(payments.size() / 2 + 1));
-    for (const DevicePaymentModel& p : payments)
-        totals[p.deviceId] += p.amount;
-    return totals;
+    if (lists.paidSums)
+        return *lists.paidSums;
+    return own.emplace(lists.payments);
 }
 
-double remainingWith(const DeviceModel& d, const QHash<qint64, double>& totals)
+double remainingWith(const DeviceModel& d, const TicketPaidSums& totals)
 {
-    const double paid = d.paid + (d.id ? totals.value(*d.id, 0.0) : 0.0);
-    return std::max(0.0, d.estimatedCost - paid);
+    return std::max(0.0, d.estimatedCost - (d.paid + totals.of(d.id.toOptional())));
 }
 
 bool newerFirst(const DeviceModel& a, const DeviceModel& b)
@@ -209,7 +207,8 @@ std::vector<DeviceModel> customerPendingDevices(const QString& phone, const Cust
             mine.push_back(&d);
     if (mine.empty())
         return out;
-    const QHash<qint64, double> totals = paymentTotals(lists.payments);
+    std::optional<TicketPaidSums> ownTotals;
+    const TicketPaidSums& totals = paymentTotals(lists, ownTotals);
     const FinancedTicketIndex financed(lists.plans);
     for (const DeviceModel* d : mine)
         if (remainingWith(*d, totals) > kMoneyTolerance && !financed.contains(*d))
@@ -224,7 +223,7 @@ CollectionAllocations suggestEqualCollectionAllocations(RecordSpan<DeviceModel> 
     CollectionAllocations result;
     if (!(amount > 0) || tickets.empty())
         return result;
-    const QHash<qint64, double> totals = paymentTotals(payments);
+    const TicketPaidSums totals(payments);
     struct Candidate
     {
         qint64 id;
@@ -365,7 +364,8 @@ std::vector<CustomerCollectionReceiptModel> collectionReceiptsForCustomer(const 
         }
     }
 
-    const QHash<qint64, double> totals = paymentTotals(lists.payments);
+    std::optional<TicketPaidSums> ownTotals;
+    const TicketPaidSums& totals = paymentTotals(lists, ownTotals);
     for (auto& [no, rows] : groups) {
         std::stable_sort(rows.begin(), rows.end(), paymentOrderLess);
         CustomerCollectionReceiptModel receipt;
@@ -483,7 +483,8 @@ void CustomerFiguresIndex::rebuild(const CustomerLists& lists)
     m_byTicketPhone.clear();
     m_bySalePhone.clear();
     m_normalize = lists.normalizePhone;
-    const QHash<qint64, double> totals = paymentTotals(lists.payments);
+    std::optional<TicketPaidSums> ownTotals;
+    const TicketPaidSums& totals = paymentTotals(lists, ownTotals);
     QHash<qint64, QString> phoneOfTicket;
     phoneOfTicket.reserve(int(lists.devices.size()));
     for (const DeviceModel& d : lists.devices) {
@@ -494,7 +495,7 @@ void CustomerFiguresIndex::rebuild(const CustomerLists& lists)
         if (d.status == kNotRepaired)
             continue;
         ++f.repairsCount;
-        f.totalPaid += d.paid + (d.id ? totals.value(*d.id, 0.0) : 0.0);
+        f.totalPaid += d.paid + totals.of(d.id.toOptional());
         f.totalRemaining += remainingWith(d, totals);
     }
     QHash<QString, QSet<QString>> receipts;

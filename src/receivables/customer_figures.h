@@ -4,6 +4,7 @@
 #include "data/receivables_records.h"
 #include "data/record_rows.h"
 #include "data/retail_records.h"
+#include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
 
 #include <QtCore/QHash>
@@ -32,6 +33,9 @@ struct CustomerLists
     std::span<const ExternalDebtModel> externalDebts;
     PhoneNormalizer normalizePhone;
     MoneyRounder roundMoney;
+    // The payments summed per ticket, when the caller holds them for the current lists (the
+    // controller's table); else they are summed from `payments` where needed.
+    const TicketPaidSums* paidSums = nullptr;
 };
 
 // Amounts are owed or due only above kMoneyTolerance (0.001); a share may pass what is owed

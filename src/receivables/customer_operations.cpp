@@ -116,7 +116,8 @@ CustomerLists CustomerOperations::lists() const
                          m_workshop.installmentPlans(),
                          m_workshop.externalDebts(),
                          [w](const QString& phone) { return w->normalizePhoneNumber(phone); },
-                         [](double amount) { return ::roundMoney(amount); }};
+                         [](double amount) { return ::roundMoney(amount); },
+                         &m_workshop.ticketPaidSums()};
 }
 
 // --- writes -----------------------------------------------------------------------------------

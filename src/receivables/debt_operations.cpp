@@ -115,7 +115,8 @@ void DebtOperations::rebuild(const QStringList& tables)
         const DebtSources sources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
                                   w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
                                   w.externalDebts(), w.externalDebtPayments(),
-                                  [this](const QString& ar, const QString& en) { return tr(ar, en); }};
+                                  [this](const QString& ar, const QString& en) { return tr(ar, en); },
+                                  &w.ticketPaidSums()};
         // A reload names its tables: only the kinds of entry they feed are built again, and
         // new ticket payments and their stamped tickets move just those tickets' entries.
         if (tables.isEmpty())

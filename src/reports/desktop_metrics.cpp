@@ -2,7 +2,6 @@
 
 #include "inventory/stock_alerts.h"
 #include "reports/dashboard_counts.h"
-#include "tickets/device_runs.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtCore/QHash>
@@ -10,12 +9,12 @@
 namespace {
 
 int owingCustomers(RecordSpan<CustomerModel> customers, RecordSpan<DeviceModel> devices,
-                   const DeviceRuns<DevicePaymentModel>& grouped)
+                   const TicketPaidSums& paid)
 {
     QHash<QString, double> owedByPhone;
     for (const DeviceModel& d : devices) {
         if (!d.hasStatus(DeviceStatus::NotRepaired))
-            owedByPhone[d.customerPhone] += remainingForDevice(d, grouped.of(d.id));
+            owedByPhone[d.customerPhone] += remainingFromSums(d, paid);
     }
     int count = 0;
     for (const CustomerModel& c : customers)
@@ -28,7 +27,7 @@ int owingCustomers(RecordSpan<CustomerModel> customers, RecordSpan<DeviceModel> 
 int customersWithDueCount(RecordSpan<CustomerModel> customers, RecordSpan<DeviceModel> devices,
                           RecordSpan<DevicePaymentModel> payments)
 {
-    return owingCustomers(customers, devices, paymentRuns(payments));
+    return owingCustomers(customers, devices, TicketPaidSums(payments));
 }
 
 DesktopFigures desktopFigures(const DesktopMetricsInput& in)
@@ -41,13 +40,13 @@ DesktopFigures desktopFigures(const DesktopMetricsInput& in)
     f.warrantyActive = warrantyActiveCount(in.devices, in.nowMs);
     f.scheduledToday = scheduledTodayCount(in.devices, in.nowMs);
     f.customerCount = qint64(in.customers.size());
-    std::optional<DeviceRuns<DevicePaymentModel>> own;
-    if (!in.paymentRuns)
-        own = paymentRuns(in.payments);
-    const DeviceRuns<DevicePaymentModel>& grouped = in.paymentRuns ? *in.paymentRuns : *own;
+    std::optional<TicketPaidSums> own;
+    if (!in.paidSums)
+        own.emplace(in.payments);
+    const TicketPaidSums& paid = in.paidSums ? *in.paidSums : *own;
     for (const DeviceModel& d : in.devices)
-        f.totalRemaining += remainingForDevice(d, grouped.of(d.id));
-    f.customersWithDue = owingCustomers(in.customers, in.devices, grouped);
+        f.totalRemaining += remainingFromSums(d, paid);
+    f.customersWithDue = owingCustomers(in.customers, in.devices, paid);
     f.inventoryValue = inventoryStockValue(in.items);
     f.lowStockCount = qint64(SpareParts::lowStockItems(in.items).size());
     if (const auto issues = topIssues(in.devices, 1); !issues.empty())

@@ -3,9 +3,9 @@
 #include "data/inventory_records.h"
 #include "data/record_rows.h"
 #include "data/retail_records.h"
+#include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
 #include "reports/dashboard_counts.h"
-#include "tickets/device_runs.h"
 
 #include <QtCore/QString>
 #include <QtGui/QRgb>
@@ -59,8 +59,8 @@ struct DesktopMetricsInput
     std::span<const InventoryItemModel> items;
     std::span<const RetailProductModel> products;
     qint64 nowMs = 0;
-    // The payments gathered ticket by ticket, when the caller keeps them; else grouped here.
-    const DeviceRuns<DevicePaymentModel>* paymentRuns = nullptr;
+    // The payments summed per ticket, when the caller keeps them; else summed here.
+    const TicketPaidSums* paidSums = nullptr;
 };
 
 // Every figure but the four profit and sales ones, which the caller adds.

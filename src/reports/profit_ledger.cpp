@@ -22,45 +22,66 @@ qint64 moneyCents(double amount)
     return std::llround(roundMoney(amount) * 100.0);
 }
 
-TimedCents::TimedCents(std::vector<Entry> entries)
+TimedCents::TimedCents(std::vector<Entry> entries, bool withSecond)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.atMs < b.atMs; });
     m_times.reserve(entries.size());
     m_prefix.reserve(entries.size());
+    if (withSecond)
+        m_secondPrefix.reserve(entries.size());
     qint64 running = 0;
+    qint64 secondRunning = 0;
     for (const Entry& e : entries) {
         running += e.cents;
         m_times.push_back(e.atMs);
         m_prefix.push_back(running);
+        if (withSecond) {
+            secondRunning += e.secondCents;
+            m_secondPrefix.push_back(secondRunning);
+        }
     }
+}
+
+std::pair<size_t, size_t> TimedCents::range(qint64 fromMs, qint64 toMs) const
+{
+    if (toMs < fromMs || m_times.empty())
+        return {0, 0};
+    const auto first = std::lower_bound(m_times.begin(), m_times.end(), fromMs);
+    const auto past = std::upper_bound(first, m_times.end(), toMs);
+    return {size_t(first - m_times.begin()), size_t(past - m_times.begin())};
+}
+
+qint64 TimedCents::sumOf(const std::vector<qint64>& prefix, std::pair<size_t, size_t> range)
+{
+    const auto [begin, end] = range;
+    if (begin >= end || end > prefix.size())
+        return 0;
+    return prefix[end - 1] - (begin == 0 ? 0 : prefix[begin - 1]);
 }
 
 qint64 TimedCents::sumBetween(qint64 fromMs, qint64 toMs) const
 {
-    if (toMs < fromMs || m_times.empty())
-        return 0;
-    const auto first = std::lower_bound(m_times.begin(), m_times.end(), fromMs);
-    const auto past = std::upper_bound(first, m_times.end(), toMs);
-    if (first == past)
-        return 0;
-    const size_t last = size_t(past - m_times.begin()) - 1;
-    const size_t begin = size_t(first - m_times.begin());
-    return m_prefix[last] - (begin == 0 ? 0 : m_prefix[begin - 1]);
+    return sumOf(m_prefix, range(fromMs, toMs));
+}
+
+qint64 TimedCents::secondSumBetween(qint64 fromMs, qint64 toMs) const
+{
+    return sumOf(m_secondPrefix, range(fromMs, toMs));
 }
 
 void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments)
 {
-    setRepairs(devices, paymentRuns(payments));
+    setRepairs(devices, TicketPaidSums(payments));
 }
 
-void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, const DeviceRuns<DevicePaymentModel>& byDevice)
+void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, const TicketPaidSums& paid)
 {
-    // Each ticket reads only its own payments, grouped once per reload, not walked per ticket.
+    // Each ticket reads the sum of its own payments, summed once per reload, not walked per ticket.
     std::vector<TimedCents::Entry> entries;
     for (const DeviceModel& d : devices) {
         if (!d.hasStatus(DeviceStatus::Delivered))
             continue;
-        const double gross = deviceGrossProfit(d, byDevice.of(d.id));
+        const double gross = grossProfitFromSums(d, paid);
         entries.push_back({d.updatedAt, moneyCents(gross)});
     }
     m_repairs = TimedCents(std::move(entries));
@@ -70,18 +91,15 @@ void ProfitLedger::setRetail(RecordSpan<RetailSaleModel> sales, RecordSpan<Retai
 {
     const RetailSaleFigures::ReturnSumsBySale sums = RetailSaleFigures::returnSumsBySale(returns);
     static const RetailSaleFigures::ReturnSums noReturns;
-    std::vector<TimedCents::Entry> profit;
-    std::vector<TimedCents::Entry> revenue;
-    profit.reserve(sales.size());
-    revenue.reserve(sales.size());
+    std::vector<TimedCents::Entry> entries;
+    entries.reserve(sales.size());
     for (const RetailSaleModel& s : sales) {
         const auto it = s.id ? sums.constFind(*s.id) : sums.constEnd();
         const RetailSaleFigures::ReturnSums& r = it == sums.constEnd() ? noReturns : it.value();
-        profit.push_back({s.createdAt, moneyCents(RetailSaleFigures::profitFromSale(s, r))});
-        revenue.push_back({s.createdAt, moneyCents(RetailSaleFigures::netTotal(s, r))});
+        entries.push_back({s.createdAt, moneyCents(RetailSaleFigures::profitFromSale(s, r)),
+                           moneyCents(RetailSaleFigures::netTotal(s, r))});
     }
-    m_retailProfit = TimedCents(std::move(profit));
-    m_retailRevenue = TimedCents(std::move(revenue));
+    m_retail = TimedCents(std::move(entries), true);
 }
 
 void ProfitLedger::setPartSales(RecordSpan<InventorySaleModel> sales,
@@ -145,7 +163,7 @@ ProfitLedger::Terms ProfitLedger::termsBetween(qint64 fromMs, qint64 toMs) const
     if (toMs < fromMs)
         return t;
     t.repairs = m_repairs.sumBetween(fromMs, toMs);
-    t.retail = m_retailProfit.sumBetween(fromMs, toMs);
+    t.retail = m_retail.sumBetween(fromMs, toMs);
     t.partSales = m_partSales.sumBetween(fromMs, toMs);
     t.damageLoss = m_damages.sumBetween(fromMs, toMs);
     t.expenses = expensesBetween(fromMs, toMs);

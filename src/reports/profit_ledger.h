@@ -4,12 +4,13 @@
 #include "data/receivables_records.h"
 #include "data/record_rows.h"
 #include "data/retail_records.h"
+#include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
-#include "tickets/device_runs.h"
 
 #include <QtCore/QDateTime>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 // Money as whole cents: every amount enters a sum rounded to the cent (ties away from zero),
@@ -22,7 +23,8 @@ inline double centsToMoney(qint64 cents)
 }
 
 // Amounts keyed by an instant (epoch ms), with the sum over any closed range read in two
-// binary searches: built once per reload of the tables behind it.
+// binary searches: built once per reload of the tables behind it. Two amounts of the same
+// records (a cashier sale's profit and its revenue) can share one list of instants.
 class TimedCents
 {
 public:
@@ -30,17 +32,25 @@ public:
     {
         qint64 atMs = 0;
         qint64 cents = 0;
+        qint64 secondCents = 0;  // kept only when the list is built with a second amount
     };
     TimedCents() = default;
-    explicit TimedCents(std::vector<Entry> entries);
+    explicit TimedCents(std::vector<Entry> entries, bool withSecond = false);
     // Both ends included; 0 when `toMs` is before `fromMs`.
     qint64 sumBetween(qint64 fromMs, qint64 toMs) const;
+    // The same over the second amounts (0 when there are none).
+    qint64 secondSumBetween(qint64 fromMs, qint64 toMs) const;
     qint64 total() const { return m_prefix.empty() ? 0 : m_prefix.back(); }
     size_t size() const { return m_times.size(); }
 
 private:
+    // The entries [begin, end) of the closed range, as positions.
+    std::pair<size_t, size_t> range(qint64 fromMs, qint64 toMs) const;
+    static qint64 sumOf(const std::vector<qint64>& prefix, std::pair<size_t, size_t> range);
+
     std::vector<qint64> m_times;
-    std::vector<qint64> m_prefix;  // m_prefix[i]: the sum of the first i + 1 entries
+    std::vector<qint64> m_prefix;        // m_prefix[i]: the sum of the first i + 1 entries
+    std::vector<qint64> m_secondPrefix;  // the same of the second amounts, when kept
 };
 
 // The terms of a period's profit, each indexed by the time that places a record in a period:
@@ -55,7 +65,7 @@ class ProfitLedger
 {
 public:
     void setRepairs(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments);
-    void setRepairs(RecordSpan<DeviceModel> devices, const DeviceRuns<DevicePaymentModel>& payments);
+    void setRepairs(RecordSpan<DeviceModel> devices, const TicketPaidSums& paid);
     void setRetail(RecordSpan<RetailSaleModel> sales, RecordSpan<RetailSaleReturnModel> returns);
     void setPartSales(RecordSpan<InventorySaleModel> sales,
                       RecordSpan<InventorySaleReturnModel> returns);
@@ -78,8 +88,8 @@ public:
     Terms termsBetween(qint64 fromMs, qint64 toMs) const;
     qint64 profitBetween(qint64 fromMs, qint64 toMs) const { return termsBetween(fromMs, toMs).profit(); }
 
-    qint64 retailProfitBetween(qint64 fromMs, qint64 toMs) const { return m_retailProfit.sumBetween(fromMs, toMs); }
-    qint64 retailRevenueBetween(qint64 fromMs, qint64 toMs) const { return m_retailRevenue.sumBetween(fromMs, toMs); }
+    qint64 retailProfitBetween(qint64 fromMs, qint64 toMs) const { return m_retail.sumBetween(fromMs, toMs); }
+    qint64 retailRevenueBetween(qint64 fromMs, qint64 toMs) const { return m_retail.secondSumBetween(fromMs, toMs); }
     qint64 expensesBetween(qint64 fromMs, qint64 toMs) const;
 
 private:
@@ -89,8 +99,7 @@ private:
         qint64 cents = 0;
     };
     TimedCents m_repairs;
-    TimedCents m_retailProfit;
-    TimedCents m_retailRevenue;
+    TimedCents m_retail;  // each sale's profit, and its revenue as the second amount
     TimedCents m_partSales;
     TimedCents m_damages;
     TimedCents m_collections;

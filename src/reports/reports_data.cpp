@@ -28,18 +28,16 @@ ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
                                         RecordSpan<DevicePaymentModel> payments,
                                         RecordSpan<InventoryDamageModel> damages, qint64 nowMs)
 {
-    return reportTicketFigures(devices, paymentRuns(payments), damages, nowMs);
+    return reportTicketFigures(devices, TicketPaidSums(payments), damages, nowMs);
 }
 
-ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
-                                        const DeviceRuns<DevicePaymentModel>& paymentsBy,
+ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices, const TicketPaidSums& paidSums,
                                         RecordSpan<InventoryDamageModel> damages, qint64 nowMs)
 {
     ReportTicketFigures f;
     const DeviceRuns<InventoryDamageModel> damagesBy = damageRuns(damages);
     qint64 estimated = 0, paid = 0, remaining = 0, parts = 0, profit = 0;
     for (const DeviceModel& d : devices) {
-        const RecordSpan<DevicePaymentModel> own = paymentsBy.of(d.id);
         if (d.hasStatus(DeviceStatus::Delivered))
             ++f.deliveredCount;
         else if (d.hasStatus(DeviceStatus::NotRepaired))
@@ -47,10 +45,10 @@ ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
         else
             ++f.openCount;
         estimated += moneyCents(d.estimatedCost);
-        paid += moneyCents(totalPaidForDevice(d, own));
-        remaining += moneyCents(remainingForDevice(d, own));
+        paid += moneyCents(totalPaidFromSums(d, paidSums));
+        remaining += moneyCents(remainingFromSums(d, paidSums));
         parts += moneyCents(d.partCost.value_or(0.0));
-        profit += moneyCents(deviceNetProfit(d, own, damagesBy.of(d.id)));
+        profit += moneyCents(netProfitFromSums(d, paidSums, damagesBy.of(d.id)));
     }
     f.totalEstimated = centsToMoney(estimated);
     f.totalPaid = centsToMoney(paid);
@@ -74,7 +72,7 @@ ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
                           return a - devices.data() < b - devices.data();
                       });
     for (size_t i = 0; i < n; ++i)
-        f.latestDevices.push_back({*order[i], remainingForDevice(*order[i], paymentsBy.of(order[i]->id))});
+        f.latestDevices.push_back({*order[i], remainingFromSums(*order[i], paidSums)});
     f.commonIssues = topIssues(devices);
     f.commonDevices = topDeviceModels(devices);
     return f;

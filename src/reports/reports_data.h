@@ -4,12 +4,12 @@
 #include "data/receivables_records.h"
 #include "data/record_rows.h"
 #include "data/retail_records.h"
+#include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
 #include "inventory/stock_alerts.h"
 #include "reports/dashboard_counts.h"
 #include "reports/profit_ledger.h"
 #include "reports/report_receivables.h"
-#include "tickets/device_runs.h"
 
 #include <QtCore/QDateTime>
 
@@ -46,9 +46,8 @@ struct ReportTicketFigures
 ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
                                         RecordSpan<DevicePaymentModel> payments,
                                         RecordSpan<InventoryDamageModel> damages, qint64 nowMs);
-// The same, over payments already gathered ticket by ticket.
-ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices,
-                                        const DeviceRuns<DevicePaymentModel>& payments,
+// The same, over the payments summed per ticket.
+ReportTicketFigures reportTicketFigures(RecordSpan<DeviceModel> devices, const TicketPaidSums& paid,
                                         RecordSpan<InventoryDamageModel> damages, qint64 nowMs);
 
 // inventory_items, retail_products.

@@ -82,8 +82,6 @@ void ReportsFigures::watch()
 
 void ReportsFigures::markTable(const char* table)
 {
-    if (qstrcmp(table, "device_payments") == 0)
-        m_payments.reset();
     for (const TableUse& use : kTableUses) {
         if (qstrcmp(use.table, table) == 0) {
             m_dirty |= use.groups;
@@ -140,7 +138,7 @@ const ProfitLedger& ReportsFigures::ledger()
 {
     const WorkshopController& w = m_workshop;
     if (m_dirtyTerms & kRepairsTerm)
-        m_ledger.setRepairs(w.devices(), groupedPayments());
+        m_ledger.setRepairs(w.devices(), w.ticketPaidSums());
     if (m_dirtyTerms & kRetailTerm)
         m_ledger.setRetail(w.retailSales(), w.retailSaleReturns());
     if (m_dirtyTerms & kPartsTerm)
@@ -155,18 +153,11 @@ const ProfitLedger& ReportsFigures::ledger()
     return m_ledger;
 }
 
-const DeviceRuns<DevicePaymentModel>& ReportsFigures::groupedPayments()
-{
-    if (!m_payments)
-        m_payments = paymentRuns(m_workshop.devicePayments());
-    return *m_payments;
-}
-
 const ReportTicketFigures& ReportsFigures::tickets()
 {
     followDate();
     if (stale(kTickets)) {
-        m_data.tickets = reportTicketFigures(m_workshop.devices(), groupedPayments(), m_workshop.inventoryDamages(),
+        m_data.tickets = reportTicketFigures(m_workshop.devices(), m_workshop.ticketPaidSums(), m_workshop.inventoryDamages(),
                                              Clock::instance().nowMs());
         m_dirty &= ~unsigned(kTickets);
     }
@@ -248,7 +239,7 @@ const DesktopFigures& ReportsFigures::desktop()
     if (stale(kDesktop)) {
         const WorkshopController& w = m_workshop;
         m_desktop = desktopFigures({w.devices(), w.devicePayments(), w.customers(), w.inventoryItems(),
-                                    w.retailProducts(), Clock::instance().nowMs(), &groupedPayments()});
+                                    w.retailProducts(), Clock::instance().nowMs(), &w.ticketPaidSums()});
         m_dirty &= ~unsigned(kDesktop);
     }
     const ReportProfitFigures& p = profits();

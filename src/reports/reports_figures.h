@@ -89,9 +89,6 @@ private:
     bool followDate();
     void armMidnight();
     const ProfitLedger& ledger();
-    // The tickets' payments gathered ticket by ticket, once per reload of the payments, for
-    // every figure that reads a ticket's own payments.
-    const DeviceRuns<DevicePaymentModel>& groupedPayments();
     bool stale(Group g) const { return (m_dirty & g) != 0; }
 
     WorkshopController& m_workshop;
@@ -99,7 +96,6 @@ private:
     ProfitLedger m_ledger;
     ReportsData m_data;
     DesktopFigures m_desktop;
-    std::optional<DeviceRuns<DevicePaymentModel>> m_payments;
     unsigned m_dirty = kAll;
     unsigned m_dirtyTerms = kAllTerms;
     QDate m_date;

@@ -385,7 +385,7 @@ QVariantList DeviceDetailsState::photos() const
     const auto d = currentDevice();
     if (!d)
         return list;
-    for (const QString& path : d->imagePaths) {
+    for (const QString& path : d->imagePaths.toList()) {
         const QString trimmed = path.trimmed();
         const bool readable = !trimmed.isEmpty() && QFileInfo(trimmed).isFile() && QImageReader(trimmed).canRead();
         list << QVariantMap{{QStringLiteral("source"), readable ? QUrl::fromLocalFile(trimmed).toString() : QString()},

@@ -1061,10 +1061,12 @@ DeviceModel DeviceFormState::buildRecord(const QString& ticketId, qint64 nowMs) 
     d.expectedDeliveryAt = m_expectedDeliveryAt;
     d.imagePaths = m_imagePaths;
     if (m_attachmentsEnabled) {
+        QStringList attachments;
         for (const QString& a : m_deviceAttachments) {
             if (!a.trimmed().isEmpty())
-                d.attachments << a.trimmed();
+                attachments << a.trimmed();
         }
+        d.attachments = attachments;
     }
     d.hasAttachments = m_attachmentsEnabled && !d.attachments.isEmpty();
     if (m_warrantyEnabled) {

@@ -62,8 +62,6 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketOpe
     // One filter pass per reload of the tickets or payments, after every list holds its rows.
     connect(&workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
         const bool payments = tables.contains(QStringLiteral("device_payments"));
-        if (payments)
-            rebuildPaidTotals();
         if (tables.contains(QStringLiteral("devices"))) {
             m_lastIsNarrowable = false;
             refilter();
@@ -88,7 +86,6 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketOpe
         if (!m_rows.empty())
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
     });
-    rebuildPaidTotals();
     rebuildKeys();
 }
 
@@ -120,13 +117,6 @@ void DevicesListModel::rebuildKeysOf(int first, int last)
     const auto& devices = m_workshop.devices();
     for (int i = first; i <= last && size_t(i) < devices.size() && size_t(i) < m_keys.size(); ++i)
         m_keys[size_t(i)] = deviceSearchKey(devices[size_t(i)], pickLabel, &m_workshop);
-}
-
-void DevicesListModel::rebuildPaidTotals()
-{
-    m_paidByDevice.clear();
-    for (const DevicePaymentModel& p : m_workshop.devicePayments())
-        m_paidByDevice[p.deviceId] += p.amount;
 }
 
 bool DevicesListModel::passes(const DeviceModel& d, qint64 nowMs, qint64 dayStart, qint64 dayEnd) const
@@ -302,7 +292,7 @@ double DevicesListModel::remainingAt(int row) const
 {
     const DeviceModel& d = deviceAt(row);
     // As remainingForDevice, over the payments summed per ticket.
-    const double paid = d.paid + (d.id ? m_paidByDevice.value(*d.id, 0.0) : 0.0);
+    const double paid = d.paid + m_workshop.ticketPaidSums().of(d.id.toOptional());
     return std::max(0.0, d.estimatedCost - paid);
 }
 

@@ -87,7 +87,6 @@ private:
     void rebuildKeys();
     void ensureKeys();
     void rebuildKeysOf(int first, int last);
-    void rebuildPaidTotals();
     void apply(std::vector<Shown> rows);
     bool passes(const DeviceModel& device, qint64 nowMs, qint64 dayStart, qint64 dayEnd) const;
 
@@ -96,7 +95,6 @@ private:
     RecordListModel* m_source = nullptr;
     std::vector<QString> m_keys;        // parallel to the controller's devices list, once built
     bool m_keysBuilt = false;
-    QHash<qint64, double> m_paidByDevice;
     std::vector<Shown> m_rows;
     QString m_lastQuery;                // the trimmed lower-case query of m_rows
     bool m_lastIsNarrowable = false;    // m_rows came from the same filters but the query

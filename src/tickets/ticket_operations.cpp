@@ -318,9 +318,10 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     if (ticketCounter)
         w.plain().ticketSequence = *ticketCounter;
     if (previous) {
-        const QSet<QString> still(device.imagePaths.begin(), device.imagePaths.end());
+        const QStringList kept = device.imagePaths.toList();
+        const QSet<QString> still(kept.begin(), kept.end());
         QStringList removed;
-        for (const QString& path : previous->imagePaths) {
+        for (const QString& path : previous->imagePaths.toList()) {
             if (!still.contains(path))
                 removed << path;
         }

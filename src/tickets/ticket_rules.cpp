@@ -55,6 +55,16 @@ double remainingForDevice(const DeviceModel& device, RecordSpan<DevicePaymentMod
     return std::max(0.0, device.estimatedCost - totalPaidForDevice(device, payments));
 }
 
+double totalPaidFromSums(const DeviceModel& device, const TicketPaidSums& paid)
+{
+    return device.paid + paid.of(device.id.toOptional());
+}
+
+double remainingFromSums(const DeviceModel& device, const TicketPaidSums& paid)
+{
+    return std::max(0.0, device.estimatedCost - totalPaidFromSums(device, paid));
+}
+
 bool isDeviceOverdue(const DeviceModel& device, qint64 nowMs)
 {
     if (!isDeviceOpen(device.status))
@@ -206,10 +216,20 @@ double deviceGrossProfit(const DeviceModel& device, RecordSpan<DevicePaymentMode
     return totalPaidForDevice(device, payments) - device.partCost.value_or(0.0);
 }
 
+double grossProfitFromSums(const DeviceModel& device, const TicketPaidSums& paid)
+{
+    return totalPaidFromSums(device, paid) - device.partCost.value_or(0.0);
+}
+
 double deviceNetProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments,
                        RecordSpan<InventoryDamageModel> damages)
 {
     return deviceGrossProfit(device, payments) - deviceDamageLoss(device, damages);
+}
+
+double netProfitFromSums(const DeviceModel& device, const TicketPaidSums& paid, RecordSpan<InventoryDamageModel> damages)
+{
+    return grossProfitFromSums(device, paid) - deviceDamageLoss(device, damages);
 }
 
 qint64 startOfLocalDayMs(qint64 ms)

@@ -2,6 +2,7 @@
 
 #include "data/inventory_records.h"
 #include "data/record_rows.h"
+#include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
 
 #include <QtCore/QString>
@@ -35,6 +36,9 @@ TextPair intakePowerStateLabel(std::optional<qint64> code);
 double paymentTotalForDevice(std::optional<qint64> deviceId, RecordSpan<DevicePaymentModel> payments);
 double totalPaidForDevice(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
 double remainingForDevice(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
+// The same over the payments summed per ticket.
+double totalPaidFromSums(const DeviceModel& device, const TicketPaidSums& paid);
+double remainingFromSums(const DeviceModel& device, const TicketPaidSums& paid);
 // The ticket's payments, newest first; none for a ticket not yet stored.
 std::vector<DevicePaymentModel> paymentsForDevice(std::optional<qint64> deviceId,
                                                   RecordSpan<DevicePaymentModel> payments);
@@ -45,9 +49,11 @@ std::vector<InventoryDamageModel> damagesForDevice(std::optional<qint64> deviceI
 double deviceDamageLoss(const DeviceModel& device, RecordSpan<InventoryDamageModel> damages);
 // Paid so far less the part cost (none counts 0); not rounded.
 double deviceGrossProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments);
+double grossProfitFromSums(const DeviceModel& device, const TicketPaidSums& paid);
 // Paid so far less the part cost, less the damage loss.
 double deviceNetProfit(const DeviceModel& device, RecordSpan<DevicePaymentModel> payments,
                        RecordSpan<InventoryDamageModel> damages);
+double netProfitFromSums(const DeviceModel& device, const TicketPaidSums& paid, RecordSpan<InventoryDamageModel> damages);
 
 // The warranty of N days counted from the received day as day 1 ends at the last millisecond
 // of the N-th calendar day (local time); none for N below 1. Counted in calendar days, so a

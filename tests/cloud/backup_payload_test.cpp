@@ -164,7 +164,7 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     const auto photosOf = [this](const char* ticketId) {
         for (const DeviceModel& device : workshop().devices())
             if (device.ticketId == QLatin1String(ticketId))
-                return device.imagePaths;
+                return device.imagePaths.toList();
         return QStringList();
     };
     const QStringList first = photosOf("30000001");

@@ -2,6 +2,8 @@
 #include "data/compact_optional.h"
 #include "data/record_fields.h"
 #include "data/record_text.h"
+#include "data/record_text_list.h"
+#include "data/ticket_paid_sums.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,76 @@ TEST(CompactOptional, ReadsAndComparesAsStdOptional)
     cleared = std::nullopt;
     EXPECT_FALSE(cleared.has_value());
     EXPECT_THROW((void)cleared.value(), std::bad_optional_access);
+}
+
+// Lists as a ticket's photos and attachments hold them: none, one empty text, texts longer
+// than one length byte holds, Arabic, a NUL inside a text, and many texts.
+TEST(RecordTextList, GivesBackTheListItWasMadeFrom)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QStringLiteral("C:\\Users\\Workshop\\images\\%1.jpg").arg(i);
+    const std::vector<std::pair<const char*, QStringList>> cases = {
+        {"none", {}},
+        {"one empty text", {QString()}},
+        {"empty texts", {QString(), QString(), QStringLiteral("x")}},
+        {"Arabic", {QString::fromUtf8("شاحن"), QString::fromUtf8("غطاء خلفي")}},
+        {"long", {QString(200, QLatin1Char('a')), QString(20000, QChar(0x0634))}},
+        {"a NUL inside", {QStringLiteral("a") + QChar(0) + QStringLiteral("b")}},
+        {"outside the basic plane", {QString::fromUtf8("\xF0\x9F\x98\x80 emoji")}},
+        {"many", many},
+    };
+    for (const auto& [name, texts] : cases) {
+        SCOPED_TRACE(name);
+        const RecordTextList list = texts;
+        EXPECT_EQ(list.toList(), texts);
+        EXPECT_EQ(list.size(), texts.size());
+        EXPECT_EQ(list.isEmpty(), texts.isEmpty());
+        EXPECT_EQ(list.join(QStringLiteral(" | ")), texts.join(QStringLiteral(" | ")));
+        const RecordTextList copy = list;
+        EXPECT_TRUE(copy == list);
+        EXPECT_TRUE(copy == texts);
+        RecordTextList grown = list;
+        grown << QStringLiteral("one more");
+        EXPECT_EQ(grown.toList(), texts + QStringList{QStringLiteral("one more")});
+        EXPECT_EQ(list.toList(), texts) << "a change leaves the copies as they were";
+        EXPECT_FALSE(grown == list);
+    }
+    EXPECT_FALSE(RecordTextList{QString()} == RecordTextList()) << "one empty text is not the empty list";
+    EXPECT_FALSE((RecordTextList{QStringLiteral("ab")}) == (RecordTextList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// The sums per ticket add each ticket's payments in the order of the list, so they equal the
+// sums a walk over the list gives, to the last bit.
+TEST(TicketPaidSums, SumsEachTicketsPaymentsInListOrder)
+{
+    std::vector<DevicePaymentModel> payments;
+    const auto pay = [&payments](qint64 deviceId, double amount) {
+        DevicePaymentModel p;
+        p.deviceId = deviceId;
+        p.amount = amount;
+        payments.push_back(p);
+    };
+    pay(7, 0.1);
+    pay(3, 5000);
+    pay(7, 0.2);
+    pay(-2, 1);
+    pay(7, 0.3);
+    pay(3, 250.5);
+    const TicketPaidSums sums(payments);
+    EXPECT_EQ(sums.tickets(), 3u);
+    EXPECT_EQ(sums.of(7), 0.1 + 0.2 + 0.3);
+    EXPECT_EQ(sums.of(3), 5250.5);
+    EXPECT_EQ(sums.of(-2), 1.0);
+    EXPECT_EQ(sums.of(4), 0.0);
+    EXPECT_EQ(sums.of(std::nullopt), 0.0);
+    TicketPaidSums patched = sums;
+    patched.add(4, 10);
+    patched.add(7, 1);
+    EXPECT_EQ(patched.of(4), 10.0);
+    EXPECT_EQ(patched.of(7), 0.1 + 0.2 + 0.3 + 1);
+    EXPECT_EQ(patched.of(3), 5250.5);
+    EXPECT_EQ(TicketPaidSums().of(1), 0.0);
 }
 
 class CompactRecords : public TempFolderTest

@@ -290,6 +290,11 @@ TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
     pay({{tickets[0], 40}, {tickets[0], 0.5}});
     expectSame("two payments of one ticket");
     EXPECT_EQ(ops().ledger().countFor(DebtSourceType::Device), 6);
+    // A reload of the external debts alone builds that kind again and keeps the patched tickets.
+    addDebt(64);
+    workshop().loadData();
+    expectSame("an external debt added after the patches");
+    EXPECT_EQ(ops().ledger().countFor(DebtSourceType::Device), 6);
 }
 
 TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)

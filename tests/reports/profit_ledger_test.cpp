@@ -1,5 +1,6 @@
 #include "reports/profit_ledger.h"
 #include "reports/reports_data.h"
+#include "retail/engine/retail_sale_figures.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,45 @@ TEST(ProfitBetween, AReturnRecordedAfterThePeriodStillLowersTheSale)
     retail.createdAt = kDay.toMs + 86'400'000;
     r.retailReturns.push_back(retail);
     EXPECT_EQ(r.ledger().profitBetween(kDay.fromMs, kDay.toMs), 500 + 500);
+}
+
+// A cashier sale's profit and its revenue are kept over the one list of sale times: each
+// range gives what a walk over the sales gives, returns counted with their sale.
+TEST(ProfitBetween, CashierRevenueAndProfitAgreeWithAWalkOverTheSales)
+{
+    Records r;
+    const qint64 times[] = {kDay.fromMs + 30, kDay.fromMs, kDay.toMs, kDay.fromMs - 1, kDay.toMs + 1, kDay.fromMs + 30};
+    qint64 id = 1;
+    for (const qint64 at : times) {
+        RetailSaleModel s;
+        s.id = id;
+        s.total = 10.0 * double(id);
+        s.paidAmount = s.total;
+        s.profit = 3.0 * double(id);
+        s.createdAt = at;
+        r.retail.push_back(s);
+        ++id;
+    }
+    RetailSaleReturnModel ret;
+    ret.saleId = 3;
+    ret.refundAmount = 12.0;
+    ret.cashRefundAmount = 12.0;
+    ret.profitImpact = 4.0;
+    ret.createdAt = kDay.toMs + 86'400'000;
+    r.retailReturns.push_back(ret);
+    const ProfitLedger ledger = r.ledger();
+    const RetailSaleFigures::ReturnSumsBySale sums = RetailSaleFigures::returnSumsBySale(r.retailReturns);
+    const std::pair<qint64, qint64> ranges[] = {{kDay.fromMs, kDay.toMs}, {kDay.fromMs + 30, kDay.fromMs + 30},
+                                                 {kDay.fromMs - 1, kDay.toMs + 1}, {kDay.toMs, kDay.fromMs},
+                                                 {kDay.toMs + 2, kDay.toMs + 9}};
+    for (const auto& [from, to] : ranges) {
+        SCOPED_TRACE(testing::Message() << from - kDay.fromMs << ".." << to - kDay.fromMs);
+        EXPECT_EQ(ledger.retailRevenueBetween(from, to),
+                  moneyCents(RetailSaleFigures::retailRevenueBetween(r.retail, sums, from, to)));
+        EXPECT_EQ(ledger.retailProfitBetween(from, to),
+                  moneyCents(RetailSaleFigures::retailProfitBetween(r.retail, sums, from, to)));
+    }
+    EXPECT_EQ(ledger.retailRevenueBetween(kDay.fromMs, kDay.toMs), (10 + 20 + 30 - 12 + 60) * 100);
 }
 
 TEST(ProfitBetween, ADamageReturnedToTheSupplierCostsNothing)

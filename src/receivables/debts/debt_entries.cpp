@@ -103,7 +103,7 @@ std::vector<DebtEntry> externalEntries(const DebtSources& s)
 
 // The parts, each sorted, merged into one sorted list. Ties go to the earlier part, so the
 // result is the stable sort of the parts laid end to end.
-std::vector<DebtEntry> mergeParts(const std::array<std::vector<DebtEntry>, 4>& parts)
+std::vector<DebtEntry> mergeParts(std::array<std::vector<DebtEntry>, 4>& parts)
 {
     size_t total = 0;
     for (const auto& part : parts)
@@ -119,9 +119,21 @@ std::vector<DebtEntry> mergeParts(const std::array<std::vector<DebtEntry>, 4>& p
             if (best < 0 || entryLess(parts[k][at[k]], parts[best][at[best]]))
                 best = k;
         }
-        out.push_back(parts[best][at[best]++]);
+        out.push_back(std::move(parts[best][at[best]++]));
     }
     return out;
+}
+
+// The part of the ledger an entry's kind belongs to: tickets, part sales, cashier sales,
+// external debts.
+int partOf(DebtSourceType type)
+{
+    switch (type) {
+    case DebtSourceType::Device: return 0;
+    case DebtSourceType::InventorySale: return 1;
+    case DebtSourceType::RetailSale: return 2;
+    default: return 3;
+    }
 }
 
 } // namespace
@@ -184,7 +196,7 @@ std::optional<DebtEntry> DebtLedger::deviceEntry(const DeviceModel& d) const
 {
     if (d.status != kDelivered || m_device->financed->contains(d))
         return std::nullopt;
-    const double payments = d.id ? m_device->paidByDevice.value(*d.id, 0.0) : 0.0;
+    const double payments = m_device->paid->of(d.id.toOptional());
     const double paid = d.paid + payments;
     const double remaining = std::max(0.0, d.estimatedCost - paid);
     if (!(remaining > kOwed))
@@ -199,9 +211,12 @@ std::vector<DebtEntry> DebtLedger::deviceEntries(const DebtSources& s)
     // Every ticket an active plan pays for stays off the list while the plan is active, by
     // its row id or by its ticket id among the plan's references.
     side.financed.emplace(s.installmentPlans);
-    side.paidByDevice.reserve(qsizetype(s.devicePayments.size()));
-    for (const DevicePaymentModel& p : s.devicePayments)
-        side.paidByDevice[p.deviceId] += p.amount;
+    if (s.ticketPaidSums) {
+        side.paid = s.ticketPaidSums;
+    } else {
+        side.ownPaid.emplace(s.devicePayments);
+        side.paid = &*side.ownPaid;
+    }
     side.subtitle = s.tr(QStringLiteral("جهاز مسلّم غير مسدد بالكامل"), QStringLiteral("Delivered device due"));
     side.payments = s.devicePayments.size();
     side.devices = s.devices.size();
@@ -242,9 +257,19 @@ bool DebtLedger::patchTickets(const DebtSources& s, const std::vector<size_t>& n
         if (at >= s.devices.size() || !s.devices[at].id)
             return false;
     std::vector<qint64> paidTickets;
+    // Sums held by the sources already count the new payments; the ledger's own take them.
+    if (s.ticketPaidSums) {
+        m_device->ownPaid.reset();
+        m_device->paid = s.ticketPaidSums;
+    } else if (!m_device->ownPaid) {
+        return false;
+    } else {
+        m_device->paid = &*m_device->ownPaid;
+    }
     for (size_t at : newPayments) {
         const DevicePaymentModel& p = s.devicePayments[at];
-        m_device->paidByDevice[p.deviceId] += p.amount;
+        if (!s.ticketPaidSums)
+            m_device->ownPaid->add(p.deviceId, p.amount);
         paidTickets.push_back(p.deviceId);
     }
     m_device->payments = s.devicePayments.size();
@@ -273,33 +298,34 @@ bool DebtLedger::patchTickets(const DebtSources& s, const std::vector<size_t>& n
         });
         list.insert(at, entry);
     };
-    const auto takeOut = [](std::vector<DebtEntry>& list, qint64 id) {
+    int& ticketCount = m_counts[int(DebtSourceType::Device)];
+    const auto takeOut = [&ticketCount](std::vector<DebtEntry>& list, qint64 id) {
         const auto at = std::find_if(list.begin(), list.end(), [id](const DebtEntry& e) {
             return e.sourceType == DebtSourceType::Device && e.sourceId == id;
         });
-        if (at != list.end())
+        if (at != list.end()) {
             list.erase(at);
+            --ticketCount;
+        }
     };
     for (qint64 id : paidTickets) {
-        takeOut(m_parts[0], id);
         takeOut(m_entries, id);
         const size_t position = devicePosition(id);
         if (position >= s.devices.size() || s.devices[position].id != id)
             continue;
         if (const std::optional<DebtEntry> entry = deviceEntry(s.devices[position])) {
-            place(m_parts[0], *entry, position);
             place(m_entries, *entry, position);
+            ++ticketCount;
         }
     }
     m_total = ::totalDebtAmount(m_entries);
-    m_counts[int(DebtSourceType::Device)] = int(m_parts[0].size());
     return true;
 }
 
 void DebtLedger::rebuild(const DebtSources& sources)
 {
-    m_parts = {deviceEntries(sources), partSaleEntries(sources), cashierSaleEntries(sources), externalEntries(sources)};
-    publish();
+    m_entries.clear();
+    publish({deviceEntries(sources), partSaleEntries(sources), cashierSaleEntries(sources), externalEntries(sources)});
 }
 
 void DebtLedger::rebuild(const DebtSources& sources, const QStringList& tables)
@@ -310,20 +336,33 @@ void DebtLedger::rebuild(const DebtSources& sources, const QStringList& tables)
                 return true;
         return false;
     };
-    if (named({"devices", "device_payments", "installment_plans"}))
-        m_parts[0] = deviceEntries(sources);
-    if (named({"inventory_sales", "inventory_sale_returns"}))
-        m_parts[1] = partSaleEntries(sources);
-    if (named({"retail_sales", "retail_sale_returns"}))
-        m_parts[2] = cashierSaleEntries(sources);
-    if (named({"external_debts", "external_debt_payments"}))
-        m_parts[3] = externalEntries(sources);
-    publish();
+    const std::array<bool, 4> fresh = {named({"devices", "device_payments", "installment_plans"}),
+                                       named({"inventory_sales", "inventory_sale_returns"}),
+                                       named({"retail_sales", "retail_sale_returns"}),
+                                       named({"external_debts", "external_debt_payments"})};
+    std::array<std::vector<DebtEntry>, 4> parts;
+    if (fresh[0])
+        parts[0] = deviceEntries(sources);
+    if (fresh[1])
+        parts[1] = partSaleEntries(sources);
+    if (fresh[2])
+        parts[2] = cashierSaleEntries(sources);
+    if (fresh[3])
+        parts[3] = externalEntries(sources);
+    // The kinds kept come back out of the merged list: it holds each kind in that kind's own
+    // order, so the list keeps no second copy of its entries.
+    for (DebtEntry& e : m_entries) {
+        const int kind = partOf(e.sourceType);
+        if (!fresh[size_t(kind)])
+            parts[size_t(kind)].push_back(std::move(e));
+    }
+    m_entries.clear();
+    publish(std::move(parts));
 }
 
-void DebtLedger::publish()
+void DebtLedger::publish(std::array<std::vector<DebtEntry>, 4> parts)
 {
-    m_entries = mergeParts(m_parts);
+    m_entries = mergeParts(parts);
     m_total = ::totalDebtAmount(m_entries);
     m_counts.clear();
     for (const DebtEntry& e : m_entries)

@@ -2,6 +2,7 @@
 
 #include "data/debt_records.h"
 #include "data/record_rows.h"
+#include "data/ticket_paid_sums.h"
 #include "inventory/sale_money.h"
 #include "receivables/customer_figures.h"
 #include "retail/engine/retail_sale_figures.h"
@@ -36,6 +37,9 @@ struct DebtSources
     std::span<const ExternalDebtModel> externalDebts;
     std::span<const ExternalDebtPaymentModel> externalDebtPayments;
     DebtTranslate tr;
+    // The ticket payments summed per ticket, when the caller holds them for the current list
+    // (the controller's table); else the ledger sums `devicePayments` itself.
+    const TicketPaidSums* ticketPaidSums = nullptr;
 };
 
 // The long label of a source, as reports and reminders name it.
@@ -79,7 +83,7 @@ public:
     int countFor(DebtSourceType type) const { return m_counts.value(int(type), 0); }
 
 private:
-    void publish();
+    void publish(std::array<std::vector<DebtEntry>, 4> parts);
     std::vector<DebtEntry> deviceEntries(const DebtSources& sources);
     std::optional<DebtEntry> deviceEntry(const DeviceModel& device) const;
     size_t devicePosition(qint64 id) const;
@@ -88,7 +92,8 @@ private:
     struct DeviceSide
     {
         std::optional<FinancedTicketIndex> financed;
-        QHash<qint64, double> paidByDevice;
+        std::optional<TicketPaidSums> ownPaid;  // where the sources hold no sums
+        const TicketPaidSums* paid = nullptr;   // the sums of the current build or patch
         QHash<qint64, size_t> positionById;
         QString subtitle;
         size_t payments = 0;
@@ -96,8 +101,7 @@ private:
     };
     std::optional<DeviceSide> m_device;
 
-    // Tickets, part sales, cashier sales and external debts, each sorted like the list.
-    std::array<std::vector<DebtEntry>, 4> m_parts;
+    // Tickets, part sales, cashier sales and external debts merged in the list's order.
     std::vector<DebtEntry> m_entries;
     double m_total = 0.0;
     QHash<int, int> m_counts;

@@ -225,7 +225,7 @@ void CustomerReport::appendDevice(const DeviceModel& d)
     field("ربح الجهاز الصافي", "Device net profit", money(deviceNetProfit(d, paid, damaged)));
     field("ملاحظات", "Notes", m_out.textOrNone(d.note));
     QStringList words;
-    for (const QString& word : d.attachments)
+    for (const QString& word : d.attachments.toList())
         if (!word.trimmed().isEmpty())
             words << word.trimmed();
     field("مرفقات الاستلام", "Intake attachments", words.isEmpty() ? m_out.none() : words.join(QStringLiteral(", ")));
