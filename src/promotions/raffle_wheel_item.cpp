@@ -81,6 +81,15 @@ void RaffleWheelItem::setAngle(qreal angle)
     update();
 }
 
+void RaffleWheelItem::setSpinning(bool spinning)
+{
+    if (m_spinning == spinning)
+        return;
+    m_spinning = spinning;
+    Q_EMIT spinningChanged();
+    update();  // come to rest: the labels take the sides of where the wheel stopped
+}
+
 void RaffleWheelItem::setLogoSource(const QString& source)
 {
     if (m_logoSource == source)
@@ -155,13 +164,18 @@ void RaffleWheelItem::paintTo(QPainter* painter, qreal side, qreal devicePixelRa
         return;
     const qreal full = side + 2 * kDiscMargin;
     const int pixels = int(std::ceil(full * devicePixelRatio));
-    if (m_discStale || m_disc.width() != pixels || m_disc.devicePixelRatio() != devicePixelRatio) {
+    // At rest the picture's labels follow the angle shown; during a spin the picture only
+    // turns, however far it has gone.
+    const bool restMoved = !m_spinning && m_discShownAt != m_angle;
+    if (m_discStale || restMoved || m_disc.width() != pixels || m_disc.devicePixelRatio() != devicePixelRatio) {
+        if (!m_spinning)
+            m_discShownAt = m_angle;
         m_disc = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
         m_disc.setDevicePixelRatio(devicePixelRatio);
         m_disc.fill(Qt::transparent);
         QPainter disc(&m_disc);
         disc.translate(kDiscMargin, kDiscMargin);
-        paintWheel(&disc, side, m_labels, m_dark, m_fontFamily);
+        paintWheel(&disc, side, m_labels, m_dark, m_fontFamily, m_discShownAt);
         m_discStale = false;
     }
     painter->save();
@@ -256,7 +270,18 @@ QColor RaffleWheelItem::labelColor(QColor segment)
     return isDark ? QColor(Qt::white) : QColor(0x05, 0x2E, 0x20);
 }
 
-void RaffleWheelItem::paintWheel(QPainter* painter, qreal side, const QStringList& labels, bool dark, const QString& fontFamily)
+bool RaffleWheelItem::labelFlipped(int index, int count, qreal shownAt)
+{
+    if (count <= 0)
+        return false;
+    const qreal sweep = 2 * kPi / count;
+    const qreal middle = index * sweep - kPi / 2 + sweep / 2;
+    // Seen on screen, the middle ray lies further round by the disc's turn.
+    return std::cos(middle + shownAt * kPi / 180) < 0;
+}
+
+void RaffleWheelItem::paintWheel(QPainter* painter, qreal side, const QStringList& labels, bool dark, const QString& fontFamily,
+                                 qreal shownAt)
 {
     if (side <= 0)
         return;
@@ -301,7 +326,7 @@ void RaffleWheelItem::paintWheel(QPainter* painter, qreal side, const QStringLis
         painter->drawLine(c, c + QPointF(std::cos(start), std::sin(start)) * (r - 4));
 
         const qreal middle = start + sweep / 2;
-        const bool flipped = std::cos(middle) < 0;
+        const bool flipped = labelFlipped(i, n, shownAt);
         const QString text = metrics.elidedText(segmentText(labels, i), Qt::ElideRight, maxWidth);
         painter->save();
         painter->translate(c);

@@ -10,10 +10,12 @@
 
 // The prize wheel: one segment per label (eight unnamed ones without any), clockwise from
 // straight up, in a palette of six colours, thin separators, each label on its segment's
-// middle ray (flipped on the left half so it never reads upside down), three rings, and at
-// its centre the hub with the workshop's logo (or its initial). The disc turns by `angle`
-// under the hub, which stays upright; the disc itself is painted again only when the labels,
-// the theme, the font or the size change, and drawn turned from that picture otherwise.
+// middle ray (flipped where it shows on the left half, so it never reads upside down), three
+// rings, and at its centre the hub with the workshop's logo (or its initial). The disc turns
+// by `angle` under the hub, which stays upright. The disc is painted into a picture that is
+// drawn turned: at rest the picture is painted for the angle it rests at, so the labels read
+// right way up where they stand on screen; while `spinning` the last picture just turns, and
+// it is painted again once the wheel comes to rest.
 class RaffleWheelItem : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ class RaffleWheelItem : public QQuickPaintedItem
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontFamilyChanged)
     // The disc's turn in degrees, clockwise.
     Q_PROPERTY(qreal angle READ angle WRITE setAngle NOTIFY angleChanged)
+    // True while the disc turns: the labels keep the sides they had at the last rest.
+    Q_PROPERTY(bool spinning READ spinning WRITE setSpinning NOTIFY spinningChanged)
     // The logo as a file URL or path (empty: the initial on the rose-to-violet tile).
     Q_PROPERTY(QString logoSource READ logoSource WRITE setLogoSource NOTIFY logoChanged)
     Q_PROPERTY(QString logoInitial READ logoInitial WRITE setLogoInitial NOTIFY logoChanged)
@@ -44,6 +48,8 @@ public:
 
     qreal angle() const { return m_angle; }
     void setAngle(qreal angle);
+    bool spinning() const { return m_spinning; }
+    void setSpinning(bool spinning);
     QString logoSource() const { return m_logoSource; }
     void setLogoSource(const QString& source);
     QString logoInitial() const { return m_hub.initial; }
@@ -68,9 +74,15 @@ public:
     static constexpr qreal kLogoTileSide = 58;
 
     // The disc painted on `painter` inside a square of `side` at the origin (tests render it
-    // to an image).
+    // to an image), its labels turned to read right way up once the disc is shown turned by
+    // `shownAt` degrees clockwise.
     static void paintWheel(QPainter* painter, qreal side, const QStringList& labels, bool dark,
-                           const QString& fontFamily = {});
+                           const QString& fontFamily = {}, qreal shownAt = 0);
+    // Whether segment `index` of `count` carries its label flipped (read towards the centre)
+    // on a disc shown turned by `shownAt` degrees: its middle lies on the screen's left half.
+    static bool labelFlipped(int index, int count, qreal shownAt);
+    // The turn the disc's current picture was painted for (its labels' sides).
+    qreal labelsShownAt() const { return m_discShownAt; }
     // The hub at the centre of that square.
     static void paintHub(QPainter* painter, qreal side, const Hub& hub, const QString& fontFamily = {});
     // The whole item as it shows on screen, into an image of `side` (what paint() draws).
@@ -90,6 +102,7 @@ Q_SIGNALS:
     void darkChanged();
     void fontFamilyChanged();
     void angleChanged();
+    void spinningChanged();
     void logoChanged();
     void hubColorChanged();
 
@@ -101,9 +114,11 @@ private:
     bool m_dark = false;
     QString m_fontFamily;
     qreal m_angle = 0;
+    bool m_spinning = false;
     QString m_logoSource;
     Hub m_hub;
     // The disc at rest, painted at the size (and pixel ratio) it was last shown in.
     QImage m_disc;
     bool m_discStale = true;
+    qreal m_discShownAt = 0;
 };

@@ -1,6 +1,6 @@
 // The prize wheel painted into an image: where the first segment starts and in which colour,
 // the unnamed wheel, the label rules by segment count, the separators, the smooth rim at any
-// turn, and the hub that stays upright and shows the workshop's logo as soon as it changes.
+// turn, labels that read right way up wherever the wheel rests, and the hub that stays upright and shows the workshop's logo as soon as it changes.
 
 #include "promotions/raffle_wheel_item.h"
 
@@ -131,6 +131,120 @@ TEST(RaffleWheelPainter, TheRimIsSmoothAtAnyTurn)
         // Antialiased: nearly every ray crosses a partly covered pixel on its way out.
         EXPECT_GT(partial, 600);
     }
+}
+
+// How far the ink of segment `index`'s label leans to the screen's upper side of its middle
+// ray, on the wheel as the item shows it turned by `angle`: positive when the glyphs' tops face
+// up (read right way up), negative when they face down (upside down). Capitals without
+// descenders sit above the line's middle, so their ink leans towards their own top.
+double inkUpwards(const QImage& image, int index, int count, double angle, QColor segment)
+{
+    const double r = kSide / 2.0;
+    const double middle = (index + 0.5) * 2 * M_PI / count - M_PI / 2 + angle * M_PI / 180;
+    const double ux = std::cos(middle), uy = std::sin(middle);
+    // The perpendicular that points up on screen (y grows downwards).
+    double vx = -uy, vy = ux;
+    if (vy > 0) {
+        vx = -vx;
+        vy = -vy;
+    }
+    double lean = 0;
+    for (double u = 0.28 * r; u <= 0.84 * r; u += 0.5) {
+        for (double v = -9; v <= 9; v += 0.5) {
+            const QColor c = image.pixelColor(int(r + ux * u + vx * v), int(r + uy * u + vy * v));
+            const int diff = std::abs(c.red() - segment.red()) + std::abs(c.green() - segment.green()) +
+                             std::abs(c.blue() - segment.blue());
+            if (diff > 90)
+                lean += v;
+        }
+    }
+    return lean;
+}
+
+struct RestCase
+{
+    const char* name;
+    qreal angle;
+};
+
+class RaffleWheelAtRest : public ::testing::TestWithParam<RestCase>
+{
+};
+
+// At every resting turn (a campaign's own, one after a spin's seven and a half turns, a
+// quarter turn) each label that stands clearly off the vertical reads right way up on screen;
+// labels on the screen's left half are drawn flipped relative to the disc.
+TEST_P(RaffleWheelAtRest, EveryLabelReadsRightWayUpOnScreen)
+{
+    const qreal angle = GetParam().angle;
+    constexpr int kCount = 4;
+    RaffleWheelItem item;
+    item.setLabels(QStringList(kCount, QStringLiteral("TTTT")));
+    item.setAngle(angle);
+    const QImage image = item.renderImage(kSide);
+    EXPECT_EQ(item.labelsShownAt(), angle);
+    int checked = 0;
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const double onScreen = (i + 0.5) * 2 * M_PI / kCount - M_PI / 2 + angle * M_PI / 180;
+        EXPECT_EQ(RaffleWheelItem::labelFlipped(i, kCount, angle), std::cos(onScreen) < 0);
+        if (std::abs(std::cos(onScreen)) < 0.25)
+            continue;  // near the vertical neither side is up
+        const QColor segment = QColor::fromRgb(RaffleWheelItem::kPalette[size_t(i)]);
+        EXPECT_GT(inkUpwards(image, i, kCount, angle, segment), 0);
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, RaffleWheelAtRest,
+    ::testing::Values(RestCase{"Upright", 0}, RestCase{"QuarterTurn", 90}, RestCase{"CampaignSeven", 7 * 0.03 * 360},
+                      RestCase{"CampaignThirteen", 13 * 0.03 * 360}, RestCase{"AfterASpin", (7.5 + 13 * 0.03) * 360},
+                      RestCase{"NearlyRound", 300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RaffleWheelPainter, ALeftHalfLabelIsFlippedAgainstTheUprightDiscAndASpinKeepsThePicture)
+{
+    constexpr int kCount = 4;
+    // Segment 1 sits lower right on the upright disc and lower left after a quarter turn.
+    EXPECT_FALSE(RaffleWheelItem::labelFlipped(1, kCount, 0));
+    EXPECT_TRUE(RaffleWheelItem::labelFlipped(1, kCount, 90));
+    EXPECT_TRUE(RaffleWheelItem::labelFlipped(3, kCount, 0));
+    EXPECT_FALSE(RaffleWheelItem::labelFlipped(3, kCount, 90));
+    // The same disc, unturned, painted for the two rests: segment 1's glyphs face the other way.
+    const QStringList labels(kCount, QStringLiteral("TTTT"));
+    const auto disc = [&](qreal shownAt) {
+        QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        RaffleWheelItem::paintWheel(&painter, kSide, labels, false, {}, shownAt);
+        return image;
+    };
+    const QColor violet = QColor::fromRgb(RaffleWheelItem::kPalette[1]);
+    const double upright = inkUpwards(disc(0), 1, kCount, 0, violet);
+    const double forQuarter = inkUpwards(disc(90), 1, kCount, 0, violet);
+    EXPECT_GT(upright, 0);
+    EXPECT_LT(forQuarter, 0);
+
+    // While it spins the picture of the last rest only turns; at rest it is painted once for
+    // where the wheel stopped.
+    RaffleWheelItem item;
+    item.setLabels(labels);
+    item.renderImage(kSide);
+    EXPECT_EQ(item.labelsShownAt(), 0);
+    item.setSpinning(true);
+    for (const qreal turn : {30.0, 75.0, 90.0}) {
+        item.setAngle(turn);
+        item.renderImage(kSide);
+        EXPECT_EQ(item.labelsShownAt(), 0) << turn;
+    }
+    item.setSpinning(false);
+    const QImage rested = item.renderImage(kSide);
+    EXPECT_EQ(item.labelsShownAt(), 90);
+    EXPECT_GT(inkUpwards(rested, 1, kCount, 90, violet), 0);
+    // The first segment still begins straight up on the disc, now a quarter turn round.
+    EXPECT_EQ(at(rested, M_PI / 2 + 0.15, 0.6), QColor(0xE1, 0x1D, 0x48));
 }
 
 // A logo file of one colour.

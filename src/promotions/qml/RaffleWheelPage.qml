@@ -114,6 +114,7 @@ AppPage {
                         dark: Theme.isDark
                         fontFamily: Theme.fontFamily
                         angle: (root.spinProgress * 7.5 + wheelState.restTurns) * 360
+                        spinning: spin.running
                         logoSource: wheelState.logoSource
                         logoInitial: wheelState.logoInitial
                         showLogo: !wheelState.isDrawing
