@@ -50,7 +50,17 @@ qint64 TimedCents::sumBetween(qint64 fromMs, qint64 toMs) const
 
 void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments)
 {
-    setRepairs(devices, paymentRuns(payments));
+    // Only the payments of the tickets the window keeps are gathered.
+    std::vector<qint64> kept;
+    for (const DeviceModel& d : devices) {
+        if (d.id && d.hasStatus(DeviceStatus::Delivered) && inWindow(d.updatedAt))
+            kept.push_back(*d.id);
+    }
+    std::sort(kept.begin(), kept.end());
+    const DeviceRuns<DevicePaymentModel> byDevice(
+        payments, [](const DevicePaymentModel& p) { return std::optional<qint64>(p.deviceId); },
+        [&kept](qint64 id) { return std::binary_search(kept.begin(), kept.end(), id); });
+    setRepairs(devices, byDevice);
 }
 
 void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, const DeviceRuns<DevicePaymentModel>& byDevice)
@@ -58,7 +68,7 @@ void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, const DeviceRuns<
     // Each ticket reads only its own payments, grouped once per reload, not walked per ticket.
     std::vector<TimedCents::Entry> entries;
     for (const DeviceModel& d : devices) {
-        if (!d.hasStatus(DeviceStatus::Delivered))
+        if (!d.hasStatus(DeviceStatus::Delivered) || !inWindow(d.updatedAt))
             continue;
         const double gross = deviceGrossProfit(d, byDevice.of(d.id));
         entries.push_back({d.updatedAt, moneyCents(gross)});
@@ -75,6 +85,8 @@ void ProfitLedger::setRetail(RecordSpan<RetailSaleModel> sales, RecordSpan<Retai
     profit.reserve(sales.size());
     revenue.reserve(sales.size());
     for (const RetailSaleModel& s : sales) {
+        if (!inWindow(s.createdAt))
+            continue;
         const auto it = s.id ? sums.constFind(*s.id) : sums.constEnd();
         const RetailSaleFigures::ReturnSums& r = it == sums.constEnd() ? noReturns : it.value();
         profit.push_back({s.createdAt, moneyCents(RetailSaleFigures::profitFromSale(s, r))});
@@ -91,6 +103,8 @@ void ProfitLedger::setPartSales(RecordSpan<InventorySaleModel> sales,
     std::vector<TimedCents::Entry> entries;
     entries.reserve(sales.size());
     for (const InventorySaleModel& s : sales) {
+        if (!inWindow(s.soldAt))
+            continue;
         const double recognised = RetailSaleFigures::recognizedProfitFromPaid(index.netProfit(s), index.effectivePaid(s),
                                                                               index.netTotal(s));
         entries.push_back({s.soldAt, moneyCents(recognised)});
@@ -102,7 +116,7 @@ void ProfitLedger::setDamages(RecordSpan<InventoryDamageModel> damages)
 {
     std::vector<TimedCents::Entry> entries;
     for (const InventoryDamageModel& d : damages) {
-        if (d.resolution == InventoryDamageResolution::WorkshopLoss)
+        if (d.resolution == InventoryDamageResolution::WorkshopLoss && inWindow(d.damagedAt))
             entries.push_back({d.damagedAt, moneyCents(d.workshopLossAmount())});
     }
     m_damages = TimedCents(std::move(entries));
@@ -112,8 +126,10 @@ void ProfitLedger::setCollections(RecordSpan<ExternalDebtPaymentModel> payments)
 {
     std::vector<TimedCents::Entry> entries;
     entries.reserve(payments.size());
-    for (const ExternalDebtPaymentModel& p : payments)
-        entries.push_back({p.createdAt, moneyCents(p.amount)});
+    for (const ExternalDebtPaymentModel& p : payments) {
+        if (inWindow(p.createdAt))
+            entries.push_back({p.createdAt, moneyCents(p.amount)});
+    }
     m_collections = TimedCents(std::move(entries));
 }
 
