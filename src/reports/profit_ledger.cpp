@@ -79,7 +79,7 @@ void ProfitLedger::setRepairs(RecordSpan<DeviceModel> devices, const TicketPaidS
     // Each ticket reads the sum of its own payments, summed once per reload, not walked per ticket.
     std::vector<TimedCents::Entry> entries;
     for (const DeviceModel& d : devices) {
-        if (!d.hasStatus(DeviceStatus::Delivered))
+        if (!d.hasStatus(DeviceStatus::Delivered) || !inWindow(d.updatedAt))
             continue;
         const double gross = grossProfitFromSums(d, paid);
         entries.push_back({d.updatedAt, moneyCents(gross)});
@@ -94,6 +94,8 @@ void ProfitLedger::setRetail(RecordSpan<RetailSaleModel> sales, RecordSpan<Retai
     std::vector<TimedCents::Entry> entries;
     entries.reserve(sales.size());
     for (const RetailSaleModel& s : sales) {
+        if (!inWindow(s.createdAt))
+            continue;
         const auto it = s.id ? sums.constFind(*s.id) : sums.constEnd();
         const RetailSaleFigures::ReturnSums& r = it == sums.constEnd() ? noReturns : it.value();
         entries.push_back({s.createdAt, moneyCents(RetailSaleFigures::profitFromSale(s, r)),
@@ -109,6 +111,8 @@ void ProfitLedger::setPartSales(RecordSpan<InventorySaleModel> sales,
     std::vector<TimedCents::Entry> entries;
     entries.reserve(sales.size());
     for (const InventorySaleModel& s : sales) {
+        if (!inWindow(s.soldAt))
+            continue;
         const double recognised = RetailSaleFigures::recognizedProfitFromPaid(index.netProfit(s), index.effectivePaid(s),
                                                                               index.netTotal(s));
         entries.push_back({s.soldAt, moneyCents(recognised)});
@@ -120,7 +124,7 @@ void ProfitLedger::setDamages(RecordSpan<InventoryDamageModel> damages)
 {
     std::vector<TimedCents::Entry> entries;
     for (const InventoryDamageModel& d : damages) {
-        if (d.resolution == InventoryDamageResolution::WorkshopLoss)
+        if (d.resolution == InventoryDamageResolution::WorkshopLoss && inWindow(d.damagedAt))
             entries.push_back({d.damagedAt, moneyCents(d.workshopLossAmount())});
     }
     m_damages = TimedCents(std::move(entries));
@@ -130,8 +134,10 @@ void ProfitLedger::setCollections(RecordSpan<ExternalDebtPaymentModel> payments)
 {
     std::vector<TimedCents::Entry> entries;
     entries.reserve(payments.size());
-    for (const ExternalDebtPaymentModel& p : payments)
-        entries.push_back({p.createdAt, moneyCents(p.amount)});
+    for (const ExternalDebtPaymentModel& p : payments) {
+        if (inWindow(p.createdAt))
+            entries.push_back({p.createdAt, moneyCents(p.amount)});
+    }
     m_collections = TimedCents(std::move(entries));
 }
 

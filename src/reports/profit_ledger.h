@@ -9,6 +9,7 @@
 
 #include <QtCore/QDateTime>
 
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -64,6 +65,14 @@ private:
 class ProfitLedger
 {
 public:
+    // Keeps only the records placed inside [fromMs, toMs], both ends included, and works the
+    // rules out for those alone: a ledger for the few periods inside the window (the home's day
+    // and month), whose sums over them are the full ledger's. Set before the terms.
+    void setWindow(qint64 fromMs, qint64 toMs)
+    {
+        m_windowFrom = fromMs;
+        m_windowTo = toMs;
+    }
     void setRepairs(RecordSpan<DeviceModel> devices, RecordSpan<DevicePaymentModel> payments);
     void setRepairs(RecordSpan<DeviceModel> devices, const TicketPaidSums& paid);
     void setRetail(RecordSpan<RetailSaleModel> sales, RecordSpan<RetailSaleReturnModel> returns);
@@ -93,6 +102,9 @@ public:
     qint64 expensesBetween(qint64 fromMs, qint64 toMs) const;
 
 private:
+    bool inWindow(qint64 atMs) const { return atMs >= m_windowFrom && atMs <= m_windowTo; }
+    qint64 m_windowFrom = std::numeric_limits<qint64>::min();
+    qint64 m_windowTo = std::numeric_limits<qint64>::max();
     struct ExpenseTerm
     {
         ExpenseModel expense;

@@ -172,9 +172,9 @@ ReportExpenseFigures reportExpenseFigures(RecordSpan<ExpenseModel> expenses, con
     return f;
 }
 
-ReportProfitFigures reportProfitFigures(const ProfitLedger& ledger, const QDate& today)
+ReportPeriodProfits reportPeriodProfits(const ProfitLedger& ledger, const QDate& today)
 {
-    ReportProfitFigures f;
+    ReportPeriodProfits f;
     const LocalPeriod day = localDayPeriod(today);
     const LocalPeriod month = localMonthPeriod(today.year(), today.month());
     f.todayProfit = centsToMoney(ledger.profitBetween(day.fromMs, day.toMs));
@@ -183,6 +183,13 @@ ReportProfitFigures reportProfitFigures(const ProfitLedger& ledger, const QDate&
     f.todayRetailRevenue = centsToMoney(ledger.retailRevenueBetween(day.fromMs, day.toMs));
     f.monthRetailProfit = centsToMoney(ledger.retailProfitBetween(month.fromMs, month.toMs));
     f.monthRetailRevenue = centsToMoney(ledger.retailRevenueBetween(month.fromMs, month.toMs));
+    return f;
+}
+
+ReportProfitFigures reportProfitFigures(const ProfitLedger& ledger, const QDate& today)
+{
+    ReportProfitFigures f;
+    static_cast<ReportPeriodProfits&>(f) = reportPeriodProfits(ledger, today);
     f.dailyProfits = dailyProfitLast7Days(ledger, today);
     f.monthlyProfits = monthlyProfitLast6Months(ledger, today);
     for (const ProfitPoint& p : f.monthlyProfits)

@@ -107,8 +107,9 @@ struct ReportExpenseFigures
 };
 ReportExpenseFigures reportExpenseFigures(RecordSpan<ExpenseModel> expenses, const QDateTime& now);
 
-// Every table with a profit term, at a date.
-struct ReportProfitFigures
+// The profits of the day and of its month: what the home and the shell's tiles show, read
+// from the full ledger or from one kept to that month (ProfitLedger::setWindow).
+struct ReportPeriodProfits
 {
     double todayProfit = 0.0;
     double monthProfit = 0.0;
@@ -116,6 +117,12 @@ struct ReportProfitFigures
     double todayRetailRevenue = 0.0;
     double monthRetailProfit = 0.0;
     double monthRetailRevenue = 0.0;
+};
+ReportPeriodProfits reportPeriodProfits(const ProfitLedger& ledger, const QDate& today);
+
+// Every table with a profit term, at a date.
+struct ReportProfitFigures : ReportPeriodProfits
+{
     std::vector<ProfitPoint> dailyProfits;    // 7, oldest first
     std::vector<ProfitPoint> monthlyProfits;  // 6, oldest first
     double maxMonthlyProfit = 0.0;            // the month bars' scale; 0 when no month is above 0

@@ -87,7 +87,7 @@ void ReportsFigures::markTable(const char* table)
             m_dirty |= use.groups;
             m_dirtyTerms |= use.terms;
             if (use.terms)
-                m_dirty |= kProfits;
+                m_dirty |= kProfits | kPeriodProfits;
         }
     }
 }
@@ -107,7 +107,7 @@ bool ReportsFigures::followDate()
     if (today == m_date)
         return false;
     m_date = today;
-    m_dirty |= kTickets | kExpenses | kProfits | kDebts | kDesktop;
+    m_dirty |= kTickets | kExpenses | kProfits | kPeriodProfits | kDebts | kDesktop;
     return true;
 }
 
@@ -134,21 +134,26 @@ void ReportsFigures::receivablesChanged()
     Q_EMIT figuresChanged();
 }
 
-const ProfitLedger& ReportsFigures::ledger()
+void ReportsFigures::fillLedger(ProfitLedger& ledger, unsigned terms)
 {
     const WorkshopController& w = m_workshop;
-    if (m_dirtyTerms & kRepairsTerm)
-        m_ledger.setRepairs(w.devices(), w.ticketPaidSums());
-    if (m_dirtyTerms & kRetailTerm)
-        m_ledger.setRetail(w.retailSales(), w.retailSaleReturns());
-    if (m_dirtyTerms & kPartsTerm)
-        m_ledger.setPartSales(w.inventorySales(), w.inventorySaleReturns());
-    if (m_dirtyTerms & kDamageTerm)
-        m_ledger.setDamages(w.inventoryDamages());
-    if (m_dirtyTerms & kCollectionsTerm)
-        m_ledger.setCollections(w.externalDebtPayments());
-    if (m_dirtyTerms & kExpensesTerm)
-        m_ledger.setExpenses(w.expenses());
+    if (terms & kRepairsTerm)
+        ledger.setRepairs(w.devices(), w.ticketPaidSums());
+    if (terms & kRetailTerm)
+        ledger.setRetail(w.retailSales(), w.retailSaleReturns());
+    if (terms & kPartsTerm)
+        ledger.setPartSales(w.inventorySales(), w.inventorySaleReturns());
+    if (terms & kDamageTerm)
+        ledger.setDamages(w.inventoryDamages());
+    if (terms & kCollectionsTerm)
+        ledger.setCollections(w.externalDebtPayments());
+    if (terms & kExpensesTerm)
+        ledger.setExpenses(w.expenses());
+}
+
+const ProfitLedger& ReportsFigures::ledger()
+{
+    fillLedger(m_ledger, m_dirtyTerms);
     m_dirtyTerms = 0;
     return m_ledger;
 }
@@ -215,6 +220,27 @@ const ReportProfitFigures& ReportsFigures::profits()
     return m_data.profits;
 }
 
+const ReportPeriodProfits& ReportsFigures::periodProfits()
+{
+    followDate();
+    if (!stale(kProfits))
+        return m_data.profits;
+    if (stale(kPeriodProfits)) {
+        if (m_dirtyTerms == 0) {
+            // Only the date moved: the full ledger still holds every record.
+            m_periodProfits = reportPeriodProfits(m_ledger, m_date);
+        } else {
+            ProfitLedger month;
+            const LocalPeriod period = localMonthPeriod(m_date.year(), m_date.month());
+            month.setWindow(period.fromMs, period.toMs);
+            fillLedger(month, kAllTerms);
+            m_periodProfits = reportPeriodProfits(month, m_date);
+        }
+        m_dirty &= ~unsigned(kPeriodProfits);
+    }
+    return m_periodProfits;
+}
+
 const std::optional<ReportDebtFigures>& ReportsFigures::debts()
 {
     followDate();
@@ -242,7 +268,7 @@ const DesktopFigures& ReportsFigures::desktop()
                                     w.retailProducts(), Clock::instance().nowMs(), &w.ticketPaidSums()});
         m_dirty &= ~unsigned(kDesktop);
     }
-    const ReportProfitFigures& p = profits();
+    const ReportPeriodProfits& p = periodProfits();
     m_desktop.todayProfit = p.todayProfit;
     m_desktop.monthProfit = p.monthProfit;
     m_desktop.todayRetailRevenue = p.todayRetailRevenue;

@@ -40,6 +40,9 @@ public:
     const ReportDamageFigures& damages();
     const ReportExpenseFigures& expenses();
     const ReportProfitFigures& profits();
+    // Today's and this month's profits: from the full ledger when it is up to date, otherwise
+    // from one kept to this month, so the home needs no ledger of every record.
+    const ReportPeriodProfits& periodProfits();
     const std::optional<ReportDebtFigures>& debts();
     const DesktopFigures& desktop();
     // Every group, brought up to date.
@@ -63,7 +66,8 @@ private:
         kProfits = 1u << 6,
         kDebts = 1u << 7,
         kDesktop = 1u << 8,
-        kAll = (1u << 9) - 1,
+        kPeriodProfits = 1u << 9,
+        kAll = (1u << 10) - 1,
     };
     enum Term : unsigned {
         kRepairsTerm = 1u << 0,
@@ -89,12 +93,15 @@ private:
     bool followDate();
     void armMidnight();
     const ProfitLedger& ledger();
+    // The terms `terms` of `ledger` read again from the lists.
+    void fillLedger(ProfitLedger& ledger, unsigned terms);
     bool stale(Group g) const { return (m_dirty & g) != 0; }
 
     WorkshopController& m_workshop;
     ReportReceivablesProvider m_provider;
     ProfitLedger m_ledger;
     ReportsData m_data;
+    ReportPeriodProfits m_periodProfits;
     DesktopFigures m_desktop;
     unsigned m_dirty = kAll;
     unsigned m_dirtyTerms = kAllTerms;

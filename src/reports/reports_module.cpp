@@ -58,8 +58,8 @@ void installFigures(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     ReportsFigures& figures = ReportsFigures::of(workshop);
-    workshop.publishedFigures().todayProfit = [&figures] { return figures.profits().todayProfit; };
-    workshop.publishedFigures().monthProfit = [&figures] { return figures.profits().monthProfit; };
+    workshop.publishedFigures().todayProfit = [&figures] { return figures.periodProfits().todayProfit; };
+    workshop.publishedFigures().monthProfit = [&figures] { return figures.periodProfits().monthProfit; };
     context.addShellSection(QStringLiteral("reportsSection"), QStringLiteral("qrc:/Korvanta/Reports/ReportsPage.qml"));
     DebtOperations* debts = context.find<DebtOperations>();
     if (!debts)

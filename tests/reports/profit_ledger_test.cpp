@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ctime>
 
 namespace {
@@ -27,9 +28,12 @@ struct Records
     std::vector<ExpenseModel> expenses;
     std::vector<ExternalDebtPaymentModel> collections;
 
-    ProfitLedger ledger() const
+    // The full ledger, or one kept to `window`.
+    ProfitLedger ledger(std::optional<LocalPeriod> window = std::nullopt) const
     {
         ProfitLedger l;
+        if (window)
+            l.setWindow(window->fromMs, window->toMs);
         l.setRepairs(devices, payments);
         l.setRetail(retail, retailReturns);
         l.setPartSales(parts, partReturns);
@@ -320,6 +324,78 @@ TEST(ProfitSeries, SevenDaysAndSixMonthsOldestFirst)
     EXPECT_EQ(f.maxMonthlyProfit, 10.0);
     EXPECT_EQ(reportProfitFigures(ProfitLedger{}, QDate(2026, 1, 15)).maxMonthlyProfit, 0.0);
 }
+
+struct PeriodProfitsCase : NamedCase
+{
+    QDate today;
+};
+class PeriodProfitsTest : public ::testing::TestWithParam<PeriodProfitsCase> {};
+
+// Records of every term at each border of the day and of the month (the first and the last
+// millisecond, one before and one after), a ticket paid in part after the month, returns
+// recorded after it: the ledger kept to the month gives the full ledger's day and month.
+TEST_P(PeriodProfitsTest, TheMonthsLedgerGivesTheFullLedgersFigures)
+{
+    const QDate today = GetParam().today;
+    const LocalPeriod day = localDayPeriod(today);
+    const LocalPeriod month = localMonthPeriod(today.year(), today.month());
+    Records r;
+    qint64 id = 1;
+    const Term terms[] = {Term::Repair, Term::Retail, Term::PartSale, Term::Damage, Term::Expense, Term::Collection};
+    for (const qint64 at : {month.fromMs - 1, month.fromMs, month.toMs, month.toMs + 1, day.fromMs - 1, day.fromMs,
+                            day.fromMs + 7, day.toMs, day.toMs + 1}) {
+        for (const Term term : terms) {
+            addRecord(r, term, at, id);
+            if (term == Term::Repair) {
+                DevicePaymentModel later;
+                later.deviceId = id;
+                later.amount = 2.5;
+                later.createdAt = month.toMs + 86'400'000;  // counts with its ticket
+                r.payments.push_back(later);
+            }
+            if (term == Term::Retail) {
+                RetailSaleReturnModel ret;
+                ret.saleId = id;
+                ret.refundAmount = 7.0;
+                ret.cashRefundAmount = 7.0;
+                ret.profitImpact = 2.33;
+                ret.createdAt = month.toMs + 3;
+                r.retailReturns.push_back(ret);
+            }
+            if (term == Term::PartSale) {
+                InventorySaleReturnModel ret;
+                ret.saleId = id;
+                ret.refundAmount = 9.0;
+                ret.cashRefundAmount = 9.0;
+                ret.profitImpact = 3.01;
+                ret.returnedAt = month.fromMs - 5;
+                r.partReturns.push_back(ret);
+            }
+            if (term == Term::Expense && id % 2)
+                r.expenses.back().recurrenceUnit = ExpenseRecurrenceUnit::Day;
+            ++id;
+        }
+    }
+    r.devices.front().status = 2;  // a ticket not delivered counts in neither
+    const ReportPeriodProfits full = reportPeriodProfits(r.ledger(), today);
+    const ReportPeriodProfits kept = reportPeriodProfits(r.ledger(month), today);
+    EXPECT_NE(full.todayProfit, 0.0);
+    EXPECT_NE(full.monthProfit, full.todayProfit);
+    EXPECT_NE(full.todayRetailRevenue, 0.0);
+    EXPECT_EQ(kept.todayProfit, full.todayProfit);
+    EXPECT_EQ(kept.monthProfit, full.monthProfit);
+    EXPECT_EQ(kept.todayRetailProfit, full.todayRetailProfit);
+    EXPECT_EQ(kept.todayRetailRevenue, full.todayRetailRevenue);
+    EXPECT_EQ(kept.monthRetailProfit, full.monthRetailProfit);
+    EXPECT_EQ(kept.monthRetailRevenue, full.monthRetailRevenue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, PeriodProfitsTest, ::testing::Values(
+    PeriodProfitsCase{"MidMonth", QDate(2026, 3, 10)},
+    PeriodProfitsCase{"FirstOfTheMonth", QDate(2026, 3, 1)},
+    PeriodProfitsCase{"LastOfTheMonth", QDate(2026, 3, 31)},
+    PeriodProfitsCase{"LeapDay", QDate(2028, 2, 29)}),
+    CaseName());
 
 // Runs the test body in a zone with a clock change; the suite runs in UTC otherwise.
 class DaylightSaving : public ::testing::Test

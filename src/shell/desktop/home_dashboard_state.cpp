@@ -85,14 +85,14 @@ void HomeDashboardState::setWorkshop(WorkshopController* workshop)
         WorkshopController* w = m_workshop;
         for (RecordListModel* list : {w->devicesModel(), w->devicePaymentsModel(), w->inventoryItemsModel(),
                                       w->retailProductsModel()})
-            m_connections << connect(list, &RecordListModel::contentChanged, this, &HomeDashboardState::recompute);
+            m_connections << connect(list, &RecordListModel::contentChanged, this, &HomeDashboardState::invalidate);
         for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::workshopNameChanged,
                             &WorkshopController::homeProfitHiddenChanged, &WorkshopController::currencyCodeChanged,
                             &WorkshopController::currencyLocaleChanged,
                             &WorkshopController::numberDateFormatPreferenceChanged})
-            m_connections << connect(w, signal, this, &HomeDashboardState::recompute);
+            m_connections << connect(w, signal, this, &HomeDashboardState::invalidate);
         // The figures later features publish read lists of their own; every reload may move them.
-        m_connections << connect(w, &WorkshopController::tablesReloaded, this, &HomeDashboardState::recompute);
+        m_connections << connect(w, &WorkshopController::tablesReloaded, this, &HomeDashboardState::invalidate);
     }
     Q_EMIT workshopChanged();
     recompute();
@@ -115,7 +115,45 @@ bool HomeDashboardState::profitHidden() const
 
 int HomeDashboardState::readyPercent() const
 {
+    ensureFresh();
     return ::readyPercent(m_readyRatio);
+}
+
+void HomeDashboardState::invalidate()
+{
+    m_stale = true;
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(this, &HomeDashboardState::flushQueued, Qt::QueuedConnection);
+}
+
+void HomeDashboardState::flushQueued()
+{
+    m_flushQueued = false;
+    if (m_stale) {
+        recompute();
+    } else if (m_notifyPending) {
+        // A read computed the figures before this turn: the views still learn of them.
+        m_notifyPending = false;
+        Q_EMIT figuresChanged();
+    }
+}
+
+void HomeDashboardState::ensureFresh() const
+{
+    if (!m_stale)
+        return;
+    auto* self = const_cast<HomeDashboardState*>(this);
+    self->compute();
+    self->m_notifyPending = true;
+}
+
+void HomeDashboardState::recompute()
+{
+    compute();
+    m_notifyPending = false;
+    Q_EMIT figuresChanged();
 }
 
 void HomeDashboardState::refresh()
@@ -138,8 +176,9 @@ void HomeDashboardState::refresh()
     Q_EMIT refreshingChanged();
 }
 
-void HomeDashboardState::recompute()
+void HomeDashboardState::compute()
 {
+    m_stale = false;
     const qint64 now = Clock::instance().nowMs();
     m_isMorning = isMorningHour(QDateTime::fromMSecsSinceEpoch(now).time().hour());
     m_statTiles.clear();
@@ -148,10 +187,8 @@ void HomeDashboardState::recompute()
     m_lowStockAlerts.clear();
     m_inventorySnapshot.clear();
     m_trackingDevices.clear();
-    if (!m_workshop) {
-        Q_EMIT figuresChanged();
+    if (!m_workshop)
         return;
-    }
     try {
         const WorkshopController& w = *m_workshop;
         const auto& devices = w.devices();
@@ -261,7 +298,6 @@ void HomeDashboardState::recompute()
     } catch (const std::exception& e) {
         qWarning().noquote() << "Home figures could not be computed:" << e.what();
     }
-    Q_EMIT figuresChanged();
 }
 
 void HomeDashboardState::activateTile(int index)

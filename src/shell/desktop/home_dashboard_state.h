@@ -44,25 +44,25 @@ public:
     WorkshopController* workshop() const { return m_workshop; }
     void setWorkshop(WorkshopController* workshop);
 
-    bool isMorning() const { return m_isMorning; }
-    QString workshopDisplayName() const { return m_workshopDisplayName; }
+    bool isMorning() const { ensureFresh(); return m_isMorning; }
+    QString workshopDisplayName() const { ensureFresh(); return m_workshopDisplayName; }
     bool profitHidden() const;
-    QString todayProfitText() const { return m_todayProfitText; }
-    QString monthProfitText() const { return m_monthProfitText; }
-    int activeNowCount() const { return m_inRepair + m_ready; }
-    int inRepairCount() const { return m_inRepair; }
-    int readyCount() const { return m_ready; }
-    int overdueCount() const { return m_overdue; }
-    double readyRatio() const { return m_readyRatio; }
+    QString todayProfitText() const { ensureFresh(); return m_todayProfitText; }
+    QString monthProfitText() const { ensureFresh(); return m_monthProfitText; }
+    int activeNowCount() const { ensureFresh(); return m_inRepair + m_ready; }
+    int inRepairCount() const { ensureFresh(); return m_inRepair; }
+    int readyCount() const { ensureFresh(); return m_ready; }
+    int overdueCount() const { ensureFresh(); return m_overdue; }
+    double readyRatio() const { ensureFresh(); return m_readyRatio; }
     int readyPercent() const;
-    QVariantList statTiles() const { return m_statTiles; }
-    QVariantList latestDevices() const { return m_latestDevices; }
-    QVariantList agenda() const { return m_agenda; }
-    QVariantList lowStockAlerts() const { return m_lowStockAlerts; }
-    QVariantList inventorySnapshot() const { return m_inventorySnapshot; }
-    qint64 totalSpareQuantity() const { return m_totalSpareQuantity; }
-    QString inventoryValueText() const { return m_inventoryValueText; }
-    QVariantList trackingDevices() const { return m_trackingDevices; }
+    QVariantList statTiles() const { ensureFresh(); return m_statTiles; }
+    QVariantList latestDevices() const { ensureFresh(); return m_latestDevices; }
+    QVariantList agenda() const { ensureFresh(); return m_agenda; }
+    QVariantList lowStockAlerts() const { ensureFresh(); return m_lowStockAlerts; }
+    QVariantList inventorySnapshot() const { ensureFresh(); return m_inventorySnapshot; }
+    qint64 totalSpareQuantity() const { ensureFresh(); return m_totalSpareQuantity; }
+    QString inventoryValueText() const { ensureFresh(); return m_inventoryValueText; }
+    QVariantList trackingDevices() const { ensureFresh(); return m_trackingDevices; }
 
     // A tap on summary tile `index` (0..7): sets the list filters it stands for (through
     // HomeTileTargets, which the tickets fill), then asks the shell for the Devices section or
@@ -87,7 +87,15 @@ Q_SIGNALS:
     void openPaneRequested(const QString& pane);
 
 private:
+    // Every figure read again now, and the views told.
     Q_SLOT void recompute();
+    // A change of a list or a setting: the figures are read again once, after the burst of
+    // signals one write or reload sends (the next turn of the event loop), or at the first read
+    // before that.
+    void invalidate();
+    void flushQueued();
+    void ensureFresh() const;
+    void compute();
     QString money(double amount) const;
     QString tr(const QString& ar, const QString& en) const;
 
@@ -110,4 +118,7 @@ private:
     QString m_inventoryValueText;
     QVariantList m_trackingDevices;
     bool m_refreshing = false;
+    bool m_stale = false;
+    bool m_flushQueued = false;
+    bool m_notifyPending = false;
 };
