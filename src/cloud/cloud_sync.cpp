@@ -194,6 +194,18 @@ struct CloudParsedSpool
 
 namespace {
 
+// Unlinking a spent spool or payload file of hundreds of megabytes keeps the file system busy
+// for a good part of a second: it is closed here and removed by a worker.
+void discardSpentFile(std::shared_ptr<QTemporaryFile>& file)
+{
+    const QString path = file->fileName();
+    file->setAutoRemove(false);
+    file->close();
+    file.reset();
+    if (!path.isEmpty())
+        static_cast<void>(QtConcurrent::run([path] { QFile::remove(path); }));
+}
+
 constexpr int kPullTimeoutMs = 30000;
 constexpr int kPushTimeoutMs = 45000;
 // A whole workshop with its photos: the pull is spooled to a file, never held as text.
@@ -648,7 +660,7 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     const CloudParsedSpool parsed = co_await parsing;
     if (alive.expired())
         co_return std::nullopt;
-    spool.reset();
+    discardSpentFile(spool);
     if (parsed.failure)
         std::rethrow_exception(parsed.failure);
     if (!parsed.document || !parsed.document->is_object())
@@ -766,7 +778,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     if (alive.expired())
         co_return false;
     body.reset();
-    payload.reset();
+    discardSpentFile(payload);
     const ordered_json accepted = applyReplyRule(kSyncClient, reply.status, reply.body);
 
     saveCloudServerRevision(readSyncInt(accepted, "revision"));
