@@ -15,6 +15,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -39,6 +43,17 @@ void startupReadsReleaseFreed()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+// The reads run while the window and its first frame are built: they yield the processors to
+// the interface thread and the toolkit's loader threads, and take what is left.
+void startupReadsYieldToTheWindow()
+{
+#if defined(__linux__)
+    // On Linux each thread has a niceness of its own, set through its thread id; elsewhere the
+    // call would lower the whole process.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
 }
 
@@ -148,6 +163,7 @@ int StartupTableReads::defaultThreads()
 
 void StartupTableReads::work(const QString& path)
 {
+    startupReadsYieldToTheWindow();
     try {
         SqlConnection db(path, SqlConnection::Mode::ReadOnly);
         // PRAGMA takes no bound arguments; the number is ours.
