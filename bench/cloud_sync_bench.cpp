@@ -268,6 +268,32 @@ void runPass(SyncBench& bench)
     }(bench.cloud.get()));
 }
 
+// Passes run one at a time, each watched: the peak reset before it, the resident size at its
+// start, the worst lateness of the 1 ms timer and what the pass itself held the thread for.
+struct SyncBenchWatchedPass
+{
+    qint64 worstNs = 0;
+    qint64 heldNs = 0;
+    bool heldAvailable = true;
+    qint64 startKiB = 0;
+
+    void pass(SyncBench& bench)
+    {
+        resetBenchPeakResident();
+        startKiB = benchProcStatusKiB("VmRSS:");
+        InterfaceStallWatch watch(worstNs);
+        SyncBenchHeldWatch held(heldNs);
+        watch.start();
+        held.start();
+        runPass(bench);
+        held.stop();
+        watch.stop();
+        heldAvailable = heldAvailable && held.isAvailable();
+    }
+
+    qint64 held() const { return heldAvailable ? heldNs : -1; }
+};
+
 } // namespace
 
 // A pass that pushes the whole workshop: the local version is newer every time.
@@ -278,23 +304,11 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
         state.SkipWithError("the sync benchmark could not be set up");
         return;
     }
-    qint64 worstNs = 0;
-    qint64 heldNs = 0;
-    bool heldAvailable = true;
-    qint64 startKiB = 0;
+    SyncBenchWatchedPass watched;
     for (auto _ : state) {
         const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
         bench->workshop().touchLocalDataVersion(newer, false);
-        resetBenchPeakResident();
-        startKiB = benchProcStatusKiB("VmRSS:");
-        InterfaceStallWatch watch(worstNs);
-        SyncBenchHeldWatch held(heldNs);
-        watch.start();
-        held.start();
-        runPass(*bench);
-        held.stop();
-        watch.stop();
-        heldAvailable = heldAvailable && held.isAvailable();
+        watched.pass(*bench);
         if (bench->workshop().lastCloudSyncStatus() != u"uploaded") {
             state.SkipWithError("the push did not go through");
             return;
@@ -305,7 +319,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     if (payload.open(QIODevice::WriteOnly))
         bench->cloud->writeBackupPayload(payload, -1);
     payload.close();
-    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench), heldAvailable ? heldNs : -1);
+    syncBenchReport(state, watched.startKiB, watched.worstNs, syncBenchPayloadBytes(*bench), watched.held());
 }
 BENCHMARK(BM_CloudSyncPushLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -343,31 +357,19 @@ static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
     }
     if (bench->cloud->session().serverRevision < 1)
         runPass(*bench);  // the snapshot to restore
-    qint64 worstNs = 0;
-    qint64 heldNs = 0;
-    bool heldAvailable = true;
-    qint64 startKiB = 0;
+    SyncBenchWatchedPass watched;
     for (auto _ : state) {
         const qint64 synced = bench->workshop().lastCloudSyncAt();
         bench->workshop().touchLocalDataVersion(synced - 100'000, false);
         bench->cloud->saveCloudServerRevision(0);
-        resetBenchPeakResident();
-        startKiB = benchProcStatusKiB("VmRSS:");
-        InterfaceStallWatch watch(worstNs);
-        SyncBenchHeldWatch held(heldNs);
-        watch.start();
-        held.start();
-        runPass(*bench);
-        held.stop();
-        watch.stop();
-        heldAvailable = heldAvailable && held.isAvailable();
+        watched.pass(*bench);
         if (bench->workshop().lastCloudSyncStatus() != u"downloaded") {
             state.SkipWithError("the restore did not go through");
             return;
         }
     }
     state.counters["tickets"] = double(bench->workshop().devices().size());
-    syncBenchReport(state, startKiB, worstNs, syncBenchPayloadBytes(*bench), heldAvailable ? heldNs : -1);
+    syncBenchReport(state, watched.startKiB, watched.worstNs, syncBenchPayloadBytes(*bench), watched.held());
 }
 BENCHMARK(BM_CloudSyncRestoreLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
