@@ -14,6 +14,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
 #include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
 #include <QtWidgets/QApplication>
@@ -49,6 +50,15 @@ void completeAfterFirstFrame()
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/korvanta_logo_mark.png")));
     if (!Assets::registerFonts())
         qWarning() << "Some bundled fonts could not be loaded";
+}
+
+// The main shell's types, compiled while the start-up load waits on the store, so that the
+// gate builds the shell from them once the lists are in rather than compiling them then. The
+// component is the engine's for as long as it runs, which keeps the compiled types cached.
+void prepareShellTypes(QQmlEngine& engine)
+{
+    new QQmlComponent(&engine, QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), QQmlComponent::Asynchronous,
+                      &engine);
 }
 
 } // namespace
@@ -109,6 +119,7 @@ int main(int argc, char* argv[])
             [&workshop, exitWhenReady = trace == "exit"] {
                 if (!workshop.isBootstrapped())
                     return;
+                traceStage("ready");
                 std::fputs("ready\n", stdout);
                 std::fflush(stdout);
                 if (exitWhenReady)
@@ -152,7 +163,7 @@ int main(int argc, char* argv[])
         auto started = std::make_shared<bool>(false);
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &workshop,
-            [&workshop, started, traced = !trace.isEmpty()] {
+            [&workshop, &engine, started, traced = !trace.isEmpty()] {
                 if (*started)
                     return;
                 *started = true;
@@ -163,6 +174,7 @@ int main(int argc, char* argv[])
                 }
                 completeAfterFirstFrame();
                 workshop.onInit();
+                prepareShellTypes(engine);
             },
             Qt::QueuedConnection);
     } else {

@@ -7,6 +7,9 @@
 #include <QtCore/QDebug>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <stdexcept>
 
 #include <cstring>
 
@@ -16,18 +19,21 @@
 #include <malloc.h>
 #endif
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-// The tables that hold most of a large workshop's rows, heaviest first: a thread that takes
-// one of these first leaves the many small tables to the others, so the threads end close
-// together. Tables not named here follow in the lists' order.
-constexpr const char* kStartupReadsHeaviest[] = {
-    "retail_sale_items", "devices", "retail_sales", "device_payments", "customers", "inventory_items",
-};
+// A table is read in parts when the threads are many and it holds a good share of the
+// rows: each part is the rows whose first order column lies in one range, so the parts are
+// stretches of the whole read, read side by side and joined in order. A part under this many
+// rows is not worth its statement and its join.
+constexpr qint64 kStartupReadsSmallestPart = 8192;
+// How many parts the threads share out, counted per thread: enough that the threads end
+// close together whatever part each takes last.
+constexpr qint64 kStartupReadsPartsPerThread = 4;
 
 // The page cache of each reading connection, in KiB. A thread reads each of its tables once,
 // in one pass, so a larger cache holds pages never asked for again; SQLite sizes a sort's
@@ -57,18 +63,226 @@ void startupReadsYieldToTheWindow()
 #endif
 }
 
-int startupReadsWeight(const char* table)
+// The lowest row id of a table and how far its row ids reach (its row count where nothing
+// was deleted; 0 when it is empty), from the two ends of the row id b-tree.
+struct StartupReadsRowIds
 {
-    const auto* end = std::end(kStartupReadsHeaviest);
-    const auto* found = std::find_if(std::begin(kStartupReadsHeaviest), end,
-                                     [table](const char* heavy) { return std::strcmp(heavy, table) == 0; });
-    return found == end ? 0 : int(end - found);
+    qint64 low = 0;
+    qint64 span = 0;
+};
+
+StartupReadsRowIds startupReadsRowIds(SqlConnection& db, const TableOrder& order)
+{
+    // The name comes from the fixed list of readers.
+    SqlStatement st(db, QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(order.table));
+    if (!st.step() || st.columnKind(0) != SqlValue::Kind::Integer || st.columnKind(1) != SqlValue::Kind::Integer)
+        return {};
+    return {st.columnInteger(0), std::max<qint64>(0, st.columnInteger(1) - st.columnInteger(0) + 1)};
+}
+
+// The values of the order's first column where `parts` parts of the table meet, highest
+// first, distinct: the values at evenly spaced row ids, which split a table whose rows were
+// added in time order into parts of about equal size (and any other table still correctly,
+// if less evenly). None where a value is not an integer.
+std::vector<qint64> startupReadsPartBounds(SqlConnection& db, const TableOrder& order, StartupReadsRowIds ids,
+                                           qint64 parts)
+{
+    std::vector<qint64> bounds;
+    // The names come from the fixed list of readers; the row id is a bound value.
+    const QString at = QStringLiteral("SELECT %1 FROM %2 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
+                           .arg(order.terms[0].column, order.table);
+    for (qint64 part = 1; part < parts; ++part) {
+        SqlStatement st(db, at);
+        st.bind(1, SqlValue(ids.low + ids.span / parts * part));
+        if (!st.step())
+            continue;
+        if (st.columnKind(0) != SqlValue::Kind::Integer)
+            return {};
+        bounds.push_back(st.columnInteger(0));
+    }
+    std::sort(bounds.begin(), bounds.end(), std::greater<>());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    return bounds;
+}
+
+// One table read in parts: part p holds the rows whose first order column is below bounds[p-1]
+// (but for the first part) and at least bounds[p] (but for the last). Every part builds its
+// rows in place, in its own stretch of the room of one block, the stretches in the parts'
+// order: the rows end where a read of the whole table puts them, and no row is moved.
+template <typename T>
+struct StartupReadsParts
+{
+    StartupReadsParts(std::vector<qint64> partBounds, qint64 rowSpan)
+        : bounds(std::move(partBounds)), counts(bounds.size() + 1), keys(bounds.size() + 1),
+          maxIds(bounds.size() + 1, 0), starts(bounds.size() + 1, 0), remaining(bounds.size() + 1)
+    {
+        // Room for every row (the row ids' span is at least the table's rows) and the list's
+        // room at its front, as a read of the whole table makes.
+        const size_t expected = expectedTableRows(size_t(rowSpan));
+        whole.reserve(expected, RecordRows<T>::spareFor(expected));
+        room = whole.backRoom();
+        adviseHugePages(whole.backRoomStart(), size_t(rowSpan) * sizeof(T));
+    }
+    ~StartupReadsParts()
+    {
+        // Parts built but never joined (another part failed): their rows end here.
+        if (!joined) {
+            for (size_t part = 0; part < built.size(); ++part) {
+                if (built[part])
+                    std::destroy_n(whole.backRoomStart() + starts[part], *counts[part]);
+            }
+        }
+    }
+
+    const std::vector<qint64> bounds;
+    RecordRows<T> whole;
+    size_t room = 0;
+    std::mutex mutex;
+    std::condition_variable counted;
+    std::vector<std::optional<size_t>> counts;  // under the mutex
+    bool failed = false;                        // under the mutex
+    std::vector<bool> built;                    // under the mutex
+    // Each part's own, written by its thread alone before it counts down `remaining`.
+    std::vector<std::optional<OrderKeys>> keys;
+    std::vector<qint64> maxIds;
+    std::vector<size_t> starts;
+    std::atomic<size_t> remaining;
+    bool joined = false;
+};
+
+// A part's rows as readRecordsInto fills a list: built in place in the part's stretch, which
+// they never outgrow. Rows not kept (the read failed) end with it.
+template <typename T>
+class StartupReadsStretch
+{
+public:
+    StartupReadsStretch(T* first, size_t room) : m_first(first), m_room(room) {}
+    ~StartupReadsStretch()
+    {
+        if (!m_kept)
+            std::destroy_n(m_first, m_size);
+    }
+    StartupReadsStretch(const StartupReadsStretch&) = delete;
+    StartupReadsStretch& operator=(const StartupReadsStretch&) = delete;
+
+    T& emplace_back()
+    {
+        if (m_size == m_room)
+            throw std::runtime_error("a part of a table read held more rows than it counted");
+        T* row = new (m_first + m_size) T();
+        ++m_size;
+        return *row;
+    }
+    T& back() { return m_first[m_size - 1]; }
+    const T& operator[](size_t i) const { return m_first[i]; }
+    size_t size() const { return m_size; }
+    void keep() { m_kept = true; }
+
+private:
+    T* m_first;
+    size_t m_room;
+    size_t m_size = 0;
+    bool m_kept = false;
+};
+
+template <typename T>
+void startupReadsReadPart(SqlConnection& db, const TableOrder& order, StartupReadsParts<T>& parts, size_t part,
+                          const std::atomic<bool>& stopping)
+{
+    const bool atLeast = part < parts.bounds.size();
+    const bool below = part > 0;
+    const auto bind = [&](SqlStatement& statement) {
+        int index = 1;
+        if (atLeast)
+            statement.bind(index++, SqlValue(parts.bounds[part]));
+        if (below)
+            statement.bind(index, SqlValue(parts.bounds[part - 1]));
+    };
+    try {
+        SqlStatement count(db, order.countLeadingRange(atLeast, below));
+        bind(count);
+        const size_t rows = count.step() ? size_t(std::max<qint64>(0, count.columnInteger(0))) : 0;
+        size_t start = 0;
+        {
+            std::unique_lock lock(parts.mutex);
+            parts.counts[part] = rows;
+            parts.counted.notify_all();
+            // Where this stretch begins: after the earlier parts' rows. Their parts were taken
+            // before this one and count their rows first, so the wait is short.
+            for (;;) {
+                if (parts.failed || stopping)
+                    throw std::runtime_error("another part of the table read failed");
+                if (std::all_of(parts.counts.begin(), parts.counts.begin() + qsizetype(part),
+                                [](const std::optional<size_t>& c) { return c.has_value(); }))
+                    break;
+                parts.counted.wait_for(lock, std::chrono::milliseconds(20));
+            }
+            for (size_t earlier = 0; earlier < part; ++earlier)
+                start += *parts.counts[earlier];
+        }
+        if (start + rows > parts.room)
+            throw std::runtime_error("a table read in parts held more rows than its row ids span");
+        StartupReadsStretch<T> stretch(parts.whole.backRoomStart() + start, rows);
+        OrderKeys keys(&order);
+        qint64 maxId = 0;
+        SqlStatement statement(db, order.selectLeadingRange(atLeast, below));
+        bind(statement);
+        readRecordsInto<T>(stretch, statement, &keys, &maxId);
+        if (stretch.size() != rows)
+            throw std::runtime_error("a part of a table read held fewer rows than it counted");
+        {
+            std::lock_guard lock(parts.mutex);
+            if (parts.built.size() < parts.counts.size())
+                parts.built.resize(parts.counts.size(), false);
+            parts.starts[part] = start;
+            parts.built[part] = true;
+            stretch.keep();
+        }
+        parts.keys[part] = std::move(keys);
+        parts.maxIds[part] = maxId;
+    } catch (...) {
+        {
+            std::lock_guard lock(parts.mutex);
+            parts.failed = true;
+        }
+        parts.counted.notify_all();
+        throw;
+    }
+}
+
+// The parts' stretches taken in as the rows of one read of the whole table, their order keys
+// joined in order.
+template <typename T>
+EarlyTableRead<T> startupReadsJoinParts(SqlConnection& db, const TableOrder& order, StartupReadsParts<T>& parts)
+{
+    size_t total = 0;
+    for (const std::optional<size_t>& count : parts.counts)
+        total += *count;
+    const RecordOrder<T> fields(order);
+    const T* rows = parts.whole.backRoomStart();
+    OrderKeys keys = std::move(*parts.keys.front());
+    qint64 maxId = parts.maxIds.front();
+    for (size_t part = 1; part < parts.keys.size(); ++part) {
+        const T* partRows = rows + parts.starts[part];
+        keys.appendRead(
+            std::move(*parts.keys[part]), [&](size_t i) { return fields.key(rows[i]); },
+            [&](size_t i) { return fields.key(partRows[i]); });
+        maxId = std::max(maxId, parts.maxIds[part]);
+    }
+    parts.whole.takeBuiltRows(total);
+    parts.joined = true;
+    // Every row falls in exactly one part unless its first order column holds something the
+    // bounds do not place (a NULL): then the whole table is read again by the reload.
+    if (qint64(total) != db.queryCount(order.countAll()))
+        throw std::runtime_error("a table read in parts missed some of its rows");
+    return EarlyTableRead<T>{std::move(parts.whole), std::move(keys), maxId};
 }
 
 } // namespace
 
 template <typename T>
-void StartupTableReads::addJob(const char* table, std::optional<EarlyTableRead<T>>& slot)
+void StartupTableReads::planTable(const char* table, std::optional<EarlyTableRead<T>>& slot, SqlConnection& main,
+                                  std::vector<TablePlan>& plans)
 {
     // The lists read through their own reader calls (the directories) are left to the reload,
     // and the lists read on their first use are not read at start-up at all.
@@ -76,20 +290,52 @@ void StartupTableReads::addJob(const char* table, std::optional<EarlyTableRead<T
         const TableOrder* order = findTableOrder(QString::fromLatin1(table));
         if (!order)
             return;
-        m_jobs.push_back({startupReadsWeight(table), [order, &slot](SqlConnection& db) {
-                              EarlyTableRead<T> read{{}, OrderKeys(order), 0};
-                              read.records = readTableRows<T>(db, *order, &read.keys, &read.maxId);
-                              slot = std::move(read);
-                          }});
+        const StartupReadsRowIds ids = startupReadsRowIds(main, *order);
+        // A ticket's thirty columns cost more to read than a payment's six.
+        const qint64 weight = ids.span * qint64(T::columns().size());
+        plans.push_back({weight, [this, order, &slot, &main, ids, weight](qint64 parts) {
+                             parts = std::min(parts, ids.span / kStartupReadsSmallestPart);
+                             std::vector<qint64> bounds;
+                             if (parts > 1 && order->isNewestFirstByColumn())
+                                 bounds = startupReadsPartBounds(main, *order, ids, parts);
+                             if (bounds.empty()) {
+                                 m_jobs.push_back({weight, [order, &slot](SqlConnection& db) {
+                                                       EarlyTableRead<T> read{{}, OrderKeys(order), 0};
+                                                       read.records = readTableRows<T>(db, *order, &read.keys, &read.maxId);
+                                                       slot = std::move(read);
+                                                   }});
+                                 return;
+                             }
+                             auto shared = std::make_shared<StartupReadsParts<T>>(std::move(bounds), ids.span);
+                             const size_t count = shared->counts.size();
+                             for (size_t part = 0; part < count; ++part) {
+                                 m_jobs.push_back({weight / qint64(count), [this, order, &slot, shared, part](SqlConnection& db) {
+                                                       startupReadsReadPart<T>(db, *order, *shared, part, m_stopping);
+                                                       // The thread that reads the last part to end joins them.
+                                                       if (shared->remaining.fetch_sub(1) == 1)
+                                                           slot = startupReadsJoinParts<T>(db, *order, *shared);
+                                                   }});
+                             }
+                         }});
     }
 }
 
-StartupTableReads::StartupTableReads(const QString& path, int threads, QObject* parent)
+StartupTableReads::StartupTableReads(SqlConnection& main, int threads, QObject* parent)
     : QObject(parent)
 {
-#define KORVANTA_EARLY_READ_JOB(T, name, table, reader) addJob<T>(table, m_reads.name);
+    const QString path = main.path();
+    std::vector<TablePlan> plans;
+#define KORVANTA_EARLY_READ_JOB(T, name, table, reader) planTable<T>(table, m_reads.name, main, plans);
     KORVANTA_TABLE_LISTS(KORVANTA_EARLY_READ_JOB)
 #undef KORVANTA_EARLY_READ_JOB
+    // With more than one thread, a table weighing more than its share of the threads' parts is
+    // read in as many parts as it holds shares.
+    qint64 total = 0;
+    for (const TablePlan& plan : plans)
+        total += plan.weight;
+    const qint64 share = threads > 1 ? std::max<qint64>(1, total / (threads * kStartupReadsPartsPerThread)) : 0;
+    for (const TablePlan& plan : plans)
+        plan.addJobs(share > 0 ? (plan.weight + share - 1) / share : 1);
     std::stable_sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) { return a.weight > b.weight; });
     const int count = std::clamp(threads, 1, std::max(1, int(m_jobs.size())));
     m_threads.reserve(size_t(count));
@@ -128,7 +374,7 @@ void StartupTableReads::begin(WorkshopController& workshop, int threads)
         if (main.inTransaction())
             return;
         const StoreMoment began = momentOf(main);
-        auto* reads = new StartupTableReads(main.path(), threads > 0 ? threads : defaultThreads(), &workshop);
+        auto* reads = new StartupTableReads(main, threads > 0 ? threads : defaultThreads(), &workshop);
         reads->m_began = began;
     } catch (const std::exception& e) {
         qDebug().noquote() << "The start-up reads the store on the interface thread:" << e.what();
@@ -157,8 +403,19 @@ StartupTableReads::StoreMoment StartupTableReads::momentOf(SqlConnection& main)
 
 int StartupTableReads::defaultThreads()
 {
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 3);
+    // The processors this process may run on: a container or an affinity mask may allow fewer
+    // than the computer has.
+    int cores = int(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = CPU_COUNT(&allowed);
+#endif
+    // The readers yield to the window's threads, which are mostly idle once the splash is up:
+    // from four processors on, each of four takes one (past four the memory, not the
+    // processors, sets the pace); on fewer, one processor stays the window's.
+    return cores >= 4 ? 4 : std::max(1, cores - 1);
 }
 
 void StartupTableReads::work(const QString& path)
@@ -187,7 +444,10 @@ void StartupTableReads::work(const QString& path)
         // One read of the store for all of this thread's tables.
         SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
         for (size_t job = m_next++; job < m_jobs.size() && !m_stopping && !m_failed; job = m_next++)
+        { timespec t0{}, c0{}; clock_gettime(CLOCK_MONOTONIC,&t0); clock_gettime(CLOCK_THREAD_CPUTIME_ID,&c0);
             m_jobs[job].run(db);
+          timespec t1{}, c1{}; clock_gettime(CLOCK_MONOTONIC,&t1); clock_gettime(CLOCK_THREAD_CPUTIME_ID,&c1);
+          fprintf(stderr, "job %zu %lld %d start %lld wall %lld cpu %lld\n", job, (long long)m_jobs[job].weight, int(gettid()), (long long)t0.tv_sec*1000000000LL+t0.tv_nsec, ((t1.tv_sec-t0.tv_sec)*1000000000LL+t1.tv_nsec-t0.tv_nsec)/1000000, ((c1.tv_sec-c0.tv_sec)*1000000000LL+c1.tv_nsec-c0.tv_nsec)/1000000); }
     } catch (const std::exception& e) {
         if (!m_stopping)
             qDebug().noquote() << "The start-up's early read failed, the store is read on the interface thread:" << e.what();

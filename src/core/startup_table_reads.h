@@ -52,8 +52,8 @@ public:
     // Stops the reads still running (their statements interrupted) and waits for them.
     ~StartupTableReads() override;
 
-    // How many threads a start-up reads with on this computer: the cores beside the
-    // interface thread's, three at most.
+    // How many threads a start-up reads with on this computer: four where it has four
+    // processors or more, else one fewer than it has (one at least).
     static int defaultThreads();
 
     // Waits for every read. True when they all succeeded and the store, as `main` (the
@@ -81,7 +81,7 @@ public:
     Reads& reads() { return m_reads; }
 
 private:
-    StartupTableReads(const QString& path, int threads, QObject* parent);
+    StartupTableReads(SqlConnection& main, int threads, QObject* parent);
     struct StoreMoment
     {
         qint64 dataVersion = -1;
@@ -93,12 +93,20 @@ private:
 
     struct Job
     {
-        int weight = 0;
+        qint64 weight = 0;  // what it costs, roughly: rows by columns
         std::function<void(SqlConnection&)> run;
+    };
+    // One table to read: its weight, and what adds its jobs once the weights of all the
+    // tables say in how many parts it is read.
+    struct TablePlan
+    {
+        qint64 weight = 0;
+        std::function<void(qint64 parts)> addJobs;
     };
 
     template <typename T>
-    void addJob(const char* table, std::optional<EarlyTableRead<T>>& slot);
+    void planTable(const char* table, std::optional<EarlyTableRead<T>>& slot, SqlConnection& main,
+                   std::vector<TablePlan>& plans);
     void work(const QString& path);
     void stop();
 

@@ -153,6 +153,12 @@ public:
         m_size = 0;
     }
 
+    // Rows built in the room after the last row by the caller (several threads at once, each
+    // in a stretch of its own): the first raw row there, and then the rows built, every one of
+    // them constructed exactly once, taken in as the list's last rows.
+    T* backRoomStart() { return m_first + m_size; }
+    void takeBuiltRows(size_t count) { m_size += count; }
+
     // The room a list of `rows` keeps on the side it grows: a small share of it, so the
     // rows move once per that many new rows.
     static size_t spareFor(size_t rows) { return std::max<size_t>(16, rows / 32); }

@@ -475,55 +475,47 @@ RecordText SqlTextCache::shared(int column, std::string_view utf8)
     if (c.off)
         return convert();
     if (c.slots.empty())
-        c.slots.assign(kFirstSlots, 0);
+        c.slots.resize(kFirstSlots);
     ++c.lookups;
     const quint64 hash = hashOf(utf8);
-    constexpr quint64 kHighHalf = ~quint64(0) << 32;
-    const quint64 tag = hash & kHighHalf;
+    const QUtf8StringView wanted(utf8.data(), qsizetype(utf8.size()));
     size_t mask = c.slots.size() - 1;
     size_t at = size_t(hash) & mask;
-    while (const quint64 taken = c.slots[at]) {
-        if ((taken & kHighHalf) == tag) {
-            const Entry& entry = c.entries[size_t(taken & ~kHighHalf) - 1];
-            if (entry.hash == hash && entry.length == utf8.size()
-                && std::memcmp(c.bytes.data() + entry.offset, utf8.data(), utf8.size()) == 0) {
-                ++c.hits;
-                return entry.text;
-            }
+    for (; !c.slots[at].text.isNull(); at = (at + 1) & mask) {
+        const Slot& slot = c.slots[at];
+        if (slot.hash == hash && QtPrivate::equalStrings(slot.text.view(), wanted)) {
+            ++c.hits;
+            return slot.text;
         }
-        at = (at + 1) & mask;
     }
-    const size_t count = c.entries.size();
     const bool unique = c.lookups == kTrialLookups && c.hits * 20 < c.lookups;
-    const bool full = count >= kMaxTexts && c.hits * 2 < c.lookups;
+    const bool full = c.texts >= kMaxTexts && c.hits * 2 < c.lookups;
     if (unique || full) {
         c.off = true;
-        std::vector<quint64>().swap(c.slots);
-        std::vector<Entry>().swap(c.entries);
-        std::string().swap(c.bytes);
+        std::vector<Slot>().swap(c.slots);
         return convert();
     }
     // Kept in the block form a record's text holds, so every record sharing it shares one block.
     RecordText text = convert();
-    if (count < kMaxTexts && c.bytes.size() + utf8.size() < std::numeric_limits<quint32>::max()) {
-        if ((count + 1) * 2 > c.slots.size()) {
-            std::vector<quint64> grown(c.slots.size() * 2, 0);
+    if (c.texts < kMaxTexts && !text.isNull()) {
+        if ((c.texts + 1) * 2 > c.slots.size()) {
+            std::vector<Slot> grown(c.slots.size() * 2);
             mask = grown.size() - 1;
-            for (size_t i = 0; i < count; ++i) {
-                const quint64 h = c.entries[i].hash;
-                size_t to = size_t(h) & mask;
-                while (grown[to] != 0)
+            for (Slot& slot : c.slots) {
+                if (slot.text.isNull())
+                    continue;
+                size_t to = size_t(slot.hash) & mask;
+                while (!grown[to].text.isNull())
                     to = (to + 1) & mask;
-                grown[to] = (h & kHighHalf) | quint64(i + 1);
+                grown[to] = std::move(slot);
             }
             c.slots.swap(grown);
             at = size_t(hash) & mask;
-            while (c.slots[at] != 0)
+            while (!c.slots[at].text.isNull())
                 at = (at + 1) & mask;
         }
-        c.entries.push_back({hash, quint32(c.bytes.size()), quint32(utf8.size()), text});
-        c.slots[at] = tag | quint64(c.entries.size());
-        c.bytes.append(utf8);
+        c.slots[at] = {hash, text};
+        ++c.texts;
     }
     return text;
 }

@@ -128,23 +128,18 @@ public:
     RecordText shared(int column, std::string_view utf8);
 
 private:
-    // Open addressing over the texts' bytes, kept in one block per column: a look-up costs a
-    // hash and a compare, a new text one copy of its bytes. The table holds the entries'
-    // positions beside the high half of their hashes, so a probe past another text rarely
-    // touches its entry, growing moves eight bytes per text, and a column that is given up
-    // has built no more than the texts it saw.
-    struct Entry
+    // Open addressing over the kept texts themselves: a slot holds a text's hash beside its
+    // block, so a look-up that finds its text touches the slot and the block (whose reference
+    // it takes anyway) and nothing else, and compares the characters in place.
+    struct Slot
     {
         quint64 hash = 0;
-        quint32 offset = 0;
-        quint32 length = 0;
-        RecordText text;
+        RecordText text;  // the null text while the slot is free
     };
     struct Column
     {
-        std::vector<quint64> slots;  // the hash's high half, then the entry's position + 1; 0 is free
-        std::vector<Entry> entries;
-        std::string bytes;
+        std::vector<Slot> slots;
+        size_t texts = 0;
         qint64 lookups = 0;
         qint64 hits = 0;
         bool off = false;

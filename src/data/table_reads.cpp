@@ -1,6 +1,7 @@
 #include "data/table_reads.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -241,6 +242,38 @@ QString TableOrder::countAll() const
     return QStringLiteral("SELECT count(*) FROM %1").arg(table);
 }
 
+bool TableOrder::isNewestFirstByColumn() const
+{
+    return terms.size() == 2 && terms[0].descending && !terms[0].noCase && terms[0].column != u"id"
+           && terms[1].column == u"id" && terms[1].descending;
+}
+
+namespace {
+
+// The WHERE clause of a range of the order's first column, its bounds bound values.
+QString leadingRangeClause(const TableOrder& order, bool atLeast, bool below)
+{
+    QStringList bounds;
+    if (atLeast)
+        bounds.append(order.terms[0].column + QStringLiteral(" >= ?"));
+    if (below)
+        bounds.append(order.terms[0].column + QStringLiteral(" < ?"));
+    return bounds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + bounds.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+QString TableOrder::selectLeadingRange(bool atLeast, bool below) const
+{
+    // The names come from the fixed list above.
+    return QStringLiteral("SELECT * FROM %1%2 ORDER BY %3").arg(table, leadingRangeClause(*this, atLeast, below), orderBy);
+}
+
+QString TableOrder::countLeadingRange(bool atLeast, bool below) const
+{
+    return QStringLiteral("SELECT count(*) FROM %1%2").arg(table, leadingRangeClause(*this, atLeast, below));
+}
+
 QString TableOrder::selectById() const
 {
     return QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table);
@@ -277,6 +310,8 @@ void OrderKeys::appendStored(const OrderValue* key)
 {
     if (m_strict && m_rows > 0 && m_order->compare(m_last.data(), key) >= 0)
         m_strict = false;
+    if (m_rows == 0)
+        m_first.assign(key, key + m_width);
     m_last.assign(key, key + m_width);
     if (m_kept)
         m_values.insert(m_values.end(), key, key + m_width);

@@ -59,6 +59,15 @@ struct TableOrder
 
     QString selectAll() const;
     QString countAll() const;
+    // Whether the order is one column from the newest down, ties broken by the row id from the
+    // highest down ("createdAt DESC, id DESC"): then the rows whose first column lies in one
+    // range, read in the order, are one stretch of the whole read.
+    bool isNewestFirstByColumn() const;
+    // selectAll() kept to the rows whose first order column is at least the first bound value
+    // (with `atLeast`) and below the next one (with `below`).
+    QString selectLeadingRange(bool atLeast, bool below) const;
+    // The number of those rows.
+    QString countLeadingRange(bool atLeast, bool below) const;
     // The same columns for the one row of a bound id.
     QString selectById() const;
     // Compares the order values of two rows: negative when `a` comes first.
@@ -122,6 +131,30 @@ public:
         }
         m_kept = true;
     }
+    // The rows of `next`, a read of the rows that follow this read's in the order, put after
+    // them: the two reads become the one a single read of both would have made. `earlier(i)`
+    // and `nextEarlier(i)` give the values of a row from its record's fields, for a read whose
+    // values were not kept.
+    template <typename Earlier, typename NextEarlier>
+    void appendRead(OrderKeys&& next, Earlier earlier, NextEarlier nextEarlier)
+    {
+        if (next.m_rows == 0)
+            return;
+        if (m_rows == 0) {
+            *this = std::move(next);
+            return;
+        }
+        if (m_kept || next.m_kept) {
+            keep(earlier);
+            next.keep(nextEarlier);
+        }
+        m_strict = m_strict && next.m_strict && m_order->compare(m_last.data(), next.m_first.data()) < 0;
+        if (m_kept)
+            m_values.insert(m_values.end(), std::make_move_iterator(next.m_values.begin()),
+                            std::make_move_iterator(next.m_values.end()));
+        m_last = std::move(next.m_last);
+        m_rows += next.m_rows;
+    }
     // Rows placed together by a patch before row `index`, in their order: their values as
     // stored, which their records' fields give too unless the values are kept.
     void insertRun(size_t index, std::vector<std::vector<OrderValue>> keys);
@@ -138,6 +171,7 @@ private:
     size_t m_rows = 0;
     bool m_kept = false;
     std::vector<OrderValue> m_values;
+    std::vector<OrderValue> m_first;  // the first row appended, for joining two reads
     std::vector<OrderValue> m_last;  // the last row appended, for the strictness check
     bool m_strict = true;
 };

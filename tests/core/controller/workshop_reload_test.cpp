@@ -454,6 +454,80 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     CaseName());
 
+// Tables large enough to be read in parts by several threads: the parts joined give what one
+// read gives, row for row and with the same order keys, whatever the times look like where
+// the parts meet (runs of one time, rows whose time is older than their row id says, a stored
+// time that reads into its record as another value, ids deleted in between).
+struct PartedReadCase : NamedCase
+{
+    std::function<qint64(int row)> createdAt;
+    std::function<void(SqlConnection& db)> damage;
+};
+
+class EarlyReadsInParts : public WorkshopFixture, public ::testing::WithParamInterface<PartedReadCase>
+{
+};
+
+TEST_P(EarlyReadsInParts, JoinAsOneReadOfTheTable)
+{
+    constexpr int kTickets = 40'000;
+    SqlConnection& db = AppDatabase::instance().database();
+    {
+        SqlTransaction transaction(db);
+        for (int i = 0; i < kTickets; ++i)
+            insertTicket(db, QString::number(10'000'000 + i), GetParam().createdAt(i));
+        for (int i = 0; i < kTickets / 2; ++i)
+            db.execute(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (?, 1000, ?)"),
+                       {qint64(i % 977 + 1), GetParam().createdAt(i)});
+        if (GetParam().damage)
+            GetParam().damage(db);
+        transaction.commit();
+    }
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), 3);
+    std::unique_ptr<StartupTableReads> reads = StartupTableReads::takeFrom(workshop());
+    ASSERT_TRUE(reads);
+    SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
+    ASSERT_TRUE(reads->finish(db));
+    const auto expectOneRead = [&db]<typename T>(const std::optional<EarlyTableRead<T>>& read, const char* table) {
+        SCOPED_TRACE(table);
+        ASSERT_TRUE(read);
+        const TableOrder& order = tableOrder(QString::fromLatin1(table));
+        EarlyTableRead<T> whole{{}, OrderKeys(&order), 0};
+        whole.records = readTableRows<T>(db, order, &whole.keys, &whole.maxId);
+        EXPECT_GT(whole.records.size(), 10'000u);
+        EXPECT_EQ(cells<T>(read->records), cells<T>(whole.records));
+        EXPECT_EQ(read->maxId, whole.maxId);
+        EXPECT_EQ(read->keys.rows(), whole.keys.rows());
+        EXPECT_EQ(read->keys.isStrict(), whole.keys.isStrict());
+        ASSERT_EQ(read->keys.isKept(), whole.keys.isKept());
+        if (whole.keys.isKept()) {
+            for (size_t i = 0; i < whole.keys.rows(); ++i)
+                ASSERT_EQ(order.compare(read->keys.row(i), whole.keys.row(i)), 0) << i;
+        }
+    };
+    expectOneRead(reads->reads().devices, "devices");
+    expectOneRead(reads->reads().devicePayments, "device_payments");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, EarlyReadsInParts,
+    ::testing::Values(
+        PartedReadCase{"InTheOrderOfTheirIds", [](int row) { return qint64(row) * 1'000; }, nullptr},
+        // Seven rows to a time: a part's bound falls inside a run.
+        PartedReadCase{"InRunsOfOneTime", [](int row) { return qint64(row / 7) * 1'000; }, nullptr},
+        // Every tenth row older than its neighbours, so the ids' order is not the times'.
+        PartedReadCase{"OutOfTheIdsOrder",
+                       [](int row) { return row % 10 == 0 ? qint64(40'000 - row) * 1'000 : qint64(row) * 1'000; },
+                       nullptr},
+        PartedReadCase{"WithDeletedIdsAndAStoredFraction", [](int row) { return qint64(row) * 1'000; },
+                       [](SqlConnection& db) {
+                           db.execute(QStringLiteral("DELETE FROM devices WHERE id BETWEEN 12000 AND 17000"));
+                           db.execute(QStringLiteral("UPDATE devices SET createdAt = 20000500.5 WHERE id = 20001"));
+                           db.execute(QStringLiteral("UPDATE device_payments SET createdAt = 9000000.25 WHERE id = 9001"));
+                       }}),
+    CaseName());
+
 // A reload while the start-up waits for its early reads (a write in between) reads the store
 // itself, and the start-up's own load still shows the store as it is.
 TEST_F(ReloadAfterWrite, AReloadWhileTheStartUpWaitsForTheEarlyReads)
