@@ -5,6 +5,38 @@
 
 TicketPaidSums::TicketPaidSums(std::span<const DevicePaymentModel> payments)
 {
+    if (payments.empty())
+        return;
+    qint64 lowest = payments.front().deviceId;
+    qint64 highest = lowest;
+    for (const DevicePaymentModel& p : payments) {
+        lowest = std::min(lowest, p.deviceId);
+        highest = std::max(highest, p.deviceId);
+    }
+    // Ticket ids are row ids, close together: one slot per id in their range adds each
+    // ticket's payments in the order of the list with no sort, in less memory than sorting
+    // the pairs takes. Ids spread far apart (never written by this system) are sorted.
+    const quint64 span = quint64(highest) - quint64(lowest);
+    if (span < quint64(4 * payments.size() + 1024)) {
+        const size_t slots = size_t(span) + 1;
+        std::vector<double> sums(slots, 0.0);
+        std::vector<bool> paid(slots, false);
+        for (const DevicePaymentModel& p : payments) {
+            const size_t at = size_t(quint64(p.deviceId) - quint64(lowest));
+            sums[at] += p.amount;
+            paid[at] = true;
+        }
+        const size_t distinct = size_t(std::count(paid.begin(), paid.end(), true));
+        m_ids.reserve(distinct);
+        m_sums.reserve(distinct);
+        for (size_t at = 0; at < slots; ++at) {
+            if (paid[at]) {
+                m_ids.push_back(qint64(quint64(lowest) + at));
+                m_sums.push_back(sums[at]);
+            }
+        }
+        return;
+    }
     // Stable by ticket, so each ticket's payments are added in the order of the list.
     std::vector<std::pair<qint64, double>> rows;
     rows.reserve(payments.size());

@@ -176,7 +176,7 @@ void InventoryPageState::refresh()
     m_purchaseCount = int(w.inventoryPurchases().size());
     m_damageCount = int(w.inventoryDamages().size());
     m_saleCount = int(w.inventorySales().size());
-    m_alertCount = int(lowStockAlerts(items, w.retailProducts()).size());
+    m_alertCount = int(lowStockAlertCount(items, w.retailProducts()));
 
     const QString sep = QStringLiteral(" • ");
     const QString colon = QStringLiteral(": ");

@@ -45,19 +45,35 @@ std::vector<size_t> filterAndOrder(RecordSpan<InventoryItemModel> items, const s
     return kept;
 }
 
-std::vector<InventoryItemModel> lowStockItems(RecordSpan<InventoryItemModel> items)
+std::vector<InventoryItemModel> lowStockItems(RecordSpan<InventoryItemModel> items, size_t limit)
 {
-    std::vector<InventoryItemModel> low;
-    for (const InventoryItemModel& item : items) {
-        if (isLow(item))
-            low.push_back(item);
+    // Each name is lower-cased once, not at every comparison of the sort.
+    struct Low
+    {
+        qint64 quantity;
+        QString key;
+        size_t index;
+    };
+    std::vector<Low> order;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (isLow(items[i]))
+            order.push_back({items[i].quantity, items[i].name.toLower(), i});
     }
-    std::stable_sort(low.begin(), low.end(), [](const InventoryItemModel& a, const InventoryItemModel& b) {
+    std::stable_sort(order.begin(), order.end(), [](const Low& a, const Low& b) {
         if (a.quantity != b.quantity)
             return a.quantity < b.quantity;
-        return a.name.toLower() < b.name.toLower();
+        return a.key < b.key;
     });
+    std::vector<InventoryItemModel> low;
+    low.reserve(std::min(limit, order.size()));
+    for (size_t i = 0; i < order.size() && i < limit; ++i)
+        low.push_back(items[order[i].index]);
     return low;
+}
+
+size_t lowStockItemCount(RecordSpan<InventoryItemModel> items)
+{
+    return size_t(std::count_if(items.begin(), items.end(), isLow));
 }
 
 double stockValue(RecordSpan<InventoryItemModel> items)

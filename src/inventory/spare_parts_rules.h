@@ -7,6 +7,7 @@
 
 #include <QtCore/QString>
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -26,8 +27,12 @@ QString searchText(const InventoryItemModel& item, const QString& locationLabel)
 std::vector<size_t> filterAndOrder(RecordSpan<InventoryItemModel> items, const std::vector<QString>& searchTexts,
                                    const QString& query, bool lowStockOnly);
 
-// The low parts ordered by quantity, then by name without regard to case.
-std::vector<InventoryItemModel> lowStockItems(RecordSpan<InventoryItemModel> items);
+// The low parts ordered by quantity, then by name without regard to case; the first `limit`
+// of them.
+std::vector<InventoryItemModel> lowStockItems(RecordSpan<InventoryItemModel> items,
+                                              size_t limit = std::numeric_limits<size_t>::max());
+// How many parts lowStockItems holds, without ordering or copying them.
+size_t lowStockItemCount(RecordSpan<InventoryItemModel> items);
 // Quantity times unit cost over every part, not rounded.
 double stockValue(RecordSpan<InventoryItemModel> items);
 // What the workshop lost on damages; returns to the supplier cost nothing.

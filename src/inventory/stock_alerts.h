@@ -21,9 +21,13 @@ struct LowStockAlertModel
 
 // Retail products at or below their minimum, lowest quantity first, then by name ignoring case.
 std::vector<RetailProductModel> lowRetailStockItems(RecordSpan<RetailProductModel> products);
+// How many rows lowRetailStockItems holds, without ordering or copying them.
+size_t lowRetailStockCount(RecordSpan<RetailProductModel> products);
 
 // Both kinds together, the worst shortage first, then the lower quantity, then the name.
 std::vector<LowStockAlertModel> lowStockAlerts(RecordSpan<InventoryItemModel> items,
                                                RecordSpan<RetailProductModel> products);
+// How many alerts lowStockAlerts gives, without ordering or copying them.
+size_t lowStockAlertCount(RecordSpan<InventoryItemModel> items, RecordSpan<RetailProductModel> products);
 
 qint64 lowStockShortage(const LowStockAlertModel& alert);

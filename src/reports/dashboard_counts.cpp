@@ -70,7 +70,8 @@ int warrantyActiveCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
 
 int scheduledTodayCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
 {
-    return countDevices(devices, [nowMs](const DeviceModel& d) { return isDeviceScheduledToday(d, nowMs); });
+    const LocalDaySpan today = localDaySpanOf(nowMs);
+    return countDevices(devices, [&today](const DeviceModel& d) { return isDeviceScheduledWithin(d, today); });
 }
 
 

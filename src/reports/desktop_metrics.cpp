@@ -48,13 +48,13 @@ DesktopFigures desktopFigures(const DesktopMetricsInput& in)
         f.totalRemaining += remainingFromSums(d, paid);
     f.customersWithDue = owingCustomers(in.customers, in.devices, paid);
     f.inventoryValue = inventoryStockValue(in.items);
-    f.lowStockCount = qint64(SpareParts::lowStockItems(in.items).size());
+    f.lowStockCount = qint64(SpareParts::lowStockItemCount(in.items));
     if (const auto issues = topIssues(in.devices, 1); !issues.empty())
         f.topIssue = issues.front();
     if (const auto models = topDeviceModels(in.devices, 1); !models.empty())
         f.topDevice = models.front();
     f.retailProductCount = qint64(in.products.size());
-    f.lowRetailStockCount = qint64(lowRetailStockItems(in.products).size());
+    f.lowRetailStockCount = qint64(lowRetailStockCount(in.products));
     return f;
 }
 

@@ -337,12 +337,12 @@ BadgeFigures DesktopShellLayout::badgeFigures() const
     f.activeInstallmentPlanCount = w.activeInstallmentPlanCount();
     f.activeExpenseCount = w.activeExpenseCount();
     f.warrantyAttentionCount = warrantyExpiringSoonCount(w.devices(), now) + warrantyExpiredCount(w.devices(), now);
-    f.lowStockAlertCount = qint64(lowStockAlerts(w.inventoryItems(), w.retailProducts()).size());
+    f.lowStockAlertCount = qint64(lowStockAlertCount(w.inventoryItems(), w.retailProducts()));
     f.assemblyCount = qint64(w.inventoryAssemblies().size());
     f.endedRaffleCampaignCount = w.endedRaffleCampaignCount();
     f.activeDiscountCouponCount = w.activeDiscountCouponCount();
     f.productsWithoutLocationCount = w.productsWithoutLocationCount();
-    f.lowRetailStockCount = qint64(lowRetailStockItems(w.retailProducts()).size());
+    f.lowRetailStockCount = qint64(lowRetailStockCount(w.retailProducts()));
     f.isWhatsappConnected = w.isWhatsappConnected();
     f.canShowTivranoSection = w.canShowTivranoSection();
     return f;
@@ -553,7 +553,7 @@ void DesktopShellLayout::rebuildActions()
         home.append(toVariant(item));
     m_actionGroups = groups;
     m_homeQuickActionList = home;
-    m_lowStockItemCount = m_workshop ? int(SpareParts::lowStockItems(m_workshop->inventoryItems()).size()) : 0;
+    m_lowStockItemCount = m_workshop ? int(SpareParts::lowStockItemCount(m_workshop->inventoryItems())) : 0;
     Q_EMIT actionsChanged();
     // The pane's accent and subtitle come from its item.
     Q_EMIT paneChanged();

@@ -75,12 +75,22 @@ bool isDeviceOverdue(const DeviceModel& device, qint64 nowMs)
     return elapsed / kMsPerDay > 5;
 }
 
-bool isDeviceScheduledToday(const DeviceModel& device, qint64 nowMs)
+LocalDaySpan localDaySpanOf(qint64 nowMs)
+{
+    const QDate day = QDateTime::fromMSecsSinceEpoch(nowMs).date();
+    return {day.startOfDay().toMSecsSinceEpoch(), day.addDays(1).startOfDay().toMSecsSinceEpoch()};
+}
+
+bool isDeviceScheduledWithin(const DeviceModel& device, const LocalDaySpan& day)
 {
     if (!isDeviceOpen(device.status) || !device.technicianScheduledAt)
         return false;
-    return QDateTime::fromMSecsSinceEpoch(*device.technicianScheduledAt).date()
-           == QDateTime::fromMSecsSinceEpoch(nowMs).date();
+    return *device.technicianScheduledAt >= day.startMs && *device.technicianScheduledAt < day.endMs;
+}
+
+bool isDeviceScheduledToday(const DeviceModel& device, qint64 nowMs)
+{
+    return isDeviceScheduledWithin(device, localDaySpanOf(nowMs));
 }
 
 bool hasTechnician(const DeviceModel& device)

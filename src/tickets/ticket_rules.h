@@ -72,6 +72,16 @@ qint64 startOfLocalDayMs(qint64 ms);
 bool isDeviceOverdue(const DeviceModel& device, qint64 nowMs);
 // Open with a technician slot on the local calendar day of `nowMs`.
 bool isDeviceScheduledToday(const DeviceModel& device, qint64 nowMs);
+// The local calendar day that holds `nowMs`, as the instants from `startMs` up to (not
+// including) `endMs`: worked out once for a walk over many tickets.
+struct LocalDaySpan
+{
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+};
+LocalDaySpan localDaySpanOf(qint64 nowMs);
+// Open with a technician slot within `day`.
+bool isDeviceScheduledWithin(const DeviceModel& device, const LocalDaySpan& day);
 bool hasTechnician(const DeviceModel& device);
 
 // The open tickets with a technician slot no earlier than 48 hours before `nowMs`, earliest

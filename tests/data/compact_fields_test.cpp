@@ -4,6 +4,7 @@
 #include "data/record_text.h"
 #include "data/record_text_list.h"
 #include "data/ticket_paid_sums.h"
+#include "support/named_case.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -180,9 +181,19 @@ TEST(RecordTextList, GivesBackTheListItWasMadeFrom)
 }
 
 // The sums per ticket add each ticket's payments in the order of the list, so they equal the
-// sums a walk over the list gives, to the last bit.
-TEST(TicketPaidSums, SumsEachTicketsPaymentsInListOrder)
+// sums a walk over the list gives, to the last bit: with ticket ids close together, as row ids
+// are, and with ids spread far apart.
+struct PaidSumsCase : NamedCase
 {
+    qint64 spread;  // added to ticket 7's id and taken from ticket -2's
+};
+
+class TicketPaidSumsTable : public ::testing::TestWithParam<PaidSumsCase> {};
+
+TEST_P(TicketPaidSumsTable, SumsEachTicketsPaymentsInListOrder)
+{
+    const qint64 seven = 7 + GetParam().spread;
+    const qint64 minusTwo = -2 - GetParam().spread;
     std::vector<DevicePaymentModel> payments;
     const auto pay = [&payments](qint64 deviceId, double amount) {
         DevicePaymentModel p;
@@ -190,27 +201,33 @@ TEST(TicketPaidSums, SumsEachTicketsPaymentsInListOrder)
         p.amount = amount;
         payments.push_back(p);
     };
-    pay(7, 0.1);
+    pay(seven, 0.1);
     pay(3, 5000);
-    pay(7, 0.2);
-    pay(-2, 1);
-    pay(7, 0.3);
+    pay(seven, 0.2);
+    pay(minusTwo, 1);
+    pay(seven, 0.3);
     pay(3, 250.5);
     const TicketPaidSums sums(payments);
     EXPECT_EQ(sums.tickets(), 3u);
-    EXPECT_EQ(sums.of(7), 0.1 + 0.2 + 0.3);
+    EXPECT_EQ(sums.of(seven), 0.1 + 0.2 + 0.3);
     EXPECT_EQ(sums.of(3), 5250.5);
-    EXPECT_EQ(sums.of(-2), 1.0);
+    EXPECT_EQ(sums.of(minusTwo), 1.0);
     EXPECT_EQ(sums.of(4), 0.0);
     EXPECT_EQ(sums.of(std::nullopt), 0.0);
     TicketPaidSums patched = sums;
     patched.add(4, 10);
-    patched.add(7, 1);
+    patched.add(seven, 1);
     EXPECT_EQ(patched.of(4), 10.0);
-    EXPECT_EQ(patched.of(7), 0.1 + 0.2 + 0.3 + 1);
+    EXPECT_EQ(patched.of(seven), 0.1 + 0.2 + 0.3 + 1);
     EXPECT_EQ(patched.of(3), 5250.5);
     EXPECT_EQ(TicketPaidSums().of(1), 0.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ids, TicketPaidSumsTable,
+                         ::testing::Values(PaidSumsCase{"CloseTogether", 0},
+                                           PaidSumsCase{"FarApart", 1'000'000'000'000},
+                                           PaidSumsCase{"AtTheEndsOfTheRange", std::numeric_limits<qint64>::max() - 7}),
+                         CaseName());
 
 class CompactRecords : public TempFolderTest
 {

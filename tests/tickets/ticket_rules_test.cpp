@@ -86,6 +86,15 @@ TEST(TicketSchedule, TodayIsTheLocalCalendarDay)
     EXPECT_TRUE(isDeviceScheduledToday(scheduled(1, 0, midnight), kNow));
     EXPECT_FALSE(isDeviceScheduledToday(scheduled(1, 0, midnight - 60'000), kNow));
     EXPECT_FALSE(isDeviceScheduledToday(scheduled(1, 3, midnight), kNow));
+    const qint64 nextMidnight = QDateTime(QDate(2026, 3, 15), QTime(0, 0)).toMSecsSinceEpoch();
+    EXPECT_TRUE(isDeviceScheduledToday(scheduled(1, 0, nextMidnight - 1), kNow));
+    EXPECT_FALSE(isDeviceScheduledToday(scheduled(1, 0, nextMidnight), kNow));
+    // The span of the day worked out once says the same for every instant.
+    const LocalDaySpan today = localDaySpanOf(kNow);
+    for (qint64 slot : {midnight - 1, midnight, kNow, nextMidnight - 1, nextMidnight})
+        EXPECT_EQ(isDeviceScheduledWithin(scheduled(1, 0, slot), today),
+                  QDateTime::fromMSecsSinceEpoch(slot).date() == QDate(2026, 3, 14))
+            << slot;
 }
 
 struct WarrantyCase : NamedCase

@@ -34,14 +34,10 @@ bool entryLess(const DebtEntry& a, const DebtEntry& b)
     return a.dateMs > b.dateMs;
 }
 
-void sortEntries(std::vector<DebtEntry>& entries)
+// The generators below append a kind's entries to `out` in the order of its list; the ledger
+// orders the whole list once.
+void appendPartSaleEntries(const DebtSources& s, std::vector<DebtEntry>& out)
 {
-    std::stable_sort(entries.begin(), entries.end(), entryLess);
-}
-
-std::vector<DebtEntry> partSaleEntries(const DebtSources& s)
-{
-    std::vector<DebtEntry> out;
     const SaleReturnsIndex returns(s.inventorySaleReturns);
     const QString subtitle = s.tr(QStringLiteral("بيع قطعة غيار بالآجل"), QStringLiteral("Spare-part credit sale"));
     for (const InventorySaleModel& sale : s.inventorySales) {
@@ -51,13 +47,10 @@ std::vector<DebtEntry> partSaleEntries(const DebtSources& s)
         out.push_back({DebtSourceType::InventorySale, sale.receiptNo, sale.buyerName, sale.buyerPhone, sale.itemName,
                        subtitle, sale.totalAmount, sale.paidAmount, remaining, sale.soldAt, sale.id.value_or(0)});
     }
-    sortEntries(out);
-    return out;
 }
 
-std::vector<DebtEntry> cashierSaleEntries(const DebtSources& s)
+void appendCashierSaleEntries(const DebtSources& s, std::vector<DebtEntry>& out)
 {
-    std::vector<DebtEntry> out;
     const RetailSaleFigures::ReturnSumsBySale returns = RetailSaleFigures::returnSumsBySale(s.retailSaleReturns);
     const RetailSaleFigures::ReturnSums none;
     const QString title = s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"));
@@ -72,13 +65,10 @@ std::vector<DebtEntry> cashierSaleEntries(const DebtSources& s)
         out.push_back({DebtSourceType::RetailSale, sale.receiptNo, sale.customerName, sale.customerPhone, title,
                        subtitle, sale.total, sale.paidAmount, remaining, sale.createdAt, sale.id.value_or(0)});
     }
-    sortEntries(out);
-    return out;
 }
 
-std::vector<DebtEntry> externalEntries(const DebtSources& s)
+void appendExternalEntries(const DebtSources& s, std::vector<DebtEntry>& out)
 {
-    std::vector<DebtEntry> out;
     QHash<qint64, double> paidByDebt;
     for (const ExternalDebtPaymentModel& p : s.externalDebtPayments)
         paidByDebt[p.externalDebtId] += p.amount;
@@ -97,31 +87,46 @@ std::vector<DebtEntry> externalEntries(const DebtSources& s)
         out.push_back({DebtSourceType::External, reference, debt.creditorName, debt.creditorPhone, title, subtitle,
                        debt.totalAmount, paid, remaining, debt.updatedAt, debt.id.value_or(0)});
     }
-    sortEntries(out);
-    return out;
 }
 
-// The parts, each sorted, merged into one sorted list. Ties go to the earlier part, so the
-// result is the stable sort of the parts laid end to end.
-std::vector<DebtEntry> mergeParts(std::array<std::vector<DebtEntry>, 4>& parts)
+// Orders `entries` by entryLess; ties keep their order. The entries are put in place by
+// moving each once within the list: a sorted copy of a large list would be as large again in
+// fresh memory, which costs more than the sort.
+void orderEntries(std::vector<DebtEntry>& entries)
 {
-    size_t total = 0;
-    for (const auto& part : parts)
-        total += part.size();
-    std::vector<DebtEntry> out;
-    out.reserve(total);
-    std::array<size_t, 4> at{};
-    while (out.size() < total) {
-        int best = -1;
-        for (int k = 0; k < 4; ++k) {
-            if (at[k] == parts[k].size())
-                continue;
-            if (best < 0 || entryLess(parts[k][at[k]], parts[best][at[best]]))
-                best = k;
+    struct Key
+    {
+        double remaining;
+        qint64 dateMs;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keys.push_back({entries[i].remainingAmount, entries[i].dateMs, i});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.remaining != b.remaining)
+            return a.remaining > b.remaining;
+        if (a.dateMs != b.dateMs)
+            return a.dateMs > b.dateMs;
+        return a.index < b.index;
+    });
+    // Position i takes the entry at keys[i].index; each cycle of that permutation is walked
+    // once, its positions marked by setting their key's index to i itself.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].index == i)
+            continue;
+        DebtEntry held = std::move(entries[i]);
+        size_t at = i;
+        while (keys[at].index != i) {
+            const size_t from = keys[at].index;
+            entries[at] = std::move(entries[from]);
+            keys[at].index = at;
+            at = from;
         }
-        out.push_back(std::move(parts[best][at[best]++]));
+        entries[at] = std::move(held);
+        keys[at].index = at;
     }
-    return out;
 }
 
 // The part of the ledger an entry's kind belongs to: tickets, part sales, cashier sales,
@@ -194,18 +199,20 @@ std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint
 
 std::optional<DebtEntry> DebtLedger::deviceEntry(const DeviceModel& d) const
 {
-    if (d.status != kDelivered || m_device->financed->contains(d))
+    if (d.status != kDelivered)
         return std::nullopt;
     const double payments = m_device->paid->of(d.id.toOptional());
     const double paid = d.paid + payments;
     const double remaining = std::max(0.0, d.estimatedCost - paid);
-    if (!(remaining > kOwed))
+    // The plans are asked last: most delivered tickets are paid, and the look-up by ticket id
+    // costs more than the sums.
+    if (!(remaining > kOwed) || m_device->financed->contains(d))
         return std::nullopt;
     return DebtEntry{DebtSourceType::Device, d.ticketId, d.customerName, d.customerPhone, d.deviceModel,
                      m_device->subtitle, d.estimatedCost, paid, remaining, d.updatedAt, d.id.value_or(0)};
 }
 
-std::vector<DebtEntry> DebtLedger::deviceEntries(const DebtSources& s)
+void DebtLedger::appendDeviceEntries(const DebtSources& s, std::vector<DebtEntry>& out)
 {
     DeviceSide& side = m_device.emplace();
     // Every ticket an active plan pays for stays off the list while the plan is active, by
@@ -220,23 +227,10 @@ std::vector<DebtEntry> DebtLedger::deviceEntries(const DebtSources& s)
     side.subtitle = s.tr(QStringLiteral("جهاز مسلّم غير مسدد بالكامل"), QStringLiteral("Delivered device due"));
     side.payments = s.devicePayments.size();
     side.devices = s.devices.size();
-    // Room for every ticket whose recorded amounts leave something owing (payments only lower
-    // that), so the entries are not moved while the list grows.
-    size_t bound = 0;
-    for (const DeviceModel& d : s.devices)
-        bound += d.status == kDelivered && d.estimatedCost - d.paid > 0.0;
-    std::vector<DebtEntry> out;
-    out.reserve(bound);
-    side.positionById.reserve(qsizetype(bound));
-    for (size_t i = 0; i < s.devices.size(); ++i) {
-        const DeviceModel& d = s.devices[i];
-        if (d.status == kDelivered && d.id)
-            side.positionById.insert(*d.id, i);
+    for (const DeviceModel& d : s.devices) {
         if (std::optional<DebtEntry> e = deviceEntry(d))
             out.push_back(std::move(*e));
     }
-    sortEntries(out);
-    return out;
 }
 
 size_t DebtLedger::devicePosition(qint64 id) const
@@ -273,6 +267,16 @@ bool DebtLedger::patchTickets(const DebtSources& s, const std::vector<size_t>& n
         paidTickets.push_back(p.deviceId);
     }
     m_device->payments = s.devicePayments.size();
+    // Where each delivered ticket stands in the list, for the ties below: asked for by patches
+    // alone, so worked out at the first one. The list has only changed in place since the
+    // build, so its positions are the build's.
+    if (!m_device->positionsKnown) {
+        m_device->positionById.reserve(qsizetype(s.devices.size()));
+        for (size_t i = 0; i < s.devices.size(); ++i)
+            if (s.devices[i].status == kDelivered && s.devices[i].id)
+                m_device->positionById.insert(*s.devices[i].id, i);
+        m_device->positionsKnown = true;
+    }
     // A ticket changed in place keeps its position; one delivered just now gains one.
     for (size_t at : changedTickets) {
         const DeviceModel& d = s.devices[at];
@@ -324,8 +328,8 @@ bool DebtLedger::patchTickets(const DebtSources& s, const std::vector<size_t>& n
 
 void DebtLedger::rebuild(const DebtSources& sources)
 {
-    m_entries.clear();
-    publish({deviceEntries(sources), partSaleEntries(sources), cashierSaleEntries(sources), externalEntries(sources)});
+    constexpr std::array<bool, 4> kEveryKind = {true, true, true, true};
+    rebuild(sources, kEveryKind);
 }
 
 void DebtLedger::rebuild(const DebtSources& sources, const QStringList& tables)
@@ -340,29 +344,44 @@ void DebtLedger::rebuild(const DebtSources& sources, const QStringList& tables)
                                        named({"inventory_sales", "inventory_sale_returns"}),
                                        named({"retail_sales", "retail_sale_returns"}),
                                        named({"external_debts", "external_debt_payments"})};
-    std::array<std::vector<DebtEntry>, 4> parts;
-    if (fresh[0])
-        parts[0] = deviceEntries(sources);
-    if (fresh[1])
-        parts[1] = partSaleEntries(sources);
-    if (fresh[2])
-        parts[2] = cashierSaleEntries(sources);
-    if (fresh[3])
-        parts[3] = externalEntries(sources);
-    // The kinds kept come back out of the merged list: it holds each kind in that kind's own
-    // order, so the list keeps no second copy of its entries.
-    for (DebtEntry& e : m_entries) {
-        const int kind = partOf(e.sourceType);
-        if (!fresh[size_t(kind)])
-            parts[size_t(kind)].push_back(std::move(e));
-    }
-    m_entries.clear();
-    publish(std::move(parts));
+    rebuild(sources, fresh);
 }
 
-void DebtLedger::publish(std::array<std::vector<DebtEntry>, 4> parts)
+void DebtLedger::rebuild(const DebtSources& sources, const std::array<bool, 4>& fresh)
 {
-    m_entries = mergeParts(parts);
+    // One list for every kind, with room for as many entries as the lists have records (only
+    // the entries written take memory): no entry moves while it grows, and the kinds are
+    // ordered together in place of sorting each and merging them into a copy.
+    const std::array<size_t, 4> records = {sources.devices.size(), sources.inventorySales.size(),
+                                           sources.retailSales.size(), sources.externalDebts.size()};
+    std::array<size_t, 4> kept{};
+    for (const DebtEntry& e : m_entries)
+        ++kept[size_t(partOf(e.sourceType))];
+    size_t room = 0;
+    for (size_t k = 0; k < 4; ++k)
+        room += fresh[k] ? records[k] : kept[k];
+    std::vector<DebtEntry> all;
+    all.reserve(room);
+    for (size_t k = 0; k < 4; ++k) {
+        if (!fresh[k]) {
+            // A kind kept comes back out of the list in its own order.
+            for (DebtEntry& e : m_entries)
+                if (size_t(partOf(e.sourceType)) == k)
+                    all.push_back(std::move(e));
+            continue;
+        }
+        switch (k) {
+        case 0: appendDeviceEntries(sources, all); break;
+        case 1: appendPartSaleEntries(sources, all); break;
+        case 2: appendCashierSaleEntries(sources, all); break;
+        default: appendExternalEntries(sources, all); break;
+        }
+    }
+    m_entries.clear();
+    // Ties keep the order of `all`: each kind in its list's order, the kinds in the order
+    // above.
+    orderEntries(all);
+    m_entries = std::move(all);
     m_total = ::totalDebtAmount(m_entries);
     m_counts.clear();
     for (const DebtEntry& e : m_entries)

@@ -83,8 +83,9 @@ public:
     int countFor(DebtSourceType type) const { return m_counts.value(int(type), 0); }
 
 private:
-    void publish(std::array<std::vector<DebtEntry>, 4> parts);
-    std::vector<DebtEntry> deviceEntries(const DebtSources& sources);
+    // Builds again the kinds marked fresh (tickets, part sales, cashier sales, external debts).
+    void rebuild(const DebtSources& sources, const std::array<bool, 4>& fresh);
+    void appendDeviceEntries(const DebtSources& sources, std::vector<DebtEntry>& out);
     std::optional<DebtEntry> deviceEntry(const DeviceModel& device) const;
     size_t devicePosition(qint64 id) const;
 
@@ -94,7 +95,8 @@ private:
         std::optional<FinancedTicketIndex> financed;
         std::optional<TicketPaidSums> ownPaid;  // where the sources hold no sums
         const TicketPaidSums* paid = nullptr;   // the sums of the current build or patch
-        QHash<qint64, size_t> positionById;
+        QHash<qint64, size_t> positionById;  // delivered tickets, from the first patch on
+        bool positionsKnown = false;
         QString subtitle;
         size_t payments = 0;
         size_t devices = 0;

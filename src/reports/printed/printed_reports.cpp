@@ -100,7 +100,7 @@ ReportPrintJob PrintedReports::sparePartsShortageJob() const
     job.printed = pair("تمت طباعة تقرير نواقص قطع الغيار", "Spare parts shortage report printed");
     job.printFailed = pair("فشلت طباعة تقرير نواقص قطع الغيار", "Failed to print spare parts shortage report");
     job.couldNot = pair("تعذر طباعة تقرير نواقص قطع الغيار", "Could not print spare parts shortage report");
-    job.hasSomethingToPrint = !SpareParts::lowStockItems(m_workshop.inventoryItems()).empty();
+    job.hasSomethingToPrint = SpareParts::lowStockItemCount(m_workshop.inventoryItems()) > 0;
     job.nothingToPrint = pair("لا توجد نواقص في قطع الغيار حالياً", "There are no spare-parts shortages right now");
     return job;
 }

@@ -1,5 +1,6 @@
 #include "shell/app_ui/painted_items.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -38,6 +39,25 @@ void openImage(QImageReader& reader, const QString& path)
         reader.setFormat({});
     }
     reader.setAutoDetectImageFormat(true);
+}
+
+// Whether the picture at `path` can be read. Asking costs a look through the image plugins'
+// keys for every icon; the pictures built into the application never change, so each is asked
+// about once.
+bool canReadPicture(const QString& path)
+{
+    thread_local QHash<QString, bool> builtInReadable;
+    const bool builtIn = path.startsWith(QLatin1Char(':'));
+    if (builtIn) {
+        if (const auto it = builtInReadable.constFind(path); it != builtInReadable.constEnd())
+            return it.value();
+    }
+    QImageReader reader;
+    openImage(reader, path);
+    const bool readable = reader.canRead();
+    if (builtIn)
+        builtInReadable.insert(path, readable);
+    return readable;
 }
 
 // One pass of a box blur over the alpha channel (colour is uniform in a shadow), rows or
@@ -136,9 +156,7 @@ void TintedImage::setSource(const QUrl& source)
     if (m_source.isEmpty()) {
         m_valid = false;
     } else {
-        QImageReader reader;
-        openImage(reader, localPath(m_source));
-        m_valid = reader.canRead();
+        m_valid = canReadPicture(localPath(m_source));
     }
     Q_EMIT sourceChanged();
     repaint();

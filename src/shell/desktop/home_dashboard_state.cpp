@@ -119,6 +119,33 @@ int HomeDashboardState::readyPercent() const
     return ::readyPercent(m_readyRatio);
 }
 
+QVariantList HomeDashboardState::lowStockAlerts() const
+{
+    ensureFresh();
+    if (m_lowStockAlerts)
+        return *m_lowStockAlerts;
+    QVariantList rows;
+    if (m_workshop) {
+        try {
+            for (const LowStockAlertModel& a : ::lowStockAlerts(m_workshop->inventoryItems(), m_workshop->retailProducts())) {
+                const LowStockRowFigures figures = lowStockRowFigures(int(a.quantity), int(a.minQuantity));
+                rows.append(QVariantMap{{QStringLiteral("name"), a.name},
+                                        {QStringLiteral("sku"), a.sku.trimmed()},
+                                        {QStringLiteral("quantity"), a.quantity},
+                                        {QStringLiteral("minQuantity"), a.minQuantity},
+                                        {QStringLiteral("isRetailProduct"), a.isRetailProduct},
+                                        {QStringLiteral("fillRatio"), figures.fillRatio},
+                                        {QStringLiteral("shortage"), figures.shortage},
+                                        {QStringLiteral("isEmpty"), figures.isEmpty}});
+            }
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Low-stock alerts could not be listed:" << e.what();
+        }
+    }
+    m_lowStockAlerts = rows;
+    return rows;
+}
+
 void HomeDashboardState::invalidate()
 {
     m_stale = true;
@@ -184,7 +211,8 @@ void HomeDashboardState::compute()
     m_statTiles.clear();
     m_latestDevices.clear();
     m_agenda.clear();
-    m_lowStockAlerts.clear();
+    m_lowStockAlerts.reset();
+    m_lowStockAlertCount = 0;
     m_inventorySnapshot.clear();
     m_trackingDevices.clear();
     if (!m_workshop)
@@ -243,21 +271,11 @@ void HomeDashboardState::compute()
                                                   : tr(QStringLiteral("مجدول"), QStringLiteral("Scheduled"))}});
         }
 
-        const auto alerts = ::lowStockAlerts(w.inventoryItems(), w.retailProducts());
-        for (const LowStockAlertModel& a : alerts) {
-            const LowStockRowFigures figures = lowStockRowFigures(int(a.quantity), int(a.minQuantity));
-            m_lowStockAlerts.append(QVariantMap{{QStringLiteral("name"), a.name},
-                                                {QStringLiteral("sku"), a.sku.trimmed()},
-                                                {QStringLiteral("quantity"), a.quantity},
-                                                {QStringLiteral("minQuantity"), a.minQuantity},
-                                                {QStringLiteral("isRetailProduct"), a.isRetailProduct},
-                                                {QStringLiteral("fillRatio"), figures.fillRatio},
-                                                {QStringLiteral("shortage"), figures.shortage},
-                                                {QStringLiteral("isEmpty"), figures.isEmpty}});
-        }
+        // The count alone: the pane's rows are built when the pane reads them.
+        m_lowStockAlertCount = int(::lowStockAlertCount(w.inventoryItems(), w.retailProducts()));
 
-        const auto low = SpareParts::lowStockItems(w.inventoryItems());
-        for (size_t i = 0; i < low.size() && i < size_t(kInventorySnapshotRows); ++i) {
+        const auto low = SpareParts::lowStockItems(w.inventoryItems(), size_t(kInventorySnapshotRows));
+        for (size_t i = 0; i < low.size(); ++i) {
             const double ratio = inventoryFillRatio(int(low[i].quantity), int(low[i].minQuantity));
             m_inventorySnapshot.append(QVariantMap{{QStringLiteral("name"), low[i].name},
                                                    {QStringLiteral("quantity"), low[i].quantity},
@@ -281,12 +299,12 @@ void HomeDashboardState::compute()
             QString::number(m_overdue),
             QString::number(::warrantyActiveCount(devices, now)),
             QString::number(::scheduledTodayCount(devices, now)),
-            QString::number(alerts.size()),
+            QString::number(m_lowStockAlertCount),
         };
         for (int i = 0; i < 8; ++i) {
             const TileSpec& tile = kTiles[i];
             QRgb color = tile.color;
-            if (tile.tap == TileTap::LowStockPane && !alerts.empty())
+            if (tile.tap == TileTap::LowStockPane && m_lowStockAlertCount > 0)
                 color = 0xFFEF4444;
             m_statTiles.append(QVariantMap{
                 {QStringLiteral("label"), tr(QString::fromUtf8(tile.labelAr), QString::fromUtf8(tile.labelEn))},

@@ -6,6 +6,8 @@
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 #include "core/workshop_controller.h"
 
 // Everything the desktop home canvas shows, computed from the controller's lists: the
@@ -33,6 +35,7 @@ class HomeDashboardState : public QObject
     Q_PROPERTY(QVariantList latestDevices READ latestDevices NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList agenda READ agenda NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList lowStockAlerts READ lowStockAlerts NOTIFY figuresChanged)
+    Q_PROPERTY(int lowStockAlertCount READ lowStockAlertCount NOTIFY figuresChanged)
     Q_PROPERTY(QVariantList inventorySnapshot READ inventorySnapshot NOTIFY figuresChanged)
     Q_PROPERTY(double totalSpareQuantity READ totalSpareQuantity NOTIFY figuresChanged)
     Q_PROPERTY(QString inventoryValueText READ inventoryValueText NOTIFY figuresChanged)
@@ -58,7 +61,9 @@ public:
     QVariantList statTiles() const { ensureFresh(); return m_statTiles; }
     QVariantList latestDevices() const { ensureFresh(); return m_latestDevices; }
     QVariantList agenda() const { ensureFresh(); return m_agenda; }
-    QVariantList lowStockAlerts() const { ensureFresh(); return m_lowStockAlerts; }
+    // Every alert, as the low-stock pane lists them: built when first read after a change.
+    QVariantList lowStockAlerts() const;
+    int lowStockAlertCount() const { ensureFresh(); return m_lowStockAlertCount; }
     QVariantList inventorySnapshot() const { ensureFresh(); return m_inventorySnapshot; }
     qint64 totalSpareQuantity() const { ensureFresh(); return m_totalSpareQuantity; }
     QString inventoryValueText() const { ensureFresh(); return m_inventoryValueText; }
@@ -112,7 +117,8 @@ private:
     QVariantList m_statTiles;
     QVariantList m_latestDevices;
     QVariantList m_agenda;
-    QVariantList m_lowStockAlerts;
+    mutable std::optional<QVariantList> m_lowStockAlerts;
+    int m_lowStockAlertCount = 0;
     QVariantList m_inventorySnapshot;
     qint64 m_totalSpareQuantity = 0;
     QString m_inventoryValueText;

@@ -24,7 +24,7 @@ AppPage {
         id: shell
         objectName: "shellState"
         workshop: Workshop
-        lowStockAlertCount: dashboard.lowStockAlerts.length
+        lowStockAlertCount: dashboard.lowStockAlertCount
     }
 
     DesktopShellLayout {
