@@ -113,8 +113,9 @@ template <typename T>
 struct StartupReadsParts
 {
     StartupReadsParts(std::vector<qint64> partBounds, qint64 rowSpan)
-        : bounds(std::move(partBounds)), counts(bounds.size() + 1), keys(bounds.size() + 1),
-          maxIds(bounds.size() + 1, 0), starts(bounds.size() + 1, 0), remaining(bounds.size() + 1)
+        : bounds(std::move(partBounds)), counts(bounds.size() + 1), built(bounds.size() + 1, false),
+          keys(bounds.size() + 1), maxIds(bounds.size() + 1, 0), starts(bounds.size() + 1, 0),
+          remaining(bounds.size() + 1)
     {
         // Room for every row (the row ids' span is at least the table's rows) and the list's
         // room at its front, as a read of the whole table makes.
@@ -232,8 +233,6 @@ void startupReadsReadPart(SqlConnection& db, const TableOrder& order, StartupRea
             throw std::runtime_error("a part of a table read held fewer rows than it counted");
         {
             std::lock_guard lock(parts.mutex);
-            if (parts.built.size() < parts.counts.size())
-                parts.built.resize(parts.counts.size(), false);
             parts.starts[part] = start;
             parts.built[part] = true;
             stretch.keep();

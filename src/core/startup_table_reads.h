@@ -30,10 +30,10 @@ struct EarlyTableRead
 
 // The start-up's reading of every list's table, begun before the window is built: worker
 // threads, each through a read-only connection of its own and inside one read of the store,
-// read whole tables into the records and order keys the lists take, while the interface
-// thread builds the window and shows the splash. The first reload takes the reads over on the
-// interface thread when nothing was written to the store since they began, and otherwise
-// reads the store itself. The threads touch nothing but their own connections and the
+// read the tables (the heaviest in parts, side by side) into the records and order keys the
+// lists take, while the interface thread builds the window and shows the splash. The first
+// reload takes the reads over on the interface thread when nothing was written to the store
+// since they began, and otherwise reads the store itself. The threads touch nothing but their own connections and the
 // records they fill; each reads through a small page cache, and the last to end gives the
 // memory they freed back to the system. The reads are a child of the controller until the
 // reload takes them.
