@@ -75,10 +75,13 @@ protected:
             layout()->openUtilityPane(place.pane);
         settle();
     }
+    // Whether a click at the item's centre lands in the window: the point click() sends, whole
+    // pixels, strictly inside (a tile cut in half by the window's bottom edge is not).
     bool insideWindow(QQuickItem* item) const
     {
-        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        return QRectF(0, 0, loader->window()->width(), loader->window()->height()).contains(box.center());
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        return centre.x() >= 0 && centre.y() >= 0 && centre.x() < loader->window()->width()
+               && centre.y() < loader->window()->height();
     }
 
     // What the content area shows: the loaded page of the open pane or of the section.
