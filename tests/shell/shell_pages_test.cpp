@@ -135,6 +135,39 @@ TEST_F(ShellFeedback, InstallIdCopyShowsItsOwnTwoSecondConfirmation)
     loader.expectNoWarnings();
 }
 
+// A message with an action ("Link WhatsApp" on an unsent status update) shows its button at
+// its end; pressing it runs the action once and takes the message away. A plain message after
+// it has no button.
+TEST_F(ShellFeedback, AMessageWithAnActionShowsItsButtonAndRunsIt)
+{
+    QmlLoader loader;
+    QObject* app = showShell(loader);
+    ASSERT_TRUE(app) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickItem* snack = loader.find(QStringLiteral("snackBar"));
+    QQuickItem* action = loader.find(QStringLiteral("snackActionButton"));
+    ASSERT_TRUE(snack);
+    ASSERT_TRUE(action);
+
+    int ran = 0;
+    workshop().showSnack(QStringLiteral("WhatsApp"), QStringLiteral("Link WhatsApp first"), true,
+                         QStringLiteral("Link WhatsApp"), [&ran] { ++ran; });
+    loader.settle();
+    ASSERT_TRUE(snack->isVisible());
+    ASSERT_TRUE(action->isVisible());
+    EXPECT_EQ(action->property("text").toString(), QStringLiteral("Link WhatsApp"));
+    const QPointF centre = action->mapToScene(QPointF(action->width() / 2, action->height() / 2));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader.settle();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(snack->isVisible());
+
+    workshop().showInfo(QStringLiteral("Plain message"));
+    loader.settle();
+    EXPECT_TRUE(snack->isVisible());
+    EXPECT_FALSE(action->isVisible());
+    loader.expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ShellPages, ::testing::ValuesIn(kLooks), LookName());
 
 } // namespace

@@ -63,6 +63,7 @@ ApplicationWindow {
             anchors.horizontalCenter: parent.horizontalCenter
             duration: Workshop.snackDurationMs
             confirmationDuration: Workshop.confirmationDurationMs
+            onActionTriggered: Workshop.triggerSnackAction()
         }
 
         StoreDamageBanner {
@@ -76,7 +77,7 @@ ApplicationWindow {
     Connections {
         target: Workshop
         function onSnackRequested(title, message, isError, actionLabel, confirmation) {
-            snack.show(title, message, isError, confirmation);
+            snack.show(title, message, isError, confirmation, actionLabel);
         }
     }
 }

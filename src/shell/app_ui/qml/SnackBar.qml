@@ -2,23 +2,28 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The feedback line of the window: a title, a message, red for errors. A confirmation is a
-// light card of its own, shown for its own shorter time.
+// The feedback line of the window: a title, a message, red for errors, and at its end the
+// message's action when it has one (the way to the page that mends what it says). A
+// confirmation is a light card of its own, shown for its own shorter time.
 Rectangle {
     id: root
     property string title
     property string message
     property bool isError: false
     property bool confirmation: false
+    property string actionLabel
     property int duration: 3000
     property int confirmationDuration: 2000
     readonly property int shownDuration: confirmation ? confirmationDuration : duration
 
-    function show(t, m, error, asConfirmation) {
+    signal actionTriggered()
+
+    function show(t, m, error, asConfirmation, action) {
         title = t;
         message = m;
         isError = error;
         confirmation = !error && asConfirmation;
+        actionLabel = action || "";
         visible = true;
         hideTimer.restart();
     }
@@ -33,10 +38,17 @@ Rectangle {
     border.color: root.isError ? Theme.alpha(Theme.alert, 0.6) : Theme.alpha(Theme.accent, 0.5)
     readonly property color ink: confirmation ? Theme.paperInk : Theme.onColour
 
+    // Under the pointer the line stays, so its action can still be reached.
+    HoverHandler { id: hover }
     Timer {
         id: hideTimer
         interval: root.shownDuration
-        onTriggered: root.visible = false
+        onTriggered: {
+            if (hover.hovered)
+                restart();
+            else
+                root.visible = false;
+        }
     }
 
     RowLayout {
@@ -71,6 +83,18 @@ Rectangle {
                 font.pixelSize: Theme.textNote
                 color: Theme.alpha(root.ink, 0.85)
                 wrapMode: Text.Wrap
+            }
+        }
+        AppButton {
+            id: actionButton
+            objectName: "snackActionButton"
+            visible: root.actionLabel.length > 0
+            outlined: true
+            tint: root.ink
+            text: root.actionLabel
+            onClicked: {
+                root.visible = false;
+                root.actionTriggered();
             }
         }
     }
