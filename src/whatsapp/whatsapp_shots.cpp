@@ -134,6 +134,17 @@ void openEditor(QObject& root)
         QMetaObject::invokeMethod(dialog, "openFor", Q_ARG(QVariant, QStringLiteral("device_status_ready")));
 }
 
+// A number of no phone of the country, asked for: the field keeps it and the line says why.
+void askForANumberOfNoPhone(QObject& root)
+{
+    QObject* state = findNamed(&root, u"whatsappCenterState");
+    if (!state)
+        return;
+    state->setProperty("phoneText", QStringLiteral("07701234567012345678901"));
+    QMetaObject::invokeMethod(state, "requestPairingCode");
+    pump(200);
+}
+
 void openSteps(QObject& root)
 {
     if (QObject* dialog = findNamed(&root, u"linkingStepsDialog"))
@@ -149,6 +160,8 @@ std::vector<ShotPage> whatsappShots()
         {"WhatsappPaneNotLinked", kRoot, linkState(notLinked()), {1366}, 400, false, nullptr, 1000, inPane()},
         {"WhatsappPaneCode", kRoot, linkState(codeShown()), {1366}, 400, false, nullptr, 1000, inPane()},
         {"WhatsappPaneError", kRoot, linkState(failed()), {1366}, 400, false, nullptr, 1000, inPane()},
+        {"WhatsappPaneNumberRefused", kRoot, linkState(notLinked()), {1366}, 400, false, nullptr, 1000,
+         inPane(askForANumberOfNoPhone)},
         {"WhatsappPaneConnected", kRoot, linkState(linked()), {1366}, 400, false, nullptr, 1300, inPane()},
         {"WhatsappPanePausedNewLink", kRoot, linkState(paused("new_link_protection", 25)), {1366}, 400, false, nullptr, 1300, inPane()},
         {"WhatsappPanePausedReconnect", kRoot, linkState(paused("reconnect_protection", 8)), {1366}, 400, false, nullptr, 1300, inPane()},

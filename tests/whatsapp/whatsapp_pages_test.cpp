@@ -62,6 +62,12 @@ protected:
     }
     QString text(const char* name) const { return find(name)->property("text").toString(); }
     void press(int key) { QTest::keyClick(loader->window(), Qt::Key(key)); }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(loader->window(), *c);
+        loader->settle();
+    }
     void click(const char* name)
     {
         QQuickItem* item = find(name);
@@ -118,6 +124,38 @@ TEST_P(WhatsappPages, ThePaneLinksByKeyboardAndTurnsReadyOnTheNextPoll)
     click("nextActionButton");
     ASSERT_TRUE(shown("automationSection"));
     EXPECT_TRUE(shown("followUpPanel"));
+    loader->expectNoWarnings();
+}
+
+// The field comes filled with the workshop's number: a click into it and typing replace that
+// number rather than add to it; a number that is no phone of the country is refused and asks
+// nothing of the service.
+TEST_P(WhatsappPages, TypingReplacesTheFilledInNumberAndANumberOfNoPhoneIsRefused)
+{
+    ASSERT_TRUE(open("DesktopWhatsAppPane.qml"));
+    QQuickItem* field = find("phoneField");
+    ASSERT_TRUE(field && field->isVisible());
+    EXPECT_EQ(text("phoneField"), QStringLiteral("0770 123 4567"));
+    const QPointF centre = field->mapToScene(QPointF(field->width() * 0.75, field->height() / 2));
+    QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader->settle();
+    ASSERT_TRUE(field->hasActiveFocus());
+    type("0750 111 2222");
+    EXPECT_EQ(text("phoneField"), QStringLiteral("0750 111 2222"));
+    press(Qt::Key_Return);
+    awaitIdle();
+    ASSERT_EQ(sentActions("pairing_code").size(), 1u);
+    EXPECT_EQ(sentActions("pairing_code")[0]["phoneNumber"], "9647501112222");
+
+    // Typed after the first request, the digits add to what the person typed.
+    type("0123456789");
+    EXPECT_EQ(text("phoneField"), QStringLiteral("0750 111 22220123456789"));
+    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    press(Qt::Key_Return);
+    awaitIdle();
+    EXPECT_EQ(sentActions("pairing_code").size(), 1u);
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_TRUE(snacks.constFirst().at(1).toString().contains(QStringLiteral("+964")));
     loader->expectNoWarnings();
 }
 
