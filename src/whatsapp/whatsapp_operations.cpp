@@ -480,6 +480,12 @@ bool WhatsappOperations::saveWhatsappMessageTemplate(const QString& id, const QS
                     w.tr(QStringLiteral("لا يمكن حفظ قالب فارغ."), QStringLiteral("An empty template cannot be saved.")));
         return false;
     }
+    // A placeholder no sender fills reaches the customer raw ("{pickupCode}").
+    const QString problem = whatsappTemplatePlaceholderProblem(w, key, cleaned);
+    if (!problem.isEmpty()) {
+        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), problem);
+        return false;
+    }
     QVariantMap templates = w.whatsappMessageTemplates();
     templates.insert(key, cleaned);
     if (!w.saveSetting(Setting::whatsappMessageTemplates, templates, SettingSave(SettingSave::BumpAlways)))

@@ -134,6 +134,15 @@ void openEditor(QObject& root)
         QMetaObject::invokeMethod(dialog, "openFor", Q_ARG(QVariant, QStringLiteral("device_status_ready")));
 }
 
+// The editor with a placeholder no sender fills typed into its text.
+void typeAnUnknownPlaceholder(QObject& root)
+{
+    openEditor(root);
+    pump(300);
+    if (QObject* field = findNamed(&root, u"templateTextField"))
+        field->setProperty("text", field->property("text").toString() + QStringLiteral("\n{pickupCode}"));
+}
+
 // A number of no phone of the country, asked for: the field keeps it and the line says why.
 void askForANumberOfNoPhone(QObject& root)
 {
@@ -177,6 +186,8 @@ std::vector<ShotPage> whatsappShots()
         {"WhatsappCenterAutomation", kCenterPage, linkState(linked()), {1024}, 400, false, nullptr, 1000, section(1)},
         {"WhatsappCenterTemplates", kCenterPage, linkState(linked(), true), {1024}, 400, false, nullptr, 1000, section(2)},
         {"WhatsappTemplateEditor", kCenterPage, linkState(linked(), true), {1024}, 500, false, nullptr, 900, section(2, openEditor)},
+        {"WhatsappTemplateEditorUnknown", kCenterPage, linkState(linked(), true), {1024}, 500, false, nullptr, 900,
+         section(2, typeAnUnknownPlaceholder)},
         {"WhatsappLinkingSteps", kCenterPage, linkState(notLinked()), {1024}, 500, false, nullptr, 800, openSteps},
     };
 }

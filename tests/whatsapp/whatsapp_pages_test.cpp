@@ -182,6 +182,21 @@ TEST_P(WhatsappPages, ThePageShowsAFailureAndOpensTheEditorFromItsTemplates)
     ASSERT_TRUE(shown("templateEditorContent"));
     EXPECT_EQ(text("editorTitle"), tr("استلام جهاز جديد", "New device received"));
     EXPECT_FALSE(text("templateTextField").isEmpty());
+    EXPECT_FALSE(shown("placeholderProblemText"));
+
+    // A placeholder no sender fills is said under the field as it is typed, and the save
+    // keeps the editor open and stores nothing.
+    QQuickItem* field = find("templateTextField");
+    field->forceActiveFocus(Qt::TabFocusReason);
+    QMetaObject::invokeMethod(field, "selectAll");
+    type("{pickupCode}");
+    EXPECT_EQ(text("templateTextField"), QStringLiteral("{pickupCode}"));
+    ASSERT_TRUE(shown("placeholderProblemText"));
+    EXPECT_TRUE(text("placeholderProblemText").contains(QStringLiteral("{pickupCode}")));
+    EXPECT_TRUE(text("placeholderProblemText").contains(QStringLiteral("{ticketId}")));
+    click("saveTemplateButton");
+    EXPECT_TRUE(shown("templateEditorContent"));
+    EXPECT_TRUE(workshop().whatsappMessageTemplates().isEmpty());
     press(Qt::Key_Escape);
     loader->settle();
     EXPECT_FALSE(shown("templateEditorContent"));
