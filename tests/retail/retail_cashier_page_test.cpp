@@ -326,6 +326,40 @@ TEST_P(ProductFormPage, RefusedSaveShowsTheFirstFieldInErrorAndFocusesIt)
     loader->expectNoWarnings();
 }
 
+// A quantity or a threshold past the stock limit is said under its field as typed and the save
+// is refused: nothing is stored as 9,999,999 that nobody typed. The limit itself is written.
+TEST_P(ProductFormPage, ACountPastTheStockLimitIsRefusedWithTheLimitsMessage)
+{
+    ASSERT_TRUE(page) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    const QString limit = workshop().tr(QStringLiteral("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999"),
+                                        QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
+    typeInto("nameFieldInput", QStringLiteral("Case"));
+    typeInto("costFieldInput", QStringLiteral("2"));
+    typeInto("sellFieldInput", QStringLiteral("3"));
+    for (const char* field : {"quantityFieldInput", "minQuantityFieldInput"}) {
+        SCOPED_TRACE(field);
+        QQuickItem* input = find(field);
+        ASSERT_TRUE(input);
+        input->setProperty("text", QString());
+        typeInto(field, QStringLiteral("10000000"));
+        const QByteArray note = QByteArray(field).replace("Input", "Error");
+        ASSERT_TRUE(find(note.constData()));
+        EXPECT_EQ(find(note.constData())->property("text").toString(), limit);
+        QMetaObject::invokeMethod(find("saveButton"), "clicked");
+        loader->settle();
+        EXPECT_EQ(count("retail_products"), 0);
+        input->setProperty("text", QString());
+        typeInto(field, QStringLiteral("9999999"));
+        EXPECT_TRUE(find(note.constData())->property("text").toString().isEmpty());
+    }
+    QMetaObject::invokeMethod(find("saveButton"), "clicked");
+    loader->settle();
+    ASSERT_EQ(count("retail_products"), 1);
+    EXPECT_EQ(workshop().retailProducts().front().quantity, 9'999'999);
+    EXPECT_EQ(workshop().retailProducts().front().minQuantity, 9'999'999);
+    loader->expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ProductFormPage, ::testing::Values(Look{"ar", "light"}, Look{"en", "dark"}), LookName{});
 
 } // namespace
