@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
@@ -145,6 +144,7 @@ TEST_P(DevicesPages, SwipeTowardsTheStartAsksAndOnlyAYesDeletes)
 {
     QmlLoader loader;
     ASSERT_TRUE(loader.load(kCanvas, {}, 1366, 900));
+    SteppedAnimations animations(loader);
     loader.settle();
     const int before = int(operations->filteredDevices()->count());
     const bool rightToLeft = QString::fromLatin1(GetParam().language) != u"en"_s;
@@ -169,11 +169,8 @@ TEST_P(DevicesPages, SwipeTowardsTheStartAsksAndOnlyAYesDeletes)
     QQuickItem* cancel = loader.find(u"cancelDeleteButton"_s);
     ASSERT_TRUE(cancel && cancel->isVisible());
     QMetaObject::invokeMethod(cancel, "clicked");
-    // The card slides back over a fifth of a second of frames.
-    QElapsedTimer sliding;
-    sliding.start();
-    while (sliding.elapsed() < 3000 && std::abs(loader.find(u"deviceCard"_s)->x() - 7) > 0.5)
-        loader.settle(1);
+    // The card slides back over a fifth of a second.
+    animations.step(400);
     EXPECT_EQ(operations->filteredDevices()->count(), before);
     EXPECT_NEAR(loader.find(u"deviceCard"_s)->x(), 7, 0.5);
 
