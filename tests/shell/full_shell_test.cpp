@@ -384,6 +384,29 @@ TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
     loader->expectNoWarnings();
 }
 
+// In the application as composed, every Settings tile says what it holds: none says the
+// feature is not there while its page works (the feedback form brings no line of its own).
+TEST_P(FullShellLanguages, EverySettingsTileSaysWhatItHolds)
+{
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    go({-1, QStringLiteral("settings")});
+    const QString unavailable = workshop().tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                              QStringLiteral("This feature is not available in this version yet"));
+    const QList<QQuickItem*> summaries = loader->findAll(QStringLiteral("tileSummary"));
+    ASSERT_GE(summaries.size(), 10);
+    for (QQuickItem* summary : summaries) {
+        EXPECT_NE(summary->property("text").toString(), unavailable) << summary->parentItem()->objectName().toStdString();
+    }
+    QQuickItem* feedback = find(QStringLiteral("feedbackTile"));
+    ASSERT_TRUE(feedback);
+    QQuickItem* line = feedback->findChild<QQuickItem*>(QStringLiteral("tileSummary"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->property("text").toString(),
+              workshop().tr(QStringLiteral("أرسل شكوى أو اقترح ميزة أو تعديل"),
+                            QStringLiteral("Send a complaint, feature idea, or change request")));
+    loader->expectNoWarnings();
+}
+
 // The technicians pane's rows open their dialogs over the shell, where the pane's body is
 // loaded into the pane, and the edit is saved.
 TEST_F(FullShell, TechniciansPaneRowEditsThroughItsDialog)
