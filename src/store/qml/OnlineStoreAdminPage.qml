@@ -86,6 +86,7 @@ AppPage {
         id: metric
         property string iconName
         property int value: 0
+        property string valueText: String(value)
         property string label
         property color tone: Theme.accent
         Layout.fillWidth: true
@@ -103,7 +104,7 @@ AppPage {
             Label {
                 objectName: metric.objectName + "Value"
                 Layout.alignment: Qt.AlignHCenter
-                text: String(metric.value)
+                text: metric.valueText
                 color: Theme.figureText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.headlineSmall
@@ -374,7 +375,7 @@ AppPage {
                         Metric {
                             objectName: "publishedMetric"
                             iconName: "package"
-                            value: StoreOps.publishedProductCount
+                            valueText: StoreOps.publishedProductText
                             label: Tr.t("منتج منشور", "Published")
                             tone: root.primary
                         }
