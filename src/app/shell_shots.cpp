@@ -77,6 +77,14 @@ void showLinkNotice(QObject&)
                        QStringLiteral("Link WhatsApp first to send device status updates automatically.")),
                  true, w->tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")), [] {});
 }
+// The same message said while a dialog is open: it is read above the dialog.
+void showLinkNoticeOverADialog(QObject& root)
+{
+    if (QObject* dialog = findNamed(&root, u"keyboardShortcutsDialog"))
+        QMetaObject::invokeMethod(dialog, "open");
+    pump(300);
+    showLinkNotice(root);
+}
 void foldSidebar(QObject& root)
 {
     if (QObject* layout = findShellLayout(&root))
@@ -114,6 +122,8 @@ std::vector<ShotPage> shellShots()
      nullptr, 1080, foldSidebar},
     {"SnackAction", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
      showLinkNotice},
+    {"SnackOverDialog", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
+     showLinkNoticeOverADialog},
     {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
      nullptr, 760},
     };

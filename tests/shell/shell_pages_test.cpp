@@ -115,7 +115,8 @@ TEST_F(ShellFeedback, InstallIdCopyShowsItsOwnTwoSecondConfirmation)
     QObject* app = showShell(loader);
     ASSERT_TRUE(app) << loader.warnings().join(QLatin1Char('\n')).toStdString();
     QQuickItem* chip = loader.find(QStringLiteral("installIdChip"));
-    QQuickItem* snack = loader.find(QStringLiteral("snackBar"));
+    // The message line sits in a popup of its own, in the window only while a message shows.
+    QQuickItem* snack = app->findChild<QQuickItem*>(QStringLiteral("snackBar"));
     ASSERT_TRUE(chip);
     ASSERT_TRUE(snack);
 
@@ -143,8 +144,8 @@ TEST_F(ShellFeedback, AMessageWithAnActionShowsItsButtonAndRunsIt)
     QmlLoader loader;
     QObject* app = showShell(loader);
     ASSERT_TRUE(app) << loader.warnings().join(QLatin1Char('\n')).toStdString();
-    QQuickItem* snack = loader.find(QStringLiteral("snackBar"));
-    QQuickItem* action = loader.find(QStringLiteral("snackActionButton"));
+    QQuickItem* snack = app->findChild<QQuickItem*>(QStringLiteral("snackBar"));
+    QQuickItem* action = app->findChild<QQuickItem*>(QStringLiteral("snackActionButton"));
     ASSERT_TRUE(snack);
     ASSERT_TRUE(action);
 
@@ -165,6 +166,49 @@ TEST_F(ShellFeedback, AMessageWithAnActionShowsItsButtonAndRunsIt)
     loader.settle();
     EXPECT_TRUE(snack->isVisible());
     EXPECT_FALSE(action->isVisible());
+    loader.expectNoWarnings();
+}
+
+// A message said while a dialog is open is drawn above it, and its action is pressed there:
+// the message sits in the window's overlay above every sheet.
+TEST_F(ShellFeedback, AMessageShowsAboveAnOpenDialogAndItsActionCanBePressed)
+{
+    QmlLoader loader;
+    QObject* app = showShell(loader);
+    ASSERT_TRUE(app) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    QObject* dialog = app->findChild<QObject*>(QStringLiteral("keyboardShortcutsDialog"));
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    loader.settle();
+    ASSERT_TRUE(dialog->property("visible").toBool());
+
+    int ran = 0;
+    workshop().showSnack(QStringLiteral("WhatsApp"), QStringLiteral("Link WhatsApp first"), true,
+                         QStringLiteral("Link WhatsApp"), [&ran] { ++ran; });
+    loader.settle();
+    QQuickItem* snack = loader.find(QStringLiteral("snackBar"));
+    QQuickItem* action = loader.find(QStringLiteral("snackActionButton"));
+    ASSERT_TRUE(snack && snack->isVisible());
+    ASSERT_TRUE(action && action->isVisible());
+    QQuickItem* dialogItem = qvariant_cast<QQuickItem*>(dialog->property("contentItem"));
+    ASSERT_TRUE(dialogItem);
+    // Drawn over the dialog: the message's popup and the dialog share the window's overlay, the
+    // message's on top.
+    const auto inOverlay = [](QQuickItem* item) {
+        while (item && item->parentItem() && !item->parentItem()->inherits("QQuickOverlay"))
+            item = item->parentItem();
+        return item;
+    };
+    QQuickItem* snackInOverlay = inOverlay(snack);
+    QQuickItem* dialogInOverlay = inOverlay(dialogItem);
+    ASSERT_TRUE(snackInOverlay && dialogInOverlay);
+    ASSERT_EQ(snackInOverlay->parentItem(), dialogInOverlay->parentItem());
+    EXPECT_GT(snackInOverlay->z(), dialogInOverlay->z());
+    const QPointF centre = action->mapToScene(QPointF(action->width() / 2, action->height() / 2));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader.settle();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(snack->isVisible());
     loader.expectNoWarnings();
 }
 

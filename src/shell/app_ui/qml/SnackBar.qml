@@ -15,6 +15,8 @@ Rectangle {
     property int duration: 3000
     property int confirmationDuration: 2000
     readonly property int shownDuration: confirmation ? confirmationDuration : duration
+    // Whether the line is up; the host that places it (a popup above the sheets) follows it.
+    property bool shown: false
 
     signal actionTriggered()
 
@@ -24,13 +26,15 @@ Rectangle {
         isError = error;
         confirmation = !error && asConfirmation;
         actionLabel = action || "";
-        visible = true;
+        shown = true;
         hideTimer.restart();
     }
 
-    visible: false
+    visible: shown
     z: 100
-    width: Math.min(560, (parent ? parent.width : 600) - 48)
+    // The width of the window it is shown in.
+    property real hostWidth: parent ? parent.width : 600
+    width: Math.min(560, hostWidth - 48)
     height: row.implicitHeight + 24
     radius: confirmation ? 12 : 16
     color: root.isError ? Theme.damageCard : root.confirmation ? Theme.confirmationFill : Theme.snackFill
@@ -47,7 +51,7 @@ Rectangle {
             if (hover.hovered)
                 restart();
             else
-                root.visible = false;
+                root.shown = false;
         }
     }
 
@@ -93,7 +97,7 @@ Rectangle {
             tint: root.ink
             text: root.actionLabel
             onClicked: {
-                root.visible = false;
+                root.shown = false;
                 root.actionTriggered();
             }
         }
