@@ -225,6 +225,15 @@ void typePastTheStockLimit(QObject& root)
     }
 }
 
+// The part form with its saved categories' list open.
+void openCategoryList(QObject& root)
+{
+    QObject* box = findNamed(&root, u"savedCategoryBox");
+    QObject* popup = box ? box->property("popup").value<QObject*>() : nullptr;
+    if (popup)
+        QMetaObject::invokeMethod(popup, "open");
+}
+
 } // namespace
 
 std::vector<ShotPage> inventoryShots()
@@ -246,6 +255,8 @@ std::vector<ShotPage> inventoryShots()
     {"SparePartForm", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100},
     {"SparePartFormPastLimit", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100,
      typePastTheStockLimit},
+    {"SparePartFormCategories", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 900,
+     openCategoryList},
     {"SparePartFormEdit", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100,
      loadFirstPart},
     {"SparePartSuppliers", "qrc:/Korvanta/Inventory/InventorySuppliersPage.qml", answered, {1366}, 300, true},

@@ -360,6 +360,36 @@ TEST_P(ProductFormPage, ACountPastTheStockLimitIsRefusedWithTheLimitsMessage)
     loader->expectNoWarnings();
 }
 
+// The drop-down's list opens in the window's overlay, outside the page: its items still read
+// from the right in Arabic, as the page does.
+TEST_P(ProductFormPage, DropDownItemsFollowTheReadingDirection)
+{
+    const qint64 id = addProduct(QStringLiteral("Case"), QStringLiteral("C-1"), 3, 5.0, 2.0);
+    db().execute(QStringLiteral("UPDATE retail_products SET category = 'Cases' WHERE id = ?"), {id});
+    workshop().loadData();
+    page = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/Retail/RetailProductFormPage.qml")),
+                        {{QStringLiteral("productId"), 0.0}}, 1300, 700);
+    loader->settle();
+    QQuickItem* box = find("savedCategoryBox");
+    ASSERT_TRUE(box && box->isVisible());
+    QObject* popup = box->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    loader->settle();
+    QQuickItem* list = find("comboList");
+    ASSERT_TRUE(list && list->isVisible());
+    const bool rightToLeft = QByteArray(GetParam().language) != "en";
+    int items = 0;
+    for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (!item->inherits("QQuickItemDelegate"))
+            continue;
+        ++items;
+        EXPECT_EQ(item->property("mirrored").toBool(), rightToLeft);
+    }
+    EXPECT_GE(items, 1);
+    loader->expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ProductFormPage, ::testing::Values(Look{"ar", "light"}, Look{"en", "dark"}), LookName{});
 
 } // namespace

@@ -132,7 +132,7 @@ AppPage {
                             }
                         }
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: savedCategory
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true

@@ -114,7 +114,7 @@ AppPage {
                         currentIndex: form.useSavedCategory ? 0 : 1
                         onChosen: (index) => form.useSavedCategory = index === 0
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: savedCategoryBox
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true

@@ -38,7 +38,7 @@ SettingsSectionCard {
                 font.pixelSize: Theme.bodySmall
             }
         }
-        ComboBox {
+        AppComboBox {
             id: box
             objectName: choice.objectName + "Box"
             Layout.fillWidth: true

@@ -173,7 +173,7 @@ AppPage {
                     }
                 }
                 Caption { text: Tr.t("قسم المتجر", "Store category") }
-                ComboBox {
+                AppComboBox {
                     id: categoryBox
                     objectName: "productCategoryBox"
                     Layout.fillWidth: true

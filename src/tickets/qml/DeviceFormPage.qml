@@ -225,7 +225,7 @@ AppPage {
                             font.weight: Font.DemiBold
                             color: Theme.textSecondary
                         }
-                        ComboBox {
+                        AppComboBox {
                             id: statusBox
                             objectName: "statusBox"
                             Layout.fillWidth: true
@@ -864,7 +864,7 @@ AppPage {
                         font.weight: Font.DemiBold
                         color: Theme.textSecondary
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: lockTypeBox
                         objectName: "lockTypeBox"
                         // Read by the first-error focus, as a field's error is.
