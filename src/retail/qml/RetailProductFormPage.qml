@@ -210,7 +210,7 @@ AppPage {
                                 objectName: "sellField"
                                 Layout.fillWidth: true
                                 label: Tr.t("سعر البيع", "Sell price")
-                                iconName: "dollar-coin"
+                                iconName: Theme.moneyIcon
                                 input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                                 money: true
                                 text: form.sell

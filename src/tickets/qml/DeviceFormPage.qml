@@ -393,7 +393,7 @@ AppPage {
                         objectName: "estimatedCost"
                         Layout.preferredWidth: 1
                         label: Tr.t("التكلفة المتوقعة", "Estimated cost")
-                        iconName: "dollar-coin"
+                        iconName: Theme.moneyIcon
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         money: true
                         text: form.estimatedCost
@@ -479,7 +479,7 @@ AppPage {
                             objectName: "partCost"
                             visible: !form.usesInventoryPart
                             label: Tr.t("اكتب تكلفة القطعة يدويًا", "Enter part cost manually")
-                            iconName: "dollar-coin"
+                            iconName: Theme.moneyIcon
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
                             money: true
                             text: form.partCost
