@@ -5,6 +5,7 @@
 #include "support/qml_loader.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QWheelEvent>
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
@@ -209,6 +210,68 @@ TEST_F(ShellFeedback, AMessageShowsAboveAnOpenDialogAndItsActionCanBePressed)
     loader.settle();
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(snack->isVisible());
+    loader.expectNoWarnings();
+}
+
+// The time picker's wheels turn with the mouse wheel, a step a notch, and a click on a cell
+// takes its value; the arrows still turn them.
+TEST_P(ShellPages, TimePickerTurnsWithTheMouseWheelAndTakesAClickedCell)
+{
+    QmlLoader loader;
+    QObject* root = loader.loadText(R"(
+import QtQuick
+import Korvanta.AppUi
+Item {
+    TimePickerDialog { objectName: "picker"; language: Tr.isRightToLeft ? "ar" : "en"; rightToLeft: Tr.isRightToLeft }
+}
+)", {}, 800, 600);
+    ASSERT_TRUE(root) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    SteppedAnimations animations(loader);
+    QObject* picker = root->findChild<QObject*>(QStringLiteral("picker"));
+    ASSERT_TRUE(picker);
+    QMetaObject::invokeMethod(picker, "openOn", Q_ARG(QVariant, 9), Q_ARG(QVariant, 30));
+    animations.step(600);
+    QQuickItem* hours = loader.find(QStringLiteral("timePickerHours"));
+    ASSERT_TRUE(hours && hours->isVisible());
+    ASSERT_EQ(hours->property("currentIndex").toInt(), 9);
+
+    const QPointF centre = hours->mapToScene(QPointF(hours->width() / 2, hours->height() / 2));
+    const auto turn = [&](int delta) {
+        QWheelEvent event(centre, loader.window()->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(loader.window(), &event);
+        loader.settle();
+    };
+    turn(-120);
+    EXPECT_EQ(hours->property("currentIndex").toInt(), 10);
+    turn(-240);
+    EXPECT_EQ(hours->property("currentIndex").toInt(), 12);
+    turn(120);
+    EXPECT_EQ(hours->property("currentIndex").toInt(), 11);
+    turn(60);  // half a notch: nothing yet
+    EXPECT_EQ(hours->property("currentIndex").toInt(), 11);
+    turn(60);
+    EXPECT_EQ(hours->property("currentIndex").toInt(), 10);
+
+    // The cell under the current one, clicked, once the wheel has rolled to its value.
+    animations.step(600);
+    QQuickItem* cell = nullptr;
+    for (QQuickItem* candidate : loader.findAll(QStringLiteral("timeCell11"))) {
+        for (QQuickItem* up = candidate; up; up = up->parentItem()) {
+            if (up == hours)
+                cell = candidate;
+        }
+    }
+    ASSERT_TRUE(cell && cell->isVisible());
+    const QPointF at = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    loader.settle(8);
+    EXPECT_EQ(hours->property("currentIndex").toInt(), 11);
+
+    hours->forceActiveFocus();
+    QTest::keyClick(loader.window(), Qt::Key_Down);
+    loader.settle();
+    EXPECT_EQ(hours->property("currentIndex").toInt(), 12);
     loader.expectNoWarnings();
 }
 
