@@ -381,6 +381,32 @@ TEST_P(FullShellLanguages, HomeFiguresStayWholeAtCommonWidths)
     loader->expectNoWarnings();
 }
 
+// The home header's chips stay on one line in every language at 1,366 pixels: where their whole
+// labels do not fit (Kurdish), each shows its short label, the full one its tooltip and name.
+TEST_F(FullShell, HeaderChipsStayOnOneLineInEveryLanguage)
+{
+    for (const char* language : {"ckb", "ar", "en"}) {
+        SCOPED_TRACE(language);
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(language));
+        if (!root) {
+            ASSERT_TRUE(showShell(1366, 820)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+        }
+        settle();
+        QList<qreal> tops;
+        for (const char* chip : {"alertsChip", "updateChip", "installIdChip", "shortcutsChip"}) {
+            QQuickItem* item = find(QString::fromLatin1(chip));
+            if (!item || !item->isVisible())
+                continue;
+            tops << item->mapToScene(QPointF(0, 0)).y();
+            EXPECT_FALSE(item->property("label").toString().isEmpty()) << chip;
+        }
+        ASSERT_GE(tops.size(), 3);
+        for (qreal top : tops)
+            EXPECT_DOUBLE_EQ(top, tops.first()) << "a chip went to a second line";
+    }
+    loader->expectNoWarnings();
+}
+
 // "Copy customer tracking link" on a ticket's card and "Copy tracking link" on its page put the
 // ticket's public page on the clipboard and say so, in the application as it is composed.
 TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
