@@ -156,7 +156,8 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     EXPECT_EQ(settings.value(QStringLiteral("localDataVersionMs")), u"1765000000000");
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
     EXPECT_EQ(ops->session().serverRevision, 9);
-    EXPECT_EQ(lastSnack(), u"Data restored from cloud");
+    // The photo that was not carried names another computer's file: cleared, and counted.
+    EXPECT_EQ(lastSnack(), u"Data restored from cloud\nPhoto or logo paths outside this computer's folders were cleared: 1");
 
     const QString front = targetFolder("device_images") + QStringLiteral("/cloud_img_") + hexDigest(photoBytes).left(12)
                           + QStringLiteral(".jpg");
@@ -170,16 +171,60 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     const QStringList first = photosOf("30000001");
     const QStringList second = photosOf("30000002");
     ASSERT_EQ(first.size(), 2);
-    ASSERT_EQ(second.size(), 2);
+    ASSERT_EQ(second.size(), 1);  // the photo not carried lies outside this installation's folder
     EXPECT_EQ(first[0], QFileInfo(front).absoluteFilePath());
     EXPECT_EQ(second[0], first[0]);  // the shared photo is one file
     EXPECT_TRUE(first[1].endsWith(u".jpg"));  // no extension: the photo default
-    EXPECT_EQ(second[1], sourcePaths[2]);  // not carried: keeps its old path
     const QString logo = settings.value(QStringLiteral("workshopLogoPath"));
     EXPECT_TRUE(logo.startsWith(targetFolder("workshop_logo") + QStringLiteral("/cloud_logo_")));
     EXPECT_EQ(readAll(logo), logoBytes);
     EXPECT_EQ(QDir(targetFolder("device_images")).entryList(QDir::Files).size(), 2);
 }
+
+// Restored records keep only paths inside this installation's media folders: a network
+// share, a system file, a ".." escape or a photo elsewhere is cleared from its record and
+// counted in the restore's message, through the backup file and through a cloud snapshot alike.
+class RestoredPaths : public BackupPayloadTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(RestoredPaths, OutsideTheMediaFoldersAreClearedAndCounted)
+{
+    const bool fromFile = GetParam();
+    const QString kept = targetFolder("device_images") + QStringLiteral("/kept.jpg");
+    writeFile(kept, photoBytes);
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    ordered_json ticket = AppDatabase::instance().exportJson().at("devices").at(0);
+    AppDatabase::instance().deleteDeviceById(ticket.at("id").get<qint64>());
+    const ordered_json paths = ordered_json::array(
+        {"//host/share/a.jpg", "\\\\host\\share\\b.jpg", "/etc/passwd",
+         (targetFolder("device_images") + QStringLiteral("/../../evil.jpg")).toStdString(),
+         "../device_images/c.jpg", kept.toStdString()});
+    ticket["imagePaths"] = paths.dump();
+    const ordered_json payload{{"version", 22},
+                               {"devices", ordered_json::array({ticket})},
+                               {"settings", {{"workshopName", "Source Workshop"}, {"workshopLogoPath", "//host/share/logo.png"}}}};
+    if (fromFile) {
+        writeFile(path(QStringLiteral("documents/korvanta_backup_20000101_000000.json")), QByteArray::fromStdString(payload.dump(2)));
+        ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+        ASSERT_TRUE(waitForReply(ops->runImportLatestBackup()));
+        EXPECT_TRUE(lastSnack().endsWith(u"\nPhoto or logo paths outside this computer's folders were cleared: 6")) << lastSnack().toStdString();
+    } else {
+        CloudSnapshotPayload snapshot;
+        snapshot.data = payload;
+        snapshot.localDataVersionMs = clock.nowMs();
+        ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+        EXPECT_EQ(lastSnack(), u"Data restored from cloud\nPhoto or logo paths outside this computer's folders were cleared: 6");
+    }
+    workshop().loadData();
+    ASSERT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().devices()[0].imagePaths.toList(), QStringList{kept});
+    EXPECT_EQ(storedSettings().value(QStringLiteral("workshopLogoPath")), u"");
+    EXPECT_EQ(storedSettings().value(QStringLiteral("workshopName")), u"Source Workshop");
+}
+
+INSTANTIATE_TEST_SUITE_P(Restores, RestoredPaths, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "BackupFile" : "CloudSnapshot"; });
 
 TEST_F(BackupPayloadTest, RestoringTheSamePayloadTwiceWritesEachFileOnce)
 {
