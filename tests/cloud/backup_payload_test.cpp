@@ -375,6 +375,53 @@ TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
     EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
 }
 
+// Backup files that the import refuses whole: a row at the largest id SQLite holds, a template
+// text of 600 KB of opened lists. Asked, then refused with the import's error; the tables and
+// the settings stay as they were, and the next settings load reads them as before.
+struct HostileFileCase : NamedCase
+{
+    std::function<void(ordered_json& document)> craft;
+    const char* refusal;
+};
+
+class HostileBackupFile : public BackupPayloadTest, public ::testing::WithParamInterface<HostileFileCase>
+{
+};
+
+TEST_P(HostileBackupFile, IsRefusedWithNothingWritten)
+{
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
+    ordered_json document = AppDatabase::instance().exportJson();
+    AppDatabase::instance().deleteDeviceById(document.at("devices").at(1).at("id").get<qint64>());
+    workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
+    workshop().loadData();
+    document["settings"] = {{"workshopName", "Other workshop"}};
+    GetParam().craft(document);
+    writeFile(path(QStringLiteral("documents/korvanta_backup_20000101_000000.json")), QByteArray::fromStdString(document.dump(2)));
+    const QHash<QString, QString> settingsBefore = storedSettings();
+
+    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+    EXPECT_FALSE(waitForReply(ops->runImportLatestBackup()));
+
+    EXPECT_EQ(lastSnack(), QStringLiteral("تعذر استيراد النسخة الاحتياطية: The backup cannot be restored: ") + QString::fromUtf8(GetParam().refusal));
+    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(storedSettings(), settingsBefore);
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_EQ(workshop().workshopName(), u"Local workshop");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileBackupFile,
+    ::testing::Values(
+        HostileFileCase{{"RowAtTheLargestId"},
+                        [](ordered_json& d) { d["devices"][1]["id"] = 9223372036854775807LL; },
+                        "devices, row 2, column \"id\": the id is outside the range the tables use (1 to 9007199254740991)"},
+        HostileFileCase{{"TemplatesOfUnclosedLists"},
+                        [](ordered_json& d) { d["settings"]["whatsappMessageTemplatesJsonV1"] = std::string(600 * 1024, '['); },
+                        "settings, \"whatsappMessageTemplatesJsonV1\": holds a JSON text nested deeper than 256 levels"}),
+    CaseName());
+
 TEST_F(BackupPayloadTest, NoBackupFileSaysWhereItLooked)
 {
     EXPECT_FALSE(waitForReply(ops->prepareImportLatestBackup()));

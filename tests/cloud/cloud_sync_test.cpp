@@ -178,6 +178,55 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
     EXPECT_EQ(ops->session().serverRevision, 0);
 }
 
+// Newer snapshots that the import refuses whole: a row at the largest id SQLite holds, a
+// template text of 600 KB of opened lists. The pass fails, and the tables, the settings and
+// the data version stay as they were; the next settings load reads them as before.
+struct HostileSnapshotCase : NamedCase
+{
+    std::function<void(ordered_json& data)> craft;
+};
+
+class HostileSnapshot : public CloudSyncPass, public ::testing::WithParamInterface<HostileSnapshotCase>
+{
+};
+
+TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
+{
+    ordered_json data{{"devices", exportedTickets(2, now - 86'400'000)}, {"settings", {{"workshopName", "Other workshop"}}}};
+    GetParam().craft(data);
+    pushAsOtherInstallation(data, now + 50'000);
+    addLocalTickets(1, now - 3'600'000);
+    workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
+    workshop().touchLocalDataVersion(now - 10'000, false);
+    ops->saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
+    const QHash<QString, QString> settingsBefore = storedSettings();
+
+    pass();
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
+    EXPECT_EQ(ops->session().serverRevision, 0);
+    // Only the pass's own state rows move.
+    QHash<QString, QString> settingsAfter = storedSettings();
+    QHash<QString, QString> expected = settingsBefore;
+    for (const QString& state : {QStringLiteral("lastCloudSyncAt"), QStringLiteral("lastCloudSyncStatus")}) {
+        settingsAfter.remove(state);
+        expected.remove(state);
+    }
+    EXPECT_EQ(settingsAfter, expected);
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_EQ(workshop().workshopName(), u"Local workshop");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Snapshots, HostileSnapshot,
+    ::testing::Values(
+        HostileSnapshotCase{{"RowAtTheLargestId"}, [](ordered_json& data) { data["devices"][1]["id"] = 9223372036854775807LL; }},
+        HostileSnapshotCase{{"TemplatesOfUnclosedLists"},
+                            [](ordered_json& data) { data["settings"]["whatsappMessageTemplatesJsonV1"] = std::string(600 * 1024, '['); }}),
+    CaseName());
+
 TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 {
     workshop().touchLocalDataVersion(0, false);  // as a store that never stored one
