@@ -382,7 +382,8 @@ QCoro::Task<void> CloudRealtime::runCloudLongPollOnce()
 
 void CloudRealtime::handleRealtimeRevision(qint64 revision)
 {
-    if (revision <= m_cloud.session().serverRevision)
+    // A revision past what the service can hold would be drained for ever: never reached.
+    if (revision <= m_cloud.session().serverRevision || revision > kMaxSyncRevision)
         return;
     m_cloud.setPendingRevision(std::max(m_cloud.session().pendingRevision, revision));
     scheduleCloudRealtimePendingDrain();

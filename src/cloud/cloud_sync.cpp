@@ -673,7 +673,9 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
             throw BackendStateError(kSyncClient.defaultErrorCode);
         throw BackendStateError(error->is_string() ? error->get<std::string>() : error->dump());
     }
-    const qint64 latest = readSyncInt(body, "latestRevision");
+    // Revisions and times out of range are refused before anything uses them: the pass would
+    // add to them and compare them, and a restore would store them.
+    const qint64 latest = readSyncIntWithin(body, "latestRevision", kMaxSyncRevision);
     std::optional<CloudSnapshotPayload> snapshot;
     const auto found = body.find("snapshot");
     if (found != body.end() && found->is_object()) {
@@ -682,8 +684,10 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
         if (const auto inner = found->find("data"); inner != found->end())
             data.swap(*inner);
         snapshot = parseCloudSnapshot(*found);
-        if (snapshot && data.is_object())
+        if (snapshot && data.is_object()) {
+            CloudSyncRules::checkPayloadNumbers(data);
             snapshot->data = std::move(data);
+        }
     }
     if (!snapshot && latest > m_session.serverRevision)
         saveCloudServerRevision(latest);
