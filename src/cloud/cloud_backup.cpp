@@ -3,6 +3,7 @@
 
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
 #include "core/setting_tags.h"
 #include "core/startup_table_reads.h"
@@ -398,6 +399,14 @@ QCoro::Task<void> CloudOperations::readTablesOffThread()
             co_return;  // the reads go with this frame
     }
     reads.release()->setParent(&m_workshop);
+}
+
+QCoro::Task<void> CloudOperations::removeLeftOverFiles()
+{
+    auto removing = QtConcurrent::run([temporary = QDir::tempPath(), documents = documentsDirectory()] {
+        return LeftOverFiles::remove(temporary, documents);
+    });
+    co_await removing;
 }
 
 QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)

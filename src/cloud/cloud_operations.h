@@ -237,6 +237,9 @@ public:
     QString droppedMediaPathsText(int dropped) const;
     // Every table read by worker threads for the next reload, as the start-up reads them.
     QCoro::Task<void> readTablesOffThread();
+    // Removes, on a worker, the files a sync pass or a restore left behind when the last run
+    // ended in the middle of one (a crash, a power cut); the start runs it before any pass.
+    QCoro::Task<void> removeLeftOverFiles();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
     bool isCloudSignedIn() const { return m_isCloudSignedIn; }

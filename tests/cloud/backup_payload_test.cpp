@@ -5,6 +5,7 @@
 
 #include "cloud/backend/cloud_snapshot.h"
 #include "cloud/backup_payload.h"
+#include "cloud/left_over_files.h"
 #include "data/app_database.h"
 #include "support/named_case.h"
 #include "support/records.h"
@@ -17,6 +18,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryFile>
 
 using nlohmann::ordered_json;
 
@@ -421,6 +423,51 @@ INSTANTIATE_TEST_SUITE_P(
                         [](ordered_json& d) { d["settings"]["whatsappMessageTemplatesJsonV1"] = std::string(600 * 1024, '['); },
                         "settings, \"whatsappMessageTemplatesJsonV1\": holds a JSON text nested deeper than 256 levels"}),
     CaseName());
+
+// Files a sync pass or a restore writes for the length of its work only, left behind by a
+// crash: the spools in the temporary folder and the half-written copies beside a backup file or
+// a restored photo are removed at the next start; every other file stays, the finished backup
+// files and photos among them.
+TEST_F(BackupPayloadTest, FilesASyncOrRestoreLeftBehindAreRemovedAtTheNextStart)
+{
+    const QString temporary = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toLocal8Bit());
+    QStringList leftOver;
+    for (const char* kind : {"pull", "push"}) {
+        // As a run that ended in the middle of its pass leaves it.
+        QTemporaryFile spool(LeftOverFiles::spoolTemplate(kind));
+        ASSERT_TRUE(spool.open());
+        spool.write("{\"ok\": tr");
+        spool.setAutoRemove(false);
+        leftOver << spool.fileName();
+    }
+    const QString documents = path(QStringLiteral("documents"));
+    leftOver << documents + QStringLiteral("/korvanta_backup_20250102_030405.json.AbC123")
+             << targetFolder("device_images") + QStringLiteral("/cloud_img_0123456789ab.jpg.x1Y2z3")
+             << targetFolder("workshop_logo") + QStringLiteral("/cloud_logo_0123456789ab.png.Qq0000");
+    const QStringList kept = {temporary + QStringLiteral("/korvanta_pull.json"), temporary + QStringLiteral("/other_AbC123.json"),
+                              documents + QStringLiteral("/korvanta_backup_20250102_030405.json"),
+                              documents + QStringLiteral("/korvanta_backup_20250102_030405.json.old"),
+                              documents + QStringLiteral("/notes.json.AbC123"),
+                              targetFolder("device_images") + QStringLiteral("/cloud_img_0123456789ab.jpg"),
+                              targetFolder("device_images") + QStringLiteral("/front.jpg.AbC123"),
+                              targetFolder("workshop_logo") + QStringLiteral("/logo.png")};
+    for (const QString& file : leftOver.mid(2) + kept)
+        writeFile(file, "bytes");
+
+    finish(ops->removeLeftOverFiles());
+    if (previousTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
+
+    for (const QString& file : leftOver)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
 
 TEST_F(BackupPayloadTest, NoBackupFileSaysWhereItLooked)
 {
