@@ -33,13 +33,6 @@
 
 using nlohmann::ordered_json;
 
-// The newest backup file, read and checked, waiting for the user's yes.
-struct CloudOperations::PendingImport
-{
-    QString path;
-    std::shared_ptr<ordered_json> document;
-};
-
 // What an import on a worker gives back (outside the anonymous namespace: the awaiting
 // coroutine's frame holds one).
 struct CloudImportOutcome

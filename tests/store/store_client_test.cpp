@@ -5,6 +5,8 @@
 #include "store_fixture.h"
 
 #include "core/workshop_controller.h"
+#include "support/named_case.h"
+#include "store/rules/store_orders.h"
 #include "store/rules/store_payload.h"
 
 #include <QtCore/QDir>
