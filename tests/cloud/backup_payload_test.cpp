@@ -7,6 +7,7 @@
 #include "cloud/backup_payload.h"
 #include "cloud/left_over_files.h"
 #include "data/app_database.h"
+#include "support/log_capture.h"
 #include "support/named_case.h"
 #include "support/records.h"
 
@@ -467,6 +468,23 @@ TEST_F(BackupPayloadTest, FilesASyncOrRestoreLeftBehindAreRemovedAtTheNextStart)
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     for (const QString& file : kept)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// A photo list past the JSON limits already in the store (written before a restore checked
+// them) reads as no photos: the backup is still written, with the ticket and without media.
+TEST_F(BackupPayloadTest, AStoredPhotoListPastTheJsonLimitsReadsAsNone)
+{
+    const std::string unclosed(600 * 1024, '[');
+    EXPECT_TRUE(BackupPayload::decodeStringList(ordered_json(unclosed)).isEmpty());
+    const qint64 id = AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().database().execute(QStringLiteral("UPDATE devices SET imagePaths = ? WHERE id = ?"),
+                                               {QString::fromStdString(unclosed), id});
+    LogCapture log;
+    ASSERT_TRUE(ops->exportBackup());
+    EXPECT_TRUE(log.contains(QStringLiteral("past the JSON limits")));
+    const ordered_json written = ordered_json::parse(readAll(ops->lastBackupPath()).toStdString());
+    EXPECT_EQ(written.at("devices").size(), 1u);
+    EXPECT_FALSE(written.contains("mediaFiles"));
 }
 
 TEST_F(BackupPayloadTest, NoBackupFileSaysWhereItLooked)
