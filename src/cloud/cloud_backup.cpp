@@ -92,6 +92,12 @@ public:
             return;
         m_operations.m_isRestoring = false;
         Q_EMIT m_operations.isRestoringChanged();
+        // A pass held back by a backup file's restore runs now (one inside a pass comes back
+        // when that pass ends).
+        if (m_operations.m_autoSyncDeferred && !m_operations.m_isCloudBusy) {
+            m_operations.m_autoSyncDeferred = false;
+            m_operations.scheduleCloudSyncAfter(WorkshopController::kCloudSyncAfterChangeMs);
+        }
     }
 
 private:
@@ -333,8 +339,8 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     {
         RestoreScope restoring(*this);
         try {
-            // The data this file replaces is kept first; without that copy nothing is replaced.
-            if (hasSyncableLocalDataInMemory()) {
+            // The records this file replaces are kept first; without that copy nothing is replaced.
+            if (hasLocalCoreDataInMemory()) {
                 try {
                     auto keeping = writeLocalBackupFileOffThread();
                     kept = co_await keeping;
@@ -490,9 +496,9 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     std::optional<QString> kept;
     {
         RestoreScope restoring(*this);
-        // The data the snapshot replaces is kept in a local backup file first; without that
-        // copy the restore does not run (the pass reports the failure and tries again).
-        if (hasSyncableLocalDataInMemory()) {
+        // The records the snapshot replaces are kept in a local backup file first; without
+        // that copy the restore does not run (the pass reports the failure and tries again).
+        if (hasLocalCoreDataInMemory()) {
             try {
                 auto keeping = writeLocalBackupFileOffThread();
                 kept = co_await keeping;

@@ -144,9 +144,10 @@ public:
     // One action of the sync service.
     QCoro::Task<nlohmann::ordered_json> postCloudSyncApi(nlohmann::ordered_json members, int timeoutMs = kSyncTimeoutMs);
     // The sync state and its time, in one write (nothing when both are already so). Every
-    // state but "failed" clears the back-off. "failed", "signed_out" and
-    // "protected_local_data" keep the time of the last sync that moved data, so that changes
-    // made before them still count as unsynced.
+    // state but "failed" clears the back-off. "failed", "signed_out",
+    // "protected_local_data" and a "no_changes" without a time (a pass that pulled nothing)
+    // keep the time of the last sync that moved data, so that changes made before them still
+    // count as unsynced.
     void saveCloudSyncState(const QString& code, std::optional<qint64> atMs = std::nullopt);
 
     // --- the sync pass ------------------------------------------------------------------------
@@ -220,7 +221,8 @@ public:
     QCoro::Task<bool> runImportLatestBackup();
     // Restores a pulled snapshot (the sync pass calls it); true when it was imported. Like the
     // restore of a backup file, it first saves this installation's data in a local backup file
-    // when it has any (no file, no restore), and refuses every write until its import is in.
+    // when it holds records (no file, no restore), and refuses every write until its import
+    // is in.
     QCoro::Task<bool> importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback);
     // A restore (a pulled snapshot, a backup file) is replacing the data: every write of this
     // installation is refused meanwhile with restoringDataMessage().

@@ -321,8 +321,10 @@ TEST_F(SyncSafety, ASaveWhileABackupFileIsRestoredIsRefusedAndTheReplacedDataIsK
     EXPECT_NE(kept, exported);
     EXPECT_EQ(ticketsInBackupFile(kept), (std::map<QString, QString>{{QStringLiteral("10000001"), QStringLiteral("Screen")},
                                                                       {QStringLiteral("10000002"), QStringLiteral("Speaker")}}));
-    // The restored data is this installation's newest change, stored in the import's commit.
-    EXPECT_GT(a.workshop->localDataVersionMs(), versionBefore);
+    // The restored data is this installation's newest change (not the older version the file
+    // carries), stored in the import's commit.
+    EXPECT_GE(a.workshop->localDataVersionMs(), versionBefore);
+    EXPECT_GT(a.workshop->localDataVersionMs(), a.workshop->lastCloudSyncAt() + 1'500);
     EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QString::number(a.workshop->localDataVersionMs()));
 
     EXPECT_TRUE(addTicket(a, QStringLiteral("10000003"), QStringLiteral("Camera")));
