@@ -266,7 +266,7 @@ public:
     void noteLocalDataVersion(qint64 stampMs, bool scheduleCloudSync = true);
     // The version a local write proposed at `proposedMs` gets: never at or within the sync
     // tolerance of a version exchanged with the cloud (the last sync's, one being pushed), and
-    // never below the current one, whatever this computer's clock says (DataVersion::nextStamp).
+    // above the current one, whatever this computer's clock says (DataVersion::nextStamp).
     qint64 nextLocalDataVersion(qint64 proposedMs) const;
     // A version that is being sent to the cloud: every later local write is stamped beyond it,
     // also before the push's answer records it as the last sync.

@@ -230,7 +230,7 @@ TEST_F(SpareParts, CompletionGivesConsecutiveCodesAndWritesOnlyTheCode)
     installCompletion();
     other()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 3 WHERE id = ?"), {b});
     const qint64 versionBefore = workshop().localDataVersionMs();
-    clock.set(versionBefore + 777'000);  // later: the data version never moves back
+    clock.set(777'000);
     QSignalSpy version(&workshop(), &WorkshopController::localDataVersionMsChanged);
 
     workshop().loadData();
