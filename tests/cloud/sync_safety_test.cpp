@@ -160,7 +160,7 @@ protected:
         ASSERT_TRUE(restoring.wait(20000));
         ASSERT_TRUE(x.cloud->isRestoring());
     }
-    // The copy a restore kept of the data it replaced: the last line of its message.
+    // The tickets a backup file holds: id and issue.
     static std::map<QString, QString> ticketsInBackupFile(const QString& file)
     {
         QFile backup(file);

@@ -139,9 +139,9 @@ TEST_F(NestedTransactions, AnOuterRollbackUndoesAnInnerCommit)
 }
 
 // While a restore runs on another connection, this one refuses every write of the store at once
-// with the reason it was given: a statement kept prepared from before, an autocommit write, a
-// write inside a read, and a write transaction that would otherwise wait for the restore's
-// lock. Reads and the temporary tables go on; once allowed again, writes do too.
+// with the reason it was given: a statement kept or held prepared from before, an autocommit
+// write, a write inside a read, and a write transaction that would otherwise wait for the
+// restore's lock. Reads and the temporary tables go on; once allowed again, writes do too.
 TEST_F(KeptStatements, RefusedWritesFailAtOnceWithTheirReason)
 {
     const QString insert = QStringLiteral("INSERT INTO t (name, n) VALUES (?, ?)");
@@ -151,6 +151,7 @@ TEST_F(KeptStatements, RefusedWritesFailAtOnceWithTheirReason)
     SqlTransaction restoring(restore);
     restore.execute(QStringLiteral("DELETE FROM t"));
 
+    SqlStatement live(*db, QStringLiteral("UPDATE t SET n = ? WHERE id = 1"));  // prepared before, run after
     const QString reason = QStringLiteral("Restoring data, try again in a moment");
     db->refuseWrites(reason);
     const auto refused = [&](const std::function<void()>& write) {
@@ -162,6 +163,7 @@ TEST_F(KeptStatements, RefusedWritesFailAtOnceWithTheirReason)
         }
     };
     refused([&] { db->execute(insert, {QStringLiteral("again"), qint64(5)}); });
+    refused([&] { live.bind(1, qint64(9)).run(); });
     refused([&] { db->execute(QStringLiteral("UPDATE t SET n = 0")); });
     refused([&] { db->exec(QStringLiteral("DELETE FROM t")); });
     refused([&] { SqlTransaction write(*db); });
