@@ -1,5 +1,6 @@
 #include "cloud/backup_payload.h"
 
+#include "cloud/sync_rules.h"
 #include "data/app_database.h"
 #include "data/database_json.h"
 #include "data/json_limits.h"
@@ -398,8 +399,8 @@ long long recordCount(const ordered_json& payload)
         return rows;
     for (const auto& [member, table] : DatabaseJson::exportedTables()) {
         const auto found = payload.find(member.toStdString());
-        if (found != payload.end() && found->is_array())
-            rows += static_cast<long long>(found->size());
+        if (found != payload.end())
+            rows += CloudSyncRules::restorableRowCount(*found);
     }
     return rows;
 }

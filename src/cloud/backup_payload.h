@@ -95,7 +95,7 @@ int restoreMediaFilesInPayload(nlohmann::ordered_json& payload, const QString& d
 void mergeSettingsForImport(nlohmann::ordered_json& payload, const QHash<QString, QString>& localSettings,
                             const std::vector<std::pair<QString, QString>>& extra);
 
-// The rows of the 24 tables the document carries, in all.
+// The rows of the 24 tables the document carries that a restore writes, in all.
 long long recordCount(const nlohmann::ordered_json& payload);
 
 } // namespace BackupPayload

@@ -67,6 +67,60 @@ void releaseDocumentOffThread(std::shared_ptr<ordered_json> document)
 
 } // namespace
 
+// Holds every write of this installation off while a restore replaces its data, from before
+// the copy of the current data until the import is in (SqlConnection::refuseWrites): a change
+// saved meanwhile would be in neither, though the user was told it was saved.
+class CloudOperations::RestoreScope
+{
+public:
+    explicit RestoreScope(CloudOperations& operations) : m_operations(operations), m_alive(operations.m_alive)
+    {
+        operations.m_workshop.db().database().refuseWrites(operations.restoringDataMessage());
+        operations.m_isRestoring = true;
+        Q_EMIT operations.isRestoringChanged();
+    }
+    RestoreScope(const RestoreScope&) = delete;
+    RestoreScope& operator=(const RestoreScope&) = delete;
+    ~RestoreScope() { end(); }
+
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        if (AppDatabase::instance().isOpen())
+            AppDatabase::instance().database().allowWrites();
+        if (m_alive.expired())
+            return;
+        m_operations.m_isRestoring = false;
+        Q_EMIT m_operations.isRestoringChanged();
+        // A pass held back by a backup file's restore runs now (one inside a pass comes back
+        // when that pass ends).
+        if (m_operations.m_autoSyncDeferred && !m_operations.m_isCloudBusy) {
+            m_operations.m_autoSyncDeferred = false;
+            m_operations.scheduleCloudSyncAfter(WorkshopController::kCloudSyncAfterChangeMs);
+        }
+    }
+
+private:
+    CloudOperations& m_operations;
+    std::weak_ptr<bool> m_alive;
+    bool m_ended = false;
+};
+
+QString CloudOperations::keptDataLine(const std::optional<QString>& path) const
+{
+    if (!path)
+        return {};
+    return QStringLiteral("\n") + tr(QStringLiteral("حُفظت البيانات السابقة في:"), QStringLiteral("The previous data was saved in:"))
+           + QStringLiteral("\n") + *path;
+}
+
+QString CloudOperations::restoringDataMessage() const
+{
+    return tr(QStringLiteral("جارٍ استعادة البيانات، حاول مرة أخرى بعد لحظة"), QStringLiteral("Restoring data, try again in a moment"));
+}
+
 QHash<QString, QString> CloudOperations::localSettings() const
 {
     return m_workshop.db().getSettings();
@@ -82,20 +136,23 @@ void CloudOperations::writeBackupPayload(QIODevice& out, int indent, std::option
     BackupPayload::write(m_workshop.db(), out, rules, options);
 }
 
-QString CloudOperations::newLocalBackupFilePath() const
+QString CloudOperations::newLocalBackupFilePath(bool unused) const
 {
     const QString folder = documentsDirectory();
     if (!QDir().mkpath(folder))
         throw std::runtime_error("The documents folder cannot be created");
-    const QString name = kBackupPrefix
-                         + QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"))
-                         + kBackupSuffix;
-    return folder + QLatin1Char('/') + name;
+    QDateTime at = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
+    for (;;) {
+        const QString path = folder + QLatin1Char('/') + kBackupPrefix + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + kBackupSuffix;
+        if (!unused || !QFileInfo::exists(path))
+            return path;
+        at = at.addSecs(1);
+    }
 }
 
 QCoro::Task<QString> CloudOperations::writeLocalBackupFileOffThread()
 {
-    const QString path = newLocalBackupFilePath();
+    const QString path = newLocalBackupFilePath(true);
     BackupPayload::WriteOptions options;
     options.indent = 2;
     options.localDataVersionMs = effectiveLocalDataVersionForSync();
@@ -274,26 +331,55 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     Q_EMIT pendingImportChanged();
     if (!pending)
         co_return false;
-    const std::weak_ptr<bool> alive = m_alive;
-    int droppedMedia = 0;
-    try {
-        // The device-scoped rows and the switch ride in the import's own transaction.
-        const std::vector<std::pair<QString, QString>> alongside = {
-            {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")}};
-        setImportProgress(0);
-        auto importing = importPayloadOffThread(std::move(pending->document), alongside, true);
-        droppedMedia = co_await importing;
-        if (alive.expired())
-            co_return false;
-        setImportProgress(1);
-    } catch (const std::exception& e) {
-        if (alive.expired())
-            co_return false;
-        setImportProgress(0);
-        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
+    if (m_isRestoring) {
+        releaseDocumentOffThread(std::move(pending->document));
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + restoringDataMessage(), true);
         co_return false;
     }
-    // The data is in; what follows shows it, and its failure is a notice of its own.
+    const std::weak_ptr<bool> alive = m_alive;
+    std::optional<QString> kept;
+    int droppedMedia = 0;
+    {
+        RestoreScope restoring(*this);
+        try {
+            // The records this file replaces are kept first; without that copy nothing is replaced.
+            if (hasLocalCoreDataInMemory()) {
+                try {
+                    auto keeping = writeLocalBackupFileOffThread();
+                    kept = co_await keeping;
+                } catch (const std::exception& e) {
+                    throw std::runtime_error((tr(QStringLiteral("تعذر حفظ نسخة من البيانات الحالية: "),
+                                                 QStringLiteral("Could not save a copy of the current data: "))
+                                              + QString::fromUtf8(e.what()))
+                                                 .toStdString());
+                }
+                if (alive.expired())
+                    co_return false;
+            }
+            // The device-scoped rows, the switch and the new data version ride in the import's
+            // own transaction: the restored data counts as this installation's newest change.
+            const std::vector<std::pair<QString, QString>> alongside = {
+                {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")},
+                {QString::fromLatin1(Setting::localDataVersionMs.key),
+                 QString::number(m_workshop.nextLocalDataVersion(Clock::instance().nowMs()))}};
+            setImportProgress(0);
+            auto importing = importPayloadOffThread(std::move(pending->document), alongside, true);
+            droppedMedia = co_await importing;
+            if (alive.expired())
+                co_return false;
+            setImportProgress(1);
+        } catch (const std::exception& e) {
+            if (alive.expired())
+                co_return false;
+            releaseDocumentOffThread(std::move(pending->document));
+            restoring.end();
+            setImportProgress(0);
+            m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
+            co_return false;
+        }
+    }
+    // The data is in; what follows shows it (the settings read first, so that the restored
+    // version is the one a write stamps beyond), and its failure is a notice of its own.
     setLastBackupPath(pending->path);
     try {
         co_await m_workshop.loadSettings();
@@ -311,9 +397,9 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         if (alive.expired())
             co_return true;
         m_workshop.loadData();
-        m_workshop.touchLocalDataVersion(std::nullopt, false);
         m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
-        m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path + droppedMediaPathsText(droppedMedia),
+        m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path + keptDataLine(kept)
+                                 + droppedMediaPathsText(droppedMedia),
                              false);
     } catch (const std::exception& e) {
         m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
@@ -421,13 +507,33 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
                                  false);
         co_return false;
     }
+    if (m_isRestoring) {
+        // A backup file is being restored: the pass after it looks at the cloud again.
+        m_autoSyncDeferred = true;
+        co_return false;
+    }
     const bool autoSync = m_workshop.autoCloudSync();
     qint64 version = CloudSyncRules::cloudPayloadDataVersion(snapshot);
     if (version < 1)
         version = Clock::instance().nowMs();
     const std::weak_ptr<bool> alive = m_alive;
     int droppedMedia = 0;
+    std::optional<QString> kept;
     {
+        RestoreScope restoring(*this);
+        // The records the snapshot replaces are kept in a local backup file first; without
+        // that copy the restore does not run (the pass reports the failure and tries again).
+        if (hasLocalCoreDataInMemory()) {
+            try {
+                auto keeping = writeLocalBackupFileOffThread();
+                kept = co_await keeping;
+            } catch (const std::exception& e) {
+                throw std::runtime_error(std::string("The current data could not be saved before the restore: ") + e.what());
+            }
+            if (alive.expired())
+                co_return false;
+            qInfo().noquote() << "The data replaced by the cloud restore was saved in:" << *kept;
+        }
         // The snapshot's data version and the sync switch are rows of the import itself: the
         // restored tables and their version reach the disk in one commit or not at all.
         std::vector<std::pair<QString, QString>> alongside = {
@@ -439,7 +545,9 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
             co_return false;
     }
 
+    // Before anything else runs: a write from here on is stamped beyond the restored version.
     saveCloudServerRevision(snapshot.revision);
+    m_workshop.noteDataVersionExchanged(version);
     saveCloudSyncState(QStringLiteral("downloaded"), version);
     co_await m_workshop.loadSettings();
     if (alive.expired())
@@ -453,7 +561,7 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تمت استعادة البيانات من السحابة"), QStringLiteral("Data restored from cloud"))
-                                 + droppedMediaPathsText(droppedMedia),
+                                 + keptDataLine(kept) + droppedMediaPathsText(droppedMedia),
                              false);
     co_return true;
 }

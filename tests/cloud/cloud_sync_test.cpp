@@ -122,7 +122,7 @@ TEST_P(Resolution, CountsDecideFirstThenVersionsBeyondTheTolerance)
     ASSERT_EQ(remoteRevision, 1);
     addLocalTickets(c.localTickets, now - 3'600'000);
     if (c.localTickets > 0)
-        workshop().touchLocalDataVersion(now + c.localVersionOffset, false);
+        workshop().storeLocalDataVersion(now + c.localVersionOffset);
 
     pass();
 
@@ -166,7 +166,7 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
     devices.at(2)["createdAt"] = "yesterday";  // a text where the store keeps a time
     pushAsOtherInstallation({{"devices", devices}}, now + 50'000);
     addLocalTickets(1, now - 3'600'000);
-    workshop().touchLocalDataVersion(now - 10'000, false);
+    workshop().storeLocalDataVersion(now - 10'000);
     ops->saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
 
     pass();
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 {
-    workshop().touchLocalDataVersion(0, false);  // as a store that never stored one
+    workshop().storeLocalDataVersion(0);  // as a store that never stored one
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
     ASSERT_EQ(workshop().localDataVersionMs(), 0);
 
@@ -318,14 +318,18 @@ TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().touchLocalDataVersion(now - 10'000, false);
+    workshop().storeLocalDataVersion(now - 10'000);
     pass();
     ASSERT_EQ(pushes().size(), 1);
     clock.advance(60'000);
 
+    const qint64 synced = workshop().lastCloudSyncAt();
     pass();  // the local version is not beyond the last sync
     EXPECT_EQ(pushes().size(), 1);
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
+    // Nothing was exchanged: a change made now still counts as newer than the last sync.
+    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     clock.advance(5'000);
     workshop().touchLocalDataVersion(clock.nowMs(), false);
@@ -349,7 +353,7 @@ TEST_P(Refusal, RefusedPushRestoresTheNewestSnapshotWithoutCountingAFailure)
 {
     pushAsOtherInstallation({{"devices", exportedTickets(2, now - 86'400'000)}}, now - 50'000);
     addLocalTickets(1, now - 3'600'000);
-    workshop().touchLocalDataVersion(now + 10'000, false);
+    workshop().storeLocalDataVersion(now + 10'000);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
                                  {"body", {{"ok", false}, {"error", GetParam().code}}}}));
 
@@ -382,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, Refusal,
 TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
 {
     addLocalTickets(1, now - 3'600'000);
-    workshop().touchLocalDataVersion(now, false);
+    workshop().storeLocalDataVersion(now);
     ops->saveCloudSyncState(QStringLiteral("ready"), now - 60'000);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
                                  {"body", {{"ok", false}, {"error", "stale_revision"}}}}));
@@ -528,7 +532,7 @@ TEST_F(CloudSyncPass, PullServesTheSnapshotAsItWasPushed)
 TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().touchLocalDataVersion(now - 10'000, false);
+    workshop().storeLocalDataVersion(now - 10'000);
     pass();
     ASSERT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
     const qint64 synced = workshop().lastCloudSyncAt();
@@ -664,11 +668,11 @@ INSTANTIATE_TEST_SUITE_P(Names, WorkshopNames,
 
 TEST_F(CloudSyncPass, EffectiveVersionIsZeroForSettingsAloneUntilOneIsStored)
 {
-    workshop().touchLocalDataVersion(0, false);  // as a store that never stored one
+    workshop().storeLocalDataVersion(0);  // as a store that never stored one
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
     EXPECT_TRUE(ops->hasUserSyncableLocalSettingsInMemory());
     EXPECT_EQ(ops->effectiveLocalDataVersionForSync(), 0);
-    workshop().touchLocalDataVersion(now - 5, false);
+    workshop().storeLocalDataVersion(now - 5);
     EXPECT_EQ(ops->effectiveLocalDataVersionForSync(), now - 5);
 }
 
