@@ -4,6 +4,7 @@
 #include "core/app_info.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
+#include "platform/address_rules.h"
 #include "platform/clock.h"
 #include "platform/installer_launcher.h"
 #include "platform/paths.h"
@@ -22,7 +23,6 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QProcessEnvironment>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -113,9 +113,9 @@ DesktopUpdateOperations* DesktopUpdateOperations::create(QQmlEngine*, QJSEngine*
 
 QString DesktopUpdateOperations::defaultVendorSiteBase()
 {
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.contains(QStringLiteral("KORVANTA_VENDOR_SITE_URL")))
-        return environment.value(QStringLiteral("KORVANTA_VENDOR_SITE_URL"));
+    // What the updater fetches here is started: only the build's rule may move it.
+    if (const std::optional<QString> address = AddressRules::environmentAddress("KORVANTA_VENDOR_SITE_URL"))
+        return *address;
     return QStringLiteral("https://" KORVANTA_VENDOR_SITE_HOST);
 }
 
