@@ -297,6 +297,8 @@ void ToolsStorePageState::applyStoreData(ordered_json reply)
     Q_EMIT categoriesChanged();
     Q_EMIT filtersChanged();
     m_account->storeDataApplied();
+    if (m_client)
+        m_client->noteOrders(toolsStoreMember(*m_storeData, "orders"));
 }
 
 void ToolsStorePageState::replaceStoreMembers(const ordered_json& members)
