@@ -375,6 +375,9 @@ QCoro::Task<void> ToolsStoreAccount::startDeposit(double amount, QString provide
     } catch (const std::exception& e) {
         qWarning().noquote() << "Tools store deposit error:" << e.what();
         code = QStringLiteral("payment_gateway_unavailable");
+    } catch (...) {
+        qWarning().noquote() << "Tools store deposit error: unknown error";
+        code = QStringLiteral("payment_gateway_unavailable");
     }
     if (!self)
         co_return;
@@ -486,6 +489,9 @@ QCoro::Task<bool> ToolsStoreAccount::resumeDepositFromHistory(ordered_json entry
         code = e.code();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Resume tools store deposit failed:" << e.what();
+        code = QStringLiteral("payment_status_failed");
+    } catch (...) {
+        qWarning().noquote() << "Resume tools store deposit failed: unknown error";
         code = QStringLiteral("payment_status_failed");
     }
     if (!self)

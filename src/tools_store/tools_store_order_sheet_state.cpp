@@ -284,6 +284,9 @@ QCoro::Task<void> ToolsStoreOrderSheetState::runPlaceOrder()
         // No reply reached us: the order may or may not stand.
         qWarning().noquote() << "Tools store order failed:" << e.what();
         code = QStringLiteral("request_failed");
+    } catch (...) {
+        qWarning().noquote() << "Tools store order failed: unknown error";
+        code = QStringLiteral("request_failed");
     }
     if (!self)
         co_return;  // the sheet closed meanwhile
