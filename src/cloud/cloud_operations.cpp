@@ -88,8 +88,7 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
     m_google->setFailurePageText([&workshop] {
         return DesktopGoogleSignIn::BrowserPageText{
             workshop.tr(QStringLiteral("فشل تسجيل الدخول، يمكنك إغلاق هذه النافذة"),
-                        QStringLiteral("Sign-in failed, you can close this window"),
-                        QStringLiteral("چوونەژوورەوە سەرنەکەوت، دەتوانیت ئەم پەنجەرەیە دابخەیت")),
+                        QStringLiteral("Sign-in failed, you can close this window")),
             workshop.appLanguage(), workshop.isArabicLanguage()};
     });
     connect(&workshop, &WorkshopController::appLanguageChanged, this, &CloudOperations::linesChanged);

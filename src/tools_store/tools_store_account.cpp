@@ -323,11 +323,8 @@ void ToolsStoreAccount::openDeposit()
     if (m_startingDeposit) {
         // One top-up at a time: the checkout of the one on its way opens when it is ready.
         snack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-              m_page.client() ? m_page.client()->workshop().tr(
-                                    QStringLiteral("يجري تجهيز صفحة الدفع للإيداع الحالي، وستفتح في المتصفح عند جاهزيتها."),
-                                    QStringLiteral("The payment page of the deposit being started opens in your browser as soon as it is ready."),
-                                    QStringLiteral("پەڕەی پارەدانی ئەم پارەدانانە ئامادە دەکرێت و هەر کە ئامادە بوو لە وێبگەڕدا دەکرێتەوە."))
-                              : QString(),
+              tr(QStringLiteral("يجري تجهيز صفحة الدفع للإيداع الحالي، وستفتح في المتصفح عند جاهزيتها."),
+                 QStringLiteral("The payment page of the deposit being started opens in your browser as soon as it is ready.")),
               false);
         return;
     }

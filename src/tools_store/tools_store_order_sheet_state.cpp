@@ -73,9 +73,9 @@ ToolsStoreOrderSheetState::ToolsStoreOrderSheetState(ToolsStoreClient* client, o
     }
 }
 
-QString ToolsStoreOrderSheetState::tr(const QString& ar, const QString& en, const QString& ckb) const
+QString ToolsStoreOrderSheetState::tr(const QString& ar, const QString& en) const
 {
-    return m_client ? m_client->workshop().tr(ar, en, ckb) : en;
+    return m_client ? m_client->workshop().tr(ar, en) : en;
 }
 
 ordered_json ToolsStoreOrderSheetState::enteredValues() const
@@ -101,8 +101,7 @@ QString ToolsStoreOrderSheetState::inFlightNotice() const
     if (!isSentElsewhere())
         return {};
     return tr(QStringLiteral("هذا الطلب قيد الإرسال بالفعل. انتظر وصول الرد."),
-              QStringLiteral("This order is already being sent. Wait for its answer."),
-              QStringLiteral("ئەم داواکارییە لە ئێستادا دەنێردرێت. چاوەڕێی وەڵامەکەی بکە."));
+              QStringLiteral("This order is already being sent. Wait for its answer."));
 }
 
 void ToolsStoreOrderSheetState::orderPlacedElsewhere(const QString& identity, const QString& orderId, const QString& email)

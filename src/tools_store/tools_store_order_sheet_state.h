@@ -100,7 +100,7 @@ Q_SIGNALS:
     void placed(const QString& orderId, const QString& email);
 
 private:
-    QString tr(const QString& ar, const QString& en, const QString& ckb = QString()) const;
+    QString tr(const QString& ar, const QString& en) const;
     nlohmann::ordered_json enteredValues() const;
     void orderPlacedElsewhere(const QString& identity, const QString& orderId, const QString& email);
 
