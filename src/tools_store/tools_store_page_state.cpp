@@ -5,6 +5,10 @@
 #include "core/workshop_controller.h"
 #include "platform/timer.h"
 #include "tools_store/tools_store_account.h"
+#include "tools_store/tools_store_deposit.h"
+#include "tools_store/tools_store_order_sheet_state.h"
+#include "tools_store/tools_store_orders.h"
+#include "tools_store/tools_store_wallet.h"
 
 #include <nlohmann/json.hpp>
 
