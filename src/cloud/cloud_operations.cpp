@@ -85,6 +85,12 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
 {
     m_google = std::make_unique<DesktopGoogleSignIn>(workshop.secureStorage(), urlOpener, m_buildSettings,
                                                      [this] { setDriveSession(false); });
+    m_google->setFailurePageText([&workshop] {
+        return DesktopGoogleSignIn::BrowserPageText{
+            workshop.tr(QStringLiteral("فشل تسجيل الدخول، يمكنك إغلاق هذه النافذة"),
+                        QStringLiteral("Sign-in failed, you can close this window")),
+            workshop.appLanguage(), workshop.isArabicLanguage()};
+    });
     connect(&workshop, &WorkshopController::appLanguageChanged, this, &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::numberDateLocaleChanged, this, &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::lastCloudSyncStatusChanged, this, &CloudOperations::linesChanged);
