@@ -158,4 +158,39 @@ TEST_F(SettingsPageLanguage, HexFieldSetsTheColourAndApplyStoresIt)
     loader.expectNoWarnings();
 }
 
+// The workshop logo's "Add logo" opens Qt's own file dialog (the non-native one wherever the
+// platform offers none, as offscreen and many Linux desktops): the dialog and its file list
+// must come up. Without the QML modules it is built from, the picker does not open and the
+// program may end.
+TEST_F(SettingsPageLanguage, LogoButtonOpensTheFileDialog)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    QObject* page = loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n");
+    ASSERT_NE(page, nullptr);
+    loader.settle();
+    QMetaObject::invokeMethod(page, "openTile", Q_ARG(QVariant, QVariant(QStringLiteral("workshop"))));
+    loader.settle();
+    QQuickItem* pick = loader.find(QStringLiteral("workshopLogoPickButton"));
+    ASSERT_NE(pick, nullptr);
+    QMetaObject::invokeMethod(pick, "clicked");
+    loader.settle(4);
+
+    QObject* dialog = page->findChild<QObject*>(QStringLiteral("workshopLogoFileDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("visible").toBool()) << "the file dialog did not open";
+    // Qt's own dialog: a popup in the window whose list shows the folder's entries.
+    QObject* shown = nullptr;
+    for (QObject* object : loader.window()->findChildren<QObject*>()) {
+        if (object->inherits("QQuickFileDialogImpl"))
+            shown = object;
+    }
+    ASSERT_NE(shown, nullptr) << "no file dialog was created in the window";
+    EXPECT_TRUE(shown->property("opened").toBool() || shown->property("visible").toBool());
+    QMetaObject::invokeMethod(dialog, "close");
+    loader.settle();
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    loader.expectNoWarnings();
+}
+
 } // namespace
