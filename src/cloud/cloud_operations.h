@@ -257,7 +257,12 @@ Q_SIGNALS:
     void importProgressChanged();
 
 private:
-    struct PendingImport;
+    // The newest backup file, read and checked, waiting for the user's yes.
+    struct PendingImport
+    {
+        QString path;
+        std::shared_ptr<nlohmann::ordered_json> document;
+    };
     void setCloudBusy(bool busy);
     void setToken(const QString& token);
     void setEmail(const QString& email);

@@ -49,6 +49,11 @@ ToolsStoreAccount::ToolsStoreAccount(ToolsStorePageState& page) : QObject(&page)
 
 ToolsStoreAccount::~ToolsStoreAccount() = default;
 
+ToolsStoreOrderSheetState* ToolsStoreAccount::orderSheet() const { return m_orderSheet; }
+ToolsStoreOrdersDialogState* ToolsStoreAccount::ordersDialog() const { return m_ordersDialog; }
+ToolsStoreWalletHistoryState* ToolsStoreAccount::historyDialog() const { return m_historyDialog; }
+ToolsStoreDepositDialogState* ToolsStoreAccount::depositDialog() const { return m_depositDialog; }
+
 QString ToolsStoreAccount::messageFor(const QString& code) const
 {
     const auto [ar, en] = toolsStoreErrorMessage(code);

@@ -55,10 +55,11 @@ public:
     int ordersCount() const;
     bool depositsOpen() const;
     QString depositTooltip() const;
-    ToolsStoreOrderSheetState* orderSheet() const { return m_orderSheet; }
-    ToolsStoreOrdersDialogState* ordersDialog() const { return m_ordersDialog; }
-    ToolsStoreWalletHistoryState* historyDialog() const { return m_historyDialog; }
-    ToolsStoreDepositDialogState* depositDialog() const { return m_depositDialog; }
+    // Out of line: a QPointer converts to its pointer only where the class is complete.
+    ToolsStoreOrderSheetState* orderSheet() const;
+    ToolsStoreOrdersDialogState* ordersDialog() const;
+    ToolsStoreWalletHistoryState* historyDialog() const;
+    ToolsStoreDepositDialogState* depositDialog() const;
     QString confirmationMessage() const;
     QString confirmationEmail() const { return m_confirmationEmail; }
 

@@ -5,9 +5,9 @@
 #include "store_fixture.h"
 
 #include "core/workshop_controller.h"
+#include "support/named_case.h"
 #include "store/rules/store_orders.h"
 #include "store/rules/store_payload.h"
-#include "support/named_case.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
