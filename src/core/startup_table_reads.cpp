@@ -470,10 +470,12 @@ void StartupTableReads::work(const QString& path)
                 continue;
             const qint64 cpuAfter = startupReadsThreadCpuMs();
             const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            const qint64 cpu = cpuBefore < 0 || cpuAfter < 0 ? -1 : cpuAfter - cpuBefore;
             qCDebug(lcStartupReads).nospace()
-                << "job " << job << " weight " << m_jobs[job].weight << " thread " << std::hash<std::thread::id>{}(std::this_thread::get_id())
-                << " start " << std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count()
-                << " wall " << wall.count() << " ms cpu " << (cpuBefore < 0 || cpuAfter < 0 ? -1 : cpuAfter - cpuBefore) << " ms";
+                << "job " << job << " weight " << m_jobs[job].weight << " thread "
+                << std::hash<std::thread::id>{}(std::this_thread::get_id()) << " start "
+                << std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count() << " wall "
+                << wall.count() << " ms cpu " << cpu << " ms";
         }
     } catch (const std::exception& e) {
         if (!m_stopping)
