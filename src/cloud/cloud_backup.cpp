@@ -3,6 +3,7 @@
 
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
 #include "core/setting_tags.h"
 #include "core/startup_table_reads.h"
@@ -31,6 +32,14 @@
 #include <algorithm>
 
 using nlohmann::ordered_json;
+
+// What an import on a worker gives back (outside the anonymous namespace: the awaiting
+// coroutine's frame holds one).
+struct CloudImportOutcome
+{
+    std::exception_ptr failure;
+    int droppedMediaPaths = 0;  // record paths cleared for lying outside the media folders
+};
 
 // A backup file read and parsed on a worker (outside the anonymous namespace: the reading
 // coroutine's frame holds one).
@@ -266,13 +275,14 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     if (!pending)
         co_return false;
     const std::weak_ptr<bool> alive = m_alive;
+    int droppedMedia = 0;
     try {
         // The device-scoped rows and the switch ride in the import's own transaction.
         const std::vector<std::pair<QString, QString>> alongside = {
             {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")}};
         setImportProgress(0);
         auto importing = importPayloadOffThread(std::move(pending->document), alongside, true);
-        co_await importing;
+        droppedMedia = co_await importing;
         if (alive.expired())
             co_return false;
         setImportProgress(1);
@@ -303,7 +313,8 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         m_workshop.loadData();
         m_workshop.touchLocalDataVersion(std::nullopt, false);
         m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
-        m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path, false);
+        m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path + droppedMediaPathsText(droppedMedia),
+                             false);
     } catch (const std::exception& e) {
         m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                              tr(QStringLiteral("تمت الاستعادة، لكن تعذر تحديث العرض: "), QStringLiteral("Restored, but the view could not be refreshed: "))
@@ -313,19 +324,19 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     co_return true;
 }
 
-QCoro::Task<void> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
-                                                          std::vector<std::pair<QString, QString>> alongside, bool showProgress)
+QCoro::Task<int> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
+                                                         std::vector<std::pair<QString, QString>> alongside, bool showProgress)
 {
     // Decoding the photos and writing every table take seconds on a large workshop: a worker
     // does both through a connection of its own, and this thread's connection reads the old
     // rows until the import commits. The worker holds the document alone and frees it.
     const QHash<QString, QString> local = localSettings();
     auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), folder = documentsDirectory(), local,
-                                        alongside = std::move(alongside)](QPromise<std::exception_ptr>& promise,
+                                        alongside = std::move(alongside)](QPromise<CloudImportOutcome>& promise,
                                                                           std::shared_ptr<ordered_json> held) {
-        std::exception_ptr failure;
+        CloudImportOutcome outcome;
         try {
-            BackupPayload::restoreMediaFilesInPayload(*held, folder);
+            outcome.droppedMediaPaths = BackupPayload::restoreMediaFilesInPayload(*held, folder);
             BackupPayload::mergeSettingsForImport(*held, local, alongside);
             SqlConnection writer(storePath, SqlConnection::Mode::ReadWrite);
             writer.exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -334,12 +345,12 @@ QCoro::Task<void> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohma
                 promise.setProgressValue(total > 0 ? int(std::min(done, total) * kImportProgressSteps / total) : kImportProgressSteps);
             });
         } catch (...) {
-            failure = std::current_exception();
+            outcome.failure = std::current_exception();
         }
         held.reset();
-        promise.addResult(failure);
+        promise.addResult(outcome);
     }, std::move(document));
-    QFutureWatcher<std::exception_ptr> watcher;
+    QFutureWatcher<CloudImportOutcome> watcher;
     if (showProgress) {
         const std::weak_ptr<bool> alive = m_alive;
         connect(&watcher, &QFutureWatcherBase::progressValueChanged, this, [this, alive](int value) {
@@ -348,9 +359,20 @@ QCoro::Task<void> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohma
         });
         watcher.setFuture(importing);
     }
-    const std::exception_ptr failure = co_await importing;
-    if (failure)
-        std::rethrow_exception(failure);
+    const CloudImportOutcome outcome = co_await importing;
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    co_return outcome.droppedMediaPaths;
+}
+
+QString CloudOperations::droppedMediaPathsText(int dropped) const
+{
+    if (dropped <= 0)
+        return {};
+    return QStringLiteral("\n")
+           + m_workshop.tr(QStringLiteral("أزيلت مسارات صور أو شعار تقع خارج مجلدات هذا الجهاز: %1"),
+                           QStringLiteral("Photo or logo paths outside this computer's folders were cleared: %1"))
+                 .arg(QLocale(m_workshop.numberFormattingLocale()).toString(dropped));
 }
 
 QCoro::Task<void> CloudOperations::readTablesOffThread()
@@ -370,6 +392,14 @@ QCoro::Task<void> CloudOperations::readTablesOffThread()
             co_return;  // the reads go with this frame
     }
     reads.release()->setParent(&m_workshop);
+}
+
+QCoro::Task<void> CloudOperations::removeLeftOverFiles()
+{
+    auto removing = QtConcurrent::run([temporary = QDir::tempPath(), documents = documentsDirectory()] {
+        return LeftOverFiles::remove(temporary, documents);
+    });
+    co_await removing;
 }
 
 QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
@@ -396,6 +426,7 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     if (version < 1)
         version = Clock::instance().nowMs();
     const std::weak_ptr<bool> alive = m_alive;
+    int droppedMedia = 0;
     {
         // The snapshot's data version and the sync switch are rows of the import itself: the
         // restored tables and their version reach the disk in one commit or not at all.
@@ -403,7 +434,7 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
             {QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
             {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}};
         auto importing = importPayloadOffThread(std::make_shared<ordered_json>(std::move(data)), std::move(alongside), false);
-        co_await importing;  // a failure reaches the sync pass, which reports it
+        droppedMedia = co_await importing;  // a failure reaches the sync pass, which reports it
         if (alive.expired())
             co_return false;
     }
@@ -421,6 +452,8 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     m_workshop.loadData();
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                             tr(QStringLiteral("تمت استعادة البيانات من السحابة"), QStringLiteral("Data restored from cloud")), false);
+                             tr(QStringLiteral("تمت استعادة البيانات من السحابة"), QStringLiteral("Data restored from cloud"))
+                                 + droppedMediaPathsText(droppedMedia),
+                             false);
     co_return true;
 }

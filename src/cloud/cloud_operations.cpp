@@ -127,18 +127,11 @@ QString CloudOperations::documentsDirectory() const
 
 namespace {
 
-// Directly inside `folder`, by real paths: a path's parent name proves nothing, since paths
-// arrive from imports and restores.
+// Directly inside `folder`, by its text and then by real paths: a path's parent name proves
+// nothing, since paths arrive from imports and restores, and a network path is never asked for.
 bool liesDirectlyIn(const QString& folder, const QString& path)
 {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    const QFileInfo file(trimmed);
-    const QString filePath = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
-    const QFileInfo folderInfo(folder);
-    const QString base = folderInfo.exists() ? folderInfo.canonicalFilePath() : QDir::cleanPath(folderInfo.absoluteFilePath());
-    return Paths::isInsideFolder(base, filePath) && QFileInfo(filePath).absolutePath() == base;
+    return Paths::isDirectlyInsideFolder(folder, path);
 }
 
 } // namespace

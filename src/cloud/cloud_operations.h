@@ -229,11 +229,17 @@ public:
     QCoro::Task<QString> writeLocalBackupFileOffThread();
     // The import of a checked payload (its photos, the settings merged with this device's
     // and `alongside`, every table in one transaction) by a worker through a connection of
-    // its own; the worker frees the document. Throws the import's error.
-    QCoro::Task<void> importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
-                                             std::vector<std::pair<QString, QString>> alongside, bool showProgress);
+    // its own; the worker frees the document. Throws the import's error; gives how many photo
+    // and logo paths were cleared for lying outside this installation's media folders.
+    QCoro::Task<int> importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
+                                            std::vector<std::pair<QString, QString>> alongside, bool showProgress);
+    // The line a restore's message adds for the paths it cleared; empty for none.
+    QString droppedMediaPathsText(int dropped) const;
     // Every table read by worker threads for the next reload, as the start-up reads them.
     QCoro::Task<void> readTablesOffThread();
+    // Removes, on a worker, the files a sync pass or a restore left behind when the last run
+    // ended in the middle of one (a crash, a power cut); the start runs it before any pass.
+    QCoro::Task<void> removeLeftOverFiles();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
     bool isCloudSignedIn() const { return m_isCloudSignedIn; }

@@ -8,6 +8,7 @@
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/backend_post.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
@@ -618,7 +619,7 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     request.timeoutMs = kPullTimeoutMs;
     request.maxReplyBytes = kMaxSnapshotBytes;
     // A snapshot carries every photo: it goes to a file first and is read from there.
-    auto spool = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("korvanta_pull_XXXXXX.json")));
+    auto spool = std::make_shared<QTemporaryFile>(LeftOverFiles::spoolTemplate("pull"));
     if (!spool->open())
         throw std::runtime_error("The pulled snapshot cannot be spooled: " + spool->errorString().toStdString());
     auto writer = std::make_shared<CloudSpoolWriter>(*spool);
@@ -673,7 +674,9 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
             throw BackendStateError(kSyncClient.defaultErrorCode);
         throw BackendStateError(error->is_string() ? error->get<std::string>() : error->dump());
     }
-    const qint64 latest = readSyncInt(body, "latestRevision");
+    // Revisions and times out of range are refused before anything uses them: the pass would
+    // add to them and compare them, and a restore would store them.
+    const qint64 latest = readSyncIntWithin(body, "latestRevision", kMaxSyncRevision);
     std::optional<CloudSnapshotPayload> snapshot;
     const auto found = body.find("snapshot");
     if (found != body.end() && found->is_object()) {
@@ -682,8 +685,10 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
         if (const auto inner = found->find("data"); inner != found->end())
             data.swap(*inner);
         snapshot = parseCloudSnapshot(*found);
-        if (snapshot && data.is_object())
+        if (snapshot && data.is_object()) {
+            CloudSyncRules::checkPayloadNumbers(data);
             snapshot->data = std::move(data);
+        }
     }
     if (!snapshot && latest > m_session.serverRevision)
         saveCloudServerRevision(latest);
@@ -728,7 +733,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
         throw BackendStateError(kSyncClient.missingAddressCode);
 
     // The payload streams from the store into a file, and the request reads it from there.
-    auto payload = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("korvanta_push_XXXXXX.json")));
+    auto payload = std::make_shared<QTemporaryFile>(LeftOverFiles::spoolTemplate("push"));
     if (!payload->open())
         throw std::runtime_error("The push cannot be prepared: " + payload->errorString().toStdString());
     {

@@ -130,6 +130,14 @@ qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot)
     return snapshot.createdAtMs;
 }
 
+void checkPayloadNumbers(const ordered_json& data)
+{
+    readSyncIntWithin(member(data, "cloudMeta"), "localDataVersionMs", kMaxSyncTimeMs);
+    const ordered_json& settings = member(data, "settings");
+    for (const char* key : {"ticketSequence", "collectionReceiptSequence", "retailSaleReceiptSequence", "inventorySaleReceiptSequence"})
+        readSyncIntWithin(settings, key, kMaxSyncRevision);
+}
+
 Resolution resolveCoreData(long long localCount, long long remoteCount)
 {
     if (localCount > 0 && remoteCount == 0)

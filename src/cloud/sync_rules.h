@@ -34,6 +34,10 @@ long long cloudCoreDataCount(const nlohmann::ordered_json& data);
 // The snapshot's own version, else its payload's `cloudMeta.localDataVersionMs`, else when it
 // was stored.
 qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot);
+// Throws BackendFormatError when a pulled payload's own numbers lie outside what a sync reply
+// may carry (readSyncIntWithin): the data version of its `cloudMeta` and the receipt and ticket
+// counters of its settings, which are compared and counted on from as they stand.
+void checkPayloadNumbers(const nlohmann::ordered_json& data);
 
 enum class Resolution { PreferLocal, PreferRemote, CompareVersions };
 // Record counts decide only when one side has none.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -82,13 +84,20 @@ void startupReadsYieldToTheWindow()
 #endif
 }
 
-// The lowest row id of a table and how far its row ids reach (its row count where nothing
-// was deleted; 0 when it is empty), from the two ends of the row id b-tree.
+// The lowest row id of a table and the rows a read of it makes room for: how far its row ids
+// reach (its row count where nothing was deleted; 0 when it is empty), or its row count where
+// they reach further than a workshop's table grows. Row ids may lie anywhere SQLite holds them,
+// negative ones and 2^63 - 1 included, so the reach is taken without overflow, and one row far
+// from the others never makes the plan (or the room) follow the gap.
 struct StartupReadsRowIds
 {
     qint64 low = 0;
     qint64 span = 0;
 };
+
+// Past this reach the rows are counted: more rows than any workshop's table holds, so a table
+// whose ids reach further has gaps, and making room for the reach would waste the memory.
+constexpr std::uint64_t kStartupReadsDenseReach = std::uint64_t(1) << 22;
 
 StartupReadsRowIds startupReadsRowIds(SqlConnection& db, const TableOrder& order)
 {
@@ -96,7 +105,15 @@ StartupReadsRowIds startupReadsRowIds(SqlConnection& db, const TableOrder& order
     SqlStatement st(db, QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(order.table));
     if (!st.step() || st.columnKind(0) != SqlValue::Kind::Integer || st.columnKind(1) != SqlValue::Kind::Integer)
         return {};
-    return {st.columnInteger(0), std::max<qint64>(0, st.columnInteger(1) - st.columnInteger(0) + 1)};
+    const qint64 low = st.columnInteger(0);
+    const qint64 high = st.columnInteger(1);
+    if (high < low)
+        return {};
+    // The difference of two 64-bit integers fits an unsigned one.
+    const std::uint64_t reach = std::uint64_t(high) - std::uint64_t(low);
+    if (reach < kStartupReadsDenseReach)
+        return {low, qint64(reach) + 1};
+    return {low, std::max<qint64>(0, db.queryCount(order.countAll()))};
 }
 
 // The values of the order's first column where `parts` parts of the table meet, highest
@@ -310,7 +327,8 @@ void StartupTableReads::planTable(const char* table, std::optional<EarlyTableRea
             return;
         const StartupReadsRowIds ids = startupReadsRowIds(main, *order);
         // A ticket's thirty columns cost more to read than a payment's six.
-        const qint64 weight = ids.span * qint64(T::columns().size());
+        const qint64 columns = std::max<qint64>(1, qint64(T::columns().size()));
+        const qint64 weight = std::min(ids.span, std::numeric_limits<qint64>::max() / columns) * columns;
         plans.push_back({weight, [this, order, &slot, &main, ids, weight](qint64 parts) {
                              parts = std::min(parts, ids.span / kStartupReadsSmallestPart);
                              std::vector<qint64> bounds;
@@ -348,12 +366,14 @@ StartupTableReads::StartupTableReads(SqlConnection& main, int threads, QObject* 
 #undef KORVANTA_EARLY_READ_JOB
     // With more than one thread, a table weighing more than its share of the threads' parts is
     // read in as many parts as it holds shares.
+    // The sums saturate, and no table is read in more parts than the threads share out.
     qint64 total = 0;
     for (const TablePlan& plan : plans)
-        total += plan.weight;
-    const qint64 share = threads > 1 ? std::max<qint64>(1, total / (threads * kStartupReadsPartsPerThread)) : 0;
+        total = plan.weight > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + plan.weight;
+    const qint64 threadParts = qint64(std::max(threads, 1)) * kStartupReadsPartsPerThread;
+    const qint64 share = threads > 1 ? std::max<qint64>(1, total / threadParts) : 0;
     for (const TablePlan& plan : plans)
-        plan.addJobs(share > 0 ? (plan.weight + share - 1) / share : 1);
+        plan.addJobs(share > 0 ? std::min(threadParts, plan.weight / share + (plan.weight % share != 0 ? 1 : 0)) : 1);
     std::stable_sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) { return a.weight > b.weight; });
     const int count = std::clamp(threads, 1, std::max(1, int(m_jobs.size())));
     m_threads.reserve(size_t(count));

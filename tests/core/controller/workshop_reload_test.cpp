@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <ostream>
 
 #if defined(Q_OS_UNIX)
@@ -560,6 +561,13 @@ INSTANTIATE_TEST_SUITE_P(
                            db.execute(QStringLiteral("DELETE FROM devices WHERE id BETWEEN 12000 AND 17000"));
                            db.execute(QStringLiteral("UPDATE devices SET createdAt = 20000500.5 WHERE id = 20001"));
                            db.execute(QStringLiteral("UPDATE device_payments SET createdAt = 9000000.25 WHERE id = 9001"));
+                       }},
+        // Ids at the two ends of what SQLite holds: the reach between them is no row count.
+        PartedReadCase{"WithIdsAtBothEndsOfTheirRange", [](int row) { return qint64(row) * 1'000; },
+                       [](SqlConnection& db) {
+                           db.execute(QStringLiteral("UPDATE devices SET id = 9223372036854775807 WHERE id = 40000"));
+                           db.execute(QStringLiteral("UPDATE devices SET id = -9223372036854775807 - 1 WHERE id = 1"));
+                           db.execute(QStringLiteral("UPDATE device_payments SET id = 9223372036854775807 WHERE id = 20000"));
                        }}),
     CaseName());
 
@@ -579,6 +587,48 @@ TEST_F(ReloadAfterWrite, AReloadWhileTheStartUpWaitsForTheEarlyReads)
         QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
     EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
     expectListsEqualAFreshRead();
+}
+
+// A store that already holds a row at the largest id SQLite takes (written before restores
+// refused such ids): the start-up reads it in no more parts than its threads share out, and
+// the store opens with every row listed.
+TEST_F(ReloadAfterWrite, AStoreHoldingTheLargestRowIdOpensWithItsReadsBoundedByTheThreads)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    {
+        SqlTransaction transaction(db);
+        for (int i = 0; i < 20'000; ++i)
+            insertTicket(db, QString::number(20'000'000 + i), qint64(i) * 1'000);
+        db.execute(QStringLiteral("UPDATE devices SET id = 9223372036854775807 WHERE id = (SELECT max(id) FROM devices)"));
+        db.execute(QStringLiteral("INSERT INTO device_payments (id, deviceId, amount, createdAt) VALUES (9223372036854775807, 1, 5, 1)"));
+        // Two rows whose ids reach over the whole range, in a table of few columns.
+        db.execute(QStringLiteral("INSERT INTO external_debt_payments (id, externalDebtId, amount, createdAt) "
+                                  "VALUES (1, 1, 5, 1), (9223372036854775807, 1, 5, 2)"));
+        transaction.commit();
+    }
+    size_t tables = 0;
+#define KORVANTA_COUNT_TABLE(T, name, table, reader) tables += kReadOnFirstUse<T> ? 0 : 1;
+    KORVANTA_TABLE_LISTS(KORVANTA_COUNT_TABLE)
+#undef KORVANTA_COUNT_TABLE
+    constexpr int kThreads = 4;
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), kThreads);
+    const auto* reads = workshop().findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(reads);
+    // Each table once, and the parts of the large ones no more than the threads' share.
+    EXPECT_LE(reads->plannedReads(), tables + size_t(kThreads) * 4) << "tables " << tables;
+    workshop().onInit();
+    if (!workshop().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    EXPECT_TRUE(workshop().isBootstrapped());
+    EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
+    expectListsEqualAFreshRead();
+    EXPECT_EQ(workshop().devices().size(), 20'008u);
+    bool listed = false;
+    for (const DeviceModel& d : workshop().devices())
+        listed = listed || d.id == std::numeric_limits<qint64>::max();
+    EXPECT_TRUE(listed);
 }
 
 // A controller that ends while its early reads run stops them and waits for their threads;
