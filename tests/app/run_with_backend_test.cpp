@@ -14,6 +14,8 @@
 #include "support/standin_backend.h"
 #include "whatsapp/whatsapp_operations.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrlQuery>
 #include <QtNetwork/QNetworkAccessManager>
@@ -167,6 +169,9 @@ TEST_F(RunWithBackend, SignInLinkWhatsAppAndReadTheQuotes)
     // --- Google sign-in through the stand-in's consent page --------------------------------
     CloudOperations& cloud = feature<CloudOperations>();
     QCoro::Task<void> signIn = cloud.signInToGoogleDrive();
+    // The sign-in reads the key store before it opens the browser; its events run meanwhile.
+    for (int turn = 0; turn < 500 && composition->urlOpener.opened.isEmpty(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(composition->urlOpener.opened.size(), 1) << snackMessages().join(u'\n').toStdString();
     const QUrl consent = composition->urlOpener.opened.constFirst();
     EXPECT_EQ(consent.toString(QUrl::RemoveQuery), origin + QStringLiteral("/oauth2/auth"));
