@@ -5,6 +5,7 @@
 #include "data/sql_connection.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +13,10 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include <cstring>
+#include <ctime>
 
 #include <sqlite3.h>
 
@@ -27,6 +30,22 @@
 #endif
 
 namespace {
+
+// Each job's times, for laying the reads on a timeline: off unless asked for, e.g. with
+// QT_LOGGING_RULES="korvanta.startup.reads.debug=true".
+Q_LOGGING_CATEGORY(lcStartupReads, "korvanta.startup.reads", QtWarningMsg)
+
+// This thread's processor time in milliseconds, where the system keeps it per thread; -1
+// elsewhere.
+qint64 startupReadsThreadCpuMs()
+{
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec spent{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent) == 0)
+        return qint64(spent.tv_sec) * 1000 + spent.tv_nsec / 1000000;
+#endif
+    return -1;
+}
 
 // A table is read in parts when the threads are many and it holds a good share of the
 // rows: each part is the rows whose first order column lies in one range, so the parts are
@@ -462,11 +481,22 @@ void StartupTableReads::work(const QString& path)
         } leave{this, &db};
         // One read of the store for all of this thread's tables.
         SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
-        for (size_t job = m_next++; job < m_jobs.size() && !m_stopping && !m_failed; job = m_next++)
-        { timespec t0{}, c0{}; clock_gettime(CLOCK_MONOTONIC,&t0); clock_gettime(CLOCK_THREAD_CPUTIME_ID,&c0);
+        for (size_t job = m_next++; job < m_jobs.size() && !m_stopping && !m_failed; job = m_next++) {
+            const bool timed = lcStartupReads().isDebugEnabled();
+            const auto started = std::chrono::steady_clock::now();
+            const qint64 cpuBefore = timed ? startupReadsThreadCpuMs() : 0;
             m_jobs[job].run(db);
-          timespec t1{}, c1{}; clock_gettime(CLOCK_MONOTONIC,&t1); clock_gettime(CLOCK_THREAD_CPUTIME_ID,&c1);
-          fprintf(stderr, "job %zu %lld %d start %lld wall %lld cpu %lld\n", job, (long long)m_jobs[job].weight, int(gettid()), (long long)t0.tv_sec*1000000000LL+t0.tv_nsec, ((t1.tv_sec-t0.tv_sec)*1000000000LL+t1.tv_nsec-t0.tv_nsec)/1000000, ((c1.tv_sec-c0.tv_sec)*1000000000LL+c1.tv_nsec-c0.tv_nsec)/1000000); }
+            if (!timed)
+                continue;
+            const qint64 cpuAfter = startupReadsThreadCpuMs();
+            const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            const qint64 cpu = cpuBefore < 0 || cpuAfter < 0 ? -1 : cpuAfter - cpuBefore;
+            qCDebug(lcStartupReads).nospace()
+                << "job " << job << " weight " << m_jobs[job].weight << " thread "
+                << std::hash<std::thread::id>{}(std::this_thread::get_id()) << " start "
+                << std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count() << " wall "
+                << wall.count() << " ms cpu " << cpu << " ms";
+        }
     } catch (const std::exception& e) {
         if (!m_stopping)
             qDebug().noquote() << "The start-up's early read failed, the store is read on the interface thread:" << e.what();

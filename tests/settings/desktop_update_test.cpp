@@ -579,6 +579,25 @@ TEST_F(DesktopUpdateFlow, OnePressWithNothingNewerDownloadsNothing)
     EXPECT_FALSE(QFileInfo::exists(updateFolder(path(QStringLiteral("Downloads")))));
 }
 
+// A build that starts no installer (Linux) fetches nothing, not even with a release found: both
+// buttons say where its updates come from, and no folder, file or state is touched.
+TEST_F(DesktopUpdateFlow, BuildThatStartsNoInstallerDownloadsNothing)
+{
+    ASSERT_TRUE(check(false));
+    launcher.installs = false;
+    EXPECT_EQ(ops().tileSummary(), QStringLiteral("Updates for this computer come with its package"));
+    for (const bool internally : {true, false}) {
+        download(internally);
+        EXPECT_EQ(lastSnack(), QStringLiteral("Updates for this computer come with its package"));
+    }
+    EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("available"));
+    EXPECT_FALSE(ops().isDownloadingDesktopUpdate());
+    EXPECT_EQ(ops().desktopUpdateDownloadedBytes(), 0);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    for (const char* base : {"Downloads", "support", "tmp"})
+        EXPECT_FALSE(QFileInfo::exists(updateFolder(path(QString::fromLatin1(base))))) << base;
+}
+
 TEST_F(DesktopUpdateFlow, RefusedStartFailsAfterTheDownloadAndKeepsTheInstaller)
 {
     launcher.refusal = QStringLiteral("failed");

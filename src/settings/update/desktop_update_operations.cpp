@@ -133,6 +133,23 @@ void DesktopUpdateOperations::setBaseFolders(FolderLookup downloads, FolderLooku
     m_temporary = std::move(temporary);
 }
 
+void DesktopUpdateOperations::setInstallerLauncher(InstallerLauncher* launcher)
+{
+    m_launcher = launcher;
+    Q_EMIT textsChanged();
+}
+
+bool DesktopUpdateOperations::installsUpdates() const
+{
+    return m_launcher && m_launcher->startsInstallers();
+}
+
+QString DesktopUpdateOperations::packagedUpdatesText() const
+{
+    return tr(QStringLiteral("تأتي تحديثات هذا الجهاز مع حزمة التطبيق"),
+              QStringLiteral("Updates for this computer come with its package"));
+}
+
 void DesktopUpdateOperations::joinStartup()
 {
     m_workshop.hooks().startupFinished.join(QStringLiteral("checkForDesktopUpdate"), [this] {
@@ -233,6 +250,8 @@ QStringList DesktopUpdateOperations::releaseNotes() const
 
 QString DesktopUpdateOperations::tileSummary() const
 {
+    if (!installsUpdates())
+        return packagedUpdatesText();
     if (m_info)
         return tr(QStringLiteral("متوفر"), QStringLiteral("Available")) + QStringLiteral(": ") + availableVersionText();
     return desktopUpdateStatusLabel();
@@ -350,6 +369,11 @@ QCoro::Task<void> DesktopUpdateOperations::downloadAndOpenDesktopUpdate(bool ins
 {
     if (m_downloading)
         co_return;
+    // The manifest names a Windows installer: a build that cannot start it fetches nothing.
+    if (!installsUpdates()) {
+        m_workshop.showSnack(tr(QStringLiteral("التحديثات"), QStringLiteral("Updates")), packagedUpdatesText(), false);
+        co_return;
+    }
     const std::shared_ptr<bool> alive = m_alive;
     std::optional<DesktopUpdateInfo> info = m_info;
     if (!info) {

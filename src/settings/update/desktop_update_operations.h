@@ -48,6 +48,10 @@ class DesktopUpdateOperations : public QObject
     Q_PROPERTY(QStringList releaseNotes READ releaseNotes NOTIFY textsChanged)
     // The settings tile's line: "Available: 1.4.0+46" or the state's words.
     Q_PROPERTY(QString tileSummary READ tileSummary NOTIFY textsChanged)
+    // False where this build starts no installer (every platform but Windows): the section says
+    // that the computer's updates come with its package, and nothing is downloaded.
+    Q_PROPERTY(bool installsUpdates READ installsUpdates NOTIFY textsChanged)
+    Q_PROPERTY(QString packagedUpdatesText READ packagedUpdatesText NOTIFY textsChanged)
 
 public:
     static constexpr int kCheckTimeoutMs = 12000;
@@ -77,7 +81,7 @@ public:
     // The vendor site's base (scheme and host): the build's, or KORVANTA_VENDOR_SITE_URL.
     static QString defaultVendorSiteBase();
     void setVendorSiteBase(const QString& base) { m_vendorSiteBase = base; }
-    void setInstallerLauncher(InstallerLauncher* launcher) { m_launcher = launcher; }
+    void setInstallerLauncher(InstallerLauncher* launcher);
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
     // The installed release (AppInfo's by default).
     void setInstalledRelease(const QString& version, const QString& buildNumber);
@@ -106,11 +110,14 @@ public:
     QString availableVersionText() const;
     QStringList releaseNotes() const;
     QString tileSummary() const;
+    bool installsUpdates() const;
+    QString packagedUpdatesText() const;
 
     // The newer release, or none; reports by snackbar (with `showFeedback`) and never throws.
     QCoro::Task<std::optional<DesktopUpdateInfo>> checkForDesktopUpdate(bool showFeedback);
-    // Downloads the found release (checking first when none is), verifies it and starts it.
-    // Reports by snackbar and never throws.
+    // Downloads the found release (checking first when none is), verifies it and starts it;
+    // where this build starts no installer, says so and fetches nothing. Reports by snackbar
+    // and never throws.
     QCoro::Task<void> downloadAndOpenDesktopUpdate(bool installInternally);
     // The installer's path in the first writable update folder; throws the updater's error.
     QCoro::Task<QString> desktopUpdateDownloadTarget(DesktopUpdateInfo info);

@@ -10,9 +10,17 @@
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryFile>
+
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <ostream>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -348,6 +356,33 @@ TEST_P(EarlyReadsThenWrite, StartUpListsEqualAFreshReadOfTheStore)
 }
 
 INSTANTIATE_TEST_SUITE_P(WriteKinds, EarlyReadsThenWrite, ::testing::ValuesIn(kWriteCases), CaseName());
+
+#if defined(Q_OS_UNIX)
+// The early reads time their jobs only when their logging category is switched on: a start-up
+// writes nothing of them to standard error.
+TEST_F(ReloadAfterWrite, EarlyReadsPrintNothingOnStandardError)
+{
+    seed(AppDatabase::instance().database());
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(::dup2(captured.handle(), STDERR_FILENO), 0);
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), 3);
+    workshop().onInit();
+    if (!workshop().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QFile written(captured.fileName());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_FALSE(text.startsWith("job ") || text.contains("\njob ")) << text.toStdString();
+}
+#endif
 
 // Nothing written meanwhile: the start-up takes the early reads as they are, and the next
 // reload after a write patches the list it touched rather than reading it whole.
