@@ -65,6 +65,41 @@ void releaseDocumentOffThread(std::shared_ptr<ordered_json> document)
     (void)QtConcurrent::run([](std::shared_ptr<ordered_json> held) { held.reset(); }, std::move(document));
 }
 
+// The copies a restore keeps of the data it replaces, by file name, oldest first, in a list
+// beside them. With realtime sync a busy pair of computers restores on every change of the
+// other, each copy a whole workshop; only the newest few are kept. A backup the user exported
+// is never on the list, so it is never removed.
+const QString kRestoreCopiesList = QStringLiteral(".korvanta_restore_copies");
+constexpr qsizetype kKeptRestoreCopies = 5;
+
+void keepNewestRestoreCopies(const QString& folder, const QString& newCopy)
+{
+    const QString listPath = folder + QLatin1Char('/') + kRestoreCopiesList;
+    QStringList names;
+    QFile list(listPath);
+    if (list.open(QIODevice::ReadOnly | QIODevice::Text))
+        names = QString::fromUtf8(list.read(64 * 1024)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    list.close();
+    const QString newName = QFileInfo(newCopy).fileName();
+    names.removeAll(newName);
+    names.append(newName);
+    while (names.size() > kKeptRestoreCopies) {
+        const QString old = names.takeFirst();
+        // Only a plain name of a backup file in this folder is removed.
+        if (old.startsWith(kBackupPrefix) && old.endsWith(kBackupSuffix) && !old.contains(QLatin1Char('/'))
+            && !old.contains(QLatin1Char('\\')))
+            QFile::remove(folder + QLatin1Char('/') + old);
+    }
+    QSaveFile out(listPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qWarning().noquote() << "The list of restore copies cannot be written:" << out.errorString();
+        return;
+    }
+    out.write(names.join(QLatin1Char('\n')).toUtf8());
+    if (!out.commit())
+        qWarning().noquote() << "The list of restore copies cannot be written:" << out.errorString();
+}
+
 } // namespace
 
 // Holds every write of this installation off while a restore replaces its data, from before
@@ -178,6 +213,7 @@ QCoro::Task<QString> CloudOperations::writeLocalBackupFileOffThread()
     const std::exception_ptr failure = co_await writing;
     if (failure)
         std::rethrow_exception(failure);
+    keepNewestRestoreCopies(QFileInfo(path).absolutePath(), path);
     if (!alive.expired())
         setLastBackupPath(path);
     co_return path;

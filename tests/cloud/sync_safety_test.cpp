@@ -353,6 +353,31 @@ TEST_F(SyncSafety, WithoutTheCopyOfTheReplacedDataNoRestoreRuns)
     EXPECT_TRUE(addTicket(a, QStringLiteral("10000003"), QStringLiteral("Camera")));
 }
 
+TEST_F(SyncSafety, RestoresKeepOnlyTheNewestCopiesAndNeverAnExportedBackup)
+{
+    signIn(a);
+    signIn(b);
+    ASSERT_TRUE(addTicket(a, QStringLiteral("10000001"), QStringLiteral("Screen")));
+    pass(a);
+    pass(b);
+    use(b);
+    ASSERT_TRUE(b.cloud->exportBackup());
+    const QString exported = b.cloud->lastBackupPath();
+    // Every change of A restores B, and each restore keeps a copy of what it replaced.
+    for (int change = 2; change <= 9; ++change) {
+        advance(5'000);
+        ASSERT_TRUE(addTicket(a, QStringLiteral("1000000%1").arg(change), QStringLiteral("Change %1").arg(change)));
+        pass(a);
+        pass(b);
+        ASSERT_EQ(storedTickets(b).size(), std::size_t(change));
+    }
+    const QStringList files = QDir(b.documents).entryList({QStringLiteral("korvanta_backup_*.json")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files.size(), 6) << files.join(u' ').toStdString();  // five copies and the export
+    EXPECT_TRUE(QFileInfo::exists(exported));
+    // The newest copy holds the data just before the last restore.
+    EXPECT_EQ(ticketsInBackupFile(QDir(b.documents).filePath(files.last())).size(), 8u);
+}
+
 // --- lists without real rows ----------------------------------------------------------------------
 
 struct HollowListCase : NamedCase
