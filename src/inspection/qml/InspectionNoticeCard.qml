@@ -25,6 +25,7 @@ Rectangle {
             color: Theme.danger
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "noticeText"
             Layout.fillWidth: true
             text: root.message
