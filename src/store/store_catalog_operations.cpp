@@ -5,6 +5,7 @@
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "platform/picture_address.h"
 #include "platform/url_opener.h"
 #include "store/rules/store_images.h"
 #include "store/store_image_provider.h"
@@ -416,7 +417,7 @@ void OnlineStoreCatalogOperations::clearLogo()
 bool OnlineStoreCatalogOperations::hasLogo() const
 {
     const QString path = m_workshop.workshopLogoPath().trimmed();
-    return !path.isEmpty() && m_workshop.fileExists(path);
+    return isLocalPicturePath(path) && m_workshop.fileExists(path);
 }
 
 QUrl OnlineStoreCatalogOperations::logoUrl() const

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <optional>
 
 class ToolsStoreClient;
 
@@ -73,7 +74,10 @@ public:
     QString errorCode() const { return m_errorCode; }
     QString errorMessage() const;
     QString buttonLabel() const;
-    bool canPlace() const { return m_checkoutOpen && m_termsAccepted && !m_submitting; }
+    // A service without a price it can be shown at is never ordered (the backend would charge
+    // its own).
+    bool hasPrice() const { return m_unitPrice.has_value(); }
+    bool canPlace() const { return m_checkoutOpen && hasPrice() && m_termsAccepted && !m_submitting; }
 
     Q_INVOKABLE QString fieldValue(const QString& name) const;
     Q_INVOKABLE void setFieldValue(const QString& name, const QString& value);
@@ -101,6 +105,7 @@ private:
     std::map<QString, QString> m_values;  // by field name; a later field of the same name wins
     nlohmann::ordered_json m_policy;
     QString m_imageUrl;
+    std::optional<double> m_unitPrice;
     QString m_deliveryEmail;
     QString m_termsVersion;
     int m_minQuantity = 1;
