@@ -210,9 +210,9 @@ TEST_F(InspectionPageFixture, AScanThatEndsAfterThePageClosedIsDropped)
     while (ended.count() < 2) {
         ASSERT_TRUE(ended.wait(20'000));
     }
-    QCoreApplication::processEvents();
-    // The service went with the last task that held it, and nothing touched the page.
-    EXPECT_TRUE(lastService.expired());
+    // The output is read on a worker after the runs: the service goes with the last task
+    // that held it, once the report is back, and nothing touched the page.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return lastService.expired(); }, 20'000));
 }
 
 TEST_F(InspectionPageFixture, CopyImeiPutsEveryRunOnTheClipboard)
