@@ -218,13 +218,15 @@ void BM_InspectionOfHostileOutputs(benchmark::State& state)
     int cut = 0;
     int reports = 0;
     qint64 longestScanNs = 0;
+    qsizetype worstOutputBytes = 0;
     for (auto _ : state) {
         QElapsedTimer all;
         all.start();
         DeviceInspectionState page;
         runToEnd(page, [&page] { page.refresh(); }, &DeviceInspectionState::refreshFinished, &DeviceInspectionState::refreshing);
         for (int index = 0; index < outputs.count(); ++index) {
-            fake.setShell(outputs.at(index));
+            const QByteArray output = outputs.at(index);
+            fake.setShell(output);
             qint64 worst = 0;
             InterfaceStallWatch watch(worst);
             QElapsedTimer scan;
@@ -241,6 +243,8 @@ void BM_InspectionOfHostileOutputs(benchmark::State& state)
             watch.note(press.nsecsElapsed());
             watch.stop();
             longestScanNs = std::max(longestScanNs, scan.nsecsElapsed());
+            if (worst > worstStall)
+                worstOutputBytes = output.size();
             worstStall = std::max(worstStall, worst);
             over16 += worst > 16'000'000;
             over50 += worst > 50'000'000;
@@ -256,6 +260,7 @@ void BM_InspectionOfHostileOutputs(benchmark::State& state)
     state.counters["stalls_over_16ms"] = double(over16);
     state.counters["stalls_over_50ms"] = double(over50);
     state.counters["longest_scan_ms"] = double(longestScanNs) / 1e6;
+    state.counters["worst_stall_output_mib"] = double(worstOutputBytes) / double(kMiB);
 }
 // 2,000 mutated outputs beside the eleven huge ones, as the fault was found.
 BENCHMARK(BM_InspectionOfHostileOutputs)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
