@@ -3,8 +3,11 @@
 #include "core/setting_tags.h"
 #include "core/translation.h"
 #include "core/workshop_controller.h"
+#include "data/json_limits.h"
 #include "platform/device_info.h"
 #include "platform/picture_address.h"
+
+#include <QtCore/QDebug>
 
 using namespace SettingsValues;
 
@@ -25,6 +28,18 @@ std::optional<QString> SettingsReading::stored(const char* key) const
 QString SettingsReading::text(const char* key) const
 {
     return m_stored.value(QLatin1String(key));
+}
+
+QString SettingsReading::jsonText(const char* key) const
+{
+    const QString text = this->text(key);
+    const QByteArray utf8 = text.toUtf8();
+    const std::string problem = jsonTextInValueProblem(std::string_view(utf8.constData(), size_t(utf8.size())));
+    if (problem.empty())
+        return text;
+    qWarning().noquote() << "Setting" << QLatin1String(key) << "holds" << QString::fromStdString(problem)
+                         << "and is read as its default";
+    return {};
 }
 
 void SettingsReading::keep(const char* key, const QString& text)

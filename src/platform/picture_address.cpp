@@ -1,21 +1,10 @@
 #include "platform/picture_address.h"
 
+#include "platform/address_rules.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
-#include <QtNetwork/QHostAddress>
-
-namespace {
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-} // namespace
 
 QString outsidePictureAddress(const QString& address)
 {
@@ -26,7 +15,7 @@ QString outsidePictureAddress(const QString& address)
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return {};
     const QString scheme = url.scheme();  // QUrl keeps schemes in lower case
-    if (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())))
+    if (scheme == u"https" || (scheme == u"http" && AddressRules::isLoopbackHost(url.host())))
         return trimmed;
     return {};
 }

@@ -5,7 +5,6 @@
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "platform/picture_address.h"
 #include "platform/url_opener.h"
 #include "store/rules/store_images.h"
 #include "store/store_image_provider.h"
@@ -416,13 +415,13 @@ void OnlineStoreCatalogOperations::clearLogo()
 
 bool OnlineStoreCatalogOperations::hasLogo() const
 {
-    const QString path = m_workshop.workshopLogoPath().trimmed();
-    return isLocalPicturePath(path) && m_workshop.fileExists(path);
+    const QString path = m_store.managedLogoPath();
+    return !path.isEmpty() && m_workshop.fileExists(path);
 }
 
 QUrl OnlineStoreCatalogOperations::logoUrl() const
 {
-    return hasLogo() ? QUrl::fromLocalFile(m_workshop.workshopLogoPath().trimmed()) : QUrl();
+    return hasLogo() ? QUrl::fromLocalFile(m_store.managedLogoPath()) : QUrl();
 }
 
 // --- orders -------------------------------------------------------------------------------------

@@ -279,8 +279,13 @@ StorePublishReplyReading readPublishReplyOnWorker(int status, QByteArray body, Q
 ordered_json OnlineStoreOperations::buildStoreProfilePayload() const
 {
     StoreProfileValues values = profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName());
-    values.shopLogoDataUri = m_logoCache.dataUri(m_workshop.workshopLogoPath());
+    values.shopLogoDataUri = m_logoCache.dataUri(managedLogoPath());
     return ::buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload());
+}
+
+QString OnlineStoreOperations::managedLogoPath() const
+{
+    return managedWorkshopLogoPath(m_workshop.workshopLogoPath(), m_documentsDirectory);
 }
 
 // --- feedback ---------------------------------------------------------------------------------
@@ -394,7 +399,7 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
         build->snapshot = std::make_unique<StorePublishSnapshot>(
             catalog(), m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")), m_workshop.currencyCode(),
             profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName()));
-        build->logoPath = m_workshop.workshopLogoPath();
+        build->logoPath = managedLogoPath();
         build->logoCache = m_logoCache;
     } catch (const std::exception& e) {
         publishError(showFeedback, QString::fromUtf8(e.what()));

@@ -112,6 +112,12 @@ public:
     Q_INVOKABLE void requestOpenWorkshopStorePage();
     // Whether a publish is on the wire now (tests and the page read it).
     bool isPublishing() const { return m_onWire; }
+    // Where this installation's media folders are (the user's documents when empty).
+    void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
+    // The workshop's logo path when it lies directly in this installation's logo folder, else
+    // empty: the store reads and publishes no other file (a restored path may name another
+    // computer's folder or a network share).
+    QString managedLogoPath() const;
 
     // --- orders ----------------------------------------------------------------------------------
     const QVariantList& onlineStoreOrders() const { return m_onlineStoreOrders; }
@@ -151,6 +157,7 @@ private:
     mutable OnlineStoreCatalog m_catalog;
     mutable bool m_catalogDirty = true;
     mutable TrackingLogoCache m_logoCache;
+    QString m_documentsDirectory;
     bool m_onWire = false;
     bool m_backgroundPending = false;
     QVariantList m_onlineStoreOrders;

@@ -529,15 +529,8 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
 
 bool TicketOperations::isManagedImagePath(const QString& path) const
 {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    const QFileInfo file(trimmed);
-    const QString filePath = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
-    const QFileInfo folderInfo(managedImageFolder());
-    const QString folder = folderInfo.exists() ? folderInfo.canonicalFilePath()
-                                               : QDir::cleanPath(folderInfo.absoluteFilePath());
-    return Paths::isInsideFolder(folder, filePath) && QFileInfo(filePath).absolutePath() == folder;
+    // By the path's text before the file system: a restored path may name a network share.
+    return Paths::isDirectlyInsideFolder(managedImageFolder(), path);
 }
 
 void TicketOperations::deleteManagedImageFile(const QString& path) const

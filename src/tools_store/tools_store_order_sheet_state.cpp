@@ -3,7 +3,6 @@
 #include "cloud/backend/backend_errors.h"
 #include "core/workshop_controller.h"
 #include "inspection/imei_check.h"
-#include "platform/clock.h"
 #include "platform/picture_address.h"
 #include "tools_store/rules/tools_store_catalog.h"
 #include "tools_store/tools_store_client.h"
@@ -80,16 +79,59 @@ ToolsStoreOrderSheetState::ToolsStoreOrderSheetState(ToolsStoreClient* client, o
     m_termsVersion = toolsStoreText(m_policy, "version").trimmed();
     m_deliveryEmail = toolsStoreText(storeData, "deliveryEmail").trimmed();
     m_checkoutOpen = orderSheetTrue(storeData, "purchaseEnabled") && !m_deliveryEmail.isEmpty() && !m_termsVersion.isEmpty();
-    if (m_client)
+    if (m_client) {
         connect(&m_client->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
             Q_EMIT textsChanged();
             Q_EMIT changed();
         });
+        connect(m_client, &ToolsStoreClient::orderSendingChanged, this, &ToolsStoreOrderSheetState::changed);
+        connect(m_client, &ToolsStoreClient::orderPlaced, this, &ToolsStoreOrderSheetState::orderPlacedElsewhere);
+    }
 }
 
 QString ToolsStoreOrderSheetState::tr(const QString& ar, const QString& en) const
 {
     return m_client ? m_client->workshop().tr(ar, en) : en;
+}
+
+ordered_json ToolsStoreOrderSheetState::enteredValues() const
+{
+    ordered_json values = ordered_json::object();
+    for (const auto& [name, value] : m_values) {
+        // An IMEI goes in the digits 0-9, however it was typed.
+        const QString sent = toolsStoreIsImeiField(name) ? imeiDigits(value.trimmed()) : value.trimmed();
+        values[name.toStdString()] = sent.toStdString();
+    }
+    return values;
+}
+
+QString ToolsStoreOrderSheetState::orderIdentity() const
+{
+    return ToolsStoreClient::orderIdentity(toolsStoreText(m_service, "id"), m_quantity, enteredValues());
+}
+
+bool ToolsStoreOrderSheetState::isSentElsewhere() const
+{
+    return !m_submitting && m_client && m_client->isSendingOrder(orderIdentity());
+}
+
+QString ToolsStoreOrderSheetState::inFlightNotice() const
+{
+    if (!isSentElsewhere())
+        return {};
+    return tr(QStringLiteral("هذا الطلب قيد الإرسال بالفعل. انتظر وصول الرد."),
+              QStringLiteral("This order is already being sent. Wait for its answer."));
+}
+
+void ToolsStoreOrderSheetState::orderPlacedElsewhere(const QString& identity, const QString& orderId, const QString& email)
+{
+    // This sheet's own reply confirms itself; an earlier sheet's, or the orders list, confirms
+    // the same order here, so that pressing again cannot place it twice.
+    if (m_submitting || identity != orderIdentity())
+        return;
+    m_errorCode.clear();
+    Q_EMIT changed();
+    Q_EMIT placed(orderId, email.isEmpty() ? m_deliveryEmail : email);
 }
 
 QString ToolsStoreOrderSheetState::name() const
@@ -140,7 +182,6 @@ void ToolsStoreOrderSheetState::setQuantity(int quantity)
     if (quantity == m_quantity || m_submitting)
         return;
     m_quantity = quantity;
-    forgetKey();
     Q_EMIT changed();
 }
 
@@ -183,7 +224,6 @@ void ToolsStoreOrderSheetState::setFieldValue(const QString& name, const QString
             maxLength = orderSheetMaxLength(field);
     }
     found->second = value.left(maxLength);
-    forgetKey();
     Q_EMIT changed();
 }
 
@@ -228,17 +268,6 @@ QString ToolsStoreOrderSheetState::buttonLabel() const
     return tr(QStringLiteral("إتمام الطلب"), QStringLiteral("Place order")) + QStringLiteral(" - ") + total;
 }
 
-QString ToolsStoreOrderSheetState::newIdempotencyKey() const
-{
-    // Microseconds of the clock, kept rising within the run so that two orders never share a
-    // key even when the clock has not moved between them.
-    static qint64 last = 0;
-    const qint64 now = Clock::instance().nowMs() * 1000;
-    last = std::max(now, last + 1);
-    const QString install = m_client ? m_client->workshop().installId() : QString();
-    return install + u'-' + QString::number(last);
-}
-
 void ToolsStoreOrderSheetState::placeOrder()
 {
     runPlaceOrder();
@@ -248,7 +277,6 @@ QCoro::Task<void> ToolsStoreOrderSheetState::runPlaceOrder()
 {
     if (m_submitting || !canPlace() || !m_client)
         co_return;
-    ordered_json values = ordered_json::object();
     for (const ordered_json& field : m_fields) {
         const QString name = toolsStoreText(field, "name");
         const QString value = fieldValue(name).trimmed();
@@ -265,50 +293,34 @@ QCoro::Task<void> ToolsStoreOrderSheetState::runPlaceOrder()
             co_return;
         }
     }
-    for (const auto& [name, value] : m_values) {
-        const QString sent = toolsStoreIsImeiField(name) ? imeiDigits(value.trimmed()) : value.trimmed();
-        values[name.toStdString()] = sent.toStdString();
-    }
 
     QPointer<ToolsStoreOrderSheetState> self(this);
     QPointer<ToolsStoreClient> client = m_client;
     m_submitting = true;
     m_errorCode.clear();
-    if (m_idempotencyKey.isEmpty())
-        m_idempotencyKey = newIdempotencyKey();
     Q_EMIT changed();
-
-    ordered_json body = ordered_json::object();
-    body["action"] = "place_order";
-    body["idempotencyKey"] = m_idempotencyKey.toStdString();
-    body["serviceId"] = toolsStoreText(m_service, "id").toStdString();
-    body["quantity"] = m_quantity;
-    body["fields"] = std::move(values);
-    body["termsAccepted"] = true;
-    body["termsVersion"] = m_termsVersion.toStdString();
 
     std::optional<ordered_json> reply;
     QString code;
-    bool outcomeKnown = true;
     try {
-        auto request = client->post(std::move(body));
+        // The client keeps the order's key, and handles its reply, also once this sheet is gone.
+        auto request = client->placeOrder(toolsStoreText(m_service, "id"), m_quantity, enteredValues(), m_termsVersion);
         reply = co_await request;
     } catch (const ToolsStoreRequestError& e) {
         code = e.code();
     } catch (const BackendTimeoutError&) {
         code = QStringLiteral("request_timeout");
-        outcomeKnown = false;
     } catch (const std::exception& e) {
         // No reply reached us: the order may or may not stand.
         qWarning().noquote() << "Tools store order failed:" << e.what();
         code = QStringLiteral("request_failed");
-        outcomeKnown = false;
+    } catch (...) {
+        qWarning().noquote() << "Tools store order failed: unknown error";
+        code = QStringLiteral("request_failed");
     }
     if (!self)
         co_return;  // the sheet closed meanwhile
     m_submitting = false;
-    if (outcomeKnown)
-        forgetKey();
     if (!reply) {
         m_errorCode = code;
         Q_EMIT changed();

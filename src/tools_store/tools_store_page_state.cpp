@@ -5,6 +5,10 @@
 #include "core/workshop_controller.h"
 #include "platform/timer.h"
 #include "tools_store/tools_store_account.h"
+#include "tools_store/tools_store_deposit.h"
+#include "tools_store/tools_store_order_sheet_state.h"
+#include "tools_store/tools_store_orders.h"
+#include "tools_store/tools_store_wallet.h"
 
 #include <nlohmann/json.hpp>
 
@@ -300,6 +304,8 @@ void ToolsStorePageState::applyStoreData(ordered_json reply)
     Q_EMIT categoriesChanged();
     Q_EMIT filtersChanged();
     m_account->storeDataApplied();
+    if (m_client)
+        m_client->noteOrders(toolsStoreMember(*m_storeData, "orders"));
 }
 
 void ToolsStorePageState::replaceStoreMembers(const ordered_json& members)

@@ -1,9 +1,11 @@
 #include "cloud/rules/tracking_profile.h"
 
 #include "core/countries.h"
+#include "platform/paths.h"
 #include "platform/picture_address.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
@@ -37,6 +39,19 @@ QString trackingCurrencySymbolForCode(const QString& currencyCode)
             return QString::fromUtf16(symbol);
     }
     return code;
+}
+
+QString workshopLogoFolder(const QString& documentsDirectory)
+{
+    const QString documents = documentsDirectory.trimmed().isEmpty() ? Paths::documentsDirectory() : documentsDirectory;
+    return documents.isEmpty() ? QString() : QDir(documents).filePath(QStringLiteral("workshop_logo"));
+}
+
+QString managedWorkshopLogoPath(const QString& logoPath, const QString& documentsDirectory)
+{
+    const QString path = logoPath.trimmed();
+    const QString folder = workshopLogoFolder(documentsDirectory);
+    return !folder.isEmpty() && Paths::isDirectlyInsideFolder(folder, path) ? path : QString();
 }
 
 QString trackingWorkshopLogoDataUri(const QString& logoPath)

@@ -239,6 +239,14 @@ Popup {
                 textColor: ToolsStorePalette.warningText
                 text: root.sheet ? root.sheet.closedNotice : ""
             }
+            ToolsStoreNoticeBox {
+                objectName: "inFlightNotice"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                icon: "send"
+                tone: ToolsStorePalette.selection
+                text: root.sheet ? root.sheet.inFlightNotice : ""
+            }
             Label {
                 textFormat: Text.PlainText
                 objectName: "orderError"
