@@ -199,7 +199,7 @@ TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
     pushAsOtherInstallation(data, now + 50'000);
     addLocalTickets(1, now - 3'600'000);
     workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
-    workshop().touchLocalDataVersion(now - 10'000, false);
+    workshop().storeLocalDataVersion(now - 10'000);
     ops->saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
     const QHash<QString, QString> settingsBefore = storedSettings();
 
@@ -254,7 +254,7 @@ TEST_P(OutOfRangePull, IsRefusedBeforeAnyNumberIsUsed)
     GetParam().craft(reply);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"body", reply}}));
     addLocalTickets(1, now - 3'600'000);
-    workshop().touchLocalDataVersion(now - 10'000, false);
+    workshop().storeLocalDataVersion(now - 10'000);
 
     LogCapture log;
     pass();
