@@ -84,10 +84,9 @@ InspectionSection withoutData(InspectionSection section, const InspectionTransla
 {
     section.noData = true;
     section.items = {InspectionItem{tr(u"لا توجد بيانات"_s, u"No data"_s),
-                                    tr(u"لا توجد بيانات"_s, u"No data"_s), InspectionSeverity::Warning,
-                                    u"info"_s,
                                     tr(u"انقطعت مخرجات الهاتف قبل وصول بيانات هذا القسم."_s,
-                                       u"The phone's output was cut before this section's data arrived."_s)}};
+                                       u"The phone's output was cut before this section's data arrived."_s),
+                                    InspectionSeverity::Warning, u"info"_s, QString()}};
     return section;
 }
 

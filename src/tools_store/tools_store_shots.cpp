@@ -222,6 +222,8 @@ ordered_json storeData(bool arabic, bool dollars = false, bool checkoutOpen = tr
         service(402, "تقرير شبكة كامل|IMEI full carrier report", 4, "فحص IMEI|IMEI checks", 1750, "IQD", "5 min", -1, 1),
         service(501, "ملفات فلاش رسمية ليوم|Stock firmware day pass", 2, "برامج الصيانة|Software tools", 7000, "IQD",
                 "", 120, 0),
+        // A price the catalog sent wrong: shown as unavailable, never offered.
+        service(502, "ترخيص أداة الإصلاح|Repair tool licence", 2, "برامج الصيانة|Software tools", -5, "IQD", "", 60, 0),
     });
     return {{"ok", true},         {"setupRequired", false}, {"banners", banners},
             {"categories", categories}, {"services", services}, {"warning", ""},

@@ -83,9 +83,8 @@ TEST_P(CutOutputPlaces, SectionsWithoutAllTheirBlocksShowNoData)
         // One item that says so, graded as needing attention: never a pass.
         ASSERT_EQ(section.items.size(), 1u) << section.title.toStdString();
         EXPECT_EQ(section.items[0].label, "No data");
-        EXPECT_EQ(section.items[0].value, "No data");
+        EXPECT_EQ(section.items[0].value, "The phone's output was cut before this section's data arrived.");
         EXPECT_EQ(section.items[0].severity, InspectionSeverity::Warning);
-        EXPECT_EQ(section.items[0].note, "The phone's output was cut before this section's data arrived.");
         EXPECT_FALSE(section.title.isEmpty());
     }
 }
@@ -204,7 +203,7 @@ TEST_F(CutOutputPage, TheReportHeaderSaysTheOutputWasCut)
         ++noData;
         const QVariantList items = map.value("items").toList();
         ASSERT_EQ(items.size(), 1);
-        EXPECT_EQ(items[0].toMap().value("value").toString(), "No data");
+        EXPECT_EQ(items[0].toMap().value("label").toString(), "No data");
         EXPECT_EQ(items[0].toMap().value("severityLabel").toString(), "Warning");
     }
     EXPECT_EQ(noData, 1);  // security, the one section that reads the last block
