@@ -5,6 +5,7 @@
 #include "core/workshop_controller.h"
 #include "data/json_limits.h"
 #include "platform/device_info.h"
+#include "platform/picture_address.h"
 
 #include <QtCore/QDebug>
 
@@ -125,7 +126,9 @@ QString LogoPathCodec::read(SettingsReading& in, const char* key, const QString&
 {
     const QString path = in.text(key).trimmed();
     in.keep(key, path);
-    return !path.isEmpty() && in.workshop().fileExists(path) ? path : QString();
+    // A logo path carried by a restore may name another machine's share: it is not even looked
+    // for (on Windows that connects to the machine), and the field stays empty.
+    return isLocalPicturePath(path) && in.workshop().fileExists(path) ? path : QString();
 }
 
 QString LogoPathCodec::write(const QString& value, const SettingsWriting& out, const char* key)

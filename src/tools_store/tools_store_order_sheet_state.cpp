@@ -2,6 +2,8 @@
 
 #include "cloud/backend/backend_errors.h"
 #include "core/workshop_controller.h"
+#include "inspection/imei_check.h"
+#include "platform/picture_address.h"
 #include "tools_store/rules/tools_store_catalog.h"
 #include "tools_store/tools_store_client.h"
 
@@ -39,6 +41,19 @@ int orderSheetMaxLength(const ordered_json& field)
     return std::clamp(length.value_or(500), 1, 500);
 }
 
+// An IMEI as typed, with Arabic-Indic digits read as 0-9 (a keyboard in Arabic types them).
+QString imeiDigits(const QString& value)
+{
+    QString digits = value;
+    for (QChar& c : digits) {
+        if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            c = QChar(u'0' + (c.unicode() - 0x0660));
+        else if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9)
+            c = QChar(u'0' + (c.unicode() - 0x06F0));
+    }
+    return digits;
+}
+
 QString orderSheetCurrency(const ordered_json& service)
 {
     const QString code = toolsStoreText(service, "currency");
@@ -54,9 +69,10 @@ ToolsStoreOrderSheetState::ToolsStoreOrderSheetState(ToolsStoreClient* client, o
     m_fields = toolsStoreMaps(toolsStoreMember(m_service, "fields"));
     for (const ordered_json& field : m_fields)
         m_values[toolsStoreText(field, "name")] = QString();
-    m_imageUrl = toolsStoreText(m_service, "imageUrl").trimmed();
+    m_imageUrl = outsidePictureAddress(toolsStoreText(m_service, "imageUrl"));
     m_minQuantity = orderSheetInteger(toolsStoreMember(m_service, "minQuantity")).value_or(1);
     m_maxQuantity = orderSheetInteger(toolsStoreMember(m_service, "maxQuantity")).value_or(m_minQuantity);
+    m_unitPrice = toolsStoreOrderablePrice(m_service);
     m_quantity = m_minQuantity;
     const ordered_json& policy = toolsStoreMember(storeData, "purchasePolicy");
     m_policy = policy.is_object() ? policy : ordered_json::object();
@@ -81,8 +97,11 @@ QString ToolsStoreOrderSheetState::tr(const QString& ar, const QString& en) cons
 ordered_json ToolsStoreOrderSheetState::enteredValues() const
 {
     ordered_json values = ordered_json::object();
-    for (const auto& [name, value] : m_values)
-        values[name.toStdString()] = value.trimmed().toStdString();
+    for (const auto& [name, value] : m_values) {
+        // An IMEI goes in the digits 0-9, however it was typed.
+        const QString sent = toolsStoreIsImeiField(name) ? imeiDigits(value.trimmed()) : value.trimmed();
+        values[name.toStdString()] = sent.toStdString();
+    }
     return values;
 }
 
@@ -137,8 +156,12 @@ QString ToolsStoreOrderSheetState::estimatedTime() const
 
 QString ToolsStoreOrderSheetState::priceText() const
 {
+    if (!m_unitPrice) {
+        const auto [ar, en] = toolsStorePriceUnavailable();
+        return tr(ar, en);
+    }
     const QString currency = orderSheetCurrency(m_service);
-    return toolsStoreFormatAmount(toolsStoreNumber(m_service, "price"), currency) + u' ' + currency;
+    return toolsStoreFormatAmount(*m_unitPrice, currency) + u' ' + currency;
 }
 
 QString ToolsStoreOrderSheetState::policyDescription() const
@@ -238,9 +261,10 @@ QString ToolsStoreOrderSheetState::buttonLabel() const
 {
     if (!m_checkoutOpen)
         return tr(QStringLiteral("الطلب غير متاح"), QStringLiteral("Checkout unavailable"));
+    if (!m_unitPrice)
+        return priceText();
     const QString currency = orderSheetCurrency(m_service);
-    const QString total =
-        toolsStoreFormatAmount(double(m_quantity) * toolsStoreNumber(m_service, "price"), currency) + u' ' + currency;
+    const QString total = toolsStoreFormatAmount(double(m_quantity) * *m_unitPrice, currency) + u' ' + currency;
     return tr(QStringLiteral("إتمام الطلب"), QStringLiteral("Place order")) + QStringLiteral(" - ") + total;
 }
 
@@ -258,6 +282,13 @@ QCoro::Task<void> ToolsStoreOrderSheetState::runPlaceOrder()
         const QString value = fieldValue(name).trimmed();
         if (orderSheetTrue(field, "required") && value.isEmpty()) {
             m_errorCode = QStringLiteral("required_field_missing");
+            Q_EMIT changed();
+            co_return;
+        }
+        // An order for a wrong IMEI is still charged and cannot be refunded: a number whose
+        // check digit fails is refused here, before anything is sent.
+        if (!value.isEmpty() && toolsStoreIsImeiField(name) && !ImeiChecks::imeiLuhnValid(imeiDigits(value))) {
+            m_errorCode = QStringLiteral("invalid_imei");
             Q_EMIT changed();
             co_return;
         }

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <optional>
 
 class ToolsStoreClient;
 
@@ -78,7 +79,10 @@ public:
     QString errorCode() const { return m_errorCode; }
     QString errorMessage() const;
     QString buttonLabel() const;
-    bool canPlace() const { return m_checkoutOpen && m_termsAccepted && !m_submitting && !isSentElsewhere(); }
+    // A service without a price it can be shown at is never ordered (the backend would charge
+    // its own).
+    bool hasPrice() const { return m_unitPrice.has_value(); }
+    bool canPlace() const { return m_checkoutOpen && hasPrice() && m_termsAccepted && !m_submitting && !isSentElsewhere(); }
     // What the sheet orders now, as the client keeps orders apart.
     QString orderIdentity() const;
     bool isSentElsewhere() const;
@@ -110,6 +114,7 @@ private:
     std::map<QString, QString> m_values;  // by field name; a later field of the same name wins
     nlohmann::ordered_json m_policy;
     QString m_imageUrl;
+    std::optional<double> m_unitPrice;
     QString m_deliveryEmail;
     QString m_termsVersion;
     int m_minQuantity = 1;

@@ -52,7 +52,9 @@ QString failureCode(const std::exception_ptr& failure, const char* subject)
 ToolsStorePageState::ToolsStorePageState(QObject* parent)
     : QObject(parent),
       m_storeData(),
-      m_model(new ToolsStoreServicesModel([this]() -> const std::vector<ordered_json>& { return m_services; }, this)),
+      m_model(new ToolsStoreServicesModel([this]() -> const std::vector<ordered_json>& { return m_services; },
+                                          [this](const QString& ar, const QString& en) { return tr(ar, en); },
+                                          this)),
       m_account(new ToolsStoreAccount(*this))
 {
 }
@@ -91,6 +93,7 @@ QString ToolsStorePageState::tr(const QString& ar, const QString& en, const QStr
 
 void ToolsStorePageState::emitLanguageChange()
 {
+    m_model->refreshTexts();
     Q_EMIT stateChanged();
     Q_EMIT filtersChanged();
     Q_EMIT servicesChanged();

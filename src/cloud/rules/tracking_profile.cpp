@@ -2,6 +2,7 @@
 
 #include "core/countries.h"
 #include "platform/paths.h"
+#include "platform/picture_address.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -56,7 +57,7 @@ QString managedWorkshopLogoPath(const QString& logoPath, const QString& document
 QString trackingWorkshopLogoDataUri(const QString& logoPath)
 {
     const QString path = logoPath.trimmed();
-    if (path.isEmpty())
+    if (!isLocalPicturePath(path))
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -88,8 +89,10 @@ QString trackingWorkshopLogoDataUri(const QString& logoPath)
 QString TrackingLogoCache::dataUri(const QString& logoPath)
 {
     const QString path = logoPath.trimmed();
-    const QFileInfo info(path);
-    const qint64 size = path.isEmpty() || !info.exists() ? -1 : info.size();
+    // A path that is not of this computer (a restore can carry one) is not even looked at.
+    const bool local = isLocalPicturePath(path);
+    const QFileInfo info(local ? path : QString());
+    const qint64 size = !local || !info.exists() ? -1 : info.size();
     const QDateTime modified = size < 0 ? QDateTime() : info.lastModified();
     if (m_valid && path == m_path && size == m_size && modified == m_modified)
         return m_uri;

@@ -56,6 +56,7 @@ AppPage {
                 onClicked: root.close()
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "wheelTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -153,6 +154,7 @@ AppPage {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "prizeLabel"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -164,6 +166,7 @@ AppPage {
                     font.weight: Font.Black
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "countLine"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -196,6 +199,7 @@ AppPage {
                                 radius: 17
                                 color: Theme.alpha(Theme.success, Theme.isDark ? 0.26 : 0.14)
                                 Label {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: row.modelData.position
                                     color: Theme.success
@@ -208,6 +212,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "winnerName"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -220,6 +225,7 @@ AppPage {
                                     font.weight: Font.Bold
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: row.modelData.detail

@@ -29,12 +29,14 @@ SettingsSectionCard {
         visible: row.value.trim().length > 0
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             text: row.label
             color: Theme.muted
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodySmall
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.value
             color: Theme.text
@@ -85,6 +87,7 @@ SettingsSectionCard {
                         font.weight: Font.Bold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "updateStatusLabel"
                         Layout.fillWidth: true
                         text: root.installs ? DesktopUpdateOps.desktopUpdateStatusLabel
@@ -134,6 +137,7 @@ SettingsSectionCard {
                 spacing: 8
                 AppIcon { name: "check"; size: 16; color: Theme.accent }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: note.modelData
                     color: Theme.text
@@ -174,6 +178,7 @@ SettingsSectionCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "downloadProgressLabel"
             text: DesktopUpdateOps.desktopUpdateDownloadProgressLabel
             color: Theme.textSecondary

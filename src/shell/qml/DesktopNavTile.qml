@@ -82,6 +82,7 @@ AbstractButton {
             }
             Text {
                 id: text
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.width - 3 * row.spacing - root.sizes.leadingDot - root.sizes.icon - trailing.width
                 text: root.label

@@ -101,6 +101,7 @@ AbstractButton {
                                 - (pill.visible ? pill.width + root.sizes.badgeGap : 0) - chevron.width - 4)
                 spacing: root.sizes.subtitleGap
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: root.item.title || ""
                     elide: Text.ElideRight
@@ -112,6 +113,7 @@ AbstractButton {
                     color: Theme.text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: root.showsSubtitle
                     width: parent.width
                     text: root.item.subtitle || ""
@@ -139,6 +141,7 @@ AbstractButton {
                 border.color: Theme.alpha(root.accent, 0.45)
                 Text {
                     id: pillText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.badge
                     font.family: Theme.fontFamily

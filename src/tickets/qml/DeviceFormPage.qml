@@ -77,6 +77,7 @@ AppPage {
                 onClicked: root.close()
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: form.isEdit ? Tr.t("تعديل جهاز", "Edit Device") : Tr.t("إضافة جهاز جديد", "Add New Device")
                 font.family: Theme.fontFamily
@@ -145,6 +146,7 @@ AppPage {
                                 spacing: 6
                                 AppIcon { name: overviewPill.modelData.icon; size: 14; color: Theme.accent }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: Tr.t(overviewPill.modelData.ar, overviewPill.modelData.en)
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
@@ -225,7 +227,7 @@ AppPage {
                             font.weight: Font.DemiBold
                             color: Theme.textSecondary
                         }
-                        ComboBox {
+                        PlainComboBox {
                             id: statusBox
                             objectName: "statusBox"
                             Layout.fillWidth: true
@@ -347,6 +349,7 @@ AppPage {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: attachmentChip.modelData
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
@@ -426,11 +429,11 @@ AppPage {
                     columnSpacing: 12
                     rowSpacing: 4
                     Label { text: Tr.t("قبل الخصم", "Before discount"); color: Theme.textSecondary }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.subtotalText || ""; color: Theme.text }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.subtotalText || ""; color: Theme.text }
                     Label { text: Tr.t("الخصم المطبق", "Applied discount"); color: Theme.textSecondary }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.discountText || ""; color: Theme.text }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.discountText || ""; color: Theme.text }
                     Label { text: Tr.t("الإجمالي بعد الخصم", "Total after discount"); color: Theme.textSecondary; font.weight: Font.Bold }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
                 }
                 Rectangle {
                     Layout.fillWidth: true
@@ -524,6 +527,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     visible: form.selectedItems.length > 0
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: form.selectedItems.length + Tr.t(" قطع مختارة", " selected parts")
                                         font.weight: Font.Bold
@@ -546,6 +550,7 @@ AppPage {
                                         Layout.fillWidth: true
                                         spacing: 10
                                         Label {
+                                            textFormat: Text.PlainText
                                             Layout.fillWidth: true
                                             text: chosenPart.modelData.title
                                             color: Theme.text
@@ -553,14 +558,16 @@ AppPage {
                                             horizontalAlignment: Text.AlignLeft
                                         }
                                         Label {
+                                            textFormat: Text.PlainText
                                             text: chosenPart.modelData.stockText
                                             color: chosenPart.modelData.outOfStock ? Theme.danger : Theme.success
                                             font.weight: Font.DemiBold
                                         }
-                                        Label { text: chosenPart.modelData.costText; color: Theme.textSecondary }
+                                        Label { textFormat: Text.PlainText; text: chosenPart.modelData.costText; color: Theme.textSecondary }
                                     }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     visible: form.selectedItems.length > 0
                                     text: form.appliedCostText
                                     font.weight: Font.Bold
@@ -624,6 +631,7 @@ AppPage {
                             color: profitBox.tone
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: root.profit.title || ""
                             font.weight: Font.Bold
@@ -631,6 +639,7 @@ AppPage {
                             horizontalAlignment: Text.AlignLeft
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: root.profit.amountText || ""
                             font.weight: Font.Bold
                             font.pixelSize: Theme.titleSmall
@@ -732,6 +741,7 @@ AppPage {
                             spacing: 8
                             AppIcon { name: "calendar"; size: 16; color: Theme.accent }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "warrantyEndText"
                                 Layout.fillWidth: true
                                 text: form.warrantyEnd
@@ -864,7 +874,7 @@ AppPage {
                         font.weight: Font.DemiBold
                         color: Theme.textSecondary
                     }
-                    ComboBox {
+                    PlainComboBox {
                         id: lockTypeBox
                         objectName: "lockTypeBox"
                         // Read by the first-error focus, as a field's error is.
@@ -885,6 +895,7 @@ AppPage {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: (root.errors.selectedLockType || "").length > 0
                         text: root.errors.selectedLockType || ""
@@ -914,6 +925,7 @@ AppPage {
                     border.width: 1
                     border.color: Theme.surfaceBorder
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "currentPatternText"
                         anchors.fill: parent
                         anchors.leftMargin: 12

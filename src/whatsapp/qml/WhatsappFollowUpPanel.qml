@@ -39,7 +39,7 @@ WhatsappCard {
             font.weight: Font.Bold
         }
     }
-    ComboBox {
+    PlainComboBox {
         id: delay
         objectName: "followUpDelay"
         width: parent.width

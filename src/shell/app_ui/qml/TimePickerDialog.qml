@@ -69,6 +69,7 @@ Dialog {
         // An explicit component: an inline component's own type does not wrap a delegate.
         delegate: Component {
             Label {
+                textFormat: Text.PlainText
                 required property int index
                 required property var modelData
                 text: root.twoDigits(index)
@@ -89,6 +90,7 @@ Dialog {
         spacing: 12
 
         Label {
+            textFormat: Text.PlainText
             objectName: "timePickerTitle"
             Layout.fillWidth: true
             text: root.language === "ar" ? "اختر الوقت" : "Choose the time"
@@ -99,6 +101,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "timePickerValue"
             Layout.fillWidth: true
             text: root.twoDigits(hours.currentIndex) + ":" + root.twoDigits(minutes.currentIndex)

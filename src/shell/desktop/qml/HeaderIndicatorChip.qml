@@ -31,6 +31,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 width: Math.min(implicitWidth, DesktopScale.header.indicatorMaxWidth - 44)
                 text: root.label
                 wrapMode: Text.WordWrap

@@ -97,6 +97,7 @@ Rectangle {
                             }
                             Text {
                                 id: figure
+                                textFormat: Text.PlainText
                                 objectName: "statFigure"
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
@@ -111,6 +112,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
                             text: tile.modelData.label
