@@ -66,6 +66,25 @@ void withRoadmap(WorkshopController& w)
     if (RoadmapOperations* roadmap = RoadmapOperations::qmlInstance())
         roadmap->show(content);
 }
+// A message that carries its action, as a ticket saved while WhatsApp is not linked shows it.
+void showLinkNotice(QObject&)
+{
+    WorkshopController* w = WorkshopController::qmlInstance();
+    if (!w)
+        return;
+    w->showSnack(w->tr(QStringLiteral("واتساب"), QStringLiteral("WhatsApp")),
+                 w->tr(QStringLiteral("اربط واتساب أولاً لإرسال تحديثات حالة الجهاز تلقائياً."),
+                       QStringLiteral("Link WhatsApp first to send device status updates automatically.")),
+                 true, w->tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")), [] {});
+}
+// The same message said while a dialog is open: it is read above the dialog.
+void showLinkNoticeOverADialog(QObject& root)
+{
+    if (QObject* dialog = findNamed(&root, u"keyboardShortcutsDialog"))
+        QMetaObject::invokeMethod(dialog, "open");
+    pump(300);
+    showLinkNotice(root);
+}
 void foldSidebar(QObject& root)
 {
     if (QObject* layout = findShellLayout(&root))
@@ -101,6 +120,10 @@ std::vector<ShotPage> shellShots()
      true, nullptr, 0, openPane("debts")},
     {"DesktopShellCollapsed", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1920}, 300, true,
      nullptr, 1080, foldSidebar},
+    {"SnackAction", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
+     showLinkNotice},
+    {"SnackOverDialog", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
+     showLinkNoticeOverADialog},
     {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
      nullptr, 760},
     };

@@ -169,7 +169,8 @@ QString SettingsOperations::tileSummary(const QString& key) const
     }
     if (key == u"officialPage")
         return tr(QStringLiteral("Facebook الرسمي • Korvanta Ruzo"), QStringLiteral("Official Facebook • Korvanta Ruzo"));
-    if (key == u"feedback" && !sectionOf(key))
+    // The feedback form brings no line of its own, with its section or without.
+    if (const auto section = sectionOf(key); key == u"feedback" && (!section || !section->summarySource))
         return tr(QStringLiteral("أرسل شكوى أو اقترح ميزة أو تعديل"),
                   QStringLiteral("Send a complaint, feature idea, or change request"));
     if (key == u"privacyPolicy")

@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -46,7 +47,10 @@ class OnlineStoreOperations : public QObject
     Q_PROPERTY(QString publicHost READ publicHost NOTIFY storeChanged)
     Q_PROPERTY(QColor primaryColor READ primaryColor NOTIFY storeChanged)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY storeChanged)
-    Q_PROPERTY(int publishedProductCount READ publishedProductCount NOTIFY catalogChanged)
+    // The products of the last publish the backend kept in this run; -1 ("—") before one, so
+    // the figure never counts as published what was only added here.
+    Q_PROPERTY(int publishedProductCount READ publishedProductCount NOTIFY publishedProductCountChanged)
+    Q_PROPERTY(QString publishedProductText READ publishedProductText NOTIFY publishedProductCountChanged)
     Q_PROPERTY(int categoryCount READ categoryCount NOTIFY catalogChanged)
     Q_PROPERTY(int orderCount READ orderCount NOTIFY onlineStoreOrdersChanged)
 
@@ -90,6 +94,7 @@ public:
     // --- the catalog, with its indexes built once per change of the lists --------------------
     const OnlineStoreCatalog& catalog() const;
     int publishedProductCount() const;
+    QString publishedProductText() const;
     int categoryCount() const;
     nlohmann::ordered_json buildOnlineStoreCatalogPayload() const;
     nlohmann::ordered_json buildStoreProfilePayload() const;
@@ -134,6 +139,7 @@ Q_SIGNALS:
     void isLoadingOnlineStoreOrdersChanged();
     void storeChanged();
     void catalogChanged();
+    void publishedProductCountChanged();
     // A publish left the wire (its result).
     void publishFinished(bool stored);
 
@@ -159,6 +165,7 @@ private:
     mutable TrackingLogoCache m_logoCache;
     QString m_documentsDirectory;
     bool m_onWire = false;
+    std::optional<int> m_publishedProductCount;
     bool m_backgroundPending = false;
     QVariantList m_onlineStoreOrders;
     bool m_isLoadingOnlineStoreOrders = false;

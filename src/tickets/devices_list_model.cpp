@@ -9,6 +9,8 @@
 #include <QtCore/QLocale>
 #include <QtGui/QColor>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kWeekMs = 604'800'000;
@@ -277,6 +279,11 @@ const DeviceModel& DevicesListModel::deviceAt(int row) const
     const auto& devices = m_workshop.devices();
     // A ticket deleted by the reload under way shows nothing until the filter pass drops it.
     return source >= 0 && size_t(source) < devices.size() ? devices[size_t(source)] : kGone;
+}
+
+bool DevicesListModel::shows(qint64 rowId) const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [rowId](const Shown& row) { return row.id == rowId; });
 }
 
 std::vector<DeviceModel> DevicesListModel::devices() const

@@ -357,6 +357,17 @@ QCoro::Task<bool> WhatsappOperations::requestWhatsappPairingCode(QString typed)
                     w.tr(QStringLiteral("أدخل رقم واتساب صحيح"), QStringLiteral("Enter a valid WhatsApp number")));
         co_return false;
     }
+    // The service would take any digits (a number 23 digits long) and give a code no phone can
+    // use: the number must be one of the chosen country's own.
+    const CountryRecord& country = whatsappCountry(w.regionalSettings());
+    if (!isValidPhoneOfCountry(number, country.code, whatsappDialCode())) {
+        const QString dial = QChar(0x2066) + QStringLiteral("+") + whatsappDialCode() + QChar(0x2069);
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("هذا ليس رقم هاتف صحيحاً في %1 (%2). تحقق من الرقم أو اختر دولته."),
+                         QStringLiteral("This is not a valid phone number of %1 (%2). Check the number or choose its country."))
+                        .arg(localizedCountryName(w.appLanguage(), country), dial));
+        co_return false;
+    }
     if (w.installId().trimmed().isEmpty()) {
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                     w.tr(QStringLiteral("معرّف التثبيت غير جاهز"), QStringLiteral("Install ID is not ready")));
@@ -507,6 +518,12 @@ bool WhatsappOperations::saveWhatsappMessageTemplate(const QString& id, const QS
     if (cleaned.isEmpty()) {
         w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                     w.tr(QStringLiteral("لا يمكن حفظ قالب فارغ."), QStringLiteral("An empty template cannot be saved.")));
+        return false;
+    }
+    // A placeholder no sender fills reaches the customer raw ("{pickupCode}").
+    const QString problem = whatsappTemplatePlaceholderProblem(w, key, cleaned);
+    if (!problem.isEmpty()) {
+        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), problem);
         return false;
     }
     QVariantMap templates = w.whatsappMessageTemplates();

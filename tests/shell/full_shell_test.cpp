@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlExpression>
@@ -336,6 +338,72 @@ TEST_F(FullShell, BackToDevicesKeepsTheShortcutsAndDeleteDeletesTheTicket)
     EXPECT_EQ(AppDatabase::instance().database().queryCount(QStringLiteral("SELECT COUNT(*) FROM devices")), 0);
     EXPECT_TRUE(workshop().devices().empty());
     EXPECT_EQ(depth(), 1) << "the deleted ticket's page closes";
+    loader->expectNoWarnings();
+}
+
+// "Copy customer tracking link" on a ticket's card and "Copy tracking link" on its page put the
+// ticket's public page on the clipboard and say so, in the application as it is composed.
+TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    DeviceModel d;
+    d.ticketId = QStringLiteral("10000042");
+    d.customerName = QStringLiteral("Sara");
+    d.customerPhone = QStringLiteral("07701234567");
+    d.deviceModel = QStringLiteral("iPhone 12");
+    d.issue = QStringLiteral("Screen");
+    d.createdAt = clock.nowMs();
+    d.updatedAt = clock.nowMs();
+    AppDatabase::instance().insertDevice(d);
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    go({1, {}});
+    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+
+    for (const char* button : {"copyLinkButton", "trackingButton"}) {
+        QGuiApplication::clipboard()->clear();
+        if (QLatin1String(button) == QLatin1String("trackingButton")) {
+            click(find(QStringLiteral("deviceCard")));
+            ASSERT_EQ(top()->objectName(), QStringLiteral("deviceDetailsPage"));
+        }
+        snacks.clear();
+        QQuickItem* copy = find(QString::fromLatin1(button));
+        ASSERT_TRUE(copy) << button;
+        if (insideWindow(copy)) {
+            click(copy);
+        } else {
+            // Below the fold of the details page: pressed from the keyboard as a person tabbing to it.
+            copy->forceActiveFocus(Qt::TabFocusReason);
+            press(Qt::Key_Space, Qt::NoModifier);
+        }
+        const QString link = QGuiApplication::clipboard()->text();
+        EXPECT_TRUE(link.contains(QStringLiteral("/track/?ticket=10000042"))) << button << ": " << link.toStdString();
+        ASSERT_EQ(snacks.size(), 1) << button;
+        EXPECT_EQ(snacks.constFirst().at(1).toString(), QStringLiteral("Tracking link copied")) << button;
+        EXPECT_FALSE(snacks.constFirst().at(2).toBool()) << button;
+    }
+    loader->expectNoWarnings();
+}
+
+// In the application as composed, every Settings tile says what it holds: none says the
+// feature is not there while its page works (the feedback form brings no line of its own).
+TEST_P(FullShellLanguages, EverySettingsTileSaysWhatItHolds)
+{
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    go({-1, QStringLiteral("settings")});
+    const QString unavailable = workshop().tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                              QStringLiteral("This feature is not available in this version yet"));
+    const QList<QQuickItem*> summaries = loader->findAll(QStringLiteral("tileSummary"));
+    ASSERT_GE(summaries.size(), 10);
+    for (QQuickItem* summary : summaries) {
+        EXPECT_NE(summary->property("text").toString(), unavailable) << summary->parentItem()->objectName().toStdString();
+    }
+    QQuickItem* feedback = find(QStringLiteral("feedbackTile"));
+    ASSERT_TRUE(feedback);
+    QQuickItem* line = feedback->findChild<QQuickItem*>(QStringLiteral("tileSummary"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->property("text").toString(),
+              workshop().tr(QStringLiteral("أرسل شكوى أو اقترح ميزة أو تعديل"),
+                            QStringLiteral("Send a complaint, feature idea, or change request")));
     loader->expectNoWarnings();
 }
 

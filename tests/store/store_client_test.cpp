@@ -11,6 +11,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrlQuery>
 #include <QtTest/QSignalSpy>
@@ -204,12 +206,29 @@ TEST_F(StorePublishing, OperationsClosedWhileTheWorkerBuildsDropItsResult)
     signIn();
     putCatalog(jpegDataUri(512, 512));
     ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
-    // The request is being built on a worker: nothing is on the wire before the event loop turns.
+    // Every worker of the pool is held until the operations are gone, so the build is still
+    // waiting for one when they close however fast this computer would build it (a build done
+    // before the publish looked at it would put the request on the wire at once).
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int workers = pool.maxThreadCount();
+    QSemaphore held;
+    QSemaphore release;
+    for (int i = 0; i < workers; ++i) {
+        pool.start([&held, &release] {
+            held.release();
+            release.acquire();
+        });
+    }
+    held.acquire(workers);
+    // Let go on every way out, or a failed check below would leave the pool stuck.
+    auto letGo = qScopeGuard([&release, workers] { release.release(workers); });
     store->startBackgroundPublish();
     ASSERT_TRUE(store->isPublishing());
     store.reset();
     // The worker ends and its result reaches this thread after the operations are gone.
-    QThreadPool::globalInstance()->waitForDone();
+    letGo.dismiss();
+    release.release(workers);
+    pool.waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(upserts().size(), 1u);  // the reservation alone

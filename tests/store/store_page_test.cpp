@@ -174,6 +174,32 @@ TEST_P(OnlineStoreAdminView, EmbeddedHasNoTitleBarAndPublishIgnoresASecondPress)
     loader->expectNoWarnings();
 }
 
+// The "Published" figure counts what the backend kept: a store reserved in an earlier run,
+// with products added since and nothing published in this one, says "—"; once a publish is
+// kept, it counts the products sent.
+TEST_P(OnlineStoreAdminView, ThePublishedFigureCountsOnlyWhatWasPublished)
+{
+    signIn();
+    workshop().saveSettings({workshop().settingChange(Setting::workshopStoreSlug, QStringLiteral("fix-hub")),
+                             workshop().settingChange(Setting::onlineStoreSlugLocked, true)});
+    putCatalog(jpegDataUri(512, 512));
+    load(false);
+    ASSERT_TRUE(visible("storeHeader"));
+    EXPECT_EQ(text("publishedMetricValue"), QStringLiteral("—"));
+    EXPECT_TRUE(upserts().empty());
+
+    QSignalSpy published(admin(), &OnlineStoreAdminState::publishFinished);
+    click("publishButton");
+    ASSERT_TRUE(published.wait(20000));
+    ASSERT_TRUE(published.first().first().toBool());
+    loader->settle();
+    ASSERT_FALSE(upserts().empty());
+    EXPECT_EQ(text("publishedMetricValue"),
+              QString::number(upserts().back()["catalog"]["products"].size()));
+    EXPECT_EQ(text("publishedMetricValue"), QStringLiteral("2"));
+    loader->expectNoWarnings();
+}
+
 TEST_P(OnlineStoreAdminView, EveryTabShowsItsRowsAndDeletesOnlyAfterTheConfirmation)
 {
     signIn();

@@ -94,6 +94,29 @@ TEST_P(DeviceFormPageView, EverySectionAndModeLoadsWithoutWarnings)
     loader.expectNoWarnings();
 }
 
+// A money field shows a coin with the dollar sign only where the workshop's money is dollars:
+// a dinar amount carries a plain banknote.
+TEST_P(DeviceFormPageView, MoneyFieldsCarryTheIconOfTheWorkshopsMoney)
+{
+    for (const auto& [currency, icon] : {std::pair{"IQD", "banknote.svg"}, std::pair{"USD", "dollar-coin.svg"}}) {
+        SCOPED_TRACE(currency);
+        workshop().saveSetting(Setting::currencyCode, QString::fromLatin1(currency));
+        QmlLoader loader;
+        QObject* page = loader.load(kPage);
+        ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+        settle(loader);
+        QQuickItem* field = find(page, "estimatedCost");
+        ASSERT_TRUE(field);
+        QString source;
+        for (QQuickItem* item : field->findChildren<QQuickItem*>()) {
+            if (item->inherits("TintedImage") && item->isVisible())
+                source = item->property("source").toString();
+        }
+        EXPECT_TRUE(source.endsWith(QLatin1String(icon))) << source.toStdString();
+        loader.expectNoWarnings();
+    }
+}
+
 // Every section with its switch on, the photos of an edit (one of them gone from the disk)
 // and each dialog of the form opened over it.
 TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)

@@ -3,6 +3,7 @@
 // (its poll, its busy guard, its next step).
 #include "whatsapp/whatsapp_fixture.h"
 
+#include "core/countries.h"
 #include "support/named_case.h"
 #include "whatsapp/whatsapp_center_state.h"
 
@@ -85,6 +86,53 @@ TEST_F(WhatsappLinking, ARefusedNumberOrAMissingInstallSendsNothing)
     EXPECT_EQ(lastSnack(), QStringLiteral("Install ID is not ready"));
     EXPECT_TRUE(standin->requests(QStringLiteral("whatsapp")).isEmpty());
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("<none>"));
+}
+
+struct RefusedNumberCase : NamedCase
+{
+    const char* country;  // the WhatsApp country chosen
+    const char* typed;
+};
+
+class RefusedPairingNumber : public WhatsappFixture, public ::testing::WithParamInterface<RefusedNumberCase>
+{
+};
+
+// Digits the service would take but no phone of the chosen country has: refused with the
+// country named, nothing sent, nothing stored.
+TEST_P(RefusedPairingNumber, IsRefusedNamingTheCountry)
+{
+    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QString::fromLatin1(GetParam().country)));
+    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QString::fromUtf8(GetParam().typed))));
+    const CountryRecord& country = countryFromCode(QString::fromLatin1(GetParam().country));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This is not a valid phone number of %1 (%2). Check the number or choose its country.")
+                               .arg(country.name, QChar(0x2066) + country.callingCode + QChar(0x2069)));
+    EXPECT_TRUE(sentActions("pairing_code").empty());
+    EXPECT_TRUE(workshop().whatsappLinkedPhone().isEmpty());
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("whatsappLinkedPhone"), QStringLiteral("<none>")),
+              QStringLiteral("<none>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, RefusedPairingNumber,
+                         ::testing::Values(RefusedNumberCase{{"TwentyThreeDigits"}, "IQ", "07701234567012345678901"},
+                                           RefusedNumberCase{{"TooShort"}, "IQ", "0770 123"},
+                                           RefusedNumberCase{{"FourDigitsGetTheDialCode"}, "IQ", "9641"},
+                                           RefusedNumberCase{{"AnotherCountrysNumber"}, "IQ", "+44 7400 123456"},
+                                           RefusedNumberCase{{"NotInTheGermanPlan"}, "DE", "0000 1234567"}),
+                         CaseName());
+
+// A number of the chosen country in any of its written forms goes to the service.
+TEST_F(WhatsappLinking, ANumberOfTheChosenCountryIsAskedFor)
+{
+    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("GB")));
+    EXPECT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("+44 7400 123456")))) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("IQ")));
+    EXPECT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("٠٧٥٠ ١١١ ٢٢٢٢"))));
+    const std::vector<Json> sent = sentActions("pairing_code");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["phoneNumber"], "447400123456");
+    EXPECT_EQ(sent[0]["countryCode"], "GB");
+    EXPECT_EQ(sent[1]["phoneNumber"], "9647501112222");
 }
 
 TEST_F(WhatsappLinking, AFailedRequestKeepsItsErrorAndStoresNothing)

@@ -92,7 +92,7 @@ SoftCard {
                 font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignLeft
             }
-            ComboBox {
+            AppComboBox {
                 id: deviceBox
                 objectName: "deviceBox"
                 Layout.fillWidth: true

@@ -419,7 +419,7 @@ AppPage {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
-                        iconName: "dollar-coin"
+                        iconName: Theme.moneyIcon
                         label: Tr.t("سعر بيع مقترح", "Suggested price")
                         input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                         money: true

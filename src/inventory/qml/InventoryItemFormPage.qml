@@ -97,7 +97,8 @@ AppPage {
                     objectName: "nameField"
                     Layout.fillWidth: true
                     iconName: "package"
-                    placeholderText: Tr.t("اسم القطعة", "Item name")
+                    // Each field says what it holds above it, filled or not.
+                    label: Tr.t("اسم القطعة", "Item name")
                     text: form.name
                     error: form.nameError
                     onEdited: (text) => form.name = text
@@ -132,7 +133,7 @@ AppPage {
                             }
                         }
                     }
-                    PlainComboBox {
+                    AppComboBox {
                         id: savedCategory
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true
@@ -184,7 +185,7 @@ AppPage {
                     objectName: "supplierField"
                     Layout.fillWidth: true
                     iconName: "users"
-                    placeholderText: Tr.t("اسم المورد", "Supplier name")
+                    label: Tr.t("اسم المورد", "Supplier name")
                     text: form.supplierName
                     error: form.supplierError
                     onEdited: (text) => form.supplierName = text
@@ -195,7 +196,7 @@ AppPage {
                     objectName: "supplierPhoneField"
                     Layout.fillWidth: true
                     iconName: "message-circle"
-                    placeholderText: Tr.t("رقم المورد (اختياري)", "Supplier phone (optional)")
+                    label: Tr.t("رقم المورد (اختياري)", "Supplier phone (optional)")
                     input.inputMethodHints: Qt.ImhDialableCharactersOnly
                     text: form.supplierPhone
                     onEdited: (text) => form.supplierPhone = text
@@ -209,7 +210,7 @@ AppPage {
                         objectName: "quantityField"
                         Layout.fillWidth: true
                         iconName: "hash"
-                        placeholderText: Tr.t("الكمية الحالية", "Current quantity")
+                        label: Tr.t("الكمية الحالية", "Current quantity")
                         input.inputMethodHints: Qt.ImhDigitsOnly
                         text: form.quantityText
                         error: form.quantityError
@@ -221,7 +222,7 @@ AppPage {
                         objectName: "minQuantityField"
                         Layout.fillWidth: true
                         iconName: "warning"
-                        placeholderText: Tr.t("حد التنبيه", "Low-stock threshold")
+                        label: Tr.t("حد التنبيه", "Low-stock threshold")
                         input.inputMethodHints: Qt.ImhDigitsOnly
                         text: form.minQuantityText
                         error: form.minQuantityError
@@ -234,7 +235,7 @@ AppPage {
                     objectName: "unitCostField"
                     Layout.fillWidth: true
                     iconName: "wallet"
-                    placeholderText: Tr.t("تكلفة الوحدة", "Unit cost")
+                    label: Tr.t("تكلفة الوحدة", "Unit cost")
                     input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                     money: true
                     text: form.unitCostText

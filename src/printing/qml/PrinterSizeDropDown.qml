@@ -125,6 +125,9 @@ ColumnLayout {
             implicitHeight: Math.min(contentItem.implicitHeight + 12, 420)
             padding: 6
             contentItem: ListView {
+                // The list sits in the overlay, outside the page's mirroring.
+                LayoutMirroring.enabled: Tr.isRightToLeft
+                LayoutMirroring.childrenInherit: true
                 clip: true
                 implicitHeight: contentHeight
                 model: box.popup.visible ? box.delegateModel : null

@@ -133,7 +133,7 @@ AppPage {
                     visible: criteria.criterion === "amount"
                     tint: Theme.raffleRose
                     label: Tr.t("الحد الأدنى للمبلغ", "Minimum amount")
-                    iconName: "dollar-coin"
+                    iconName: Theme.moneyIcon
                     inputHints: Qt.ImhFormattedNumbersOnly
                     text: criteria.amountText
                     onEdited: (text) => criteria.amountEdited(text)

@@ -106,7 +106,7 @@ SoftCard {
                 width: amounts.fieldWidth
                 label: Tr.t("الدينار العراقي", "Iraqi dinars")
                 suffix: Tr.t("د.ع", "IQD")
-                iconName: "dollar"
+                iconName: "banknote"
                 text: calc.iqdText
                 onEdited: (text) => calc.editIqd(text)
             }

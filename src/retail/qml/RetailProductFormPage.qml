@@ -115,7 +115,7 @@ AppPage {
                         currentIndex: form.useSavedCategory ? 0 : 1
                         onChosen: (index) => form.useSavedCategory = index === 0
                     }
-                    PlainComboBox {
+                    AppComboBox {
                         id: savedCategoryBox
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true
@@ -212,7 +212,7 @@ AppPage {
                                 objectName: "sellField"
                                 Layout.fillWidth: true
                                 label: Tr.t("سعر البيع", "Sell price")
-                                iconName: "dollar-coin"
+                                iconName: Theme.moneyIcon
                                 input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                                 money: true
                                 text: form.sell

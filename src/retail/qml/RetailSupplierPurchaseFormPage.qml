@@ -89,7 +89,7 @@ AppPage {
                         font.weight: Font.DemiBold
                         color: Theme.textSecondary
                     }
-                    PlainComboBox {
+                    AppComboBox {
                         id: productField
                         objectName: "productField"
                         Layout.fillWidth: true

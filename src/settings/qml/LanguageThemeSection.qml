@@ -39,7 +39,7 @@ SettingsSectionCard {
                 font.pixelSize: Theme.bodySmall
             }
         }
-        ComboBox {
+        AppComboBox {
             id: box
             objectName: choice.objectName + "Box"
             Layout.fillWidth: true

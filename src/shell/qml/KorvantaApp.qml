@@ -62,14 +62,35 @@ ApplicationWindow {
             Component.onCompleted: Navigator.stack = stack
         }
 
-        SnackBar {
-            id: snack
-            objectName: "snackBar"
-            anchors.top: parent.top
-            anchors.topMargin: 18
-            anchors.horizontalCenter: parent.horizontalCenter
-            duration: Workshop.snackDurationMs
-            confirmationDuration: Workshop.confirmationDurationMs
+        // A popup of its own above every sheet and dialog, never modal and never taking the
+        // keyboard: a message said while one is open is read there, and its action pressed.
+        Popup {
+            id: snackHost
+            objectName: "snackHost"
+            z: 10000
+            modal: false
+            dim: false
+            focus: false
+            closePolicy: Popup.NoAutoClose
+            padding: 0
+            background: null
+            x: Math.round((frame.width - snack.width) / 2)
+            y: 18
+            contentItem: Item {
+                implicitWidth: snack.width
+                implicitHeight: snack.height
+                SnackBar {
+                    id: snack
+                    objectName: "snackBar"
+                    hostWidth: frame.width
+                    LayoutMirroring.enabled: Tr.isRightToLeft
+                    LayoutMirroring.childrenInherit: true
+                    duration: Workshop.snackDurationMs
+                    confirmationDuration: Workshop.confirmationDurationMs
+                    onActionTriggered: Workshop.triggerSnackAction()
+                    onShownChanged: shown ? snackHost.open() : snackHost.close()
+                }
+            }
         }
 
         StoreDamageBanner {
@@ -83,7 +104,7 @@ ApplicationWindow {
     Connections {
         target: Workshop
         function onSnackRequested(title, message, isError, actionLabel, confirmation) {
-            snack.show(title, message, isError, confirmation);
+            snack.show(title, message, isError, confirmation, actionLabel);
         }
     }
 }

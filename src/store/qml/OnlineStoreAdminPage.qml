@@ -88,6 +88,7 @@ AppPage {
         id: metric
         property string iconName
         property int value: 0
+        property string valueText: String(value)
         property string label
         property color tone: Theme.accent
         Layout.fillWidth: true
@@ -106,7 +107,7 @@ AppPage {
                 textFormat: Text.PlainText
                 objectName: metric.objectName + "Value"
                 Layout.alignment: Qt.AlignHCenter
-                text: String(metric.value)
+                text: metric.valueText
                 color: Theme.figureText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.headlineSmall
@@ -382,7 +383,7 @@ AppPage {
                         Metric {
                             objectName: "publishedMetric"
                             iconName: "package"
-                            value: StoreOps.publishedProductCount
+                            valueText: StoreOps.publishedProductText
                             label: Tr.t("منتج منشور", "Published")
                             tone: root.primary
                         }

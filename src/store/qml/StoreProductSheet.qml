@@ -176,7 +176,7 @@ AppPage {
                     }
                 }
                 Caption { text: Tr.t("قسم المتجر", "Store category") }
-                PlainComboBox {
+                AppComboBox {
                     id: categoryBox
                     objectName: "productCategoryBox"
                     Layout.fillWidth: true

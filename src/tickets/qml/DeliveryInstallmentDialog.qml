@@ -74,7 +74,7 @@ TicketDialog {
         objectName: "installmentTotalInterest"
         visible: root.details.installmentMode === 2
         label: Tr.t("الفائدة الكلية", "Total interest")
-        iconName: "dollar-coin"
+        iconName: Theme.moneyIcon
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         money: true
         text: root.details.totalInterestText

@@ -94,6 +94,14 @@ Item {
                         // Opens showing the query still in force, so a narrowed list always
                         // shows why; from then on the field writes the query.
                         Component.onCompleted: search.text = TicketOps.deviceSearchQuery
+                        // A query changed elsewhere (a new ticket shown, a home tile) shows here.
+                        Connections {
+                            target: TicketOps
+                            function onDeviceSearchQueryChanged() {
+                                if (search.text !== TicketOps.deviceSearchQuery)
+                                    search.text = TicketOps.deviceSearchQuery;
+                            }
+                        }
                         placeholderText: Tr.t("بحث بالاسم / الهاتف / نوع الجهاز", "Search by name / phone / device")
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodyMedium

@@ -227,7 +227,7 @@ AppPage {
                             font.weight: Font.DemiBold
                             color: Theme.textSecondary
                         }
-                        PlainComboBox {
+                        AppComboBox {
                             id: statusBox
                             objectName: "statusBox"
                             Layout.fillWidth: true
@@ -396,7 +396,7 @@ AppPage {
                         objectName: "estimatedCost"
                         Layout.preferredWidth: 1
                         label: Tr.t("التكلفة المتوقعة", "Estimated cost")
-                        iconName: "dollar-coin"
+                        iconName: Theme.moneyIcon
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         money: true
                         text: form.estimatedCost
@@ -482,7 +482,7 @@ AppPage {
                             objectName: "partCost"
                             visible: !form.usesInventoryPart
                             label: Tr.t("اكتب تكلفة القطعة يدويًا", "Enter part cost manually")
-                            iconName: "dollar-coin"
+                            iconName: Theme.moneyIcon
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
                             money: true
                             text: form.partCost
@@ -874,7 +874,7 @@ AppPage {
                         font.weight: Font.DemiBold
                         color: Theme.textSecondary
                     }
-                    PlainComboBox {
+                    AppComboBox {
                         id: lockTypeBox
                         objectName: "lockTypeBox"
                         // Read by the first-error focus, as a field's error is.

@@ -35,7 +35,7 @@ TicketDialog {
         id: amount
         objectName: "paymentAmount"
         label: Tr.t("المبلغ المسدد", "Paid amount")
-        iconName: "dollar-coin"
+        iconName: Theme.moneyIcon
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         money: true
         text: root.details.paymentAmountText

@@ -97,7 +97,7 @@ Popup {
                 font.weight: Font.Bold
                 color: Theme.text
             }
-            PlainComboBox {
+            AppComboBox {
                 id: sortBox
                 objectName: "sortBox"
                 Layout.fillWidth: true

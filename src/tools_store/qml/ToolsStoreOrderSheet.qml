@@ -157,7 +157,7 @@ Popup {
                         font.weight: Font.Bold
                         color: Theme.text
                     }
-                    PlainComboBox {
+                    AppComboBox {
                         Layout.fillWidth: true
                         visible: fieldBox.modelData.options.length > 0
                         enabled: root.sheet ? !root.sheet.submitting : false

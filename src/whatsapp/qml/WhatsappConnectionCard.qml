@@ -99,6 +99,10 @@ WhatsappCard {
         enabled: !root.center.busy
         text: root.center.phoneText
         onTextEdited: root.center.phoneText = text
+        // The filled-in number is selected whenever the field takes the focus, and again when
+        // the press that put the cursor in it ends, so what is typed replaces it.
+        onActiveFocusChanged: if (activeFocus && root.center.phonePrefilled) selectAll()
+        onReleased: if (root.center.phonePrefilled && selectedText.length === 0) selectAll()
         placeholderText: root.center.phoneHint
         inputMethodHints: Qt.ImhDialableCharactersOnly
         Accessible.name: Tr.t("رقم واتساب", "WhatsApp number")

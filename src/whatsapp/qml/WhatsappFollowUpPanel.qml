@@ -39,7 +39,7 @@ WhatsappCard {
             font.weight: Font.Bold
         }
     }
-    PlainComboBox {
+    AppComboBox {
         id: delay
         objectName: "followUpDelay"
         width: parent.width

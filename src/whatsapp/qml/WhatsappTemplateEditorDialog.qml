@@ -184,6 +184,20 @@ Popup {
                     font.pixelSize: Theme.bodyMedium
                     font.weight: Font.Bold
                 }
+                // A placeholder the senders do not fill, said above the text as it is
+                // typed, where the field's top is in view; the save refuses it.
+                Text {
+                    objectName: "placeholderProblemText"
+                    visible: editor.placeholderProblem.length > 0
+                    width: parent.width
+                    text: editor.placeholderProblem
+                    textFormat: Text.PlainText
+                    color: Theme.danger
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodySmall
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                }
                 TextArea {
                     id: field
                     objectName: "templateTextField"

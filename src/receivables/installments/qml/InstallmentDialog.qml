@@ -36,6 +36,7 @@ Dialog {
     }
     Timer {
         id: closeTimer
+        objectName: "closeDialogTimer"
         interval: 16
         onTriggered: {
             if (!root.visible)
