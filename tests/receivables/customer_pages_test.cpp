@@ -237,7 +237,7 @@ TEST_P(CustomerPages, ANameAndATicketThatLookLikeMarkupShowAsTheyRead)
     QQuickItem* snack = snackLoader.find(QStringLiteral("snack"));
     ASSERT_TRUE(snack);
     QMetaObject::invokeMethod(snack, "show", Q_ARG(QVariant, probe.value()), Q_ARG(QVariant, QStringLiteral("Saved ") + probe.value()),
-                              Q_ARG(QVariant, false), Q_ARG(QVariant, false));
+                              Q_ARG(QVariant, false), Q_ARG(QVariant, false), Q_ARG(QVariant, QString()));
     snackLoader.settle();
     const OutsideMarkupProbe::Shown snacked = probe.shownIn(snackLoader.window());
     EXPECT_EQ(snacked.plain, 2);
