@@ -47,10 +47,13 @@ struct ListPatch
     std::vector<size_t> changed;   // rows changed in place, ascending, positions before
     std::vector<size_t> removed;   // rows taken out (deleted or moving), ascending, positions before
     std::vector<size_t> inserted;  // rows put in (new or moved), ascending, positions after
+    std::vector<qint64> deleted;   // ids of the rows read again that are no longer stored, ascending
 
     static constexpr size_t kRemoved = size_t(-1);
     // For every position before the patch, the row's position after it, or kRemoved.
     std::vector<size_t> positionsAfter() const;
+    // The same for one position, without a map of the whole list.
+    size_t positionAfter(size_t before) const;
 };
 
 class RecordListModel : public QAbstractListModel
@@ -160,6 +163,9 @@ public:
                 m_keys.keep([this](size_t row) { return recordOrder().key(m_records[row]); });
             fresh.insert(*id, i);
         }
+        for (qint64 id : ids)
+            if (!fresh.contains(id))
+                log.deleted.push_back(id);
         std::vector<bool> placed(current.size(), false);
         bool changed = false;
         std::vector<size_t> positions;
