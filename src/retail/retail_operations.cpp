@@ -584,20 +584,22 @@ qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> product
     return std::max<qint64>(0, m_soldUnits->value(*productId, 0));
 }
 
+// Today's sales are the newest run of the sales list (kept newest first), and their returns
+// come from the sums the reloads keep: neither figure walks every sale.
 double RetailOperations::todayRetailRevenue() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
-    return RetailSaleFigures::retailRevenueBetween(m_workshop.retailSales(),
-                                                   RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns()),
-                                                   today.fromMs, today.toMs);
+    return RetailSaleFigures::retailRevenueBetween(
+        RetailSaleFigures::salesCreatedBetween(m_workshop.retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
+        today.fromMs, today.toMs);
 }
 
 double RetailOperations::todayRetailProfit() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
-    return RetailSaleFigures::retailProfitBetween(m_workshop.retailSales(),
-                                                  RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns()),
-                                                  today.fromMs, today.toMs);
+    return RetailSaleFigures::retailProfitBetween(
+        RetailSaleFigures::salesCreatedBetween(m_workshop.retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
+        today.fromMs, today.toMs);
 }
 
 void RetailOperations::printRetailSaleReceipt(const RetailSaleModel& sale)
