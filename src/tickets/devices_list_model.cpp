@@ -9,6 +9,8 @@
 #include <QtCore/QLocale>
 #include <QtGui/QColor>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kWeekMs = 604'800'000;
@@ -63,8 +65,10 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketOpe
     connect(&workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
         const bool payments = tables.contains(QStringLiteral("device_payments"));
         if (tables.contains(QStringLiteral("devices"))) {
-            m_lastIsNarrowable = false;
-            refilter();
+            if (!refilterChangedRows()) {
+                m_lastIsNarrowable = false;
+                refilter();
+            }
         } else if (payments && !m_rows.empty()) {
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {RemainingRole});
         }
@@ -192,6 +196,58 @@ void DevicesListModel::refilter()
     m_lastQuery = query;
     m_lastIsNarrowable = true;
     apply(std::move(rows));
+}
+
+bool DevicesListModel::refilterChangedRows()
+{
+    const std::optional<ListPatch>& patch = m_source->lastPatch();
+    // The date and special filters read the clock, which moves every row in or out as time
+    // passes: with one of them on, every row is judged again.
+    if (!patch || m_filters.deviceDateFilter() != TicketOperations::DateFilter::All
+        || m_filters.deviceSpecialFilter() != TicketOperations::DeviceSpecialFilter::None)
+        return false;
+    const QString query = m_filters.deviceSearchQuery().trimmed().toLower();
+    if (query != m_lastQuery)
+        return false;
+    const auto& devices = m_workshop.devices();
+    if (!query.isEmpty())
+        ensureKeys();
+    if (m_keysBuilt && m_keys.size() != devices.size())
+        return false;
+    std::vector<int> changed;
+    for (size_t at : patch->inserted)
+        changed.push_back(int(at));
+    for (size_t before : patch->changed)
+        changed.push_back(int(patch->positionAfter(before)));
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (int at : changed)
+        if (at < 0 || size_t(at) >= devices.size())
+            return false;
+    // The shown rows the reload left alone keep their places; the rows it changed or put in
+    // are judged again and go where the order puts them. A row taken out (deleted, or moved
+    // and put in again) points nowhere since the controller's patch.
+    std::vector<Shown> rows;
+    rows.reserve(m_rows.size() + changed.size());
+    for (const Shown& shown : m_rows)
+        if (shown.source >= 0 && !std::binary_search(changed.begin(), changed.end(), shown.source))
+            rows.push_back(shown);
+    const auto comesFirst = [](const Shown& a, const Shown& b) {
+        if (a.createdAt != b.createdAt)
+            return a.createdAt > b.createdAt;
+        return a.id > b.id;
+    };
+    const qint64 now = Clock::instance().nowMs();
+    for (int at : changed) {
+        const DeviceModel& d = devices[size_t(at)];
+        if ((!query.isEmpty() && !m_keys[size_t(at)].contains(query)) || !passes(d, now, 0, 0))
+            continue;
+        const Shown shown{d.id.value_or(0), d.createdAt, at};
+        rows.insert(std::upper_bound(rows.begin(), rows.end(), shown, comesFirst), shown);
+    }
+    m_lastIsNarrowable = true;
+    apply(std::move(rows));
+    return true;
 }
 
 void DevicesListModel::apply(std::vector<Shown> rows)

@@ -88,6 +88,9 @@ private:
     void ensureKeys();
     void rebuildKeysOf(int first, int last);
     void apply(std::vector<Shown> rows);
+    // After a reload that patched the tickets: only the rows it changed or put in are judged
+    // again. False when the rows must all be (a filter that reads the clock, no patch).
+    bool refilterChangedRows();
     bool passes(const DeviceModel& device, qint64 nowMs, qint64 dayStart, qint64 dayEnd) const;
 
     WorkshopController& m_workshop;
