@@ -195,16 +195,21 @@ void DevicesListModel::refilter()
     // first, as the store reads them.
     m_lastQuery = query;
     m_lastIsNarrowable = true;
+    m_passDay = today;
     apply(std::move(rows));
 }
 
 bool DevicesListModel::refilterChangedRows()
 {
     const std::optional<ListPatch>& patch = m_source->lastPatch();
-    // The date and special filters read the clock, which moves every row in or out as time
-    // passes: with one of them on, every row is judged again.
-    if (!patch || m_filters.deviceDateFilter() != TicketOperations::DateFilter::All
-        || m_filters.deviceSpecialFilter() != TicketOperations::DeviceSpecialFilter::None)
+    const qint64 now = Clock::instance().nowMs();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
+    // The special filters read the clock against other fields of every ticket, and a new day
+    // moves tickets in and out of today's: every row is judged again. The week and the month
+    // only let the oldest rows age out as time passes, which the order finds below.
+    const TicketOperations::DateFilter dates = m_filters.deviceDateFilter();
+    if (!patch || m_filters.deviceSpecialFilter() != TicketOperations::DeviceSpecialFilter::None
+        || (dates == TicketOperations::DateFilter::Today && today != m_passDay))
         return false;
     const QString query = m_filters.deviceSearchQuery().trimmed().toLower();
     if (query != m_lastQuery)
@@ -237,13 +242,20 @@ bool DevicesListModel::refilterChangedRows()
             return a.createdAt > b.createdAt;
         return a.id > b.id;
     };
-    const qint64 now = Clock::instance().nowMs();
+    const qint64 dayStart = today.startOfDay().toMSecsSinceEpoch();
+    const qint64 dayEnd = today.addDays(1).startOfDay().toMSecsSinceEpoch();
     for (int at : changed) {
         const DeviceModel& d = devices[size_t(at)];
-        if ((!query.isEmpty() && !m_keys[size_t(at)].contains(query)) || !passes(d, now, 0, 0))
+        if ((!query.isEmpty() && !m_keys[size_t(at)].contains(query)) || !passes(d, now, dayStart, dayEnd))
             continue;
         const Shown shown{d.id.value_or(0), d.createdAt, at};
         rows.insert(std::upper_bound(rows.begin(), rows.end(), shown, comesFirst), shown);
+    }
+    // The rows are newest first: those aged out of the week or the month are the last ones.
+    if (dates == TicketOperations::DateFilter::Week || dates == TicketOperations::DateFilter::Month) {
+        const qint64 oldest = now - (dates == TicketOperations::DateFilter::Week ? kWeekMs : kMonthMs);
+        rows.erase(std::partition_point(rows.begin(), rows.end(), [oldest](const Shown& r) { return r.createdAt > oldest; }),
+                   rows.end());
     }
     m_lastIsNarrowable = true;
     apply(std::move(rows));

@@ -162,7 +162,7 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
         change(d);
         ASSERT_TRUE(operations->saveDevice(d));
     };
-    // Each write is made once under each filter (`k` counts them).
+    // Each write is made twice under each filter (`k` counts them).
     struct Write
     {
         const char* name;
@@ -181,11 +181,12 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
          }},
         {"a status change", [&](int k) { save(u"10000002"_s, [k](DeviceModel& d) { d.status = k % 3; }); }},
         {"a ticket moved back in time",
-         [&](int k) { save(u"10000001"_s, [this, k](DeviceModel& d) { d.createdAt = clock.nowMs() - (50 + k) * kDay; }); }},
+         [&](int k) { save(u"10000001"_s, [this, k](DeviceModel& d) { d.createdAt = clock.nowMs() - (5 + 2 * k) * kDay; }); }},
         {"a payment", [&](int) { ASSERT_TRUE(operations->addPayment(*operations->getDeviceByTicketId(u"10000006"_s), 5)); }},
         {"a ticket deleted",
          [&](int k) {
-             const QString ids[] = {u"10000005"_s, u"10000003"_s, u"100000010"_s, u"100000011"_s};
+             const QString ids[] = {u"10000005"_s,  u"10000003"_s,  u"100000010"_s, u"100000011"_s,
+                                    u"100000012"_s, u"100000013"_s, u"100000014"_s, u"100000015"_s};
              ASSERT_TRUE(operations->deleteDevice(*operations->getDeviceByTicketId(ids[k])));
          }},
         {"more tickets than a reload patches",
@@ -195,18 +196,32 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
              workshop().loadData();
          }},
     };
-    const std::vector<std::pair<QString, int>> filters = {{QString(), -1}, {u"galaxy"_s, -1}, {QString(), 0}, {u"galaxy"_s, 2}};
+    struct Filter
+    {
+        QString query;
+        int status;
+        DateFilter date;
+    };
+    const std::vector<Filter> filters = {{QString(), -1, DateFilter::All},
+                                         {u"galaxy"_s, -1, DateFilter::Month},
+                                         {QString(), 0, DateFilter::Week},
+                                         {u"galaxy"_s, 2, DateFilter::All}};
     for (const Write& write : writes) {
         for (int k = 0; k < int(filters.size()); ++k) {
-            const auto& [query, status] = filters[size_t(k)];
-            SCOPED_TRACE(std::string(write.name) + " under '" + query.toStdString() + "' / " + std::to_string(status));
-            operations->setDeviceSearchQuery(query);
-            operations->setDeviceStatusFilter(status);
-            write.write(k);
+            const Filter& f = filters[size_t(k)];
+            SCOPED_TRACE(std::string(write.name) + " under '" + f.query.toStdString() + "' / " + std::to_string(f.status)
+                         + " / " + std::to_string(int(f.date)));
+            operations->setDeviceSearchQuery(f.query);
+            operations->setDeviceStatusFilter(f.status);
+            operations->setDeviceDateFilter(f.date);
+            write.write(2 * k);
+            // Time has passed meanwhile: a day, which ages rows out of the week and the month.
+            clock.advance(kDay);
+            write.write(2 * k + 1);
             const QStringList patched = shownIds();
             // A whole pass over the same tickets.
-            operations->setDeviceDateFilter(DateFilter::Month);
-            operations->setDeviceDateFilter(DateFilter::All);
+            operations->setDeviceStatusFilter(f.status == 0 ? 1 : 0);
+            operations->setDeviceStatusFilter(f.status);
             EXPECT_EQ(patched, shownIds());
         }
     }
