@@ -173,12 +173,33 @@ public:
         // lines need no walk over the lines already listed.
         // A list holds a record once, so the walk ends when every id is found: rows written
         // again are mostly recent ones, which newest-first lists keep near their top.
+        // A row written again mostly keeps its order values (a payment on an old sale, a
+        // ticket stamped): it is found by them at once, and only the rows whose values moved
+        // or that were deleted are looked for row by row.
         if (!ids.empty() && ids.front() <= maxId()) {
-            for (size_t i = 0; i < m_records.size() && positions.size() < ids.size(); ++i) {
-                const std::optional<qint64>& id = m_records[i].id;
-                if (id && std::binary_search(ids.begin(), ids.end(), *id))
-                    positions.push_back(i);
+            std::vector<qint64> sought;
+            for (qint64 id : ids) {
+                if (id > maxId())
+                    continue;
+                const auto found = fresh.constFind(id);
+                if (found != fresh.constEnd()) {
+                    const size_t at = lowerBound(current[found.value()].key.data());
+                    if (at < m_records.size() && m_records[at].id && *m_records[at].id == id) {
+                        positions.push_back(at);
+                        continue;
+                    }
+                }
+                sought.push_back(id);
             }
+            size_t left = sought.size();
+            for (size_t i = 0; i < m_records.size() && left > 0; ++i) {
+                const std::optional<qint64>& id = m_records[i].id;
+                if (id && std::binary_search(sought.begin(), sought.end(), *id)) {
+                    positions.push_back(i);
+                    --left;
+                }
+            }
+            std::sort(positions.begin(), positions.end());
         }
         // From the back, so that the positions still to visit stay where they are.
         for (auto it = positions.rbegin(); it != positions.rend(); ++it) {

@@ -44,6 +44,20 @@ const T* recordById(std::span<const T> records, qint64 id)
     return nullptr;
 }
 
+// The same for a list kept newest first by `time` (equal times: the larger id first), found
+// by the time the entry carries: the sales lists, which a page asks on every card.
+template <typename T, typename Time>
+const T* recordByTime(std::span<const T> records, Time time, qint64 at, qint64 id)
+{
+    const auto it = std::partition_point(records.begin(), records.end(), [&](const T& r) {
+        const qint64 t = time(r);
+        return t > at || (t == at && r.id.value_or(0) > id);
+    });
+    if (it != records.end() && it->id && *it->id == id)
+        return &*it;
+    return recordById(records, id);
+}
+
 } // namespace
 
 DebtOperations::DebtOperations(WorkshopController& workshop, QObject* parent) : QObject(parent), m_workshop(workshop), m_messaging(workshop)
@@ -223,14 +237,18 @@ const DeviceModel* DebtOperations::deviceOf(const DebtEntry& entry) const
 
 const InventorySaleModel* DebtOperations::inventorySaleOf(const DebtEntry& entry) const
 {
-    return entry.sourceType == DebtSourceType::InventorySale ? recordById<InventorySaleModel>(m_workshop.inventorySales(), entry.sourceId)
-                                                             : nullptr;
+    if (entry.sourceType != DebtSourceType::InventorySale)
+        return nullptr;
+    return recordByTime<InventorySaleModel>(m_workshop.inventorySales(), [](const InventorySaleModel& s) { return s.soldAt; },
+                                            entry.dateMs, entry.sourceId);
 }
 
 const RetailSaleModel* DebtOperations::retailSaleOf(const DebtEntry& entry) const
 {
-    return entry.sourceType == DebtSourceType::RetailSale ? recordById<RetailSaleModel>(m_workshop.retailSales(), entry.sourceId)
-                                                          : nullptr;
+    if (entry.sourceType != DebtSourceType::RetailSale)
+        return nullptr;
+    return recordByTime<RetailSaleModel>(m_workshop.retailSales(), [](const RetailSaleModel& s) { return s.createdAt; },
+                                         entry.dateMs, entry.sourceId);
 }
 
 const ExternalDebtModel* DebtOperations::externalDebtOf(const DebtEntry& entry) const

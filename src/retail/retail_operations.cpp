@@ -133,6 +133,7 @@ void RetailOperations::invalidate()
     m_saleIndex.reset();
     m_returnedBySaleLine.reset();
     m_returnSums.reset();
+    m_saleProfits.reset();
     Q_EMIT catalogChanged();
 }
 
