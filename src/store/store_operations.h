@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 #include <QtGui/QColor>
@@ -150,6 +151,10 @@ private:
     void setOrders(QVariantList orders);
     void setLoadingOrders(bool loading);
     void markCatalogDirty();
+    // Whether the store lists one of the retail rows first..last.
+    bool listsRetailRows(int first, int last) const;
+    // Retail rows first..last were changed or put in.
+    void retailRowsChanged(int first, int last);
     void fail(bool showFeedback, const QString& titleAr, const QString& titleEn, const QString& ar, const QString& en);
     void publishError(bool showFeedback, const QString& error);
     void ordersError(bool showFeedback, const QString& error);
@@ -162,6 +167,12 @@ private:
     int m_ordersTimeoutMs = kOrdersTimeoutMs;
     mutable OnlineStoreCatalog m_catalog;
     mutable bool m_catalogDirty = true;
+    // The retail rows moved in their list: the catalog's index of them is taken again.
+    mutable bool m_retailMoved = false;
+    // A listed retail row is being taken out.
+    bool m_listedRowLeaving = false;
+    // The retail products the store lists, as the catalog was last built.
+    mutable QSet<qint64> m_listedRetailIds;
     mutable TrackingLogoCache m_logoCache;
     QString m_documentsDirectory;
     bool m_onWire = false;

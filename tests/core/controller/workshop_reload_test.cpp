@@ -65,11 +65,20 @@ void expectPatchTakesTheListAlong(const ListPatch& log, const std::vector<qint64
         if (removed)
             continue;
         ASSERT_LT(after[before], idsAfter.size());
+        EXPECT_EQ(log.positionAfter(before), after[before]) << before;
         EXPECT_FALSE(taken[after[before]]) << before;
         taken[after[before]] = true;
         EXPECT_EQ(idsAfter[after[before]], idsBefore[before]) << before;
     }
     EXPECT_EQ(std::count(taken.begin(), taken.end(), false), 0);
+    for (size_t before = 0; before < idsBefore.size(); ++before) {
+        if (std::binary_search(log.removed.begin(), log.removed.end(), before)) {
+            EXPECT_EQ(log.positionAfter(before), ListPatch::kRemoved) << before;
+        }
+    }
+    // The rows read again that are no longer stored are named, and are gone from the list.
+    for (qint64 id : log.deleted)
+        EXPECT_EQ(std::find(idsAfter.begin(), idsAfter.end(), id), idsAfter.end()) << id;
 }
 
 void insertTicket(SqlConnection& db, const QString& ticketId, qint64 createdAt, const QString& issue = QStringLiteral("Screen"))
@@ -115,6 +124,7 @@ void seed(SqlConnection& db)
     insertExpense(db, QStringLiteral("Rent"), true, 3'000);
     insertExpense(db, QStringLiteral("Power"), true, 2'000);
     insertExpense(db, QStringLiteral("Old"), false, 9'000);
+    db.execute(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (4, 500, 8), (6, 70, 9)"));
     db.execute(QStringLiteral("INSERT INTO supplier_directory (scope, name, phone, createdAt, updatedAt) "
                               "VALUES ('inventory', 'Zain Parts', '0750', 1, 1)"));
     transaction.commit();
@@ -173,10 +183,15 @@ TEST_P(ReloadAfterWrite, ListsEqualAFreshReadOfTheStore)
     if (patched)
         resets.emplace(patched, &QAbstractItemModel::modelReset);
     const std::vector<qint64> idsBefore = patched ? listedIds(*patched) : std::vector<qint64>();
+    // The payments summed per ticket, built before the write, follow it.
+    workshop().ticketPaidSums();
 
     SqlConnection& db = AppDatabase::instance().database();
     GetParam().write(db, db.path());
     workshop().loadData();
+    const TicketPaidSums fresh(workshop().devicePayments());
+    for (const DeviceModel& d : workshop().devices())
+        EXPECT_EQ(workshop().ticketPaidSums().of(d.id.toOptional()), fresh.of(d.id.toOptional())) << d.ticketId.toString().toStdString();
 
     qInstallMessageHandler(previous);
     testers.clear();
@@ -248,6 +263,19 @@ const WriteCase kWriteCases[] = {
                       transaction.commit();
                   },
                   "inventoryItems"},
+        WriteCase{"PaymentsAdded",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (2, 500, 8), (2, 250, 9), (3, 100, 10)"));
+                  },
+                  "devicePayments"},
+        WriteCase{"PaymentMovedToAnotherTicket",
+                  [](SqlConnection& db, const QString&) {
+                      db.execute(QStringLiteral("UPDATE device_payments SET amount = 300, deviceId = 5 WHERE deviceId = 4"));
+                  },
+                  "devicePayments"},
+        WriteCase{"PaymentDeleted",
+                  [](SqlConnection& db, const QString&) { db.execute(QStringLiteral("DELETE FROM device_payments WHERE deviceId = 6")); },
+                  "devicePayments"},
         WriteCase{"ExpenseMovesBehindTheActiveOnes",
                   [](SqlConnection& db, const QString&) {
                       db.execute(QStringLiteral("UPDATE expenses SET isActive = 0, firstDueAt = 9000 WHERE title = 'Power'"));
