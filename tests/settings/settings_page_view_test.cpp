@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -103,6 +104,35 @@ TEST_F(SettingsPageLanguage, LanguageSwitchFlipsTheMirroring)
     ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar")));
     loader.settle();
     EXPECT_EQ(summary->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    loader.expectNoWarnings();
+}
+
+// A language chosen in the open Language & Theme sheet turns the sheet's own title with the
+// page: the title follows its tile rather than the language the sheet opened in.
+TEST_F(SettingsPageLanguage, AnOpenSheetsTitleFollowsALanguageSwitch)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    ASSERT_NE(loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n", {},
+                              1288, 900),
+              nullptr);
+    loader.settle();
+    QQuickItem* tile = loader.find(QStringLiteral("languageThemeTile"));
+    ASSERT_TRUE(tile);
+    const QPointF centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader.settle();
+    QQuickItem* title = loader.find(QStringLiteral("sectionSheetTitle"));
+    ASSERT_TRUE(title && title->isVisible());
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("اللغة والمظهر"));
+    for (const auto& [language, expected] : {std::pair{"en", "Language & Theme"}, std::pair{"ckb", ""}, std::pair{"ar", "اللغة والمظهر"}}) {
+        ASSERT_TRUE(workshop().updateAppLanguage(QString::fromLatin1(language)));
+        loader.settle();
+        const QString shown = title->property("text").toString();
+        const QString want = *expected ? QString::fromUtf8(expected)
+                                       : workshop().tr(QStringLiteral("اللغة والمظهر"), QStringLiteral("Language & Theme"));
+        EXPECT_EQ(shown, want) << language;
+    }
     loader.expectNoWarnings();
 }
 

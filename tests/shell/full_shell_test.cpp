@@ -341,6 +341,72 @@ TEST_F(FullShell, BackToDevicesKeepsTheShortcutsAndDeleteDeletesTheTicket)
     loader->expectNoWarnings();
 }
 
+// The home screen's figures stay whole in every language at the common widths, a workshop's
+// total debts in the hundreds of millions of dinars among them.
+TEST_P(FullShellLanguages, HomeFiguresStayWholeAtCommonWidths)
+{
+    for (int i = 0; i < 3; ++i) {
+        DeviceModel d;
+        d.ticketId = QStringLiteral("1000005%1").arg(i);
+        d.customerName = QStringLiteral("Sara %1").arg(i);
+        d.customerPhone = QStringLiteral("0770123456%1").arg(i);
+        d.deviceModel = QStringLiteral("iPhone 15 Pro Max");
+        d.estimatedCost = 48'765'432;
+        d.status = 3;
+        d.createdAt = clock.nowMs();
+        d.updatedAt = clock.nowMs();
+        AppDatabase::instance().insertDevice(d);
+    }
+    workshop().saveSetting(Setting::currencyCode, QStringLiteral("IQD"));
+    ASSERT_TRUE(showShell(1366, 820)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    // At the common widths, with the sidebar and with it folded: the canvas lays its cards in
+    // two columns where it has the room, and the tiles narrow.
+    for (const int width : {1366, 1600, 1920}) {
+      for (const bool folded : {false, true}) {
+        SCOPED_TRACE(std::to_string(width) + (folded ? " sidebar folded" : " sidebar"));
+        loader->window()->resize(width, 900);
+        layout()->setProperty("sidebarCollapsed", folded);
+        settle();
+        const QList<QQuickItem*> figures = loader->findAll(QStringLiteral("statFigure"));
+        ASSERT_GE(figures.size(), 8);
+        bool large = false;
+        for (QQuickItem* figure : figures) {
+            const QString text = figure->property("text").toString();
+            large = large || text.size() >= 10;
+            EXPECT_FALSE(figure->property("truncated").toBool()) << text.toStdString();
+        }
+        EXPECT_TRUE(large) << "no figure long enough to test";
+      }
+    }
+    loader->expectNoWarnings();
+}
+
+// The home header's chips stay on one line in every language at 1,366 pixels: where their whole
+// labels do not fit (Kurdish), each shows its short label, the full one its tooltip and name.
+TEST_F(FullShell, HeaderChipsStayOnOneLineInEveryLanguage)
+{
+    for (const char* language : {"ckb", "ar", "en"}) {
+        SCOPED_TRACE(language);
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(language));
+        if (!root) {
+            ASSERT_TRUE(showShell(1366, 820)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+        }
+        settle();
+        QList<qreal> tops;
+        for (const char* chip : {"alertsChip", "updateChip", "installIdChip", "shortcutsChip"}) {
+            QQuickItem* item = find(QString::fromLatin1(chip));
+            if (!item || !item->isVisible())
+                continue;
+            tops << item->mapToScene(QPointF(0, 0)).y();
+            EXPECT_FALSE(item->property("label").toString().isEmpty()) << chip;
+        }
+        ASSERT_GE(tops.size(), 3);
+        for (qreal top : tops)
+            EXPECT_DOUBLE_EQ(top, tops.first()) << "a chip went to a second line";
+    }
+    loader->expectNoWarnings();
+}
+
 // "Copy customer tracking link" on a ticket's card and "Copy tracking link" on its page put the
 // ticket's public page on the clipboard and say so, in the application as it is composed.
 TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
