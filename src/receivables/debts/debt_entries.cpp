@@ -335,7 +335,50 @@ void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
         if (listedKind > kind || (listedKind == kind && listPosition(s, kind, *at) > position))
             break;
     }
-    m_entries.insert(at, std::move(entry));
+    insertAt(size_t(at - m_entries.begin()), std::move(entry));
+}
+
+namespace {
+
+quint64 entryKey(int kind, qint64 id)
+{
+    return (quint64(kind) << 56) ^ quint64(id);
+}
+
+} // namespace
+
+size_t DebtLedger::entryAt(int kind, qint64 id) const
+{
+    // Found by its amount and time, then among the entries equal in both.
+    const auto where = m_where.constFind(entryKey(kind, id));
+    if (where == m_where.constEnd())
+        return size_t(-1);
+    DebtEntry probe;
+    probe.remainingAmount = where->first;
+    probe.dateMs = where->second;
+    auto it = std::partition_point(m_entries.begin(), m_entries.end(),
+                                   [&](const DebtEntry& listed) { return entryLess(listed, probe); });
+    for (; it != m_entries.end() && !entryLess(probe, *it); ++it)
+        if (partOf(it->sourceType) == kind && it->sourceId == id)
+            return size_t(it - m_entries.begin());
+    return size_t(-1);
+}
+
+void DebtLedger::eraseAt(size_t at)
+{
+    const DebtEntry& e = m_entries[at];
+    m_where.remove(entryKey(partOf(e.sourceType), e.sourceId));
+    --m_counts[size_t(e.sourceType)];
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(at));
+    m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
+}
+
+void DebtLedger::insertAt(size_t at, DebtEntry entry)
+{
+    m_where.insert(entryKey(partOf(entry.sourceType), entry.sourceId), {entry.remainingAmount, entry.dateMs});
+    ++m_counts[size_t(entry.sourceType)];
+    m_amounts.insert(m_amounts.begin() + std::ptrdiff_t(at), entry.remainingAmount);
+    m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), std::move(entry));
 }
 
 void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> positions, const std::vector<qint64>& ids,
@@ -353,11 +396,8 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         if (std::binary_search(affected.begin(), affected.end(), id) || std::find(deleted.begin(), deleted.end(), id) != deleted.end())
             continue;
         size_t at = size_t(-1);
-        const auto listed = std::find_if(m_entries.begin(), m_entries.end(), [&](const DebtEntry& e) {
-            return partOf(e.sourceType) == kind && e.sourceId == id;
-        });
-        if (listed != m_entries.end())
-            at = listPosition(s, kind, *listed);
+        if (const size_t listed = entryAt(kind, id); listed != size_t(-1))
+            at = listPosition(s, kind, m_entries[listed]);
         else if (kind == 0 || kind == 3)
             at = kind == 0 ? findById(s.devices, id) : findById(s.externalDebts, id);
         // A sale without an entry owes nothing; a return put in only lowers what a sale owes
@@ -374,11 +414,9 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         taken.push_back(rowIdAt(s, kind, at));
     std::sort(taken.begin(), taken.end());
     taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
-    if (taken.empty())
-        return;
-    std::erase_if(m_entries, [&](const DebtEntry& e) {
-        return partOf(e.sourceType) == kind && std::binary_search(taken.begin(), taken.end(), e.sourceId);
-    });
+    for (qint64 id : taken)
+        if (const size_t at = entryAt(kind, id); at != size_t(-1))
+            eraseAt(at);
 
     const auto placeAll = [&](const auto& side, const auto& list) {
         for (size_t at : positions)
@@ -443,19 +481,30 @@ bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
         if (!whole[size_t(kind)])
             patchKind(s, kind, changes.positions[size_t(kind)], kind == 0 ? ticketIds : changes.ids[size_t(kind)],
                       changes.deleted[size_t(kind)]);
-    if (std::find(whole.begin(), whole.end(), true) != whole.end())
+    if (std::find(whole.begin(), whole.end(), true) != whole.end()) {
         rebuild(s, whole);
-    else
-        countAndTotal();
+    } else {
+        // Added up in the list's order, as a whole build adds them.
+        m_total = 0.0;
+        for (double amount : m_amounts)
+            m_total += amount;
+    }
     return true;
 }
 
 void DebtLedger::countAndTotal()
 {
     m_total = ::totalDebtAmount(m_entries);
-    m_counts.clear();
-    for (const DebtEntry& e : m_entries)
-        ++m_counts[int(e.sourceType)];
+    m_counts.fill(0);
+    m_amounts.clear();
+    m_amounts.reserve(m_entries.size());
+    m_where.clear();
+    m_where.reserve(qsizetype(m_entries.size()));
+    for (const DebtEntry& e : m_entries) {
+        ++m_counts[size_t(e.sourceType)];
+        m_amounts.push_back(e.remainingAmount);
+        m_where.insert(entryKey(partOf(e.sourceType), e.sourceId), {e.remainingAmount, e.dateMs});
+    }
 }
 
 void DebtLedger::rebuild(const DebtSources& sources)
