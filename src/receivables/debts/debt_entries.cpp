@@ -36,12 +36,27 @@ bool entryLess(const DebtEntry& a, const DebtEntry& b)
 
 // What an entry of each kind is worked out from besides its row, built once for a whole
 // build or a patch: the kinds' returns and payments grouped by their sale or debt.
+// The rows of `rows` whose `owner` is among `ids` (ascending), in their order: what a patch
+// needs of a returns or payments list for the few sales or debts it works out again.
+template <typename T, typename Owner>
+std::vector<T> rowsOf(std::span<const T> rows, const std::vector<qint64>* ids, Owner owner)
+{
+    std::vector<T> out;
+    if (ids)
+        for (const T& row : rows)
+            if (std::binary_search(ids->begin(), ids->end(), owner(row)))
+                out.push_back(row);
+    return out;
+}
+
 struct PartSaleSide
 {
     SaleReturnsIndex returns;
     QString subtitle;
-    explicit PartSaleSide(const DebtSources& s)
-        : returns(s.inventorySaleReturns),
+    // `only` (ascending): the sales the entries are worked out for, when not every sale.
+    explicit PartSaleSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
+        : returns(only ? SaleReturnsIndex(rowsOf(s.inventorySaleReturns, only, [](const InventorySaleReturnModel& r) { return r.saleId; }))
+                       : SaleReturnsIndex(s.inventorySaleReturns)),
           subtitle(s.tr(QStringLiteral("بيع قطعة غيار بالآجل"), QStringLiteral("Spare-part credit sale")))
     {
     }
@@ -60,8 +75,10 @@ struct CashierSaleSide
     RetailSaleFigures::ReturnSumsBySale returns;
     QString title;
     QString subtitle;
-    explicit CashierSaleSide(const DebtSources& s)
-        : returns(RetailSaleFigures::returnSumsBySale(s.retailSaleReturns)),
+    explicit CashierSaleSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
+        : returns(only ? RetailSaleFigures::returnSumsBySale(
+                             rowsOf(s.retailSaleReturns, only, [](const RetailSaleReturnModel& r) { return r.saleId; }))
+                       : RetailSaleFigures::returnSumsBySale(s.retailSaleReturns)),
           title(s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"))),
           subtitle(s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale")))
     {
@@ -85,13 +102,14 @@ struct ExternalDebtSide
     QHash<qint64, double> paidByDebt;
     QString fallbackTitle;
     QString subtitle;
-    explicit ExternalDebtSide(const DebtSources& s)
+    explicit ExternalDebtSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
         : fallbackTitle(s.tr(QStringLiteral("دين خارجي"), QStringLiteral("External debt"))),
           subtitle(s.tr(QStringLiteral("دين للمركز على جهة خارجية"),
                         QStringLiteral("Debt owed to the workshop by an external party")))
     {
         for (const ExternalDebtPaymentModel& p : s.externalDebtPayments)
-            paidByDebt[p.externalDebtId] += p.amount;
+            if (!only || std::binary_search(only->begin(), only->end(), p.externalDebtId))
+                paidByDebt[p.externalDebtId] += p.amount;
     }
     std::optional<DebtEntry> entry(const ExternalDebtModel& debt) const
     {
@@ -418,6 +436,11 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         if (const size_t at = entryAt(kind, id); at != size_t(-1))
             eraseAt(at);
 
+    // The returns and payments of the rows placed alone are grouped.
+    std::vector<qint64> placed;
+    for (size_t at : positions)
+        placed.push_back(rowIdAt(s, kind, at));
+    std::sort(placed.begin(), placed.end());
     const auto placeAll = [&](const auto& side, const auto& list) {
         for (size_t at : positions)
             if (std::optional<DebtEntry> e = side.entry(list[at]))
@@ -433,9 +456,9 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         placeAll(Tickets{*this}, s.devices);
         break;
     }
-    case 1: placeAll(PartSaleSide(s), s.inventorySales); break;
-    case 2: placeAll(CashierSaleSide(s), s.retailSales); break;
-    default: placeAll(ExternalDebtSide(s), s.externalDebts); break;
+    case 1: placeAll(PartSaleSide(s, &placed), s.inventorySales); break;
+    case 2: placeAll(CashierSaleSide(s, &placed), s.retailSales); break;
+    default: placeAll(ExternalDebtSide(s, &placed), s.externalDebts); break;
     }
 }
 
