@@ -62,7 +62,7 @@
 namespace {
 
 constexpr qint64 kCheckoutProducts = 3;
-constexpr int kRuns = 40;
+constexpr int kRuns = 60;
 // The technician named on every 25th ticket (4,000 of the 100,000).
 const QString kTechnicians[] = {QStringLiteral("Rebin"), QStringLiteral("Rebin Ali")};
 
@@ -96,8 +96,11 @@ public:
     std::vector<std::string> take()
     {
         m_marks.clear();
+        m_commits = 0;
         return std::exchange(m_writes, {});
     }
+    // The commits since the last take(): each a sync of the store's journal.
+    int commits() const { return m_commits; }
 
 private:
     static int traced(unsigned, void* context, void* statement, void* text)
@@ -118,6 +121,9 @@ private:
             return;
         }
         if (startsWith("COMMIT") || startsWith("END") || startsWith("RELEASE")) {
+            // Only a transaction that wrote syncs the journal at its commit.
+            if (!startsWith("RELEASE") && !m_marks.empty() && m_writes.size() > m_marks.front())
+                ++m_commits;
             if (!m_marks.empty())
                 m_marks.pop_back();
             return;
@@ -136,6 +142,9 @@ private:
         if (sqlite3_stmt_readonly(statement) || startsWith("PRAGMA") || sql.find("korvanta_") != std::string::npos
             || sql.find("temp.") != std::string::npos)
             return;
+        // A write outside a transaction commits on its own.
+        if (m_marks.empty())
+            ++m_commits;
         char* expanded = sqlite3_expanded_sql(statement);
         m_writes.emplace_back(expanded ? expanded : text);
         sqlite3_free(expanded);
@@ -144,6 +153,7 @@ private:
     sqlite3* m_handle;
     std::vector<std::string> m_writes;
     std::vector<size_t> m_marks;
+    int m_commits = 0;
 };
 
 // A copy of the application's store that only raw SQLite writes to: the floor of an action is
@@ -223,6 +233,8 @@ struct ComposedApplication
     // The cashier's page, open from the start (its first checkout is timed at start-up).
     std::unique_ptr<RetailCashierState> cashier;
     std::unique_ptr<RetailPosPageState> posPage;
+    // The last message the application showed (why an action was refused).
+    QString lastMessage;
     double startupMs = 0;
     double firstCheckoutMs = 0;
     double firstCheckoutFloorMs = 0;
@@ -259,7 +271,9 @@ struct ComposedApplication
         // start-up load.
         workshop = std::make_unique<WorkshopController>(e);
         QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),
-                         [](const QString&, const QString&, bool, const QString&, bool) {});
+                         [this](const QString& title, const QString& message, bool, const QString&, bool) {
+                             lastMessage = title + QStringLiteral(": ") + message;
+                         });
         composition = std::make_unique<AppComposition>(*workshop);
         workshop->primeStartupAppearance();
         StartupTableReads::begin(*workshop);
@@ -274,12 +288,20 @@ struct ComposedApplication
         platform.bringsInOlderData = false;
         platform.readsBackendConfig = false;
         composition->install(std::move(platform));
+        bool checked = false;
+        QObject::connect(workshop.get(), &WorkshopController::storeIntegrityChecked, workshop.get(), [&checked] { checked = true; });
         workshop->onInit();
         if (!workshop->isBootstrapped())
             QCoro::waitFor(qCoro(workshop.get(), &WorkshopController::isBootstrappedChanged));
         startupMs = double(timer.nsecsElapsed()) / 1e6;
-        // The deferred start-up steps and the store check run on after ready.
+        // The deferred start-up steps and the store's integrity check (on a worker) run on
+        // after ready; the actions are timed once both are done, as on a workshop's computer a
+        // while after it started.
         settleFor(5000);
+        QElapsedTimer checking;
+        checking.start();
+        while (!checked && checking.elapsed() < 300'000)
+            settleFor(100);
 
         // The floor's copy, equal to the application's store from here on: every write the
         // application makes is recorded and run there too.
@@ -359,6 +381,12 @@ ComposedApplication& app()
     return a;
 }
 
+// The runs of an action; KORVANTA_BENCH_RUNS sets another number (for a profile).
+int runsOf(int runs)
+{
+    return qEnvironmentVariableIsSet("KORVANTA_BENCH_RUNS") ? qEnvironmentVariableIntValue("KORVANTA_BENCH_RUNS") : runs;
+}
+
 // One action as a page makes it: `prepare` (untimed) readies the run, `act` is the timed
 // call. Both get the run's number.
 struct Action
@@ -436,7 +464,7 @@ const std::vector<Action>& actions()
          [](ComposedApplication& a, int) { return a.cashier->confirmCheckout() && a.cashier->cartEmpty(); }, nullptr},
         {"TicketSaveNew", kRuns, nullptr, nullptr,
          [](ComposedApplication& a, int run) { return a.find<TicketOperations>()->saveDevice(newTicket(a, run)); }, nullptr},
-        {"TicketSaveEdit", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, kRuns); }, nullptr,
+        {"TicketSaveEdit", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, runsOf(kRuns)); }, nullptr,
          [](ComposedApplication& a, int run) {
              const DeviceModel* found = ticketById(a, pages().ids[size_t(run) % pages().ids.size()]);
              if (!found)
@@ -447,13 +475,13 @@ const std::vector<Action>& actions()
              return a.find<TicketOperations>()->saveDevice(d);
          },
          nullptr},
-        {"TicketPayment", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, kRuns, 1000); }, nullptr,
+        {"TicketPayment", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, runsOf(kRuns), 1000); }, nullptr,
          [](ComposedApplication& a, int run) {
              const DeviceModel* d = ticketById(a, pages().ids[size_t(run) % pages().ids.size()]);
              return d && a.find<TicketOperations>()->addPayment(DeviceModel(*d), 1000);
          },
          nullptr},
-        {"TicketDelivered", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 2, kRuns); }, nullptr,
+        {"TicketDelivered", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 2, runsOf(kRuns)); }, nullptr,
          [](ComposedApplication& a, int run) {
              return a.find<TicketOperations>()->changeStatus(double(pages().ids[size_t(run) % pages().ids.size()]), 3);
          },
@@ -482,7 +510,7 @@ const std::vector<Action>& actions()
                  const auto lines = a.retail()->saleItemsForRetailSale(sale.id);
                  if (sale.id && *sale.id < 199000 && !lines.empty() && a.retail()->retailSaleItemReturnableQuantity(lines.front()) >= 1)
                      p.ids.push_back(*sale.id);
-                 if (p.ids.size() == size_t(kRuns))
+                 if (p.ids.size() == size_t(runsOf(kRuns)))
                      break;
              }
              a.settle();
@@ -524,7 +552,7 @@ const std::vector<Action>& actions()
         {"CustomerEdit", kRuns,
          [](ComposedApplication& a) {
              pages().ids.clear();
-             for (int i = 0; i < kRuns; ++i)
+             for (int i = 0; i < runsOf(kRuns); ++i)
                  pages().ids.push_back(qint64(size_t(i * 401 + 7) % a.workshop->customers().size()));
          },
          nullptr,
@@ -540,7 +568,7 @@ const std::vector<Action>& actions()
              p.debts->setOperations(a.find<DebtOperations>());
              p.ids.clear();
              for (const DebtEntry& e : a.find<DebtOperations>()->debtEntries())
-                 if (e.sourceType == DebtSourceType::RetailSale && e.remainingAmount > 500 && p.ids.size() < size_t(kRuns))
+                 if (e.sourceType == DebtSourceType::RetailSale && e.remainingAmount > 500 && p.ids.size() < size_t(runsOf(kRuns)))
                      p.ids.push_back(e.sourceId);
              a.settle();
          },
@@ -557,8 +585,10 @@ const std::vector<Action>& actions()
         {"InstallmentPayment", kRuns,
          [](ComposedApplication& a) {
              pages().ids.clear();
+             InstallmentOperations* installments = a.find<InstallmentOperations>();
              for (const InstallmentPlanModel& plan : a.workshop->installmentPlans())
-                 if (plan.isActive && plan.id && plan.principalAmount > 20000 && pages().ids.size() < size_t(kRuns))
+                 if (plan.isActive && plan.id && installments->installmentProgressForPlan(plan).remainingAmount > 1000
+                     && pages().ids.size() < size_t(runsOf(kRuns)))
                      pages().ids.push_back(*plan.id);
          },
          nullptr,
@@ -592,11 +622,42 @@ const std::vector<Action>& actions()
     return list;
 }
 
+// Under KORVANTA_BENCH_PERF_CONTROL (a control fifo of `perf record --control`), a profile
+// that holds the timed actions alone.
+void profiling(bool on)
+{
+    static FILE* control = qEnvironmentVariableIsSet("KORVANTA_BENCH_PERF_CONTROL")
+                               ? std::fopen(qgetenv("KORVANTA_BENCH_PERF_CONTROL").constData(), "w")
+                               : nullptr;
+    if (!control)
+        return;
+    std::fputs(on ? "enable\n" : "disable\n", control);
+    std::fflush(control);
+}
+
 qint64 threadCpuNs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Under KORVANTA_BENCH_SHOW_WRITES, what each reload of the first run read: the lists it
+// patched and those it read whole.
+QMetaObject::Connection showReloads(ComposedApplication& a, const char* name)
+{
+    if (!qEnvironmentVariableIsSet("KORVANTA_BENCH_SHOW_WRITES"))
+        return {};
+    return QObject::connect(a.workshop.get(), &WorkshopController::tablesReloaded, a.workshop.get(),
+                            [w = a.workshop.get(), name](const QStringList& tables) {
+                                QStringList shown;
+#define KORVANTA_SHOW_RELOAD(T, list, table, reader)                                            \
+    if (tables.contains(QLatin1String(table)))                                                   \
+        shown << QStringLiteral(table) + (w->list##Model()->lastPatch() ? QStringLiteral(" patched") : QStringLiteral(" WHOLE"));
+                                KORVANTA_TABLE_LISTS(KORVANTA_SHOW_RELOAD)
+#undef KORVANTA_SHOW_RELOAD
+                                std::fprintf(stderr, "%s: reload: %s\n", name, qPrintable(shown.join(QStringLiteral(", "))));
+                            });
 }
 
 void runAction(benchmark::State& state, const Action& action)
@@ -610,6 +671,7 @@ void runAction(benchmark::State& state, const Action& action)
     std::vector<qint64> cpu;
     std::vector<qint64> floors;
     size_t changed = 0;
+    int commits = 0;
     int run = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
@@ -617,22 +679,27 @@ void runAction(benchmark::State& state, const Action& action)
             action.prepare(a, run);
         a.settle();
         a.catchUpFloor();
+        const QMetaObject::Connection shown = run == 0 ? showReloads(a, action.name) : QMetaObject::Connection();
+        profiling(true);
         const qint64 cpuBefore = threadCpuNs();
         timer.start();
         const bool done = action.act(a, run);
         a.settle();
         const qint64 took = timer.nsecsElapsed();
+        profiling(false);
+        QObject::disconnect(shown);
         cpu.push_back(threadCpuNs() - cpuBefore);
         state.SetIterationTime(double(took) / 1e9);
         if (!done) {
-            state.SkipWithError("the action was refused");
+            state.SkipWithError(("the action was refused: " + a.lastMessage.toStdString()).c_str());
             break;
         }
         times.push_back(took);
+        commits = a.recorder->commits();
         std::vector<std::string> writes = a.recorder->take();
         if (run == 0 && qEnvironmentVariableIsSet("KORVANTA_BENCH_SHOW_WRITES"))
-            for (const std::string& w : writes)
-                std::fprintf(stderr, "%s: %.300s\n", action.name, w.c_str());
+            for (size_t i = 0; i < writes.size() && i < 12; ++i)
+                std::fprintf(stderr, "%s: %.300s\n", action.name, writes[i].c_str());
         floors.push_back(a.floor->run(writes));
         changed = a.floor->changedRows();
         ++run;
@@ -654,6 +721,8 @@ void runAction(benchmark::State& state, const Action& action)
     state.counters["x_floor"] = floorP95 > 0 ? p95 / floorP95 : 0;
     state.counters["frame_share"] = p95 / 16.0;
     state.counters["rows_written"] = double(changed);
+    // The floor commits once.
+    state.counters["commits"] = commits;
     if (std::string(action.name) == "CashierCheckout") {
         state.counters["first_ms"] = a.firstCheckoutMs;
         state.counters["first_x_floor"] = a.firstCheckoutFloorMs > 0 ? a.firstCheckoutMs / a.firstCheckoutFloorMs : 0;
@@ -666,8 +735,7 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark((std::string("BM_Composed/") + action.name).c_str(),
                                      [&action](benchmark::State& state) { runAction(state, action); })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(qEnvironmentVariableIsSet("KORVANTA_BENCH_RUNS") ? qEnvironmentVariableIntValue("KORVANTA_BENCH_RUNS")
-                                                                           : action.runs)
+            ->Iterations(runsOf(action.runs))
             ->UseManualTime();
     }
     return true;

@@ -131,7 +131,7 @@ std::optional<DeviceModel> DeviceDetailsState::currentDevice() const
 double DeviceDetailsState::remaining(const DeviceModel& device) const
 {
     const WorkshopController* w = workshop();
-    return w ? remainingForDevice(device, w->devicePayments()) : 0.0;
+    return w ? remainingFromSums(device, w->ticketPaidSums()) : 0.0;
 }
 
 // --- what the page shows -------------------------------------------------------------------
@@ -277,9 +277,9 @@ QVariantList DeviceDetailsState::profitRows() const
     if (!d)
         return list;
     const WorkshopController* w = workshop();
-    const double paid = totalPaidForDevice(*d, w->devicePayments());
+    const double paid = totalPaidFromSums(*d, w->ticketPaidSums());
     const double cost = d->partCost.value_or(0.0);
-    const double gross = deviceGrossProfit(*d, w->devicePayments());
+    const double gross = grossProfitFromSums(*d, w->ticketPaidSums());
     const double loss = deviceDamageLoss(*d, w->inventoryDamages());
     const double net = gross - loss;
     auto money = [&](const QString& ar, const QString& en, double value, const QString& tone, bool strong = false) {

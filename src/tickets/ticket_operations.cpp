@@ -402,8 +402,9 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
                                      QStringLiteral("Cannot record payment for this device")));
         return false;
     }
-    // The remaining in cents, as the pages show it: exactly that much is accepted.
-    const double remaining = roundMoney(remainingForDevice(device, w.devicePayments()));
+    // The remaining in cents, as the pages show it: exactly that much is accepted. The
+    // payments come summed per ticket, as the lists hold them.
+    const double remaining = roundMoney(remainingFromSums(device, w.ticketPaidSums()));
     if (OperationSupport::refuseUnstorableMoney(w, {amount}))
         return false;
     const double rounded = roundMoney(amount);

@@ -36,12 +36,27 @@ bool entryLess(const DebtEntry& a, const DebtEntry& b)
 
 // What an entry of each kind is worked out from besides its row, built once for a whole
 // build or a patch: the kinds' returns and payments grouped by their sale or debt.
+// The rows of `rows` whose `owner` is among `ids` (ascending), in their order: what a patch
+// needs of a returns or payments list for the few sales or debts it works out again.
+template <typename T, typename Owner>
+std::vector<T> rowsOf(std::span<const T> rows, const std::vector<qint64>* ids, Owner owner)
+{
+    std::vector<T> out;
+    if (ids)
+        for (const T& row : rows)
+            if (std::binary_search(ids->begin(), ids->end(), owner(row)))
+                out.push_back(row);
+    return out;
+}
+
 struct PartSaleSide
 {
     SaleReturnsIndex returns;
     QString subtitle;
-    explicit PartSaleSide(const DebtSources& s)
-        : returns(s.inventorySaleReturns),
+    // `only` (ascending): the sales the entries are worked out for, when not every sale.
+    explicit PartSaleSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
+        : returns(only ? SaleReturnsIndex(rowsOf(s.inventorySaleReturns, only, [](const InventorySaleReturnModel& r) { return r.saleId; }))
+                       : SaleReturnsIndex(s.inventorySaleReturns)),
           subtitle(s.tr(QStringLiteral("بيع قطعة غيار بالآجل"), QStringLiteral("Spare-part credit sale")))
     {
     }
@@ -60,8 +75,10 @@ struct CashierSaleSide
     RetailSaleFigures::ReturnSumsBySale returns;
     QString title;
     QString subtitle;
-    explicit CashierSaleSide(const DebtSources& s)
-        : returns(RetailSaleFigures::returnSumsBySale(s.retailSaleReturns)),
+    explicit CashierSaleSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
+        : returns(only ? RetailSaleFigures::returnSumsBySale(
+                             rowsOf(s.retailSaleReturns, only, [](const RetailSaleReturnModel& r) { return r.saleId; }))
+                       : RetailSaleFigures::returnSumsBySale(s.retailSaleReturns)),
           title(s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"))),
           subtitle(s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale")))
     {
@@ -85,13 +102,14 @@ struct ExternalDebtSide
     QHash<qint64, double> paidByDebt;
     QString fallbackTitle;
     QString subtitle;
-    explicit ExternalDebtSide(const DebtSources& s)
+    explicit ExternalDebtSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
         : fallbackTitle(s.tr(QStringLiteral("دين خارجي"), QStringLiteral("External debt"))),
           subtitle(s.tr(QStringLiteral("دين للمركز على جهة خارجية"),
                         QStringLiteral("Debt owed to the workshop by an external party")))
     {
         for (const ExternalDebtPaymentModel& p : s.externalDebtPayments)
-            paidByDebt[p.externalDebtId] += p.amount;
+            if (!only || std::binary_search(only->begin(), only->end(), p.externalDebtId))
+                paidByDebt[p.externalDebtId] += p.amount;
     }
     std::optional<DebtEntry> entry(const ExternalDebtModel& debt) const
     {
@@ -335,7 +353,50 @@ void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
         if (listedKind > kind || (listedKind == kind && listPosition(s, kind, *at) > position))
             break;
     }
-    m_entries.insert(at, std::move(entry));
+    insertAt(size_t(at - m_entries.begin()), std::move(entry));
+}
+
+namespace {
+
+quint64 entryKey(int kind, qint64 id)
+{
+    return (quint64(kind) << 56) ^ quint64(id);
+}
+
+} // namespace
+
+size_t DebtLedger::entryAt(int kind, qint64 id) const
+{
+    // Found by its amount and time, then among the entries equal in both.
+    const auto where = m_where.constFind(entryKey(kind, id));
+    if (where == m_where.constEnd())
+        return size_t(-1);
+    DebtEntry probe;
+    probe.remainingAmount = where->first;
+    probe.dateMs = where->second;
+    auto it = std::partition_point(m_entries.begin(), m_entries.end(),
+                                   [&](const DebtEntry& listed) { return entryLess(listed, probe); });
+    for (; it != m_entries.end() && !entryLess(probe, *it); ++it)
+        if (partOf(it->sourceType) == kind && it->sourceId == id)
+            return size_t(it - m_entries.begin());
+    return size_t(-1);
+}
+
+void DebtLedger::eraseAt(size_t at)
+{
+    const DebtEntry& e = m_entries[at];
+    m_where.remove(entryKey(partOf(e.sourceType), e.sourceId));
+    --m_counts[size_t(e.sourceType)];
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(at));
+    m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
+}
+
+void DebtLedger::insertAt(size_t at, DebtEntry entry)
+{
+    m_where.insert(entryKey(partOf(entry.sourceType), entry.sourceId), {entry.remainingAmount, entry.dateMs});
+    ++m_counts[size_t(entry.sourceType)];
+    m_amounts.insert(m_amounts.begin() + std::ptrdiff_t(at), entry.remainingAmount);
+    m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), std::move(entry));
 }
 
 void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> positions, const std::vector<qint64>& ids,
@@ -353,11 +414,8 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         if (std::binary_search(affected.begin(), affected.end(), id) || std::find(deleted.begin(), deleted.end(), id) != deleted.end())
             continue;
         size_t at = size_t(-1);
-        const auto listed = std::find_if(m_entries.begin(), m_entries.end(), [&](const DebtEntry& e) {
-            return partOf(e.sourceType) == kind && e.sourceId == id;
-        });
-        if (listed != m_entries.end())
-            at = listPosition(s, kind, *listed);
+        if (const size_t listed = entryAt(kind, id); listed != size_t(-1))
+            at = listPosition(s, kind, m_entries[listed]);
         else if (kind == 0 || kind == 3)
             at = kind == 0 ? findById(s.devices, id) : findById(s.externalDebts, id);
         // A sale without an entry owes nothing; a return put in only lowers what a sale owes
@@ -374,12 +432,15 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         taken.push_back(rowIdAt(s, kind, at));
     std::sort(taken.begin(), taken.end());
     taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
-    if (taken.empty())
-        return;
-    std::erase_if(m_entries, [&](const DebtEntry& e) {
-        return partOf(e.sourceType) == kind && std::binary_search(taken.begin(), taken.end(), e.sourceId);
-    });
+    for (qint64 id : taken)
+        if (const size_t at = entryAt(kind, id); at != size_t(-1))
+            eraseAt(at);
 
+    // The returns and payments of the rows placed alone are grouped.
+    std::vector<qint64> placed;
+    for (size_t at : positions)
+        placed.push_back(rowIdAt(s, kind, at));
+    std::sort(placed.begin(), placed.end());
     const auto placeAll = [&](const auto& side, const auto& list) {
         for (size_t at : positions)
             if (std::optional<DebtEntry> e = side.entry(list[at]))
@@ -395,9 +456,9 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         placeAll(Tickets{*this}, s.devices);
         break;
     }
-    case 1: placeAll(PartSaleSide(s), s.inventorySales); break;
-    case 2: placeAll(CashierSaleSide(s), s.retailSales); break;
-    default: placeAll(ExternalDebtSide(s), s.externalDebts); break;
+    case 1: placeAll(PartSaleSide(s, &placed), s.inventorySales); break;
+    case 2: placeAll(CashierSaleSide(s, &placed), s.retailSales); break;
+    default: placeAll(ExternalDebtSide(s, &placed), s.externalDebts); break;
     }
 }
 
@@ -443,19 +504,30 @@ bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
         if (!whole[size_t(kind)])
             patchKind(s, kind, changes.positions[size_t(kind)], kind == 0 ? ticketIds : changes.ids[size_t(kind)],
                       changes.deleted[size_t(kind)]);
-    if (std::find(whole.begin(), whole.end(), true) != whole.end())
+    if (std::find(whole.begin(), whole.end(), true) != whole.end()) {
         rebuild(s, whole);
-    else
-        countAndTotal();
+    } else {
+        // Added up in the list's order, as a whole build adds them.
+        m_total = 0.0;
+        for (double amount : m_amounts)
+            m_total += amount;
+    }
     return true;
 }
 
 void DebtLedger::countAndTotal()
 {
     m_total = ::totalDebtAmount(m_entries);
-    m_counts.clear();
-    for (const DebtEntry& e : m_entries)
-        ++m_counts[int(e.sourceType)];
+    m_counts.fill(0);
+    m_amounts.clear();
+    m_amounts.reserve(m_entries.size());
+    m_where.clear();
+    m_where.reserve(qsizetype(m_entries.size()));
+    for (const DebtEntry& e : m_entries) {
+        ++m_counts[size_t(e.sourceType)];
+        m_amounts.push_back(e.remainingAmount);
+        m_where.insert(entryKey(partOf(e.sourceType), e.sourceId), {e.remainingAmount, e.dateMs});
+    }
 }
 
 void DebtLedger::rebuild(const DebtSources& sources)

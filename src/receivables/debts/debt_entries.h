@@ -99,7 +99,7 @@ public:
     const std::vector<DebtEntry>& entries() const { return m_entries; }
     double totalDebtAmount() const { return m_total; }
     int debtsCount() const { return int(m_entries.size()); }
-    int countFor(DebtSourceType type) const { return m_counts.value(int(type), 0); }
+    int countFor(DebtSourceType type) const { return m_counts[size_t(type)]; }
 
 private:
     // Builds again the kinds marked fresh (tickets, part sales, cashier sales, external debts).
@@ -113,7 +113,12 @@ private:
     size_t listPosition(const DebtSources& sources, int kind, const DebtEntry& entry) const;
     // Puts `entry` (of the row at `position` of its list) where a whole build puts it.
     void place(const DebtSources& sources, DebtEntry entry, size_t position);
+    // Counts, sums and indexes the whole list (after a build).
     void countAndTotal();
+    // The position of the entry of row `id` of a kind, or size_t(-1).
+    size_t entryAt(int kind, qint64 id) const;
+    void eraseAt(size_t at);
+    void insertAt(size_t at, DebtEntry entry);
 
     // What the ticket entries were worked out from, kept for a patch after a payment.
     struct DeviceSide
@@ -129,5 +134,9 @@ private:
     // Tickets, part sales, cashier sales and external debts merged in the list's order.
     std::vector<DebtEntry> m_entries;
     double m_total = 0.0;
-    QHash<int, int> m_counts;
+    std::array<int, 6> m_counts{};  // by DebtSourceType
+    // The entries' remaining amounts in the list's order (the total adds them up), and the
+    // amount and time of each row's entry, by kind and id, which find it in the list.
+    std::vector<double> m_amounts;
+    QHash<quint64, std::pair<double, qint64>> m_where;
 };
