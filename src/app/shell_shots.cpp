@@ -7,7 +7,10 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QVariant>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 namespace {
 
@@ -85,6 +88,23 @@ void showLinkNoticeOverADialog(QObject& root)
     pump(300);
     showLinkNotice(root);
 }
+// The keyboard in the sidebar or the deck: Tab into the sections, Tab into the first group of
+// quick actions, Down to its second action; the ring shows where the keyboard is.
+void tabToAQuickAction(QObject& root)
+{
+    QQuickWindow* window = qobject_cast<QQuickWindow*>(&root);
+    if (!window)
+        return;
+    window->requestActivate();
+    pump(50);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QGuiApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QGuiApplication::sendEvent(window, &release);
+        pump(50);
+    }
+}
 void foldSidebar(QObject& root)
 {
     if (QObject* layout = findShellLayout(&root))
@@ -124,6 +144,8 @@ std::vector<ShotPage> shellShots()
      showLinkNotice},
     {"SnackOverDialog", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
      showLinkNoticeOverADialog},
+    {"KeyboardFocus", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1100, 1366}, 300, true,
+     nullptr, 0, tabToAQuickAction},
     {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
      nullptr, 760},
     };

@@ -188,6 +188,122 @@ TEST_P(FullShellLanguages, EverySectionAndPaneOpensUnderItsTitleWithoutWarnings)
     loader->expectNoWarnings();
 }
 
+// The item that holds the keyboard's focus now, named for a failure message.
+std::string focusName(QQuickItem* item)
+{
+    if (!item)
+        return "nothing";
+    std::string name;
+    for (QQuickItem* at = item; at && name.size() < 200; at = at->parentItem()) {
+        if (!at->objectName().isEmpty()) {
+            name += at->objectName().toStdString();
+            if (at != item)
+                name += " (inside)";
+            break;
+        }
+    }
+    return std::string(item->metaObject()->className()) + " " + name;
+}
+
+// Every utility pane, reached with the keyboard alone, in the sidebar of a wide window and the
+// command deck of a narrow one: Tab until the group of its quick action takes the focus (one
+// stop for the group), the arrows to the action (Down; in the deck the arrow towards the end of
+// the reading line, Left in Arabic), Enter opens the pane with the ring shown on the action,
+// and Escape gives the keyboard back to the page, from where Tab goes on.
+TEST_P(FullShellLanguages, EveryPaneOpensByKeyboardAlone)
+{
+    const bool rtl = QString::fromLatin1(GetParam()) == QLatin1String("ar");
+    for (const int width : {1500, 1100}) {
+        const bool deck = width < 1220;
+        SCOPED_TRACE(deck ? "command deck" : "sidebar");
+        loader.reset();
+        root = nullptr;
+        ASSERT_TRUE(showShell(width, 900)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(layout()->usesSidebar(), !deck);
+        QQuickWindow* window = loader->window();
+        const QString prefix = deck ? QStringLiteral("deckAction_") : QStringLiteral("quickAction_");
+        int reached = 0;
+        for (const UtilityPane& pane : utilityPanes()) {
+            SCOPED_TRACE(pane.value.toStdString());
+            QQuickItem* target = find(prefix + pane.value);
+            if (!target)
+                continue;  // a pane without a quick action (Settings: Ctrl+, opens it)
+            const int targetIndex = target->property("index").toInt();
+            int tabs = 0;
+            while (!window->activeFocusItem() || window->activeFocusItem()->parentItem() != target->parentItem()) {
+                ASSERT_LT(++tabs, 400) << "Tab never reached the group; the focus is on "
+                                       << focusName(window->activeFocusItem());
+                press(Qt::Key_Tab, Qt::NoModifier);
+            }
+            for (int guard = 0; window->activeFocusItem() != target; ++guard) {
+                ASSERT_LT(guard, 20) << "the arrows never reached it; the focus is on " << focusName(window->activeFocusItem());
+                QQuickItem* from = window->activeFocusItem();
+                const bool forward = from->property("index").toInt() < targetIndex;
+                const int key = !deck ? (forward ? Qt::Key_Down : Qt::Key_Up)
+                                      : (forward == !rtl ? Qt::Key_Right : Qt::Key_Left);
+                press(key, Qt::NoModifier);
+                QQuickItem* to = window->activeFocusItem();
+                ASSERT_NE(to, from) << "an arrow did not move the focus";
+                EXPECT_EQ(to->property("index").toInt(), from->property("index").toInt() + (forward ? 1 : -1));
+                if (deck && to->y() == from->y()) {
+                    // In a row, the next chip is the one further along the reading line.
+                    const bool toTheLeft = to->mapToScene(QPointF(0, 0)).x() < from->mapToScene(QPointF(0, 0)).x();
+                    EXPECT_EQ(toTheLeft, forward == rtl);
+                }
+            }
+            QQuickItem* ring = nullptr;
+            for (QQuickItem* child : target->childItems()) {
+                if (child->objectName() == QLatin1String("focusRing"))
+                    ring = child;
+            }
+            ASSERT_TRUE(ring);
+            EXPECT_TRUE(ring->isVisible()) << "no focus ring";
+            press(Qt::Key_Return, Qt::NoModifier);
+            expectShown({-1, pane.value}, "after Enter");
+            EXPECT_TRUE(target->hasActiveFocus()) << "the focus left the action";
+            press(Qt::Key_Escape, Qt::NoModifier);
+            EXPECT_EQ(layout()->effectivePane(), pane.value) << "Escape on the action closed the pane";
+            EXPECT_EQ(window->activeFocusItem(), find(QStringLiteral("shellContent")))
+                << "the page did not take the keyboard back: " << focusName(window->activeFocusItem());
+            ++reached;
+        }
+        EXPECT_GE(reached, int(utilityPanes().size()) - 1);
+    }
+    loader->expectNoWarnings();
+}
+
+// The keyboard's place in the sidebar outlives what rebuilds its entries: a language switch (and
+// with it every title) leaves the focus, and the ring, on the action it was on.
+TEST_F(FullShell, TheFocusedQuickActionKeepsTheFocusWhenTheSidebarIsRebuilt)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickWindow* window = loader->window();
+    QQuickItem* target = find(QStringLiteral("quickAction_installments"));
+    ASSERT_TRUE(target);
+    for (int tabs = 0; window->activeFocusItem() == nullptr || window->activeFocusItem()->parentItem() != target->parentItem(); ++tabs) {
+        ASSERT_LT(tabs, 50);
+        press(Qt::Key_Tab, Qt::NoModifier);
+    }
+    while (window->activeFocusItem() != target && window->activeFocusItem()->property("index").toInt() < target->property("index").toInt())
+        press(Qt::Key_Down, Qt::NoModifier);
+    ASSERT_EQ(window->activeFocusItem(), target);
+    const QString englishTitle = target->property("item").toMap().value(QStringLiteral("title")).toString();
+
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+    settle();
+    EXPECT_EQ(window->activeFocusItem(), target) << focusName(window->activeFocusItem());
+    EXPECT_NE(target->property("item").toMap().value(QStringLiteral("title")).toString(), englishTitle);
+    EXPECT_TRUE(target->property("visualFocus").toBool());
+    // Back in the group, Tab leaves it for the next group and Shift+Tab comes back to the same
+    // action, not to the group's first.
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_NE(window->activeFocusItem()->parentItem(), target->parentItem());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->activeFocusItem(), target) << focusName(window->activeFocusItem());
+    loader->expectNoWarnings();
+}
+
 // One shortcut of the table and what it must leave on screen, from wherever it is pressed.
 struct ShortcutCase
 {

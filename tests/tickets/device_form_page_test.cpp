@@ -213,6 +213,56 @@ TEST_F(DeviceFormPageKeys, OpensOnTheNameAndEnterMovesToThePhone)
     loader.expectNoWarnings();
 }
 
+// Ctrl+S saves the ticket as "Save Device" does, from the field being typed in; while one of
+// the form's sheets is open it waits for it.
+TEST_F(DeviceFormPageKeys, CtrlSSavesTheTicketFromAnyField)
+{
+    useBasicStyle();
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    QmlLoader loader;
+    QObject* page = loader.load(kPage);
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    loader.window()->requestActivate();
+    settle(loader);
+    auto* form = find<DeviceFormState>(page, "deviceForm");
+    ASSERT_TRUE(form);
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(loader.window(), *c);
+    };
+    type("Omar");
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    type("07701234567");
+    settle(loader);
+    form->setDeviceModel(QStringLiteral("iPhone 12"));
+    form->setIssue(QStringLiteral("Screen"));
+    form->setEstimatedCost(QStringLiteral("25000"));
+    form->setPaid(QStringLiteral("0"));
+    settle(loader);
+    QQuickItem* phone = find(page, "customerPhoneInput");
+    ASSERT_TRUE(phone && phone->hasActiveFocus());
+
+    QObject* picker = page->findChild<QObject*>(QStringLiteral("partsPicker"));
+    ASSERT_TRUE(picker);
+    QMetaObject::invokeMethod(picker, "open");
+    settle(loader);
+    ASSERT_TRUE(picker->property("visible").toBool());
+    QTest::keyClick(loader.window(), Qt::Key_S, Qt::ControlModifier);
+    settle(loader);
+    EXPECT_EQ(db().getDevices().size(), 0u) << "saved under an open sheet";
+    QMetaObject::invokeMethod(picker, "close");
+    settle(loader);
+    phone->forceActiveFocus();
+    settle(loader);
+
+    QTest::keyClick(loader.window(), Qt::Key_S, Qt::ControlModifier);
+    settle(loader);
+    ASSERT_EQ(db().getDevices().size(), 1u) << QStringList(form->fieldErrors().keys()).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(db().getDevices().front().customerName, QStringLiteral("Omar"));
+    EXPECT_EQ(db().getDevices().front().customerPhone, QStringLiteral("07701234567"));
+    loader.expectNoWarnings();
+}
+
 namespace {
 
 // The whole item lies within the scroll view's visible part.

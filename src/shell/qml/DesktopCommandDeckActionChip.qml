@@ -4,7 +4,7 @@ import Korvanta.AppUi
 
 // A quick action of the command deck: icon and title in the accent colour, and its badge,
 // whether a count or a word, as a pill.
-AbstractButton {
+ShellKeyButton {
     id: root
     // {key, title, icon, color, badge}
     property var item: ({})
@@ -17,7 +17,7 @@ AbstractButton {
     readonly property string badge: (item.badge || "").trim()
 
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusRadius: sizes.radius
     Accessible.name: item.title || ""
     implicitWidth: row.implicitWidth + 2 * sizes.insetSide
     implicitHeight: Math.max(row.implicitHeight, 1) + 2 * sizes.insetVertical

@@ -4,7 +4,7 @@ import Korvanta.AppUi
 
 // One quick action of the sidebar: its icon in an accent square, title and subtitle, the
 // badge as a pill and a chevron; collapsed, the square alone with a dot for a count.
-AbstractButton {
+ShellKeyButton {
     id: root
     // {key, title, subtitle, icon, color, badge, numericBadge}
     property var item: ({})
@@ -19,7 +19,7 @@ AbstractButton {
     readonly property bool showsSubtitle: sizes.showsSubtitle && (item.subtitle || "").length > 0
 
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusRadius: sizes.radius
     Accessible.name: item.title || ""
     Accessible.description: item.subtitle || ""
     ToolTip.visible: collapsed && hovered

@@ -49,11 +49,22 @@ AppPage {
         content: column
     }
 
+    // A dialog or sheet of the form is open: the form's own keys wait for it.
+    readonly property bool dialogOpen: trackingDialog.visible || partsPicker.visible || datePicker.visible
+                                       || customerSheet.visible || technicianSheet.visible || patternDialog.visible
+                                       || photoViewer.visible || photoFiles.visible
+
     Shortcut {
         sequence: "Escape"
-        enabled: !trackingDialog.visible && !partsPicker.visible && !datePicker.visible && !customerSheet.visible
-                 && !technicianSheet.visible && !patternDialog.visible && !photoViewer.visible && !photoFiles.visible
+        enabled: !root.dialogOpen
         onActivated: root.close()
+    }
+    // Ctrl+S saves as "Save Device" does, from any field of the form.
+    Shortcut {
+        objectName: "saveShortcut"
+        sequences: [StandardKey.Save]
+        enabled: root.visible && !root.dialogOpen && saveButton.enabled
+        onActivated: form.submit(false)
     }
 
     header: Rectangle {
