@@ -62,7 +62,7 @@ AppPage {
     // Ctrl+S saves as "Save Device" does, from any field of the form.
     Shortcut {
         objectName: "saveShortcut"
-        sequences: [StandardKey.Save]
+        sequence: "Ctrl+S"
         enabled: root.visible && !root.dialogOpen && saveButton.enabled
         onActivated: form.submit(false)
     }
