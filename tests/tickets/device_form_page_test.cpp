@@ -281,6 +281,64 @@ void clickItem(QmlLoader& loader, QQuickItem* item)
 
 } // namespace
 
+// Enter in a picker's search takes the match the search leaves when it leaves one: the saved
+// customer fills the form, the spare part is ticked; with two matches Enter waits.
+TEST_F(DeviceFormPageKeys, EnterInAPickerTakesItsSingleMatch)
+{
+    useBasicStyle();
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    db().upsertCustomer(QStringLiteral("Sara"), QStringLiteral("07701234567"));
+    db().upsertCustomer(QStringLiteral("Omar Khalid"), QStringLiteral("07509876543"));
+    addItem(QStringLiteral("Battery"), 5, 10.0);
+    const qint64 glass = addItem(QStringLiteral("Glass"), 5, 8.0);
+    QmlLoader loader;
+    QObject* page = loader.load(kPage);
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    loader.window()->requestActivate();
+    settle(loader);
+    auto* form = find<DeviceFormState>(page, "deviceForm");
+    ASSERT_TRUE(form);
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(loader.window(), *c);
+        settle(loader);
+    };
+
+    clickItem(loader, find(page, "savedCustomerButton"));
+    QObject* customers = page->findChild<QObject*>(QStringLiteral("customerPickerSheet"));
+    ASSERT_TRUE(customers && customers->property("visible").toBool());
+    QQuickItem* search = find(page, "pickerSheetSearch");
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->hasActiveFocus()) << "the search takes the keyboard as the sheet opens";
+    type("07");
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    settle(loader);
+    EXPECT_TRUE(customers->property("visible").toBool()) << "two customers match: Enter waits";
+    EXPECT_TRUE(form->customerName().isEmpty());
+    type("5");
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    settle(loader);
+    EXPECT_FALSE(customers->property("visible").toBool());
+    EXPECT_EQ(form->customerName(), QStringLiteral("Omar Khalid"));
+    EXPECT_EQ(form->customerPhone(), QStringLiteral("07509876543"));
+
+    QObject* parts = page->findChild<QObject*>(QStringLiteral("partsPicker"));
+    ASSERT_TRUE(parts);
+    QMetaObject::invokeMethod(parts, "openWith", Q_ARG(QVariant, QVariant(QVariantList{})));
+    settle(loader);
+    QQuickItem* partsSearch = find(page, "pickerSearch");
+    ASSERT_TRUE(partsSearch && partsSearch->isVisible());
+    EXPECT_TRUE(partsSearch->hasActiveFocus());
+    type("gla");
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    settle(loader);
+    clickItem(loader, find(page, "pickerApplyButton"));
+    const QVariantList picked = form->property("selectedInventoryItemIds").toList();
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.front().toLongLong(), glass);
+    loader.expectNoWarnings();
+}
+
 // Save pressed at the bottom of an incomplete ticket: the page scrolls back to the first field
 // in error and puts the keyboard there, in either reading direction; the message goes once the
 // field holds a value, and the next refusal finds the next field.

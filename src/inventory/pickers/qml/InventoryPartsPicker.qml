@@ -72,6 +72,11 @@ Dialog {
             placeholderText: Tr.t("ابحث بالاسم أو SKU أو التصنيف أو المورد", "Search by name, SKU, category, or supplier")
             text: picker.query
             onTextEdited: picker.query = text
+            // Enter takes the one match a search leaves (a part already taken stays taken).
+            onAccepted: {
+                if (picker.rows.length === 1 && !picker.rows[0].selected)
+                    picker.toggleItem(picker.rows[0].id)
+            }
             color: Theme.text
             placeholderTextColor: Theme.muted
             horizontalAlignment: Text.AlignLeft
