@@ -116,6 +116,9 @@ class RecordList final : public RecordListModel
 public:
     using RecordListModel::RecordListModel;
 
+    // The rows a patch may take out or put in; past them patch() refuses.
+    static constexpr size_t kMaxMovedRows = 128;
+
     const RecordRows<T>& records() const { return m_records; }
     void replace(std::vector<T> records) { replace(RecordRows<T>(std::move(records)), OrderKeys()); }
     void replace(std::vector<T> records, OrderKeys keys) { replace(RecordRows<T>(std::move(records)), std::move(keys)); }
@@ -200,6 +203,19 @@ public:
                 }
             }
             std::sort(positions.begin(), positions.end());
+        }
+        // Each row taken out or put in moves the rows after it: past a few of them (rows whose
+        // order changed, rows deleted or new), reading the whole table costs less. Counted
+        // before anything is changed, so the list stays as it was.
+        {
+            size_t inPlace = 0;
+            for (size_t at : positions) {
+                const auto found = fresh.constFind(*m_records[at].id);
+                inPlace += found != fresh.constEnd() && fitsAt(at, current[found.value()].key.data());
+            }
+            const size_t moves = (positions.size() - inPlace) + (current.size() - inPlace);
+            if (moves > kMaxMovedRows)
+                return false;
         }
         // From the back, so that the positions still to visit stay where they are.
         for (auto it = positions.rbegin(); it != positions.rend(); ++it) {

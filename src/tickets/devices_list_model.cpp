@@ -17,6 +17,7 @@ constexpr qint64 kWeekMs = 604'800'000;
 constexpr qint64 kMonthMs = 2'592'000'000;
 // Beyond this many separate runs of changed rows a reset costs the view less than the runs.
 constexpr size_t kMaxPatchRuns = 64;
+constexpr size_t kMaxChangedRows = 256;
 
 QString pickLabel(const TextPair& label, const void* context)
 {
@@ -226,6 +227,10 @@ bool DevicesListModel::refilterChangedRows()
         changed.push_back(int(patch->positionAfter(before)));
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    // Each row put in moves the rows after it: past a few hundred, one pass over every
+    // ticket costs less.
+    if (changed.size() > kMaxChangedRows)
+        return false;
     for (int at : changed)
         if (at < 0 || size_t(at) >= devices.size())
             return false;

@@ -375,10 +375,16 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
           "createdAtMs, updatedAtMs, isActive) VALUES (1, 'device', 1, 'T1', 100, 50, 2, 9400, 9400, 1)"}},
         {"the plan changed without financing anything else", {"UPDATE installment_plans SET updatedAtMs = 9500 WHERE id = 1"}},
         {"the plan cancelled", {"UPDATE installment_plans SET isActive = 0, updatedAtMs = 9600 WHERE id = 1"}},
+        {"forty delivered tickets in one write, some owing alike",
+         {"WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 40) "
+          "INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+          "createdAt, updatedAt, note) SELECT 'M' || value, 'Many', '0770000' || (1000 + value), 'A70', 'Screen', 3, "
+          "50 + value % 4 * 25, 0, 2000 + value, 5000 + value % 3, '' FROM n"}},
+        {"the forty renamed at once", {"UPDATE devices SET deviceModel = 'A71', updatedAt = 9700 WHERE ticketId LIKE 'M%'"}},
         {"a sale and a ticket in one reload",
          {"INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES (7, 'C7', 1, 100, 0, 5000)",
           "INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
-          "createdAt, updatedAt, note) VALUES (6, 'T6', 'Hana', '07700000006', 'A60', 'Screen', 3, 100, 0, 1500, 5000, '')"}},
+          "createdAt, updatedAt, note) VALUES (100, 'T6', 'Hana', '07700000006', 'A60', 'Screen', 3, 100, 0, 1500, 5000, '')"}},
     };
     for (const Write& write : writes) {
         SCOPED_TRACE(write.name);

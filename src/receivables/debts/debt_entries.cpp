@@ -399,6 +399,14 @@ void DebtLedger::insertAt(size_t at, DebtEntry entry)
     m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), std::move(entry));
 }
 
+namespace {
+
+// Past this many rows of one kind, a patch takes their entries out and puts them back in one
+// pass over the list each.
+constexpr size_t kManyRows = 32;
+
+} // namespace
+
 void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> positions, const std::vector<qint64>& ids,
                            const std::vector<qint64>& deleted)
 {
@@ -432,19 +440,34 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         taken.push_back(rowIdAt(s, kind, at));
     std::sort(taken.begin(), taken.end());
     taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
-    for (qint64 id : taken)
-        if (const size_t at = entryAt(kind, id); at != size_t(-1))
-            eraseAt(at);
+    // Many rows (a rename over thousands of tickets) are taken out in one pass and merged
+    // back in one; a few are each found and moved on their own.
+    const bool many = taken.size() > kManyRows;
+    if (many) {
+        std::erase_if(m_entries, [&](const DebtEntry& e) {
+            return partOf(e.sourceType) == kind && std::binary_search(taken.begin(), taken.end(), e.sourceId);
+        });
+    } else {
+        for (qint64 id : taken)
+            if (const size_t at = entryAt(kind, id); at != size_t(-1))
+                eraseAt(at);
+    }
 
     // The returns and payments of the rows placed alone are grouped.
     std::vector<qint64> placed;
     for (size_t at : positions)
         placed.push_back(rowIdAt(s, kind, at));
     std::sort(placed.begin(), placed.end());
+    std::vector<std::pair<DebtEntry, size_t>> fresh;
     const auto placeAll = [&](const auto& side, const auto& list) {
-        for (size_t at : positions)
-            if (std::optional<DebtEntry> e = side.entry(list[at]))
-                place(s, std::move(*e), at);
+        for (size_t at : positions) {
+            if (std::optional<DebtEntry> e = side.entry(list[at])) {
+                if (many)
+                    fresh.emplace_back(std::move(*e), at);
+                else
+                    place(s, std::move(*e), at);
+            }
+        }
     };
     switch (kind) {
     case 0: {
@@ -460,6 +483,35 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
     case 2: placeAll(CashierSaleSide(s, &placed), s.retailSales); break;
     default: placeAll(ExternalDebtSide(s, &placed), s.externalDebts); break;
     }
+    if (!many)
+        return;
+    // The new entries in the list's order (rows of one kind: equal ones by their rows'
+    // order), then merged with the rest as a whole build orders them.
+    std::stable_sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) {
+        if (entryLess(a.first, b.first))
+            return true;
+        return !entryLess(b.first, a.first) && a.second < b.second;
+    });
+    std::vector<DebtEntry> merged;
+    merged.reserve(m_entries.size() + fresh.size());
+    size_t j = 0;
+    for (DebtEntry& listed : m_entries) {
+        while (j < fresh.size()) {
+            const DebtEntry& next = fresh[j].first;
+            const bool listedFirst = entryLess(listed, next)
+                                     || (!entryLess(next, listed)
+                                         && (partOf(listed.sourceType) < kind
+                                             || (partOf(listed.sourceType) == kind && listPosition(s, kind, listed) < fresh[j].second)));
+            if (listedFirst)
+                break;
+            merged.push_back(std::move(fresh[j++].first));
+        }
+        merged.push_back(std::move(listed));
+    }
+    for (; j < fresh.size(); ++j)
+        merged.push_back(std::move(fresh[j].first));
+    m_entries = std::move(merged);
+    countAndTotal();
 }
 
 bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
@@ -467,6 +519,14 @@ bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
     if (!m_built || !m_device)
         return false;
     std::array<bool, 4> whole = changes.whole;
+    // Past a few thousand rows, building the kind again costs less than working out each.
+    constexpr size_t kMaxPatchedRows = 8192;
+    for (int kind = 0; kind < 4; ++kind)
+        if (changes.positions[size_t(kind)].size() + changes.ids[size_t(kind)].size() + changes.deleted[size_t(kind)].size()
+            > kMaxPatchedRows)
+            whole[size_t(kind)] = true;
+    if (changes.newPayments.size() > kMaxPatchedRows)
+        whole[0] = true;
     for (int kind = 0; kind < 4; ++kind) {
         const size_t rows = listSize(s, kind);
         for (size_t at : changes.positions[size_t(kind)])

@@ -444,6 +444,36 @@ TEST_F(ReloadAfterWrite, StartUpTakesTheEarlyReadsAndLaterReloadsPatch)
     expectListsEqualAFreshRead();
 }
 
+// A write over more rows of a long list than a short one patches that keeps their order (a technician renamed
+// on many tickets) is read row by row; one that would move as many rows through the list is
+// read whole. Both leave the list equal to the store.
+TEST_F(ReloadAfterWrite, ManyRowsChangedInPlaceOfALongListArePatched)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    {
+        SqlTransaction transaction(db);
+        for (int i = 0; i < 1600; ++i)
+            insertTicket(db, QString::number(40000000 + i), 10'000 + i);
+        transaction.commit();
+    }
+    startUp();
+    auto* devices = workshop().property("devices").value<RecordListModel*>();
+    ASSERT_TRUE(devices);
+    QSignalSpy resets(devices, &QAbstractItemModel::modelReset);
+    db.execute(QStringLiteral("UPDATE devices SET technicianName = 'Rebin', updatedAt = 99 WHERE id % 20 = 0"));
+    workshop().loadData();
+    EXPECT_EQ(resets.count(), 0) << "the list was read whole";
+    ASSERT_TRUE(devices->lastPatch());
+    EXPECT_EQ(devices->lastPatch()->changed.size(), 80u);
+    expectListsEqualAFreshRead();
+
+    // The same number of rows moved to the other end of the list.
+    db.execute(QStringLiteral("UPDATE devices SET createdAt = 5000000 - createdAt WHERE id % 20 = 0"));
+    workshop().loadData();
+    EXPECT_EQ(resets.count(), 1) << "the moved rows were patched one at a time";
+    expectListsEqualAFreshRead();
+}
+
 // Whether the early reads still hold when the load comes: only while nothing at all reached
 // the store after they began; else the load reads the store itself.
 struct EarlyReadCase : NamedCase
