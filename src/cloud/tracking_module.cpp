@@ -28,6 +28,8 @@ void TrackingModule::install(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     TrackingFeed& feed = context.make<TrackingFeed>(workshop);
+    if (!context.platform().ticketDocumentsDirectory.isEmpty())
+        feed.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
 
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
         TicketEvents& events = tickets->events();

@@ -73,6 +73,21 @@ QVariantMap RecordListModel::get(int row) const
     return map;
 }
 
+size_t ListPatch::positionAfter(size_t before) const
+{
+    if (before >= sizeBefore || std::binary_search(removed.begin(), removed.end(), before))
+        return kRemoved;
+    // Its place among the rows that stay, then one further for every row put in at or before
+    // where it has come to.
+    size_t at = before - size_t(std::lower_bound(removed.begin(), removed.end(), before) - removed.begin());
+    for (size_t put : inserted) {
+        if (put > at)
+            break;
+        ++at;
+    }
+    return at;
+}
+
 std::vector<size_t> ListPatch::positionsAfter() const
 {
     // The rows that stay keep their order; they fill, in turn, the places that no row put

@@ -47,10 +47,13 @@ struct ListPatch
     std::vector<size_t> changed;   // rows changed in place, ascending, positions before
     std::vector<size_t> removed;   // rows taken out (deleted or moving), ascending, positions before
     std::vector<size_t> inserted;  // rows put in (new or moved), ascending, positions after
+    std::vector<qint64> deleted;   // ids of the rows read again that are no longer stored, ascending
 
     static constexpr size_t kRemoved = size_t(-1);
     // For every position before the patch, the row's position after it, or kRemoved.
     std::vector<size_t> positionsAfter() const;
+    // The same for one position, without a map of the whole list.
+    size_t positionAfter(size_t before) const;
 };
 
 class RecordListModel : public QAbstractListModel
@@ -113,6 +116,9 @@ class RecordList final : public RecordListModel
 public:
     using RecordListModel::RecordListModel;
 
+    // The rows a patch may take out or put in; past them patch() refuses.
+    static constexpr size_t kMaxMovedRows = 128;
+
     const RecordRows<T>& records() const { return m_records; }
     void replace(std::vector<T> records) { replace(RecordRows<T>(std::move(records)), OrderKeys()); }
     void replace(std::vector<T> records, OrderKeys keys) { replace(RecordRows<T>(std::move(records)), std::move(keys)); }
@@ -160,6 +166,9 @@ public:
                 m_keys.keep([this](size_t row) { return recordOrder().key(m_records[row]); });
             fresh.insert(*id, i);
         }
+        for (qint64 id : ids)
+            if (!fresh.contains(id))
+                log.deleted.push_back(id);
         std::vector<bool> placed(current.size(), false);
         bool changed = false;
         std::vector<size_t> positions;
@@ -167,12 +176,46 @@ public:
         // lines need no walk over the lines already listed.
         // A list holds a record once, so the walk ends when every id is found: rows written
         // again are mostly recent ones, which newest-first lists keep near their top.
+        // A row written again mostly keeps its order values (a payment on an old sale, a
+        // ticket stamped): it is found by them at once, and only the rows whose values moved
+        // or that were deleted are looked for row by row.
         if (!ids.empty() && ids.front() <= maxId()) {
-            for (size_t i = 0; i < m_records.size() && positions.size() < ids.size(); ++i) {
-                const std::optional<qint64>& id = m_records[i].id;
-                if (id && std::binary_search(ids.begin(), ids.end(), *id))
-                    positions.push_back(i);
+            std::vector<qint64> sought;
+            for (qint64 id : ids) {
+                if (id > maxId())
+                    continue;
+                const auto found = fresh.constFind(id);
+                if (found != fresh.constEnd()) {
+                    const size_t at = lowerBound(current[found.value()].key.data());
+                    if (at < m_records.size() && m_records[at].id && *m_records[at].id == id) {
+                        positions.push_back(at);
+                        continue;
+                    }
+                }
+                sought.push_back(id);
             }
+            size_t left = sought.size();
+            for (size_t i = 0; i < m_records.size() && left > 0; ++i) {
+                const std::optional<qint64>& id = m_records[i].id;
+                if (id && std::binary_search(sought.begin(), sought.end(), *id)) {
+                    positions.push_back(i);
+                    --left;
+                }
+            }
+            std::sort(positions.begin(), positions.end());
+        }
+        // Each row taken out or put in moves the rows after it: past a few of them (rows whose
+        // order changed, rows deleted or new), reading the whole table costs less. Counted
+        // before anything is changed, so the list stays as it was.
+        {
+            size_t inPlace = 0;
+            for (size_t at : positions) {
+                const auto found = fresh.constFind(*m_records[at].id);
+                inPlace += found != fresh.constEnd() && fitsAt(at, current[found.value()].key.data());
+            }
+            const size_t moves = (positions.size() - inPlace) + (current.size() - inPlace);
+            if (moves > kMaxMovedRows)
+                return false;
         }
         // From the back, so that the positions still to visit stay where they are.
         for (auto it = positions.rbegin(); it != positions.rend(); ++it) {

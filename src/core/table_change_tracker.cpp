@@ -54,9 +54,13 @@ bool TableChangeTracker::install(SqlConnection& connection)
                     .arg(kRows, table, QLatin1String(which), kCounts)
                     .arg(kMaxRowsPerTable);
             };
+            // An update names its row once, unless it changed the row's id.
+            QString oldIfMoved = note("OLD");
+            if (!oldIfMoved.isEmpty())
+                oldIfMoved.replace(QStringLiteral(" AND NOT EXISTS"), QStringLiteral(" AND OLD.id <> NEW.id AND NOT EXISTS"));
             const std::pair<const char*, QString> events[] = {
                 {"INSERT", count + note("NEW")},
-                {"UPDATE", count + note("OLD") + note("NEW")},
+                {"UPDATE", count + note("NEW") + oldIfMoved},
                 {"DELETE", count + note("OLD")},
             };
             for (const auto& [event, body] : events) {

@@ -31,8 +31,10 @@ struct ChangedRows
 class TableChangeTracker
 {
 public:
-    // Past this many written rows of one table, the whole table is read again.
-    static constexpr int kMaxRowsPerTable = 256;
+    // Past this many written rows of one table, the whole table is read again. A rename that
+    // rewrites a few thousand tickets is still read row by row: reading them costs a fraction
+    // of reading every ticket.
+    static constexpr int kMaxRowsPerTable = 8192;
 
     explicit TableChangeTracker(QStringList tables) : m_tables(std::move(tables)) {}
 

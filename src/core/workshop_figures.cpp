@@ -19,8 +19,23 @@ void WorkshopController::connectBadgeFigures()
         connect(list, &RecordListModel::contentChanged, this, &WorkshopController::promotionFiguresChanged);
     for (RecordListModel* list : Lists{&m_inventoryItems, &m_retailProducts, &m_productLocations})
         connect(list, &RecordListModel::contentChanged, this, &WorkshopController::inventoryFiguresChanged);
-    // The payments per ticket follow their list: dropped at its change, built again when read.
-    connect(&m_devicePayments, &RecordListModel::contentChanged, this, [this] { m_ticketPaidSums.reset(); });
+    // The payments per ticket follow their list: a reload that only put payments in adds them;
+    // any other change drops the sums, built again when read.
+    connect(&m_devicePayments, &RecordListModel::contentChanged, this, [this] {
+        const std::optional<ListPatch>& patch = m_devicePayments.lastPatch();
+        if (!m_ticketPaidSums || !patch || !patch->changed.empty() || !patch->removed.empty()) {
+            m_ticketPaidSums.reset();
+            return;
+        }
+        const auto& payments = m_devicePayments.records();
+        for (size_t at : patch->inserted) {
+            if (at >= payments.size()) {
+                m_ticketPaidSums.reset();
+                return;
+            }
+            m_ticketPaidSums->add(payments[at].deviceId, payments[at].amount);
+        }
+    });
     connect(this, &WorkshopController::tivranoSectionEnabledRemoteChanged, this,
             &WorkshopController::canShowTivranoSectionChanged);
     connect(this, &WorkshopController::countryCodeChanged, this, &WorkshopController::canShowTivranoSectionChanged);

@@ -62,8 +62,9 @@ qint64 newestIn(std::span<const T> records)
     return result;
 }
 
-// A reload reads the changed rows one by one up to this many per table; past it, reading the
-// whole table costs less than moving rows through a long list one at a time.
+// A reload reads the changed rows one by one up to this many per table, or a sixteenth of a
+// longer list; past it, reading the whole table costs less. (The list itself refuses a patch
+// that would move many rows through it one at a time.)
 constexpr size_t kMaxPatchedRows = 64;
 
 // The rows of `ids` as they are stored now, placed into the list. False when the list
@@ -71,7 +72,7 @@ constexpr size_t kMaxPatchedRows = 64;
 template <typename T>
 bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, const std::vector<qint64>& ids)
 {
-    if (!list.canPatch() || ids.size() > kMaxPatchedRows)
+    if (!list.canPatch() || ids.size() > std::max(kMaxPatchedRows, list.records().size() / 16))
         return false;
     SqlStatement statement(db, order.selectById());
     std::optional<OrderColumns> columns;

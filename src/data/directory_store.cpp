@@ -4,6 +4,10 @@
 #include "data/sql_connection.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 // A named namespace: the unity build joins this file with others that keep file-local
 // helpers of the same names.
 namespace DirectoryStoreRows {
@@ -19,8 +23,23 @@ std::vector<qint64> idsNaming(SqlConnection& db, const QString& table, const QSt
                             .arg(column, table, scopeCondition));
     if (!scope.isEmpty())
         st.bind(1, scope);
+    // A column names few people or categories over many rows: each distinct stored text is
+    // keyed once, and the rows holding it are told by their bytes.
+    constexpr size_t kRemembered = 64;
+    std::vector<std::pair<std::string, bool>> seen;
     while (st.step()) {
-        if (DirectoryStore::nameKey(st.column(1).toText()) == key)
+        const std::string_view utf8 = st.columnUtf8(1);
+        const auto known = std::find_if(seen.begin(), seen.end(), [utf8](const auto& s) { return s.first == utf8; });
+        bool same = false;
+        if (known != seen.end()) {
+            same = known->second;
+        } else {
+            std::string bytes(utf8);
+            same = DirectoryStore::nameKey(QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))) == key;
+            if (seen.size() < kRemembered)
+                seen.emplace_back(std::move(bytes), same);
+        }
+        if (same)
             ids.push_back(st.columnInteger(0));
     }
     return ids;

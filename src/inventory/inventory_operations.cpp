@@ -25,6 +25,7 @@ InventoryOperations::InventoryOperations(WorkshopController& workshop, QObject* 
             invalidateCaches();
         if (tables.contains(QStringLiteral("inventory_sales")))
             m_saleReceiptNos.reset();
+        noteRowsToCode(tables);
     });
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &InventoryOperations::invalidateCaches);
 }

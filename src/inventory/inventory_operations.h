@@ -130,6 +130,8 @@ public:
     // reload. Throws when the pass failed; nothing of it is kept then.
     void ensureStockCodesForExistingItems();
     // Joins it to the controller's reloads: the reload it makes itself does not start it again.
+    // Once a pass found every row coded, a later one looks only at the rows the reloads since
+    // have changed or put in.
     void joinStockCodeCompletion();
 
     // The known suppliers and categories (directory rows merged with the names in use).
@@ -292,6 +294,14 @@ private:
     mutable std::optional<std::vector<QString>> m_searchTexts;
     // The receipt numbers of the loaded sales, gathered once per reload of the sales.
     mutable std::optional<QSet<QString>> m_saleReceiptNos;
+    // The stock-code pass: whether every row had a code at its end, and the rows the reloads
+    // since have changed or put in (none: every row, after a whole read).
+    void noteRowsToCode(const QStringList& tables);
+    void ensureStockCodes(const std::optional<std::vector<size_t>>& itemRows,
+                          const std::optional<std::vector<size_t>>& productRows);
+    bool m_stockCodesSettled = false;
+    std::optional<std::vector<size_t>> m_itemRowsToCode;
+    std::optional<std::vector<size_t>> m_productRowsToCode;
     QString m_productLocationSearchQuery;
     QString m_inventorySearchQuery;
     bool m_inventoryLowStockOnly = false;

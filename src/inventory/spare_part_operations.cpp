@@ -15,6 +15,7 @@
 #include <QtCore/QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 using OperationSupport::BusyScope;
 using OperationSupport::describe;
@@ -160,32 +161,85 @@ double InventoryOperations::outstandingCreditForItem(qint64 itemId) const
 void InventoryOperations::joinStockCodeCompletion()
 {
     m_workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems"));
+    // The lists may have changed while no pass ran: the next one looks at every row.
+    m_stockCodesSettled = false;
     m_workshop.hooks().dataLoaded.join(QStringLiteral("ensureStockCodesForExistingItems"), [this] {
         bool& running = m_workshop.plain().isEnsuringStockCodes;
         if (running)
             return;
         running = true;
         const auto done = qScopeGuard([&running] { running = false; });
-        ensureStockCodesForExistingItems();
+        // Once every row has a code, only the rows the reloads read again can lack one.
+        std::optional<std::vector<size_t>> items = std::exchange(m_itemRowsToCode, std::vector<size_t>());
+        std::optional<std::vector<size_t>> products = std::exchange(m_productRowsToCode, std::vector<size_t>());
+        if (!m_stockCodesSettled)
+            items = products = std::nullopt;
+        ensureStockCodes(items, products);
     });
 }
 
+void InventoryOperations::noteRowsToCode(const QStringList& tables)
+{
+    const auto note = [](RecordListModel* list, std::optional<std::vector<size_t>>& rows) {
+        const std::optional<ListPatch>& patch = list->lastPatch();
+        if (!patch) {
+            rows.reset();  // read whole: every row is looked at
+            return;
+        }
+        if (!rows)
+            return;
+        // Rows noted by an earlier reload that no pass has looked at yet would be moved by
+        // this one: the pass looks at every row instead.
+        if (!rows->empty() && (!patch->removed.empty() || !patch->inserted.empty())) {
+            rows.reset();
+            return;
+        }
+        rows->insert(rows->end(), patch->inserted.begin(), patch->inserted.end());
+        for (size_t before : patch->changed)
+            rows->push_back(patch->positionAfter(before));
+    };
+    if (tables.contains(QStringLiteral("inventory_items")))
+        note(m_workshop.inventoryItemsModel(), m_itemRowsToCode);
+    if (tables.contains(QStringLiteral("retail_products")))
+        note(m_workshop.retailProductsModel(), m_productRowsToCode);
+}
+
 void InventoryOperations::ensureStockCodesForExistingItems()
+{
+    ensureStockCodes(std::nullopt, std::nullopt);
+}
+
+void InventoryOperations::ensureStockCodes(const std::optional<std::vector<size_t>>& itemRows,
+                                           const std::optional<std::vector<size_t>>& productRows)
 {
     const auto& items = m_workshop.inventoryItems();
     const auto& products = m_workshop.retailProducts();
     std::vector<size_t> missingItems;
     std::vector<size_t> missingProducts;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].id && items[i].sku.trimmed().isEmpty())
-            missingItems.push_back(i);
-    }
-    for (size_t i = 0; i < products.size(); ++i) {
-        if (products[i].id && products[i].sku.trimmed().isEmpty())
-            missingProducts.push_back(i);
-    }
-    if (missingItems.empty() && missingProducts.empty())
+    // The rows to look at (none given: every row), in list order, each once.
+    const auto missing = [](const auto& list, const std::optional<std::vector<size_t>>& rows, std::vector<size_t>& out) {
+        const auto lacks = [&list](size_t i) { return list[i].id && QStringView(list[i].sku).trimmed().isEmpty(); };
+        if (!rows) {
+            for (size_t i = 0; i < list.size(); ++i)
+                if (lacks(i))
+                    out.push_back(i);
+            return;
+        }
+        std::vector<size_t> sorted = *rows;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        for (size_t i : sorted)
+            if (i < list.size() && lacks(i))
+                out.push_back(i);
+    };
+    missing(items, itemRows, missingItems);
+    missing(products, productRows, missingProducts);
+    if (missingItems.empty() && missingProducts.empty()) {
+        m_stockCodesSettled = true;
         return;
+    }
+    // Until the codes are stored, the next pass looks at every row again.
+    m_stockCodesSettled = false;
 
     const QHash<QString, QString> settings = m_workshop.db().getSettings();
     std::vector<std::pair<qint64, QString>> itemCodes;
@@ -212,6 +266,7 @@ void InventoryOperations::ensureStockCodesForExistingItems()
     OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "the stock codes", [&] {
         SparePartStore::fillMissingStockCodes(m_workshop.db(), itemCodes, productCodes, counters);
     });
+    m_stockCodesSettled = true;
     try {
         m_workshop.loadData();
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "core/app_info.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "platform/picture_address.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
@@ -52,7 +53,7 @@ void RaffleWheelState::readLogo()
 {
     const WorkshopController& w = m_operations->workshop();
     const QString logo = w.workshopLogoPath().trimmed();
-    m_logoSource = !logo.isEmpty() && QFileInfo::exists(logo) ? QUrl::fromLocalFile(logo).toString() : QString();
+    m_logoSource = isLocalPicturePath(logo) && QFileInfo::exists(logo) ? QUrl::fromLocalFile(logo).toString() : QString();
     const QString name = w.workshopName().trimmed();
     m_logoInitial = name.isEmpty() ? AppInfo::productName().left(1).toUpper() : name.left(1).toUpper();
 }

@@ -52,7 +52,7 @@ void CustomerCollectionState::openWith(const QString& customerName, std::vector<
 
 double CustomerCollectionState::remainingOf(const DeviceModel& d) const
 {
-    return m_operations ? remainingForDevice(d, m_operations->workshop().devicePayments()) : std::max(0.0, d.estimatedCost - d.paid);
+    return m_operations ? remainingFromSums(d, m_operations->workshop().ticketPaidSums()) : std::max(0.0, d.estimatedCost - d.paid);
 }
 
 QString CustomerCollectionState::inputMoneyText(double amount)

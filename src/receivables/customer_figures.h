@@ -78,6 +78,8 @@ class FinancedTicketIndex
 public:
     explicit FinancedTicketIndex(RecordSpan<InstallmentPlanModel> plans);
     bool contains(const DeviceModel& device) const;
+    // The same tickets financed.
+    bool operator==(const FinancedTicketIndex& other) const = default;
 
 private:
     QSet<qint64> m_rowIds;

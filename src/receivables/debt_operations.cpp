@@ -44,6 +44,20 @@ const T* recordById(std::span<const T> records, qint64 id)
     return nullptr;
 }
 
+// The same for a list kept newest first by `time` (equal times: the larger id first), found
+// by the time the entry carries: the sales lists, which a page asks on every card.
+template <typename T, typename Time>
+const T* recordByTime(std::span<const T> records, Time time, qint64 at, qint64 id)
+{
+    const auto it = std::partition_point(records.begin(), records.end(), [&](const T& r) {
+        const qint64 t = time(r);
+        return t > at || (t == at && r.id.value_or(0) > id);
+    });
+    if (it != records.end() && it->id && *it->id == id)
+        return &*it;
+    return recordById(records, id);
+}
+
 } // namespace
 
 DebtOperations::DebtOperations(WorkshopController& workshop, QObject* parent) : QObject(parent), m_workshop(workshop), m_messaging(workshop)
@@ -85,28 +99,49 @@ void DebtOperations::rebuild()
     rebuild(QStringList());
 }
 
-bool DebtOperations::patchTickets(const DebtSources& sources, const QStringList& tables)
+namespace {
+
+// Where the rows a reload changed in place or put in stand in the list now.
+void addChangedRows(const ListPatch& patch, std::vector<size_t>& positions)
 {
-    // Only new payments and tickets changed in place (a payment stamps its ticket) can be
-    // followed entry by entry; any other change of the lists the debts read builds them again.
-    for (const QString& t : tables)
-        if (t != QStringLiteral("device_payments") && t != QStringLiteral("devices") && touchesDebts({t}))
-            return false;
-    std::vector<size_t> newPayments, changedTickets;
-    if (tables.contains(QStringLiteral("device_payments"))) {
-        const std::optional<ListPatch>& patch = m_workshop.devicePaymentsModel()->lastPatch();
-        if (!patch || !patch->changed.empty() || !patch->removed.empty())
-            return false;
-        newPayments = patch->inserted;
-    }
-    if (tables.contains(QStringLiteral("devices"))) {
-        const std::optional<ListPatch>& patch = m_workshop.devicesModel()->lastPatch();
-        if (!patch || !patch->inserted.empty() || !patch->removed.empty())
-            return false;
-        changedTickets = patch->changed;
-    }
-    return m_ledger.patchTickets(sources, newPayments, changedTickets);
+    positions.insert(positions.end(), patch.inserted.begin(), patch.inserted.end());
+    for (size_t before : patch.changed)
+        positions.push_back(patch.positionAfter(before));
 }
+
+// The rows of one list a reload changed, for the kind of entry it feeds; false when the list
+// was read whole (or never patched), and the kind is built again.
+bool addListChanges(const RecordListModel& list, int kind, DebtChanges& changes)
+{
+    const std::optional<ListPatch>& patch = list.lastPatch();
+    if (!patch)
+        return false;
+    addChangedRows(*patch, changes.positions[size_t(kind)]);
+    changes.deleted[size_t(kind)].insert(changes.deleted[size_t(kind)].end(), patch->deleted.begin(), patch->deleted.end());
+    return true;
+}
+
+// Rows put in on the payments or returns side of a kind: the rows they name (`owner`) are
+// worked out again. A change or removal there cannot be followed by the owner alone (the row
+// it named before is gone): false, and the kind is built again.
+template <typename Rows, typename Owner>
+bool addOwners(const RecordListModel& list, const Rows& rows, Owner owner, std::vector<qint64>& ids,
+               std::vector<size_t>* inserted = nullptr)
+{
+    const std::optional<ListPatch>& patch = list.lastPatch();
+    if (!patch || !patch->changed.empty() || !patch->removed.empty() || !patch->deleted.empty())
+        return false;
+    for (size_t at : patch->inserted) {
+        if (at >= rows.size())
+            return false;
+        ids.push_back(owner(rows[at]));
+    }
+    if (inserted)
+        *inserted = patch->inserted;
+    return true;
+}
+
+} // namespace
 
 void DebtOperations::rebuild(const QStringList& tables)
 {
@@ -117,12 +152,42 @@ void DebtOperations::rebuild(const QStringList& tables)
                                   w.externalDebts(), w.externalDebtPayments(),
                                   [this](const QString& ar, const QString& en) { return tr(ar, en); },
                                   &w.ticketPaidSums()};
-        // A reload names its tables: only the kinds of entry they feed are built again, and
-        // new ticket payments and their stamped tickets move just those tickets' entries.
-        if (tables.isEmpty())
+        // A reload names its tables and its lists name the rows it read again: only the
+        // entries of those rows are worked out again and moved to their places. A list read
+        // whole builds the kinds of entry it feeds again.
+        if (tables.isEmpty()) {
             m_ledger.rebuild(sources);
-        else if (!patchTickets(sources, tables))
-            m_ledger.rebuild(sources, tables);
+        } else {
+            DebtChanges changes;
+            for (const QString& t : tables) {
+                if (t == QLatin1String("devices"))
+                    changes.whole[0] |= !addListChanges(*m_workshop.devicesModel(), 0, changes);
+                else if (t == QLatin1String("device_payments"))
+                    changes.whole[0] |= !addOwners(*m_workshop.devicePaymentsModel(), w.devicePayments(),
+                                                   [](const DevicePaymentModel& p) { return p.deviceId; }, changes.ids[0],
+                                                   &changes.newPayments);
+                else if (t == QLatin1String("installment_plans"))
+                    changes.plans = true;
+                else if (t == QLatin1String("inventory_sales"))
+                    changes.whole[1] |= !addListChanges(*m_workshop.inventorySalesModel(), 1, changes);
+                else if (t == QLatin1String("inventory_sale_returns"))
+                    changes.whole[1] |= !addOwners(*m_workshop.inventorySaleReturnsModel(), w.inventorySaleReturns(),
+                                                   [](const InventorySaleReturnModel& r) { return r.saleId; }, changes.ids[1]);
+                else if (t == QLatin1String("retail_sales"))
+                    changes.whole[2] |= !addListChanges(*m_workshop.retailSalesModel(), 2, changes);
+                else if (t == QLatin1String("retail_sale_returns"))
+                    changes.whole[2] |= !addOwners(*m_workshop.retailSaleReturnsModel(), w.retailSaleReturns(),
+                                                   [](const RetailSaleReturnModel& r) { return r.saleId; }, changes.ids[2]);
+                else if (t == QLatin1String("external_debts"))
+                    changes.whole[3] |= !addListChanges(*m_workshop.externalDebtsModel(), 3, changes);
+                else if (t == QLatin1String("external_debt_payments"))
+                    changes.whole[3] |= !addOwners(*m_workshop.externalDebtPaymentsModel(), w.externalDebtPayments(),
+                                                   [](const ExternalDebtPaymentModel& p) { return p.externalDebtId; },
+                                                   changes.ids[3]);
+            }
+            if (!m_ledger.patch(sources, changes))
+                m_ledger.rebuild(sources, tables);
+        }
     } catch (const std::exception& e) {
         qWarning().noquote() << "The debts list could not be built:" << e.what();
         m_ledger = DebtLedger();
@@ -172,14 +237,18 @@ const DeviceModel* DebtOperations::deviceOf(const DebtEntry& entry) const
 
 const InventorySaleModel* DebtOperations::inventorySaleOf(const DebtEntry& entry) const
 {
-    return entry.sourceType == DebtSourceType::InventorySale ? recordById<InventorySaleModel>(m_workshop.inventorySales(), entry.sourceId)
-                                                             : nullptr;
+    if (entry.sourceType != DebtSourceType::InventorySale)
+        return nullptr;
+    return recordByTime<InventorySaleModel>(m_workshop.inventorySales(), [](const InventorySaleModel& s) { return s.soldAt; },
+                                            entry.dateMs, entry.sourceId);
 }
 
 const RetailSaleModel* DebtOperations::retailSaleOf(const DebtEntry& entry) const
 {
-    return entry.sourceType == DebtSourceType::RetailSale ? recordById<RetailSaleModel>(m_workshop.retailSales(), entry.sourceId)
-                                                          : nullptr;
+    if (entry.sourceType != DebtSourceType::RetailSale)
+        return nullptr;
+    return recordByTime<RetailSaleModel>(m_workshop.retailSales(), [](const RetailSaleModel& s) { return s.createdAt; },
+                                         entry.dateMs, entry.sourceId);
 }
 
 const ExternalDebtModel* DebtOperations::externalDebtOf(const DebtEntry& entry) const

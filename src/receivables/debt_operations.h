@@ -106,9 +106,6 @@ private:
     void showUnavailable();
 
     WorkshopController& m_workshop;
-    // Follows a reload of `tables` entry by entry when it only added ticket payments and
-    // changed tickets in place; false when the list must be built again.
-    bool patchTickets(const DebtSources& sources, const QStringList& tables);
     DebtLedger m_ledger;
     DebtMessaging m_messaging;
 };

@@ -23,6 +23,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -42,9 +43,9 @@ QString receiptText(qint64 number)
 
 // The number a stored receipt text stands for when, trimmed, it is eight digits: the only
 // texts a drawn number (always eight digits) can be equal to.
-std::optional<quint32> receiptNumberOf(const QString& text)
+std::optional<quint32> receiptNumberOf(QStringView text)
 {
-    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView trimmed = text.trimmed();
     if (trimmed.size() != 8)
         return std::nullopt;
     quint32 value = 0;
@@ -54,6 +55,26 @@ std::optional<quint32> receiptNumberOf(const QString& text)
         value = value * 10 + quint32(c.unicode() - u'0');
     }
     return value;
+}
+
+// Sorts numbers below 10^8 (27 bits) by their digits in base 512, lowest first: three
+// passes over the numbers, where a comparison sort of the first sale's 200,000 receipts took
+// most of that sale.
+void sortReceiptNumbers(std::vector<quint32>& numbers)
+{
+    constexpr int kBits = 9;
+    constexpr quint32 kBuckets = 1u << kBits;
+    std::vector<quint32> other(numbers.size());
+    for (int shift = 0; shift < 27; shift += kBits) {
+        std::array<size_t, kBuckets + 1> starts{};
+        for (quint32 n : numbers)
+            ++starts[((n >> shift) & (kBuckets - 1)) + 1];
+        for (quint32 b = 0; b < kBuckets; ++b)
+            starts[b + 1] += starts[b];
+        for (quint32 n : numbers)
+            other[starts[(n >> shift) & (kBuckets - 1)]++] = n;
+        numbers.swap(other);
+    }
 }
 
 } // namespace
@@ -134,6 +155,7 @@ void RetailOperations::invalidate()
     m_saleIndex.reset();
     m_returnedBySaleLine.reset();
     m_returnSums.reset();
+    m_saleProfits.reset();
     Q_EMIT catalogChanged();
 }
 
@@ -145,10 +167,10 @@ const std::vector<quint32>& RetailOperations::takenReceiptNumbers() const
         std::vector<quint32> taken;
         taken.reserve(m_workshop.retailSales().size());
         for (const RetailSaleModel& sale : m_workshop.retailSales()) {
-            if (const auto number = receiptNumberOf(sale.receiptNo))
+            if (const auto number = receiptNumberOf(sale.receiptNo.view()))
                 taken.push_back(*number);
         }
-        std::sort(taken.begin(), taken.end());
+        sortReceiptNumbers(taken);
         m_takenReceipts = std::move(taken);
     }
     return *m_takenReceipts;
@@ -167,7 +189,7 @@ bool RetailOperations::patchTakenReceipts() const
     for (size_t position : log->inserted) {
         if (position >= sales.size())
             return false;
-        if (const auto number = receiptNumberOf(sales[position].receiptNo)) {
+        if (const auto number = receiptNumberOf(sales[position].receiptNo.view())) {
             const auto at = std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number);
             if (at == m_takenReceipts->end() || *at != *number)
                 m_takenReceipts->insert(at, *number);
@@ -348,7 +370,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     if (counter)
         m_workshop.plain().retailSaleReceiptSequence = *counter;
     if (m_takenReceipts) {
-        if (const auto number = receiptNumberOf(sale.receiptNo)) {
+        if (const auto number = receiptNumberOf(sale.receiptNo.view())) {
             const auto at = std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number);
             if (at == m_takenReceipts->end() || *at != *number)
                 m_takenReceipts->insert(at, *number);
@@ -585,20 +607,22 @@ qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> product
     return std::max<qint64>(0, m_soldUnits->value(*productId, 0));
 }
 
+// Today's sales are the newest run of the sales list (kept newest first), and their returns
+// come from the sums the reloads keep: neither figure walks every sale.
 double RetailOperations::todayRetailRevenue() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
-    return RetailSaleFigures::retailRevenueBetween(m_workshop.retailSales(),
-                                                   RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns()),
-                                                   today.fromMs, today.toMs);
+    return RetailSaleFigures::retailRevenueBetween(
+        RetailSaleFigures::salesCreatedBetween(m_workshop.retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
+        today.fromMs, today.toMs);
 }
 
 double RetailOperations::todayRetailProfit() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
-    return RetailSaleFigures::retailProfitBetween(m_workshop.retailSales(),
-                                                  RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns()),
-                                                  today.fromMs, today.toMs);
+    return RetailSaleFigures::retailProfitBetween(
+        RetailSaleFigures::salesCreatedBetween(m_workshop.retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
+        today.fromMs, today.toMs);
 }
 
 void RetailOperations::printRetailSaleReceipt(const RetailSaleModel& sale)

@@ -189,6 +189,10 @@ public:
     qint64 retailSaleItemReturnableQuantity(const RetailSaleItemModel& line) const;
     const RetailSaleFigures::ReturnSums& returnSumsForSale(std::optional<qint64> saleId) const;
     const RetailSaleFigures::ReturnSumsBySale& returnSumsBySale() const;
+    // The profit every sale has earned after its returns, summed in the order of the list: the
+    // sales log's total. Each sale's share is kept, so a reload works out those of the sales it
+    // changed, put in or returned and the total is added up again from the kept shares.
+    double totalRetailProfit() const;
     const RetailSaleModel* retailSaleById(std::optional<qint64> id) const;
     // The same reads for a sale already in hand: its creation time finds it and its lines by a
     // binary search of the lists (kept latest first), with the full index as the fallback.
@@ -288,6 +292,7 @@ private:
     // next ask).
     void patchSaleReads(const QStringList& tables) const;
     bool patchSaleIndex(bool sales, bool lines) const;
+    bool patchSaleProfits(bool sales, bool returns) const;
 
     // The sales log's indexes, each built at its first ask after a reload of its tables.
     // `manyLines`: the lines are too many for the dense arrays' positions (the sparse maps then).
@@ -311,6 +316,8 @@ private:
     mutable std::optional<SaleIndex> m_saleIndex;
     mutable std::optional<QHash<qint64, qint64>> m_returnedBySaleLine;
     mutable std::optional<RetailSaleFigures::ReturnSumsBySale> m_returnSums;
+    // Each sale's earned profit, by position from the end of the sales list.
+    mutable std::optional<std::vector<double>> m_saleProfits;
     QString m_retailProductSearchQuery;
     bool m_retailLowStockOnly = false;
 };

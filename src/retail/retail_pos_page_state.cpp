@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "inventory/spare_parts_rules.h"
+#include "platform/clock.h"
 #include "retail/engine/retail_sale_figures.h"
 
 RetailProductCardsModel::RetailProductCardsModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -107,7 +108,25 @@ void RetailPosPageState::setOperations(RetailOperations* operations)
     m_operations = operations;
     if (m_operations) {
         WorkshopController* w = &m_operations->workshop();
-        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { refresh(); }));
+        // Each part of the page follows its own tables: an expense, a ticket or a part sale
+        // leaves it as it is.
+        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+            int parts = 0;
+            for (const QString& t : tables) {
+                if (t == QLatin1String("retail_products") || t == QLatin1String("product_locations")
+                    || t == QLatin1String("retail_sale_items") || t == QLatin1String("retail_sale_return_items"))
+                    parts |= ProductsPart;
+                else if (t == QLatin1String("retail_sales") || t == QLatin1String("retail_sale_returns"))
+                    parts |= SalesPart;
+                else if (t == QLatin1String("retail_supplier_purchases"))
+                    parts |= PurchasesPart;
+            }
+            // Past midnight "today" is another day, whatever the reload read.
+            if (Clock::instance().nowLocal().date() != m_figuresDay)
+                parts |= SalesPart;
+            if (parts)
+                refresh(parts);
+        }));
         m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { refresh(); }));
         m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { refresh(); }));
         m_connections.push_back(connect(m_operations, &RetailOperations::retailProductSearchQueryChanged, this, [this] {
@@ -162,27 +181,41 @@ void RetailPosPageState::refreshProducts()
                                                                                       m_operations->retailLowStockOnly()));
 }
 
-void RetailPosPageState::refresh()
+void RetailPosPageState::refresh(int parts)
 {
     if (!m_operations)
         return;
     const WorkshopController& w = m_operations->workshop();
-    refreshProducts();
-    const auto& products = w.retailProducts();
-    m_productCount = int(products.size());
-    m_lowStockCount = 0;
-    for (const RetailProductModel& p : products)
-        m_lowStockCount += RetailSaleFigures::isLowStock(p) ? 1 : 0;
-    m_todaySalesText = w.formatMoney(m_operations->todayRetailRevenue());
-    const double profit = m_operations->todayRetailProfit();
-    m_todayProfitText = w.formatMoney(profit);
-    m_todayProfitNegative = profit < 0;
+    if (parts & ProductsPart) {
+        refreshProducts();
+        const auto& products = w.retailProducts();
+        m_productCount = int(products.size());
+        m_lowStockCount = 0;
+        for (const RetailProductModel& p : products)
+            m_lowStockCount += RetailSaleFigures::isLowStock(p) ? 1 : 0;
+    }
+    if (parts & SalesPart) {
+        m_figuresDay = Clock::instance().nowLocal().date();
+        m_todaySalesText = w.formatMoney(m_operations->todayRetailRevenue());
+        const double profit = m_operations->todayRetailProfit();
+        m_todayProfitText = w.formatMoney(profit);
+        m_todayProfitNegative = profit < 0;
+    }
+    if (parts & PurchasesPart)
+        refreshPurchases();
+    Q_EMIT figuresChanged();
+}
 
+void RetailPosPageState::refreshPurchases()
+{
+    const WorkshopController& w = m_operations->workshop();
     const QString colon = QStringLiteral(": ");
     m_recentPurchases.clear();
-    const auto recent = RetailSaleFigures::recentRetailSupplierPurchases(w.retailSupplierPurchases());
-    for (size_t i = 0; i < recent.size() && i < kPurchaseRows; ++i) {
-        const RetailSupplierPurchaseModel& p = recent[i];
+    // The list is kept newest purchase first (equal times: the later row first), the order
+    // the page shows: its first rows are the latest, and the rest is never looked at.
+    const auto& purchases = w.retailSupplierPurchases();
+    for (size_t i = 0; i < purchases.size() && i < kPurchaseRows; ++i) {
+        const RetailSupplierPurchaseModel& p = purchases[i];
         m_recentPurchases.append(QVariantMap{
             {QStringLiteral("name"), p.productName},
             {QStringLiteral("supplierLine"), tr(QStringLiteral("المورد"), QStringLiteral("Supplier")) + colon + p.supplierName},
@@ -190,7 +223,6 @@ void RetailPosPageState::refresh()
                                                  + QStringLiteral(" • ") + w.formatMoney(double(p.quantity) * p.unitCost)},
             {QStringLiteral("dateText"), w.formatDateTimeFromMillis(p.purchasedAt)}});
     }
-    Q_EMIT figuresChanged();
 }
 
 QString RetailPosPageState::deleteQuestion(double productId) const

@@ -3,6 +3,7 @@
 #include "retail/retail_operations.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
@@ -110,8 +111,11 @@ public:
     Q_INVOKABLE void printShortageReport();
 
     // For tests and the benchmark.
+    // The parts of the page, each rebuilt after a reload of its own tables.
+    enum Part { ProductsPart = 1, SalesPart = 2, PurchasesPart = 4, AllParts = 7 };
     void refreshProducts();
-    void refresh();
+    void refreshPurchases();
+    void refresh(int parts = AllParts);
 
 Q_SIGNALS:
     void operationsChanged();
@@ -129,6 +133,7 @@ private:
     int m_lowStockCount = 0;
     QString m_todaySalesText;
     QString m_todayProfitText;
+    QDate m_figuresDay;  // the day the sales figures were summed for
     bool m_todayProfitNegative = false;
     RetailProductCardsModel m_products;
     QVariantList m_recentPurchases;

@@ -214,6 +214,59 @@ void RetailOperations::patchSaleReads(const QStringList& tables) const
             m_returnSums.reset();
         }
     }
+    // After the sums: a returned sale's share is worked out from them.
+    if (m_saleProfits && (sales || returns) && !patchSaleProfits(sales, returns))
+        m_saleProfits.reset();
+}
+
+bool RetailOperations::patchSaleProfits(bool salesReloaded, bool returnsReloaded) const
+{
+    std::vector<double>& profits = *m_saleProfits;
+    const auto& sales = m_workshop.retailSales();
+    const auto shareAt = [&](size_t position) {
+        return RetailSaleFigures::profitFromSale(sales[position], returnSumsForSale(sales[position].id.toOptional()));
+    };
+    if (salesReloaded) {
+        const std::optional<ListPatch>& log = m_workshop.retailSalesModel()->lastPatch();
+        // New sales go in at the front; a sale taken out or moved needs every share again.
+        if (!log || !log->removed.empty() || (!log->inserted.empty() && !frontInsertions(m_workshop.retailSalesModel()))
+            || profits.size() + log->inserted.size() != sales.size() || log->sizeBefore != profits.size())
+            return false;
+        const size_t added = log->inserted.size();
+        for (size_t before : log->changed)
+            profits[profits.size() - 1 - before] = shareAt(before + added);
+        for (size_t k = 0; k < added; ++k)
+            profits.push_back(shareAt(added - 1 - k));
+    }
+    if (returnsReloaded) {
+        const ListPatch* put = insertionsOnly(m_workshop.retailSaleReturnsModel());
+        if (!put || profits.size() != sales.size())
+            return false;
+        for (size_t position : put->inserted) {
+            const RetailSaleModel* sale = retailSaleById(m_workshop.retailSaleReturns()[position].saleId);
+            if (!sale)
+                continue;
+            const size_t at = size_t(sale - sales.data());
+            profits[profits.size() - 1 - at] = shareAt(at);
+        }
+    }
+    return true;
+}
+
+double RetailOperations::totalRetailProfit() const
+{
+    const auto& sales = m_workshop.retailSales();
+    if (!m_saleProfits || m_saleProfits->size() != sales.size()) {
+        std::vector<double> profits(sales.size());
+        for (size_t i = 0; i < sales.size(); ++i)
+            profits[sales.size() - 1 - i] = RetailSaleFigures::profitFromSale(sales[i], returnSumsForSale(sales[i].id.toOptional()));
+        m_saleProfits = std::move(profits);
+    }
+    // In the order of the list, as a sum over the sales adds them.
+    double sum = 0.0;
+    for (auto it = m_saleProfits->rbegin(); it != m_saleProfits->rend(); ++it)
+        sum += *it;
+    return sum;
 }
 
 void RetailOperations::ensureLineIndex() const

@@ -130,24 +130,19 @@ void RetailSalesLogState::refresh()
     const auto& sales = w.retailSales();
     const RetailSaleFigures::ReturnSumsBySale& sums = m_operations->returnSumsBySale();
 
-    // The lists are read latest first (then the higher id); sorted here only if a list ever
-    // arrives otherwise.
+    // The controller keeps the sales latest first (then the higher id), the order the log shows.
     std::vector<size_t> order(sales.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    const auto later = [&sales](size_t a, size_t b) {
-        if (sales[a].createdAt != sales[b].createdAt)
-            return sales[a].createdAt > sales[b].createdAt;
-        return sales[a].id.value_or(0) > sales[b].id.value_or(0);
-    };
-    if (!std::is_sorted(order.begin(), order.end(), later))
-        std::stable_sort(order.begin(), order.end(), later);
     m_sales.setPositions(m_operations, std::move(order));
 
+    // This month's sales are the newest run of the list; the total adds up the profit shares
+    // the operations keep per sale.
     const auto month = RetailSaleFigures::monthBounds(Clock::instance().nowMs());
-    m_monthRevenue = RetailSaleFigures::retailRevenueBetween(sales, sums, month.fromMs, month.toMs);
-    m_monthProfit = RetailSaleFigures::retailProfitBetween(sales, sums, month.fromMs, month.toMs);
-    m_totalProfit = RetailSaleFigures::totalRetailProfit(sales, sums);
+    const RecordSpan<RetailSaleModel> monthSales = RetailSaleFigures::salesCreatedBetween(sales, month.fromMs, month.toMs);
+    m_monthRevenue = RetailSaleFigures::retailRevenueBetween(monthSales, sums, month.fromMs, month.toMs);
+    m_monthProfit = RetailSaleFigures::retailProfitBetween(monthSales, sums, month.fromMs, month.toMs);
+    m_totalProfit = m_operations->totalRetailProfit();
     m_monthSalesText = w.formatMoney(m_monthRevenue);
     m_monthProfitText = w.formatMoney(m_monthProfit);
     m_monthProfitNegative = m_monthProfit < 0;

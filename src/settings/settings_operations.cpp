@@ -5,6 +5,7 @@
 #include "core/qml_singleton.h"
 #include "core/settings_values.h"
 #include "core/workshop_controller.h"
+#include "platform/picture_address.h"
 #include "platform/url_opener.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/update/desktop_update_operations.h"
@@ -384,7 +385,7 @@ bool SettingsOperations::hasWorkshopLogo() const
 QUrl SettingsOperations::workshopLogoUrl() const
 {
     const QString path = m_workshop.workshopLogoPath().trimmed();
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    return isLocalPicturePath(path) ? QUrl::fromLocalFile(path) : QUrl();
 }
 
 QString SettingsOperations::storeAddressPrefix() const

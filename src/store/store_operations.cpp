@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using nlohmann::ordered_json;
 
@@ -45,13 +46,45 @@ OnlineStoreOperations::OnlineStoreOperations(WorkshopController& workshop, UrlOp
     for (const auto signal : {&WorkshopController::onlineStoreCategoriesChanged, &WorkshopController::onlineStoreProductsChanged,
                               &WorkshopController::onlineStoreBannersChanged, &WorkshopController::appLanguageChanged})
         connect(&m_workshop, signal, this, &OnlineStoreOperations::markCatalogDirty);
-    // The retail list is read again or patched by every reload; the index follows it.
+    // The retail list is read again or patched by every reload; the index follows it. The
+    // store's products show the name, price and stock of the retail products they list, so
+    // the catalog changes only when one of those rows does: a sale of anything else (most
+    // sales) moves the index to the rows where they now stand, and nothing more.
     RecordListModel* retail = m_workshop.retailProductsModel();
-    connect(retail, &RecordListModel::contentChanged, this, &OnlineStoreOperations::markCatalogDirty);
     connect(retail, &QAbstractItemModel::modelReset, this, &OnlineStoreOperations::markCatalogDirty);
-    connect(retail, &QAbstractItemModel::rowsInserted, this, &OnlineStoreOperations::markCatalogDirty);
-    connect(retail, &QAbstractItemModel::rowsRemoved, this, &OnlineStoreOperations::markCatalogDirty);
-    connect(retail, &QAbstractItemModel::dataChanged, this, &OnlineStoreOperations::markCatalogDirty);
+    connect(retail, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        m_retailMoved = true;
+        retailRowsChanged(first, last);
+    });
+    // A listed row about to go is noted while it is still there, and the catalog changes
+    // once it has gone.
+    connect(retail, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        m_listedRowLeaving = m_listedRowLeaving || m_catalogDirty || listsRetailRows(first, last);
+    });
+    connect(retail, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_retailMoved = true;
+        if (std::exchange(m_listedRowLeaving, false))
+            markCatalogDirty();
+    });
+    connect(retail, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+        retailRowsChanged(first.row(), last.row());
+    });
+}
+
+bool OnlineStoreOperations::listsRetailRows(int first, int last) const
+{
+    const auto& retail = m_workshop.retailProducts();
+    for (int row = std::max(first, 0); row <= last && size_t(row) < retail.size(); ++row) {
+        if (retail[size_t(row)].id && m_listedRetailIds.contains(*retail[size_t(row)].id))
+            return true;
+    }
+    return false;
+}
+
+void OnlineStoreOperations::retailRowsChanged(int first, int last)
+{
+    if (m_catalogDirty || listsRetailRows(first, last))
+        markCatalogDirty();
 }
 
 OnlineStoreOperations::~OnlineStoreOperations()
@@ -148,16 +181,23 @@ void OnlineStoreOperations::markCatalogDirty()
 
 const OnlineStoreCatalog& OnlineStoreOperations::catalog() const
 {
-    if (m_catalogDirty) {
+    if (m_catalogDirty || m_retailMoved) {
         std::vector<const RetailProductModel*> retail;
         retail.reserve(m_workshop.retailProducts().size());
         for (const RetailProductModel& product : m_workshop.retailProducts())
             retail.push_back(&product);
         m_catalog.setRetailProducts(std::move(retail));
+        m_retailMoved = false;
+    }
+    if (m_catalogDirty) {
         m_catalog.setGeneralCategoryName(m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")));
         m_catalog.setCategories(onlineStoreRecords<OnlineStoreCategoryModel>(m_workshop.onlineStoreCategories()));
         m_catalog.setProducts(onlineStoreRecords<OnlineStoreProductModel>(m_workshop.onlineStoreProducts()));
         m_catalog.setBanners(onlineStoreRecords<OnlineStoreBannerModel>(m_workshop.onlineStoreBanners()));
+        m_listedRetailIds.clear();
+        for (const OnlineStoreProductModel& product : m_catalog.products())
+            if (product.linkedRetailProductId)
+                m_listedRetailIds.insert(*product.linkedRetailProductId);
         m_catalogDirty = false;
     }
     return m_catalog;
@@ -284,8 +324,13 @@ StorePublishReplyReading readPublishReplyOnWorker(int status, QByteArray body, Q
 ordered_json OnlineStoreOperations::buildStoreProfilePayload() const
 {
     StoreProfileValues values = profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName());
-    values.shopLogoDataUri = m_logoCache.dataUri(m_workshop.workshopLogoPath());
+    values.shopLogoDataUri = m_logoCache.dataUri(managedLogoPath());
     return ::buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload());
+}
+
+QString OnlineStoreOperations::managedLogoPath() const
+{
+    return managedWorkshopLogoPath(m_workshop.workshopLogoPath(), m_documentsDirectory);
 }
 
 // --- feedback ---------------------------------------------------------------------------------
@@ -401,7 +446,7 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
         build->snapshot = std::make_unique<StorePublishSnapshot>(
             catalog(), m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")), m_workshop.currencyCode(),
             profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName()));
-        build->logoPath = m_workshop.workshopLogoPath();
+        build->logoPath = managedLogoPath();
         build->logoCache = m_logoCache;
     } catch (const std::exception& e) {
         publishError(showFeedback, QString::fromUtf8(e.what()));

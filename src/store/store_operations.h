@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 #include <QtGui/QColor>
@@ -117,6 +118,12 @@ public:
     Q_INVOKABLE void requestOpenWorkshopStorePage();
     // Whether a publish is on the wire now (tests and the page read it).
     bool isPublishing() const { return m_onWire; }
+    // Where this installation's media folders are (the user's documents when empty).
+    void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
+    // The workshop's logo path when it lies directly in this installation's logo folder, else
+    // empty: the store reads and publishes no other file (a restored path may name another
+    // computer's folder or a network share).
+    QString managedLogoPath() const;
 
     // --- orders ----------------------------------------------------------------------------------
     const QVariantList& onlineStoreOrders() const { return m_onlineStoreOrders; }
@@ -144,6 +151,10 @@ private:
     void setOrders(QVariantList orders);
     void setLoadingOrders(bool loading);
     void markCatalogDirty();
+    // Whether the store lists one of the retail rows first..last.
+    bool listsRetailRows(int first, int last) const;
+    // Retail rows first..last were changed or put in.
+    void retailRowsChanged(int first, int last);
     void fail(bool showFeedback, const QString& titleAr, const QString& titleEn, const QString& ar, const QString& en);
     void publishError(bool showFeedback, const QString& error);
     void ordersError(bool showFeedback, const QString& error);
@@ -156,7 +167,14 @@ private:
     int m_ordersTimeoutMs = kOrdersTimeoutMs;
     mutable OnlineStoreCatalog m_catalog;
     mutable bool m_catalogDirty = true;
+    // The retail rows moved in their list: the catalog's index of them is taken again.
+    mutable bool m_retailMoved = false;
+    // A listed retail row is being taken out.
+    bool m_listedRowLeaving = false;
+    // The retail products the store lists, as the catalog was last built.
+    mutable QSet<qint64> m_listedRetailIds;
     mutable TrackingLogoCache m_logoCache;
+    QString m_documentsDirectory;
     bool m_onWire = false;
     std::optional<int> m_publishedProductCount;
     bool m_backgroundPending = false;

@@ -5,6 +5,7 @@
 #include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "platform/picture_address.h"
 #include "reports/dashboard_counts.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_operations.h"
@@ -130,7 +131,7 @@ std::optional<DeviceModel> DeviceDetailsState::currentDevice() const
 double DeviceDetailsState::remaining(const DeviceModel& device) const
 {
     const WorkshopController* w = workshop();
-    return w ? remainingForDevice(device, w->devicePayments()) : 0.0;
+    return w ? remainingFromSums(device, w->ticketPaidSums()) : 0.0;
 }
 
 // --- what the page shows -------------------------------------------------------------------
@@ -276,9 +277,9 @@ QVariantList DeviceDetailsState::profitRows() const
     if (!d)
         return list;
     const WorkshopController* w = workshop();
-    const double paid = totalPaidForDevice(*d, w->devicePayments());
+    const double paid = totalPaidFromSums(*d, w->ticketPaidSums());
     const double cost = d->partCost.value_or(0.0);
-    const double gross = deviceGrossProfit(*d, w->devicePayments());
+    const double gross = grossProfitFromSums(*d, w->ticketPaidSums());
     const double loss = deviceDamageLoss(*d, w->inventoryDamages());
     const double net = gross - loss;
     auto money = [&](const QString& ar, const QString& en, double value, const QString& tone, bool strong = false) {
@@ -387,7 +388,8 @@ QVariantList DeviceDetailsState::photos() const
         return list;
     for (const QString& path : d->imagePaths.toList()) {
         const QString trimmed = path.trimmed();
-        const bool readable = !trimmed.isEmpty() && QFileInfo(trimmed).isFile() && QImageReader(trimmed).canRead();
+        // A photo path carried by a sync may name another machine's share: never opened.
+        const bool readable = isLocalPicturePath(trimmed) && QFileInfo(trimmed).isFile() && QImageReader(trimmed).canRead();
         list << QVariantMap{{QStringLiteral("source"), readable ? QUrl::fromLocalFile(trimmed).toString() : QString()},
                             {QStringLiteral("readable"), readable}};
     }

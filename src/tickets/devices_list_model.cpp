@@ -17,6 +17,7 @@ constexpr qint64 kWeekMs = 604'800'000;
 constexpr qint64 kMonthMs = 2'592'000'000;
 // Beyond this many separate runs of changed rows a reset costs the view less than the runs.
 constexpr size_t kMaxPatchRuns = 64;
+constexpr size_t kMaxChangedRows = 256;
 
 QString pickLabel(const TextPair& label, const void* context)
 {
@@ -65,8 +66,10 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketOpe
     connect(&workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
         const bool payments = tables.contains(QStringLiteral("device_payments"));
         if (tables.contains(QStringLiteral("devices"))) {
-            m_lastIsNarrowable = false;
-            refilter();
+            if (!refilterChangedRows()) {
+                m_lastIsNarrowable = false;
+                refilter();
+            }
         } else if (payments && !m_rows.empty()) {
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {RemainingRole});
         }
@@ -193,7 +196,75 @@ void DevicesListModel::refilter()
     // first, as the store reads them.
     m_lastQuery = query;
     m_lastIsNarrowable = true;
+    m_passDay = today;
     apply(std::move(rows));
+}
+
+bool DevicesListModel::refilterChangedRows()
+{
+    const std::optional<ListPatch>& patch = m_source->lastPatch();
+    const qint64 now = Clock::instance().nowMs();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
+    // The special filters read the clock against other fields of every ticket, and a new day
+    // moves tickets in and out of today's: every row is judged again. The week and the month
+    // only let the oldest rows age out as time passes, which the order finds below.
+    const TicketOperations::DateFilter dates = m_filters.deviceDateFilter();
+    if (!patch || m_filters.deviceSpecialFilter() != TicketOperations::DeviceSpecialFilter::None
+        || (dates == TicketOperations::DateFilter::Today && today != m_passDay))
+        return false;
+    const QString query = m_filters.deviceSearchQuery().trimmed().toLower();
+    if (query != m_lastQuery)
+        return false;
+    const auto& devices = m_workshop.devices();
+    if (!query.isEmpty())
+        ensureKeys();
+    if (m_keysBuilt && m_keys.size() != devices.size())
+        return false;
+    std::vector<int> changed;
+    for (size_t at : patch->inserted)
+        changed.push_back(int(at));
+    for (size_t before : patch->changed)
+        changed.push_back(int(patch->positionAfter(before)));
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    // Each row put in moves the rows after it: past a few hundred, one pass over every
+    // ticket costs less.
+    if (changed.size() > kMaxChangedRows)
+        return false;
+    for (int at : changed)
+        if (at < 0 || size_t(at) >= devices.size())
+            return false;
+    // The shown rows the reload left alone keep their places; the rows it changed or put in
+    // are judged again and go where the order puts them. A row taken out (deleted, or moved
+    // and put in again) points nowhere since the controller's patch.
+    std::vector<Shown> rows;
+    rows.reserve(m_rows.size() + changed.size());
+    for (const Shown& shown : m_rows)
+        if (shown.source >= 0 && !std::binary_search(changed.begin(), changed.end(), shown.source))
+            rows.push_back(shown);
+    const auto comesFirst = [](const Shown& a, const Shown& b) {
+        if (a.createdAt != b.createdAt)
+            return a.createdAt > b.createdAt;
+        return a.id > b.id;
+    };
+    const qint64 dayStart = today.startOfDay().toMSecsSinceEpoch();
+    const qint64 dayEnd = today.addDays(1).startOfDay().toMSecsSinceEpoch();
+    for (int at : changed) {
+        const DeviceModel& d = devices[size_t(at)];
+        if ((!query.isEmpty() && !m_keys[size_t(at)].contains(query)) || !passes(d, now, dayStart, dayEnd))
+            continue;
+        const Shown shown{d.id.value_or(0), d.createdAt, at};
+        rows.insert(std::upper_bound(rows.begin(), rows.end(), shown, comesFirst), shown);
+    }
+    // The rows are newest first: those aged out of the week or the month are the last ones.
+    if (dates == TicketOperations::DateFilter::Week || dates == TicketOperations::DateFilter::Month) {
+        const qint64 oldest = now - (dates == TicketOperations::DateFilter::Week ? kWeekMs : kMonthMs);
+        rows.erase(std::partition_point(rows.begin(), rows.end(), [oldest](const Shown& r) { return r.createdAt > oldest; }),
+                   rows.end());
+    }
+    m_lastIsNarrowable = true;
+    apply(std::move(rows));
+    return true;
 }
 
 void DevicesListModel::apply(std::vector<Shown> rows)

@@ -3,6 +3,7 @@
 #include "data/records.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -90,6 +91,9 @@ private:
     void ensureKeys();
     void rebuildKeysOf(int first, int last);
     void apply(std::vector<Shown> rows);
+    // After a reload that patched the tickets: only the rows it changed or put in are judged
+    // again. False when the rows must all be (a special filter, a new day, no patch).
+    bool refilterChangedRows();
     bool passes(const DeviceModel& device, qint64 nowMs, qint64 dayStart, qint64 dayEnd) const;
 
     WorkshopController& m_workshop;
@@ -100,4 +104,5 @@ private:
     std::vector<Shown> m_rows;
     QString m_lastQuery;                // the trimmed lower-case query of m_rows
     bool m_lastIsNarrowable = false;    // m_rows came from the same filters but the query
+    QDate m_passDay;                    // the day of the last pass over every ticket
 };

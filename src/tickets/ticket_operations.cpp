@@ -402,8 +402,9 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
                                      QStringLiteral("Cannot record payment for this device")));
         return false;
     }
-    // The remaining in cents, as the pages show it: exactly that much is accepted.
-    const double remaining = roundMoney(remainingForDevice(device, w.devicePayments()));
+    // The remaining in cents, as the pages show it: exactly that much is accepted. The
+    // payments come summed per ticket, as the lists hold them.
+    const double remaining = roundMoney(remainingFromSums(device, w.ticketPaidSums()));
     if (OperationSupport::refuseUnstorableMoney(w, {amount}))
         return false;
     const double rounded = roundMoney(amount);
@@ -544,15 +545,8 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
 
 bool TicketOperations::isManagedImagePath(const QString& path) const
 {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    const QFileInfo file(trimmed);
-    const QString filePath = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
-    const QFileInfo folderInfo(managedImageFolder());
-    const QString folder = folderInfo.exists() ? folderInfo.canonicalFilePath()
-                                               : QDir::cleanPath(folderInfo.absoluteFilePath());
-    return Paths::isInsideFolder(folder, filePath) && QFileInfo(filePath).absolutePath() == folder;
+    // By the path's text before the file system: a restored path may name a network share.
+    return Paths::isDirectlyInsideFolder(managedImageFolder(), path);
 }
 
 void TicketOperations::deleteManagedImageFile(const QString& path) const

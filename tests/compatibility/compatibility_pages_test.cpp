@@ -5,6 +5,7 @@
 #include "compatibility/scripted_compatibility.h"
 #include "core/setting_tags.h"
 #include "support/looks.h"
+#include "support/outside_markup_probe.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
@@ -232,5 +233,42 @@ TEST_P(CompatibilityPages, ADividedCategoryOpensItsSubcategories)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CompatibilityPages, ::testing::ValuesIn(kLooks), LookName());
+
+class CompatibilityOutsideText : public CompatibilityPages {};
+
+TEST_P(CompatibilityOutsideText, ResultsThatLookLikeMarkupShowAsTheyRead)
+{
+    OutsideMarkupProbe probe;
+    ASSERT_TRUE(probe.isListening());
+    client->setCloudSignedIn(true);
+    openPane(1366);
+    answer(0, kOverview);
+    state()->selectCategory(QStringLiteral("screens"));
+    state()->setSearchText(QStringLiteral("a12"));
+    state()->runSearch(false);
+    const std::string value = probe.value().toStdString();
+    const nlohmann::ordered_json reply = {
+        {"ok", true},
+        {"items", nlohmann::ordered_json::array({{{"device", value},
+                                                  {"category_key", "screens"},
+                                                  {"sub_category_key", "general_screens"},
+                                                  {"brand", value},
+                                                  {"matches", nlohmann::ordered_json::array({{{"brand", value}, {"model", value}}})},
+                                                  {"compatible_with", nlohmann::ordered_json::array({value})}}})},
+        {"summary", {{"total_records", 12000}}}};
+    answer(1, reply.dump().c_str());
+    loader->findAll(QStringLiteral("cardHeader")).first()->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    loader->settle();
+    ASSERT_TRUE(find("detailRecord"));
+    const OutsideMarkupProbe::Shown shown = probe.shownIn(loader->window());
+    EXPECT_GE(shown.plain, 3);
+    EXPECT_TRUE(shown.asMarkup.isEmpty()) << shown.asMarkup.join(u'\n').toStdString();
+    const QStringList requests = probe.requestsBeyondControl(*loader);
+    EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
+    loader->expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CompatibilityOutsideText, ::testing::Values(Look{"en", "light"}, Look{"ar", "dark"}), LookName());
 
 } // namespace

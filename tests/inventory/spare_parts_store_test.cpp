@@ -277,6 +277,25 @@ TEST_F(SpareParts, CompletionThatFailsMidwayKeepsNothingAndTheNextReloadRetries)
     EXPECT_EQ(setting(StockCodes::kInventorySequenceKey), QStringLiteral("3"));
 }
 
+// Once every row has a code, a pass looks only at the rows the reload read again: a part put
+// in or written without a code through this connection still gets one, in a patched reload.
+TEST_F(SpareParts, CompletionAfterAPatchedReloadCodesTheRowsItRead)
+{
+    installCompletion();
+    const qint64 a = addStockedPart(QStringLiteral("A"), 5, QStringLiteral("100000000001"));
+    addStockedPart(QStringLiteral("B"), 5, QStringLiteral("100000000002"));
+    workshop().loadData();
+    store().saveSetting(StockCodes::kInventorySequenceKey, QStringLiteral("2"));
+    const qint64 c = addStockedPart(QStringLiteral("C"), 5);
+    workshop().loadData();
+    ASSERT_TRUE(workshop().inventoryItemsModel()->lastPatch()) << "the reload read the parts whole";
+    EXPECT_EQ(storedSku(c), QStringLiteral("100000000003"));
+    db().execute(QStringLiteral("UPDATE inventory_items SET sku = '  ', updatedAt = 5000 WHERE id = ?"), {a});
+    workshop().loadData();
+    EXPECT_EQ(storedSku(a), QStringLiteral("100000000004"));
+    EXPECT_EQ(setting(StockCodes::kInventorySequenceKey), QStringLiteral("4"));
+}
+
 TEST_F(SpareParts, CompletionLeavesACodeTypedMeanwhile)
 {
     const qint64 a = addStockedPart(QStringLiteral("A"), 5);

@@ -297,6 +297,121 @@ TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
     EXPECT_EQ(ops().ledger().countFor(DebtSourceType::Device), 6);
 }
 
+// Every kind of write the debts follow, one after another over one store: after each reload
+// the patched list must be the one a whole build gives from the same lists, in the same order
+// (ties between kinds and within a kind included) and with the same totals and counts.
+TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
+{
+    const auto sql = [this](const char* text) { db().exec(QString::fromUtf8(text)); };
+    // Delivered tickets owing 100 (two at one time, so they tie), one not delivered, one paid.
+    sql("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+        "createdAt, updatedAt, note) VALUES "
+        "(1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 100, 0, 1000, 5000, ''), "
+        "(2, 'T2', 'Sara', '07700000002', 'A20', 'Screen', 3, 100, 0, 1100, 5000, ''), "
+        "(3, 'T3', 'Omar', '07700000003', 'A30', 'Battery', 2, 80, 0, 1200, 1200, ''), "
+        "(4, 'T4', 'Zana', '07700000004', 'A40', 'Port', 3, 50, 50, 1300, 1300, '')");
+    // Part sales and cashier sales on credit, one of each owing 100 at time 5000 (ties with the
+    // tickets), one fully paid.
+    sql("INSERT INTO inventory_sales (id, receiptNo, itemId, itemName, quantity, totalAmount, paidAmount, soldAt, createdAt) "
+        "VALUES (1, 'P1', 1, 'Screen', 1, 150, 50, 5000, 5000), (2, 'P2', 1, 'Screen', 1, 90, 90, 4000, 4000), "
+        "(3, 'P3', 1, 'Glass', 2, 300, 100, 3000, 3000)");
+    sql("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES "
+        "(1, 'C1', 1, 100, 0, 5000), (2, 'C2', 2, 70, 70, 4500), (3, 'C3', 3, 400, 150, 4200), (4, 'C4', 1, 100, 0, 5000)");
+    sql("INSERT INTO external_debts (id, creditorName, title, totalAmount, isActive, createdAt, updatedAt) VALUES "
+        "(1, 'Shop', 'Loan', 100, 1, 1000, 5000), (2, 'Bank', 'Loan', 500, 1, 1000, 900)");
+    workshop().loadData();
+    const auto wholeBuild = [this] {
+        const WorkshopController& w = workshop();
+        return debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
+                                       w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
+                                       w.externalDebts(), w.externalDebtPayments(),
+                                       [](const QString&, const QString& en) { return en; }});
+    };
+    struct Write
+    {
+        const char* name;
+        std::vector<const char*> statements;
+    };
+    const std::vector<Write> writes = {
+        {"a new delivered ticket owing as much as others, at their time",
+         {"INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+          "createdAt, updatedAt, note) VALUES (5, 'T5', 'Lana', '07700000005', 'A50', 'Screen', 3, 100, 0, 1400, 5000, '')"}},
+        {"a ticket delivered", {"UPDATE devices SET status = 3, updatedAt = 6000 WHERE id = 3"}},
+        {"a ticket payment that stamps its ticket",
+         {"INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (2, 30, 7000)",
+          "UPDATE devices SET updatedAt = 7000 WHERE id = 2"}},
+        {"a ticket payment alone", {"INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (1, 100, 7100)"}},
+        {"a ticket edited to owe again", {"UPDATE devices SET estimatedCost = 120, updatedAt = 7200 WHERE id = 4"}},
+        {"a ticket deleted with its payments",
+         {"DELETE FROM device_payments WHERE deviceId = 2", "DELETE FROM devices WHERE id = 2"}},
+        {"a part sale on credit",
+         {"INSERT INTO inventory_sales (id, receiptNo, itemId, itemName, quantity, totalAmount, paidAmount, soldAt, createdAt) "
+          "VALUES (4, 'P4', 1, 'Screen', 1, 100, 0, 5000, 5000)"}},
+        {"a part sale payment", {"UPDATE inventory_sales SET paidAmount = 120 WHERE id = 3"}},
+        {"a part sale return",
+         {"INSERT INTO inventory_sale_returns (saleId, itemId, quantity, refundAmount, debtReductionAmount, returnedAt, "
+          "createdAt) VALUES (1, 1, 1, 40, 40, 8000, 8000)"}},
+        {"a return of a paid part sale",
+         {"INSERT INTO inventory_sale_returns (saleId, itemId, quantity, refundAmount, cashRefundAmount, returnedAt, "
+          "createdAt) VALUES (2, 1, 1, 90, 90, 8100, 8100)"}},
+        {"a cashier sale on credit, tied with the others",
+         {"INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES (5, 'C5', 1, 100, 0, 5000)"}},
+        {"a cashier sale paid in full", {"INSERT INTO retail_sales (receiptNo, itemsCount, total, paidAmount, createdAt) "
+                                         "VALUES ('C6', 1, 60, 60, 9000)"}},
+        {"a cashier sale payment", {"UPDATE retail_sales SET paidAmount = 250 WHERE id = 3"}},
+        {"a cashier sale paid off", {"UPDATE retail_sales SET paidAmount = 100 WHERE id = 4"}},
+        {"a cashier return",
+         {"INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, createdAt) "
+          "VALUES (3, 50, 50, 9100, 9100)"}},
+        {"a cashier return taken back", {"DELETE FROM retail_sale_returns WHERE saleId = 3"}},
+        {"an external debt added", {"INSERT INTO external_debts (id, creditorName, title, totalAmount, isActive, createdAt, "
+                                    "updatedAt) VALUES (3, 'Market', '', 100, 1, 1000, 5000)"}},
+        {"an external debt payment",
+         {"INSERT INTO external_debt_payments (externalDebtId, amount, createdAt) VALUES (2, 200, 9200)",
+          "UPDATE external_debts SET updatedAt = 9200 WHERE id = 2"}},
+        {"an external debt closed", {"UPDATE external_debts SET isActive = 0, updatedAt = 9300 WHERE id = 1"}},
+        {"a plan financing a delivered ticket",
+         {"INSERT INTO installment_plans (id, sourceType, sourceId, referenceNo, principalAmount, monthlyAmount, months, "
+          "createdAtMs, updatedAtMs, isActive) VALUES (1, 'device', 1, 'T1', 100, 50, 2, 9400, 9400, 1)"}},
+        {"the plan changed without financing anything else", {"UPDATE installment_plans SET updatedAtMs = 9500 WHERE id = 1"}},
+        {"the plan cancelled", {"UPDATE installment_plans SET isActive = 0, updatedAtMs = 9600 WHERE id = 1"}},
+        {"forty delivered tickets in one write, some owing alike",
+         {"WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 40) "
+          "INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+          "createdAt, updatedAt, note) SELECT 'M' || value, 'Many', '0770000' || (1000 + value), 'A70', 'Screen', 3, "
+          "50 + value % 4 * 25, 0, 2000 + value, 5000 + value % 3, '' FROM n"}},
+        {"the forty renamed at once", {"UPDATE devices SET deviceModel = 'A71', updatedAt = 9700 WHERE ticketId LIKE 'M%'"}},
+        {"a sale and a ticket in one reload",
+         {"INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES (7, 'C7', 1, 100, 0, 5000)",
+          "INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+          "createdAt, updatedAt, note) VALUES (100, 'T6', 'Hana', '07700000006', 'A60', 'Screen', 3, 100, 0, 1500, 5000, '')"}},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        for (const char* statement : write.statements)
+            sql(statement);
+        workshop().loadData();
+        const std::vector<DebtEntry> whole = wholeBuild();
+        const std::vector<DebtEntry>& listed = ops().debtEntries();
+        ASSERT_EQ(listed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(listed[i].sourceType, whole[i].sourceType) << i;
+            EXPECT_EQ(listed[i].sourceId, whole[i].sourceId) << i;
+            EXPECT_EQ(listed[i].reference, whole[i].reference) << i;
+            EXPECT_EQ(listed[i].remainingAmount, whole[i].remainingAmount) << i;
+            EXPECT_EQ(listed[i].paidAmount, whole[i].paidAmount) << i;
+            EXPECT_EQ(listed[i].dateMs, whole[i].dateMs) << i;
+        }
+        EXPECT_EQ(ops().totalDebtAmount(), totalDebtAmount(whole));
+        for (DebtSourceType type : {DebtSourceType::Device, DebtSourceType::InventorySale, DebtSourceType::RetailSale,
+                                    DebtSourceType::External})
+            EXPECT_EQ(ops().ledger().countFor(type), debtCountForSource(whole, type));
+    }
+    // The writes were followed row by row: every list they touched was patched, not read whole.
+    EXPECT_TRUE(workshop().retailSalesModel()->lastPatch());
+    EXPECT_TRUE(workshop().devicesModel()->lastPatch());
+}
+
 TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)
 {
     installDebtFigures(workshop(), ops());

@@ -439,4 +439,60 @@ TEST_F(SaleReturns, TheLogShowsEverySaleLatestFirstWithItsFigures)
     EXPECT_DOUBLE_EQ(log.monthRevenue(), 80.0);
 }
 
+// The log's total adds up the profit shares the operations keep per sale: after every kind of
+// write, one after another, it equals the sum over the loaded lists (the same shares added in
+// the same order), and the month's figures those over this month's sales.
+TEST_F(SaleReturns, TheLogsFiguresFollowEveryWriteAsASumOverTheListsWould)
+{
+    RetailSalesLogState log;
+    log.setOperations(&ops());
+    const RetailSaleModel first = sell({{caseId, 2}}, 3.33, 10);
+    clock.advance(60'000);
+    const RetailSaleModel second = sell({{cableId, 3}}, 0, 7.77);
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Write> writes = {
+        {"a sale paid in part", [&] { sell({{caseId, 1}, {cableId, 1}}, 0.5, 11.11); }},
+        {"a later payment", [&] { ASSERT_TRUE(ops().addRetailSalePayment(*ops().retailSaleById(first.id), 7.5)); }},
+        {"a return", [&] { ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(first.id), {{lineOf(first, caseId), 1}}, QString())); }},
+        {"a second return of another sale",
+         [&] { ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(second.id), {{lineOf(second, cableId), 2}}, QString())); }},
+        {"a sale last month",
+         [&] {
+             db().execute(QStringLiteral("INSERT INTO retail_sales (receiptNo, itemsCount, total, paidAmount, profit, createdAt) "
+                                         "VALUES ('OLD1', 1, 30, 10, 12.5, ?)"),
+                          {clock.nowMs() - 40LL * 86'400'000});
+             workshop().loadData();
+         }},
+        {"a sale edited by hand",
+         [&] {
+             db().execute(QStringLiteral("UPDATE retail_sales SET paidAmount = 3.3 WHERE receiptNo = 'OLD1'"));
+             workshop().loadData();
+         }},
+        {"a return taken back",
+         [&] {
+             db().execute(QStringLiteral("DELETE FROM retail_sale_returns WHERE saleId = ?"), {*second.id});
+             workshop().loadData();
+         }},
+        {"a sale deleted",
+         [&] {
+             db().execute(QStringLiteral("DELETE FROM retail_sales WHERE receiptNo = 'OLD1'"));
+             workshop().loadData();
+         }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        const auto& sales = workshop().retailSales();
+        const auto sums = RetailSaleFigures::returnSumsBySale(workshop().retailSaleReturns());
+        const auto month = RetailSaleFigures::monthBounds(clock.nowMs());
+        EXPECT_EQ(log.totalProfit(), RetailSaleFigures::totalRetailProfit(sales, sums));
+        EXPECT_EQ(log.monthRevenue(), RetailSaleFigures::retailRevenueBetween(sales, sums, month.fromMs, month.toMs));
+        EXPECT_EQ(log.sales()->rowCount(), int(sales.size()));
+    }
+}
+
 } // namespace

@@ -59,6 +59,8 @@ protected:
         CategoryOperations::setQmlInstance(categories.get());
         scanner = std::make_unique<ScannerSettingsOperations>(workshop());
         scanner->setCommandRunner(&runner);
+        // The section as the Windows build has it: its button runs the settings command.
+        scanner->setOpensWindowsSettings(true);
         ScannerSettingsOperations::setQmlInstance(scanner.get());
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));

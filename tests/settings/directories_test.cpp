@@ -574,6 +574,7 @@ class BluetoothSettingsCommand : public ScannerTest, public ::testing::WithParam
 
 TEST_P(BluetoothSettingsCommand, RunsCmdWithItsFourArgumentsAndSaysWhenItFailed)
 {
+    ops().setOpensWindowsSettings(true);
     runner.setAnswer(GetParam().outcome);
     QCoro::waitFor(ops().openSystemSettings());
     ASSERT_EQ(runner.calls().size(), 1u);
@@ -594,6 +595,19 @@ INSTANTIATE_TEST_SUITE_P(Scanner, BluetoothSettingsCommand,
                                            CommandCase{{"ExitOne"}, {true, 1, {}}, true},
                                            CommandCase{{"NotStarted"}, {false, 0, QStringLiteral("program not found")}, true}),
                          CaseName());
+
+// Anywhere but Windows the button runs nothing (cmd may well exist there, and be something
+// else) and asks to open the system's settings by hand.
+TEST_F(ScannerTest, BluetoothSettingsRunNoCommandOffWindows)
+{
+    ops().setOpensWindowsSettings(false);
+    QCoro::waitFor(ops().openSystemSettings());
+    EXPECT_TRUE(runner.calls().empty());
+    ASSERT_EQ(snacks->count(), 1);
+    EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Notice"));
+    EXPECT_EQ(snacks->last().at(1).toString(), QStringLiteral("Could not open Bluetooth settings automatically. Open system "
+                                                              "settings and pair the scanner as a keyboard."));
+}
 
 TEST(ChildProcessCommandRunner, AProgramMissingFromThePathDoesNotStart)
 {

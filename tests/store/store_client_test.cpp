@@ -5,8 +5,8 @@
 #include "store_fixture.h"
 
 #include "core/workshop_controller.h"
-#include "store/rules/store_orders.h"
 #include "support/named_case.h"
+#include "store/rules/store_orders.h"
 #include "store/rules/store_payload.h"
 
 #include <QtCore/QDir>
@@ -162,7 +162,8 @@ TEST_F(StorePublishing, APublishSendsTheSynchronousWritersBytesWithTheLogo)
 {
     signIn();
     putCatalog(jpegDataUri(512, 512));
-    const QString logo = path(QStringLiteral("documents/logo.png"));
+    const QString logo = path(QStringLiteral("documents/workshop_logo/logo.png"));
+    store->setDocumentsDirectory(path(QStringLiteral("documents")));
     QDir().mkpath(QFileInfo(logo).absolutePath());
     QImage image(600, 300, QImage::Format_ARGB32);
     image.fill(Qt::darkGreen);
@@ -177,6 +178,27 @@ TEST_F(StorePublishing, APublishSendsTheSynchronousWritersBytesWithTheLogo)
     EXPECT_EQ(sent.last().body, storeProfileRequestBytes(store->buildStoreProfilePayload()));
     EXPECT_TRUE(sent.last().json()["shopLogoDataUri"].get<std::string>().starts_with("data:image/png;base64,"));
     EXPECT_EQ(sent.last().json()["catalog"]["products"].size(), 2u);
+}
+
+// A logo path outside this installation's logo folder (a restore brought it from elsewhere) is
+// neither read for the profile nor offered to the page: the store goes without a logo.
+TEST_F(StorePublishing, ALogoOutsideTheLogoFolderIsNeitherPublishedNorShown)
+{
+    store->setDocumentsDirectory(path(QStringLiteral("documents")));
+    const QString outside = path(QStringLiteral("documents/logo.png"));
+    QDir().mkpath(QFileInfo(outside).absolutePath());
+    QDir().mkpath(path(QStringLiteral("documents/workshop_logo")));
+    QImage image(60, 30, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(outside));
+    existingFiles.insert(outside);
+    for (const QString& logo : {QStringLiteral("//host/share/logo.png"), QStringLiteral("/etc/passwd"), outside,
+                                path(QStringLiteral("documents/workshop_logo/../logo.png"))}) {
+        SCOPED_TRACE(logo.toStdString());
+        workshop().saveSetting(Setting::workshopLogoPath, logo);
+        EXPECT_TRUE(store->managedLogoPath().isEmpty());
+        EXPECT_EQ(store->buildStoreProfilePayload()["shopLogoDataUri"], "");
+    }
 }
 
 TEST_F(StorePublishing, OperationsClosedWhileTheWorkerBuildsDropItsResult)

@@ -149,6 +149,86 @@ TEST_F(DevicesList, RowsFollowSavesChangesAndDeletesUnderTheModelTester)
     EXPECT_EQ(model->rowCount(), 6);
 }
 
+// A reload that patched the tickets judges only the rows it read again: after every kind of
+// write, under each filter, the list must be the one a whole filter pass gives.
+TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
+{
+    DevicesListModel* model = operations->filteredDevices();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    operations->setDeviceDateFilter(DateFilter::All);
+    int serial = 10;
+    const auto save = [this](const QString& ticketId, const std::function<void(DeviceModel&)>& change) {
+        DeviceModel d = *operations->getDeviceByTicketId(ticketId);
+        change(d);
+        ASSERT_TRUE(operations->saveDevice(d));
+    };
+    // Each write is made twice under each filter (`k` counts them).
+    struct Write
+    {
+        const char* name;
+        std::function<void(int k)> write;
+    };
+    const std::vector<Write> writes = {
+        {"a new ticket",
+         [&](int) {
+             DeviceModel fresh = ticket(u"100000"_s + QString::number(serial++));
+             fresh.deviceModel = u"Galaxy Note"_s;
+             ASSERT_TRUE(operations->saveDevice(fresh));
+         }},
+        {"a ticket that comes to match or stops",
+         [&](int k) {
+             save(u"10000004"_s, [k](DeviceModel& d) { d.deviceModel = k % 2 ? u"Pixel 7"_s : u"Galaxy Fold"_s; });
+         }},
+        {"a status change", [&](int k) { save(u"10000002"_s, [k](DeviceModel& d) { d.status = k % 3; }); }},
+        {"a ticket moved back in time",
+         [&](int k) { save(u"10000001"_s, [this, k](DeviceModel& d) { d.createdAt = clock.nowMs() - (5 + 2 * k) * kDay; }); }},
+        {"a payment", [&](int) { ASSERT_TRUE(operations->addPayment(*operations->getDeviceByTicketId(u"10000006"_s), 5)); }},
+        {"a ticket deleted",
+         [&](int k) {
+             const QString ids[] = {u"10000005"_s,  u"10000003"_s,  u"100000010"_s, u"100000011"_s,
+                                    u"100000012"_s, u"100000013"_s, u"100000014"_s, u"100000015"_s};
+             ASSERT_TRUE(operations->deleteDevice(*operations->getDeviceByTicketId(ids[k])));
+         }},
+        {"more tickets than a reload patches",
+         [&](int k) {
+             for (int i = 0; i < 70; ++i)
+                 add(QString::number(20000000 + k * 100 + i), u"Galaxy owner"_s, i % 3, clock.nowMs() - i * kHour, {});
+             workshop().loadData();
+         }},
+    };
+    struct Filter
+    {
+        QString query;
+        int status;
+        DateFilter date;
+    };
+    const std::vector<Filter> filters = {{QString(), -1, DateFilter::All},
+                                         {u"galaxy"_s, -1, DateFilter::Month},
+                                         {QString(), 0, DateFilter::Week},
+                                         {u"galaxy"_s, 2, DateFilter::All}};
+    for (const Write& write : writes) {
+        for (int k = 0; k < int(filters.size()); ++k) {
+            const Filter& f = filters[size_t(k)];
+            SCOPED_TRACE(std::string(write.name) + " under '" + f.query.toStdString() + "' / " + std::to_string(f.status)
+                         + " / " + std::to_string(int(f.date)));
+            operations->setDeviceSearchQuery(f.query);
+            operations->setDeviceStatusFilter(f.status);
+            operations->setDeviceDateFilter(f.date);
+            write.write(2 * k);
+            // Time has passed meanwhile: a day, which ages rows out of the week and the month.
+            clock.advance(kDay);
+            write.write(2 * k + 1);
+            const QStringList patched = shownIds();
+            // A whole pass over the same tickets, under the filters now in force (saving a new
+            // ticket clears those that would hide it).
+            const int status = operations->deviceStatusFilter();
+            operations->setDeviceStatusFilter(status == 0 ? 1 : 0);
+            operations->setDeviceStatusFilter(status);
+            EXPECT_EQ(patched, shownIds());
+        }
+    }
+}
+
 TEST_F(DevicesList, BalanceCountsLaterPayments)
 {
     operations->setDeviceDateFilter(DateFilter::All);

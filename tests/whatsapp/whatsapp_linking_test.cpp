@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QUrl>
 #include <QtTest/QSignalSpy>
 
 using Json = nlohmann::ordered_json;
@@ -163,6 +164,36 @@ TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
     EXPECT_TRUE(workshop().whatsappNotificationsEnabled());
     EXPECT_EQ(ops().defaultWhatsappPairingPhone(), QStringLiteral("9647701234567"));
+}
+
+// The stand-in's phone page links the number that waits for the code typed there, however the
+// owner spaces or cases it, as the phone's "Link with phone number" screen would; a code that
+// waits for no number links nothing.
+TEST_F(WhatsappLinking, TheCodeTypedOnThePhonePageLinksTheWaitingNumber)
+{
+    ASSERT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    const QString code = ops().whatsappPairingCode();
+    ASSERT_EQ(code.size(), 9);
+    const auto typeOnPhone = [this](const QString& typed) {
+        return standin->exchange("POST", QStringLiteral("/whatsapp/link"), "application/x-www-form-urlencoded",
+                                 "code=" + QUrl::toPercentEncoding(typed));
+    };
+    EXPECT_EQ(standin->exchange("GET", QStringLiteral("/whatsapp/link"), {}, std::nullopt).status, 200);
+
+    const StandinBackend::RawReply wrong = typeOnPhone(QStringLiteral("ZZZZ-ZZZZ"));
+    EXPECT_EQ(wrong.status, 404);
+    awaitVoid(ops().refreshWhatsappConnectionStatus(false));
+    EXPECT_FALSE(workshop().isWhatsappConnected());
+    EXPECT_EQ(ops().whatsappPairingCode(), code) << "a wrong code leaves the waiting one";
+
+    const StandinBackend::RawReply linked = typeOnPhone(code.toLower().replace(QLatin1Char('-'), QLatin1Char(' ')));
+    EXPECT_EQ(linked.status, 200);
+    EXPECT_TRUE(linked.body.contains("+9647701234567")) << linked.body.toStdString();
+    awaitVoid(ops().refreshWhatsappConnectionStatus(false));
+    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_TRUE(ops().whatsappPairingCode().isEmpty());
+    EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("open"));
+    EXPECT_EQ(typeOnPhone(code).status, 404) << "a code links once";
 }
 
 TEST_F(WhatsappLinking, TheCountryIsStoredAtOnceAndAnUnknownCodeIsTheUnitedStates)

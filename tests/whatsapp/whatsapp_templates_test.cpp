@@ -1,5 +1,6 @@
 #include "whatsapp/whatsapp_fixture.h"
 
+#include "support/log_capture.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,23 @@ TEST_F(TemplateTexts, DecodingKeepsOnlyKnownIdsWithText)
     EXPECT_EQ(decoded, (QVariantMap{{QStringLiteral("debt_reminder"), QStringLiteral("Pay {amountLine}")}}));
     EXPECT_TRUE(decodeWhatsappMessageTemplates(QStringLiteral("[1,2]")).isEmpty());
     EXPECT_TRUE(decodeWhatsappMessageTemplates(QStringLiteral("not json")).isEmpty());
+}
+
+// A stored text past the JSON limits (600 KB of lists opened and never closed, in a store written
+// before a restore checked them) is read as no templates at the settings load, with a log line:
+// the built-in texts are in force and the row holds the empty form again.
+TEST_F(TemplateTexts, StoredTemplatesPastTheJsonLimitsGiveTheBuiltInTextsAtTheLoad)
+{
+    const QString unclosed(600 * 1024, QLatin1Char('['));
+    EXPECT_TRUE(decodeWhatsappMessageTemplates(unclosed).isEmpty());
+    store().saveSetting(QStringLiteral("whatsappMessageTemplatesJsonV1"), unclosed);
+    LogCapture log;
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_TRUE(log.contains(QStringLiteral("whatsappMessageTemplatesJsonV1"))) << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(workshop().whatsappMessageTemplates().isEmpty());
+    EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("device_follow_up")),
+              defaultWhatsappMessageTemplate(workshop(), QStringLiteral("device_follow_up")));
+    EXPECT_EQ(stored(), QStringLiteral("{}"));
 }
 
 TEST_F(TemplateTexts, SavingStoresTheRowThenBumpsTheDataVersion)

@@ -74,6 +74,7 @@ AppPage {
                         AppIcon { anchors.centerIn: parent; name: "box"; size: 22; color: Theme.accent }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "formTitle"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -150,6 +151,7 @@ AppPage {
                         Accessible.name: Tr.t("اختيار تصنيف مسجل", "Choose saved category")
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         text: Tr.t("عدد التصنيفات المسجلة: ", "Saved categories: ") + form.offeredCategories.length
@@ -323,6 +325,7 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 0
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: supplierRow.modelData.name
@@ -332,6 +335,7 @@ AppPage {
                                 color: Theme.text
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: supplierRow.modelData.phoneText
@@ -340,6 +344,7 @@ AppPage {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: String(supplierRow.modelData.usageCount)
                             font.pixelSize: Theme.labelMedium
                             color: Theme.muted

@@ -47,6 +47,7 @@ AppPage {
         Layout.fillWidth: true
         spacing: 2
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: heading.title
@@ -56,6 +57,7 @@ AppPage {
             font.weight: Font.Bold
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: heading.subtitle.length > 0
             horizontalAlignment: Text.AlignLeft
@@ -161,6 +163,7 @@ AppPage {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "formHeading"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft

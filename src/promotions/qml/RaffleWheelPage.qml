@@ -81,6 +81,7 @@ AppPage {
                 onClicked: root.close()
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "wheelTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -178,6 +179,7 @@ AppPage {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "prizeLabel"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -189,6 +191,7 @@ AppPage {
                     font.weight: Font.Black
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "countLine"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -221,6 +224,7 @@ AppPage {
                                 radius: 17
                                 color: Theme.alpha(Theme.success, Theme.isDark ? 0.26 : 0.14)
                                 Label {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: row.modelData.position
                                     color: Theme.success
@@ -233,6 +237,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "winnerName"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -245,6 +250,7 @@ AppPage {
                                     font.weight: Font.Bold
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: row.modelData.detail

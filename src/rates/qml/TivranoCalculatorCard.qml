@@ -175,6 +175,7 @@ SoftCard {
             border.color: Theme.alpha(resultBox.tone, 0.32)
             Label {
                 id: result
+                textFormat: Text.PlainText
                 objectName: "resultText"
                 x: 12; y: 12
                 width: parent.width - 24

@@ -34,59 +34,106 @@ bool entryLess(const DebtEntry& a, const DebtEntry& b)
     return a.dateMs > b.dateMs;
 }
 
-// The generators below append a kind's entries to `out` in the order of its list; the ledger
-// orders the whole list once.
-void appendPartSaleEntries(const DebtSources& s, std::vector<DebtEntry>& out)
+// What an entry of each kind is worked out from besides its row, built once for a whole
+// build or a patch: the kinds' returns and payments grouped by their sale or debt.
+// The rows of `rows` whose `owner` is among `ids` (ascending), in their order: what a patch
+// needs of a returns or payments list for the few sales or debts it works out again.
+template <typename T, typename Owner>
+std::vector<T> rowsOf(std::span<const T> rows, const std::vector<qint64>* ids, Owner owner)
 {
-    const SaleReturnsIndex returns(s.inventorySaleReturns);
-    const QString subtitle = s.tr(QStringLiteral("بيع قطعة غيار بالآجل"), QStringLiteral("Spare-part credit sale"));
-    for (const InventorySaleModel& sale : s.inventorySales) {
-        const double remaining = std::max(0.0, returns.netTotal(sale) - returns.effectivePaid(sale));
-        if (!(remaining > kOwed))
-            continue;
-        out.push_back({DebtSourceType::InventorySale, sale.receiptNo, sale.buyerName, sale.buyerPhone, sale.itemName,
-                       subtitle, sale.totalAmount, sale.paidAmount, remaining, sale.soldAt, sale.id.value_or(0)});
-    }
+    std::vector<T> out;
+    if (ids)
+        for (const T& row : rows)
+            if (std::binary_search(ids->begin(), ids->end(), owner(row)))
+                out.push_back(row);
+    return out;
 }
 
-void appendCashierSaleEntries(const DebtSources& s, std::vector<DebtEntry>& out)
+struct PartSaleSide
 {
-    const RetailSaleFigures::ReturnSumsBySale returns = RetailSaleFigures::returnSumsBySale(s.retailSaleReturns);
-    const RetailSaleFigures::ReturnSums none;
-    const QString title = s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"));
-    const QString subtitle = s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale"));
-    for (const RetailSaleModel& sale : s.retailSales) {
+    SaleReturnsIndex returns;
+    QString subtitle;
+    // `only` (ascending): the sales the entries are worked out for, when not every sale.
+    explicit PartSaleSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
+        : returns(only ? SaleReturnsIndex(rowsOf(s.inventorySaleReturns, only, [](const InventorySaleReturnModel& r) { return r.saleId; }))
+                       : SaleReturnsIndex(s.inventorySaleReturns)),
+          subtitle(s.tr(QStringLiteral("بيع قطعة غيار بالآجل"), QStringLiteral("Spare-part credit sale")))
+    {
+    }
+    std::optional<DebtEntry> entry(const InventorySaleModel& sale) const
+    {
+        const double remaining = std::max(0.0, returns.netTotal(sale) - returns.effectivePaid(sale));
+        if (!(remaining > kOwed))
+            return std::nullopt;
+        return DebtEntry{DebtSourceType::InventorySale, sale.receiptNo, sale.buyerName, sale.buyerPhone, sale.itemName,
+                         subtitle, sale.totalAmount, sale.paidAmount, remaining, sale.soldAt, sale.id.value_or(0)};
+    }
+};
+
+struct CashierSaleSide
+{
+    RetailSaleFigures::ReturnSumsBySale returns;
+    QString title;
+    QString subtitle;
+    explicit CashierSaleSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
+        : returns(only ? RetailSaleFigures::returnSumsBySale(
+                             rowsOf(s.retailSaleReturns, only, [](const RetailSaleReturnModel& r) { return r.saleId; }))
+                       : RetailSaleFigures::returnSumsBySale(s.retailSaleReturns)),
+          title(s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"))),
+          subtitle(s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale")))
+    {
+    }
+    std::optional<DebtEntry> entry(const RetailSaleModel& sale) const
+    {
+        static const RetailSaleFigures::ReturnSums none;
         const auto found = sale.id ? returns.constFind(*sale.id) : returns.constEnd();
         const RetailSaleFigures::ReturnSums& sums = found == returns.constEnd() ? none : found.value();
         const double remaining = std::max(0.0, RetailSaleFigures::netTotal(sale, sums)
                                                    - RetailSaleFigures::effectivePaid(sale, sums));
         if (!(remaining > kOwed))
-            continue;
-        out.push_back({DebtSourceType::RetailSale, sale.receiptNo, sale.customerName, sale.customerPhone, title,
-                       subtitle, sale.total, sale.paidAmount, remaining, sale.createdAt, sale.id.value_or(0)});
+            return std::nullopt;
+        return DebtEntry{DebtSourceType::RetailSale, sale.receiptNo, sale.customerName, sale.customerPhone, title,
+                         subtitle, sale.total, sale.paidAmount, remaining, sale.createdAt, sale.id.value_or(0)};
     }
-}
+};
 
-void appendExternalEntries(const DebtSources& s, std::vector<DebtEntry>& out)
+struct ExternalDebtSide
 {
     QHash<qint64, double> paidByDebt;
-    for (const ExternalDebtPaymentModel& p : s.externalDebtPayments)
-        paidByDebt[p.externalDebtId] += p.amount;
-    const QString fallbackTitle = s.tr(QStringLiteral("دين خارجي"), QStringLiteral("External debt"));
-    const QString subtitle = s.tr(QStringLiteral("دين للمركز على جهة خارجية"),
-                                  QStringLiteral("Debt owed to the workshop by an external party"));
-    for (const ExternalDebtModel& debt : s.externalDebts) {
+    QString fallbackTitle;
+    QString subtitle;
+    explicit ExternalDebtSide(const DebtSources& s, const std::vector<qint64>* only = nullptr)
+        : fallbackTitle(s.tr(QStringLiteral("دين خارجي"), QStringLiteral("External debt"))),
+          subtitle(s.tr(QStringLiteral("دين للمركز على جهة خارجية"),
+                        QStringLiteral("Debt owed to the workshop by an external party")))
+    {
+        for (const ExternalDebtPaymentModel& p : s.externalDebtPayments)
+            if (!only || std::binary_search(only->begin(), only->end(), p.externalDebtId))
+                paidByDebt[p.externalDebtId] += p.amount;
+    }
+    std::optional<DebtEntry> entry(const ExternalDebtModel& debt) const
+    {
         if (!debt.isActive)
-            continue;
+            return std::nullopt;
         const double paid = debt.id ? paidByDebt.value(*debt.id, 0.0) : 0.0;
         const double remaining = std::max(0.0, debt.totalAmount - paid);
         if (!(remaining > kOwed))
-            continue;
+            return std::nullopt;
         const QString reference = QStringLiteral("EXT-") + QString::number(debt.id ? *debt.id : debt.createdAt);
         const QString title = debt.title.trimmed().isEmpty() ? fallbackTitle : debt.title.trimmed();
-        out.push_back({DebtSourceType::External, reference, debt.creditorName, debt.creditorPhone, title, subtitle,
-                       debt.totalAmount, paid, remaining, debt.updatedAt, debt.id.value_or(0)});
+        return DebtEntry{DebtSourceType::External, reference, debt.creditorName, debt.creditorPhone, title, subtitle,
+                         debt.totalAmount, paid, remaining, debt.updatedAt, debt.id.value_or(0)};
     }
+};
+
+// The generators below append a kind's entries to `out` in the order of its list; the ledger
+// orders the whole list once.
+template <typename Side, typename T>
+void appendEntries(const Side& side, std::span<const T> rows, std::vector<DebtEntry>& out)
+{
+    for (const T& row : rows)
+        if (std::optional<DebtEntry> e = side.entry(row))
+            out.push_back(std::move(*e));
 }
 
 // Orders `entries` by entryLess; ties keep their order. The entries are put in place by
@@ -225,105 +272,322 @@ void DebtLedger::appendDeviceEntries(const DebtSources& s, std::vector<DebtEntry
         side.paid = &*side.ownPaid;
     }
     side.subtitle = s.tr(QStringLiteral("جهاز مسلّم غير مسدد بالكامل"), QStringLiteral("Delivered device due"));
-    side.payments = s.devicePayments.size();
-    side.devices = s.devices.size();
     for (const DeviceModel& d : s.devices) {
         if (std::optional<DebtEntry> e = deviceEntry(d))
             out.push_back(std::move(*e));
     }
 }
 
-size_t DebtLedger::devicePosition(qint64 id) const
+namespace {
+
+// The position of the row with `id` in a list kept newest first by `time` (equal times: the
+// larger id first), found by its time; size_t(-1) when it is not there.
+template <typename T, typename Time>
+size_t findByTime(std::span<const T> rows, Time time, qint64 at, qint64 id)
 {
-    return m_device->positionById.value(id, size_t(-1));
+    const auto it = std::partition_point(rows.begin(), rows.end(), [&](const T& row) {
+        const qint64 t = time(row);
+        return t > at || (t == at && row.id.value_or(0) > id);
+    });
+    if (it != rows.end() && time(*it) == at && it->id.value_or(0) == id)
+        return size_t(it - rows.begin());
+    return size_t(-1);
 }
 
-bool DebtLedger::patchTickets(const DebtSources& s, const std::vector<size_t>& newPayments,
-                              const std::vector<size_t>& changedTickets)
+// The position of the row with `id`, looked for row by row: for the few rows no order finds.
+template <typename T>
+size_t findById(std::span<const T> rows, qint64 id)
 {
-    if (!m_device || m_device->devices != s.devices.size()
-        || m_device->payments + newPayments.size() != s.devicePayments.size())
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].id && *rows[i].id == id)
+            return i;
+    return size_t(-1);
+}
+
+size_t listSize(const DebtSources& s, int kind)
+{
+    switch (kind) {
+    case 0: return s.devices.size();
+    case 1: return s.inventorySales.size();
+    case 2: return s.retailSales.size();
+    default: return s.externalDebts.size();
+    }
+}
+
+qint64 rowIdAt(const DebtSources& s, int kind, size_t at)
+{
+    switch (kind) {
+    case 0: return s.devices[at].id.value_or(0);
+    case 1: return s.inventorySales[at].id.value_or(0);
+    case 2: return s.retailSales[at].id.value_or(0);
+    default: return s.externalDebts[at].id.value_or(0);
+    }
+}
+
+} // namespace
+
+size_t DebtLedger::listPosition(const DebtSources& s, int kind, const DebtEntry& e) const
+{
+    // The sales lists are kept by the time their entries carry; tickets and external debts
+    // are ordered by other times, and looked for by id.
+    switch (kind) {
+    case 0: return findById(s.devices, e.sourceId);
+    case 1: return findByTime(s.inventorySales, [](const InventorySaleModel& r) { return r.soldAt; }, e.dateMs, e.sourceId);
+    case 2: return findByTime(s.retailSales, [](const RetailSaleModel& r) { return r.createdAt; }, e.dateMs, e.sourceId);
+    default: return findById(s.externalDebts, e.sourceId);
+    }
+}
+
+void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
+{
+    // Entries equal in amount and time keep the order of a whole build: the kinds in their
+    // order, and within a kind the order of its list.
+    const auto first = std::partition_point(m_entries.begin(), m_entries.end(),
+                                            [&](const DebtEntry& listed) { return entryLess(listed, entry); });
+    const auto last = std::partition_point(first, m_entries.end(),
+                                           [&](const DebtEntry& listed) { return !entryLess(entry, listed); });
+    const int kind = partOf(entry.sourceType);
+    auto at = first;
+    for (; at != last; ++at) {
+        const int listedKind = partOf(at->sourceType);
+        if (listedKind > kind || (listedKind == kind && listPosition(s, kind, *at) > position))
+            break;
+    }
+    insertAt(size_t(at - m_entries.begin()), std::move(entry));
+}
+
+namespace {
+
+quint64 entryKey(int kind, qint64 id)
+{
+    return (quint64(kind) << 56) ^ quint64(id);
+}
+
+} // namespace
+
+size_t DebtLedger::entryAt(int kind, qint64 id) const
+{
+    // Found by its amount and time, then among the entries equal in both.
+    const auto where = m_where.constFind(entryKey(kind, id));
+    if (where == m_where.constEnd())
+        return size_t(-1);
+    DebtEntry probe;
+    probe.remainingAmount = where->first;
+    probe.dateMs = where->second;
+    auto it = std::partition_point(m_entries.begin(), m_entries.end(),
+                                   [&](const DebtEntry& listed) { return entryLess(listed, probe); });
+    for (; it != m_entries.end() && !entryLess(probe, *it); ++it)
+        if (partOf(it->sourceType) == kind && it->sourceId == id)
+            return size_t(it - m_entries.begin());
+    return size_t(-1);
+}
+
+void DebtLedger::eraseAt(size_t at)
+{
+    const DebtEntry& e = m_entries[at];
+    m_where.remove(entryKey(partOf(e.sourceType), e.sourceId));
+    --m_counts[size_t(e.sourceType)];
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(at));
+    m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
+}
+
+void DebtLedger::insertAt(size_t at, DebtEntry entry)
+{
+    m_where.insert(entryKey(partOf(entry.sourceType), entry.sourceId), {entry.remainingAmount, entry.dateMs});
+    ++m_counts[size_t(entry.sourceType)];
+    m_amounts.insert(m_amounts.begin() + std::ptrdiff_t(at), entry.remainingAmount);
+    m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), std::move(entry));
+}
+
+namespace {
+
+// Past this many rows of one kind, a patch takes their entries out and puts them back in one
+// pass over the list each.
+constexpr size_t kManyRows = 32;
+
+} // namespace
+
+void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> positions, const std::vector<qint64>& ids,
+                           const std::vector<qint64>& deleted)
+{
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<qint64> affected;
+    for (size_t at : positions)
+        affected.push_back(rowIdAt(s, kind, at));
+    std::sort(affected.begin(), affected.end());
+    // A row named by id that is not among the positions is found where its entry says it
+    // stands, or row by row; one not found has left its list.
+    for (qint64 id : ids) {
+        if (std::binary_search(affected.begin(), affected.end(), id) || std::find(deleted.begin(), deleted.end(), id) != deleted.end())
+            continue;
+        size_t at = size_t(-1);
+        if (const size_t listed = entryAt(kind, id); listed != size_t(-1))
+            at = listPosition(s, kind, m_entries[listed]);
+        else if (kind == 0 || kind == 3)
+            at = kind == 0 ? findById(s.devices, id) : findById(s.externalDebts, id);
+        // A sale without an entry owes nothing; a return put in only lowers what a sale owes
+        // (its refund is set against the debt before any cash goes back), so it stays so.
+        if (at != size_t(-1))
+            positions.push_back(at);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    // Every entry of those rows comes out; the rows still listed go back in at their places.
+    std::vector<qint64> taken = deleted;
+    taken.insert(taken.end(), ids.begin(), ids.end());
+    for (size_t at : positions)
+        taken.push_back(rowIdAt(s, kind, at));
+    std::sort(taken.begin(), taken.end());
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    // Many rows (a rename over thousands of tickets) are taken out in one pass and merged
+    // back in one; a few are each found and moved on their own.
+    const bool many = taken.size() > kManyRows;
+    if (many) {
+        std::erase_if(m_entries, [&](const DebtEntry& e) {
+            return partOf(e.sourceType) == kind && std::binary_search(taken.begin(), taken.end(), e.sourceId);
+        });
+    } else {
+        for (qint64 id : taken)
+            if (const size_t at = entryAt(kind, id); at != size_t(-1))
+                eraseAt(at);
+    }
+
+    // The returns and payments of the rows placed alone are grouped.
+    std::vector<qint64> placed;
+    for (size_t at : positions)
+        placed.push_back(rowIdAt(s, kind, at));
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::pair<DebtEntry, size_t>> fresh;
+    const auto placeAll = [&](const auto& side, const auto& list) {
+        for (size_t at : positions) {
+            if (std::optional<DebtEntry> e = side.entry(list[at])) {
+                if (many)
+                    fresh.emplace_back(std::move(*e), at);
+                else
+                    place(s, std::move(*e), at);
+            }
+        }
+    };
+    switch (kind) {
+    case 0: {
+        struct Tickets
+        {
+            const DebtLedger& ledger;
+            std::optional<DebtEntry> entry(const DeviceModel& d) const { return ledger.deviceEntry(d); }
+        };
+        placeAll(Tickets{*this}, s.devices);
+        break;
+    }
+    case 1: placeAll(PartSaleSide(s, &placed), s.inventorySales); break;
+    case 2: placeAll(CashierSaleSide(s, &placed), s.retailSales); break;
+    default: placeAll(ExternalDebtSide(s, &placed), s.externalDebts); break;
+    }
+    if (!many)
+        return;
+    // The new entries in the list's order (rows of one kind: equal ones by their rows'
+    // order), then merged with the rest as a whole build orders them.
+    std::stable_sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) {
+        if (entryLess(a.first, b.first))
+            return true;
+        return !entryLess(b.first, a.first) && a.second < b.second;
+    });
+    std::vector<DebtEntry> merged;
+    merged.reserve(m_entries.size() + fresh.size());
+    size_t j = 0;
+    for (DebtEntry& listed : m_entries) {
+        while (j < fresh.size()) {
+            const DebtEntry& next = fresh[j].first;
+            const bool listedFirst = entryLess(listed, next)
+                                     || (!entryLess(next, listed)
+                                         && (partOf(listed.sourceType) < kind
+                                             || (partOf(listed.sourceType) == kind && listPosition(s, kind, listed) < fresh[j].second)));
+            if (listedFirst)
+                break;
+            merged.push_back(std::move(fresh[j++].first));
+        }
+        merged.push_back(std::move(listed));
+    }
+    for (; j < fresh.size(); ++j)
+        merged.push_back(std::move(fresh[j].first));
+    m_entries = std::move(merged);
+    countAndTotal();
+}
+
+bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
+{
+    if (!m_built || !m_device)
         return false;
-    for (size_t at : newPayments)
+    std::array<bool, 4> whole = changes.whole;
+    // Past a few thousand rows, building the kind again costs less than working out each.
+    constexpr size_t kMaxPatchedRows = 8192;
+    for (int kind = 0; kind < 4; ++kind)
+        if (changes.positions[size_t(kind)].size() + changes.ids[size_t(kind)].size() + changes.deleted[size_t(kind)].size()
+            > kMaxPatchedRows)
+            whole[size_t(kind)] = true;
+    if (changes.newPayments.size() > kMaxPatchedRows)
+        whole[0] = true;
+    for (int kind = 0; kind < 4; ++kind) {
+        const size_t rows = listSize(s, kind);
+        for (size_t at : changes.positions[size_t(kind)])
+            if (!whole[size_t(kind)] && (at >= rows || rowIdAt(s, kind, at) <= 0))
+                return false;
+    }
+    for (size_t at : changes.newPayments)
         if (at >= s.devicePayments.size())
             return false;
-    for (size_t at : changedTickets)
-        if (at >= s.devices.size() || !s.devices[at].id)
-            return false;
-    std::vector<qint64> paidTickets;
-    // Sums held by the sources already count the new payments; the ledger's own take them.
+    // The ticket payments: held by the sources (which count the new ones already) or by the
+    // ledger, which adds them.
     if (s.ticketPaidSums) {
         m_device->ownPaid.reset();
         m_device->paid = s.ticketPaidSums;
     } else if (!m_device->ownPaid) {
-        return false;
+        whole[0] = true;
     } else {
         m_device->paid = &*m_device->ownPaid;
     }
-    for (size_t at : newPayments) {
-        const DevicePaymentModel& p = s.devicePayments[at];
-        if (!s.ticketPaidSums)
-            m_device->ownPaid->add(p.deviceId, p.amount);
-        paidTickets.push_back(p.deviceId);
+    std::vector<qint64> ticketIds = changes.ids[0];
+    for (size_t at : changes.newPayments)
+        ticketIds.push_back(s.devicePayments[at].deviceId);
+    if (changes.plans) {
+        FinancedTicketIndex financed(s.installmentPlans);
+        // A plan that finances other tickets than before (a new plan, one cancelled) moves
+        // tickets on or off the list wherever they stand: they are all read again.
+        if (!(financed == *m_device->financed))
+            whole[0] = true;
+        m_device->financed = std::move(financed);
     }
-    m_device->payments = s.devicePayments.size();
-    // Where each delivered ticket stands in the list, for the ties below: asked for by patches
-    // alone, so worked out at the first one. The list has only changed in place since the
-    // build, so its positions are the build's.
-    if (!m_device->positionsKnown) {
-        m_device->positionById.reserve(qsizetype(s.devices.size()));
-        for (size_t i = 0; i < s.devices.size(); ++i)
-            if (s.devices[i].status == kDelivered && s.devices[i].id)
-                m_device->positionById.insert(*s.devices[i].id, i);
-        m_device->positionsKnown = true;
+    if (!whole[0] && m_device->ownPaid)
+        for (size_t at : changes.newPayments)
+            m_device->ownPaid->add(s.devicePayments[at].deviceId, s.devicePayments[at].amount);
+    for (int kind = 0; kind < 4; ++kind)
+        if (!whole[size_t(kind)])
+            patchKind(s, kind, changes.positions[size_t(kind)], kind == 0 ? ticketIds : changes.ids[size_t(kind)],
+                      changes.deleted[size_t(kind)]);
+    if (std::find(whole.begin(), whole.end(), true) != whole.end()) {
+        rebuild(s, whole);
+    } else {
+        // Added up in the list's order, as a whole build adds them.
+        m_total = 0.0;
+        for (double amount : m_amounts)
+            m_total += amount;
     }
-    // A ticket changed in place keeps its position; one delivered just now gains one.
-    for (size_t at : changedTickets) {
-        const DeviceModel& d = s.devices[at];
-        if (d.status == kDelivered)
-            m_device->positionById.insert(*d.id, at);
-        paidTickets.push_back(*d.id);
-    }
-    std::sort(paidTickets.begin(), paidTickets.end());
-    paidTickets.erase(std::unique(paidTickets.begin(), paidTickets.end()), paidTickets.end());
-
-    // Equal amounts and times keep the order of a whole build: tickets in list order, and
-    // tickets before every other kind.
-    const auto before = [this](const DebtEntry& listed, const DebtEntry& entry, size_t position) {
-        if (entryLess(listed, entry))
-            return true;
-        if (entryLess(entry, listed))
-            return false;
-        return listed.sourceType == DebtSourceType::Device && devicePosition(listed.sourceId) < position;
-    };
-    const auto place = [&](std::vector<DebtEntry>& list, const DebtEntry& entry, size_t position) {
-        const auto at = std::partition_point(list.begin(), list.end(), [&](const DebtEntry& listed) {
-            return before(listed, entry, position);
-        });
-        list.insert(at, entry);
-    };
-    int& ticketCount = m_counts[int(DebtSourceType::Device)];
-    const auto takeOut = [&ticketCount](std::vector<DebtEntry>& list, qint64 id) {
-        const auto at = std::find_if(list.begin(), list.end(), [id](const DebtEntry& e) {
-            return e.sourceType == DebtSourceType::Device && e.sourceId == id;
-        });
-        if (at != list.end()) {
-            list.erase(at);
-            --ticketCount;
-        }
-    };
-    for (qint64 id : paidTickets) {
-        takeOut(m_entries, id);
-        const size_t position = devicePosition(id);
-        if (position >= s.devices.size() || s.devices[position].id != id)
-            continue;
-        if (const std::optional<DebtEntry> entry = deviceEntry(s.devices[position])) {
-            place(m_entries, *entry, position);
-            ++ticketCount;
-        }
-    }
-    m_total = ::totalDebtAmount(m_entries);
     return true;
+}
+
+void DebtLedger::countAndTotal()
+{
+    m_total = ::totalDebtAmount(m_entries);
+    m_counts.fill(0);
+    m_amounts.clear();
+    m_amounts.reserve(m_entries.size());
+    m_where.clear();
+    m_where.reserve(qsizetype(m_entries.size()));
+    for (const DebtEntry& e : m_entries) {
+        ++m_counts[size_t(e.sourceType)];
+        m_amounts.push_back(e.remainingAmount);
+        m_where.insert(entryKey(partOf(e.sourceType), e.sourceId), {e.remainingAmount, e.dateMs});
+    }
 }
 
 void DebtLedger::rebuild(const DebtSources& sources)
@@ -372,9 +636,9 @@ void DebtLedger::rebuild(const DebtSources& sources, const std::array<bool, 4>& 
         }
         switch (k) {
         case 0: appendDeviceEntries(sources, all); break;
-        case 1: appendPartSaleEntries(sources, all); break;
-        case 2: appendCashierSaleEntries(sources, all); break;
-        default: appendExternalEntries(sources, all); break;
+        case 1: appendEntries(PartSaleSide(sources), sources.inventorySales, all); break;
+        case 2: appendEntries(CashierSaleSide(sources), sources.retailSales, all); break;
+        default: appendEntries(ExternalDebtSide(sources), sources.externalDebts, all); break;
         }
     }
     m_entries.clear();
@@ -382,8 +646,6 @@ void DebtLedger::rebuild(const DebtSources& sources, const std::array<bool, 4>& 
     // above.
     orderEntries(all);
     m_entries = std::move(all);
-    m_total = ::totalDebtAmount(m_entries);
-    m_counts.clear();
-    for (const DebtEntry& e : m_entries)
-        ++m_counts[int(e.sourceType)];
+    m_built = m_built || std::find(fresh.begin(), fresh.end(), false) == fresh.end();
+    countAndTotal();
 }

@@ -61,6 +61,26 @@ double remainingForExternalDebt(const ExternalDebtModel& debt, RecordSpan<Extern
 std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint64> debtId,
                                                               RecordSpan<ExternalDebtPaymentModel> payments);
 
+// What a reload changed in the lists the debts are read from, per kind of entry (tickets,
+// part sales, cashier sales, external debts), as the lists' patches name it.
+struct DebtChanges
+{
+    // The kinds whose lists could not be followed row by row: built again whole.
+    std::array<bool, 4> whole{};
+    // Rows changed or put in, at their positions in the lists as they are now.
+    std::array<std::vector<size_t>, 4> positions;
+    // Rows named by id whose entries are worked out again wherever the rows stand (the ticket
+    // of a new payment, the sale of a new return).
+    std::array<std::vector<qint64>, 4> ids;
+    // Rows deleted: their entries leave the list.
+    std::array<std::vector<qint64>, 4> deleted;
+    // Ticket payments put in, at their positions in the payments list now (the ledger counts
+    // them where the sources hold no sums of their own).
+    std::vector<size_t> newPayments;
+    // The installment plans changed: the tickets whose financing changed are worked out again.
+    bool plans = false;
+};
+
 // The debts list of the last reload with the figures read from it, so that a tab count, a
 // badge or a total never walks the lists again.
 class DebtLedger
@@ -71,23 +91,34 @@ public:
     // Builds again only the kinds of entry that the named tables feed (a reload's tables), and
     // keeps the others as they are.
     void rebuild(const DebtSources& sources, const QStringList& tables);
-    // After a reload that only added ticket payments (at `newPayments` of the payments list)
-    // and changed tickets in place (at `changedTickets` of the tickets list): the entries of
-    // those tickets alone are worked out again and moved to their places. False, with nothing
-    // changed, when the list cannot be patched so; a rebuild then follows.
-    bool patchTickets(const DebtSources& sources, const std::vector<size_t>& newPayments,
-                      const std::vector<size_t>& changedTickets);
+    // After a reload that patched its lists: the entries of the rows it names alone are
+    // worked out again and moved to their places, and the kinds marked whole are built again;
+    // the list is then the one a whole build would give. False, with nothing changed, when it
+    // cannot be followed so (no list built yet, rows it cannot find); a rebuild then follows.
+    bool patch(const DebtSources& sources, const DebtChanges& changes);
     const std::vector<DebtEntry>& entries() const { return m_entries; }
     double totalDebtAmount() const { return m_total; }
     int debtsCount() const { return int(m_entries.size()); }
-    int countFor(DebtSourceType type) const { return m_counts.value(int(type), 0); }
+    int countFor(DebtSourceType type) const { return m_counts[size_t(type)]; }
 
 private:
     // Builds again the kinds marked fresh (tickets, part sales, cashier sales, external debts).
     void rebuild(const DebtSources& sources, const std::array<bool, 4>& fresh);
     void appendDeviceEntries(const DebtSources& sources, std::vector<DebtEntry>& out);
     std::optional<DebtEntry> deviceEntry(const DeviceModel& device) const;
-    size_t devicePosition(qint64 id) const;
+    // The entries of one kind worked out again for the rows at `positions` and named by `ids`.
+    void patchKind(const DebtSources& sources, int kind, std::vector<size_t> positions, const std::vector<qint64>& ids,
+                   const std::vector<qint64>& deleted);
+    // Where an entry of `kind` stands in its list now, or size_t(-1).
+    size_t listPosition(const DebtSources& sources, int kind, const DebtEntry& entry) const;
+    // Puts `entry` (of the row at `position` of its list) where a whole build puts it.
+    void place(const DebtSources& sources, DebtEntry entry, size_t position);
+    // Counts, sums and indexes the whole list (after a build).
+    void countAndTotal();
+    // The position of the entry of row `id` of a kind, or size_t(-1).
+    size_t entryAt(int kind, qint64 id) const;
+    void eraseAt(size_t at);
+    void insertAt(size_t at, DebtEntry entry);
 
     // What the ticket entries were worked out from, kept for a patch after a payment.
     struct DeviceSide
@@ -95,16 +126,17 @@ private:
         std::optional<FinancedTicketIndex> financed;
         std::optional<TicketPaidSums> ownPaid;  // where the sources hold no sums
         const TicketPaidSums* paid = nullptr;   // the sums of the current build or patch
-        QHash<qint64, size_t> positionById;  // delivered tickets, from the first patch on
-        bool positionsKnown = false;
         QString subtitle;
-        size_t payments = 0;
-        size_t devices = 0;
     };
     std::optional<DeviceSide> m_device;
+    bool m_built = false;
 
     // Tickets, part sales, cashier sales and external debts merged in the list's order.
     std::vector<DebtEntry> m_entries;
     double m_total = 0.0;
-    QHash<int, int> m_counts;
+    std::array<int, 6> m_counts{};  // by DebtSourceType
+    // The entries' remaining amounts in the list's order (the total adds them up), and the
+    // amount and time of each row's entry, by kind and id, which find it in the list.
+    std::vector<double> m_amounts;
+    QHash<quint64, std::pair<double, qint64>> m_where;
 };

@@ -107,6 +107,15 @@ double retailRevenueBetween(RecordSpan<RetailSaleModel> sales, const ReturnSumsB
     return sum;
 }
 
+RecordSpan<RetailSaleModel> salesCreatedBetween(RecordSpan<RetailSaleModel> newestFirst, qint64 fromMs, qint64 toMs)
+{
+    const auto first = std::partition_point(newestFirst.begin(), newestFirst.end(),
+                                            [toMs](const RetailSaleModel& s) { return s.createdAt > toMs; });
+    const auto last = std::partition_point(first, newestFirst.end(),
+                                           [fromMs](const RetailSaleModel& s) { return s.createdAt >= fromMs; });
+    return RecordSpan<RetailSaleModel>(newestFirst.subspan(size_t(first - newestFirst.begin()), size_t(last - first)));
+}
+
 double totalRetailProfit(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns)
 {
     double sum = 0.0;

@@ -46,6 +46,9 @@ double retailProfitBetween(RecordSpan<RetailSaleModel> sales, const ReturnSumsBy
 double retailRevenueBetween(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns,
                             qint64 fromMs, qint64 toMs);
 double totalRetailProfit(RecordSpan<RetailSaleModel> sales, const ReturnSumsBySale& returns);
+// The sales created between two instants, both ends included, out of a list kept newest
+// first (the controller's, in the store's order): the run they form, found by its ends.
+RecordSpan<RetailSaleModel> salesCreatedBetween(RecordSpan<RetailSaleModel> newestFirst, qint64 fromMs, qint64 toMs);
 
 // The local calendar bounds holding `nowMs`: today 00:00:00.000 to 23:59:59.999, and this
 // month from the 1st to the last millisecond before the next 1st.

@@ -62,6 +62,7 @@ AppPage {
                     AppIcon { anchors.centerIn: parent; name: "box"; size: 21; color: Theme.accent }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "formTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -152,6 +153,7 @@ AppPage {
                         onEdited: (text) => form.category = text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: form.savedCategories.length > 0
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -267,6 +269,7 @@ AppPage {
                 color: Theme.titleText
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "codeConflictQuestion"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft

@@ -179,6 +179,7 @@ AppPage {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "settingsVersion"
                                 text: SettingsOps.appVersionText
                                 color: Theme.text

@@ -67,6 +67,7 @@ Rectangle {
                 framed: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "deckWorkshopName"
                 anchors.verticalCenter: parent.verticalCenter
                 width: brand.width - logo.width - brand.spacing

@@ -41,6 +41,7 @@ ShellKeyButton {
                 color: root.ink
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.item.title || ""
                 font.family: Theme.fontFamily
@@ -66,6 +67,7 @@ ShellKeyButton {
                 border.color: Theme.alpha(root.accent, 0.5)
                 Text {
                     id: pillText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.badge
                     font.family: Theme.fontFamily

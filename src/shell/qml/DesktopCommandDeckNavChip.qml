@@ -40,6 +40,7 @@ ShellKeyButton {
                 color: root.selected ? Theme.accent : Theme.muted
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
                 font.family: Theme.fontFamily

@@ -82,6 +82,7 @@ ShellKeyButton {
             }
             Text {
                 id: text
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.width - 3 * row.spacing - root.sizes.leadingDot - root.sizes.icon - trailing.width
                 text: root.label

@@ -104,6 +104,7 @@ ShellKeyButton {
                 // (Kurdish "Tools Store" beside "Store") takes a second line instead of being cut.
                 Text {
                     objectName: "quickActionTitle"
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: root.item.title || ""
                     wrapMode: Text.Wrap
@@ -116,6 +117,7 @@ ShellKeyButton {
                     color: Theme.text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: root.showsSubtitle
                     width: parent.width
                     text: root.item.subtitle || ""
@@ -143,6 +145,7 @@ ShellKeyButton {
                 border.color: Theme.alpha(root.accent, 0.45)
                 Text {
                     id: pillText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.badge
                     font.family: Theme.fontFamily

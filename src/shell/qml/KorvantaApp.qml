@@ -46,6 +46,13 @@ ApplicationWindow {
         anchors.fill: parent
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
+        // Every tool tip of the window is one shared item, whose text Qt reads as markup when
+        // it looks like markup; a tip may name a stored or received thing, so it reads plain.
+        Component.onCompleted: {
+            const tip = frame.ToolTip.toolTip;
+            if (tip && tip.contentItem)
+                tip.contentItem["textFormat"] = Text.PlainText;
+        }
 
         AppStackView {
             id: stack

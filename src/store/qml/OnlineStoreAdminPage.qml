@@ -40,6 +40,7 @@ AppPage {
     }
 
     component Heading: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         color: Theme.titleText
@@ -49,6 +50,7 @@ AppPage {
         wrapMode: Text.Wrap
     }
     component Note: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         color: Theme.textSecondary
@@ -102,6 +104,7 @@ AppPage {
             spacing: 2
             AppIcon { Layout.alignment: Qt.AlignHCenter; name: metric.iconName; size: 20; color: metric.tone }
             Label {
+                textFormat: Text.PlainText
                 objectName: metric.objectName + "Value"
                 Layout.alignment: Qt.AlignHCenter
                 text: metric.valueText
@@ -111,6 +114,7 @@ AppPage {
                 font.weight: Font.Black
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: metric.label
                 color: Theme.figureLabel
@@ -271,6 +275,7 @@ AppPage {
                         spacing: 6
                         AppIcon { name: "link"; size: 18; color: Theme.muted }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "slugPrefix"
                             text: admin.addressPrefix
                             color: Theme.muted
@@ -300,6 +305,7 @@ AppPage {
                         border.color: Theme.alpha(root.primary, 0.2)
                         Label {
                             id: preview
+                            textFormat: Text.PlainText
                             objectName: "slugPreview"
                             anchors.verticalCenter: parent.verticalCenter
                             x: 12
@@ -347,6 +353,7 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "storeName"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -358,6 +365,7 @@ AppPage {
                                 elide: Text.ElideRight
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "storeAddress"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Tr.isRightToLeft ? Text.AlignRight : Text.AlignLeft
@@ -465,6 +473,7 @@ AppPage {
                                 Behavior on color { ColorAnimation { duration: 160 } }
                             }
                             contentItem: Label {
+                                textFormat: Text.PlainText
                                 text: Tr.t(segment.modelData.ar, segment.modelData.en)
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter

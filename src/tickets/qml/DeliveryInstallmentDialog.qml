@@ -19,6 +19,7 @@ TicketDialog {
     onOpened: term.input.forceActiveFocus()
 
     Label {
+        textFormat: Text.PlainText
         objectName: "installmentRemaining"
         Layout.fillWidth: true
         text: Tr.t("المتبقي", "Remaining") + ": " + root.details.dialogRemainingText
@@ -108,6 +109,7 @@ TicketDialog {
                           Tr.t("القسط الشهري", "Monthly payment") + ": " + root.details.previewMonthly]
                        : []
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property string modelData
                     Layout.fillWidth: true
                     text: modelData

@@ -141,6 +141,7 @@ Item {
                             spacing: 6
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "smartphone"; size: 16; color: Theme.accent }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "devicesCounterText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: canvas.countText

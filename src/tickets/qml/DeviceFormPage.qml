@@ -88,6 +88,7 @@ AppPage {
                 onClicked: root.close()
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: form.isEdit ? Tr.t("تعديل جهاز", "Edit Device") : Tr.t("إضافة جهاز جديد", "Add New Device")
                 font.family: Theme.fontFamily
@@ -156,6 +157,7 @@ AppPage {
                                 spacing: 6
                                 AppIcon { name: overviewPill.modelData.icon; size: 14; color: Theme.accent }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: Tr.t(overviewPill.modelData.ar, overviewPill.modelData.en)
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
@@ -358,6 +360,7 @@ AppPage {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: attachmentChip.modelData
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
@@ -437,11 +440,11 @@ AppPage {
                     columnSpacing: 12
                     rowSpacing: 4
                     Label { text: Tr.t("قبل الخصم", "Before discount"); color: Theme.textSecondary }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.subtotalText || ""; color: Theme.text }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.subtotalText || ""; color: Theme.text }
                     Label { text: Tr.t("الخصم المطبق", "Applied discount"); color: Theme.textSecondary }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.discountText || ""; color: Theme.text }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.discountText || ""; color: Theme.text }
                     Label { text: Tr.t("الإجمالي بعد الخصم", "Total after discount"); color: Theme.textSecondary; font.weight: Font.Bold }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
                 }
                 Rectangle {
                     Layout.fillWidth: true
@@ -535,6 +538,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     visible: form.selectedItems.length > 0
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: form.selectedItems.length + Tr.t(" قطع مختارة", " selected parts")
                                         font.weight: Font.Bold
@@ -557,6 +561,7 @@ AppPage {
                                         Layout.fillWidth: true
                                         spacing: 10
                                         Label {
+                                            textFormat: Text.PlainText
                                             Layout.fillWidth: true
                                             text: chosenPart.modelData.title
                                             color: Theme.text
@@ -564,14 +569,16 @@ AppPage {
                                             horizontalAlignment: Text.AlignLeft
                                         }
                                         Label {
+                                            textFormat: Text.PlainText
                                             text: chosenPart.modelData.stockText
                                             color: chosenPart.modelData.outOfStock ? Theme.danger : Theme.success
                                             font.weight: Font.DemiBold
                                         }
-                                        Label { text: chosenPart.modelData.costText; color: Theme.textSecondary }
+                                        Label { textFormat: Text.PlainText; text: chosenPart.modelData.costText; color: Theme.textSecondary }
                                     }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     visible: form.selectedItems.length > 0
                                     text: form.appliedCostText
                                     font.weight: Font.Bold
@@ -635,6 +642,7 @@ AppPage {
                             color: profitBox.tone
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: root.profit.title || ""
                             font.weight: Font.Bold
@@ -642,6 +650,7 @@ AppPage {
                             horizontalAlignment: Text.AlignLeft
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: root.profit.amountText || ""
                             font.weight: Font.Bold
                             font.pixelSize: Theme.titleSmall
@@ -743,6 +752,7 @@ AppPage {
                             spacing: 8
                             AppIcon { name: "calendar"; size: 16; color: Theme.accent }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "warrantyEndText"
                                 Layout.fillWidth: true
                                 text: form.warrantyEnd
@@ -896,6 +906,7 @@ AppPage {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: (root.errors.selectedLockType || "").length > 0
                         text: root.errors.selectedLockType || ""
@@ -925,6 +936,7 @@ AppPage {
                     border.width: 1
                     border.color: Theme.surfaceBorder
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "currentPatternText"
                         anchors.fill: parent
                         anchors.leftMargin: 12

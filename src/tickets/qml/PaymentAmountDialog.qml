@@ -31,6 +31,7 @@ TicketDialog {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "paymentRemaining"
         Layout.fillWidth: true
         text: Tr.t("المتبقي", "Remaining") + ": " + root.details.dialogRemainingText

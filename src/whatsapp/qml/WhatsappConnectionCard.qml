@@ -37,6 +37,7 @@ WhatsappCard {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "connectionTitle"
                 width: parent.width
                 text: root.center.connectionTitle
@@ -48,6 +49,7 @@ WhatsappCard {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "connectionLine"
                 width: parent.width
                 text: root.center.connectionLine
@@ -143,6 +145,7 @@ WhatsappCard {
                     anchors.centerIn: parent
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "countryTagText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.center.countryTag
@@ -326,6 +329,7 @@ WhatsappCard {
             spacing: 10
             AppIcon { name: "warning"; size: 18; color: "#B91C1C" }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width - 28
                 text: root.center.lastError
                 color: "#B91C1C"
@@ -337,6 +341,7 @@ WhatsappCard {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "paneErrorText"
         visible: root.center.lastError.length > 0 && root.pane
         width: parent.width

@@ -62,6 +62,7 @@ Popup {
                 width: parent.width - 54 - closeButton.width - 12
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "editorTitle"
                     width: parent.width
                     text: editor.title
@@ -161,6 +162,7 @@ Popup {
                                     }
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: variable.width - nameText.implicitWidth - 26
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: variable.modelData.description

@@ -1,6 +1,7 @@
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include "core/workshop_controller.h"
+#include "data/json_limits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -298,7 +299,9 @@ QVariantMap decodeWhatsappMessageTemplates(const QString& stored)
     QVariantMap result;
     if (stored.trimmed().isEmpty())
         return result;
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(stored.toStdString(), nullptr, false);
+    // Within the limits the import keeps: a text nested past them (from a store written before
+    // they were checked) reads as no templates, and the built-in texts stay in force.
+    const nlohmann::ordered_json document = parseJsonTextInValue(stored.toStdString()).value_or(nullptr);
     if (!document.is_object())
         return result;
     for (const auto& [key, value] : document.items()) {

@@ -43,6 +43,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.offer.title || ""
                 font.family: Theme.fontFamily
@@ -53,6 +54,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.offer.detail || ""
                 font.family: Theme.fontFamily

@@ -67,6 +67,7 @@ Dialog {
         }
         Label {
             id: remaining
+            textFormat: Text.PlainText
             objectName: "paymentRemaining"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

@@ -71,6 +71,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: root.title.length > 0
                 text: root.title
@@ -81,6 +82,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.message
                 font.family: Theme.fontFamily

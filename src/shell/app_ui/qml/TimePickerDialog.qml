@@ -90,6 +90,7 @@ Dialog {
         delegate: Component {
             Label {
                 id: cell
+                textFormat: Text.PlainText
                 required property int index
                 required property var modelData
                 objectName: "timeCell" + index
@@ -113,6 +114,7 @@ Dialog {
         spacing: 12
 
         Label {
+            textFormat: Text.PlainText
             objectName: "timePickerTitle"
             Layout.fillWidth: true
             text: root.language === "ar" ? "اختر الوقت" : "Choose the time"
@@ -123,6 +125,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "timePickerValue"
             Layout.fillWidth: true
             text: root.twoDigits(hours.currentIndex) + ":" + root.twoDigits(minutes.currentIndex)

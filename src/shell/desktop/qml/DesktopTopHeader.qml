@@ -56,6 +56,7 @@ Rectangle {
             width: root.oneRow ? Math.max(120, grid.width - endBlock.width - grid.columnSpacing) : grid.width
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "headerTitle"
                 width: parent.width
                 text: root.title
@@ -68,6 +69,7 @@ Rectangle {
                 color: Theme.titleText
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "headerDate"
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft

@@ -48,6 +48,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 visible: root.shownLabel.length > 0
                 width: Math.min(implicitWidth, DesktopScale.header.indicatorMaxWidth - 44)
                 text: root.shownLabel

@@ -108,6 +108,7 @@ Rectangle {
                             }
                             Text {
                                 id: figure
+                                textFormat: Text.PlainText
                                 objectName: "statFigure"
                                 anchors.right: parent.right
                                 y: figureRow.stacked ? iconTile.height + 4 : (figureRow.height - height) / 2
@@ -125,6 +126,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
                             text: tile.modelData.label
