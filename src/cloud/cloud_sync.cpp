@@ -795,8 +795,12 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     discardSpentFile(payload);
     const ordered_json accepted = applyReplyRule(kSyncClient, reply.status, reply.body);
 
-    saveCloudServerRevision(readSyncInt(accepted, "revision"));
-    saveCloudSyncState(QStringLiteral("uploaded"), version >= 1 ? version : readSyncInt(accepted, "createdAtMs"));
+    // Both numbers are checked before either is kept: a revision out of range would break every
+    // later comparison with the service's.
+    const qint64 revision = readSyncIntWithin(accepted, "revision", kMaxSyncRevision);
+    const qint64 createdAtMs = readSyncIntWithin(accepted, "createdAtMs", kMaxSyncTimeMs);
+    saveCloudServerRevision(revision);
+    saveCloudSyncState(QStringLiteral("uploaded"), version >= 1 ? version : createdAtMs);
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تم رفع البيانات إلى المزامنة السحابية"), QStringLiteral("Data uploaded to cloud sync")),

@@ -338,6 +338,47 @@ TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
     EXPECT_EQ(ops->session().serverRevision, 2);
 }
 
+// A push the service accepted with a revision or time outside what the sync holds: the pass
+// fails and keeps neither, so the next one asks the service again from the revision it had.
+struct OutOfRangePushCase : NamedCase
+{
+    const char* key;
+    ordered_json value;
+};
+
+class OutOfRangePush : public CloudSyncPass, public ::testing::WithParamInterface<OutOfRangePushCase>
+{
+};
+
+TEST_P(OutOfRangePush, KeepsNoRevisionOrTimeOfTheReply)
+{
+    addLocalTickets(1, now - 10'000);
+    workshop().storeLocalDataVersion(now - 10'000);
+    const qint64 synced = workshop().lastCloudSyncAt();
+    ordered_json accepted{{"ok", true}, {"revision", 4}, {"createdAtMs", now}};
+    accepted[GetParam().key] = GetParam().value;
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"body", accepted}}));
+
+    LogCapture log;
+    pass();
+
+    ASSERT_EQ(pushes().size(), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("is out of range"))) << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(ops->engineState().failureCount, 1);
+    EXPECT_EQ(ops->session().serverRevision, 0);
+    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, OutOfRangePush,
+    ::testing::Values(OutOfRangePushCase{{"RevisionAtTheLargestInteger"}, "revision", std::numeric_limits<qint64>::max()},
+                      OutOfRangePushCase{{"NegativeRevision"}, "revision", -1},
+                      OutOfRangePushCase{{"RevisionAsALongText"}, "revision", "99999999999999999999"},
+                      OutOfRangePushCase{{"CreatedAtAsARealPastTheRange"}, "createdAtMs", 1e300}),
+    CaseName());
+
 // --- refusals ----------------------------------------------------------------------------------
 
 struct RefusalCase : NamedCase
