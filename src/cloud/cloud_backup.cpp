@@ -32,13 +32,6 @@
 
 using nlohmann::ordered_json;
 
-// The newest backup file, read and checked, waiting for the user's yes.
-struct CloudOperations::PendingImport
-{
-    QString path;
-    std::shared_ptr<ordered_json> document;
-};
-
 // A backup file read and parsed on a worker (outside the anonymous namespace: the reading
 // coroutine's frame holds one).
 struct CloudReadBackupFile

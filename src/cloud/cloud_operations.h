@@ -257,7 +257,13 @@ Q_SIGNALS:
     void importProgressChanged();
 
 private:
-    struct PendingImport;
+    // The newest backup file, read and checked, waiting for the user's yes (complete here, so
+    // that every unit holding the pointer can destroy it).
+    struct PendingImport
+    {
+        QString path;
+        std::shared_ptr<nlohmann::ordered_json> document;
+    };
     void setCloudBusy(bool busy);
     void setToken(const QString& token);
     void setEmail(const QString& email);
