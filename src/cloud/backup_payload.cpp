@@ -1,8 +1,11 @@
 #include "cloud/backup_payload.h"
 
+#include "cloud/sync_rules.h"
 #include "data/app_database.h"
 #include "data/database_json.h"
+#include "data/json_stream.h"
 #include "data/shaped_export.h"
+#include "data/sql_connection.h"
 #include "platform/paths.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +18,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
+#include <algorithm>
 #include <vector>
 
 using nlohmann::ordered_json;
@@ -282,59 +286,41 @@ std::optional<QString> restoreMediaFile(const ordered_json& entry, const QString
     return QFileInfo(target).absoluteFilePath();
 }
 
-void restoreMediaFilesInPayload(ordered_json& payload, const QString& documentsDirectory)
+void pointDeviceAtRestoredMedia(ordered_json& device, const RestoredMedia& restored)
 {
-    if (!payload.is_object())
+    if (!device.is_object())
         return;
-    const auto media = payload.find("mediaFiles");
-    if (media == payload.end())
+    const auto found = device.find("imagePaths");
+    if (found == device.end())
         return;
-    QHash<QString, QString> moved;
-    if (media->is_array()) {
-        for (const ordered_json& entry : *media) {
-            if (!entry.is_object())
-                continue;
-            const QString source = textOf(entry, "sourcePath");
-            if (source.isEmpty())
-                continue;
-            if (const std::optional<QString> written = restoreMediaFile(entry, documentsDirectory))
-                moved.insert(source, *written);
-        }
-    }
-    payload.erase("mediaFiles");
-    if (moved.isEmpty())
+    const QStringList paths = decodeStringList(*found);
+    if (paths.isEmpty())
         return;
-    if (const auto devices = payload.find("devices"); devices != payload.end() && devices->is_array()) {
-        for (ordered_json& device : *devices) {
-            if (!device.is_object() || !device.contains("imagePaths"))
-                continue;
-            QStringList paths = decodeStringList(device["imagePaths"]);
-            if (paths.isEmpty())
-                continue;
-            ordered_json list = ordered_json::array();
-            for (const QString& path : paths)
-                list.push_back(moved.value(path, path).toStdString());
-            device["imagePaths"] = list.dump();
-        }
-    }
-    if (const auto settings = payload.find("settings"); settings != payload.end() && settings->is_object()) {
-        const QString logo = textOf(*settings, "workshopLogoPath");
-        if (!logo.isEmpty() && moved.contains(logo))
-            (*settings)["workshopLogoPath"] = moved.value(logo).toStdString();
-    }
+    ordered_json list = ordered_json::array();
+    for (const QString& path : paths)
+        list.push_back(restored.value(path, path).toStdString());
+    *found = list.dump();
 }
 
-void mergeSettingsForImport(ordered_json& payload, const QHash<QString, QString>& localSettings,
-                            const std::vector<std::pair<QString, QString>>& extra)
+void pointLogoAtRestoredMedia(ordered_json& settings, const RestoredMedia& restored)
+{
+    if (!settings.is_object())
+        return;
+    const QString logo = textOf(settings, "workshopLogoPath");
+    if (!logo.isEmpty() && restored.contains(logo))
+        settings["workshopLogoPath"] = restored.value(logo).toStdString();
+}
+
+ordered_json mergedSettingsForImport(const ordered_json& carried, const QHash<QString, QString>& localSettings,
+                                     const std::vector<std::pair<QString, QString>>& extra)
 {
     ordered_json merged = ordered_json::object();
     for (auto it = localSettings.cbegin(); it != localSettings.cend(); ++it)
         merged[it.key().toStdString()] = it.value().toStdString();
-    const auto carried = payload.find("settings");
-    if (carried != payload.end() && carried->is_object()) {
+    if (carried.is_object()) {
         for (const QString& key : cloudSyncableSettingKeys()) {
-            const auto found = carried->find(key.toStdString());
-            if (found == carried->end())
+            const auto found = carried.find(key.toStdString());
+            if (found == carried.end())
                 continue;
             merged[key.toStdString()] = found->is_string() ? *found : ordered_json(found->dump());
         }
@@ -343,7 +329,251 @@ void mergeSettingsForImport(ordered_json& payload, const QHash<QString, QString>
         merged[key.toStdString()] = localSettings.value(key).toStdString();
     for (const auto& [key, value] : extra)
         merged[key.toStdString()] = value.toStdString();
-    payload["settings"] = std::move(merged);
+    return merged;
+}
+
+namespace {
+
+constexpr const char* kMediaMember = "mediaFiles";
+
+// A payload read member by member into one import: its rows written as they come, its media
+// entries' files written as they come, its settings kept for the end, where the records are
+// pointed at the restored files and the settings merged before the commit.
+class PayloadRestore final : public JsonMemberReader
+{
+public:
+    PayloadRestore(DocumentImport& import, const RestoreOptions& options)
+        : m_import(import), m_options(options), m_devices(DocumentImport::tableOf("devices"))
+    {
+    }
+
+    Take member(const std::string& name) override
+    {
+        if (name == "version" || name == "settings")
+            return Take::Whole;
+        if (name == kMediaMember)
+            return Take::Elements;
+        return DocumentImport::tableOf(name) >= 0 ? Take::Elements : Take::Skip;
+    }
+
+    void value(const std::string& name, ordered_json& value) override
+    {
+        if (name == "version")
+            m_import.setVersion(value);
+        else if (name == "settings")
+            m_carried = std::move(value);
+        else if (name != kMediaMember)
+            m_import.setTableValue(DocumentImport::tableOf(name), value);  // a member that is not a list
+    }
+
+    void element(const std::string& name, std::size_t position, ordered_json& element) override
+    {
+        if (name == kMediaMember) {
+            restoreEntry(element);
+            return;
+        }
+        const int table = DocumentImport::tableOf(name);
+        if (table == m_devices)
+            listAsText(element);
+        m_import.addRow(table, position, element);
+    }
+
+    void finish()
+    {
+        pointDevicesAtRestoredMedia();
+        pointLogoAtRestoredMedia(m_carried, m_restored);
+        m_import.setSettings(mergedSettingsForImport(m_carried, m_options.localSettings, m_options.alongside));
+        m_import.finish();
+    }
+
+private:
+    void restoreEntry(const ordered_json& entry)
+    {
+        if (!entry.is_object())
+            return;
+        const QString source = textOf(entry, "sourcePath");
+        if (source.isEmpty())
+            return;
+        // A later entry for the same source replaces an earlier one.
+        if (const std::optional<QString> written = restoreMediaFile(entry, m_options.documentsDirectory))
+            m_restored.insert(source, *written);
+    }
+
+    // A ticket's photo list given as a list rather than as its JSON text is stored as the text,
+    // as the ticket form writes it.
+    static void listAsText(ordered_json& device)
+    {
+        if (!device.is_object())
+            return;
+        const auto found = device.find("imagePaths");
+        if (found == device.end() || !found->is_array())
+            return;
+        ordered_json list = ordered_json::array();
+        for (const QString& path : decodeStringList(*found))
+            list.push_back(path.toStdString());
+        *found = list.dump();
+    }
+
+    // The ticket rows already written whose photos were restored point at the new files. The
+    // media entries come after the rows in a payload, so this runs once all are in, over the
+    // rows with photos only.
+    void pointDevicesAtRestoredMedia()
+    {
+        if (m_restored.isEmpty())
+            return;
+        SqlConnection& db = m_import.connection();
+        std::vector<std::pair<qint64, std::string>> changed;
+        {
+            SqlStatement st(db, QStringLiteral("SELECT id, imagePaths FROM devices WHERE imagePaths IS NOT NULL "
+                                               "AND imagePaths NOT IN ('', '[]')"));
+            while (st.step()) {
+                const std::string_view stored = st.columnUtf8(1);
+                ordered_json device = {{"imagePaths", std::string(stored)}};
+                pointDeviceAtRestoredMedia(device, m_restored);
+                const std::string& now = device["imagePaths"].get_ref<const std::string&>();
+                if (now != stored)
+                    changed.emplace_back(st.columnInteger(0), now);
+            }
+        }
+        SqlStatement update(db, QStringLiteral("UPDATE devices SET imagePaths = ? WHERE id = ?"));
+        for (const auto& [id, paths] : changed) {
+            update.reset();
+            update.bindUtf8(1, paths).bind(2, SqlValue(id)).run();
+        }
+    }
+
+    DocumentImport& m_import;
+    const RestoreOptions& m_options;
+    const int m_devices;
+    ordered_json m_carried;
+    RestoredMedia m_restored;
+};
+
+// The facts of a payload gathered while its text is read: each record list's elements counted
+// (each built alone for the record rule), the settings and the metadata kept, the members on
+// the way to the payload put in place.
+class PayloadFactsReader final : public JsonMemberReader
+{
+public:
+    explicit PayloadFactsReader(PayloadScan& scan) : m_scan(scan) { m_scan.outside = ordered_json::object(); }
+
+    Take member(const std::string& name) override
+    {
+        if (name == "settings" || name == "cloudMeta")
+            return Take::Whole;
+        return isRecordList(name) ? Take::Elements : Take::Skip;
+    }
+    void value(const std::string& name, ordered_json& value) override
+    {
+        if (name == "settings")
+            m_scan.facts.settings = std::move(value);
+        else if (name == "cloudMeta")
+            m_scan.facts.cloudMeta = std::move(value);
+    }
+    void element(const std::string&, std::size_t, ordered_json& element) override
+    {
+        ++m_scan.facts.listedRows;
+        if (CloudSyncRules::countsAsRecord(element))
+            ++m_scan.facts.records;
+    }
+    void outside(const std::vector<std::string>& at, ordered_json& value) override
+    {
+        ordered_json* place = &m_scan.outside;
+        for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+            ordered_json& next = (*place)[at[i]];
+            if (!next.is_object())
+                next = ordered_json::object();
+            place = &next;
+        }
+        (*place)[at.back()] = std::move(value);
+    }
+
+private:
+    static bool isRecordList(const std::string& name)
+    {
+        const auto& keys = CloudSyncRules::coreListKeys();
+        return std::any_of(keys.begin(), keys.end(), [&name](const char* key) { return name == key; });
+    }
+
+    PayloadScan& m_scan;
+};
+
+// A payload held in memory, handed to a member reader as a text's would be.
+void readMembersOf(ordered_json& payload, JsonMemberReader& reader)
+{
+    if (!payload.is_object())
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    for (auto& [name, value] : payload.items()) {
+        const std::string key = name;
+        switch (reader.member(key)) {
+        case JsonMemberReader::Take::Skip:
+            break;
+        case JsonMemberReader::Take::Whole:
+            reader.value(key, value);
+            break;
+        case JsonMemberReader::Take::Elements:
+        case JsonMemberReader::Take::Count:
+            if (!value.is_array()) {
+                reader.value(key, value);
+                break;
+            }
+            std::size_t position = 0;
+            for (ordered_json& element : value)
+                reader.element(key, ++position, element);
+            reader.endElements(key, position);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void restore(SqlConnection& db, QIODevice& text, const std::vector<std::string>& route, const RestoreOptions& options)
+{
+    DocumentImport import(db, options.progress, options.totalRows);
+    PayloadRestore payload(import, options);
+    bool found = false;
+    try {
+        found = readJsonMembers(text, route, payload).found;
+    } catch (const JsonStreamError& e) {
+        throw importErrorAt(e, route.size());
+    }
+    if (!found)
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    payload.finish();
+}
+
+void restore(SqlConnection& db, ordered_json payload, const RestoreOptions& options)
+{
+    if (!payload.is_object())
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    RestoreOptions counted = options;
+    if (counted.totalRows <= 0)
+        counted.totalRows = recordCount(payload);
+    DocumentImport import(db, counted.progress, counted.totalRows);
+    PayloadRestore reader(import, counted);
+    readMembersOf(payload, reader);
+    reader.finish();
+}
+
+PayloadScan scanPayloadText(QIODevice& text, const std::vector<std::string>& route)
+{
+    PayloadScan scan;
+    PayloadFactsReader reader(scan);
+    const JsonMembersRead read = readJsonMembers(text, route, reader);
+    scan.topIsObject = read.topIsObject;
+    scan.found = read.found;
+    if (scan.found) {
+        // The route's objects are there even when they hold nothing but the payload.
+        ordered_json* place = &scan.outside;
+        for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+            ordered_json& next = (*place)[route[i]];
+            if (!next.is_object())
+                next = ordered_json::object();
+            place = &next;
+        }
+    }
+    return scan;
 }
 
 long long recordCount(const ordered_json& payload)

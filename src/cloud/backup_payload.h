@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/backend/cloud_snapshot.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QDateTime>
@@ -9,6 +11,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class AppDatabase;
 class SqlConnection;
@@ -69,16 +74,57 @@ nlohmann::ordered_json cloudSyncableSettingsOnly(const nlohmann::ordered_json& v
 // for a photo and ".png" for a logo); an existing file of that name is kept as it is.
 std::optional<QString> restoreMediaFile(const nlohmann::ordered_json& entry, const QString& documentsDirectory);
 
-// Writes the payload's media files and points `devices[].imagePaths` and the settings'
-// `workshopLogoPath` at them; `mediaFiles` is removed. Changes `payload` in place.
-void restoreMediaFilesInPayload(nlohmann::ordered_json& payload, const QString& documentsDirectory);
+// Restored media files by the source path that names them in the payload's records.
+using RestoredMedia = QHash<QString, QString>;
+
+// One ticket row's photo paths after its files were restored: each path the payload carried a
+// file for points at the restored file; a row with photos then holds the JSON text of its list
+// as the ticket form writes it. Changes `device` in place.
+void pointDeviceAtRestoredMedia(nlohmann::ordered_json& device, const RestoredMedia& restored);
+// The same for the logo path of a payload's settings object.
+void pointLogoAtRestoredMedia(nlohmann::ordered_json& settings, const RestoredMedia& restored);
 
 // What a restore imports as `settings`: this computer's rows, the travelling rows the payload
-// carries written over them, the device-scoped rows at their local values (empty when
-// missing) and the `extra` rows (the sync switch, a cloud restore's data version), so that
-// the import's one transaction writes them all or none. Changes `payload` in place.
-void mergeSettingsForImport(nlohmann::ordered_json& payload, const QHash<QString, QString>& localSettings,
-                            const std::vector<std::pair<QString, QString>>& extra);
+// carries (`carried`, when it is an object) written over them, the device-scoped rows at their
+// local values (empty when missing) and the `extra` rows (the sync switch, a cloud restore's
+// data version), so that the import's one transaction writes them all or none.
+nlohmann::ordered_json mergedSettingsForImport(const nlohmann::ordered_json& carried,
+                                               const QHash<QString, QString>& localSettings,
+                                               const std::vector<std::pair<QString, QString>>& extra);
+
+// How a payload is restored into a store.
+struct RestoreOptions
+{
+    QString documentsDirectory;                          // where the media files go
+    QHash<QString, QString> localSettings;               // this computer's rows, read before
+    std::vector<std::pair<QString, QString>> alongside;  // rows written with the import
+    std::function<void(long long done, long long total)> progress;
+    long long totalRows = 0;  // the elements of the payload's record lists, for the progress
+};
+
+// Restores a payload read from `text` as it is parsed (`route`: the member names from the top of
+// the text to the payload, empty for a backup file): each media entry's file is written as the
+// entry comes, each row checked and written as it comes, then the records are pointed at the
+// restored files and the settings merged (mergedSettingsForImport), all in the import's one
+// transaction, which any refusal rolls back (media files already written stay). Throws
+// ImportError for a payload that cannot be restored, or what the device or the store throws.
+void restore(SqlConnection& db, QIODevice& text, const std::vector<std::string>& route, const RestoreOptions& options);
+// The same for a payload held in memory, which the restore takes apart.
+void restore(SqlConnection& db, nlohmann::ordered_json payload, const RestoreOptions& options);
+
+// What a first reading of a payload's text finds, before any restore is decided on.
+struct PayloadScan
+{
+    bool topIsObject = false;
+    bool found = false;  // the payload was there, an object
+    CloudPayloadFacts facts;
+    // The members on the way to the payload, each in its place (objects of the route holding
+    // theirs): the small members of a reply around the payload it carries.
+    nlohmann::ordered_json outside;
+};
+// Reads the text once, one record at a time, for the facts of the payload at `route`. Throws
+// JsonStreamError for a text that is not JSON or nests too deep.
+PayloadScan scanPayloadText(QIODevice& text, const std::vector<std::string>& route);
 
 // The rows of the 24 tables the document carries, in all.
 long long recordCount(const nlohmann::ordered_json& payload);

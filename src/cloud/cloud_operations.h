@@ -24,6 +24,7 @@ class QQmlEngine;
 class Timer;
 class UrlOpener;
 class WorkshopController;
+struct CloudPayloadText;
 struct CloudSnapshotPayload;
 
 // The cloud session as this run holds it. The token never reaches a settings row, a backup,
@@ -227,11 +228,12 @@ public:
     QString writeLocalBackupFile();
     // The same written by a worker thread while this one goes on with its events.
     QCoro::Task<QString> writeLocalBackupFileOffThread();
-    // The import of a checked payload (its photos, the settings merged with this device's
-    // and `alongside`, every table in one transaction) by a worker through a connection of
-    // its own; the worker frees the document. Throws the import's error.
-    QCoro::Task<void> importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
-                                             std::vector<std::pair<QString, QString>> alongside, bool showProgress);
+    // The import of a payload (its photos, the settings merged with this device's and
+    // `alongside`, every table in one transaction) by a worker through a connection of its
+    // own: read from its text as it is parsed, or, held in memory, taken apart by the worker.
+    // Throws the import's error.
+    QCoro::Task<void> importPayloadOffThread(CloudSnapshotPayload payload, std::vector<std::pair<QString, QString>> alongside,
+                                             bool showProgress);
     // Every table read by worker threads for the next reload, as the start-up reads them.
     QCoro::Task<void> readTablesOffThread();
 
@@ -262,7 +264,7 @@ private:
     struct PendingImport
     {
         QString path;
-        std::shared_ptr<nlohmann::ordered_json> document;
+        std::shared_ptr<const CloudPayloadText> text;  // what the import reads, and its facts
     };
     void setCloudBusy(bool busy);
     void setToken(const QString& token);

@@ -12,7 +12,7 @@
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
-#include "data/json_limits.h"
+#include "data/json_stream.h"
 #include "data/sql_connection.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
@@ -25,6 +25,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileDevice>
 #include <QtCore/QIODevice>
 #include <QtCore/QTemporaryFile>
@@ -184,11 +185,11 @@ private:
     QFuture<std::string> m_written;
 };
 
-// A pulled reply parsed on a worker (outside the anonymous namespace: the pull's coroutine
+// A pulled reply read once on a worker (outside the anonymous namespace: the pull's coroutine
 // frame holds one).
-struct CloudParsedSpool
+struct CloudScannedSpool
 {
-    std::shared_ptr<ordered_json> document;
+    BackupPayload::PayloadScan scan;
     std::exception_ptr failure;
 };
 
@@ -211,6 +212,13 @@ constexpr int kPushTimeoutMs = 45000;
 // A whole workshop with its photos: the pull is spooled to a file, never held as text.
 constexpr qint64 kMaxSnapshotBytes = qint64(2) * 1024 * 1024 * 1024;
 constexpr int kDeferredPassMs = 150;
+
+// Where the payload sits in a pull's reply.
+const std::vector<std::string>& snapshotPayloadRoute()
+{
+    static const std::vector<std::string> route = {"snapshot", "data"};
+    return route;
+}
 
 const char* const kRefusalCodes[] = {"stale_revision", "empty_snapshot_rejected", "empty_core_snapshot_rejected",
                                      "core_data_loss_rejected"};
@@ -508,10 +516,11 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         }
 
         const qint64 remoteVersion = CloudSyncRules::cloudPayloadDataVersion(*snapshot);
-        const bool remoteMeaningful = !snapshot->isEmpty && CloudSyncRules::hasMeaningfulCloudData(snapshot->data);
+        const CloudPayloadFacts remote = CloudSyncRules::snapshotFacts(*snapshot);
+        const bool remoteMeaningful = !snapshot->isEmpty && CloudSyncRules::hasMeaningfulCloudData(remote);
         // Only whether the local side holds records decides here.
         const long long localCount = hasLocalCoreDataInMemory() ? 1 : 0;
-        const long long remoteCount = CloudSyncRules::cloudCoreDataCount(snapshot->data);
+        const long long remoteCount = CloudSyncRules::cloudCoreDataCount(remote);
         const qint64 revision = snapshot->revision;
 
         switch (CloudSyncRules::resolveCoreData(localCount, remoteCount)) {
@@ -582,7 +591,7 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         std::optional<CloudSnapshotPayload> newest = co_await newestPull;
         if (alive.expired())
             co_return;
-        if (newest && CloudSyncRules::hasMeaningfulCloudData(newest->data)) {
+        if (newest && CloudSyncRules::hasMeaningfulCloudData(CloudSyncRules::snapshotFacts(*newest))) {
             auto newestRestore = restoreCloudSnapshot(std::move(*newest), showFeedback);
             co_await newestRestore;
         }
@@ -637,37 +646,43 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     if (!writeError.empty())
         throw BackendNetworkError("The pulled snapshot could not be written: " + writeError);
 
-    // A whole workshop parses for seconds: a worker reads the spooled text, and the document
-    // comes back by pointer, never copied.
-    auto parsing = QtConcurrent::run([file = spool.get(), bytes = reply.bodyBytes]() -> CloudParsedSpool {
-        CloudParsedSpool parsed;
+    // A whole workshop with its photos is never held: a worker reads the spooled text once,
+    // one record at a time, for what the pass decides by (the reply's own members, the
+    // payload's record counts, its settings and metadata); a restore reads it again as it
+    // imports. The file stays while the snapshot does.
+    auto scanning = QtConcurrent::run([path = spool->fileName(), bytes = reply.bodyBytes]() -> CloudScannedSpool {
+        CloudScannedSpool scanned;
         try {
             if (bytes <= 0)
-                return parsed;
-            uchar* mapped = file->map(0, bytes);
-            if (!mapped)
-                throw std::runtime_error("The pulled snapshot cannot be read back: " + file->errorString().toStdString());
-            std::optional<ordered_json> decoded =
-                parseJsonWithinDepth(std::string_view(reinterpret_cast<const char*>(mapped), size_t(bytes)));
-            file->unmap(mapped);
-            if (decoded)
-                parsed.document = std::make_shared<ordered_json>(std::move(*decoded));
+                return scanned;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("The pulled snapshot cannot be read back: " + file.errorString().toStdString());
+            try {
+                scanned.scan = BackupPayload::scanPayloadText(file, snapshotPayloadRoute());
+            } catch (const JsonStreamError&) {
+                scanned.scan = {};  // not JSON, or nested too deep: an invalid reply
+            }
         } catch (...) {
-            parsed.failure = std::current_exception();
+            scanned.failure = std::current_exception();
         }
-        return parsed;
+        return scanned;
     });
-    const CloudParsedSpool parsed = co_await parsing;
+    CloudScannedSpool scanned = co_await scanning;
     if (alive.expired())
         co_return std::nullopt;
-    discardSpentFile(spool);
-    if (parsed.failure)
-        std::rethrow_exception(parsed.failure);
-    if (!parsed.document || !parsed.document->is_object())
+    if (scanned.failure) {
+        discardSpentFile(spool);
+        std::rethrow_exception(scanned.failure);
+    }
+    if (!scanned.scan.topIsObject) {
+        discardSpentFile(spool);
         throw BackendFormatError("Invalid JSON object");
-    ordered_json& body = *parsed.document;
+    }
+    const ordered_json& body = scanned.scan.outside;
     const auto ok = body.find("ok");
     if (!(reply.status < 400 && ok != body.end() && ok->is_boolean() && ok->get<bool>())) {
+        discardSpentFile(spool);
         const auto error = body.find("error");
         if (error == body.end() || error->is_null())
             throw BackendStateError(kSyncClient.defaultErrorCode);
@@ -675,15 +690,19 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     }
     const qint64 latest = readSyncInt(body, "latestRevision");
     std::optional<CloudSnapshotPayload> snapshot;
-    const auto found = body.find("snapshot");
-    if (found != body.end() && found->is_object()) {
-        // The payload is moved out before the small members are read: it is never copied.
-        ordered_json data;
-        if (const auto inner = found->find("data"); inner != found->end())
-            data.swap(*inner);
+    if (const auto found = body.find("snapshot"); found != body.end())
         snapshot = parseCloudSnapshot(*found);
-        if (snapshot && data.is_object())
-            snapshot->data = std::move(data);
+    if (snapshot && scanned.scan.found) {
+        auto text = std::make_shared<CloudPayloadText>();
+        text->path = spool->fileName();
+        text->route = snapshotPayloadRoute();
+        text->facts = std::move(scanned.scan.facts);
+        // The last holder of the snapshot lets the file go, removed by a worker.
+        text->keep = std::shared_ptr<void>(static_cast<void*>(nullptr),
+                                           [spool](void*) mutable { discardSpentFile(spool); });
+        snapshot->text = std::move(text);
+    } else {
+        discardSpentFile(spool);
     }
     if (!snapshot && latest > m_session.serverRevision)
         saveCloudServerRevision(latest);
@@ -795,9 +814,9 @@ QCoro::Task<bool> CloudOperations::restoreCloudSnapshot(CloudSnapshotPayload sna
     const std::weak_ptr<bool> alive = m_alive;
     // Local changes the cloud has not seen would be lost by the restore: they are kept in a
     // local backup file first, and without one the restore does not happen.
-    if (hasSyncableLocalDataInMemory() && hasUnsyncedLocalChanges()
-        && CloudSyncRules::hasMeaningfulCloudData(snapshot.data)
-        && !(m_workshop.hasMeaningfulLocalDataInMemory() && CloudSyncRules::cloudCoreDataCount(snapshot.data) == 0)) {
+    const CloudPayloadFacts remote = CloudSyncRules::snapshotFacts(snapshot);
+    if (hasSyncableLocalDataInMemory() && hasUnsyncedLocalChanges() && CloudSyncRules::hasMeaningfulCloudData(remote)
+        && !(m_workshop.hasMeaningfulLocalDataInMemory() && CloudSyncRules::cloudCoreDataCount(remote) == 0)) {
         auto backup = writeLocalBackupFileOffThread();
         const QString path = co_await backup;
         if (alive.expired())

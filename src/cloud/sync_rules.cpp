@@ -99,32 +99,56 @@ bool hasSyncableCloudSettings(const ordered_json& settings)
     return false;
 }
 
-long long cloudCoreDataCount(const ordered_json& data)
+bool countsAsRecord(const ordered_json&)
 {
-    long long count = 0;
+    return true;
+}
+
+CloudPayloadFacts payloadFacts(const ordered_json& data)
+{
+    CloudPayloadFacts facts;
     for (const char* key : coreListKeys()) {
         const ordered_json& list = member(data, key);
-        if (list.is_array())
-            count += static_cast<long long>(list.size());
+        if (!list.is_array())
+            continue;
+        facts.listedRows += static_cast<long long>(list.size());
+        facts.records += static_cast<long long>(std::count_if(list.begin(), list.end(), &countsAsRecord));
     }
-    return count;
+    facts.settings = member(data, "settings");
+    facts.cloudMeta = member(data, "cloudMeta");
+    return facts;
+}
+
+CloudPayloadFacts snapshotFacts(const CloudSnapshotPayload& snapshot)
+{
+    return snapshot.text ? snapshot.text->facts : payloadFacts(snapshot.data);
+}
+
+long long cloudCoreDataCount(const ordered_json& data)
+{
+    return cloudCoreDataCount(payloadFacts(data));
+}
+
+long long cloudCoreDataCount(const CloudPayloadFacts& facts)
+{
+    return facts.records;
 }
 
 bool hasMeaningfulCloudData(const ordered_json& data)
 {
-    for (const char* key : coreListKeys()) {
-        const ordered_json& list = member(data, key);
-        if (list.is_array() && !list.empty())
-            return true;
-    }
-    return hasSyncableCloudSettings(member(data, "settings"));
+    return hasMeaningfulCloudData(payloadFacts(data));
+}
+
+bool hasMeaningfulCloudData(const CloudPayloadFacts& facts)
+{
+    return facts.records > 0 || hasSyncableCloudSettings(facts.settings);
 }
 
 qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot)
 {
     if (snapshot.localDataVersionMs > 0)
         return snapshot.localDataVersionMs;
-    const qint64 meta = readSyncInt(member(member(snapshot.data, "cloudMeta"), "localDataVersionMs"));
+    const qint64 meta = readSyncInt(member(snapshotFacts(snapshot).cloudMeta, "localDataVersionMs"));
     if (meta > 0)
         return meta;
     return snapshot.createdAtMs;

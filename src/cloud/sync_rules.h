@@ -6,6 +6,7 @@
 
 #include <array>
 
+struct CloudPayloadFacts;
 struct CloudSnapshotPayload;
 
 // What a sync pass decides from, as pure rules over snapshots and counts.
@@ -27,10 +28,21 @@ bool hasNonEmptySetting(const nlohmann::ordered_json& settings, const char* key)
 bool isEnabledSetting(const nlohmann::ordered_json& value);
 // A snapshot's settings that a user has set away from their defaults.
 bool hasSyncableCloudSettings(const nlohmann::ordered_json& settings);
-// Any of the 24 lists non-empty, or syncable settings.
+// Whether an element of one of the 24 lists counts as a record: every element does, so that
+// the counts are the lists' lengths. The one rule both the built payloads and the payloads
+// read as text are counted by.
+bool countsAsRecord(const nlohmann::ordered_json& element);
+// The facts of a payload held in memory (the record lists counted, the settings and the
+// metadata copied).
+CloudPayloadFacts payloadFacts(const nlohmann::ordered_json& data);
+// The facts of a snapshot's payload, wherever it is held.
+CloudPayloadFacts snapshotFacts(const CloudSnapshotPayload& snapshot);
+// Any record in the 24 lists, or syncable settings.
 bool hasMeaningfulCloudData(const nlohmann::ordered_json& data);
-// The rows of the 24 lists, in all.
+bool hasMeaningfulCloudData(const CloudPayloadFacts& facts);
+// The records of the 24 lists, in all.
 long long cloudCoreDataCount(const nlohmann::ordered_json& data);
+long long cloudCoreDataCount(const CloudPayloadFacts& facts);
 // The snapshot's own version, else its payload's `cloudMeta.localDataVersionMs`, else when it
 // was stored.
 qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot);

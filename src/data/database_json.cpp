@@ -1152,7 +1152,7 @@ void importJsonTextOn(SqlConnection& db, std::string_view text, const DatabaseJs
     DocumentMembers members(import);
     bool isObject = false;
     try {
-        isObject = readJsonMembers(text, {}, members);
+        isObject = readJsonMembers(text, {}, members).found;
     } catch (const JsonStreamError& e) {
         throw importErrorAt(e);
     }
@@ -1167,7 +1167,7 @@ void importJsonDeviceOn(SqlConnection& db, QIODevice& text, const DatabaseJson::
     DocumentMembers members(import);
     bool isObject = false;
     try {
-        isObject = readJsonMembers(text, {}, members);
+        isObject = readJsonMembers(text, {}, members).found;
     } catch (const JsonStreamError& e) {
         throw importErrorAt(e);
     }

@@ -101,7 +101,7 @@ public:
         return false;
     }
 
-    bool found() const { return m_found; }
+    JsonMembersRead outcome() const { return {m_topIsObject, m_found}; }
 
     [[noreturn]] void fail() const
     {
@@ -183,6 +183,7 @@ private:
             // The top value: the first object on the route, or the object itself.
             if (isList)
                 return consume(false, Sink::Outside, build);
+            m_topIsObject = true;
             return enterObject();
         }
         if (m_listDepth >= 0) {
@@ -295,6 +296,7 @@ private:
     std::string m_member;
     std::vector<bool> m_seenOnRoute;
     std::set<std::string> m_seen;
+    bool m_topIsObject = false;
     bool m_found = false;
     JsonStreamError::Kind m_kind = JsonStreamError::Kind::Syntax;
     std::string m_error;
@@ -362,15 +364,15 @@ private:
 
 } // namespace
 
-bool readJsonMembers(std::string_view text, const std::vector<std::string>& route, JsonMemberReader& reader)
+JsonMembersRead readJsonMembers(std::string_view text, const std::vector<std::string>& route, JsonMemberReader& reader)
 {
     MemberRouter router(route, reader);
     if (!Json::sax_parse(text.begin(), text.end(), &router))
         router.fail();
-    return router.found();
+    return router.outcome();
 }
 
-bool readJsonMembers(QIODevice& in, const std::vector<std::string>& route, JsonMemberReader& reader)
+JsonMembersRead readJsonMembers(QIODevice& in, const std::vector<std::string>& route, JsonMemberReader& reader)
 {
     DevicePieces pieces(in);
     MemberRouter router(route, reader);
@@ -379,5 +381,5 @@ bool readJsonMembers(QIODevice& in, const std::vector<std::string>& route, JsonM
         throw std::runtime_error("The text could not be read: " + in.errorString().toStdString());
     if (!parsed)
         router.fail();
-    return router.found();
+    return router.outcome();
 }

@@ -55,13 +55,19 @@ private:
     std::vector<JsonPathStep> m_path;
 };
 
+// What a read found.
+struct JsonMembersRead
+{
+    bool topIsObject = false;
+    bool found = false;  // the object read member by member was there, and was read to its end
+};
+
 // Parses the whole text (trailing bytes and all) and hands `reader` the members of the object
 // found by `route`: member names from the top down to it, empty for the top value itself. Every
 // other member of an object on the route is given to outside(); so is a route member whose value
-// is not an object, and the object then counts as absent. Returns whether the object was there
-// (false also when the top value is not an object). Throws JsonStreamError; whatever the reader
-// throws passes through and ends the parse.
-bool readJsonMembers(std::string_view text, const std::vector<std::string>& route, JsonMemberReader& reader);
+// is not an object, and the object then counts as absent. Throws JsonStreamError; whatever the
+// reader throws passes through and ends the parse.
+JsonMembersRead readJsonMembers(std::string_view text, const std::vector<std::string>& route, JsonMemberReader& reader);
 // The same read from a device in pieces of 1 MiB; a device that fails to read throws
 // std::runtime_error with its error.
-bool readJsonMembers(QIODevice& in, const std::vector<std::string>& route, JsonMemberReader& reader);
+JsonMembersRead readJsonMembers(QIODevice& in, const std::vector<std::string>& route, JsonMemberReader& reader);
