@@ -450,7 +450,7 @@ private:
 };
 
 // The facts of a payload gathered while its text is read: each record list's elements counted
-// (each built alone for the record rule), the settings and the metadata kept, the members on
+// (each built alone, in outline, for the record rule), the settings and the metadata kept, the members on
 // the way to the payload put in place.
 class PayloadFactsReader final : public JsonMemberReader
 {
@@ -461,8 +461,10 @@ public:
     {
         if (name == "settings" || name == "cloudMeta")
             return Take::Whole;
-        return isRecordList(name) ? Take::Elements : Take::Skip;
+        return isRecordList(name) ? Take::Outline : Take::Skip;
     }
+    // The record rule reads an element's kind and its id only.
+    bool keepsInOutline(const std::string& name) const override { return name == "id"; }
     void value(const std::string& name, ordered_json& value) override
     {
         if (name == "settings")
@@ -512,6 +514,7 @@ void readMembersOf(ordered_json& payload, JsonMemberReader& reader)
             reader.value(key, value);
             break;
         case JsonMemberReader::Take::Elements:
+        case JsonMemberReader::Take::Outline:
         case JsonMemberReader::Take::Count:
             if (!value.is_array()) {
                 reader.value(key, value);

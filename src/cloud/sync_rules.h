@@ -30,7 +30,8 @@ bool isEnabledSetting(const nlohmann::ordered_json& value);
 bool hasSyncableCloudSettings(const nlohmann::ordered_json& settings);
 // Whether an element of one of the 24 lists counts as a record: every element does, so that
 // the counts are the lists' lengths. The one rule both the built payloads and the payloads
-// read as text are counted by.
+// read as text are counted by; it may read an element's kind and its `id` member only (a
+// payload read as text hands it each object with no other member).
 bool countsAsRecord(const nlohmann::ordered_json& element);
 // The facts of a payload held in memory (the record lists counted, the settings and the
 // metadata copied).

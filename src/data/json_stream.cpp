@@ -11,6 +11,10 @@
 using Json = nlohmann::ordered_json;
 
 void JsonMemberReader::element(const std::string&, std::size_t, Json&) {}
+bool JsonMemberReader::keepsInOutline(const std::string&) const
+{
+    return true;
+}
 void JsonMemberReader::endElements(const std::string&, std::size_t) {}
 void JsonMemberReader::outside(const std::vector<std::string>&, Json&) {}
 
@@ -20,6 +24,84 @@ JsonStreamError::JsonStreamError(Kind kind, const std::string& message, std::vec
 }
 
 namespace {
+
+// Builds one value at a time from the parser's events into `root`. A root object (or list) keeps
+// its room from one value to the next: the rows of one table hold the same members, so after
+// the first row no row's members are ever moved again while it is built.
+class ValueBuilder
+{
+public:
+    explicit ValueBuilder(Json& root) : m_root(root) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(Json::number_integer_t v) { return put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return put(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return put(v); }
+    bool string(Json::string_t& v) { return put(std::move(v)); }
+    bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t)
+    {
+        Json* at = slot();
+        if (at == &m_root && m_root.is_object())
+            m_root.get_ref<Json::object_t&>().clear();
+        else
+            *at = Json::object();
+        m_stack.push_back(at);
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        Json* at = slot();
+        if (at == &m_root && m_root.is_array())
+            m_root.get_ref<Json::array_t&>().clear();
+        else
+            *at = Json::array();
+        m_stack.push_back(at);
+        return true;
+    }
+    bool key(Json::string_t& k)
+    {
+        // A member given twice keeps its first place and takes the later value, as a parse
+        // into a document does.
+        m_member = &(*m_stack.back())[k];
+        return true;
+    }
+    bool end_object()
+    {
+        m_stack.pop_back();
+        return true;
+    }
+    bool end_array()
+    {
+        m_stack.pop_back();
+        return true;
+    }
+
+private:
+    template <typename V>
+    bool put(V&& v)
+    {
+        *slot() = Json(std::forward<V>(v));
+        return true;
+    }
+    Json* slot()
+    {
+        if (m_stack.empty())
+            return &m_root;
+        Json& top = *m_stack.back();
+        if (top.is_array()) {
+            auto& list = top.get_ref<Json::array_t&>();
+            list.emplace_back();
+            return &list.back();
+        }
+        return m_member;
+    }
+
+    Json& m_root;
+    std::vector<Json*> m_stack;
+    Json* m_member = nullptr;
+};
 
 // The parser's events, routed: down the route's objects, then member by member through the one
 // object, each member's value built, counted or skipped as the reader asks. Only the value being
@@ -32,10 +114,10 @@ public:
     using number_float_t = Json::number_float_t;
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
-    using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
+    using Builder = ValueBuilder;
 
     MemberRouter(const std::vector<std::string>& route, JsonMemberReader& reader)
-        : m_route(route), m_reader(reader), m_builder(m_built, false), m_seenOnRoute(route.size() + 1, false)
+        : m_route(route), m_reader(reader), m_builder(m_built), m_seenOnRoute(route.size() + 1, false)
     {
     }
 
@@ -58,8 +140,15 @@ public:
     {
         if (!m_frames.empty())
             m_frames.back().key = k;
-        if (m_valueDepth >= 0)
-            return !m_building || m_builder.key(k);
+        if (m_valueDepth >= 0) {
+            if (!m_building || m_dropDepth >= 0)
+                return true;
+            if (m_outline && m_depth == m_valueDepth && m_listDepth >= 0 && !m_reader.keepsInOutline(k)) {
+                m_dropNext = true;
+                return true;
+            }
+            return m_builder.key(k);
+        }
         // Between two members of an object on the route or of the one read member by member.
         const std::size_t level = std::size_t(m_depth);
         if (level <= m_route.size()) {
@@ -86,6 +175,9 @@ public:
             break;
         case JsonMemberReader::Take::Elements:
             m_next = Next::Elements;
+            break;
+        case JsonMemberReader::Take::Outline:
+            m_next = Next::Outline;
             break;
         case JsonMemberReader::Take::Count:
             m_next = Next::Count;
@@ -117,7 +209,7 @@ public:
 
 private:
     // What the value after the key just read is for.
-    enum class Next { Descend, Outside, Skip, Whole, Elements, Count };
+    enum class Next { Descend, Outside, Skip, Whole, Elements, Outline, Count };
     // Where a value being built goes once it is complete.
     enum class Sink { Outside, Whole, Element };
 
@@ -141,8 +233,15 @@ private:
     bool scalar(Build&& build)
     {
         place();
-        if (m_valueDepth >= 0)
-            return !m_building || build(m_builder);
+        if (m_valueDepth >= 0) {
+            if (!m_building || m_dropDepth >= 0)
+                return true;
+            if (m_dropNext) {
+                m_dropNext = false;
+                return true;
+            }
+            return build(m_builder);
+        }
         if (m_depth == 0)
             return true;  // a top value that is not an object: nothing is read from it
         if (m_listDepth >= 0) {
@@ -161,6 +260,7 @@ private:
             return deliver(Sink::Outside, m_depth);
         case Next::Whole:
         case Next::Elements:
+        case Next::Outline:
         case Next::Count:
             build(m_builder);
             return deliver(Sink::Whole, m_depth);
@@ -177,8 +277,16 @@ private:
             return false;
         }
         m_frames.push_back({isList, 0, {}});
-        if (m_valueDepth >= 0)
-            return !m_building || build(m_builder);
+        if (m_valueDepth >= 0) {
+            if (!m_building || m_dropDepth >= 0)
+                return true;
+            if (m_dropNext) {
+                m_dropNext = false;
+                m_dropDepth = m_depth;
+                return true;
+            }
+            return build(m_builder);
+        }
         if (m_depth == 1) {
             // The top value: the first object on the route, or the object itself.
             if (isList)
@@ -202,12 +310,14 @@ private:
         case Next::Whole:
             return consume(true, Sink::Whole, build);
         case Next::Elements:
+        case Next::Outline:
         case Next::Count:
             if (!isList)
                 return consume(true, Sink::Whole, build);
             m_listDepth = m_depth;
             m_position = 0;
             m_counting = m_next == Next::Count;
+            m_outline = m_next == Next::Outline;
             return true;
         }
         return true;
@@ -217,7 +327,10 @@ private:
     bool close(Build&& build)
     {
         bool go = true;
-        if (m_valueDepth >= 0) {
+        if (m_dropDepth >= 0) {
+            if (m_depth == m_dropDepth)
+                m_dropDepth = -1;
+        } else if (m_valueDepth >= 0) {
             if (m_building)
                 go = build(m_builder);
             if (m_depth == m_valueDepth) {
@@ -271,7 +384,6 @@ private:
             m_reader.element(m_member, m_position, m_built);
             break;
         }
-        m_built = nullptr;
         return true;
     }
 
@@ -291,6 +403,9 @@ private:
     Sink m_sink = Sink::Whole;
     int m_listDepth = -1;    // the level of the list member whose elements are read; -1: none
     bool m_counting = false;
+    bool m_outline = false;
+    bool m_dropNext = false;  // the next member value of an element built in outline is dropped
+    int m_dropDepth = -1;     // the level of a dropped container; -1: none
     std::size_t m_position = 0;
     Next m_next = Next::Skip;
     std::string m_member;

@@ -24,6 +24,7 @@ public:
         Whole,     // built and handed to value()
         Elements,  // a list: each element built and handed to element(); another value to value()
         Count,     // a list: its elements counted, not built; another value to value()
+        Outline,   // as Elements, an object element built with only the members keepsInOutline() takes
     };
 
     virtual ~JsonMemberReader() = default;
@@ -32,7 +33,9 @@ public:
     virtual void value(const std::string& name, nlohmann::ordered_json& value) = 0;
     // One element of a list member; `position` counts from 1. The element may be moved from.
     virtual void element(const std::string& name, std::size_t position, nlohmann::ordered_json& element);
-    // After the last element of a list member (Elements or Count).
+    // Whether an object element of an Outline list keeps its member `name`.
+    virtual bool keepsInOutline(const std::string& name) const;
+    // After the last element of a list member (Elements, Outline or Count).
     virtual void endElements(const std::string& name, std::size_t count);
     // A member of an object on the way to the one read member by member, built whole: `at`
     // holds the names from the top down to its own.
