@@ -119,12 +119,19 @@ public:
         {
             const std::lock_guard lock(m_mutex);
             m_queue.clear();
+            m_queuedBytes = 0;
             m_finished = true;
         }
         m_wake.notify_one();
         m_written.waitForFinished();
     }
     bool isSequential() const override { return true; }
+    // What is queued and not yet in the file; the worker says bytesWritten() as it writes.
+    qint64 bytesToWrite() const override
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_queuedBytes;
+    }
     // No more pieces: the worker writes what is queued and flushes the file; the future
     // holds the error text, empty when every byte is in.
     QFuture<std::string> finish()
@@ -146,6 +153,7 @@ protected:
             if (m_failed)
                 return -1;
             m_queue.emplace_back(data, size);
+            m_queuedBytes += size;
         }
         m_wake.notify_one();
         return size;
@@ -163,13 +171,21 @@ private:
                     break;
                 pieces.swap(m_queue);
             }
+            qint64 written = 0;
             for (const QByteArray& piece : pieces) {
                 if (m_file.write(piece) != piece.size()) {
                     const std::lock_guard lock(m_mutex);
                     m_failed = true;
                     return m_file.errorString().toStdString();
                 }
+                written += piece.size();
             }
+            {
+                const std::lock_guard lock(m_mutex);
+                m_queuedBytes -= written;
+            }
+            // Queued to the exchange, which gives no more while a backlog waits.
+            Q_EMIT bytesWritten(written);
         }
         if (!m_file.flush())
             return m_file.errorString().toStdString();
@@ -177,9 +193,10 @@ private:
     }
 
     QFileDevice& m_file;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<QByteArray> m_queue;
+    qint64 m_queuedBytes = 0;
     bool m_finished = false;
     bool m_failed = false;
     QFuture<std::string> m_written;
