@@ -3,6 +3,7 @@
 #include "cloud/sync_rules.h"
 #include "data/app_database.h"
 #include "data/database_json.h"
+#include "data/json_outline.h"
 #include "data/json_stream.h"
 #include "data/shaped_export.h"
 #include "data/sql_connection.h"
@@ -563,7 +564,7 @@ PayloadScan scanPayloadText(QIODevice& text, const std::vector<std::string>& rou
 {
     PayloadScan scan;
     PayloadFactsReader reader(scan);
-    const JsonMembersRead read = readJsonMembers(text, route, reader);
+    const JsonMembersRead read = scanJsonOutline(text, route, reader);
     scan.topIsObject = read.topIsObject;
     scan.found = read.found;
     if (scan.found) {

@@ -122,8 +122,9 @@ struct PayloadScan
     // theirs): the small members of a reply around the payload it carries.
     nlohmann::ordered_json outside;
 };
-// Reads the text once, one record at a time, for the facts of the payload at `route`. Throws
-// JsonStreamError for a text that is not JSON or nests too deep.
+// Reads the text once, quickly (scanJsonOutline: each record in outline, the photos skipped), for
+// the facts of the payload at `route`. Throws JsonStreamError for a text whose structure is not
+// JSON or nests too deep; the restore's full read refuses what is wrong inside its texts.
 PayloadScan scanPayloadText(QIODevice& text, const std::vector<std::string>& route);
 
 // The rows of the 24 tables the document carries, in all.
