@@ -178,14 +178,19 @@ QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
     // with its events. The import reads it again as it writes; it is never held whole.
     m_isReadingBackupFile = true;
     const std::weak_ptr<bool> alive = m_alive;
-    auto reading = QtConcurrent::run([path = newest.absoluteFilePath()]() -> CloudReadBackupFile {
+    // Opened here and kept open until the import has read it: a file saved over it meanwhile
+    // does not change what the question counted.
+    auto file = std::make_shared<QFile>(newest.absoluteFilePath());
+    if (!file->open(QIODevice::ReadOnly)) {
+        m_isReadingBackupFile = false;
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + file->errorString(), true);
+        co_return false;
+    }
+    auto reading = QtConcurrent::run([file = file.get()]() -> CloudReadBackupFile {
         CloudReadBackupFile read;
         try {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error(file.errorString().toStdString());
             try {
-                read.scan = BackupPayload::scanPayloadText(file, {});
+                read.scan = BackupPayload::scanPayloadText(*file, {});
                 read.valid = read.scan.found;
             } catch (const JsonStreamError&) {
                 read.valid = false;
@@ -211,7 +216,7 @@ QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
         co_return false;
     }
     auto text = std::make_shared<CloudPayloadText>();
-    text->path = newest.absoluteFilePath();
+    text->file = std::move(file);
     text->facts = std::move(read.scan.facts);
     const long long records = text->facts.listedRows;
     m_pendingImport = std::make_unique<PendingImport>(PendingImport{newest.absoluteFilePath(), std::move(text)});
@@ -316,7 +321,7 @@ QCoro::Task<void> CloudOperations::importPayloadOffThread(CloudSnapshotPayload p
     options.alongside = std::move(alongside);
     options.totalRows = text ? text->facts.listedRows : 0;
     auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), options = std::move(options),
-                                        path = text ? text->path : QString(), route = text ? text->route : std::vector<std::string>()](
+                                        file = text ? text->file.get() : nullptr, route = text ? text->route : std::vector<std::string>()](
                                            QPromise<std::exception_ptr>& promise, std::shared_ptr<ordered_json> held) mutable {
         std::exception_ptr failure;
         try {
@@ -326,11 +331,10 @@ QCoro::Task<void> CloudOperations::importPayloadOffThread(CloudSnapshotPayload p
             options.progress = [&promise](long long done, long long total) {
                 promise.setProgressValue(total > 0 ? int(std::min(done, total) * kImportProgressSteps / total) : kImportProgressSteps);
             };
-            if (!path.isEmpty()) {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    throw std::runtime_error(file.errorString().toStdString());
-                BackupPayload::restore(writer, file, route, options);
+            if (file) {
+                if (!file->seek(0))
+                    throw std::runtime_error(file->errorString().toStdString());
+                BackupPayload::restore(writer, *file, route, options);
             } else {
                 BackupPayload::restore(writer, std::move(*held), options);
             }

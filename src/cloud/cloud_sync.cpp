@@ -667,16 +667,15 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     // one record at a time, for what the pass decides by (the reply's own members, the
     // payload's record counts, its settings and metadata); a restore reads it again as it
     // imports. The file stays while the snapshot does.
-    auto scanning = QtConcurrent::run([path = spool->fileName(), bytes = reply.bodyBytes]() -> CloudScannedSpool {
+    auto scanning = QtConcurrent::run([file = spool.get(), bytes = reply.bodyBytes]() -> CloudScannedSpool {
         CloudScannedSpool scanned;
         try {
             if (bytes <= 0)
                 return scanned;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("The pulled snapshot cannot be read back: " + file.errorString().toStdString());
+            if (!file->seek(0))
+                throw std::runtime_error("The pulled snapshot cannot be read back: " + file->errorString().toStdString());
             try {
-                scanned.scan = BackupPayload::scanPayloadText(file, snapshotPayloadRoute());
+                scanned.scan = BackupPayload::scanPayloadText(*file, snapshotPayloadRoute());
             } catch (const JsonStreamError&) {
                 scanned.scan = {};  // not JSON, or nested too deep: an invalid reply
             }
@@ -711,7 +710,7 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
         snapshot = parseCloudSnapshot(*found);
     if (snapshot && scanned.scan.found) {
         auto text = std::make_shared<CloudPayloadText>();
-        text->path = spool->fileName();
+        text->file = spool;
         text->route = snapshotPayloadRoute();
         text->facts = std::move(scanned.scan.facts);
         // The last holder of the snapshot lets the file go, removed by a worker.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QtCore/QIODevice>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
@@ -20,13 +21,15 @@ struct CloudPayloadFacts
 };
 
 // A payload left in the text it came in (a pulled reply spooled to a file, a backup file): a
-// restore reads it from there as it imports, never holding it whole.
+// restore reads it from there as it imports, never holding it whole. The file stays open from
+// its first reading to the last, so that neither another process removing a file of its name
+// nor one saving over it changes what is read.
 struct CloudPayloadText
 {
-    QString path;
-    std::vector<std::string> route;  // member names from the top of the text to the payload
+    std::shared_ptr<QIODevice> file;  // open; each reading seeks to its start, one at a time
+    std::vector<std::string> route;   // member names from the top of the text to the payload
     CloudPayloadFacts facts;
-    std::shared_ptr<void> keep;      // holds the file for as long as the text is needed
+    std::shared_ptr<void> keep;       // let go with the text (the spool's removal)
 };
 
 // One snapshot of the whole workshop as the sync service returns it.
