@@ -173,13 +173,13 @@ QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
         co_return false;
     }
 
-    // A whole workshop's file is hundreds of megabytes: a worker reads it once, one record at
-    // a time, to check it and count its records for the question, while this thread goes on
-    // with its events. The import reads it again as it writes; it is never held whole.
+    // A whole workshop's file is hundreds of megabytes: a worker walks it once, to check its
+    // structure and count its records for the question, while this thread goes on with its
+    // events. The import reads it again as it writes; it is never held whole.
     m_isReadingBackupFile = true;
     const std::weak_ptr<bool> alive = m_alive;
-    // Opened here and kept open until the import has read it: a file saved over it meanwhile
-    // does not change what the question counted.
+    // Opened here and kept open until the import has read it: a backup saved over it meanwhile
+    // (written beside and moved into place) does not change what the question counted.
     auto file = std::make_shared<QFile>(newest.absoluteFilePath());
     if (!file->open(QIODevice::ReadOnly)) {
         m_isReadingBackupFile = false;
