@@ -351,6 +351,29 @@ TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
     EXPECT_TRUE(lastSnack().startsWith(u"تمت الاستعادة من:\n"));
 }
 
+// The import reads the file the question counted, kept open from the question on: a copy saved
+// over it afterwards (written beside and moved into place, as backups are) is not what is read.
+TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
+{
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    workshop().loadData();
+    ASSERT_TRUE(ops->exportBackup());
+    const QString exported = ops->lastBackupPath();
+    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+    EXPECT_TRUE(ops->pendingImportText().contains(u"1 records"));
+
+    const QString beside = exported + QStringLiteral(".new");
+    writeFile(beside, "{\"version\": 22, \"devices\": []}");
+    QFile::remove(exported);  // where a file cannot go while it is open, the rename below fails too
+    QFile::rename(beside, exported);
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
+    workshop().loadData();
+
+    EXPECT_TRUE(waitForReply(ops->runImportLatestBackup()));
+    ASSERT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
+}
+
 // A backup file that cannot be imported: read and checked off the interface thread, it
 // reports why and leaves the data as it was.
 TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
