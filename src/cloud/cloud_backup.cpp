@@ -522,8 +522,8 @@ QCoro::Task<void> CloudOperations::readTablesOffThread()
 
 QCoro::Task<void> CloudOperations::removeLeftOverFiles()
 {
-    auto removing = QtConcurrent::run([temporary = QDir::tempPath(), documents = documentsDirectory()] {
-        return LeftOverFiles::remove(temporary, documents);
+    auto removing = QtConcurrent::run([temporary = QDir::tempPath(), documents = documentsDirectory(), now = Clock::instance().nowMs()] {
+        return LeftOverFiles::remove(temporary, documents, now);
     });
     co_await removing;
 }

@@ -249,6 +249,7 @@ public:
     QCoro::Task<void> readTablesOffThread();
     // Removes, on a worker, the files a sync pass or a restore left behind when the last run
     // ended in the middle of one (a crash, a power cut); the start runs it before any pass.
+    // Those changed lately stay: another run on the same folders may be using them.
     QCoro::Task<void> removeLeftOverFiles();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
