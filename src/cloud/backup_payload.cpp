@@ -628,17 +628,4 @@ PayloadScan scanPayloadText(QIODevice& text, const std::vector<std::string>& rou
     return scan;
 }
 
-long long recordCount(const ordered_json& payload)
-{
-    long long rows = 0;
-    if (!payload.is_object())
-        return rows;
-    for (const auto& [member, table] : DatabaseJson::exportedTables()) {
-        const auto found = payload.find(member.toStdString());
-        if (found != payload.end())
-            rows += CloudSyncRules::restorableRowCount(*found);
-    }
-    return rows;
-}
-
 } // namespace BackupPayload

@@ -133,7 +133,4 @@ struct PayloadScan
 // JSON or nests too deep; the restore's full read refuses what is wrong inside its texts.
 PayloadScan scanPayloadText(QIODevice& text, const std::vector<std::string>& route);
 
-// The rows of the 24 tables the document carries that a restore writes, in all.
-long long recordCount(const nlohmann::ordered_json& payload);
-
 } // namespace BackupPayload
