@@ -8,6 +8,7 @@
 #include "cloud/backend/cloud_snapshot.h"
 #include "cloud/sync_rules.h"
 #include "data/app_database.h"
+#include "data/sql_connection.h"
 #include "support/log_capture.h"
 #include "support/named_case.h"
 #include "support/records.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 #include <limits>
 #include <string>
@@ -296,6 +299,55 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRangePullCase{{"TicketCounterAtTheLargestInteger"},
                            [](ordered_json& r) { r["snapshot"]["data"]["settings"]["ticketSequence"] = "9223372036854775807"; }}),
     CaseName());
+
+// The service may give a reply's members, and a payload's, in any order: the pulled snapshot is
+// read as it streams from its file, its photos restored before the rows that name them come or
+// after, and a photo list given as a list is stored as the ticket form writes it.
+TEST_F(CloudSyncPass, SnapshotReadAsItStreamsWhateverTheOrderOfItsMembers)
+{
+    const QByteArray photo("photo bytes of the front");
+    const QString source = QStringLiteral("C:/Users/other/Documents/device_images/front.jpg");
+    ordered_json devices = exportedTickets(2, now - 86'400'000);
+    devices.at(1)["imagePaths"] = ordered_json::array({source.toStdString()});
+    ordered_json data = ordered_json::object();
+    data["cloudMeta"] = {{"app", "korvanta"}, {"localDataVersionMs", now - 5'000}};
+    data["mediaFiles"] = ordered_json::array(
+        {{{"type", "device_image"},
+          {"sourcePath", source.toStdString()},
+          {"fileName", "front.jpg"},
+          {"sha256", QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex().toStdString()},
+          {"base64", photo.toBase64().toStdString()}}});
+    data["settings"] = {{"workshopPhone", "07700000000"}};
+    data["devices"] = devices;
+    data["version"] = 22;
+    ordered_json reply = ordered_json::object();
+    reply["snapshot"] = {{"data", data}, {"isEmpty", false}, {"revision", 4}, {"createdAtMs", now - 4'000}};
+    reply["latestRevision"] = 4;
+    reply["ok"] = true;
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"body", reply}}));
+
+    pass();
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(ops->session().serverRevision, 4);
+    EXPECT_EQ(stored("localDataVersionMs"), now - 5'000);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("workshopPhone")), u"07700000000");
+    ASSERT_EQ(workshop().devices().size(), 2u);
+    const QString restored = QStringLiteral("cloud_img_")
+                             + QString::fromLatin1(QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex().left(12))
+                             + QStringLiteral(".jpg");
+    QStringList photos;
+    for (const DeviceModel& device : workshop().devices())
+        photos += device.imagePaths.toList();
+    ASSERT_EQ(photos.size(), 1);
+    EXPECT_EQ(QFileInfo(photos.first()).fileName(), restored);
+    EXPECT_EQ(QFileInfo(photos.first()).dir().dirName(), u"device_images");
+    EXPECT_TRUE(QFileInfo::exists(photos.first()));
+    QStringList stored;
+    for (const SqlRow& row : AppDatabase::instance().database().query(QStringLiteral("SELECT imagePaths FROM devices")))
+        stored << row.value(0).toText();
+    EXPECT_TRUE(stored.contains(QString::fromStdString(ordered_json::array({photos.first().toStdString()}).dump())));
+}
 
 TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 {
