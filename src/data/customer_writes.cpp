@@ -114,8 +114,6 @@ void insertCollectionPayments(AppDatabase& store, const std::vector<DevicePaymen
         left = std::max(0.0, left - p.amount);
     }
     insertDevicePaymentRows(db, payments, timeMs);
-    if (alongside)
-        store.writeTrailingAlongside(*alongside);
     transaction.commit();
 }
 

@@ -67,8 +67,6 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
     }
     if (!sale.customerPhone.isEmpty())
         upsertCustomer(sale.customerName, sale.customerPhone);
-    if (alongside)
-        writeTrailingAlongside(*alongside);
     transaction.commit();
     return saleId;
 }

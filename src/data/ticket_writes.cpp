@@ -90,8 +90,6 @@ qint64 AppDatabase::saveDeviceWithCustomer(const DeviceModel& device, const std:
         }
         rowId = insertRow(db, Schema::table(u"devices"), withoutId(device.toMap()));
     }
-    if (alongside)
-        writeTrailingAlongside(*alongside);
     transaction.commit();
     return rowId;
 }
@@ -107,33 +105,24 @@ qint64 AppDatabase::insertDiscountCoupon(const DiscountCouponModel& coupon)
     return insertRow(database(), Schema::table(u"discount_coupons"), withoutId(coupon.toMap()));
 }
 
-std::vector<qint64> AppDatabase::insertDiscountCoupons(const std::vector<DiscountCouponModel>& coupons,
-                                                       WriteAlongside* alongside)
+std::vector<qint64> AppDatabase::insertDiscountCoupons(const std::vector<DiscountCouponModel>& coupons)
 {
     SqlConnection& db = database();
     SqlTransaction transaction(db);
-    if (alongside)
-        writeLeadingAlongside(*alongside);
     std::vector<qint64> ids;
     ids.reserve(coupons.size());
     for (const DiscountCouponModel& coupon : coupons)
         ids.push_back(insertDiscountCoupon(coupon));
-    if (alongside)
-        writeTrailingAlongside(*alongside);
     transaction.commit();
     return ids;
 }
 
-int AppDatabase::deleteDeviceById(qint64 id, WriteAlongside* alongside)
+int AppDatabase::deleteDeviceById(qint64 id)
 {
     SqlConnection& db = database();
     SqlTransaction transaction(db);
-    if (alongside)
-        writeLeadingAlongside(*alongside);
     db.execute(QStringLiteral("DELETE FROM device_payments WHERE deviceId = ?"), {id});
     const int deleted = db.execute(QStringLiteral("DELETE FROM devices WHERE id = ?"), {id});
-    if (alongside)
-        writeTrailingAlongside(*alongside);
     transaction.commit();
     return deleted;
 }

@@ -384,14 +384,9 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
         }
         // The coupons and the data version reach the disk together, or nothing does, so a
         // retry after a failure cannot hand anyone a second coupon.
-        WriteAlongside version;
         try {
-            version.rows.push_back(m_workshop.localDataVersionRow(runMs));
-        } catch (const std::exception& e) {
-            version.failure = QString::fromUtf8(e.what());
-        }
-        try {
-            m_workshop.db().insertDiscountCoupons(coupons, &version);
+            OperationSupport::writeWithDataVersion(m_workshop, runMs, "a coupon distribution",
+                                                   [&] { m_workshop.db().insertDiscountCoupons(coupons); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Distributing discount coupons failed:" << e.what();
             m_workshop.showSnack(error, tr(QStringLiteral("تعذر توزيع الخصم"), QStringLiteral("Could not distribute discount"))
@@ -406,10 +401,6 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
                                  tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
                                      + QStringLiteral(": ") + describe(e));
         }
-        if (version.failure)
-            qWarning().noquote() << "Data version after a coupon distribution failed:" << *version.failure;
-        else
-            m_workshop.noteLocalDataVersion(runMs);
     }
     const int created = int(coupons.size());
     m_workshop.showSnack(tr(QStringLiteral("تم توزيع الخصم"), QStringLiteral("Discount distributed")),

@@ -316,16 +316,10 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     BusyScope busy(m_workshop);
     RetailSaleModel sale;
     // The applied coupon's use and the data version ride in the sale's own commit, so the
-    // sale is never on disk without them; the version, refused on its own, is told apart
-    // below and the sale is kept.
+    // sale is never on disk without them.
     WriteAlongside alongside;
     if (coupon && !spendCouponAlongside(m_workshop, *coupon, saleTime, alongside))
         return std::nullopt;
-    try {
-        alongside.rows.push_back(m_workshop.localDataVersionRow(saleTime));
-    } catch (const std::exception& e) {
-        alongside.failure = describe(e);
-    }
     // A number the counter gave steps the counter in the sale's commit: a refused sale leaves
     // it where it was.
     std::optional<qint64> counter;
@@ -348,7 +342,9 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         sale.createdAt = saleTime;
         // The customer is written inside the same transaction: a sale is never kept without
         // the customer its debt belongs to.
-        sale.id = m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &alongside);
+        sale.id = OperationSupport::writeWithDataVersion(m_workshop, saleTime, "a retail sale", [&] {
+            return m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &alongside);
+        });
     } catch (const std::exception& e) {
         const QString code = describe(e);
         qWarning().noquote() << "Retail sale refused:" << code;
@@ -386,13 +382,6 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         qWarning().noquote() << "Reload after a retail sale failed:" << e.what();
         notices << tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
                        + describe(e);
-    }
-    if (alongside.failure) {
-        qWarning().noquote() << "Data version after a retail sale failed:" << *alongside.failure;
-        notices << tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
-                       + QStringLiteral(": ") + *alongside.failure;
-    } else {
-        m_workshop.noteLocalDataVersion(saleTime);
     }
     try {
         if (m_hooks.syncWorkshopStoreProfile)
