@@ -174,8 +174,7 @@ void WorkshopController::writeSettingRows(const std::vector<std::pair<QString, Q
     std::optional<SqlTransaction> transaction;
     if (!connection.inTransaction())
         transaction.emplace(connection);
-    for (const auto& [key, value] : rows)
-        db().saveSetting(key, value);
+    db().writeSettingRows(rows);
     if (transaction)
         transaction->commit();
 }

@@ -150,6 +150,12 @@ void AppDatabase::saveSetting(const QString& key, const QString& value)
                        {key, value});
 }
 
+void AppDatabase::writeSettingRows(const std::vector<std::pair<QString, QString>>& rows)
+{
+    for (const auto& [key, value] : rows)
+        saveSetting(key, value);
+}
+
 bool AppDatabase::databaseHasUserData(const QString& path, bool fallback)
 {
     try {

@@ -61,6 +61,9 @@ public:
     QHash<QString, QString> getSettings();
     // Writes one settings row, replacing a row with the same key.
     void saveSetting(const QString& key, const QString& value);
+    // saveSetting for each row, with no transaction of its own: inside a caller's, the rows
+    // are part of its commit.
+    void writeSettingRows(const std::vector<std::pair<QString, QString>>& rows);
 
     // Table readers: every row of one table, in the order the pages first show them.
     // A row its record cannot read fails the whole read (RecordError).
@@ -123,9 +126,9 @@ public:
     // stock-code counter drawn for the row). The insert answers the new id; the update
     // writes the quantity only when `writeQuantity` (the form changed it), so a sale made
     // while the form was open is kept, and answers the rows changed (0: the product is gone).
-    qint64 insertRetailProduct(const RetailProductModel& product, const std::vector<std::pair<QString, QString>>& settings = {});
+    qint64 insertRetailProduct(const RetailProductModel& product, const WriteAlongside* alongside = nullptr);
     int updateRetailProductFromForm(const RetailProductModel& product, bool writeQuantity,
-                                    const std::vector<std::pair<QString, QString>>& settings = {});
+                                    const WriteAlongside* alongside = nullptr);
     // Whether a ticket holds exactly this id, through the unique index on ticketId.
     bool ticketIdExists(const QString& ticketId);
     // A new ticket and the stock it uses, in one transaction: one unit off each item of
@@ -178,7 +181,7 @@ public:
     void markDiscountCouponUsed(qint64 couponId, qint64 timeMs);
     // The steps of `alongside` that are part of a write, inside the caller's open transaction
     // and before the write's rows: the coupon use, then the counters.
-    void writeLeadingAlongside(const WriteAlongside& alongside);
+    void writeAlongside(const WriteAlongside& alongside);
     int deleteRaffleCampaignById(qint64 id);
     // A new campaign row from the record's map without its id (abort on a conflict); answers
     // the new row id.

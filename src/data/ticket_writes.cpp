@@ -72,7 +72,7 @@ qint64 AppDatabase::saveDeviceWithCustomer(const DeviceModel& device, const std:
     SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
     SqlTransaction transaction(db);
     if (alongside)
-        writeLeadingAlongside(*alongside);
+        writeAlongside(*alongside);
     upsertCustomer(device.customerName, device.customerPhone);
     qint64 rowId = 0;
     if (device.id) {

@@ -2,16 +2,6 @@
 
 #include "data/store_error.h"
 
-namespace {
-
-void writeAlongsideSettings(SqlConnection& db, const std::vector<std::pair<QString, QString>>& settings)
-{
-    for (const auto& [key, value] : settings)
-        db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
-}
-
-} // namespace
-
 void AppDatabase::useDiscountCoupon(qint64 couponId, qint64 timeMs)
 {
     // Relative and guarded: a use another writer spent since the form read the coupon is
@@ -30,9 +20,9 @@ void AppDatabase::markDiscountCouponUsed(qint64 couponId, qint64 timeMs)
     transaction.commit();
 }
 
-void AppDatabase::writeLeadingAlongside(const WriteAlongside& alongside)
+void AppDatabase::writeAlongside(const WriteAlongside& alongside)
 {
     if (alongside.couponId)
         useDiscountCoupon(*alongside.couponId, alongside.couponUsedAt);
-    writeAlongsideSettings(database(), alongside.counters);
+    writeSettingRows(alongside.counters);
 }

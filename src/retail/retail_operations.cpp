@@ -718,17 +718,17 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     try {
         // The product, its code counter and the data version in one commit.
         OperationSupport::VersionedWrite versioned(m_workshop, now, "a product save");
-        std::vector<std::pair<QString, QString>> counter;
+        WriteAlongside counter;
         if (record.sku.isEmpty()) {
             const qint64 stored = StockCodes::parseCounter(m_workshop.db().getSettings().value(StockCodes::kRetailSequenceKey));
             const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kRetailPrefix, stored, m_workshop.inventoryItems(),
                                                             m_workshop.retailProducts(), std::nullopt, given.id);
             record.sku = drawn.code;
-            counter.emplace_back(StockCodes::kRetailSequenceKey, QString::number(drawn.number));
+            counter.counters.emplace_back(StockCodes::kRetailSequenceKey, QString::number(drawn.number));
         }
         if (!record.id) {
-            record.id = m_workshop.db().insertRetailProduct(record, counter);
-        } else if (m_workshop.db().updateRetailProductFromForm(record, writeQuantity, counter) == 0) {
+            record.id = m_workshop.db().insertRetailProduct(record, &counter);
+        } else if (m_workshop.db().updateRetailProductFromForm(record, writeQuantity, &counter) == 0) {
             // The product was deleted while the form was open: nothing was written.
             throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
         }
