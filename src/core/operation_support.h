@@ -78,26 +78,6 @@ inline std::optional<QString> commonStoreRefusal(const WorkshopController& works
     return std::nullopt;
 }
 
-// After a committed write: reads the lists again and stores the data version. The write is
-// kept whatever happens here: a failed reload is a notice of its own, so that a retry cannot
-// write twice, and a failed version write is only logged. `what` names the write in the log.
-inline void reloadAfterCommit(WorkshopController& workshop, qint64 stampMs, const char* what)
-{
-    try {
-        workshop.loadData();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
-        workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                           workshop.tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
-                               + QStringLiteral(": ") + describe(e));
-    }
-    try {
-        workshop.touchLocalDataVersion(stampMs);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "The data version could not be stored:" << e.what();
-    }
-}
-
 // One store write and the local data version of `stampMs` in one commit, as a scope around the
 // write: begun before the write's first row (the write's own transactions become savepoints of
 // this one), the version written after its last row, then the commit. Left without commit (a

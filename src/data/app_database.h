@@ -131,17 +131,12 @@ public:
                                     const WriteAlongside* alongside = nullptr);
     // Whether a ticket holds exactly this id, through the unique index on ticketId.
     bool ticketIdExists(const QString& ticketId);
-    // A new ticket and the stock it uses, in one transaction: one unit off each item of
-    // `itemIds` (in order; an id twice takes two), each only while the row still has a unit,
-    // then the ticket row. An item without a unit left throws StoreError
-    // ("INVENTORY_OUT_OF_STOCK:" + its id) and nothing of the ticket or the stock is kept.
-    // Answers the new row id.
-    qint64 insertDeviceTakingStock(const DeviceModel& device, const std::vector<qint64>& itemIds, qint64 stockUpdatedAt);
     // A ticket save in one transaction: the coupon use and counters of `alongside`, the
     // customer of the ticket (upsertCustomer), for a new ticket one unit off each item of
-    // `itemIds` as insertDeviceTakingStock takes it, the ticket row (inserted when it has no
-    // id, else updated by its id: DEVICE_NOT_FOUND when that row is gone). Any refusal keeps
-    // nothing. Answers the ticket's row id.
+    // `itemIds` (in order; an id twice takes two, each only while the row still has a unit:
+    // StoreError "INVENTORY_OUT_OF_STOCK:" + the id of one without), the ticket row (inserted
+    // when it has no id, else updated by its id: DEVICE_NOT_FOUND when that row is gone). Any
+    // refusal keeps nothing. Answers the ticket's row id.
     qint64 saveDeviceWithCustomer(const DeviceModel& device, const std::vector<qint64>& itemIds, qint64 stockUpdatedAt,
                                   WriteAlongside* alongside = nullptr);
     // The customer of `phone` (as given) with its tickets and their payments; answers the

@@ -44,27 +44,6 @@ bool AppDatabase::ticketIdExists(const QString& ticketId)
     return database().queryCount(QStringLiteral("SELECT EXISTS(SELECT 1 FROM devices WHERE ticketId = ?)"), {ticketId}) != 0;
 }
 
-qint64 AppDatabase::insertDeviceTakingStock(const DeviceModel& device, const std::vector<qint64>& itemIds,
-                                            qint64 stockUpdatedAt)
-{
-    SqlConnection& db = database();
-    SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
-    SqlTransaction transaction(db);
-    // Relative and guarded: a sale or another ticket that took units since the form read the
-    // list is counted, never overwritten with the quantity the form saw.
-    for (qint64 id : itemIds) {
-        try {
-            takeInventoryStock(id, 1, stockUpdatedAt);
-        } catch (const StoreError&) {
-            // The ticket form names the part that ran out, gone or sold meanwhile alike.
-            throw StoreError(QStringLiteral("INVENTORY_OUT_OF_STOCK:%1").arg(id));
-        }
-    }
-    const qint64 rowId = insertRow(db, Schema::table(u"devices"), withoutId(device.toMap()));
-    transaction.commit();
-    return rowId;
-}
-
 qint64 AppDatabase::saveDeviceWithCustomer(const DeviceModel& device, const std::vector<qint64>& itemIds,
                                            qint64 stockUpdatedAt, WriteAlongside* alongside)
 {
@@ -80,11 +59,13 @@ qint64 AppDatabase::saveDeviceWithCustomer(const DeviceModel& device, const std:
             throw StoreError(QStringLiteral("DEVICE_NOT_FOUND"));
         rowId = *device.id;
     } else {
-        // Relative and guarded, as insertDeviceTakingStock takes them.
+        // Relative and guarded: a sale or another ticket that took units since the form read
+        // the list is counted, never overwritten with the quantity the form saw.
         for (qint64 id : itemIds) {
             try {
                 takeInventoryStock(id, 1, stockUpdatedAt);
             } catch (const StoreError&) {
+                // The ticket form names the part that ran out, gone or sold meanwhile alike.
                 throw StoreError(QStringLiteral("INVENTORY_OUT_OF_STOCK:%1").arg(id));
             }
         }
