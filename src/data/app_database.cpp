@@ -116,6 +116,8 @@ void AppDatabase::init()
             Schema::create(*connection);
         else if (version < kSchemaVersion)
             SchemaUpgrades::upgrade(*connection, version);
+        if (version >= 1 && version <= kSchemaVersion)
+            SchemaUpgrades::ensureDevicePartFromInventoryColumn(*connection);
         // A store from a newer release keeps its version, so that release does not run its
         // own upgrade steps a second time on it.
         if (version < kSchemaVersion)

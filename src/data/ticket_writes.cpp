@@ -1,7 +1,6 @@
 #include "data/app_database.h"
 
 #include "data/row_writes.h"
-#include "data/schema_upgrades.h"
 #include "data/store_error.h"
 
 qint64 AppDatabase::upsertCustomer(const QString& name, const QString& phone)
@@ -48,7 +47,6 @@ qint64 AppDatabase::saveDeviceWithCustomer(const DeviceModel& device, const std:
                                            qint64 stockUpdatedAt, WriteAlongside* alongside)
 {
     SqlConnection& db = database();
-    SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
     SqlTransaction transaction(db);
     if (alongside)
         writeAlongside(*alongside);
