@@ -86,6 +86,10 @@ inline std::optional<QString> commonStoreRefusal(const WorkshopController& works
 // write, since a change kept without its version would count as already synced, never pushed
 // and lost to the next restore. Once committed the new version shows and schedules the sync
 // pass. `what` names the write in the log.
+//
+//     VersionedWrite write(workshop, now, "a payment");  ...rows...  write.commit();
+//     VersionedWrite::run(workshop, now, "a payment", [&] { ...rows... });
+//     VersionedWrite::reloadLists(workshop, "a payment");   // after either, once committed
 class VersionedWrite
 {
 public:
@@ -99,14 +103,46 @@ public:
     void commit()
     {
         try {
-            const auto [key, value] = m_workshop.localDataVersionRow(m_stampMs);
+            const auto [key, value] = m_workshop.dataVersionRow(m_stampMs);
             m_workshop.db().saveSetting(key, value);
         } catch (const std::exception& e) {
             qWarning().noquote() << "The data version of" << m_what << "could not be stored, nothing is kept:" << e.what();
             throw;
         }
         m_transaction.commit();
-        m_workshop.noteLocalDataVersion(m_stampMs);
+        m_workshop.markDataVersionCommitted(m_stampMs);
+    }
+
+    // The same road around one call: answers what `write` answers.
+    template <class Write>
+    static decltype(auto) run(WorkshopController& workshop, qint64 stampMs, const char* what, Write&& write)
+    {
+        VersionedWrite versioned(workshop, stampMs, what);
+        if constexpr (std::is_void_v<std::invoke_result_t<Write&>>) {
+            write();
+            versioned.commit();
+        } else {
+            auto result = write();
+            versioned.commit();
+            return result;
+        }
+    }
+
+    // After the commit: reads the lists again. A failed reload is a notice of its own, never
+    // the write's failure, so that a retry cannot write twice; answers false then, so that the
+    // caller does not cover the notice with its own.
+    static bool reloadLists(WorkshopController& workshop, const char* what)
+    {
+        try {
+            workshop.loadData();
+            return true;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
+            workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                               workshop.tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                   + QStringLiteral(": ") + describe(e));
+            return false;
+        }
     }
 
 private:
@@ -115,38 +151,5 @@ private:
     const char* m_what;
     SqlTransaction m_transaction;
 };
-
-// The same road around one call: answers what `write` answers.
-template <class Write>
-decltype(auto) writeWithDataVersion(WorkshopController& workshop, qint64 stampMs, const char* what, Write&& write)
-{
-    VersionedWrite versioned(workshop, stampMs, what);
-    if constexpr (std::is_void_v<std::invoke_result_t<Write&>>) {
-        write();
-        versioned.commit();
-    } else {
-        auto result = write();
-        versioned.commit();
-        return result;
-    }
-}
-
-// After a write that carried its data version (VersionedWrite): reads the lists again. A
-// failed reload is a notice of its own, never the write's failure, so that a retry cannot
-// write twice; answers false then, so that the caller does not cover the notice with its own.
-// `what` names the write in the log.
-inline bool reloadAfterVersionedWrite(WorkshopController& workshop, const char* what)
-{
-    try {
-        workshop.loadData();
-        return true;
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
-        workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                           workshop.tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
-                               + QStringLiteral(": ") + describe(e));
-        return false;
-    }
-}
 
 } // namespace OperationSupport

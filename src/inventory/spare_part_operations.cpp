@@ -263,7 +263,7 @@ void InventoryOperations::ensureStockCodes(const std::optional<std::vector<size_
     }
     // One transaction with the data version: a failure keeps neither codes nor counters, and
     // the next reload tries again.
-    OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "the stock codes", [&] {
+    OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "the stock codes", [&] {
         SparePartStore::fillMissingStockCodes(m_workshop.db(), itemCodes, productCodes, alongside);
     });
     m_stockCodesSettled = true;

@@ -138,7 +138,7 @@ bool CustomerOperations::saveCustomer(const QString& name, const std::optional<Q
         try {
             // The customer (and, for a new phone, its tickets and sales) and the data version
             // in one commit.
-            OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "a customer save", [&] {
+            OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "a customer save", [&] {
                 if (samePhone)
                     m_workshop.db().upsertCustomer(trimmedName, normalized);
                 else
@@ -228,7 +228,7 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
     {
         BusyScope busy(m_workshop);
         try {
-            deletion = OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "a customer deletion", [&] {
+            deletion = OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "a customer deletion", [&] {
                 return CustomerStore::deleteCustomerAndTickets(m_workshop.db(), customer.id, forms);
             });
         } catch (const std::exception& e) {
@@ -472,7 +472,7 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     if (payments.empty())
         return refuse(QStringLiteral("لا توجد دفعات قابلة للتسجيل"), QStringLiteral("No payable entries to record"));
     try {
-        OperationSupport::writeWithDataVersion(m_workshop, createdAt, "a collection receipt", [&] {
+        OperationSupport::VersionedWrite::run(m_workshop, createdAt, "a collection receipt", [&] {
             CustomerStore::insertCollectionPayments(m_workshop.db(), payments, createdAt, &alongside);
         });
     } catch (const std::exception& e) {

@@ -342,7 +342,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         sale.createdAt = saleTime;
         // The customer is written inside the same transaction: a sale is never kept without
         // the customer its debt belongs to.
-        sale.id = OperationSupport::writeWithDataVersion(m_workshop, saleTime, "a retail sale", [&] {
+        sale.id = OperationSupport::VersionedWrite::run(m_workshop, saleTime, "a retail sale", [&] {
             return m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &alongside);
         });
     } catch (const std::exception& e) {

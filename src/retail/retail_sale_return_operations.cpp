@@ -484,7 +484,7 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
             // synced since the lists were loaded splits by what it owes now. The data version
             // rides in the return's own commit, as a sale's does: one sync to the disk, and the
             // return is never stored without it.
-            stored = OperationSupport::writeWithDataVersion(m_workshop, now, "a retail return", [&] {
+            stored = OperationSupport::VersionedWrite::run(m_workshop, now, "a retail return", [&] {
                 return RetailSaleStore::insertRetailSaleReturnAndRestock(m_workshop.db(), figures.lines, request);
             });
         } catch (const std::exception& e) {

@@ -323,7 +323,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
         }
         deleteManagedImages(removed);
     }
-    const bool refreshed = OperationSupport::reloadAfterVersionedWrite(w, "a ticket save");
+    const bool refreshed = OperationSupport::VersionedWrite::reloadLists(w, "a ticket save");
 
     DeviceModel stored = getDeviceByTicketId(device.ticketId).value_or(device);
     if (!stored.id)
@@ -412,8 +412,8 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     try {
         // Judged on the stored rows, not the list this page holds: a ticket deleted or paid
         // meanwhile refuses the payment and nothing is stored.
-        OperationSupport::writeWithDataVersion(w, now, "a payment",
-                                               [&] { CustomerStore::insertCollectionPayments(w.db(), {payment}, now); });
+        OperationSupport::VersionedWrite::run(w, now, "a payment",
+                                              [&] { CustomerStore::insertCollectionPayments(w.db(), {payment}, now); });
     } catch (const StoreError& e) {
         qWarning().noquote() << "Recording a payment refused:" << e.code();
         if (e.code().startsWith(u"COLLECTION_SHARE_EXCEEDS_REMAINING:")) {
@@ -440,7 +440,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
         return false;
     }
 
-    const bool refreshed = OperationSupport::reloadAfterVersionedWrite(w, "a payment");
+    const bool refreshed = OperationSupport::VersionedWrite::reloadLists(w, "a payment");
     DeviceModel updated = device;
     updated.updatedAt = now;
     const DeviceModel pushed = getDeviceById(device.id).value_or(updated);
@@ -459,7 +459,7 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
     OperationSupport::BusyScope busy(w);
     const qint64 now = Clock::instance().nowMs();
     try {
-        OperationSupport::writeWithDataVersion(w, now, "a ticket delete", [&] { w.db().deleteDeviceById(*device.id); });
+        OperationSupport::VersionedWrite::run(w, now, "a ticket delete", [&] { w.db().deleteDeviceById(*device.id); });
     } catch (const std::exception& e) {
         qWarning().noquote() << "Deleting a ticket failed:" << e.what();
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -469,7 +469,7 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
     }
     // Only once the rows are gone: a refused delete must not cost the ticket its photos.
     deleteManagedImages(device.imagePaths);
-    const bool refreshed = OperationSupport::reloadAfterVersionedWrite(w, "a ticket delete");
+    const bool refreshed = OperationSupport::VersionedWrite::reloadLists(w, "a ticket delete");
     m_events.removed.notify(device);
     if (refreshed)
         w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
