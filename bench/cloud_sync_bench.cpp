@@ -316,7 +316,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     SyncBenchWatchedPass watched;
     for (auto _ : state) {
         const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
-        bench->workshop().touchLocalDataVersion(newer, false);
+        bench->workshop().commitDataVersion(newer, false);
         watched.pass(*bench);
         if (bench->workshop().lastCloudSyncStatus() != u"uploaded") {
             state.SkipWithError("the push did not go through");

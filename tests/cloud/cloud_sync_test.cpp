@@ -384,7 +384,7 @@ TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
     EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     clock.advance(5'000);
-    workshop().touchLocalDataVersion(clock.nowMs(), false);
+    workshop().commitDataVersion(clock.nowMs(), false);
     pass();
     EXPECT_EQ(pushes().size(), 2);
     EXPECT_EQ(ops->session().serverRevision, 2);
@@ -643,7 +643,7 @@ TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
     EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     // A change made before the failures still counts as unsynced, and one pass clears the back-off.
-    workshop().touchLocalDataVersion(synced + 5'000, false);
+    workshop().commitDataVersion(synced + 5'000, false);
     pass();
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
     EXPECT_EQ(ops->engineState().failureCount, 0);
@@ -673,9 +673,9 @@ TEST_F(CloudSyncPass, NoStateIsWrittenTwiceForTheSameTime)
 
 TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)
 {
-    workshop().touchLocalDataVersion(now);
+    workshop().commitDataVersion(now);
     timers.advance(100);
-    workshop().touchLocalDataVersion(now + 100);
+    workshop().commitDataVersion(now + 100);
     timers.advance(149);
     EXPECT_FALSE(ops->isCloudBusy());
     EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
@@ -690,10 +690,10 @@ TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)
 TEST_F(CloudSyncPass, TimerFiringDuringAPassComesBackAfterIt)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().touchLocalDataVersion(now - 10'000);
+    workshop().commitDataVersion(now - 10'000);
     timers.advance(150);
     ASSERT_TRUE(ops->isCloudBusy());
-    workshop().touchLocalDataVersion(now);  // a change while the pass runs
+    workshop().commitDataVersion(now);  // a change while the pass runs
     timers.advance(150);
     EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
     QSignalSpy busy(ops.get(), &CloudOperations::isCloudBusyChanged);
@@ -716,7 +716,7 @@ TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
     pass();
     ASSERT_TRUE(ops->isCloudSyncBackedOff());
     EXPECT_FALSE(ops->canRunAutoCloudSync());
-    workshop().touchLocalDataVersion(now);
+    workshop().commitDataVersion(now);
     timers.advance(150);
     EXPECT_FALSE(ops->isCloudBusy());
     pass(true);
@@ -726,11 +726,11 @@ TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
 TEST_F(CloudSyncPass, SignedOutOrSwitchedOffSchedulesNothing)
 {
     EXPECT_TRUE(ops->updateAutoCloudSync(false));
-    workshop().touchLocalDataVersion(now);
+    workshop().commitDataVersion(now);
     EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
     EXPECT_TRUE(ops->updateAutoCloudSync(true));
     ops->setDriveSession(false);
-    workshop().touchLocalDataVersion(now);
+    workshop().commitDataVersion(now);
     EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
 }
 
