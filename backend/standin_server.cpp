@@ -235,6 +235,10 @@ bool StandinServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
         send(request, socket, refuse(403, "websocket_upgrade_refused"));
         return false;
     }
+    if (std::optional<Reply> phone = m_whatsapp->handlePage(request)) {
+        send(request, socket, *phone);
+        return true;
+    }
     if (path == u"/track/" && request.method() == QHttpServerRequest::Method::Get) {
         send(request, socket, trackingPage(m_store, request.query()));
         return true;

@@ -2,7 +2,10 @@
 
 #include "request_form.h"
 
+#include <QtHttpServer/QHttpServerRequest>
+
 #include <QtCore/QDateTime>
+#include <QtCore/QUrlQuery>
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +36,33 @@ qint64 wallClockMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// A pairing code as a person types it: letters and digits only, in capitals, so that
+// "abcd efgh" finds ABCD-EFGH.
+std::string codeKey(const std::string& code)
+{
+    std::string key;
+    for (const char c : code) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            key += char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+StandinServer::Reply phonePage(int status, const QString& message, const QString& code = QString())
+{
+    StandinServer::Reply reply;
+    reply.status = status;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Link a device</title></head>"
+                                "<body><h1>Link with phone number</h1><p id=\"message\">%1</p>"
+                                "<form method=\"post\" action=\"/whatsapp/link\">"
+                                "<p><label>Pairing code <input name=\"code\" value=\"%2\" autocomplete=\"off\"></label></p>"
+                                "<button>Link</button></form></body></html>")
+                     .arg(message.toHtmlEscaped(), code.toHtmlEscaped())
+                     .toUtf8();
+    return reply;
+}
+
 } // namespace
 
 StandinServer::Service StandinWhatsapp::service()
@@ -44,6 +74,38 @@ StandinServer::Service StandinWhatsapp::service()
     s.actions["logout"] = [this](const ordered_json& body) { return logout(body); };
     s.actions["send_status_notification"] = [this](const ordered_json& body) { return sendStatusNotification(body); };
     return s;
+}
+
+std::optional<StandinServer::Reply> StandinWhatsapp::handlePage(const QHttpServerRequest& request)
+{
+    const QString path = request.url().path();
+    if (path != u"/whatsapp/link" && path != u"/whatsapp/link/")
+        return std::nullopt;
+    if (request.method() == QHttpServerRequest::Method::Get)
+        return phonePage(200, QStringLiteral("Type the code Korvanta shows, as on the phone's linked devices."));
+    if (request.method() != QHttpServerRequest::Method::Post)
+        return phonePage(405, QStringLiteral("Open this page to type a code."));
+    // A form body encodes a blank as "+", which QUrlQuery leaves alone.
+    QByteArray form = request.body();
+    form.replace('+', "%20");
+    const QString typed = QUrlQuery(QString::fromUtf8(form)).queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    const std::string key = codeKey(typed.toStdString());
+    for (auto& [name, session] : m_sessions) {
+        if (key.empty() || codeKey(session.pairingCode) != key)
+            continue;
+        link(session, "open", std::string());
+        return phonePage(200, QStringLiteral("Linked: WhatsApp of +%1 now sends for this workshop.")
+                                  .arg(QString::fromStdString(session.pairingPhone)));
+    }
+    return phonePage(404, QStringLiteral("No number waits for this code. Create a new code in Korvanta."), typed);
+}
+
+void StandinWhatsapp::link(Session& session, const std::string& connection, const std::string& lastError)
+{
+    session.connection = connection;
+    session.lastError = lastError;
+    session.pairingCode.clear();
+    session.managed["connectedAtMs"] = connection == "open" ? wallClockMs() : 0;
 }
 
 void StandinWhatsapp::reset()
@@ -195,12 +257,9 @@ std::optional<StandinServer::Reply> StandinWhatsapp::control(const QString& rout
     if (route == u"link") {
         // The owner typed the pairing code on the phone: the link is up (or in the state given).
         for (Session* session : controlled(body)) {
-            session->connection = body.value("connection", std::string("open"));
-            session->lastError = body.value("lastError", std::string());
-            session->pairingCode.clear();
+            link(*session, body.value("connection", std::string("open")), body.value("lastError", std::string()));
             if (body.contains("pairingPhone"))
                 session->pairingPhone = body.at("pairingPhone").get<std::string>();
-            session->managed["connectedAtMs"] = session->connection == "open" ? wallClockMs() : 0;
         }
         return StandinServer::ok();
     }

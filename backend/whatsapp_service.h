@@ -12,15 +12,22 @@
 #include <string>
 #include <vector>
 
+class QHttpServerRequest;
+
 // The stand-in of the vendor's WhatsApp sending service: one linked session per account e-mail
 // (per install id when no e-mail is sent), the pairing by code, the queue of customer messages
-// and its figures. Every reply carries the caller's `session` and `managedSession`. The test
-// routes under /__control/whatsapp/ complete a link, set the figures and pauses, make one phone
-// fail and read the queued messages back.
+// and its figures. Every reply carries the caller's `session` and `managedSession`. The phone's
+// side of a link is a page of its own, /whatsapp/link, where the pairing code is typed as on
+// the phone's "Link with phone number" screen. The test routes under /__control/whatsapp/
+// complete a link, set the figures and pauses, make one phone fail and read the queued
+// messages back.
 class StandinWhatsapp
 {
 public:
     StandinServer::Service service();
+    // The phone's linking page: GET shows the code field, POST (a form with `code`) links the
+    // number that waits for that code. None for any other path.
+    std::optional<StandinServer::Reply> handlePage(const QHttpServerRequest& request);
     // `route` is what follows "whatsapp/"; none for a route this service does not know.
     std::optional<StandinServer::Reply> control(const QString& route, bool post, const nlohmann::ordered_json& body);
     void reset();
@@ -54,6 +61,8 @@ private:
     StandinServer::Reply pairingCode(const nlohmann::ordered_json& body);
     StandinServer::Reply logout(const nlohmann::ordered_json& body);
     StandinServer::Reply sendStatusNotification(const nlohmann::ordered_json& body);
+    // The owner typed the code on the phone: the link is up, or in the state given.
+    static void link(Session& session, const std::string& connection, const std::string& lastError);
 
     std::map<std::string, Session> m_sessions;
     std::vector<Queued> m_outbox;

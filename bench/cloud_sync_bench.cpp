@@ -360,7 +360,7 @@ static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
     SyncBenchWatchedPass watched;
     for (auto _ : state) {
         const qint64 synced = bench->workshop().lastCloudSyncAt();
-        bench->workshop().touchLocalDataVersion(synced - 100'000, false);
+        bench->workshop().storeLocalDataVersion(synced - 100'000);
         bench->cloud->saveCloudServerRevision(0);
         watched.pass(*bench);
         if (bench->workshop().lastCloudSyncStatus() != u"downloaded") {

@@ -42,6 +42,9 @@ set(KORVANTA_RUNTIME_PACKAGES
     qml6-module-qtquick-shapes
     qml6-module-qtquick-window
     qml6-module-qtquick-dialogs
+    # Qt's own file dialog, which QtQuick.Dialogs loads by name wherever the desktop offers no
+    # dialog of its own (the picture pickers), lists the folder with this module.
+    qml6-module-qt-labs-folderlistmodel
     libqt6svg6)
 list(JOIN KORVANTA_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 

@@ -77,6 +77,11 @@ endif()
 # includes its own moc output. A source that cannot share a unit (a file-local name that another
 # file of the target also defines) sets SKIP_UNITY_BUILD_INCLUSION.
 option(KORVANTA_UNITY "Compile each target's own sources in batches, one unit a batch" OFF)
+# The tests' and benchmarks' targets in the same batches where the application's sources are
+# compiled one by one (the dev and bench presets): a batch the ci build compiled is then the very
+# unit these presets compile, and the application's own sources are checked one by one in CI
+# (scripts/check-units-alone) at a fraction of what every test unit alone would cost.
+option(KORVANTA_UNITY_TESTS "Compile the tests' and benchmarks' own sources in batches" ${KORVANTA_UNITY})
 # Sources (from the source root) that keep a unit of their own: each defines a file-local name,
 # or sets a macro, that another source of its target also defines.
 set(KORVANTA_UNITY_ALONE)
@@ -200,7 +205,10 @@ function(korvanta_target_defaults target)
     elseif(KORVANTA_PCH)
         target_precompile_headers(${target} PRIVATE ${KORVANTA_PCH_HEADERS})
     endif()
-    if(KORVANTA_UNITY)
+    get_target_property(_target_dir ${target} SOURCE_DIR)
+    string(FIND "${_target_dir}/" "${PROJECT_SOURCE_DIR}/tests/" _in_tests)
+    string(FIND "${_target_dir}/" "${PROJECT_SOURCE_DIR}/bench/" _in_bench)
+    if(KORVANTA_UNITY OR (KORVANTA_UNITY_TESTS AND (_in_tests EQUAL 0 OR _in_bench EQUAL 0)))
         korvanta_unity_batches(${target})
     endif()
     if(KORVANTA_WERROR)

@@ -22,6 +22,7 @@
 #include <QtQuickControls2/QQuickStyle>
 #include <QtWidgets/QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -38,12 +39,17 @@ void traceStage(const char* name)
 {
     if (!mainTraced)
         return;
-    timespec now{};
+    // The steady clock is the monotonic one where launchers read it (CLOCK_MONOTONIC on Linux);
+    // the thread's processor time is -1 where the system keeps none per thread.
+    const long long now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    long long spentNs = -1;
+#if defined(CLOCK_THREAD_CPUTIME_ID)
     timespec spent{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
-    std::fprintf(stderr, "stage %s %lld %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                 static_cast<long long>(spent.tv_sec) * 1000000000LL + spent.tv_nsec);
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent) == 0)
+        spentNs = static_cast<long long>(spent.tv_sec) * 1000000000LL + spent.tv_nsec;
+#endif
+    std::fprintf(stderr, "stage %s %lld %lld\n", name, now, spentNs);
 }
 
 // What the splash's first frame does not wait on: the window's icon reads and decodes its

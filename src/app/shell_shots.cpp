@@ -7,7 +7,10 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QVariant>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 namespace {
 
@@ -66,6 +69,42 @@ void withRoadmap(WorkshopController& w)
     if (RoadmapOperations* roadmap = RoadmapOperations::qmlInstance())
         roadmap->show(content);
 }
+// A message that carries its action, as a ticket saved while WhatsApp is not linked shows it.
+void showLinkNotice(QObject&)
+{
+    WorkshopController* w = WorkshopController::qmlInstance();
+    if (!w)
+        return;
+    w->showSnack(w->tr(QStringLiteral("واتساب"), QStringLiteral("WhatsApp")),
+                 w->tr(QStringLiteral("اربط واتساب أولاً لإرسال تحديثات حالة الجهاز تلقائياً."),
+                       QStringLiteral("Link WhatsApp first to send device status updates automatically.")),
+                 true, w->tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")), [] {});
+}
+// The same message said while a dialog is open: it is read above the dialog.
+void showLinkNoticeOverADialog(QObject& root)
+{
+    if (QObject* dialog = findNamed(&root, u"keyboardShortcutsDialog"))
+        QMetaObject::invokeMethod(dialog, "open");
+    pump(300);
+    showLinkNotice(root);
+}
+// The keyboard in the sidebar or the deck: Tab into the sections, Tab into the first group of
+// quick actions, Down to its second action; the ring shows where the keyboard is.
+void tabToAQuickAction(QObject& root)
+{
+    QQuickWindow* window = qobject_cast<QQuickWindow*>(&root);
+    if (!window)
+        return;
+    window->requestActivate();
+    pump(50);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QGuiApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QGuiApplication::sendEvent(window, &release);
+        pump(50);
+    }
+}
 void foldSidebar(QObject& root)
 {
     if (QObject* layout = findShellLayout(&root))
@@ -101,6 +140,12 @@ std::vector<ShotPage> shellShots()
      true, nullptr, 0, openPane("debts")},
     {"DesktopShellCollapsed", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1920}, 300, true,
      nullptr, 1080, foldSidebar},
+    {"SnackAction", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
+     showLinkNotice},
+    {"SnackOverDialog", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
+     showLinkNoticeOverADialog},
+    {"KeyboardFocus", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1100, 1366}, 300, true,
+     nullptr, 0, tabToAQuickAction},
     {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
      nullptr, 760},
     };

@@ -203,6 +203,11 @@ int main(int argc, char* argv[])
     const ShotPrintFiles files{logoPath, outDir};
     for (const ShotPrint& print : printingPrints())
         renderPrinted(print.name, [&](const QString& lang) { return print.render(workshop, lang, files); });
+    // As the application quits: the features stop their timers, loops and sockets (a signed-in
+    // picture starts the cloud's realtime loop) before the composition takes them down, so no
+    // reply or timer reaches an object already gone while the tool ends.
+    workshop.onClose();
+    QCoreApplication::processEvents();
     services = ShotServices{};
     WorkshopController::setQmlInstance(nullptr);
     if (rendered == 0 && failures == 0) {

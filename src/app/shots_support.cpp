@@ -89,6 +89,7 @@ import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
 import Korvanta.Printing
+import Korvanta.Promotions.Engine
 import Korvanta.Receivables
 import Korvanta.Retail
 import Korvanta.Reports.Workflow

@@ -1,7 +1,9 @@
 #include "cloud/backup_payload.h"
 
+#include "cloud/sync_rules.h"
 #include "data/app_database.h"
 #include "data/database_json.h"
+#include "data/json_limits.h"
 #include "data/shaped_export.h"
 #include "platform/paths.h"
 
@@ -129,8 +131,11 @@ QStringList decodeStringList(const ordered_json& value)
     const std::string text = QString::fromStdString(value.get<std::string>()).trimmed().toStdString();
     if (text.empty())
         return paths;
-    const ordered_json parsed = ordered_json::parse(text, nullptr, false);
-    return parsed.is_array() ? decodeStringList(parsed) : paths;
+    // Within the limits the import keeps; a stored list past them reads as no list.
+    const std::optional<ordered_json> parsed = parseJsonTextInValue(text);
+    if (!parsed)
+        qWarning().noquote() << "A stored list of paths is past the JSON limits and is read as empty";
+    return parsed && parsed->is_array() ? decodeStringList(*parsed) : paths;
 }
 
 ordered_json cloudSyncableSettingsOnly(const ordered_json& value)
@@ -282,46 +287,87 @@ std::optional<QString> restoreMediaFile(const ordered_json& entry, const QString
     return QFileInfo(target).absoluteFilePath();
 }
 
-void restoreMediaFilesInPayload(ordered_json& payload, const QString& documentsDirectory)
+namespace {
+
+QString mediaFolder(const QString& documentsDirectory, const char* folder)
+{
+    return QDir(documentsDirectory).filePath(QString::fromLatin1(folder));
+}
+
+} // namespace
+
+int keepManagedImagePaths(ordered_json& device, const RestoredMedia& restored, const QString& documentsDirectory)
+{
+    if (!device.is_object())
+        return 0;
+    const auto found = device.find("imagePaths");
+    if (found == device.end() || found->is_null())
+        return 0;
+    const QString folder = mediaFolder(documentsDirectory, kDeviceImageFolder);
+    const QStringList paths = decodeStringList(*found);
+    ordered_json kept = ordered_json::array();
+    int dropped = 0;
+    for (const QString& path : paths) {
+        const QString local = restored.value(path, path);
+        if (documentsDirectory.trimmed().isEmpty() || !Paths::isDirectlyInsideFolder(folder, local)) {
+            ++dropped;
+            continue;
+        }
+        kept.push_back(local.toStdString());
+    }
+    // A row without photos keeps its value as it came; one with photos holds the JSON text of
+    // the list, as the ticket form writes it.
+    if (!paths.isEmpty())
+        *found = kept.dump();
+    return dropped;
+}
+
+int keepManagedLogoPath(ordered_json& settings, const RestoredMedia& restored, const QString& documentsDirectory)
+{
+    if (!settings.is_object())
+        return 0;
+    const QString logo = textOf(settings, "workshopLogoPath");
+    if (logo.isEmpty())
+        return 0;
+    const QString local = restored.value(logo, logo);
+    if (!documentsDirectory.trimmed().isEmpty()
+        && Paths::isDirectlyInsideFolder(mediaFolder(documentsDirectory, kWorkshopLogoFolder), local)) {
+        settings["workshopLogoPath"] = local.toStdString();
+        return 0;
+    }
+    settings["workshopLogoPath"] = std::string();
+    return 1;
+}
+
+int restoreMediaFilesInPayload(ordered_json& payload, const QString& documentsDirectory)
 {
     if (!payload.is_object())
-        return;
-    const auto media = payload.find("mediaFiles");
-    if (media == payload.end())
-        return;
-    QHash<QString, QString> moved;
-    if (media->is_array()) {
-        for (const ordered_json& entry : *media) {
-            if (!entry.is_object())
-                continue;
-            const QString source = textOf(entry, "sourcePath");
-            if (source.isEmpty())
-                continue;
-            if (const std::optional<QString> written = restoreMediaFile(entry, documentsDirectory))
-                moved.insert(source, *written);
+        return 0;
+    RestoredMedia moved;
+    if (const auto media = payload.find("mediaFiles"); media != payload.end()) {
+        if (media->is_array()) {
+            for (const ordered_json& entry : *media) {
+                if (!entry.is_object())
+                    continue;
+                const QString source = textOf(entry, "sourcePath");
+                if (source.isEmpty())
+                    continue;
+                if (const std::optional<QString> written = restoreMediaFile(entry, documentsDirectory))
+                    moved.insert(source, *written);
+            }
         }
+        payload.erase("mediaFiles");
     }
-    payload.erase("mediaFiles");
-    if (moved.isEmpty())
-        return;
+    int dropped = 0;
     if (const auto devices = payload.find("devices"); devices != payload.end() && devices->is_array()) {
-        for (ordered_json& device : *devices) {
-            if (!device.is_object() || !device.contains("imagePaths"))
-                continue;
-            QStringList paths = decodeStringList(device["imagePaths"]);
-            if (paths.isEmpty())
-                continue;
-            ordered_json list = ordered_json::array();
-            for (const QString& path : paths)
-                list.push_back(moved.value(path, path).toStdString());
-            device["imagePaths"] = list.dump();
-        }
+        for (ordered_json& device : *devices)
+            dropped += keepManagedImagePaths(device, moved, documentsDirectory);
     }
-    if (const auto settings = payload.find("settings"); settings != payload.end() && settings->is_object()) {
-        const QString logo = textOf(*settings, "workshopLogoPath");
-        if (!logo.isEmpty() && moved.contains(logo))
-            (*settings)["workshopLogoPath"] = moved.value(logo).toStdString();
-    }
+    if (const auto settings = payload.find("settings"); settings != payload.end())
+        dropped += keepManagedLogoPath(*settings, moved, documentsDirectory);
+    if (dropped > 0)
+        qWarning().noquote() << "Restore: cleared" << dropped << "media paths outside this installation's folders";
+    return dropped;
 }
 
 void mergeSettingsForImport(ordered_json& payload, const QHash<QString, QString>& localSettings,
@@ -353,8 +399,8 @@ long long recordCount(const ordered_json& payload)
         return rows;
     for (const auto& [member, table] : DatabaseJson::exportedTables()) {
         const auto found = payload.find(member.toStdString());
-        if (found != payload.end() && found->is_array())
-            rows += static_cast<long long>(found->size());
+        if (found != payload.end())
+            rows += CloudSyncRules::restorableRowCount(*found);
     }
     return rows;
 }

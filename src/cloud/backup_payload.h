@@ -69,9 +69,24 @@ nlohmann::ordered_json cloudSyncableSettingsOnly(const nlohmann::ordered_json& v
 // for a photo and ".png" for a logo); an existing file of that name is kept as it is.
 std::optional<QString> restoreMediaFile(const nlohmann::ordered_json& entry, const QString& documentsDirectory);
 
+// Restored media files by the source path that names them in the payload's records.
+using RestoredMedia = QHash<QString, QString>;
+
+// One ticket row's photo paths after a restore: each path the payload carried a file for points
+// at the restored file, and a path is kept only when it then lies directly in this
+// installation's photo folder under `documentsDirectory`; the others are dropped from the row
+// (a path of another computer, a network share, "..", any file elsewhere), so that nothing
+// reads a file outside the managed folders. How many paths were dropped.
+int keepManagedImagePaths(nlohmann::ordered_json& device, const RestoredMedia& restored, const QString& documentsDirectory);
+// The same for the logo path of a payload's settings object, cleared when it does not lie in
+// the logo folder. How many paths were dropped (0 or 1).
+int keepManagedLogoPath(nlohmann::ordered_json& settings, const RestoredMedia& restored, const QString& documentsDirectory);
+
 // Writes the payload's media files and points `devices[].imagePaths` and the settings'
-// `workshopLogoPath` at them; `mediaFiles` is removed. Changes `payload` in place.
-void restoreMediaFilesInPayload(nlohmann::ordered_json& payload, const QString& documentsDirectory);
+// `workshopLogoPath` at them, keeping only the paths inside this installation's media folders
+// (keepManagedImagePaths, keepManagedLogoPath); `mediaFiles` is removed. Changes `payload` in
+// place. How many record paths were dropped.
+int restoreMediaFilesInPayload(nlohmann::ordered_json& payload, const QString& documentsDirectory);
 
 // What a restore imports as `settings`: this computer's rows, the travelling rows the payload
 // carries written over them, the device-scoped rows at their local values (empty when
@@ -80,7 +95,7 @@ void restoreMediaFilesInPayload(nlohmann::ordered_json& payload, const QString& 
 void mergeSettingsForImport(nlohmann::ordered_json& payload, const QHash<QString, QString>& localSettings,
                             const std::vector<std::pair<QString, QString>>& extra);
 
-// The rows of the 24 tables the document carries, in all.
+// The rows of the 24 tables the document carries that a restore writes, in all.
 long long recordCount(const nlohmann::ordered_json& payload);
 
 } // namespace BackupPayload

@@ -3,6 +3,7 @@
 
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
 #include "core/setting_tags.h"
 #include "core/startup_table_reads.h"
@@ -32,6 +33,14 @@
 
 using nlohmann::ordered_json;
 
+// What an import on a worker gives back (outside the anonymous namespace: the awaiting
+// coroutine's frame holds one).
+struct CloudImportOutcome
+{
+    std::exception_ptr failure;
+    int droppedMediaPaths = 0;  // record paths cleared for lying outside the media folders
+};
+
 // A backup file read and parsed on a worker (outside the anonymous namespace: the reading
 // coroutine's frame holds one).
 struct CloudReadBackupFile
@@ -56,7 +65,96 @@ void releaseDocumentOffThread(std::shared_ptr<ordered_json> document)
     (void)QtConcurrent::run([](std::shared_ptr<ordered_json> held) { held.reset(); }, std::move(document));
 }
 
+// The copies a restore keeps of the data it replaces, by file name, oldest first, in a list
+// beside them. With realtime sync a busy pair of computers restores on every change of the
+// other, each copy a whole workshop; only the newest few are kept. A backup the user exported
+// is never on the list, so it is never removed.
+const QString kRestoreCopiesList = QStringLiteral(".korvanta_restore_copies");
+constexpr qsizetype kKeptRestoreCopies = 5;
+
+void keepNewestRestoreCopies(const QString& folder, const QString& newCopy)
+{
+    const QString listPath = folder + QLatin1Char('/') + kRestoreCopiesList;
+    QStringList names;
+    QFile list(listPath);
+    if (list.open(QIODevice::ReadOnly | QIODevice::Text))
+        names = QString::fromUtf8(list.read(64 * 1024)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    list.close();
+    const QString newName = QFileInfo(newCopy).fileName();
+    names.removeAll(newName);
+    names.append(newName);
+    while (names.size() > kKeptRestoreCopies) {
+        const QString old = names.takeFirst();
+        // Only a plain name of a backup file in this folder is removed.
+        if (old.startsWith(kBackupPrefix) && old.endsWith(kBackupSuffix) && !old.contains(QLatin1Char('/'))
+            && !old.contains(QLatin1Char('\\')))
+            QFile::remove(folder + QLatin1Char('/') + old);
+    }
+    QSaveFile out(listPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qWarning().noquote() << "The list of restore copies cannot be written:" << out.errorString();
+        return;
+    }
+    out.write(names.join(QLatin1Char('\n')).toUtf8());
+    if (!out.commit())
+        qWarning().noquote() << "The list of restore copies cannot be written:" << out.errorString();
+}
+
 } // namespace
+
+// Holds every write of this installation off while a restore replaces its data, from before
+// the copy of the current data until the import is in (SqlConnection::refuseWrites): a change
+// saved meanwhile would be in neither, though the user was told it was saved.
+class CloudOperations::RestoreScope
+{
+public:
+    explicit RestoreScope(CloudOperations& operations) : m_operations(operations), m_alive(operations.m_alive)
+    {
+        operations.m_workshop.db().database().refuseWrites(operations.restoringDataMessage());
+        operations.m_isRestoring = true;
+        Q_EMIT operations.isRestoringChanged();
+    }
+    RestoreScope(const RestoreScope&) = delete;
+    RestoreScope& operator=(const RestoreScope&) = delete;
+    ~RestoreScope() { end(); }
+
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        if (AppDatabase::instance().isOpen())
+            AppDatabase::instance().database().allowWrites();
+        if (m_alive.expired())
+            return;
+        m_operations.m_isRestoring = false;
+        Q_EMIT m_operations.isRestoringChanged();
+        // A pass held back by a backup file's restore runs now (one inside a pass comes back
+        // when that pass ends).
+        if (m_operations.m_autoSyncDeferred && !m_operations.m_isCloudBusy) {
+            m_operations.m_autoSyncDeferred = false;
+            m_operations.scheduleCloudSyncAfter(WorkshopController::kCloudSyncAfterChangeMs);
+        }
+    }
+
+private:
+    CloudOperations& m_operations;
+    std::weak_ptr<bool> m_alive;
+    bool m_ended = false;
+};
+
+QString CloudOperations::keptDataLine(const std::optional<QString>& path) const
+{
+    if (!path)
+        return {};
+    return QStringLiteral("\n") + tr(QStringLiteral("حُفظت البيانات السابقة في:"), QStringLiteral("The previous data was saved in:"))
+           + QStringLiteral("\n") + *path;
+}
+
+QString CloudOperations::restoringDataMessage() const
+{
+    return tr(QStringLiteral("جارٍ استعادة البيانات، حاول مرة أخرى بعد لحظة"), QStringLiteral("Restoring data, try again in a moment"));
+}
 
 QHash<QString, QString> CloudOperations::localSettings() const
 {
@@ -73,20 +171,23 @@ void CloudOperations::writeBackupPayload(QIODevice& out, int indent, std::option
     BackupPayload::write(m_workshop.db(), out, rules, options);
 }
 
-QString CloudOperations::newLocalBackupFilePath() const
+QString CloudOperations::newLocalBackupFilePath(bool unused) const
 {
     const QString folder = documentsDirectory();
     if (!QDir().mkpath(folder))
         throw std::runtime_error("The documents folder cannot be created");
-    const QString name = kBackupPrefix
-                         + QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"))
-                         + kBackupSuffix;
-    return folder + QLatin1Char('/') + name;
+    QDateTime at = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
+    for (;;) {
+        const QString path = folder + QLatin1Char('/') + kBackupPrefix + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + kBackupSuffix;
+        if (!unused || !QFileInfo::exists(path))
+            return path;
+        at = at.addSecs(1);
+    }
 }
 
 QCoro::Task<QString> CloudOperations::writeLocalBackupFileOffThread()
 {
-    const QString path = newLocalBackupFilePath();
+    const QString path = newLocalBackupFilePath(true);
     BackupPayload::WriteOptions options;
     options.indent = 2;
     options.localDataVersionMs = effectiveLocalDataVersionForSync();
@@ -112,6 +213,7 @@ QCoro::Task<QString> CloudOperations::writeLocalBackupFileOffThread()
     const std::exception_ptr failure = co_await writing;
     if (failure)
         std::rethrow_exception(failure);
+    keepNewestRestoreCopies(QFileInfo(path).absolutePath(), path);
     if (!alive.expired())
         setLastBackupPath(path);
     co_return path;
@@ -265,25 +367,55 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     Q_EMIT pendingImportChanged();
     if (!pending)
         co_return false;
-    const std::weak_ptr<bool> alive = m_alive;
-    try {
-        // The device-scoped rows and the switch ride in the import's own transaction.
-        const std::vector<std::pair<QString, QString>> alongside = {
-            {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")}};
-        setImportProgress(0);
-        auto importing = importPayloadOffThread(std::move(pending->document), alongside, true);
-        co_await importing;
-        if (alive.expired())
-            co_return false;
-        setImportProgress(1);
-    } catch (const std::exception& e) {
-        if (alive.expired())
-            co_return false;
-        setImportProgress(0);
-        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
+    if (m_isRestoring) {
+        releaseDocumentOffThread(std::move(pending->document));
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + restoringDataMessage(), true);
         co_return false;
     }
-    // The data is in; what follows shows it, and its failure is a notice of its own.
+    const std::weak_ptr<bool> alive = m_alive;
+    std::optional<QString> kept;
+    int droppedMedia = 0;
+    {
+        RestoreScope restoring(*this);
+        try {
+            // The records this file replaces are kept first; without that copy nothing is replaced.
+            if (hasLocalCoreDataInMemory()) {
+                try {
+                    auto keeping = writeLocalBackupFileOffThread();
+                    kept = co_await keeping;
+                } catch (const std::exception& e) {
+                    throw std::runtime_error((tr(QStringLiteral("تعذر حفظ نسخة من البيانات الحالية: "),
+                                                 QStringLiteral("Could not save a copy of the current data: "))
+                                              + QString::fromUtf8(e.what()))
+                                                 .toStdString());
+                }
+                if (alive.expired())
+                    co_return false;
+            }
+            // The device-scoped rows, the switch and the new data version ride in the import's
+            // own transaction: the restored data counts as this installation's newest change.
+            const std::vector<std::pair<QString, QString>> alongside = {
+                {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")},
+                {QString::fromLatin1(Setting::localDataVersionMs.key),
+                 QString::number(m_workshop.nextLocalDataVersion(Clock::instance().nowMs()))}};
+            setImportProgress(0);
+            auto importing = importPayloadOffThread(std::move(pending->document), alongside, true);
+            droppedMedia = co_await importing;
+            if (alive.expired())
+                co_return false;
+            setImportProgress(1);
+        } catch (const std::exception& e) {
+            if (alive.expired())
+                co_return false;
+            releaseDocumentOffThread(std::move(pending->document));
+            restoring.end();
+            setImportProgress(0);
+            m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
+            co_return false;
+        }
+    }
+    // The data is in; what follows shows it (the settings read first, so that the restored
+    // version is the one a write stamps beyond), and its failure is a notice of its own.
     setLastBackupPath(pending->path);
     try {
         co_await m_workshop.loadSettings();
@@ -301,9 +433,10 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         if (alive.expired())
             co_return true;
         m_workshop.loadData();
-        m_workshop.touchLocalDataVersion(std::nullopt, false);
         m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
-        m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path, false);
+        m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path + keptDataLine(kept)
+                                 + droppedMediaPathsText(droppedMedia),
+                             false);
     } catch (const std::exception& e) {
         m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                              tr(QStringLiteral("تمت الاستعادة، لكن تعذر تحديث العرض: "), QStringLiteral("Restored, but the view could not be refreshed: "))
@@ -313,19 +446,19 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     co_return true;
 }
 
-QCoro::Task<void> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
-                                                          std::vector<std::pair<QString, QString>> alongside, bool showProgress)
+QCoro::Task<int> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
+                                                         std::vector<std::pair<QString, QString>> alongside, bool showProgress)
 {
     // Decoding the photos and writing every table take seconds on a large workshop: a worker
     // does both through a connection of its own, and this thread's connection reads the old
     // rows until the import commits. The worker holds the document alone and frees it.
     const QHash<QString, QString> local = localSettings();
     auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), folder = documentsDirectory(), local,
-                                        alongside = std::move(alongside)](QPromise<std::exception_ptr>& promise,
+                                        alongside = std::move(alongside)](QPromise<CloudImportOutcome>& promise,
                                                                           std::shared_ptr<ordered_json> held) {
-        std::exception_ptr failure;
+        CloudImportOutcome outcome;
         try {
-            BackupPayload::restoreMediaFilesInPayload(*held, folder);
+            outcome.droppedMediaPaths = BackupPayload::restoreMediaFilesInPayload(*held, folder);
             BackupPayload::mergeSettingsForImport(*held, local, alongside);
             SqlConnection writer(storePath, SqlConnection::Mode::ReadWrite);
             writer.exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -334,12 +467,12 @@ QCoro::Task<void> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohma
                 promise.setProgressValue(total > 0 ? int(std::min(done, total) * kImportProgressSteps / total) : kImportProgressSteps);
             });
         } catch (...) {
-            failure = std::current_exception();
+            outcome.failure = std::current_exception();
         }
         held.reset();
-        promise.addResult(failure);
+        promise.addResult(outcome);
     }, std::move(document));
-    QFutureWatcher<std::exception_ptr> watcher;
+    QFutureWatcher<CloudImportOutcome> watcher;
     if (showProgress) {
         const std::weak_ptr<bool> alive = m_alive;
         connect(&watcher, &QFutureWatcherBase::progressValueChanged, this, [this, alive](int value) {
@@ -348,9 +481,20 @@ QCoro::Task<void> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohma
         });
         watcher.setFuture(importing);
     }
-    const std::exception_ptr failure = co_await importing;
-    if (failure)
-        std::rethrow_exception(failure);
+    const CloudImportOutcome outcome = co_await importing;
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    co_return outcome.droppedMediaPaths;
+}
+
+QString CloudOperations::droppedMediaPathsText(int dropped) const
+{
+    if (dropped <= 0)
+        return {};
+    return QStringLiteral("\n")
+           + m_workshop.tr(QStringLiteral("أزيلت مسارات صور أو شعار تقع خارج مجلدات هذا الجهاز: %1"),
+                           QStringLiteral("Photo or logo paths outside this computer's folders were cleared: %1"))
+                 .arg(QLocale(m_workshop.numberFormattingLocale()).toString(dropped));
 }
 
 QCoro::Task<void> CloudOperations::readTablesOffThread()
@@ -372,6 +516,14 @@ QCoro::Task<void> CloudOperations::readTablesOffThread()
     reads.release()->setParent(&m_workshop);
 }
 
+QCoro::Task<void> CloudOperations::removeLeftOverFiles()
+{
+    auto removing = QtConcurrent::run([temporary = QDir::tempPath(), documents = documentsDirectory()] {
+        return LeftOverFiles::remove(temporary, documents);
+    });
+    co_await removing;
+}
+
 QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
 {
     ordered_json& data = snapshot.data;
@@ -391,24 +543,47 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
                                  false);
         co_return false;
     }
+    if (m_isRestoring) {
+        // A backup file is being restored: the pass after it looks at the cloud again.
+        m_autoSyncDeferred = true;
+        co_return false;
+    }
     const bool autoSync = m_workshop.autoCloudSync();
     qint64 version = CloudSyncRules::cloudPayloadDataVersion(snapshot);
     if (version < 1)
         version = Clock::instance().nowMs();
     const std::weak_ptr<bool> alive = m_alive;
+    int droppedMedia = 0;
+    std::optional<QString> kept;
     {
+        RestoreScope restoring(*this);
+        // The records the snapshot replaces are kept in a local backup file first; without
+        // that copy the restore does not run (the pass reports the failure and tries again).
+        if (hasLocalCoreDataInMemory()) {
+            try {
+                auto keeping = writeLocalBackupFileOffThread();
+                kept = co_await keeping;
+            } catch (const std::exception& e) {
+                throw std::runtime_error(std::string("The current data could not be saved before the restore: ") + e.what());
+            }
+            if (alive.expired())
+                co_return false;
+            qInfo().noquote() << "The data replaced by the cloud restore was saved in:" << *kept;
+        }
         // The snapshot's data version and the sync switch are rows of the import itself: the
         // restored tables and their version reach the disk in one commit or not at all.
         std::vector<std::pair<QString, QString>> alongside = {
             {QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
             {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}};
         auto importing = importPayloadOffThread(std::make_shared<ordered_json>(std::move(data)), std::move(alongside), false);
-        co_await importing;  // a failure reaches the sync pass, which reports it
+        droppedMedia = co_await importing;  // a failure reaches the sync pass, which reports it
         if (alive.expired())
             co_return false;
     }
 
+    // Before anything else runs: a write from here on is stamped beyond the restored version.
     saveCloudServerRevision(snapshot.revision);
+    m_workshop.noteDataVersionExchanged(version);
     saveCloudSyncState(QStringLiteral("downloaded"), version);
     co_await m_workshop.loadSettings();
     if (alive.expired())
@@ -421,6 +596,8 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     m_workshop.loadData();
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                             tr(QStringLiteral("تمت استعادة البيانات من السحابة"), QStringLiteral("Data restored from cloud")), false);
+                             tr(QStringLiteral("تمت استعادة البيانات من السحابة"), QStringLiteral("Data restored from cloud"))
+                                 + keptDataLine(kept) + droppedMediaPathsText(droppedMedia),
+                             false);
     co_return true;
 }

@@ -28,9 +28,10 @@ void CloudModule::install(AppContext& context)
     cloud.syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
     cloud.syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
 
-    // The silent session restore is the first deferred start-up step; at shut-down the
-    // pending credential wait ends, then the Drive client closes.
+    // What a sync or a restore of the last run left behind goes first; then the silent session
+    // restore; at shut-down the pending credential wait ends, then the Drive client closes.
     WorkshopHooks& hooks = context.workshop().hooks();
+    hooks.deferredStartup.join(QStringLiteral("removeLeftOverSyncFiles"), [&cloud]() { return cloud.removeLeftOverFiles(); });
     hooks.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
     hooks.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
     hooks.backgrounded.join(QStringLiteral("stopCloudHeartbeat"), [&realtime] { realtime.stopCloudHeartbeat(); });
@@ -46,6 +47,7 @@ void CloudModule::install(AppContext& context)
         hooks.resumed.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
         hooks.backgrounded.leave(QStringLiteral("stopCloudHeartbeat"));
         hooks.closing.leave(QStringLiteral("closeCloudWebSocket"));
+        hooks.deferredStartup.leave(QStringLiteral("removeLeftOverSyncFiles"));
         hooks.deferredStartup.leave(QStringLiteral("restoreDriveSessionSilently"));
         hooks.closing.leave(QStringLiteral("cancelDesktopDriveCredentialSubscription"));
         hooks.closing.leave(QStringLiteral("closeDesktopDriveClient"));

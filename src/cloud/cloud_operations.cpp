@@ -85,6 +85,12 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
 {
     m_google = std::make_unique<DesktopGoogleSignIn>(workshop.secureStorage(), urlOpener, m_buildSettings,
                                                      [this] { setDriveSession(false); });
+    m_google->setFailurePageText([&workshop] {
+        return DesktopGoogleSignIn::BrowserPageText{
+            workshop.tr(QStringLiteral("فشل تسجيل الدخول، يمكنك إغلاق هذه النافذة"),
+                        QStringLiteral("Sign-in failed, you can close this window")),
+            workshop.appLanguage(), workshop.isArabicLanguage()};
+    });
     connect(&workshop, &WorkshopController::appLanguageChanged, this, &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::numberDateLocaleChanged, this, &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::lastCloudSyncStatusChanged, this, &CloudOperations::linesChanged);
@@ -127,18 +133,11 @@ QString CloudOperations::documentsDirectory() const
 
 namespace {
 
-// Directly inside `folder`, by real paths: a path's parent name proves nothing, since paths
-// arrive from imports and restores.
+// Directly inside `folder`, by its text and then by real paths: a path's parent name proves
+// nothing, since paths arrive from imports and restores, and a network path is never asked for.
 bool liesDirectlyIn(const QString& folder, const QString& path)
 {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    const QFileInfo file(trimmed);
-    const QString filePath = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
-    const QFileInfo folderInfo(folder);
-    const QString base = folderInfo.exists() ? folderInfo.canonicalFilePath() : QDir::cleanPath(folderInfo.absoluteFilePath());
-    return Paths::isInsideFolder(base, filePath) && QFileInfo(filePath).absolutePath() == base;
+    return Paths::isDirectlyInsideFolder(folder, path);
 }
 
 } // namespace

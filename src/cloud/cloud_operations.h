@@ -144,9 +144,10 @@ public:
     // One action of the sync service.
     QCoro::Task<nlohmann::ordered_json> postCloudSyncApi(nlohmann::ordered_json members, int timeoutMs = kSyncTimeoutMs);
     // The sync state and its time, in one write (nothing when both are already so). Every
-    // state but "failed" clears the back-off. "failed", "signed_out" and
-    // "protected_local_data" keep the time of the last sync that moved data, so that changes
-    // made before them still count as unsynced.
+    // state but "failed" clears the back-off. "failed", "signed_out",
+    // "protected_local_data" and a "no_changes" without a time (a pass that pulled nothing)
+    // keep the time of the last sync that moved data, so that changes made before them still
+    // count as unsynced.
     void saveCloudSyncState(const QString& code, std::optional<qint64> atMs = std::nullopt);
 
     // --- the sync pass ------------------------------------------------------------------------
@@ -158,8 +159,7 @@ public:
     QCoro::Task<std::optional<CloudSnapshotPayload>> pullCloudSnapshot(qint64 sinceRevision);
     QCoro::Task<bool> pushCloudSnapshotInternal(qint64 baseRevision, bool showFeedback);
     qint64 ensureCloudPushDataVersion(bool firstPush, qint64 effectiveVersion, bool exportMeaningful);
-    // A restore of the pulled snapshot that first writes a local backup file when this
-    // installation holds changes the cloud has not seen.
+    // The restore of a pulled snapshot (importBackupFromDriveInternal).
     QCoro::Task<bool> restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback);
     void registerCloudSyncFailure();
     void resetCloudSyncBackoff();
@@ -219,21 +219,35 @@ public:
     Q_INVOKABLE void confirmImportLatestBackup();
     Q_INVOKABLE void cancelImportLatestBackup();
     QCoro::Task<bool> runImportLatestBackup();
-    // Restores a pulled snapshot (the sync pass calls it); true when it was imported.
+    // Restores a pulled snapshot (the sync pass calls it); true when it was imported. Like the
+    // restore of a backup file, it first saves this installation's data in a local backup file
+    // when it holds records (no file, no restore), and refuses every write until its import
+    // is in.
     QCoro::Task<bool> importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback);
+    // A restore (a pulled snapshot, a backup file) is replacing the data: every write of this
+    // installation is refused meanwhile with restoringDataMessage().
+    bool isRestoring() const { return m_isRestoring; }
+    QString restoringDataMessage() const;
     // Writes the payload of the store to `out` (the backup file, a push body).
     void writeBackupPayload(QIODevice& out, int indent = 2, std::optional<qint64> dataVersionMs = std::nullopt) const;
     // The local backup file of the store; its path, or a thrown error.
     QString writeLocalBackupFile();
-    // The same written by a worker thread while this one goes on with its events.
+    // The same written by a worker thread while this one goes on with its events, under a name
+    // no other backup file holds (the copy a restore keeps of the data it replaces).
     QCoro::Task<QString> writeLocalBackupFileOffThread();
     // The import of a checked payload (its photos, the settings merged with this device's
     // and `alongside`, every table in one transaction) by a worker through a connection of
-    // its own; the worker frees the document. Throws the import's error.
-    QCoro::Task<void> importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
-                                             std::vector<std::pair<QString, QString>> alongside, bool showProgress);
+    // its own; the worker frees the document. Throws the import's error; gives how many photo
+    // and logo paths were cleared for lying outside this installation's media folders.
+    QCoro::Task<int> importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
+                                            std::vector<std::pair<QString, QString>> alongside, bool showProgress);
+    // The line a restore's message adds for the paths it cleared; empty for none.
+    QString droppedMediaPathsText(int dropped) const;
     // Every table read by worker threads for the next reload, as the start-up reads them.
     QCoro::Task<void> readTablesOffThread();
+    // Removes, on a worker, the files a sync pass or a restore left behind when the last run
+    // ended in the middle of one (a crash, a power cut); the start runs it before any pass.
+    QCoro::Task<void> removeLeftOverFiles();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
     bool isCloudSignedIn() const { return m_isCloudSignedIn; }
@@ -255,6 +269,7 @@ Q_SIGNALS:
     void linesChanged();
     void pendingImportChanged();
     void importProgressChanged();
+    void isRestoringChanged();
 
 private:
     // The newest backup file, read and checked, waiting for the user's yes.
@@ -263,14 +278,18 @@ private:
         QString path;
         std::shared_ptr<nlohmann::ordered_json> document;
     };
+    class RestoreScope;
     void setCloudBusy(bool busy);
     void setToken(const QString& token);
     void setEmail(const QString& email);
     void setLastBackupPath(const QString& path);
     void setImportProgress(double progress);
     QString tr(const QString& ar, const QString& en) const;
+    // The line of a restore's message that names the copy of the data it replaced.
+    QString keptDataLine(const std::optional<QString>& path) const;
     QHash<QString, QString> localSettings() const;
-    QString newLocalBackupFilePath() const;
+    // `unused`: the next second's name while the name is taken, so no backup is replaced.
+    QString newLocalBackupFilePath(bool unused = false) const;
     void markCloudSyncStarted();
     void onAutoCloudSyncTimer();
     struct PassOutcome;
@@ -292,6 +311,7 @@ private:
     std::function<bool(const QString&)> m_isManagedDeviceImage;
     std::unique_ptr<PendingImport> m_pendingImport;
     bool m_isReadingBackupFile = false;
+    bool m_isRestoring = false;
     QString m_pendingImportText;
     double m_importProgress = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -16,6 +16,8 @@
 #include <QtWebSockets/QWebSocket>
 
 #include <coroutine>
+#include <stdexcept>
+#include <string>
 #include <deque>
 #include <utility>
 
@@ -59,6 +61,7 @@ struct CloudRealtimeSocket
     bool failed = false;
     bool timedOut = false;
     bool awaitingPong = false;
+    const char* refused = nullptr;  // why the socket's messages are refused; null while they are read
     std::unique_ptr<Timer> connectDeadline;
     std::unique_ptr<Timer> pings;
 };
@@ -249,14 +252,26 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
             s->wake.wake();
         }
     });
+    // The socket itself closes on a message or a frame over the cap (with "too much data");
+    // a text over it in characters, or one more than the queue holds, is refused here.
+    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
     QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [weak](const QString& frame) {
-        if (const auto s = weak.lock()) {
+        const auto s = weak.lock();
+        if (!s || s->refused)
+            return;
+        if (frame.size() > kMaxMessageBytes)
+            s->refused = "a message larger than the cap";
+        else if (s->frames.size() >= kMaxQueuedMessages)
+            s->refused = "more messages waiting than the queue holds";
+        else
             s->frames.push_back(frame);
-            s->wake.wake();
-        }
+        s->wake.wake();
     });
     QObject::connect(socket, &QWebSocket::disconnected, socket, [weak] {
         if (const auto s = weak.lock()) {
+            if (!s->refused && s->socket.closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+                s->refused = "a message larger than the cap";
             s->closed = true;
             s->wake.wake();
         }
@@ -286,6 +301,8 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
             co_return false;
     }
     open->connectDeadline->stop();
+    if (open->refused && !engine.heartbeatStopRequested)
+        refuseSocket(open);
     if (!open->connected || open->closed) {
         forgetSocket(open);
         co_return engine.heartbeatStopRequested;  // a stop closed it: no long poll
@@ -314,12 +331,12 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
     bool brokenFrame = false;
     bool sessionLost = false;
     while (!engine.heartbeatStopRequested) {
-        while (open->frames.empty() && !open->closed && !engine.heartbeatStopRequested) {
+        while (open->frames.empty() && !open->closed && !open->refused && !engine.heartbeatStopRequested) {
             co_await open->wake.wait();
             if (alive.expired())
                 co_return true;
         }
-        if (engine.heartbeatStopRequested || open->frames.empty())
+        if (engine.heartbeatStopRequested || open->refused || open->frames.empty())
             break;
         const QByteArray frame = open->frames.front().toUtf8();
         open->frames.pop_front();
@@ -341,6 +358,8 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
             break;
         }
     }
+    if (open->refused && !engine.heartbeatStopRequested)
+        refuseSocket(open);
     forgetSocket(open);
     if (sessionLost) {
         auto sessionCleared = m_cloud.clearCloudSession();
@@ -350,6 +369,16 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
         m_cloud.setDriveSession(false);
     }
     co_return !brokenFrame;
+}
+
+void CloudRealtime::refuseSocket(const std::shared_ptr<CloudRealtimeSocket>& open)
+{
+    // A failure of the loop's own: it is counted, and the socket is opened again after the
+    // failure wait, with the back-off it sets.
+    forgetSocket(open);
+    qWarning().noquote() << "Cloud realtime socket closed:" << open->refused << "(at most" << kMaxMessageBytes
+                         << "bytes a message and" << kMaxQueuedMessages << "messages waiting)";
+    throw std::runtime_error(std::string("realtime_socket_refused: ") + open->refused);
 }
 
 void CloudRealtime::forgetSocket(const std::shared_ptr<CloudRealtimeSocket>& open)
@@ -382,7 +411,8 @@ QCoro::Task<void> CloudRealtime::runCloudLongPollOnce()
 
 void CloudRealtime::handleRealtimeRevision(qint64 revision)
 {
-    if (revision <= m_cloud.session().serverRevision)
+    // A revision past what the service can hold would be drained for ever: never reached.
+    if (revision <= m_cloud.session().serverRevision || revision > kMaxSyncRevision)
         return;
     m_cloud.setPendingRevision(std::max(m_cloud.session().pendingRevision, revision));
     scheduleCloudRealtimePendingDrain();

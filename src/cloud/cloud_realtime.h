@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include <cstddef>
 #include <memory>
 
 class CloudOperations;
@@ -28,6 +29,12 @@ public:
     static constexpr int kDrainPassGapMs = 2000;
     // A service that closes every socket at once is not connected to in a tight loop.
     static constexpr int kMinConnectGapMs = 1000;
+    // The service's messages are small JSON objects (a revision, an error code): a message
+    // larger than this, or more messages waiting to be read than this, fails the socket (it
+    // is closed and logged, and the loop reconnects after its failure wait and back-off), so a
+    // service gone wrong never fills the memory.
+    static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    static constexpr std::size_t kMaxQueuedMessages = 64;
 
     CloudRealtime(WorkshopController& workshop, CloudOperations& cloud);
     ~CloudRealtime();
@@ -56,6 +63,8 @@ private:
     void scheduleCloudRealtimePendingDrain();
     QCoro::Task<void> runDrain();
     void forgetSocket(const std::shared_ptr<CloudRealtimeSocket>& open);
+    // Forgets and closes a socket whose messages went over the caps, logs why and throws.
+    [[noreturn]] void refuseSocket(const std::shared_ptr<CloudRealtimeSocket>& open);
 
     WorkshopController& m_workshop;
     CloudOperations& m_cloud;

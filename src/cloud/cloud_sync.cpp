@@ -8,6 +8,7 @@
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/backend_post.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
@@ -333,8 +334,9 @@ void CloudOperations::saveCloudSyncState(const QString& code, std::optional<qint
         resetCloudSyncBackoff();
     qint64 time = atMs.value_or(Clock::instance().nowMs());
     // Not a sync that moved data: the time stays at the last one that did, or a change made
-    // before this state would look synced.
-    if (code == u"failed" || code == u"signed_out" || code == u"protected_local_data")
+    // before this state would look synced (a pass that pulled nothing saves "no_changes"
+    // without a time).
+    if (code == u"failed" || code == u"signed_out" || code == u"protected_local_data" || (code == u"no_changes" && !atMs))
         time = m_workshop.lastCloudSyncAt();
     if (time == m_workshop.lastCloudSyncAt() && code == m_workshop.lastCloudSyncStatus())
         return;
@@ -419,6 +421,12 @@ QCoro::Task<void> CloudOperations::runCloudSyncPass(bool showFeedback, bool allo
 {
     if (m_isCloudBusy)
         co_return;
+    if (m_isRestoring) {
+        // A backup file is being restored and no write is taken meanwhile: the pass comes
+        // back after it.
+        m_autoSyncDeferred = true;
+        co_return;
+    }
     setCloudBusy(true);
     m_statusBeforePass = m_workshop.lastCloudSyncStatus();
     markCloudSyncStarted();
@@ -618,7 +626,7 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     request.timeoutMs = kPullTimeoutMs;
     request.maxReplyBytes = kMaxSnapshotBytes;
     // A snapshot carries every photo: it goes to a file first and is read from there.
-    auto spool = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("korvanta_pull_XXXXXX.json")));
+    auto spool = std::make_shared<QTemporaryFile>(LeftOverFiles::spoolTemplate("pull"));
     if (!spool->open())
         throw std::runtime_error("The pulled snapshot cannot be spooled: " + spool->errorString().toStdString());
     auto writer = std::make_shared<CloudSpoolWriter>(*spool);
@@ -673,7 +681,9 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
             throw BackendStateError(kSyncClient.defaultErrorCode);
         throw BackendStateError(error->is_string() ? error->get<std::string>() : error->dump());
     }
-    const qint64 latest = readSyncInt(body, "latestRevision");
+    // Revisions and times out of range are refused before anything uses them: the pass would
+    // add to them and compare them, and a restore would store them.
+    const qint64 latest = readSyncIntWithin(body, "latestRevision", kMaxSyncRevision);
     std::optional<CloudSnapshotPayload> snapshot;
     const auto found = body.find("snapshot");
     if (found != body.end() && found->is_object()) {
@@ -682,8 +692,10 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
         if (const auto inner = found->find("data"); inner != found->end())
             data.swap(*inner);
         snapshot = parseCloudSnapshot(*found);
-        if (snapshot && data.is_object())
+        if (snapshot && data.is_object()) {
+            CloudSyncRules::checkPayloadNumbers(data);
             snapshot->data = std::move(data);
+        }
     }
     if (!snapshot && latest > m_session.serverRevision)
         saveCloudServerRevision(latest);
@@ -699,7 +711,7 @@ qint64 CloudOperations::ensureCloudPushDataVersion(bool firstPush, qint64 effect
     qint64 version = m_workshop.deriveLocalDataVersionFromMemory();
     if (version < 1)
         version = Clock::instance().nowMs();
-    m_workshop.touchLocalDataVersion(version, false);
+    m_workshop.storeLocalDataVersion(version);
     return version;
 }
 
@@ -712,8 +724,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     const bool exportMeaningful = hasLocalCoreDataInMemory() || CloudSyncRules::hasSyncableCloudSettings(settings);
     const qint64 version = ensureCloudPushDataVersion(baseRevision < 1, effectiveLocalDataVersionForSync(), exportMeaningful);
     if (!exportMeaningful && version <= 0) {
-        const qint64 last = m_workshop.lastCloudSyncAt();
-        saveCloudSyncState(QStringLiteral("no_changes"), last >= 1 ? last : Clock::instance().nowMs());
+        saveCloudSyncState(QStringLiteral("no_changes"));
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
                                  tr(QStringLiteral("لا توجد بيانات محلية للرفع إلى المزامنة السحابية"),
@@ -727,8 +738,11 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     if (address.trimmed().isEmpty() || !url.isValid())
         throw BackendStateError(kSyncClient.missingAddressCode);
 
+    // A write made while the push is out is not in it: it is stamped beyond the pushed
+    // version, so that it still counts as unsynced once the push is recorded.
+    m_workshop.noteDataVersionExchanged(version);
     // The payload streams from the store into a file, and the request reads it from there.
-    auto payload = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("korvanta_push_XXXXXX.json")));
+    auto payload = std::make_shared<QTemporaryFile>(LeftOverFiles::spoolTemplate("push"));
     if (!payload->open())
         throw std::runtime_error("The push cannot be prepared: " + payload->errorString().toStdString());
     {
@@ -792,20 +806,6 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
 
 QCoro::Task<bool> CloudOperations::restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback)
 {
-    const std::weak_ptr<bool> alive = m_alive;
-    // Local changes the cloud has not seen would be lost by the restore: they are kept in a
-    // local backup file first, and without one the restore does not happen.
-    if (hasSyncableLocalDataInMemory() && hasUnsyncedLocalChanges()
-        && CloudSyncRules::hasMeaningfulCloudData(snapshot.data)
-        && !(m_workshop.hasMeaningfulLocalDataInMemory() && CloudSyncRules::cloudCoreDataCount(snapshot.data) == 0)) {
-        auto backup = writeLocalBackupFileOffThread();
-        const QString path = co_await backup;
-        if (alive.expired())
-            co_return false;
-        qInfo().noquote() << "Local changes not yet synced were saved before the cloud restore:" << path;
-        if (showFeedback)
-            m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تم حفظ نسخة احتياطية محلية قبل الاستعادة:\n") + path, false);
-    }
     auto restore = importBackupFromDriveInternal(std::move(snapshot), showFeedback);
     const bool restored = co_await restore;
     co_return restored;

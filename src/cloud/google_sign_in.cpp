@@ -12,10 +12,16 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
+#include <QtCore/QSet>
 #include <QtCore/QUrlQuery>
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtNetworkAuth/QAbstractOAuthReplyHandler>
 #include <QtNetworkAuth/QOAuth2AuthorizationCodeFlow>
-#include <QtNetworkAuth/QOAuthHttpServerReplyHandler>
+
+#include <memory>
+#include <vector>
 
 using nlohmann::ordered_json;
 
@@ -30,9 +36,140 @@ public:
     using QOAuth2AuthorizationCodeFlow::buildAuthenticateUrl;
 };
 
+// The loopback redirect's listener. The first GET of the redirect's own path ("/") is the
+// answer: it is reported through callbackReceived and its connection is held until the
+// sign-in knows how it went (answer()). A request for any other path (the browser's
+// /favicon.ico) gets a 404 and changes nothing. 6.4's QOAuthHttpServerReplyHandler takes
+// any path for the answer and always replies 200 before the answer is checked.
+class GoogleConsentListener final : public QAbstractOAuthReplyHandler
+{
+public:
+    static constexpr qsizetype kMaxHeadBytes = 16 * 1024;
+
+    GoogleConsentListener()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+        // 127.0.0.1 rather than "localhost", which may resolve to ::1 while the listener is on
+        // IPv4 (RFC 8252, 8.3).
+        m_server.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    }
+    ~GoogleConsentListener() override { close(); }
+
+    bool isListening() const { return m_server.isListening(); }
+    QString callback() const override
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort())).toString(QUrl::EncodeDelimiters);
+    }
+    void networkReplyFinished(QNetworkReply*) override {}
+
+    // Whether the answer came as a GET.
+    bool answeredWithGet() const { return m_answerMethod == "GET"; }
+
+    // Replies to the held answer and lets its connection go.
+    void answer(int status, const QByteArray& html)
+    {
+        if (!m_answer)
+            return;
+        const QByteArray reason = status == 200 ? "OK" : "Internal Server Error";
+        m_answer->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+                        + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + QByteArray::number(html.size())
+                        + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + html);
+        finish(m_answer);
+        m_answer.clear();
+    }
+    // No further connection is taken; the held answer stays until answer().
+    void stopListening() { m_server.close(); }
+    // Drops every connection not answered yet.
+    void close()
+    {
+        m_server.close();
+        for (const QPointer<QTcpSocket>& socket : m_sockets) {
+            if (socket && !m_finished.contains(socket.data()))
+                socket->abort();
+        }
+    }
+
+private:
+    // An answered connection is let go once its bytes are out, whatever becomes of this
+    // listener meanwhile.
+    void finish(QTcpSocket* socket)
+    {
+        m_finished.insert(socket);
+        socket->disconnectFromHost();
+    }
+
+    void accept()
+    {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            // Not the server's child: it lives until it has disconnected.
+            socket->setParent(nullptr);
+            m_sockets.emplace_back(socket);
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] { read(socket, *buffer); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void read(QTcpSocket* socket, QByteArray& buffer)
+    {
+        buffer += socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (buffer.size() > kMaxHeadBytes)
+                socket->abort();
+            return;
+        }
+        QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        const QByteArray method = requestLine.value(0);
+        const QUrl target(QString::fromLatin1(requestLine.value(1)));
+        if (m_answered || target.path() != u"/") {
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            finish(socket);
+            return;
+        }
+        m_answered = true;
+        m_answer = socket;
+        m_answerMethod = method;
+        QVariantMap values;
+        for (const auto& [key, value] : QUrlQuery(target).queryItems(QUrl::FullyDecoded))
+            values.insert(key, value);
+        // Queued: the awaiting sign-in may end (and let this listener go) as it resumes.
+        QMetaObject::invokeMethod(this, [this, values] { Q_EMIT callbackReceived(values); }, Qt::QueuedConnection);
+    }
+
+    QTcpServer m_server;
+    std::vector<QPointer<QTcpSocket>> m_sockets;
+    QSet<QTcpSocket*> m_finished;
+    QPointer<QTcpSocket> m_answer;
+    QByteArray m_answerMethod;
+    bool m_answered = false;
+};
+
+// Outside the anonymous namespace too. Let go when the sign-in ends, however it ends: later, so that nothing of it is deleted while
+// one of its own handlers runs.
+struct GoogleConsentListenerRelease
+{
+    GoogleConsentListener* listener;
+    ~GoogleConsentListenerRelease()
+    {
+        listener->close();
+        listener->deleteLater();
+    }
+};
+
 namespace {
 
 const QString kScopes = QStringLiteral("email openid profile");
+
+QByteArray browserPage(const QString& title, const QString& body, const QString& language, bool rightToLeft)
+{
+    return (QStringLiteral("<!doctype html><html lang=\"%1\" dir=\"%2\"><head><meta charset=\"utf-8\"><title>%3</title>"
+                           "</head><body>%4</body></html>")
+                .arg(language.toHtmlEscaped(), rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"),
+                     title.toHtmlEscaped(), body))
+        .toUtf8();
+}
 
 QByteArray randomBytes(int count)
 {
@@ -285,13 +422,11 @@ QCoro::Task<GoogleCloudIdentity> DesktopGoogleSignIn::signInDesktopGoogleInterac
     flow.setAuthorizationUrl(QUrl(settings.googleAuthorizeUrl));
     flow.setAccessTokenUrl(QUrl(settings.googleTokenUrl));
     flow.setScope(kScopes);
-    // 127.0.0.1 rather than "localhost", which may resolve to ::1 while the listener is on
-    // IPv4 (RFC 8252, 8.3).
-    auto* listener = new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), 0, &flow);
+    // Not the flow's: it outlives the flow by a turn of the event loop (GoogleConsentListenerRelease).
+    auto* listener = new GoogleConsentListener();
+    const GoogleConsentListenerRelease release{listener};
     if (!listener->isListening())
         throw BackendNetworkError("The sign-in listener could not start");
-    listener->setCallbackText(QStringLiteral("<h1>Authorization successful.</h1><p>Application has successfully obtained "
-                                             "access credentials</p><p>This window can be closed now.</p>"));
     flow.setReplyHandler(listener);
     // The answer is ours to check (see GoogleConsentFlow).
     QObject::disconnect(listener, nullptr, &flow, nullptr);
@@ -323,30 +458,50 @@ QCoro::Task<GoogleCloudIdentity> DesktopGoogleSignIn::signInDesktopGoogleInterac
     deadline->start(kListenerTimeoutMs);
     const QVariantMap answer = co_await qCoro(listener, &QAbstractOAuthReplyHandler::callbackReceived);
     deadline->stop();
-    listener->close();
+    listener->stopListening();
     if (timedOut)
         throw BackendTimeoutError("google_sign_in_timed_out");
-    if (answer.value(QStringLiteral("state")).toString() != state)
-        throw std::runtime_error("Error occurred while obtaining access credentials: state_mismatch");
-    if (answer.contains(QStringLiteral("error")))
-        throw std::runtime_error("Error occurred while obtaining access credentials: "
-                                 + answer.value(QStringLiteral("error")).toString().toStdString());
-    const QString code = answer.value(QStringLiteral("code")).toString();
-    if (code.trimmed().isEmpty())
-        throw std::runtime_error("Error occurred while obtaining access credentials: code_missing");
 
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("client_id"), settings.googleClientId.trimmed());
-    form.addQueryItem(QStringLiteral("client_secret"), settings.googleClientSecret.trimmed());
-    form.addQueryItem(QStringLiteral("code"), code);
-    form.addQueryItem(QStringLiteral("code_verifier"), verifier);
-    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
-    form.addQueryItem(QStringLiteral("redirect_uri"), redirect);
     const std::weak_ptr<bool> alive = m_alive;
-    const BackendHttpReply reply = co_await postForm(settings.googleTokenUrl, form, kTokenTimeoutMs);
-    if (alive.expired())
-        throw std::runtime_error("google_sign_in_closed");
-    DesktopDriveCredentials credentials = credentialsFromTokenReply(reply, nullptr);
+    const std::function<BrowserPageText()> failureText = m_failurePageText;
+    DesktopDriveCredentials credentials;
+    try {
+        if (!listener->answeredWithGet())
+            throw std::runtime_error("Error occurred while obtaining access credentials: invalid_request");
+        if (answer.value(QStringLiteral("state")).toString() != state)
+            throw std::runtime_error("Error occurred while obtaining access credentials: state_mismatch");
+        if (answer.contains(QStringLiteral("error")))
+            throw std::runtime_error("Error occurred while obtaining access credentials: "
+                                     + answer.value(QStringLiteral("error")).toString().toStdString());
+        const QString code = answer.value(QStringLiteral("code")).toString();
+        if (code.trimmed().isEmpty())
+            throw std::runtime_error("Error occurred while obtaining access credentials: code_missing");
+
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("client_id"), settings.googleClientId.trimmed());
+        form.addQueryItem(QStringLiteral("client_secret"), settings.googleClientSecret.trimmed());
+        form.addQueryItem(QStringLiteral("code"), code);
+        form.addQueryItem(QStringLiteral("code_verifier"), verifier);
+        form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
+        form.addQueryItem(QStringLiteral("redirect_uri"), redirect);
+        const BackendHttpReply reply = co_await postForm(settings.googleTokenUrl, form, kTokenTimeoutMs);
+        if (alive.expired())
+            throw std::runtime_error("google_sign_in_closed");
+        credentials = credentialsFromTokenReply(reply, nullptr);
+    } catch (...) {
+        // The browser's tab says it too, in the person's language.
+        const BrowserPageText page = failureText && !alive.expired()
+                                         ? failureText()
+                                         : BrowserPageText{QStringLiteral("Sign-in failed, you can close this window"),
+                                                                   QStringLiteral("en"), false};
+        listener->answer(500, browserPage(page.text, QStringLiteral("<p>") + page.text.toHtmlEscaped() + QStringLiteral("</p>"),
+                                          page.language, page.rightToLeft));
+        throw;
+    }
+    listener->answer(200, browserPage(QStringLiteral("Authorization successful."),
+                                      QStringLiteral("<h1>Authorization successful.</h1><p>Application has successfully "
+                                                     "obtained access credentials</p><p>This window can be closed now.</p>"),
+                                      QStringLiteral("en"), false));
     const QString access = credentials.accessToken;
     bindDesktopDriveClient(std::make_unique<DesktopDriveClient>(std::move(credentials), settings));
     co_return GoogleCloudIdentity{QString(), access, QString()};

@@ -87,6 +87,16 @@ public:
                         std::function<void()> markSignedOut);
     ~DesktopGoogleSignIn();
 
+    // The words of the page the browser shows after a refused or failed sign-in, in the
+    // interface's language, with that language's code and direction. English without one.
+    struct BrowserPageText
+    {
+        QString text;
+        QString language;
+        bool rightToLeft = false;
+    };
+    void setFailurePageText(std::function<BrowserPageText()> text) { m_failurePageText = std::move(text); }
+
     QCoro::Task<std::optional<GoogleCloudIdentity>> getGoogleCloudIdentity(bool interactive);
     QCoro::Task<GoogleCloudIdentity> signInDesktopGoogleInteractive();
     QCoro::Task<std::optional<GoogleCloudIdentity>> getFreshDesktopGoogleIdentity(bool interactive);
@@ -114,6 +124,7 @@ private:
     UrlOpener* m_urlOpener;
     std::function<BuildSettings()> m_buildSettings;
     std::function<void()> m_markSignedOut;
+    std::function<BrowserPageText()> m_failurePageText;
     std::unique_ptr<DesktopDriveClient> m_client;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

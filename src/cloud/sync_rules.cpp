@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 using nlohmann::ordered_json;
 
@@ -99,14 +102,32 @@ bool hasSyncableCloudSettings(const ordered_json& settings)
     return false;
 }
 
+bool isRestorableRow(const ordered_json& element)
+{
+    const ordered_json& id = member(element, "id");
+    if (id.is_number_integer())
+        return id.get<qint64>() >= 1;
+    if (id.is_number_unsigned())
+        return id.get<std::uint64_t>() >= 1 && id.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max());
+    if (id.is_number_float()) {
+        const double value = id.get<double>();
+        return value >= 1 && value < 9223372036854775808.0 && std::trunc(value) == value;
+    }
+    return false;
+}
+
+long long restorableRowCount(const ordered_json& list)
+{
+    if (!list.is_array())
+        return 0;
+    return static_cast<long long>(std::count_if(list.begin(), list.end(), [](const ordered_json& e) { return isRestorableRow(e); }));
+}
+
 long long cloudCoreDataCount(const ordered_json& data)
 {
     long long count = 0;
-    for (const char* key : coreListKeys()) {
-        const ordered_json& list = member(data, key);
-        if (list.is_array())
-            count += static_cast<long long>(list.size());
-    }
+    for (const char* key : coreListKeys())
+        count += restorableRowCount(member(data, key));
     return count;
 }
 
@@ -114,7 +135,7 @@ bool hasMeaningfulCloudData(const ordered_json& data)
 {
     for (const char* key : coreListKeys()) {
         const ordered_json& list = member(data, key);
-        if (list.is_array() && !list.empty())
+        if (list.is_array() && std::any_of(list.begin(), list.end(), [](const ordered_json& e) { return isRestorableRow(e); }))
             return true;
     }
     return hasSyncableCloudSettings(member(data, "settings"));
@@ -128,6 +149,14 @@ qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot)
     if (meta > 0)
         return meta;
     return snapshot.createdAtMs;
+}
+
+void checkPayloadNumbers(const ordered_json& data)
+{
+    readSyncIntWithin(member(data, "cloudMeta"), "localDataVersionMs", kMaxSyncTimeMs);
+    const ordered_json& settings = member(data, "settings");
+    for (const char* key : {"ticketSequence", "collectionReceiptSequence", "retailSaleReceiptSequence", "inventorySaleReceiptSequence"})
+        readSyncIntWithin(settings, key, kMaxSyncRevision);
 }
 
 Resolution resolveCoreData(long long localCount, long long remoteCount)

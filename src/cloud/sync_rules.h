@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data_version.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QString>
@@ -12,7 +14,7 @@ struct CloudSnapshotPayload;
 namespace CloudSyncRules {
 
 // Two data versions closer than this count as the same.
-inline constexpr qint64 kVersionToleranceMs = 1500;
+inline constexpr qint64 kVersionToleranceMs = DataVersion::kToleranceMs;
 // The failure back-off: 10 s doubling per failure, at most 120 s, and a count kept at 6.
 inline constexpr int kMaxFailureCount = 6;
 
@@ -27,13 +29,23 @@ bool hasNonEmptySetting(const nlohmann::ordered_json& settings, const char* key)
 bool isEnabledSetting(const nlohmann::ordered_json& value);
 // A snapshot's settings that a user has set away from their defaults.
 bool hasSyncableCloudSettings(const nlohmann::ordered_json& settings);
-// Any of the 24 lists non-empty, or syncable settings.
+// An element of a record list that a restore writes as a row of its own: an object whose
+// `id` is a whole number from 1 up. Anything else in a list (a number, a text, an object
+// without a usable id) replaces no record, so it never counts as data.
+bool isRestorableRow(const nlohmann::ordered_json& element);
+// The restorable rows of one value (0 for anything but a list).
+long long restorableRowCount(const nlohmann::ordered_json& list);
+// A restorable row in any of the 24 lists, or syncable settings.
 bool hasMeaningfulCloudData(const nlohmann::ordered_json& data);
-// The rows of the 24 lists, in all.
+// The restorable rows of the 24 lists, in all.
 long long cloudCoreDataCount(const nlohmann::ordered_json& data);
 // The snapshot's own version, else its payload's `cloudMeta.localDataVersionMs`, else when it
 // was stored.
 qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot);
+// Throws BackendFormatError when a pulled payload's own numbers lie outside what a sync reply
+// may carry (readSyncIntWithin): the data version of its `cloudMeta` and the receipt and ticket
+// counters of its settings, which are compared and counted on from as they stand.
+void checkPayloadNumbers(const nlohmann::ordered_json& data);
 
 enum class Resolution { PreferLocal, PreferRemote, CompareVersions };
 // Record counts decide only when one side has none.

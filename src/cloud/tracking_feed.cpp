@@ -83,7 +83,7 @@ ordered_json TrackingFeed::buildTrackingPayload(const DeviceModel& device, doubl
     record["currencySymbol"] = trackingCurrencySymbolForCode(currency).toStdString();
     record["note"] = text(device.note);
     record["workshopName"] = text(w.workshopName());
-    record["workshopLogoDataUri"] = m_logo.dataUri(w.workshopLogoPath().trimmed()).toStdString();
+    record["workshopLogoDataUri"] = m_logo.dataUri(managedWorkshopLogoPath(w.workshopLogoPath(), m_documentsDirectory)).toStdString();
     record["workshopPhone"] = text(w.normalizePhoneNumber(w.workshopPhone()));
     record["workshopAddress"] = text(w.workshopAddress());
     record["trackingPagePrimaryColor"] = trackingPagePrimaryColorHex().toStdString();

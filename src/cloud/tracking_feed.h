@@ -43,6 +43,9 @@ public:
     bool initialSyncDone() const { return m_initialSyncDone; }
     bool authWarningShown() const { return m_authWarningShown; }
     const TrackingLogoCache& logoCache() const { return m_logo; }
+    // Where this installation's media folders are (the user's documents when empty): only a
+    // logo directly in its "workshop_logo" folder is sent.
+    void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
 
 private:
     struct Request
@@ -58,6 +61,7 @@ private:
     bool canSend(const QString& ticketId) const;
 
     WorkshopController& m_workshop;
+    QString m_documentsDirectory;
     TrackingLogoCache m_logo;
     QHash<QString, std::optional<Request>> m_inFlight;  // ticket id -> the request waiting behind it
     bool m_initialSyncDone = false;

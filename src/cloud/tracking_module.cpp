@@ -1,5 +1,6 @@
 #include "cloud/tracking_module.h"
 
+#include "cloud/rules/tracking_link.h"
 #include "cloud/tracking_feed.h"
 #include "core/workshop_controller.h"
 #include "tickets/ticket_events.h"
@@ -27,6 +28,8 @@ void TrackingModule::install(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     TrackingFeed& feed = context.make<TrackingFeed>(workshop);
+    if (!context.platform().ticketDocumentsDirectory.isEmpty())
+        feed.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
 
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
         TicketEvents& events = tickets->events();
@@ -36,9 +39,15 @@ void TrackingModule::install(AppContext& context)
                           });
         events.removed.join(QStringLiteral("deleteDeviceFromTracking"),
                             [&feed](const DeviceModel& device) { detached(feed.deleteDeviceFromTracking(device)); });
-        context.atEnd([&events] {
+        // The link the ticket's card, details page and new-ticket dialog copy: the page the
+        // feed publishes to, with this installation's id so the page finds its own tickets.
+        tickets->actions().buildTrackingPublicUrl = [&workshop](const QString& ticketId) {
+            return buildTrackingPublicUrl(workshop.plain().trackingApiUrl, ticketId, workshop.installId());
+        };
+        context.atEnd([&events, tickets] {
             events.saved.leave(QStringLiteral("syncDeviceToTracking"));
             events.removed.leave(QStringLiteral("deleteDeviceFromTracking"));
+            tickets->actions().buildTrackingPublicUrl = nullptr;
         });
     }
 

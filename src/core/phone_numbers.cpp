@@ -1,5 +1,8 @@
 #include "core/phone_numbers.h"
 
+#include <phonenumbers/phonenumber.pb.h>
+#include <phonenumbers/phonenumberutil.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -91,4 +94,21 @@ QString phoneForInternationalWithDial(const QString& phone, const QString& dialC
     if (digits.startsWith(dial) && digits.size() > dial.size() + 4)
         return u'+' + digits;
     return u'+' + dial + (digits.startsWith(u'0') ? digits.mid(1) : digits);
+}
+
+bool isValidPhoneOfCountry(const QString& internationalDigits, const QString& countryCode, const QString& dialCode)
+{
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    const QString digits = digitsOnly(internationalDigits);
+    if (digits.isEmpty())
+        return false;
+    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    if (util->Parse(("+"_L1 + digits).toStdString(), "ZZ", &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return false;
+    const std::string region = countryCode.trimmed().toUpper().toStdString();
+    if (util->GetCountryCodeForRegion(region) == 0)
+        return QString::number(number.country_code()) == digitsOnly(dialCode) && util->IsValidNumber(number);
+    return util->IsValidNumberForRegion(number, region);
 }

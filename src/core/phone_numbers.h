@@ -18,3 +18,9 @@ inline QString phoneForReceipt(const QString& phone, const QString& defaultDialC
 // "+" and the full international digits, for numbers that leave the workshop (WhatsApp,
 // chat links, calls); "" when the number holds no digit.
 QString phoneForInternationalWithDial(const QString& phone, const QString& dialCode);
+
+// Whether the international digits (no "+") are a number of the country of the ISO code, by the
+// numbering plans libphonenumber carries: its length and ranges there. A record the plans know
+// no region of (the satellite and international networks) takes a valid number of its own
+// calling code (`dialCode`, digits).
+bool isValidPhoneOfCountry(const QString& internationalDigits, const QString& countryCode, const QString& dialCode);

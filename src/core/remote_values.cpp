@@ -2,6 +2,8 @@
 
 #include <QtCore/QMetaType>
 
+#include <algorithm>
+
 namespace {
 
 bool isIntegerType(const QVariant& value)
@@ -137,4 +139,52 @@ QVariant remoteFirstPresent(const QVariantMap& map, std::initializer_list<const 
             return *found;
     }
     return QVariant();
+}
+
+namespace {
+
+bool isRemoteControlChar(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+} // namespace
+
+bool isAcceptableRemoteText(const QString& text, qsizetype maxChars)
+{
+    if (text.size() > maxChars)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (isRemoteControlChar(u) && u != u'\t' && u != u'\n' && u != u'\r')
+            return false;
+    }
+    return true;
+}
+
+QString cleanedRemoteText(const QString& text, qsizetype maxChars)
+{
+    QString cleaned;
+    cleaned.reserve(std::min(text.size(), maxChars + 1));
+    bool blank = true;  // no blank at the start, none twice
+    for (const QChar c : text) {
+        if (cleaned.size() > maxChars)
+            break;
+        const bool space = isRemoteControlChar(c.unicode()) || c.isSpace();
+        if (space) {
+            if (!blank)
+                cleaned.append(u' ');
+            blank = true;
+            continue;
+        }
+        cleaned.append(c);
+        blank = false;
+    }
+    if (cleaned.size() > maxChars) {
+        cleaned.truncate(maxChars);
+        // Never half of a character outside the basic plane.
+        if (!cleaned.isEmpty() && cleaned.back().isHighSurrogate())
+            cleaned.chop(1);
+    }
+    return cleaned.trimmed();
 }

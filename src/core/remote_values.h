@@ -34,6 +34,14 @@ QStringList remoteStringList(const QVariant& value);
 // The value of the first of `keys` that is present and not null; an invalid QVariant if none.
 QVariant remoteFirstPresent(const QVariantMap& map, std::initializer_list<const char*> keys);
 
+// Whether an outside text may be taken at all: no longer than `maxChars` and free of NUL and of
+// every control character but line breaks and tabs.
+bool isAcceptableRemoteText(const QString& text, qsizetype maxChars);
+// An outside text as it is kept and shown: every control character (NUL, line breaks and tabs
+// included) and every run of white space as one blank, trimmed, and cut to `maxChars`
+// characters (never through a character outside the basic plane).
+QString cleanedRemoteText(const QString& text, qsizetype maxChars);
+
 // One network read shared by every caller that awaits it: each gets the same result once the
 // read finishes. `serial` orders reads so that an answer overtaken by a newer one can be
 // recognised and left unapplied.

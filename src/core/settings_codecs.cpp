@@ -3,7 +3,11 @@
 #include "core/setting_tags.h"
 #include "core/translation.h"
 #include "core/workshop_controller.h"
+#include "data/json_limits.h"
 #include "platform/device_info.h"
+#include "platform/picture_address.h"
+
+#include <QtCore/QDebug>
 
 using namespace SettingsValues;
 
@@ -24,6 +28,18 @@ std::optional<QString> SettingsReading::stored(const char* key) const
 QString SettingsReading::text(const char* key) const
 {
     return m_stored.value(QLatin1String(key));
+}
+
+QString SettingsReading::jsonText(const char* key) const
+{
+    const QString text = this->text(key);
+    const QByteArray utf8 = text.toUtf8();
+    const std::string problem = jsonTextInValueProblem(std::string_view(utf8.constData(), size_t(utf8.size())));
+    if (problem.empty())
+        return text;
+    qWarning().noquote() << "Setting" << QLatin1String(key) << "holds" << QString::fromStdString(problem)
+                         << "and is read as its default";
+    return {};
 }
 
 void SettingsReading::keep(const char* key, const QString& text)
@@ -110,7 +126,9 @@ QString LogoPathCodec::read(SettingsReading& in, const char* key, const QString&
 {
     const QString path = in.text(key).trimmed();
     in.keep(key, path);
-    return !path.isEmpty() && in.workshop().fileExists(path) ? path : QString();
+    // A logo path carried by a restore may name another machine's share: it is not even looked
+    // for (on Windows that connects to the machine), and the field stays empty.
+    return isLocalPicturePath(path) && in.workshop().fileExists(path) ? path : QString();
 }
 
 QString LogoPathCodec::write(const QString& value, const SettingsWriting& out, const char* key)

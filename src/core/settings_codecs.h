@@ -27,6 +27,10 @@ public:
     std::optional<QString> stored(const char* key) const;
     // Absent reads as empty.
     QString text(const char* key) const;
+    // The stored text of a setting kept as JSON, when its readers can read it within the limits
+    // the import keeps; else empty (the setting's default), with a log line. A store written
+    // before those limits were checked may hold one past them.
+    QString jsonText(const char* key) const;
     // Keeps a text for the write-back: the row is written back as read until a codec can
     // decode it, or while the value shown differs from the stored one only for the moment.
     void keep(const char* key, const QString& text);
@@ -211,7 +215,7 @@ using ManualCurrencyCodeCodec = RegionCodec<&RegionalSettings::manualCurrencyCod
 template <typename T, T (*Decode)(const QString&), QString (*Encode)(const T&)>
 struct JsonCodec : SettingCodec
 {
-    static T read(SettingsReading& in, const char* key, const T&) { return Decode(in.text(key)); }
+    static T read(SettingsReading& in, const char* key, const T&) { return Decode(in.jsonText(key)); }
     static QString write(const T& value, const SettingsWriting&, const char*) { return Encode(value); }
 };
 using QuickActionOrderCodec = JsonCodec<QStringList, SettingsValues::decodeDashboardQuickActionOrder,
@@ -228,7 +232,7 @@ struct FeatureJsonCodec : SettingCodec
 {
     static T read(SettingsReading& in, const char* key, const T&)
     {
-        const QString text = in.text(key);
+        const QString text = in.jsonText(key);
         in.keep(key, text);
         const auto& decode = in.codecs().*Decoder;
         return decode ? decode(text) : T();

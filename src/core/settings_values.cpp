@@ -142,7 +142,7 @@ QString jsonElementText(const nlohmann::ordered_json& element)
 std::optional<nlohmann::ordered_json> parseJson(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    return parseJsonWithinDepth(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return parseJsonTextInValue(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 } // namespace

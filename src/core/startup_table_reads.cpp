@@ -5,13 +5,18 @@
 #include "data/sql_connection.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include <cstring>
+#include <ctime>
 
 #include <sqlite3.h>
 
@@ -25,6 +30,22 @@
 #endif
 
 namespace {
+
+// Each job's times, for laying the reads on a timeline: off unless asked for, e.g. with
+// QT_LOGGING_RULES="korvanta.startup.reads.debug=true".
+Q_LOGGING_CATEGORY(lcStartupReads, "korvanta.startup.reads", QtWarningMsg)
+
+// This thread's processor time in milliseconds, where the system keeps it per thread; -1
+// elsewhere.
+qint64 startupReadsThreadCpuMs()
+{
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec spent{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent) == 0)
+        return qint64(spent.tv_sec) * 1000 + spent.tv_nsec / 1000000;
+#endif
+    return -1;
+}
 
 // A table is read in parts when the threads are many and it holds a good share of the
 // rows: each part is the rows whose first order column lies in one range, so the parts are
@@ -63,13 +84,20 @@ void startupReadsYieldToTheWindow()
 #endif
 }
 
-// The lowest row id of a table and how far its row ids reach (its row count where nothing
-// was deleted; 0 when it is empty), from the two ends of the row id b-tree.
+// The lowest row id of a table and the rows a read of it makes room for: how far its row ids
+// reach (its row count where nothing was deleted; 0 when it is empty), or its row count where
+// they reach further than a workshop's table grows. Row ids may lie anywhere SQLite holds them,
+// negative ones and 2^63 - 1 included, so the reach is taken without overflow, and one row far
+// from the others never makes the plan (or the room) follow the gap.
 struct StartupReadsRowIds
 {
     qint64 low = 0;
     qint64 span = 0;
 };
+
+// Past this reach the rows are counted: more rows than any workshop's table holds, so a table
+// whose ids reach further has gaps, and making room for the reach would waste the memory.
+constexpr std::uint64_t kStartupReadsDenseReach = std::uint64_t(1) << 22;
 
 StartupReadsRowIds startupReadsRowIds(SqlConnection& db, const TableOrder& order)
 {
@@ -77,7 +105,15 @@ StartupReadsRowIds startupReadsRowIds(SqlConnection& db, const TableOrder& order
     SqlStatement st(db, QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(order.table));
     if (!st.step() || st.columnKind(0) != SqlValue::Kind::Integer || st.columnKind(1) != SqlValue::Kind::Integer)
         return {};
-    return {st.columnInteger(0), std::max<qint64>(0, st.columnInteger(1) - st.columnInteger(0) + 1)};
+    const qint64 low = st.columnInteger(0);
+    const qint64 high = st.columnInteger(1);
+    if (high < low)
+        return {};
+    // The difference of two 64-bit integers fits an unsigned one.
+    const std::uint64_t reach = std::uint64_t(high) - std::uint64_t(low);
+    if (reach < kStartupReadsDenseReach)
+        return {low, qint64(reach) + 1};
+    return {low, std::max<qint64>(0, db.queryCount(order.countAll()))};
 }
 
 // The values of the order's first column where `parts` parts of the table meet, highest
@@ -291,7 +327,8 @@ void StartupTableReads::planTable(const char* table, std::optional<EarlyTableRea
             return;
         const StartupReadsRowIds ids = startupReadsRowIds(main, *order);
         // A ticket's thirty columns cost more to read than a payment's six.
-        const qint64 weight = ids.span * qint64(T::columns().size());
+        const qint64 columns = std::max<qint64>(1, qint64(T::columns().size()));
+        const qint64 weight = std::min(ids.span, std::numeric_limits<qint64>::max() / columns) * columns;
         plans.push_back({weight, [this, order, &slot, &main, ids, weight](qint64 parts) {
                              parts = std::min(parts, ids.span / kStartupReadsSmallestPart);
                              std::vector<qint64> bounds;
@@ -329,12 +366,14 @@ StartupTableReads::StartupTableReads(SqlConnection& main, int threads, QObject* 
 #undef KORVANTA_EARLY_READ_JOB
     // With more than one thread, a table weighing more than its share of the threads' parts is
     // read in as many parts as it holds shares.
+    // The sums saturate, and no table is read in more parts than the threads share out.
     qint64 total = 0;
     for (const TablePlan& plan : plans)
-        total += plan.weight;
-    const qint64 share = threads > 1 ? std::max<qint64>(1, total / (threads * kStartupReadsPartsPerThread)) : 0;
+        total = plan.weight > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + plan.weight;
+    const qint64 threadParts = qint64(std::max(threads, 1)) * kStartupReadsPartsPerThread;
+    const qint64 share = threads > 1 ? std::max<qint64>(1, total / threadParts) : 0;
     for (const TablePlan& plan : plans)
-        plan.addJobs(share > 0 ? (plan.weight + share - 1) / share : 1);
+        plan.addJobs(share > 0 ? std::min(threadParts, plan.weight / share + (plan.weight % share != 0 ? 1 : 0)) : 1);
     std::stable_sort(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) { return a.weight > b.weight; });
     const int count = std::clamp(threads, 1, std::max(1, int(m_jobs.size())));
     m_threads.reserve(size_t(count));
@@ -442,11 +481,22 @@ void StartupTableReads::work(const QString& path)
         } leave{this, &db};
         // One read of the store for all of this thread's tables.
         SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
-        for (size_t job = m_next++; job < m_jobs.size() && !m_stopping && !m_failed; job = m_next++)
-        { timespec t0{}, c0{}; clock_gettime(CLOCK_MONOTONIC,&t0); clock_gettime(CLOCK_THREAD_CPUTIME_ID,&c0);
+        for (size_t job = m_next++; job < m_jobs.size() && !m_stopping && !m_failed; job = m_next++) {
+            const bool timed = lcStartupReads().isDebugEnabled();
+            const auto started = std::chrono::steady_clock::now();
+            const qint64 cpuBefore = timed ? startupReadsThreadCpuMs() : 0;
             m_jobs[job].run(db);
-          timespec t1{}, c1{}; clock_gettime(CLOCK_MONOTONIC,&t1); clock_gettime(CLOCK_THREAD_CPUTIME_ID,&c1);
-          fprintf(stderr, "job %zu %lld %d start %lld wall %lld cpu %lld\n", job, (long long)m_jobs[job].weight, int(gettid()), (long long)t0.tv_sec*1000000000LL+t0.tv_nsec, ((t1.tv_sec-t0.tv_sec)*1000000000LL+t1.tv_nsec-t0.tv_nsec)/1000000, ((c1.tv_sec-c0.tv_sec)*1000000000LL+c1.tv_nsec-c0.tv_nsec)/1000000); }
+            if (!timed)
+                continue;
+            const qint64 cpuAfter = startupReadsThreadCpuMs();
+            const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            const qint64 cpu = cpuBefore < 0 || cpuAfter < 0 ? -1 : cpuAfter - cpuBefore;
+            qCDebug(lcStartupReads).nospace()
+                << "job " << job << " weight " << m_jobs[job].weight << " thread "
+                << std::hash<std::thread::id>{}(std::this_thread::get_id()) << " start "
+                << std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count() << " wall "
+                << wall.count() << " ms cpu " << cpu << " ms";
+        }
     } catch (const std::exception& e) {
         if (!m_stopping)
             qDebug().noquote() << "The start-up's early read failed, the store is read on the interface thread:" << e.what();

@@ -63,6 +63,8 @@ public:
     bool finish(SqlConnection& main);
     // Whether every thread has ended (finished() has been sent or is on its way).
     bool isFinished() const { return m_running == 0; }
+    // How many reads (whole tables and parts of tables) the threads share.
+    size_t plannedReads() const { return m_jobs.size(); }
 
 Q_SIGNALS:
     // On the interface thread, once every thread has ended.

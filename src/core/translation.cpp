@@ -45,8 +45,9 @@ bool isKurdishLanguage(const QString& language)
 
 namespace {
 
-// Compiled patterns, by pattern text, filled as rules are first tried. Translation runs on
-// the GUI thread only, so the cache needs no lock.
+// Compiled patterns, by pattern text. Only the one-time set-up of compiledRules() below fills it
+// (a function-local static, which C++ initialises once even when two threads reach it), so a
+// worker may translate too (the phone inspection builds its report on one) without a lock.
 const QRegularExpression& compiledPattern(const QString& pattern)
 {
     static QHash<QString, QRegularExpression> cache;
@@ -65,7 +66,9 @@ const QRegularExpression& compiledPattern(const QString& pattern)
 
 struct CompiledRule
 {
-    const QRegularExpression* expression;
+    // A copy (it shares the compiled pattern): a reference into the cache would not survive the
+    // cache's growth, which moves its entries.
+    QRegularExpression expression;
     QString templ;
     // The fixed text before the first group and after the last one: a text that does not
     // start and end with them cannot match, and the expression is not run.
@@ -91,7 +94,7 @@ CompiledRule compileRule(const SoraniDynamicTranslation& rule)
     const QString group = u"(.+?)"_s;
     const qsizetype first = body.indexOf(group);
     const qsizetype last = body.lastIndexOf(group);
-    CompiledRule compiled{&compiledPattern(pattern), QString::fromUtf16(rule.templ), {}, {}};
+    CompiledRule compiled{compiledPattern(pattern), QString::fromUtf16(rule.templ), {}, {}};
     if (first >= 0) {
         compiled.prefix = unescaped(body.left(first));
         compiled.suffix = unescaped(body.mid(last + group.size()));
@@ -122,12 +125,12 @@ QString soraniDynamicTranslation(const QString& arabic)
         if (!arabic.startsWith(rule.prefix) || !arabic.endsWith(rule.suffix))
             continue;
         const QRegularExpressionMatch match =
-            rule.expression->match(arabic, 0, QRegularExpression::NormalMatch,
+            rule.expression.match(arabic, 0, QRegularExpression::NormalMatch,
                                    QRegularExpression::AnchorAtOffsetMatchOption);
         if (!match.hasMatch())
             continue;
         QString text = rule.templ;
-        const int groups = rule.expression->captureCount();
+        const int groups = rule.expression.captureCount();
         for (int j = 0; j < groups; ++j)
             text.replace(u"@@"_s + QString::number(j) + u"@@"_s, match.captured(j + 1));
         return text;

@@ -43,6 +43,12 @@ bool isRefusedWholeNumberText(const QString& text)
     return !text.trimmed().isEmpty() && !tryParseWholeNumberText(text);
 }
 
+bool exceedsStockQuantityLimit(const QString& text)
+{
+    const std::optional<qint64> value = tryParseWholeNumberText(text);
+    return value && *value > kStockQuantityLimit;
+}
+
 bool followWholeNumberNote(QString& note, const QString& text, const QString& message)
 {
     const QString next = isRefusedWholeNumberText(text) ? message : note == message ? QString() : note;

@@ -19,6 +19,18 @@ QString wholeNumberMessage(const Translate& tr)
 {
     return tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only"));
 }
+// The most units a stock (and a count recorded against one) holds: a typed count past it is
+// refused with stockLimitMessage rather than held at it, which would store a number nobody typed.
+inline constexpr qint64 kStockQuantityLimit = 9'999'999;
+// True when the text is a whole number above kStockQuantityLimit.
+bool exceedsStockQuantityLimit(const QString& text);
+template <typename Translate>
+QString stockLimitMessage(const Translate& tr)
+{
+    return tr(QStringLiteral("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999"),
+              QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
+}
+
 // Keeps a count field's note in step with its text as it is typed: `message` while the text is
 // refused, cleared once the text is kept when the note was that message (a check made on Save
 // stays until the next Save). True when the note changed.

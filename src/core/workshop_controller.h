@@ -257,13 +257,23 @@ public:
 
     // --- changes --------------------------------------------------------------------------
     // Marks the local data as changed at `stampMs` (now by default) and, unless told not to,
-    // schedules a cloud sync pass.
+    // schedules a cloud sync pass. The version stored is nextLocalDataVersion(stampMs).
     void touchLocalDataVersion(std::optional<qint64> stampMs = std::nullopt, bool scheduleCloudSync = true);
     // The same in two steps, for a write that carries the version in its own commit: the
-    // settings row of `stampMs` (key, stored text), then, once that commit is kept, the
-    // field and the sync pass.
+    // settings row of the version of `stampMs` (key, stored text), then, once that commit is
+    // kept, the field and the sync pass.
     std::pair<QString, QString> localDataVersionRow(qint64 stampMs);
     void noteLocalDataVersion(qint64 stampMs, bool scheduleCloudSync = true);
+    // The version a local write proposed at `proposedMs` gets: never at or within the sync
+    // tolerance of a version exchanged with the cloud (the last sync's, one being pushed), and
+    // above the current one, whatever this computer's clock says (DataVersion::nextStamp).
+    qint64 nextLocalDataVersion(qint64 proposedMs) const;
+    // A version that is being sent to the cloud: every later local write is stamped beyond it,
+    // also before the push's answer records it as the last sync.
+    void noteDataVersionExchanged(qint64 versionMs);
+    // Stores and shows a version that is not a local write's own (one derived from the
+    // records, a first push's) as it is; schedules nothing.
+    void storeLocalDataVersion(qint64 versionMs);
     // Asks for one sync pass after `delayMs` (cloudSyncRequested), or for the pending one to be
     // dropped (cloudSyncCancelled); the cloud's own timer decides whether a pass may run.
     void scheduleCloudSync(int delayMs);
@@ -430,6 +440,8 @@ private:
     TableChangeTracker m_tableChanges{trackedTables()};
     // A first use whose read failed: the next reload reads the unread lists.
     bool m_unreadListsWanted = false;
+    // The newest version handed to the cloud in this run (noteDataVersionExchanged).
+    qint64 m_exchangedDataVersionMs = 0;
 
     // Texts the last settings load kept as stored for its write-back (settings whose codecs
     // belong to features not installed, a logo path whose file is missing right now).

@@ -3,6 +3,7 @@
 // load, the write-back and saveSetting are all built from the rows of core/fields.
 #include "core/workshop_controller.h"
 
+#include "core/data_version.h"
 #include "core/install_id.h"
 #include "core/settings_codecs.h"
 #include "core/settings_values.h"
@@ -147,10 +148,8 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
                 rows.emplace_back(change.key, change.text());
         }
         // The new version travels in the same transaction: a change is never kept without it.
-        if (bump) {
-            const SettingChange version = settingChange(Setting::localDataVersionMs, stamp);
-            rows.emplace_back(version.key, version.text());
-        }
+        if (bump)
+            rows.push_back(localDataVersionRow(stamp));
         if (!rows.empty())
             writeSettingRows(rows);
     } catch (const std::exception& e) {
@@ -188,17 +187,39 @@ void WorkshopController::touchLocalDataVersion(std::optional<qint64> stampMs, bo
     noteLocalDataVersion(stamp, scheduleSync);
 }
 
+// The row and the field of one write compute the same version: nothing that moves the
+// current version or the last sync runs between the two (one thread, no await between).
 std::pair<QString, QString> WorkshopController::localDataVersionRow(qint64 stampMs)
 {
-    const SettingChange version = settingChange(Setting::localDataVersionMs, stampMs);
+    const SettingChange version = settingChange(Setting::localDataVersionMs, nextLocalDataVersion(stampMs));
     return {version.key, version.text()};
 }
 
 void WorkshopController::noteLocalDataVersion(qint64 stamp, bool scheduleSync)
 {
-    setLocalDataVersionMs(stamp);
+    setLocalDataVersionMs(nextLocalDataVersion(stamp));
     if (scheduleSync)
         scheduleCloudSync(kCloudSyncAfterChangeMs);
+}
+
+qint64 WorkshopController::nextLocalDataVersion(qint64 proposedMs) const
+{
+    // A write stamped by a clock behind the other installation's, or within the tolerance of
+    // the version just exchanged, would count as already synced: never pushed, and deleted by
+    // the next restore.
+    return DataVersion::nextStamp(proposedMs, m_localDataVersionMs, std::max(m_lastCloudSyncAt, m_exchangedDataVersionMs));
+}
+
+void WorkshopController::noteDataVersionExchanged(qint64 versionMs)
+{
+    m_exchangedDataVersionMs = std::max(m_exchangedDataVersionMs, versionMs);
+}
+
+void WorkshopController::storeLocalDataVersion(qint64 versionMs)
+{
+    const SettingChange version = settingChange(Setting::localDataVersionMs, versionMs);
+    writeSettingRows({{version.key, version.text()}});
+    setLocalDataVersionMs(versionMs);
 }
 
 void WorkshopController::incrementAppLaunchCount()

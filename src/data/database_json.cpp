@@ -2,6 +2,7 @@
 #include "data/shaped_export.h"
 
 #include "data/app_database.h"
+#include "data/import_checks.h"
 #include "data/json_limits.h"
 #include "data/schema.h"
 #include "data/schema_upgrades.h"
@@ -235,6 +236,12 @@ void checkValue(const ColumnIndex& index, int columnIndex, const Json& v, int ro
     auto refuse = [&](const QString& problem) { throw ImportError(index.table.name, row, column.name, problem); };
     // A whole number is needed where the store or the record takes nothing else.
     const bool wholeOnly = column.wholeNumber;
+    // An id past the tables' range would be stored as it is, and every later start would
+    // plan its reads over the span up to it.
+    if (column.isRowId) {
+        if (const QString problem = ImportChecks::rowIdProblem(v); !problem.isEmpty())
+            refuse(problem);
+    }
     switch (v.type()) {
     case Json::value_t::null:
         if (column.notNull && !column.isRowId)
@@ -270,6 +277,10 @@ void checkValue(const ColumnIndex& index, int columnIndex, const Json& v, int ro
         // shown, only carried from backup to backup.
         if (column.jsonText && !jsonTextWithinDepth(text))
             refuse(QStringLiteral("the JSON text is ") + tooDeepProblem());
+        if (column.jsonText) {
+            if (const QString problem = ImportChecks::textValueProblem(v); !problem.isEmpty())
+                refuse(QStringLiteral("holds ") + problem);
+        }
         return;
     }
     default:
@@ -322,6 +333,10 @@ void checkSettings(const Json& settings)
             throw ImportError(table, 0, QString::fromStdString(key), QStringLiteral("the name is not valid UTF-8"));
         if (const QString fault = unwritableValue(value); !fault.isEmpty())
             throw ImportError(table, 0, QString::fromStdString(key), fault);
+        // Settings keep lists, catalogues and templates as JSON inside their text; the settings
+        // load parses them at every start, so one it could not read is refused here.
+        if (const QString problem = ImportChecks::textValueProblem(value); !problem.isEmpty())
+            throw ImportError(table, 0, QString::fromStdString(key), QStringLiteral("holds ") + problem);
     }
 }
 

@@ -264,7 +264,7 @@ SqlRow InventoryAssemblyModel::toMap() const
 
 std::vector<InventoryAssemblyComponentModel> InventoryAssemblyModel::components() const
 {
-    const auto json = parseJsonWithinDepth(componentsJson.toStdString()).value_or(nullptr);
+    const auto json = parseJsonTextInValue(componentsJson.toStdString()).value_or(nullptr);
     if (!json.is_array())
         return {};
     std::vector<InventoryAssemblyComponentModel> list;

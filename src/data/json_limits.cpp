@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -147,6 +148,39 @@ bool jsonTextWithinDepth(std::string_view text)
     DepthLimitedBuilder counter(unused, false, false);
     Json::sax_parse(text.begin(), text.end(), &counter);
     return !counter.tooDeep();
+}
+
+namespace {
+
+// The first character after leading JSON blanks; 0 when there is none.
+char firstNonBlank(std::string_view text)
+{
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return c;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string jsonTextInValueProblem(std::string_view text)
+{
+    const char first = firstNonBlank(text);
+    if (first != '[' && first != '{')
+        return {};
+    if (text.size() > kMaxJsonTextInValueBytes)
+        return "a JSON text larger than " + std::to_string(kMaxJsonTextInValueBytes >> 20) + " MiB";
+    if (!jsonTextWithinDepth(text))
+        return "a JSON text nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return {};
+}
+
+std::optional<Json> parseJsonTextInValue(std::string_view text)
+{
+    if (text.size() > kMaxJsonTextInValueBytes)
+        return std::nullopt;
+    return parseJsonWithinDepth(text);
 }
 
 int jsonDepth(const Json& value, int stopAbove)

@@ -39,6 +39,22 @@ JsonParseResult parseJsonWithinDepthAt(std::string_view text);
 // Whether the text, when it is JSON at all, nests no deeper than the limit. Builds nothing.
 bool jsonTextWithinDepth(std::string_view text);
 
+// The largest JSON text kept inside a text value (a setting's templates or lists, a row's
+// photos or components). The online store's catalog, with its pictures inline, is the largest
+// such text; the store takes no publication above 64 MiB, so a larger catalog is of no use.
+inline constexpr std::size_t kMaxJsonTextInValueBytes = std::size_t(64) << 20;
+
+// Why a text kept inside a value could not be read back as JSON within the limits every
+// reader of it keeps: larger than kMaxJsonTextInValueBytes, or nested deeper than
+// kMaxJsonDepth. Empty when it is within them, and for a text that is no JSON list or object
+// at all (a plain text, a number). Builds nothing.
+std::string jsonTextInValueProblem(std::string_view text);
+
+// A JSON text kept inside a value, parsed within those limits; nullopt past them and for a
+// text that is not JSON. Every reader of such a text parses it through this, so what an
+// import lets through is what they can all read.
+std::optional<nlohmann::ordered_json> parseJsonTextInValue(std::string_view text);
+
 // The nesting depth of a built value (a scalar is 0, "[]" is 1), counted without recursion and
 // never beyond `stopAbove` + 1, so an over-deep value costs no more than the limit to find.
 int jsonDepth(const nlohmann::ordered_json& value, int stopAbove = kMaxJsonDepth);

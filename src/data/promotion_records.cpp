@@ -160,7 +160,7 @@ std::vector<RaffleWinnerModel> RaffleCampaignModel::winners() const
     const QString text = winnersJson.trimmed();
     if (text.isEmpty())
         return {};
-    const auto json = parseJsonWithinDepth(text.toStdString()).value_or(nullptr);
+    const auto json = parseJsonTextInValue(text.toStdString()).value_or(nullptr);
     if (!json.is_array())
         return {};
     std::vector<RaffleWinnerModel> list;

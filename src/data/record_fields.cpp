@@ -176,7 +176,7 @@ QStringList parseStringList(const SqlValue& value)
     // Most rows hold no list at all; they need no JSON parser.
     if (trimmed.isEmpty() || trimmed == QLatin1String("[]"))
         return {};
-    const auto json = parseJsonWithinDepth(trimmed.toStdString()).value_or(nullptr);
+    const auto json = parseJsonTextInValue(trimmed.toStdString()).value_or(nullptr);
     if (!json.is_array())
         return {};
     QStringList list;

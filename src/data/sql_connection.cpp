@@ -18,6 +18,21 @@ QByteArray utf8(const QString& s)
     return s.toUtf8();
 }
 
+// The authorizer of a connection whose writes are refused: rows of the store are neither
+// inserted, updated nor deleted; the connection's own temporary tables (the change notes of
+// the lists) still are.
+int refuseStoreWrites(void*, int action, const char*, const char*, const char* database, const char*)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return database && std::strcmp(database, "temp") == 0 ? SQLITE_OK : SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
 } // namespace
 
 bool SqlError::isConstraintViolation() const
@@ -589,6 +604,9 @@ void SqlConnection::finalizeKept()
 void SqlConnection::throwError(const QString& what) const
 {
     const int code = sqlite3_extended_errcode(m_db);
+    // A write refused while a restore runs says why in the words it was given.
+    if (code == SQLITE_AUTH && m_writeRefusal)
+        throw SqlError(m_writeRefusal->toStdString(), code);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     throw SqlError(QStringLiteral("%1: %2").arg(what, message).toStdString(), code);
 }
@@ -600,9 +618,26 @@ void SqlConnection::exec(const QString& sql)
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QString();
         sqlite3_free(error);
-        throw SqlError(QStringLiteral("\"%1\" failed: %2").arg(sql, message).toStdString(),
-                       sqlite3_extended_errcode(m_db));
+        const int code = sqlite3_extended_errcode(m_db);
+        if (code == SQLITE_AUTH && m_writeRefusal)
+            throw SqlError(m_writeRefusal->toStdString(), code);
+        throw SqlError(QStringLiteral("\"%1\" failed: %2").arg(sql, message).toStdString(), code);
     }
+}
+
+void SqlConnection::refuseWrites(const QString& reason)
+{
+    m_writeRefusal = reason;
+    // The authorizer is asked while a statement is prepared: the kept statements go, and
+    // installing it expires the ones in use, which are prepared again under it.
+    finalizeKept();
+    sqlite3_set_authorizer(m_db, &refuseStoreWrites, nullptr);
+}
+
+void SqlConnection::allowWrites()
+{
+    m_writeRefusal.reset();
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
 }
 
 int SqlConnection::execute(const QString& sql, const std::vector<SqlValue>& args)
@@ -694,6 +729,9 @@ void SqlConnection::interrupt()
 
 SqlTransaction::SqlTransaction(SqlConnection& connection, Kind kind) : m_connection(connection)
 {
+    // Refused before BEGIN waits for the write lock that the restore's own connection holds.
+    if (kind != Kind::Deferred && !m_connection.inTransaction() && m_connection.writeRefusal())
+        throw SqlError(m_connection.writeRefusal()->toStdString(), SQLITE_AUTH);
     if (m_connection.inTransaction()) {
         // SQLite nests savepoints of one name: each release or rollback names the innermost.
         m_connection.exec(QStringLiteral("SAVEPOINT nested_write"));

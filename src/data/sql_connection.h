@@ -244,6 +244,15 @@ public:
     // error; safe to call from any thread while the connection is open.
     void interrupt();
 
+    // While refused, every write to the store through this connection fails at once with an
+    // SqlError whose text is `reason`: a statement that would insert, update or delete a row
+    // of the store, and a transaction begun to write, before it waits for the write lock.
+    // Reads and the connection's temporary tables stay open. A restore running on another
+    // connection holds it, so that nothing the user is told was saved is written over.
+    void refuseWrites(const QString& reason);
+    void allowWrites();
+    const std::optional<QString>& writeRefusal() const { return m_writeRefusal; }
+
     [[noreturn]] void throwError(const QString& what) const;
 
 private:
@@ -259,6 +268,7 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> m_kept;
+    std::optional<QString> m_writeRefusal;
 };
 
 // The first row that `sql` answers with `args` bound, or none.

@@ -5,6 +5,45 @@
 #include "platform/clock.h"
 
 #include <QtCore/QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+// An error text shown in the page's notice: a run may print megabytes on its error stream.
+constexpr qsizetype kMessageCap = 2000;
+
+QString messageFrom(const QString& text)
+{
+    return text.left(kMessageCap).trimmed();
+}
+
+// Nothing but white space; looked at only up to the first other character, since the output
+// may be tens of megabytes.
+bool isBlank(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace adb_inspection_detail {
+
+// The whole reading of one output, on a worker (a named function: a coroutine's frame holds
+// its call).
+DeviceInspectionReport readReport(QString output, AdbDeviceInfo device, InspectionTranslate tr, qint64 nowMs, bool cut)
+{
+    DeviceInspectionReport report = InspectionSections::reportFromOutput(output, device, tr, nowMs, cut);
+    output = QString();  // freed here, not on the interface thread
+    return report;
+}
+
+} // namespace adb_inspection_detail
 
 AdbStateError::AdbStateError(const QString& message)
     : std::runtime_error(message.toStdString())
@@ -43,6 +82,7 @@ QCoro::Task<AdbRunResult> AdbInspectionService::runProgram(QString program, QStr
     case ChildProcessResult::Ending::FailedToStart:
         co_return AdbRunResult{1, QString(), run.error};
     case ChildProcessResult::Ending::OutputCapped:
+        co_return AdbRunResult{run.exitCode, run.standardOutput, run.standardError, true};
     case ChildProcessResult::Ending::Exited:
         break;
     }
@@ -100,7 +140,7 @@ QCoro::Task<std::vector<AdbDeviceInfo>> AdbInspectionService::listDevices()
     const QStringList arguments{QString::fromLatin1("devices"), QString::fromLatin1("-l")};
     const AdbRunResult run = co_await runAdb(arguments);
     if (run.exitCode != 0) {
-        const QString error = run.standardError.trimmed();
+        const QString error = messageFrom(run.standardError);
         throw AdbStateError(error.isEmpty() ? QString::fromLatin1("adb_devices_failed") : error);
     }
     co_return AdbDevices::parseDevices(run.standardOutput);
@@ -115,10 +155,15 @@ QCoro::Task<DeviceInspectionReport> AdbInspectionService::inspect(InspectionTran
     // The serial and the whole script each travel as one argument; no shell sees them here.
     const QStringList arguments{QString::fromLatin1("-s"), device->serial, QString::fromLatin1("shell"),
                                 InspectionOutput::script()};
-    const AdbRunResult run = co_await runAdb(arguments, m_scriptTimeout);
-    if (run.exitCode != 0 && run.standardOutput.trimmed().isEmpty()) {
-        const QString error = run.standardError.trimmed();
+    AdbRunResult run = co_await runAdb(arguments, m_scriptTimeout);
+    if (run.exitCode != 0 && isBlank(run.standardOutput)) {
+        const QString error = messageFrom(run.standardError);
         throw AdbStateError(error.isEmpty() ? QString::fromLatin1("adb_scan_failed") : error);
     }
-    co_return InspectionSections::reportFromOutput(run.standardOutput, *device, tr, Clock::instance().nowMs());
+    // Tens of megabytes of output are split and read on a worker; the interface thread only
+    // receives the finished report (its texts already cut to what a card shows).
+    QFuture<DeviceInspectionReport> reading =
+        QtConcurrent::run(&adb_inspection_detail::readReport, std::exchange(run.standardOutput, {}), *device,
+                          std::move(tr), Clock::instance().nowMs(), run.outputCut);
+    co_return co_await reading;
 }

@@ -30,6 +30,7 @@ struct AdbRunResult
     int exitCode = 0;         // 124: stopped by the time limit; 1: failed to start or finish
     QString standardOutput;
     QString standardError;    // "adb_timeout" after a time-out
+    bool outputCut = false;   // a stream passed the runner's cap: the output stops there
 };
 
 // Finds a working adb, runs it, lists the phones and inspects one. One service per inspection
@@ -52,7 +53,10 @@ public:
     QCoro::Task<AdbRunResult> runAdb(QStringList arguments, std::chrono::milliseconds timeout = kProbeTimeout);
     QCoro::Task<std::vector<AdbDeviceInfo>> listDevices();
     // Lists the devices again, reads the requested ready device (or the preferred one) with
-    // the marked script and builds the report in the language `tr` picks.
+    // the marked script and builds the report in the language `tr` picks. The output is read
+    // and the report built on a worker, so that no output, however large or strange, holds the
+    // interface thread: `tr` is called there and must touch nothing of the interface thread (a
+    // translation for a language chosen beforehand, never the controller itself).
     QCoro::Task<DeviceInspectionReport> inspect(InspectionTranslate tr, QString requestedSerial);
 
     const QString& rememberedPath() const { return m_adbPath; }

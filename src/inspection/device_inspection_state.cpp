@@ -1,5 +1,6 @@
 #include "inspection/device_inspection_state.h"
 
+#include "core/translation.h"
 #include "core/workshop_controller.h"
 #include "inspection/adb_inspection_service.h"
 #include "inspection/inspection_view_rules.h"
@@ -63,8 +64,11 @@ QString DeviceInspectionState::translate(const QString& ar, const QString& en) c
 
 InspectionTranslate DeviceInspectionState::translator() const
 {
-    return [workshop = QPointer<WorkshopController>(m_workshop)](const QString& ar, const QString& en) {
-        return workshop ? workshop->tr(ar, en) : en;
+    // The language of this moment, not the controller: the report is built on a worker, and
+    // keeps the language it was made in.
+    return [language = m_workshop ? m_workshop->appLanguage() : QStringLiteral("en")](const QString& ar,
+                                                                                       const QString& en) {
+        return ::translate(language, ar, en);
     };
 }
 
@@ -161,6 +165,7 @@ QVariantList DeviceInspectionState::sections() const
             worst = InspectionSeverity::Warning;
         list.append(QVariantMap{
             {QStringLiteral("title"), section.title},
+            {QStringLiteral("noData"), section.noData},
             {QStringLiteral("icon"), section.icon},
             {QStringLiteral("color"), colorName(section.color)},
             {QStringLiteral("summaryCount"), section.count(worst)},
@@ -172,6 +177,18 @@ QVariantList DeviceInspectionState::sections() const
         });
     }
     return list;
+}
+
+// The notice names the cap the page's runner keeps of an output.
+static_assert(QtChildProcessRunner::kDefaultStreamCap == qsizetype(32) * 1024 * 1024);
+
+QString DeviceInspectionState::cutNotice() const
+{
+    if (!reportCut())
+        return {};
+    return translate(QStringLiteral("تجاوزت مخرجات الهاتف 32 ميغابايت فقُطعت عندها: الأقسام التي لم تصل بياناتها كاملة تظهر «لا توجد بيانات»."),
+                     QStringLiteral("The phone's output passed 32 MiB and was cut there: sections whose data did not all "
+                                    "arrive show \u201cNo data\u201d."));
 }
 
 void DeviceInspectionState::setTechnicianName(const QString& name)

@@ -41,6 +41,9 @@ class DeviceInspectionState : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
     Q_PROPERTY(QVariantList sections READ sections NOTIFY reportChanged)
+    // The phone's output passed the cap on what is kept of it: the report's header says so.
+    Q_PROPERTY(bool reportCut READ reportCut NOTIFY reportChanged)
+    Q_PROPERTY(QString cutNotice READ cutNotice NOTIFY reportChanged)
     Q_PROPERTY(QString technicianName READ technicianName WRITE setTechnicianName NOTIFY technicianNameChanged)
 
 public:
@@ -69,6 +72,8 @@ public:
     QString errorMessage() const { return m_errorMessage; }
     bool hasReport() const { return m_report.has_value(); }
     QVariantList sections() const;
+    bool reportCut() const { return m_report && m_report->outputCut; }
+    QString cutNotice() const;
     const std::optional<DeviceInspectionReport>& report() const { return m_report; }
     const std::vector<AdbDeviceInfo>& deviceList() const { return m_devices; }
     AdbInspectionService& service() const { return *m_service; }

@@ -20,6 +20,7 @@ void InspectionBlocks::start(const QString& name)
         it = m_texts.insert(name, QString());
     }
     m_current = &it.value();
+    m_currentName = name;
 }
 
 void InspectionBlocks::appendLine(QStringView line)

@@ -19,6 +19,9 @@ public:
     QString text(QStringView name) const;
     bool contains(QStringView name) const;
     const QStringList& names() const { return m_names; }
+    // The block the last lines went to: where an output that was cut short stopped, so that
+    // block may be incomplete. Empty before the first marker.
+    const QString& currentName() const { return m_currentName; }
 
     // Makes `name` the block that following lines go to (created empty the first time).
     void start(const QString& name);
@@ -31,6 +34,7 @@ private:
     QStringList m_names;
     QHash<QString, QString> m_texts;
     QString* m_current = nullptr;
+    QString m_currentName;
 };
 
 using InspectionProperties = QHash<QString, QString>;

@@ -49,6 +49,9 @@ struct InspectionItem
 struct InspectionSection
 {
     InspectionSectionPosition position = InspectionSectionPosition::DeviceInfo;
+    // The phone's output was cut before every block this section reads had arrived: its one
+    // item says "No data" rather than grading what never came.
+    bool noData = false;
     QString title;
     QString icon;
     QRgb color = 0xFF2563EB;  // the section's accent
@@ -63,6 +66,8 @@ struct InspectionSection
 struct DeviceInspectionReport
 {
     std::vector<InspectionSection> sections;  // in position order
+    // The phone's output passed the cap on what is kept of it and was cut there.
+    bool outputCut = false;
 };
 
 // Picks the Arabic or English text of a pair for the language the report is made in (Sorani

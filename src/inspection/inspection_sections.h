@@ -14,6 +14,9 @@ struct InspectionInput
     const AdbDeviceInfo& device;
     const InspectionTranslate& tr;
     qint64 nowMs = 0;
+    // The output was cut short (past the cap on what is kept of it): a section whose blocks did
+    // not all arrive whole shows "No data".
+    bool outputCut = false;
 
     QString block(QStringView name) const { return blocks.text(name); }
 };
@@ -25,11 +28,16 @@ namespace InspectionSections {
 // The builder of each position (1 to 11); null while that section is not built.
 InspectionSectionBuilder builderAt(InspectionSectionPosition position);
 
+// The blocks the section of a position reads ("GETPROP" standing for the properties).
+const QStringList& blocksRead(InspectionSectionPosition position);
+
 // Every section that has a builder, in position order.
 DeviceInspectionReport buildReport(const InspectionInput& input);
 
 // Splits the output, reads the properties and builds the report: the whole reading of one scan.
+// `outputCut`: the output stopped at the cap on what is kept of it, so the report says so and
+// the sections whose data did not all arrive show "No data".
 DeviceInspectionReport reportFromOutput(const QString& output, const AdbDeviceInfo& device,
-                                        const InspectionTranslate& tr, qint64 nowMs);
+                                        const InspectionTranslate& tr, qint64 nowMs, bool outputCut = false);
 
 } // namespace InspectionSections

@@ -47,9 +47,10 @@ __KRV_CAMERA__
 Number of camera devices: 4
 )";
 
-void useStandInAdb(const QByteArray& devices, bool found)
+// `cut`: the phone's output stops inside its network blocks, as one past the runner's cap does.
+void useStandInAdb(const QByteArray& devices, bool found, bool cut = false)
 {
-    const auto runner = std::make_shared<ScriptedChildProcessRunner>([devices, found](const QString&, const QStringList& args) {
+    const auto runner = std::make_shared<ScriptedChildProcessRunner>([devices, found, cut](const QString&, const QStringList& args) {
         ChildProcessResult result;
         if (!found) {
             result.ending = ChildProcessResult::Ending::FailedToStart;
@@ -59,6 +60,11 @@ void useStandInAdb(const QByteArray& devices, bool found)
             result.standardOutput = QString::fromLatin1(devices);
         } else if (args.value(0) == QLatin1String("-s")) {
             result.standardOutput = QString::fromUtf8(kRecordedPhoneOutput);
+            if (cut) {
+                result.standardOutput.truncate(result.standardOutput.indexOf(QStringLiteral("__KRV_SENSORS__")) + 20);
+                result.ending = ChildProcessResult::Ending::OutputCapped;
+                result.exitCode = 1;
+            }
         }
         return result;
     });
@@ -97,5 +103,12 @@ std::vector<ShotPage> inspectionShots()
      },
      // Tall enough that all eleven sections show, two columns of them at 1366.
      {1366, 1920}, 300, false, nullptr, 4500, scanInPane()},
+    {"DeviceCheckCutReport", kRoot,
+     [](WorkshopController& w) {
+         answered(w);
+         useStandInAdb("List of devices attached\r\nR58W30KX1AB device usb:1-1 product:a54xnsxx model:SM_A546B transport_id:3\r\n",
+                       true, true);
+     },
+     {1366}, 300, false, nullptr, 3000, scanInPane()},
     };
 }

@@ -1,6 +1,7 @@
 #include "inventory/inventory_operations.h"
 #include "core/operation_support.h"
 
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/damage_store.h"
@@ -202,9 +203,12 @@ bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("تكلفة الوحدة لا يمكن أن تكون سالبة"), QStringLiteral("Unit cost cannot be negative")));
         return false;
     }
-    // No stock is involved, so the quantity is held within the stored range.
-    const qint64 held = std::clamp<qint64>(quantity, 1, SpareParts::kMaxQuantity);
-    if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(held)}))
+    // No stock is involved, but the count is kept as typed or refused, as a stock's is.
+    if (quantity > SpareParts::kMaxQuantity) {
+        m_workshop.showSnack(errorTitle, stockLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); }));
+        return false;
+    }
+    if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(quantity)}))
         return false;
     const qint64 now = Clock::instance().nowMs();
     InventoryDamageModel damage = damageRow(damagedAt, now, ticketId, note, unitCost, quantity, resolution);

@@ -2,6 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 
 #include <algorithm>
@@ -248,6 +249,8 @@ bool InventoryDamageFormState::save()
         m_quantityError = textFor(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
     else if (item && item->quantity < quantity)
         m_quantityError = textFor(QStringLiteral("الكمية أكبر من المتاح"), QStringLiteral("Quantity exceeds available stock"));
+    else if (quantity > kStockQuantityLimit)
+        m_quantityError = stockLimitMessage([this](const QString& ar, const QString& en) { return textFor(ar, en); });
     else
         m_quantityError.clear();
     const std::optional<double> cost = tryParseMoneyText(m_unitCostText);

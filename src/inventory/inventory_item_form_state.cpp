@@ -116,11 +116,15 @@ void InventoryItemFormState::setUnitCostText(const QString& text)
     recheck();
 }
 
-QString InventoryItemFormState::countNote(const QString& text) const
+QString InventoryItemFormState::countNote(const QString& text, qint64 stored) const
 {
-    return isRefusedWholeNumberText(text)
-               ? tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only"))
-               : QString();
+    if (isRefusedWholeNumberText(text))
+        return tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only"));
+    // Past the limit only as typed: a stock the returns took past it and the form left alone
+    // is the part's own.
+    if (exceedsStockQuantityLimit(text) && !(isEdit() && tryParseWholeNumberText(text) == stored))
+        return stockLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); });
+    return {};
 }
 
 QString InventoryItemFormState::unitCostNote() const
@@ -139,8 +143,9 @@ void InventoryItemFormState::recheck()
         m_nameError.clear();
     if (!m_supplierName.trimmed().isEmpty())
         m_supplierError.clear();
-    m_quantityError = countNote(m_quantityText);
-    m_minQuantityError = countNote(m_minQuantityText);
+    m_quantityError = countNote(m_quantityText, m_item.quantity);
+    // The threshold is no stock: past the limit it is refused however it came.
+    m_minQuantityError = countNote(m_minQuantityText, -1);
     m_unitCostError = unitCostNote();
     if (before != QStringList{m_nameError, m_supplierError, m_quantityError, m_minQuantityError, m_unitCostError})
         Q_EMIT errorsChanged();
@@ -236,8 +241,8 @@ bool InventoryItemFormState::save()
     m_supplierError = !isEdit() && m_supplierName.trimmed().isEmpty()
                           ? tr(QStringLiteral("اسم المورد مطلوب عند إضافة قطعة"), QStringLiteral("Supplier name is required when adding an item"))
                           : QString();
-    m_quantityError = countNote(m_quantityText);
-    m_minQuantityError = countNote(m_minQuantityText);
+    m_quantityError = countNote(m_quantityText, m_item.quantity);
+    m_minQuantityError = countNote(m_minQuantityText, -1);
     m_unitCostError = unitCostNote();
     Q_EMIT errorsChanged();
     if (!m_nameError.isEmpty() || !m_supplierError.isEmpty() || !m_quantityError.isEmpty()

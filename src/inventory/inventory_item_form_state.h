@@ -101,7 +101,8 @@ private:
     // The notes that follow the typed text at once (counts, the money bound); an error of a
     // refused save clears as soon as its field passes.
     void recheck();
-    QString countNote(const QString& text) const;
+    // The note of a count field; `stored` is the value the form opened with.
+    QString countNote(const QString& text, qint64 stored) const;
     QString unitCostNote() const;
     QString tr(const QString& ar, const QString& en) const;
 

@@ -215,6 +215,25 @@ std::function<void(QObject&)> loadDamage(bool forTicket)
     };
 }
 
+// The part form with counts past the stock limit typed in: each field says the limit.
+void typePastTheStockLimit(QObject& root)
+{
+    if (QObject* form = findNamed(&root, u"formState")) {
+        form->setProperty("name", QStringLiteral("Screen"));
+        form->setProperty("quantityText", QStringLiteral("12,000,000"));
+        form->setProperty("minQuantityText", QStringLiteral("10000000"));
+    }
+}
+
+// The part form with its saved categories' list open.
+void openCategoryList(QObject& root)
+{
+    QObject* box = findNamed(&root, u"savedCategoryBox");
+    QObject* popup = box ? box->property("popup").value<QObject*>() : nullptr;
+    if (popup)
+        QMetaObject::invokeMethod(popup, "open");
+}
+
 } // namespace
 
 std::vector<ShotPage> inventoryShots()
@@ -234,6 +253,10 @@ std::vector<ShotPage> inventoryShots()
     {"SparePartsMenu", kInventoryPage, answered, {1366}, 300, true, nullptr, 0,
      [](QObject& root) { inventoryTab(0, true)(root); QMetaObject::invokeMethod(&root, "openMoreMenu", Q_ARG(QVariant, true)); }},
     {"SparePartForm", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100},
+    {"SparePartFormPastLimit", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100,
+     typePastTheStockLimit},
+    {"SparePartFormCategories", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 900,
+     openCategoryList},
     {"SparePartFormEdit", "qrc:/Korvanta/Inventory/InventoryItemFormPage.qml", answered, {1366}, 300, true, nullptr, 1100,
      loadFirstPart},
     {"SparePartSuppliers", "qrc:/Korvanta/Inventory/InventorySuppliersPage.qml", answered, {1366}, 300, true},

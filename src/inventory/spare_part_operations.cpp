@@ -1,6 +1,7 @@
 #include "inventory/inventory_operations.h"
-#include "core/operation_support.h"
 
+#include "core/operation_support.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/part_sale_money.h"
@@ -51,9 +52,13 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية لا يمكن أن تكون سالبة"), QStringLiteral("Quantity cannot be negative")));
         return false;
     }
-    // A typed quantity is held to the form's range; a stock the form left as it was (past the
-    // limit after returns) is kept whole, never cut back to it.
+    // A typed quantity past the stock limit is refused, never held at it; a stock the form left
+    // as it was (past the limit after returns) is kept whole.
     const bool quantityTyped = !given.id || (openedQuantity && *openedQuantity != given.quantity);
+    if ((quantityTyped && given.quantity > SpareParts::kMaxQuantity) || given.minQuantity > SpareParts::kMaxQuantity) {
+        m_workshop.showSnack(errorTitle, stockLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); }));
+        return false;
+    }
     if (OperationSupport::refuseUnstorableMoney(m_workshop, {given.unitCost}))
         return false;
 
@@ -68,8 +73,8 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
         record.category = given.category.trimmed();
         record.supplierPhone = given.supplierPhone.trimmed();
         record.note = given.note.trimmed();
-        record.quantity = quantityTyped ? std::min<qint64>(given.quantity, SpareParts::kMaxQuantity) : given.quantity;
-        record.minQuantity = std::min<qint64>(given.minQuantity, SpareParts::kMaxQuantity);
+        record.quantity = given.quantity;
+        record.minQuantity = given.minQuantity;
         record.unitCost = given.unitCost < 0 ? 0.0 : roundMoney2(given.unitCost);
         record.createdAt = given.createdAt >= 1 ? given.createdAt : now;
         record.updatedAt = now;

@@ -6,6 +6,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroProcess>
 
 namespace {
@@ -13,9 +16,26 @@ namespace {
 // After a kill the child is gone at once; this only bounds the wait for its exit status.
 constexpr std::chrono::milliseconds kReapWait{5000};
 
+// Output up to this size is decoded where it arrived; more (up to the stream cap, tens of
+// megabytes) is decoded on a worker, so that the event loop is never held by it.
+constexpr qsizetype kDecodeHereBytes = 1024 * 1024;
+
 } // namespace
 
 namespace child_process_detail {
+
+// Named (not file-local) types and functions: a coroutine's frame holds them.
+struct DecodedStreams
+{
+    QString out;
+    QString err;
+};
+
+DecodedStreams decode(QByteArray out, QByteArray err)
+{
+    DecodedStreams decoded{QString::fromLocal8Bit(out), QString::fromLocal8Bit(err)};
+    return decoded;
+}
 
 // One child and what it wrote so far. Its streams are read as they come so that a stream past
 // its cap stops the child instead of filling memory.
@@ -106,8 +126,15 @@ QCoro::Task<ChildProcessResult> QtChildProcessRunner::run(QString program, QStri
         co_return result;
     }
     child->drain();
-    result.standardOutput = QString::fromLocal8Bit(child->out);
-    result.standardError = QString::fromLocal8Bit(child->err);
+    if (child->out.size() + child->err.size() <= kDecodeHereBytes) {
+        result.standardOutput = QString::fromLocal8Bit(child->out);
+        result.standardError = QString::fromLocal8Bit(child->err);
+    } else {
+        child_process_detail::DecodedStreams decoded = co_await QtConcurrent::run(
+            &child_process_detail::decode, std::exchange(child->out, {}), std::exchange(child->err, {}));
+        result.standardOutput = std::move(decoded.out);
+        result.standardError = std::move(decoded.err);
+    }
     if (child->capped) {
         result.ending = ChildProcessResult::Ending::OutputCapped;
         result.exitCode = 1;

@@ -19,4 +19,12 @@ QString downloadsDirectory();
 // Used for every path built from outside input (media names, image names).
 bool isInsideFolder(const QString& folder, const QString& candidate);
 
+// True when `path` names an entry directly inside `folder` (not in a folder below it). The
+// path's text is judged first, and only a path whose text already lies there reaches the file
+// system: a relative path, one that leaves by "..", one on another drive or a network share
+// ("//host/share", "\\host\share", where asking would open a connection) is refused without
+// it. Then an existing entry must lie there by its real path too, symbolic links followed.
+// Used for every path that arrives from outside (a restore) before a file is read or deleted.
+bool isDirectlyInsideFolder(const QString& folder, const QString& path);
+
 } // namespace Paths

@@ -68,6 +68,7 @@ public:
     // The WhatsApp service the coupons are sent through (the application's one, which
     // outlives this); without it nothing is sent.
     void setWhatsappService(const WhatsappService* service) { m_whatsapp = service; }
+    const WhatsappService* whatsappService() const { return m_whatsapp; }
 
     // --- one coupon ----------------------------------------------------------------------
     // Inserts (no id) or updates the coupon; refused with its message and nothing written.

@@ -268,6 +268,24 @@ void askDeleteRaffle(QObject& root)
         QMetaObject::invokeMethod(page, "confirmDelete", Q_ARG(QVariant, double(campaigns.front().id.value_or(0))));
 }
 
+// The coupon banner at the widths it is given where money is taken: the cashier's checkout
+// sheet, the device form's money section and a wide form; offered, then applied.
+const char* const kCouponBannerView =
+    "Column { x: 24; y: 24; spacing: 16\n"
+    "  property var offer: ({ title: Tr.t('لدى الزبون خصم', 'Customer has a discount'),"
+    "    detail: Tr.t('كوبون KRV-7Q2M • 10% • خصم 5,000 د.ع', 'Coupon KRV-7Q2M • 10% • Discount 5,000 IQD'),"
+    "    accent: 'green', applicable: true, applied: false,"
+    "    skipLabel: Tr.t('عدم التطبيق', 'Do not apply'), applyLabel: Tr.t('تطبيق الخصم', 'Apply discount') })\n"
+    "  property var applied: ({ title: Tr.t('تم تطبيق الخصم المستحق', 'Eligible discount applied'),"
+    "    detail: Tr.t('كوبون KRV-7Q2M • 10% • خصم 5,000 د.ع', 'Coupon KRV-7Q2M • 10% • Discount 5,000 IQD'),"
+    "    accent: 'green', applicable: true, applied: true,"
+    "    skipLabel: Tr.t('إزالة الخصم', 'Remove discount'), applyLabel: Tr.t('تم التطبيق', 'Applied') })\n"
+    "  Repeater { model: [300, 380, 560]\n"
+    "    Row { required property int modelData; spacing: 16\n"
+    "      EligibleDiscountBanner { width: parent.modelData; offer: parent.parent.offer }\n"
+    "      EligibleDiscountBanner { width: parent.modelData; offer: parent.parent.applied } } }\n"
+    "}";
+
 } // namespace
 
 std::vector<ShotPage> promotionsShots()
@@ -275,6 +293,7 @@ std::vector<ShotPage> promotionsShots()
     return {
         {"Discounts", kDiscountsPage, everyStatus, {1000, 1366}, 300, true},
         {"DiscountsEmpty", kDiscountsPage, answered, {1366}, 300, false},
+        {"CouponBanner", nullptr, answered, {1366}, 150, false, kCouponBannerView, 600},
         {"DiscountsDelete", kDiscountsPage, everyStatus, {1366}, 300, true, nullptr, 0, askDelete},
         {"DiscountCouponForm", kCouponForm, everyStatus, {1000, 1366}, 300, true, nullptr, 1000, loadNewestCoupon},
         {"DiscountCouponFormNarrow", kCouponForm, everyStatus, {600}, 300, true, nullptr, 1000, loadNewestCoupon},

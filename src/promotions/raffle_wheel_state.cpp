@@ -3,9 +3,12 @@
 #include "core/app_info.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "platform/picture_address.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+
+#include <cmath>
 
 RaffleWheelState::RaffleWheelState(QObject* parent) : QObject(parent) {}
 
@@ -50,7 +53,7 @@ void RaffleWheelState::readLogo()
 {
     const WorkshopController& w = m_operations->workshop();
     const QString logo = w.workshopLogoPath().trimmed();
-    m_logoSource = !logo.isEmpty() && QFileInfo::exists(logo) ? QUrl::fromLocalFile(logo).toString() : QString();
+    m_logoSource = isLocalPicturePath(logo) && QFileInfo::exists(logo) ? QUrl::fromLocalFile(logo).toString() : QString();
     const QString name = w.workshopName().trimmed();
     m_logoInitial = name.isEmpty() ? AppInfo::productName().left(1).toUpper() : name.left(1).toUpper();
 }
@@ -64,6 +67,16 @@ void RaffleWheelState::refreshLogo()
     readLogo();
     if (source != m_logoSource || initial != m_logoInitial)
         Q_EMIT changed();
+}
+
+double RaffleWheelState::restTurnsPointingAt(int index, int count)
+{
+    if (count < 1 || index < 0 || index >= count)
+        return 0;
+    // Segment i spans [i, i + 1) / count of a turn clockwise from the top; turning the disc by
+    // minus its middle brings that middle to the pointer.
+    const double turns = 1.0 - (index + 0.5) / count;
+    return turns - std::floor(turns);
 }
 
 void RaffleWheelState::rebuild()
@@ -91,10 +104,25 @@ void RaffleWheelState::rebuild()
         return;
     }
     const std::vector<RaffleParticipant>& participants = ops->raffleParticipantsFor(*campaign);
+    QStringList labelPhones;
     for (const RaffleParticipant& p : participants) {
         const QString label = p.customerName.trimmed();
-        if (!label.isEmpty())
+        if (!label.isEmpty()) {
             m_labels << label;
+            labelPhones << p.customerPhone.trimmed();
+        }
+    }
+    // A drawn wheel rests on its first winner, found by phone (names may repeat), else by name;
+    // one who is no longer a participant leaves the campaign's own angle.
+    m_restTurns = m_campaignId * 0.03;
+    const std::vector<RaffleWinnerModel> winners = campaign->winners();
+    if (campaign->isDrawn() && !winners.empty() && !m_labels.isEmpty()) {
+        const RaffleWinnerModel& first = winners.front();
+        qsizetype at = first.customerPhone.trimmed().isEmpty() ? -1 : labelPhones.indexOf(first.customerPhone.trimmed());
+        if (at < 0)
+            at = m_labels.indexOf(first.customerName.trimmed());
+        if (at >= 0)
+            m_restTurns = restTurnsPointingAt(int(at), int(m_labels.size()));
     }
     m_title = campaign->displayTitle();
     m_prize = campaign->prizeName.trimmed();
@@ -102,7 +130,7 @@ void RaffleWheelState::rebuild()
                       .arg(participants.size())
                       .arg(campaign->winnersCount);
     int position = 0;
-    for (const RaffleWinnerModel& winner : campaign->winners()) {
+    for (const RaffleWinnerModel& winner : winners) {
         const QString detail = QChar(0x2066) + winner.customerPhone + QChar(0x2069) + QStringLiteral(" • ")
                                + ops->tr(QStringLiteral("المعاملات"), QStringLiteral("Transactions")) + QStringLiteral(": ")
                                + QString::number(winner.maintenanceVisits + winner.purchaseVisits) + QStringLiteral(" • ")

@@ -56,7 +56,13 @@ public:
     QString buttonText() const { return m_buttonText; }
     bool canDraw() const { return m_canDraw; }
     bool isDrawing() const { return m_isDrawing; }
-    double restTurns() const { return m_campaignId * 0.03; }
+    // Where the wheel rests, in turns: a drawn campaign's with its first winner's segment under
+    // the pointer, so that a reopened wheel points at whom it picked; any other at an angle of
+    // its own (its id × 0.03 turns).
+    double restTurns() const { return m_restTurns; }
+    // The rest that puts the middle of segment `index` of `count` under the top pointer (the
+    // disc's segments run clockwise from the top).
+    static double restTurnsPointingAt(int index, int count);
     QString logoSource() const { return m_logoSource; }
     QString logoInitial() const { return m_logoInitial; }
 
@@ -77,6 +83,7 @@ private:
 
     QPointer<PromotionOperations> m_operations;
     double m_campaignId = 0;
+    double m_restTurns = 0;
     bool m_found = false;
     QString m_title;
     QString m_prize;

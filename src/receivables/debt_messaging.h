@@ -24,6 +24,7 @@ public:
     explicit DebtMessaging(WorkshopController& workshop) : m_workshop(workshop) {}
     // The application's WhatsApp service; it outlives the messaging.
     void setService(const WhatsappService* service) { m_service = service; }
+    const WhatsappService* service() const { return m_service; }
 
     // One request with its ordered body, bounded to `timeoutMs`; the reply, or a throw
     // carrying the reply's error code.

@@ -3,6 +3,7 @@
 #include "core/money_format.h"
 #include "core/operation_support.h"
 #include "core/qml_singleton.h"
+#include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/retail_stock.h"
@@ -699,6 +700,12 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("الكمية لا يمكن أن تكون سالبة"), QStringLiteral("Quantity cannot be negative")));
         return false;
     }
+    // A typed quantity past the stock limit is refused, never held at it; an untouched stock
+    // (past the limit after returns) is not written at all.
+    if ((writeQuantity && given.quantity > RetailStock::kMaxStockQuantity) || given.minQuantity > RetailStock::kMaxStockQuantity) {
+        m_workshop.showSnack(errorTitle, stockLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); }));
+        return false;
+    }
     if (given.costPrice < 0 || given.sellPrice < 0) {
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("الأسعار لا يمكن أن تكون سالبة"), QStringLiteral("Prices cannot be negative")));
         return false;
@@ -712,9 +719,8 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     record.name = name;
     record.category = given.category.trimmed();
     record.note = given.note.trimmed();
-    // The typed quantity is held to the form's range; an untouched one is not written at all.
-    record.quantity = std::min<qint64>(given.quantity, RetailStock::kMaxStockQuantity);
-    record.minQuantity = std::min<qint64>(given.minQuantity, RetailStock::kMaxStockQuantity);
+    record.quantity = given.quantity;
+    record.minQuantity = given.minQuantity;
     record.costPrice = roundMoney(given.costPrice);
     record.sellPrice = roundMoney(given.sellPrice);
     record.createdAt = given.createdAt > 0 ? given.createdAt : now;

@@ -169,11 +169,15 @@ void RetailProductFormState::setSell(const QString& sell)
     recheck();
 }
 
-QString RetailProductFormState::quantityNote(const QString& text) const
+QString RetailProductFormState::quantityNote(const QString& text, const QString& opened) const
 {
-    return isRefusedWholeNumberText(text)
-               ? tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only"))
-               : QString();
+    if (isRefusedWholeNumberText(text))
+        return tr(QStringLiteral("أدخل عدداً صحيحاً بالأرقام فقط"), QStringLiteral("Enter a whole number, digits only"));
+    // Past the limit only as typed: a stock the returns took past it and the form left alone
+    // is the product's own.
+    if (exceedsStockQuantityLimit(text) && !(m_product.id && text.trimmed() == opened))
+        return stockLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); });
+    return {};
 }
 
 namespace {
@@ -204,8 +208,9 @@ void RetailProductFormState::recheck()
         m_costError.clear();
     if (isValidPrice(m_sell))
         m_sellError.clear();
-    m_quantityError = quantityNote(m_quantity);
-    m_minQuantityError = quantityNote(m_minQuantity);
+    m_quantityError = quantityNote(m_quantity, m_openedQuantity);
+    // The threshold is no stock: past the limit it is refused however it came.
+    m_minQuantityError = quantityNote(m_minQuantity, QString());
     if (before != QStringList{m_nameError, m_costError, m_sellError, m_quantityError, m_minQuantityError})
         Q_EMIT errorsChanged();
 }
@@ -216,8 +221,8 @@ bool RetailProductFormState::validate()
     m_nameError = m_name.trimmed().isEmpty() ? tr(QStringLiteral("اسم المنتج مطلوب"), QStringLiteral("Product name is required")) : QString();
     m_costError = priceError(m_cost, tr(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost")), translate);
     m_sellError = priceError(m_sell, tr(QStringLiteral("أدخل سعر بيع صحيح"), QStringLiteral("Enter a valid sell price")), translate);
-    m_quantityError = quantityNote(m_quantity);
-    m_minQuantityError = quantityNote(m_minQuantity);
+    m_quantityError = quantityNote(m_quantity, m_openedQuantity);
+    m_minQuantityError = quantityNote(m_minQuantity, QString());
     Q_EMIT errorsChanged();
     const bool valid = m_nameError.isEmpty() && m_costError.isEmpty() && m_sellError.isEmpty()
                        && m_quantityError.isEmpty() && m_minQuantityError.isEmpty();

@@ -97,7 +97,8 @@ private:
     // After a field edit: the whole-number notes follow the text at once, and an error of a
     // refused save clears as soon as its field holds a valid value.
     void recheck();
-    QString quantityNote(const QString& text) const;
+    // The note of a quantity field; `opened` is its text when the form opened.
+    QString quantityNote(const QString& text, const QString& opened) const;
     bool write();
     QString tr(const QString& ar, const QString& en) const;
 

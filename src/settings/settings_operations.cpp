@@ -5,6 +5,7 @@
 #include "core/qml_singleton.h"
 #include "core/settings_values.h"
 #include "core/workshop_controller.h"
+#include "platform/picture_address.h"
 #include "platform/url_opener.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/update/desktop_update_operations.h"
@@ -168,7 +169,8 @@ QString SettingsOperations::tileSummary(const QString& key) const
     }
     if (key == u"officialPage")
         return tr(QStringLiteral("Facebook الرسمي • Korvanta Ruzo"), QStringLiteral("Official Facebook • Korvanta Ruzo"));
-    if (key == u"feedback" && !sectionOf(key))
+    // The feedback form brings no line of its own, with its section or without.
+    if (const auto section = sectionOf(key); key == u"feedback" && (!section || !section->summarySource))
         return tr(QStringLiteral("أرسل شكوى أو اقترح ميزة أو تعديل"),
                   QStringLiteral("Send a complaint, feature idea, or change request"));
     if (key == u"privacyPolicy")
@@ -383,7 +385,7 @@ bool SettingsOperations::hasWorkshopLogo() const
 QUrl SettingsOperations::workshopLogoUrl() const
 {
     const QString path = m_workshop.workshopLogoPath().trimmed();
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    return isLocalPicturePath(path) ? QUrl::fromLocalFile(path) : QUrl();
 }
 
 QString SettingsOperations::storeAddressPrefix() const

@@ -2,6 +2,7 @@
 #include "app/shots_support.h"
 
 #include "core/workshop_controller.h"
+#include "platform/installer_launcher.h"
 #include "settings/update/desktop_update_operations.h"
 
 #include <QtCore/QMetaObject>
@@ -68,13 +69,26 @@ DesktopUpdateInfo pictureRelease()
     return info;
 }
 
-std::function<void(WorkshopController&)> updateState(const char* status, bool withRelease, bool downloading)
+// The update section as the Windows build shows it (its installers start) or as every other
+// build does (its updates come with its package); nothing is ever started from a picture.
+InstallerLauncher& pictureLauncher(bool installs)
+{
+    static RecordingInstallerLauncher windows;
+    static RecordingInstallerLauncher packaged;
+    packaged.installs = false;
+    return installs ? windows : packaged;
+}
+
+std::function<void(WorkshopController&)> updateState(const char* status, bool withRelease, bool downloading,
+                                                     bool installs = true)
 {
     return [=](WorkshopController& w) {
         workshopIdentity(w);
-        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance())
+        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance()) {
+            updater->setInstallerLauncher(&pictureLauncher(installs));
             updater->presentState(QString::fromLatin1(status), withRelease ? std::optional(pictureRelease()) : std::nullopt,
                                   downloading, downloading ? 36700160 : 0, downloading ? 86507520 : 0);
+        }
     };
 }
 
@@ -109,6 +123,8 @@ std::vector<ShotPage> settingsShots()
         {"SettingsUpdateDownloading", kSettingsPage, updateState("downloading", true, true), {1366}, 200, false, nullptr,
          0, openTile("desktopUpdate")},
         {"SettingsUpdateFailed", kSettingsPage, updateState("failed", false, false), {1366}, 200, false, nullptr, 0,
+         openTile("desktopUpdate")},
+        {"SettingsUpdatePackaged", kSettingsPage, updateState("", false, false, false), {1366}, 200, false, nullptr, 0,
          openTile("desktopUpdate")},
         {"SettingsFeedbackSheet", kSettingsPage, workshopIdentity, {1366}, 200, false, nullptr, 0, openTile("feedback")},
         {"PrivacyConsentPage", "qrc:/Korvanta/Settings/PrivacyConsentPage.qml", freshInstallation, {1366}},

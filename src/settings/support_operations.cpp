@@ -2,6 +2,7 @@
 
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
+#include "platform/address_rules.h"
 #include "platform/clock.h"
 #include "platform/url_opener.h"
 
@@ -28,6 +29,13 @@ QString environmentOr(const char* name, const QString& fallback)
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString key = QString::fromLatin1(name);
     return environment.contains(key) ? environment.value(key) : fallback;
+}
+
+// A page opened in the browser (with the workshop's words in a chat link): the environment
+// may move it only as the build's rule allows.
+QString environmentAddressOr(const char* name, const QString& fallback)
+{
+    return AddressRules::environmentAddress(name).value_or(fallback);
 }
 
 // A chat link leaves the computer with the workshop's words in it: https, or plain http only
@@ -77,7 +85,7 @@ SupportOperations* SupportOperations::create(QQmlEngine*, QJSEngine*)
 
 QString SupportOperations::defaultPrivacyPolicyUrl()
 {
-    return environmentOr("KORVANTA_PRIVACY_POLICY_URL", QStringLiteral(KORVANTA_PRIVACY_POLICY_URL));
+    return environmentAddressOr("KORVANTA_PRIVACY_POLICY_URL", QStringLiteral(KORVANTA_PRIVACY_POLICY_URL));
 }
 
 QString SupportOperations::privacyPolicyPlaceholderMarker()
@@ -92,7 +100,7 @@ QString SupportOperations::defaultSupportWhatsAppNumber()
 
 QString SupportOperations::defaultSupportChatBase()
 {
-    return environmentOr("KORVANTA_SUPPORT_CHAT_URL", QStringLiteral("https://" KORVANTA_SUPPORT_CHAT_HOST));
+    return environmentAddressOr("KORVANTA_SUPPORT_CHAT_URL", QStringLiteral("https://" KORVANTA_SUPPORT_CHAT_HOST));
 }
 
 void SupportOperations::setPrivacyPolicyUrl(const QString& url)

@@ -415,13 +415,13 @@ void OnlineStoreCatalogOperations::clearLogo()
 
 bool OnlineStoreCatalogOperations::hasLogo() const
 {
-    const QString path = m_workshop.workshopLogoPath().trimmed();
+    const QString path = m_store.managedLogoPath();
     return !path.isEmpty() && m_workshop.fileExists(path);
 }
 
 QUrl OnlineStoreCatalogOperations::logoUrl() const
 {
-    return hasLogo() ? QUrl::fromLocalFile(m_workshop.workshopLogoPath().trimmed()) : QUrl();
+    return hasLogo() ? QUrl::fromLocalFile(m_store.managedLogoPath()) : QUrl();
 }
 
 // --- orders -------------------------------------------------------------------------------------

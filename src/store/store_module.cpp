@@ -32,6 +32,8 @@ void StoreModule::install(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     OnlineStoreOperations& store = context.make<OnlineStoreOperations>(workshop, context.platform().urlOpener);
+    if (!context.platform().ticketDocumentsDirectory.isEmpty())
+        store.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
     context.publish(store);
     OnlineStoreCatalogOperations& catalog =
         context.make<OnlineStoreCatalogOperations>(workshop, store, context.platform().urlOpener);

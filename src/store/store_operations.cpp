@@ -205,7 +205,12 @@ const OnlineStoreCatalog& OnlineStoreOperations::catalog() const
 
 int OnlineStoreOperations::publishedProductCount() const
 {
-    return int(catalog().publishableProducts().size());
+    return m_publishedProductCount.value_or(-1);
+}
+
+QString OnlineStoreOperations::publishedProductText() const
+{
+    return m_publishedProductCount ? QString::number(*m_publishedProductCount) : QStringLiteral("—");
 }
 
 int OnlineStoreOperations::categoryCount() const
@@ -319,8 +324,13 @@ StorePublishReplyReading readPublishReplyOnWorker(int status, QByteArray body, Q
 ordered_json OnlineStoreOperations::buildStoreProfilePayload() const
 {
     StoreProfileValues values = profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName());
-    values.shopLogoDataUri = m_logoCache.dataUri(m_workshop.workshopLogoPath());
+    values.shopLogoDataUri = m_logoCache.dataUri(managedLogoPath());
     return ::buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload());
+}
+
+QString OnlineStoreOperations::managedLogoPath() const
+{
+    return managedWorkshopLogoPath(m_workshop.workshopLogoPath(), m_documentsDirectory);
 }
 
 // --- feedback ---------------------------------------------------------------------------------
@@ -430,11 +440,13 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
     // without a copy, and the echo, as large, is read by a worker too. The state published is
     // the state of this moment, as before.
     auto build = std::make_shared<StorePublishBuild>();
+    // What the store holds once the backend has kept this publish.
+    const int sentProducts = int(catalog().publishableProducts().size());
     try {
         build->snapshot = std::make_unique<StorePublishSnapshot>(
             catalog(), m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")), m_workshop.currencyCode(),
             profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName()));
-        build->logoPath = m_workshop.workshopLogoPath();
+        build->logoPath = managedLogoPath();
         build->logoCache = m_logoCache;
     } catch (const std::exception& e) {
         publishError(showFeedback, QString::fromUtf8(e.what()));
@@ -504,6 +516,11 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
                 break;
             }
             co_return false;
+        }
+        // Kept: the store's products are now those sent, with or without a category image.
+        if (m_publishedProductCount != sentProducts) {
+            m_publishedProductCount = sentProducts;
+            Q_EMIT publishedProductCountChanged();
         }
         const QStringList& missing = read.missingImages;
         if (missing.isEmpty())

@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -47,7 +48,10 @@ class OnlineStoreOperations : public QObject
     Q_PROPERTY(QString publicHost READ publicHost NOTIFY storeChanged)
     Q_PROPERTY(QColor primaryColor READ primaryColor NOTIFY storeChanged)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY storeChanged)
-    Q_PROPERTY(int publishedProductCount READ publishedProductCount NOTIFY catalogChanged)
+    // The products of the last publish the backend kept in this run; -1 ("—") before one, so
+    // the figure never counts as published what was only added here.
+    Q_PROPERTY(int publishedProductCount READ publishedProductCount NOTIFY publishedProductCountChanged)
+    Q_PROPERTY(QString publishedProductText READ publishedProductText NOTIFY publishedProductCountChanged)
     Q_PROPERTY(int categoryCount READ categoryCount NOTIFY catalogChanged)
     Q_PROPERTY(int orderCount READ orderCount NOTIFY onlineStoreOrdersChanged)
 
@@ -91,6 +95,7 @@ public:
     // --- the catalog, with its indexes built once per change of the lists --------------------
     const OnlineStoreCatalog& catalog() const;
     int publishedProductCount() const;
+    QString publishedProductText() const;
     int categoryCount() const;
     nlohmann::ordered_json buildOnlineStoreCatalogPayload() const;
     nlohmann::ordered_json buildStoreProfilePayload() const;
@@ -113,6 +118,12 @@ public:
     Q_INVOKABLE void requestOpenWorkshopStorePage();
     // Whether a publish is on the wire now (tests and the page read it).
     bool isPublishing() const { return m_onWire; }
+    // Where this installation's media folders are (the user's documents when empty).
+    void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
+    // The workshop's logo path when it lies directly in this installation's logo folder, else
+    // empty: the store reads and publishes no other file (a restored path may name another
+    // computer's folder or a network share).
+    QString managedLogoPath() const;
 
     // --- orders ----------------------------------------------------------------------------------
     const QVariantList& onlineStoreOrders() const { return m_onlineStoreOrders; }
@@ -129,6 +140,7 @@ Q_SIGNALS:
     void isLoadingOnlineStoreOrdersChanged();
     void storeChanged();
     void catalogChanged();
+    void publishedProductCountChanged();
     // A publish left the wire (its result).
     void publishFinished(bool stored);
 
@@ -162,7 +174,9 @@ private:
     // The retail products the store lists, as the catalog was last built.
     mutable QSet<qint64> m_listedRetailIds;
     mutable TrackingLogoCache m_logoCache;
+    QString m_documentsDirectory;
     bool m_onWire = false;
+    std::optional<int> m_publishedProductCount;
     bool m_backgroundPending = false;
     QVariantList m_onlineStoreOrders;
     bool m_isLoadingOnlineStoreOrders = false;

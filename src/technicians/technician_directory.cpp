@@ -1,6 +1,7 @@
 #include "technicians/technician_directory.h"
 
 #include "core/feature_setting_codecs.h"
+#include "data/json_limits.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -131,8 +132,12 @@ std::vector<TechnicianProfile> decodeTechnicianDirectory(const QString& text, co
     if (trimmed.isEmpty())
         return {};
     try {
+        // The limits the import keeps, before Qt's parser (whose own depth limit is another).
+        const QByteArray utf8 = trimmed.toUtf8();
+        if (!jsonTextInValueProblem(std::string_view(utf8.constData(), size_t(utf8.size()))).empty())
+            return {};
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
+        const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
         if (error.error != QJsonParseError::NoError || !document.isArray())
             return {};
         std::vector<TechnicianProfile> read;

@@ -10,9 +10,6 @@
 #include <QtCore/QDebug>
 #include <nlohmann/json.hpp>
 
-namespace {
-
-} // namespace
 
 StatusCopy customerWhatsappStatusCopy(qint64 status, bool isNewDevice)
 {
@@ -75,17 +72,14 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& w, const
 }
 
 QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, const WhatsappService& service,
-                                                         DeviceModel stored, std::optional<DeviceModel> previous)
+                                                         DeviceModel stored, std::optional<DeviceModel> previous,
+                                                         std::shared_ptr<StatusNotificationMemory> memory)
 {
     try {
         if (!w.whatsappNotificationsEnabled())
             co_return;
-        if (!w.isWhatsappConnected()) {
-            if (service.refreshWhatsappConnectionStatus)
-                co_await service.refreshWhatsappConnectionStatus();
-            if (!w.isWhatsappConnected())
-                co_return;
-        }
+        // Whether there is a message to send at all comes first: an edit that keeps the status
+        // neither asks the service about the link nor says that it is missing.
         const bool isNew = !previous.has_value();
         if (!isNew && previous->status == stored.status)
             co_return;
@@ -98,6 +92,23 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
             co_return;
         if (!service.postWhatsappApi)
             co_return;
+        if (!w.isWhatsappConnected()) {
+            if (service.refreshWhatsappConnectionStatus)
+                co_await service.refreshWhatsappConnectionStatus();
+            if (!w.isWhatsappConnected()) {
+                if (memory && !memory->saidNotLinked) {
+                    memory->saidNotLinked = true;
+                    w.showSnack(w.tr(QStringLiteral("واتساب"), QStringLiteral("WhatsApp")),
+                                w.tr(QStringLiteral("اربط واتساب أولاً لإرسال تحديثات حالة الجهاز تلقائياً."),
+                                     QStringLiteral("Link WhatsApp first to send device status updates automatically.")),
+                                true, w.tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
+                                service.openWhatsappCenter);
+                }
+                co_return;
+            }
+        }
+        if (memory)
+            memory->saidNotLinked = false;
         const TextPair label = deviceStatusLabel(stored.status);
         StatusNotification notification;
         notification.ticketId = ticketId;
@@ -123,8 +134,9 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
 
 void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service)
 {
+    auto memory = std::make_shared<StatusNotificationMemory>();
     events.saved.join(QStringLiteral("sendWhatsAppStatusNotificationIfNeeded"),
-                      [&workshop, &service](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
-                          sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous);
+                      [&workshop, &service, memory](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
+                          sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous, memory);
                       });
 }

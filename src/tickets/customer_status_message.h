@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class WorkshopController;
@@ -28,12 +29,22 @@ QString customerWhatsappTemplateId(qint64 status, bool isNewDevice);
 QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& workshop, const DeviceModel& device,
                                               bool isNewDevice = false);
 
+// What the sender keeps between two tickets: whether it has told the workshop that the messages
+// wait for WhatsApp to be linked. Said once, said again after the link was seen open.
+struct StatusNotificationMemory
+{
+    bool saidNotLinked = false;
+};
+
 // Sends the customer the ticket's new status (or its intake) through the WhatsApp service when
-// notifications are on, the link is open and the status changed. Never throws and shows
-// nothing: the WhatsApp client keeps a failure as its last error. Without the service's routines
-// nothing is sent. The service outlives the task (the application's own).
+// notifications are on, the link is open and the status changed. Never throws: the WhatsApp
+// client keeps a failure as its last error. A message that would go but finds the link closed
+// is not sent; with `memory`, the first such one says so, with the action that opens the
+// WhatsApp center. Without the service's routines nothing is sent. The service outlives the
+// task (the application's own).
 QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& workshop, const WhatsappService& service,
-                                                         DeviceModel stored, std::optional<DeviceModel> previous);
+                                                         DeviceModel stored, std::optional<DeviceModel> previous,
+                                                         std::shared_ptr<StatusNotificationMemory> memory = {});
 // Joins the notice to the tickets' saved event: started, never awaited, so it neither holds up
 // nor undoes the save.
 void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service);

@@ -5,6 +5,7 @@
 #include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
+#include "platform/picture_address.h"
 #include "reports/dashboard_counts.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_operations.h"
@@ -387,7 +388,8 @@ QVariantList DeviceDetailsState::photos() const
         return list;
     for (const QString& path : d->imagePaths.toList()) {
         const QString trimmed = path.trimmed();
-        const bool readable = !trimmed.isEmpty() && QFileInfo(trimmed).isFile() && QImageReader(trimmed).canRead();
+        // A photo path carried by a sync may name another machine's share: never opened.
+        const bool readable = isLocalPicturePath(trimmed) && QFileInfo(trimmed).isFile() && QImageReader(trimmed).canRead();
         list << QVariantMap{{QStringLiteral("source"), readable ? QUrl::fromLocalFile(trimmed).toString() : QString()},
                             {QStringLiteral("readable"), readable}};
     }

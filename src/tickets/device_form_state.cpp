@@ -8,6 +8,7 @@
 #include "technicians/technician_directory.h"
 #include "core/number_date_format.h"
 #include "platform/clock.h"
+#include "platform/picture_address.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
@@ -950,7 +951,7 @@ QList<QUrl> DeviceFormState::imageUrls() const
     // A photo deleted from the disk shows its placeholder; asking the image loader for it
     // would only fill the log.
     for (const QString& path : m_imagePaths)
-        urls.append(QFileInfo::exists(path) ? QUrl::fromLocalFile(path) : QUrl());
+        urls.append(isLocalPicturePath(path) && QFileInfo::exists(path) ? QUrl::fromLocalFile(path) : QUrl());
     return urls;
 }
 

@@ -352,6 +352,11 @@ const DeviceModel& DevicesListModel::deviceAt(int row) const
     return source >= 0 && size_t(source) < devices.size() ? devices[size_t(source)] : kGone;
 }
 
+bool DevicesListModel::shows(qint64 rowId) const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [rowId](const Shown& row) { return row.id == rowId; });
+}
+
 std::vector<DeviceModel> DevicesListModel::devices() const
 {
     std::vector<DeviceModel> list;

@@ -73,6 +73,8 @@ public:
 
     // Filters the list again now (the filters' signals do this on their own).
     void refilter();
+    // Whether the ticket of that row id is in the list as filtered now.
+    bool shows(qint64 rowId) const;
 
 Q_SIGNALS:
     void countChanged();

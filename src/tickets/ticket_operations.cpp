@@ -356,10 +356,25 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     if (previous && !previous->ticketId.trimmed().isEmpty() && previous->ticketId.trimmed() != stored.ticketId.trimmed())
         m_events.removed.notify(*previous);
     m_events.saved.notify(stored, previous);
+    if (!previous && stored.id)
+        revealInDevicesList(*stored.id);
 
     if (refreshed)
         w.showSnack(QStringLiteral("تم"), QStringLiteral("تم حفظ الجهاز بنجاح"), false);
     return true;
+}
+
+void TicketOperations::revealInDevicesList(qint64 rowId)
+{
+    // A new ticket is the one looked for next: the filters that would hide it go (a search
+    // typed before, a status, a special view), the date range only when it still hides it.
+    if (!m_filteredDevices || m_filteredDevices->shows(rowId))
+        return;
+    setDeviceSearchQuery(QString());
+    setDeviceStatusFilter(-1);
+    setDeviceSpecialFilter(DeviceSpecialFilter::None);
+    if (!m_filteredDevices->shows(rowId))
+        setDeviceDateFilter(DateFilter::All);
 }
 
 bool TicketOperations::changeStatus(const DeviceModel& device, qint64 status)
@@ -530,15 +545,8 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
 
 bool TicketOperations::isManagedImagePath(const QString& path) const
 {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    const QFileInfo file(trimmed);
-    const QString filePath = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(file.absoluteFilePath());
-    const QFileInfo folderInfo(managedImageFolder());
-    const QString folder = folderInfo.exists() ? folderInfo.canonicalFilePath()
-                                               : QDir::cleanPath(folderInfo.absoluteFilePath());
-    return Paths::isInsideFolder(folder, filePath) && QFileInfo(filePath).absolutePath() == folder;
+    // By the path's text before the file system: a restored path may name a network share.
+    return Paths::isDirectlyInsideFolder(managedImageFolder(), path);
 }
 
 void TicketOperations::deleteManagedImageFile(const QString& path) const

@@ -171,6 +171,8 @@ Q_SIGNALS:
     void warrantyFilterChanged();
 
 private:
+    // Clears the devices list's filters that hide a new ticket.
+    void revealInDevicesList(qint64 rowId);
     WorkshopController& m_workshop;
     QString m_deviceSearchQuery;
     int m_deviceStatusFilter = -1;

@@ -39,12 +39,32 @@ ToolsStoreAccount::ToolsStoreAccount(ToolsStorePageState& page) : QObject(&page)
 {
     connect(&m_page, &ToolsStorePageState::dataChanged, this, &ToolsStoreAccount::walletChanged);
     connect(&m_page, &ToolsStorePageState::clientChanged, this, [this] {
-        if (m_page.client())
-            connect(&m_page.client()->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
-                Q_EMIT walletChanged();
-                Q_EMIT confirmationChanged();
-            });
+        if (!m_page.client())
+            return;
+        connect(&m_page.client()->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
+            Q_EMIT walletChanged();
+            Q_EMIT confirmationChanged();
+        });
+        connect(m_page.client(), &ToolsStoreClient::orderPlaced, this, &ToolsStoreAccount::orderPlacedByClient);
     });
+}
+
+void ToolsStoreAccount::orderPlacedByClient(const QString& identity, const QString&, const QString&, bool listed)
+{
+    // An open sheet of the same order confirms it and reloads the store itself; an orders
+    // list that showed it has just been applied.
+    if (listed || (m_orderSheet && m_orderSheet->orderIdentity() == identity))
+        return;
+    // A reply that came after its sheet closed: the order was charged, so the orders and the
+    // wallet on screen are out of date.
+    [](QPointer<ToolsStoreAccount> self) -> QCoro::Task<void> {
+        try {
+            auto refresh = self->reloadOrders();
+            co_await refresh;
+        } catch (...) {
+            // Like the automatic refresh: the last data stays.
+        }
+    }(QPointer<ToolsStoreAccount>(this));
 }
 
 ToolsStoreAccount::~ToolsStoreAccount() = default;
@@ -183,6 +203,8 @@ QCoro::Task<std::vector<ordered_json>> ToolsStoreAccount::reloadOrders()
         self->m_page.replaceStoreMembers(ordered_json{{"orders", orders}, {"wallet", toolsStoreMember(reply, "wallet")}});
         self->configureOrderAutoRefresh();
     }
+    if (client)
+        client->noteOrders(orders);
     co_return toolsStoreMaps(orders);
 }
 
@@ -303,6 +325,14 @@ void ToolsStoreAccount::openDeposit()
 {
     if (!depositsOpen())
         return;
+    if (m_startingDeposit) {
+        // One top-up at a time: the checkout of the one on its way opens when it is ready.
+        snack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+              tr(QStringLiteral("يجري تجهيز صفحة الدفع للإيداع الحالي، وستفتح في المتصفح عند جاهزيتها."),
+                 QStringLiteral("The payment page of the deposit being started opens in your browser as soon as it is ready.")),
+              false);
+        return;
+    }
     dispose(m_depositDialog, &ToolsStoreAccount::depositDialogChanged);
     const ordered_json* data = m_page.storeData();
     const ordered_json& config = data ? toolsStoreMember(*data, "deposit") : ordered_json();
@@ -328,8 +358,9 @@ QCoro::Task<void> ToolsStoreAccount::startDeposit(double amount, QString provide
     QPointer<ToolsStoreAccount> self(this);
     QPointer<ToolsStoreClient> client = m_page.client();
     const QString title = tr(QStringLiteral("تعذر بدء الإيداع"), QStringLiteral("Could not start deposit"));
-    if (!client)
+    if (!client || m_startingDeposit)
         co_return;
+    m_startingDeposit = true;
     ordered_json body = ordered_json::object();
     body["action"] = "create_deposit";
     body["amount"] = amount;  // a floating-point number: 100 goes out as 100.0
@@ -346,9 +377,13 @@ QCoro::Task<void> ToolsStoreAccount::startDeposit(double amount, QString provide
     } catch (const std::exception& e) {
         qWarning().noquote() << "Tools store deposit error:" << e.what();
         code = QStringLiteral("payment_gateway_unavailable");
+    } catch (...) {
+        qWarning().noquote() << "Tools store deposit error: unknown error";
+        code = QStringLiteral("payment_gateway_unavailable");
     }
     if (!self)
         co_return;
+    m_startingDeposit = false;
     if (reply) {
         const QString address = toolsStoreText(*reply, "checkoutUrl").trimmed();
         const QString reference = toolsStoreText(*reply, "referenceId").trimmed();
@@ -456,6 +491,9 @@ QCoro::Task<bool> ToolsStoreAccount::resumeDepositFromHistory(ordered_json entry
         code = e.code();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Resume tools store deposit failed:" << e.what();
+        code = QStringLiteral("payment_status_failed");
+    } catch (...) {
+        qWarning().noquote() << "Resume tools store deposit failed: unknown error";
         code = QStringLiteral("payment_status_failed");
     }
     if (!self)

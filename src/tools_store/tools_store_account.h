@@ -94,6 +94,8 @@ public:
     int depositStatusChecks() const { return m_depositStatusChecks; }
     bool isPollingDeposits() const;
     bool isCheckingDepositStatus() const { return m_checkingDepositStatus; }
+    // A `create_deposit` is on its way: Deposit offers its checkout rather than a second one.
+    bool isStartingDeposit() const { return m_startingDeposit; }
     bool isRefreshingOrders() const;
 
 Q_SIGNALS:
@@ -107,6 +109,7 @@ Q_SIGNALS:
     void orderSubmitted();
 
 private:
+    void orderPlacedByClient(const QString& identity, const QString& orderId, const QString& email, bool listed);
     void configureOrderAutoRefresh();
     void applyWallet(const nlohmann::ordered_json& reply);
     void snack(const QString& title, const QString& message, bool isError);
@@ -126,6 +129,7 @@ private:
     QString m_pendingDepositReferenceId;
     int m_depositStatusChecks = 0;
     bool m_checkingDepositStatus = false;
+    bool m_startingDeposit = false;
     bool m_hasConfirmation = false;
     QString m_confirmationOrderId;
     QString m_confirmationEmail;

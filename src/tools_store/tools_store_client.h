@@ -9,7 +9,10 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <QtCore/QSet>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -72,6 +75,27 @@ public:
     // The application came back to the foreground: open pages check what they await.
     void notifyResumed() { Q_EMIT applicationResumed(); }
 
+    // --- orders whose outcome is not known yet ---------------------------------------------
+    // An order's idempotency key is kept by what it orders (the service, the quantity and the
+    // entered fields) until its outcome is known: a reply, or the order found in an orders
+    // list. Until then every `place_order` of the same order, from any sheet, sends the same
+    // key, so a lost or late reply cannot have it charged twice.
+
+    // What an order orders, as one text.
+    static QString orderIdentity(const QString& serviceId, int quantity, const nlohmann::ordered_json& fields);
+    // Whether a `place_order` of that order is on its way now.
+    bool isSendingOrder(const QString& identity) const;
+    // Whether that order's outcome is unknown (sent, with no reply yet).
+    bool hasUnknownOrder(const QString& identity) const;
+    // Sends `place_order` for the order with the key kept for it (a new key when it has none).
+    // A reply, a refusal included, ends the order's key; a time-out, a lost connection or an
+    // unreadable reply keep it. Throws as post() does.
+    QCoro::Task<nlohmann::ordered_json> placeOrder(QString serviceId, int quantity, nlohmann::ordered_json fields,
+                                                   QString termsVersion);
+    // An orders list a reply gave (home, setup, refresh_orders): an order whose outcome was
+    // unknown and that the list holds is known from now on.
+    void noteOrders(const nlohmann::ordered_json& orders);
+
     // Where checkout pages and the finance chat open (the system's browser); null: nowhere.
     UrlOpener* urlOpener() const { return m_urlOpener; }
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
@@ -86,11 +110,31 @@ public:
 Q_SIGNALS:
     void sessionChanged();
     void applicationResumed();
+    // An order started or stopped being sent.
+    void orderSendingChanged();
+    // An order was placed: its reply arrived (`listed` false) or an orders list holds it
+    // (`listed` true). `email` is the order's delivery e-mail, empty when it names none.
+    void orderPlaced(const QString& identity, const QString& orderId, const QString& email, bool listed);
 
 private:
+    struct UnknownOrder
+    {
+        QString key;
+        bool sending = false;
+        QString serviceId;
+        int quantity = 0;
+        std::map<std::string, std::string> fields;
+        // The orders listed before it was first sent: an identical order among them is an
+        // earlier one, not this.
+        QSet<QString> earlierOrderIds;
+    };
+    QString newIdempotencyKey() const;
+
     WorkshopController& m_workshop;
     CloudOperations* m_cloud = nullptr;
     UrlOpener* m_urlOpener = nullptr;
     int m_timeoutMs = kDefaultTimeoutMs;
     Transport m_transport;
+    std::map<QString, UnknownOrder> m_unknownOrders;
+    QSet<QString> m_listedOrderIds;
 };

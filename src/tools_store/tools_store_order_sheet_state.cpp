@@ -2,7 +2,8 @@
 
 #include "cloud/backend/backend_errors.h"
 #include "core/workshop_controller.h"
-#include "platform/clock.h"
+#include "inspection/imei_check.h"
+#include "platform/picture_address.h"
 #include "tools_store/rules/tools_store_catalog.h"
 #include "tools_store/tools_store_client.h"
 
@@ -40,6 +41,19 @@ int orderSheetMaxLength(const ordered_json& field)
     return std::clamp(length.value_or(500), 1, 500);
 }
 
+// An IMEI as typed, with Arabic-Indic digits read as 0-9 (a keyboard in Arabic types them).
+QString imeiDigits(const QString& value)
+{
+    QString digits = value;
+    for (QChar& c : digits) {
+        if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            c = QChar(u'0' + (c.unicode() - 0x0660));
+        else if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9)
+            c = QChar(u'0' + (c.unicode() - 0x06F0));
+    }
+    return digits;
+}
+
 QString orderSheetCurrency(const ordered_json& service)
 {
     const QString code = toolsStoreText(service, "currency");
@@ -55,25 +69,69 @@ ToolsStoreOrderSheetState::ToolsStoreOrderSheetState(ToolsStoreClient* client, o
     m_fields = toolsStoreMaps(toolsStoreMember(m_service, "fields"));
     for (const ordered_json& field : m_fields)
         m_values[toolsStoreText(field, "name")] = QString();
-    m_imageUrl = toolsStoreText(m_service, "imageUrl").trimmed();
+    m_imageUrl = outsidePictureAddress(toolsStoreText(m_service, "imageUrl"));
     m_minQuantity = orderSheetInteger(toolsStoreMember(m_service, "minQuantity")).value_or(1);
     m_maxQuantity = orderSheetInteger(toolsStoreMember(m_service, "maxQuantity")).value_or(m_minQuantity);
+    m_unitPrice = toolsStoreOrderablePrice(m_service);
     m_quantity = m_minQuantity;
     const ordered_json& policy = toolsStoreMember(storeData, "purchasePolicy");
     m_policy = policy.is_object() ? policy : ordered_json::object();
     m_termsVersion = toolsStoreText(m_policy, "version").trimmed();
     m_deliveryEmail = toolsStoreText(storeData, "deliveryEmail").trimmed();
     m_checkoutOpen = orderSheetTrue(storeData, "purchaseEnabled") && !m_deliveryEmail.isEmpty() && !m_termsVersion.isEmpty();
-    if (m_client)
+    if (m_client) {
         connect(&m_client->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
             Q_EMIT textsChanged();
             Q_EMIT changed();
         });
+        connect(m_client, &ToolsStoreClient::orderSendingChanged, this, &ToolsStoreOrderSheetState::changed);
+        connect(m_client, &ToolsStoreClient::orderPlaced, this, &ToolsStoreOrderSheetState::orderPlacedElsewhere);
+    }
 }
 
 QString ToolsStoreOrderSheetState::tr(const QString& ar, const QString& en) const
 {
     return m_client ? m_client->workshop().tr(ar, en) : en;
+}
+
+ordered_json ToolsStoreOrderSheetState::enteredValues() const
+{
+    ordered_json values = ordered_json::object();
+    for (const auto& [name, value] : m_values) {
+        // An IMEI goes in the digits 0-9, however it was typed.
+        const QString sent = toolsStoreIsImeiField(name) ? imeiDigits(value.trimmed()) : value.trimmed();
+        values[name.toStdString()] = sent.toStdString();
+    }
+    return values;
+}
+
+QString ToolsStoreOrderSheetState::orderIdentity() const
+{
+    return ToolsStoreClient::orderIdentity(toolsStoreText(m_service, "id"), m_quantity, enteredValues());
+}
+
+bool ToolsStoreOrderSheetState::isSentElsewhere() const
+{
+    return !m_submitting && m_client && m_client->isSendingOrder(orderIdentity());
+}
+
+QString ToolsStoreOrderSheetState::inFlightNotice() const
+{
+    if (!isSentElsewhere())
+        return {};
+    return tr(QStringLiteral("هذا الطلب قيد الإرسال بالفعل. انتظر وصول الرد."),
+              QStringLiteral("This order is already being sent. Wait for its answer."));
+}
+
+void ToolsStoreOrderSheetState::orderPlacedElsewhere(const QString& identity, const QString& orderId, const QString& email)
+{
+    // This sheet's own reply confirms itself; an earlier sheet's, or the orders list, confirms
+    // the same order here, so that pressing again cannot place it twice.
+    if (m_submitting || identity != orderIdentity())
+        return;
+    m_errorCode.clear();
+    Q_EMIT changed();
+    Q_EMIT placed(orderId, email.isEmpty() ? m_deliveryEmail : email);
 }
 
 QString ToolsStoreOrderSheetState::name() const
@@ -98,8 +156,12 @@ QString ToolsStoreOrderSheetState::estimatedTime() const
 
 QString ToolsStoreOrderSheetState::priceText() const
 {
+    if (!m_unitPrice) {
+        const auto [ar, en] = toolsStorePriceUnavailable();
+        return tr(ar, en);
+    }
     const QString currency = orderSheetCurrency(m_service);
-    return toolsStoreFormatAmount(toolsStoreNumber(m_service, "price"), currency) + u' ' + currency;
+    return toolsStoreFormatAmount(*m_unitPrice, currency) + u' ' + currency;
 }
 
 QString ToolsStoreOrderSheetState::policyDescription() const
@@ -120,7 +182,6 @@ void ToolsStoreOrderSheetState::setQuantity(int quantity)
     if (quantity == m_quantity || m_submitting)
         return;
     m_quantity = quantity;
-    forgetKey();
     Q_EMIT changed();
 }
 
@@ -163,7 +224,6 @@ void ToolsStoreOrderSheetState::setFieldValue(const QString& name, const QString
             maxLength = orderSheetMaxLength(field);
     }
     found->second = value.left(maxLength);
-    forgetKey();
     Q_EMIT changed();
 }
 
@@ -201,21 +261,11 @@ QString ToolsStoreOrderSheetState::buttonLabel() const
 {
     if (!m_checkoutOpen)
         return tr(QStringLiteral("الطلب غير متاح"), QStringLiteral("Checkout unavailable"));
+    if (!m_unitPrice)
+        return priceText();
     const QString currency = orderSheetCurrency(m_service);
-    const QString total =
-        toolsStoreFormatAmount(double(m_quantity) * toolsStoreNumber(m_service, "price"), currency) + u' ' + currency;
+    const QString total = toolsStoreFormatAmount(double(m_quantity) * *m_unitPrice, currency) + u' ' + currency;
     return tr(QStringLiteral("إتمام الطلب"), QStringLiteral("Place order")) + QStringLiteral(" - ") + total;
-}
-
-QString ToolsStoreOrderSheetState::newIdempotencyKey() const
-{
-    // Microseconds of the clock, kept rising within the run so that two orders never share a
-    // key even when the clock has not moved between them.
-    static qint64 last = 0;
-    const qint64 now = Clock::instance().nowMs() * 1000;
-    last = std::max(now, last + 1);
-    const QString install = m_client ? m_client->workshop().installId() : QString();
-    return install + u'-' + QString::number(last);
 }
 
 void ToolsStoreOrderSheetState::placeOrder()
@@ -227,7 +277,6 @@ QCoro::Task<void> ToolsStoreOrderSheetState::runPlaceOrder()
 {
     if (m_submitting || !canPlace() || !m_client)
         co_return;
-    ordered_json values = ordered_json::object();
     for (const ordered_json& field : m_fields) {
         const QString name = toolsStoreText(field, "name");
         const QString value = fieldValue(name).trimmed();
@@ -236,49 +285,42 @@ QCoro::Task<void> ToolsStoreOrderSheetState::runPlaceOrder()
             Q_EMIT changed();
             co_return;
         }
+        // An order for a wrong IMEI is still charged and cannot be refunded: a number whose
+        // check digit fails is refused here, before anything is sent.
+        if (!value.isEmpty() && toolsStoreIsImeiField(name) && !ImeiChecks::imeiLuhnValid(imeiDigits(value))) {
+            m_errorCode = QStringLiteral("invalid_imei");
+            Q_EMIT changed();
+            co_return;
+        }
     }
-    for (const auto& [name, value] : m_values)
-        values[name.toStdString()] = value.trimmed().toStdString();
 
     QPointer<ToolsStoreOrderSheetState> self(this);
     QPointer<ToolsStoreClient> client = m_client;
     m_submitting = true;
     m_errorCode.clear();
-    if (m_idempotencyKey.isEmpty())
-        m_idempotencyKey = newIdempotencyKey();
     Q_EMIT changed();
-
-    ordered_json body = ordered_json::object();
-    body["action"] = "place_order";
-    body["idempotencyKey"] = m_idempotencyKey.toStdString();
-    body["serviceId"] = toolsStoreText(m_service, "id").toStdString();
-    body["quantity"] = m_quantity;
-    body["fields"] = std::move(values);
-    body["termsAccepted"] = true;
-    body["termsVersion"] = m_termsVersion.toStdString();
 
     std::optional<ordered_json> reply;
     QString code;
-    bool outcomeKnown = true;
     try {
-        auto request = client->post(std::move(body));
+        // The client keeps the order's key, and handles its reply, also once this sheet is gone.
+        auto request = client->placeOrder(toolsStoreText(m_service, "id"), m_quantity, enteredValues(), m_termsVersion);
         reply = co_await request;
     } catch (const ToolsStoreRequestError& e) {
         code = e.code();
     } catch (const BackendTimeoutError&) {
         code = QStringLiteral("request_timeout");
-        outcomeKnown = false;
     } catch (const std::exception& e) {
         // No reply reached us: the order may or may not stand.
         qWarning().noquote() << "Tools store order failed:" << e.what();
         code = QStringLiteral("request_failed");
-        outcomeKnown = false;
+    } catch (...) {
+        qWarning().noquote() << "Tools store order failed: unknown error";
+        code = QStringLiteral("request_failed");
     }
     if (!self)
         co_return;  // the sheet closed meanwhile
     m_submitting = false;
-    if (outcomeKnown)
-        forgetKey();
     if (!reply) {
         m_errorCode = code;
         Q_EMIT changed();

@@ -10,13 +10,17 @@
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <optional>
 
 class ToolsStoreClient;
 
 // The order sheet of one service: its fields and quantity, the purchase terms, the total and
-// the `place_order` request. The idempotency key stays with the sheet while an outcome is
-// unknown (a time-out, a lost connection), so a retry cannot charge twice; a reply, or a
-// change of the quantity or a field, makes the next press a new order.
+// the `place_order` request. The idempotency key belongs to the order (the service, quantity
+// and fields) and is kept by the client while its outcome is unknown (a time-out, a lost
+// connection, a sheet closed before the reply), so a retry from this sheet or a new one cannot
+// charge twice; a reply, or the order found in the orders list, makes the next press a new
+// order. While the same order is on its way from an earlier sheet, this one says so and sends
+// nothing; when that order turns out placed, this sheet confirms it as its own.
 class ToolsStoreOrderSheetState : public QObject
 {
     Q_OBJECT
@@ -45,6 +49,8 @@ class ToolsStoreOrderSheetState : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY changed)
     Q_PROPERTY(bool canPlace READ canPlace NOTIFY changed)
+    // The same order is being sent from an earlier sheet: the words that say so, or empty.
+    Q_PROPERTY(QString inFlightNotice READ inFlightNotice NOTIFY changed)
 public:
     // `storeData` is the page's last reply (its policy, delivery e-mail and checkout switch).
     ToolsStoreOrderSheetState(ToolsStoreClient* client, nlohmann::ordered_json service,
@@ -73,7 +79,14 @@ public:
     QString errorCode() const { return m_errorCode; }
     QString errorMessage() const;
     QString buttonLabel() const;
-    bool canPlace() const { return m_checkoutOpen && m_termsAccepted && !m_submitting; }
+    // A service without a price it can be shown at is never ordered (the backend would charge
+    // its own).
+    bool hasPrice() const { return m_unitPrice.has_value(); }
+    bool canPlace() const { return m_checkoutOpen && hasPrice() && m_termsAccepted && !m_submitting && !isSentElsewhere(); }
+    // What the sheet orders now, as the client keeps orders apart.
+    QString orderIdentity() const;
+    bool isSentElsewhere() const;
+    QString inFlightNotice() const;
 
     Q_INVOKABLE QString fieldValue(const QString& name) const;
     Q_INVOKABLE void setFieldValue(const QString& name, const QString& value);
@@ -92,8 +105,8 @@ Q_SIGNALS:
 
 private:
     QString tr(const QString& ar, const QString& en) const;
-    QString newIdempotencyKey() const;
-    void forgetKey() { m_idempotencyKey.clear(); }
+    nlohmann::ordered_json enteredValues() const;
+    void orderPlacedElsewhere(const QString& identity, const QString& orderId, const QString& email);
 
     QPointer<ToolsStoreClient> m_client;
     nlohmann::ordered_json m_service;
@@ -101,6 +114,7 @@ private:
     std::map<QString, QString> m_values;  // by field name; a later field of the same name wins
     nlohmann::ordered_json m_policy;
     QString m_imageUrl;
+    std::optional<double> m_unitPrice;
     QString m_deliveryEmail;
     QString m_termsVersion;
     int m_minQuantity = 1;
@@ -110,5 +124,4 @@ private:
     bool m_termsAccepted = false;
     bool m_submitting = false;
     QString m_errorCode;
-    QString m_idempotencyKey;
 };

@@ -84,6 +84,9 @@ QCoro::Task<void> ToolsStoreOrdersDialogState::runRefresh()
         m_orders = std::move(orders);
     } catch (const std::exception& e) {
         qDebug().noquote() << "Tools store orders refresh failed:" << e.what();
+    } catch (...) {
+        // Nothing may leave a refresh nobody awaits: the event loop cannot carry it.
+        qDebug().noquote() << "Tools store orders refresh failed: unknown error";
     }
     if (!self)
         co_return;

@@ -5,6 +5,10 @@
 #include "core/workshop_controller.h"
 #include "platform/timer.h"
 #include "tools_store/tools_store_account.h"
+#include "tools_store/tools_store_deposit.h"
+#include "tools_store/tools_store_order_sheet_state.h"
+#include "tools_store/tools_store_orders.h"
+#include "tools_store/tools_store_wallet.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +52,9 @@ QString failureCode(const std::exception_ptr& failure, const char* subject)
 ToolsStorePageState::ToolsStorePageState(QObject* parent)
     : QObject(parent),
       m_storeData(),
-      m_model(new ToolsStoreServicesModel([this]() -> const std::vector<ordered_json>& { return m_services; }, this)),
+      m_model(new ToolsStoreServicesModel([this]() -> const std::vector<ordered_json>& { return m_services; },
+                                          [this](const QString& ar, const QString& en) { return tr(ar, en); },
+                                          this)),
       m_account(new ToolsStoreAccount(*this))
 {
 }
@@ -87,6 +93,7 @@ QString ToolsStorePageState::tr(const QString& ar, const QString& en, const QStr
 
 void ToolsStorePageState::emitLanguageChange()
 {
+    m_model->refreshTexts();
     Q_EMIT stateChanged();
     Q_EMIT filtersChanged();
     Q_EMIT servicesChanged();
@@ -297,6 +304,8 @@ void ToolsStorePageState::applyStoreData(ordered_json reply)
     Q_EMIT categoriesChanged();
     Q_EMIT filtersChanged();
     m_account->storeDataApplied();
+    if (m_client)
+        m_client->noteOrders(toolsStoreMember(*m_storeData, "orders"));
 }
 
 void ToolsStorePageState::replaceStoreMembers(const ordered_json& members)

@@ -1,14 +1,21 @@
 #include "tools_store/tools_store_services_model.h"
 
+#include "platform/picture_address.h"
 #include "tools_store/rules/tools_store_catalog.h"
 
 #include <nlohmann/json.hpp>
 
 using nlohmann::ordered_json;
 
-ToolsStoreServicesModel::ToolsStoreServicesModel(Source source, QObject* parent)
-    : QAbstractListModel(parent), m_source(std::move(source))
+ToolsStoreServicesModel::ToolsStoreServicesModel(Source source, Translate tr, QObject* parent)
+    : QAbstractListModel(parent), m_source(std::move(source)), m_tr(std::move(tr))
 {
+}
+
+void ToolsStoreServicesModel::refreshTexts()
+{
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {PriceTextRole, AccessibleLabelRole});
 }
 
 void ToolsStoreServicesModel::setRows(std::vector<int> rows)
@@ -40,8 +47,13 @@ QVariant ToolsStoreServicesModel::data(const QModelIndex& index, int role) const
         return code.isEmpty() ? QStringLiteral("USD") : code;
     };
     const auto priceText = [&] {
+        const std::optional<double> price = toolsStoreOrderablePrice(service);
+        if (!price) {
+            const auto [ar, en] = toolsStorePriceUnavailable();
+            return m_tr ? m_tr(ar, en) : en;
+        }
         const QString code = currency();
-        return toolsStoreFormatAmount(toolsStoreNumber(service, "price"), code) + u' ' + code;
+        return toolsStoreFormatAmount(*price, code) + u' ' + code;
     };
     switch (role) {
     case NameRole:
@@ -51,7 +63,7 @@ QVariant ToolsStoreServicesModel::data(const QModelIndex& index, int role) const
     case PriceTextRole:
         return priceText();
     case ImageUrlRole:
-        return toolsStoreText(service, "imageUrl").trimmed();
+        return outsidePictureAddress(toolsStoreText(service, "imageUrl"));
     case EstimatedTimeRole:
         return toolsStoreText(service, "estimatedTime").trimmed();
     case FieldCountRole: {

@@ -29,9 +29,13 @@ public:
     };
 
     using Source = std::function<const std::vector<nlohmann::ordered_json>&()>;
-    explicit ToolsStoreServicesModel(Source source, QObject* parent = nullptr);
+    // Picks the text of the interface language (Sorani from the Arabic).
+    using Translate = std::function<QString(const QString& ar, const QString& en)>;
+    ToolsStoreServicesModel(Source source, Translate tr, QObject* parent = nullptr);
 
     void setRows(std::vector<int> rows);
+    // The language changed: the texts of every row are read again.
+    void refreshTexts();
     // The record position of a grid row; -1 outside.
     int servicePosition(int row) const;
 
@@ -41,5 +45,6 @@ public:
 
 private:
     Source m_source;
+    Translate m_tr;
     std::vector<int> m_rows;
 };

@@ -1,6 +1,7 @@
 // The tools store page: signed out, the country setup, the store in the shell's pane and as a
 // narrow page of its own, the filter sheet and a search that finds nothing. Its requests are
-// answered here from a demo catalog whose pictures are drawn as data addresses, so nothing
+// answered here from a demo catalog whose pictures are drawn here and served from this
+// computer (the store shows pictures only from https, or http to a loopback host), so nothing
 // reaches the network.
 #include "app/shots_support.h"
 
@@ -17,6 +18,11 @@
 #include <QtGui/QImage>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include <map>
 
 using nlohmann::ordered_json;
 
@@ -24,7 +30,57 @@ namespace {
 
 const char* const kToolsStorePage = "qrc:/Korvanta/ToolsStore/ToolsStorePage.qml";
 
-// A picture of the given size and tone as a PNG data address.
+// The drawn pictures, each answered to a GET of its path on a loopback port for as long as
+// the tool runs.
+class PictureServer
+{
+public:
+    static PictureServer& instance()
+    {
+        static PictureServer server;
+        return server;
+    }
+    // The address the picture is served at.
+    std::string add(QByteArray png)
+    {
+        const QByteArray path = "/picture-" + QByteArray::number(qulonglong(m_pictures.size())) + ".png";
+        m_pictures[path] = std::move(png);
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()).toStdString() + path.toStdString();
+    }
+
+private:
+    PictureServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
+        });
+    }
+    void answer(QTcpSocket* socket)
+    {
+        QByteArray& request = m_requests[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        m_requests.erase(socket);
+        const auto found = m_pictures.find(path);
+        const QByteArray body = found == m_pictures.end() ? QByteArray() : found->second;
+        socket->write((found == m_pictures.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n"))
+                      + "Content-Type: image/png\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    std::map<QByteArray, QByteArray> m_pictures;
+    std::map<QTcpSocket*, QByteArray> m_requests;
+};
+
+// A picture of the given size and tone, served from this computer.
 std::string picture(int width, int height, int hue)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -46,7 +102,8 @@ std::string picture(int width, int height, int hue)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return "data:image/png;base64," + png.toBase64().toStdString();
+    buffer.close();
+    return PictureServer::instance().add(std::move(png));
 }
 
 ordered_json demoOrders(bool arabic)
@@ -165,6 +222,8 @@ ordered_json storeData(bool arabic, bool dollars = false, bool checkoutOpen = tr
         service(402, "تقرير شبكة كامل|IMEI full carrier report", 4, "فحص IMEI|IMEI checks", 1750, "IQD", "5 min", -1, 1),
         service(501, "ملفات فلاش رسمية ليوم|Stock firmware day pass", 2, "برامج الصيانة|Software tools", 7000, "IQD",
                 "", 120, 0),
+        // A price the catalog sent wrong: shown as unavailable, never offered.
+        service(502, "ترخيص أداة الإصلاح|Repair tool licence", 2, "برامج الصيانة|Software tools", -5, "IQD", "", 60, 0),
     });
     return {{"ok", true},         {"setupRequired", false}, {"banners", banners},
             {"categories", categories}, {"services", services}, {"warning", ""},

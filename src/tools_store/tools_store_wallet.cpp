@@ -81,6 +81,10 @@ QCoro::Task<void> ToolsStoreWalletHistoryState::runRefresh(bool initial)
         qDebug().noquote() << "Tools store wallet history failed:" << e.what();
         if (self)
             m_failed = true;
+    } catch (...) {
+        qDebug().noquote() << "Tools store wallet history failed: unknown error";
+        if (self)
+            m_failed = true;
     }
     if (!self)
         co_return;
@@ -110,6 +114,8 @@ QCoro::Task<void> ToolsStoreWalletHistoryState::runResume(int row)
         opened = co_await request;
     } catch (const std::exception& e) {
         qWarning().noquote() << "Resume tools store deposit failed:" << e.what();
+    } catch (...) {
+        qWarning().noquote() << "Resume tools store deposit failed: unknown error";
     }
     if (!self)
         co_return;

@@ -72,6 +72,7 @@ void WhatsappCenterState::setPhoneText(const QString& text)
     if (text == m_phoneText)
         return;
     m_phoneText = text;
+    m_phonePrefilled = false;
     Q_EMIT phoneTextChanged();
 }
 
@@ -90,6 +91,7 @@ void WhatsappCenterState::start()
     if (!m_phoneFilled) {
         m_phoneFilled = true;
         m_phoneText = m_operations->defaultWhatsappPairingPhone();
+        m_phonePrefilled = !m_phoneText.isEmpty();
         Q_EMIT phoneTextChanged();
     }
     if (!m_poll)

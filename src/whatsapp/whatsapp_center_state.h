@@ -22,6 +22,9 @@ class WhatsappCenterState : public QObject
     Q_PROPERTY(WhatsappOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged)
     Q_PROPERTY(bool isPane READ isPane WRITE setIsPane NOTIFY changed)
     Q_PROPERTY(QString phoneText READ phoneText WRITE setPhoneText NOTIFY phoneTextChanged)
+    // The field still holds the number the view filled in (the linked one, else the
+    // workshop's): the first key typed replaces it whole rather than adding to it.
+    Q_PROPERTY(bool phonePrefilled READ phonePrefilled NOTIFY phoneTextChanged)
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
@@ -60,6 +63,7 @@ public:
     bool isPane() const { return m_isPane; }
     void setIsPane(bool pane);
     QString phoneText() const { return m_phoneText; }
+    bool phonePrefilled() const { return m_phonePrefilled; }
     void setPhoneText(const QString& text);
     int section() const { return m_section; }
     void setSection(int section);
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<Timer> m_poll;
     bool m_isPane = false;
     bool m_phoneFilled = false;
+    bool m_phonePrefilled = false;
     QString m_phoneText;
     int m_section = Overview;
 };

@@ -1,12 +1,14 @@
 #include "whatsapp/whatsapp_operations.h"
 
 #include "cloud/backend/backend_address.h"
+#include "cloud/backend/backend_errors.h"
 #include "cloud/backend/backend_post.h"
 #include "core/countries.h"
 #include "core/phone_numbers.h"
 #include "core/hourly_check.h"
 #include "core/operation_support.h"
 #include "core/qml_singleton.h"
+#include "core/remote_values.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/url_opener.h"
@@ -63,6 +65,29 @@ qint64 wholeOf(const ordered_json& object, const char* key)
 int intOf(const ordered_json& object, const char* key)
 {
     return int(std::clamp<qint64>(wholeOf(object, key), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// No text of a session reply (a state word, a phone, a pairing code, an error line) comes
+// near this; a longer one is no status.
+constexpr qsizetype kMaxSessionTextChars = 4096;
+// What is kept and shown of the service's texts.
+constexpr qsizetype kKeptErrorChars = 500;
+constexpr qsizetype kKeptWordChars = 64;
+constexpr qsizetype kKeptReasonChars = 200;
+
+// Whether the member, when present, is a text (or a number) the session may take: not a list
+// or an object, no NUL or other control character, within the limit. Names the first that is
+// not in `refused`.
+bool sessionMemberAcceptable(const ordered_json& object, const char* key, QString& refused)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return true;
+    if ((it->is_string() || it->is_number() || it->is_boolean())
+        && isAcceptableRemoteText(textOf(object, key), kMaxSessionTextChars))
+        return true;
+    refused = QString::fromLatin1(key);
+    return false;
 }
 
 } // namespace
@@ -142,26 +167,35 @@ QCoro::Task<ordered_json> WhatsappOperations::postWhatsappApi(ordered_json field
     }
 }
 
-void WhatsappOperations::applyWhatsappSession(const ordered_json& reply)
+bool WhatsappOperations::applyWhatsappSession(const ordered_json& reply)
 {
     if (!reply.is_object())
-        return;
+        return true;
     const auto session = reply.find("session");
     if (session == reply.end() || !session->is_object())
-        return;
+        return true;
+    // Checked whole before anything is taken: a refused session changes nothing.
+    QString refused;
+    const auto managed = reply.find("managedSession");
+    const bool managedUsable = managed != reply.end() && managed->is_object();
+    if (!sessionMemberAcceptable(*session, "connection", refused) || !sessionMemberAcceptable(*session, "pairingPhone", refused)
+        || !sessionMemberAcceptable(*session, "pairingCode", refused) || !sessionMemberAcceptable(*session, "lastError", refused)
+        || (managedUsable && !sessionMemberAcceptable(*managed, "pauseReason", refused))) {
+        qWarning().noquote() << QStringLiteral("WhatsApp session refused: its %1 is not a usable text").arg(refused);
+        return false;
+    }
     std::optional<QString> connection;
     if (const auto member = session->find("connection"); member != session->end() && !member->is_null())
-        connection = textOf(*session, "connection");
+        connection = cleanedRemoteText(textOf(*session, "connection"), kKeptWordChars);
     std::optional<QString> linkedPhone;
-    if (const QString phone = textOf(*session, "pairingPhone").trimmed(); !phone.isEmpty())
+    if (const QString phone = cleanedRemoteText(textOf(*session, "pairingPhone"), kKeptWordChars); !phone.isEmpty())
         linkedPhone = phone;
     m_workshop.noteWhatsappSession(connection, linkedPhone);
-    setPairingCode(textOf(*session, "pairingCode").trimmed());
-    setWhatsappLastError(textOf(*session, "lastError").trimmed());
+    setPairingCode(cleanedRemoteText(textOf(*session, "pairingCode"), kKeptWordChars));
+    setWhatsappLastError(textOf(*session, "lastError"));
 
-    const auto managed = reply.find("managedSession");
-    if (managed == reply.end() || !managed->is_object())
-        return;
+    if (!managedUsable)
+        return true;
     ManagedSession next;
     next.messagesSentToday = intOf(*managed, "messagesSentToday");
     next.dailyMessageLimit = intOf(*managed, "dailyMessageLimit");
@@ -171,13 +205,14 @@ void WhatsappOperations::applyWhatsappSession(const ordered_json& reply)
     next.failedMessagesCount = intOf(*managed, "failedMessagesCount");
     next.riskScore = std::clamp(intOf(*managed, "riskScore"), 0, 100);
     next.pausedUntilMs = wholeOf(*managed, "pausedUntilMs");
-    next.pauseReason = textOf(*managed, "pauseReason").trimmed();
+    next.pauseReason = cleanedRemoteText(textOf(*managed, "pauseReason"), kKeptReasonChars);
     next.minimumDelaySeconds = intOf(*managed, "minimumDelaySeconds");
     next.maximumDelaySeconds = intOf(*managed, "maximumDelaySeconds");
     if (next == m_managed)
-        return;
+        return true;
     m_managed = next;
     Q_EMIT managedSessionChanged();
+    return true;
 }
 
 QCoro::Task<void> WhatsappOperations::refreshWhatsappConnectionStatus(bool showFeedback)
@@ -193,7 +228,8 @@ QCoro::Task<void> WhatsappOperations::refreshWhatsappConnectionStatus(bool showF
         const ordered_json reply = co_await postWhatsappApi(std::move(fields), kStatusTimeoutMs);
         if (!self)
             co_return;
-        applyWhatsappSession(reply);
+        if (!applyWhatsappSession(reply))
+            throw BackendFormatError("whatsapp_reply_invalid");
         m_workshop.saveSetting(Setting::whatsappConnectionStatus, m_workshop.whatsappConnectionStatus(),
                                SettingSave(SettingSave::KeepDataVersion));
         if (showFeedback) {
@@ -231,8 +267,10 @@ QCoro::Task<bool> WhatsappOperations::ensureWhatsappConnected()
     co_return self && m_workshop.isWhatsappConnected();
 }
 
-void WhatsappOperations::setWhatsappLastError(const QString& error)
+void WhatsappOperations::setWhatsappLastError(const QString& text)
 {
+    // The service's words (or a refusal's code) are shown: one line, of a size a line has.
+    const QString error = cleanedRemoteText(text, kKeptErrorChars);
     if (error == m_lastError)
         return;
     m_lastError = error;
@@ -319,6 +357,17 @@ QCoro::Task<bool> WhatsappOperations::requestWhatsappPairingCode(QString typed)
                     w.tr(QStringLiteral("أدخل رقم واتساب صحيح"), QStringLiteral("Enter a valid WhatsApp number")));
         co_return false;
     }
+    // The service would take any digits (a number 23 digits long) and give a code no phone can
+    // use: the number must be one of the chosen country's own.
+    const CountryRecord& country = whatsappCountry(w.regionalSettings());
+    if (!isValidPhoneOfCountry(number, country.code, whatsappDialCode())) {
+        const QString dial = QChar(0x2066) + QStringLiteral("+") + whatsappDialCode() + QChar(0x2069);
+        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                    w.tr(QStringLiteral("هذا ليس رقم هاتف صحيحاً في %1 (%2). تحقق من الرقم أو اختر دولته."),
+                         QStringLiteral("This is not a valid phone number of %1 (%2). Check the number or choose its country."))
+                        .arg(localizedCountryName(w.appLanguage(), country), dial));
+        co_return false;
+    }
     if (w.installId().trimmed().isEmpty()) {
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                     w.tr(QStringLiteral("معرّف التثبيت غير جاهز"), QStringLiteral("Install ID is not ready")));
@@ -342,7 +391,8 @@ QCoro::Task<bool> WhatsappOperations::requestWhatsappPairingCode(QString typed)
         const ordered_json reply = co_await postWhatsappApi(std::move(fields));
         if (!self)
             co_return false;
-        applyWhatsappSession(reply);
+        if (!applyWhatsappSession(reply))
+            throw BackendFormatError("whatsapp_reply_invalid");
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
@@ -399,7 +449,8 @@ QCoro::Task<void> WhatsappOperations::logoutWhatsappSession()
         const ordered_json reply = co_await postWhatsappApi(std::move(fields), kLogoutTimeoutMs);
         if (!self)
             co_return;
-        applyWhatsappSession(reply);
+        if (!applyWhatsappSession(reply))
+            throw BackendFormatError("whatsapp_reply_invalid");
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
@@ -467,6 +518,12 @@ bool WhatsappOperations::saveWhatsappMessageTemplate(const QString& id, const QS
     if (cleaned.isEmpty()) {
         w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                     w.tr(QStringLiteral("لا يمكن حفظ قالب فارغ."), QStringLiteral("An empty template cannot be saved.")));
+        return false;
+    }
+    // A placeholder no sender fills reaches the customer raw ("{pickupCode}").
+    const QString problem = whatsappTemplatePlaceholderProblem(w, key, cleaned);
+    if (!problem.isEmpty()) {
+        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), problem);
         return false;
     }
     QVariantMap templates = w.whatsappMessageTemplates();

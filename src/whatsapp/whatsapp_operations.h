@@ -97,8 +97,11 @@ public:
     // Sends one action and gives the reply; throws the reply's error code (or a time-out, a
     // format or a transport error). Every failure is kept as `whatsappLastError` first.
     QCoro::Task<nlohmann::ordered_json> postWhatsappApi(nlohmann::ordered_json fields, int timeoutMs = kDefaultTimeoutMs);
-    // Copies the session record out of any reply of the service.
-    void applyWhatsappSession(const nlohmann::ordered_json& reply);
+    // Copies the session record out of any reply of the service, its texts cleaned and cut to
+    // the size they are shown at. False, and nothing changed, when the record is not one to
+    // take (a member of the wrong kind, a text with NUL or control characters or of many
+    // kilobytes).
+    bool applyWhatsappSession(const nlohmann::ordered_json& reply);
     // Asks the service for the link's state and stores it; never throws. With feedback, says
     // the outcome.
     QCoro::Task<void> refreshWhatsappConnectionStatus(bool showFeedback);
@@ -108,6 +111,7 @@ public:
 
     QString whatsappPairingCode() const { return m_pairingCode; }
     QString whatsappLastError() const { return m_lastError; }
+    // Kept as one line of at most 500 characters (it is the service's own words, often).
     void setWhatsappLastError(const QString& error);
     bool isWhatsappBusy() const { return m_busy; }
     QString whatsappConnectionLabel() const;

@@ -134,6 +134,26 @@ void openEditor(QObject& root)
         QMetaObject::invokeMethod(dialog, "openFor", Q_ARG(QVariant, QStringLiteral("device_status_ready")));
 }
 
+// The editor with a placeholder no sender fills typed into its text.
+void typeAnUnknownPlaceholder(QObject& root)
+{
+    openEditor(root);
+    pump(300);
+    if (QObject* field = findNamed(&root, u"templateTextField"))
+        field->setProperty("text", field->property("text").toString() + QStringLiteral("\n{pickupCode}"));
+}
+
+// A number of no phone of the country, asked for: the field keeps it and the line says why.
+void askForANumberOfNoPhone(QObject& root)
+{
+    QObject* state = findNamed(&root, u"whatsappCenterState");
+    if (!state)
+        return;
+    state->setProperty("phoneText", QStringLiteral("07701234567012345678901"));
+    QMetaObject::invokeMethod(state, "requestPairingCode");
+    pump(200);
+}
+
 void openSteps(QObject& root)
 {
     if (QObject* dialog = findNamed(&root, u"linkingStepsDialog"))
@@ -149,6 +169,8 @@ std::vector<ShotPage> whatsappShots()
         {"WhatsappPaneNotLinked", kRoot, linkState(notLinked()), {1366}, 400, false, nullptr, 1000, inPane()},
         {"WhatsappPaneCode", kRoot, linkState(codeShown()), {1366}, 400, false, nullptr, 1000, inPane()},
         {"WhatsappPaneError", kRoot, linkState(failed()), {1366}, 400, false, nullptr, 1000, inPane()},
+        {"WhatsappPaneNumberRefused", kRoot, linkState(notLinked()), {1366}, 400, false, nullptr, 1000,
+         inPane(askForANumberOfNoPhone)},
         {"WhatsappPaneConnected", kRoot, linkState(linked()), {1366}, 400, false, nullptr, 1300, inPane()},
         {"WhatsappPanePausedNewLink", kRoot, linkState(paused("new_link_protection", 25)), {1366}, 400, false, nullptr, 1300, inPane()},
         {"WhatsappPanePausedReconnect", kRoot, linkState(paused("reconnect_protection", 8)), {1366}, 400, false, nullptr, 1300, inPane()},
@@ -164,6 +186,8 @@ std::vector<ShotPage> whatsappShots()
         {"WhatsappCenterAutomation", kCenterPage, linkState(linked()), {1024}, 400, false, nullptr, 1000, section(1)},
         {"WhatsappCenterTemplates", kCenterPage, linkState(linked(), true), {1024}, 400, false, nullptr, 1000, section(2)},
         {"WhatsappTemplateEditor", kCenterPage, linkState(linked(), true), {1024}, 500, false, nullptr, 900, section(2, openEditor)},
+        {"WhatsappTemplateEditorUnknown", kCenterPage, linkState(linked(), true), {1024}, 500, false, nullptr, 900,
+         section(2, typeAnUnknownPlaceholder)},
         {"WhatsappLinkingSteps", kCenterPage, linkState(notLinked()), {1024}, 500, false, nullptr, 800, openSteps},
     };
 }

@@ -186,6 +186,13 @@ void WhatsappTemplateEditorState::setText(const QString& text)
     Q_EMIT textChanged();
 }
 
+QString WhatsappTemplateEditorState::placeholderProblem() const
+{
+    if (!m_operations || m_id.isEmpty())
+        return {};
+    return whatsappTemplatePlaceholderProblem(m_operations->workshop(), m_id, m_text);
+}
+
 bool WhatsappTemplateEditorState::save()
 {
     return m_operations && !m_id.isEmpty() && m_operations->saveWhatsappMessageTemplate(m_id, m_text);

@@ -73,6 +73,10 @@ class WhatsappTemplateEditorState : public QObject
     Q_PROPERTY(QVariantList variables READ variables NOTIFY loaded)
     Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY loaded)
     Q_PROPERTY(bool descriptionsAlignRight READ descriptionsAlignRight NOTIFY loaded)
+    // Placeholders of the text that no sender of the template fills, named with the ones it
+    // knows, shown under the field as they are typed; empty when there are none (the save
+    // refuses the text while there are).
+    Q_PROPERTY(QString placeholderProblem READ placeholderProblem NOTIFY textChanged)
 
 public:
     explicit WhatsappTemplateEditorState(QObject* parent = nullptr);
@@ -95,6 +99,7 @@ public:
     QVariantList variables() const { return m_variables; }
     bool rightToLeft() const { return m_rightToLeft; }
     bool descriptionsAlignRight() const { return m_alignRight; }
+    QString placeholderProblem() const;
 
 Q_SIGNALS:
     void operationsChanged();

@@ -5,7 +5,9 @@
 
 #include "cloud/backend/cloud_snapshot.h"
 #include "cloud/backup_payload.h"
+#include "cloud/left_over_files.h"
 #include "data/app_database.h"
+#include "support/log_capture.h"
 #include "support/named_case.h"
 #include "support/records.h"
 
@@ -17,6 +19,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryFile>
 
 using nlohmann::ordered_json;
 
@@ -156,7 +159,8 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     EXPECT_EQ(settings.value(QStringLiteral("localDataVersionMs")), u"1765000000000");
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
     EXPECT_EQ(ops->session().serverRevision, 9);
-    EXPECT_EQ(lastSnack(), u"Data restored from cloud");
+    // The photo that was not carried names another computer's file: cleared, and counted.
+    EXPECT_EQ(lastSnack(), u"Data restored from cloud\nPhoto or logo paths outside this computer's folders were cleared: 1");
 
     const QString front = targetFolder("device_images") + QStringLiteral("/cloud_img_") + hexDigest(photoBytes).left(12)
                           + QStringLiteral(".jpg");
@@ -170,16 +174,60 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     const QStringList first = photosOf("30000001");
     const QStringList second = photosOf("30000002");
     ASSERT_EQ(first.size(), 2);
-    ASSERT_EQ(second.size(), 2);
+    ASSERT_EQ(second.size(), 1);  // the photo not carried lies outside this installation's folder
     EXPECT_EQ(first[0], QFileInfo(front).absoluteFilePath());
     EXPECT_EQ(second[0], first[0]);  // the shared photo is one file
     EXPECT_TRUE(first[1].endsWith(u".jpg"));  // no extension: the photo default
-    EXPECT_EQ(second[1], sourcePaths[2]);  // not carried: keeps its old path
     const QString logo = settings.value(QStringLiteral("workshopLogoPath"));
     EXPECT_TRUE(logo.startsWith(targetFolder("workshop_logo") + QStringLiteral("/cloud_logo_")));
     EXPECT_EQ(readAll(logo), logoBytes);
     EXPECT_EQ(QDir(targetFolder("device_images")).entryList(QDir::Files).size(), 2);
 }
+
+// Restored records keep only paths inside this installation's media folders: a network
+// share, a system file, a ".." escape or a photo elsewhere is cleared from its record and
+// counted in the restore's message, through the backup file and through a cloud snapshot alike.
+class RestoredPaths : public BackupPayloadTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(RestoredPaths, OutsideTheMediaFoldersAreClearedAndCounted)
+{
+    const bool fromFile = GetParam();
+    const QString kept = targetFolder("device_images") + QStringLiteral("/kept.jpg");
+    writeFile(kept, photoBytes);
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    ordered_json ticket = AppDatabase::instance().exportJson().at("devices").at(0);
+    AppDatabase::instance().deleteDeviceById(ticket.at("id").get<qint64>());
+    const ordered_json paths = ordered_json::array(
+        {"//host/share/a.jpg", "\\\\host\\share\\b.jpg", "/etc/passwd",
+         (targetFolder("device_images") + QStringLiteral("/../../evil.jpg")).toStdString(),
+         "../device_images/c.jpg", kept.toStdString()});
+    ticket["imagePaths"] = paths.dump();
+    const ordered_json payload{{"version", 22},
+                               {"devices", ordered_json::array({ticket})},
+                               {"settings", {{"workshopName", "Source Workshop"}, {"workshopLogoPath", "//host/share/logo.png"}}}};
+    if (fromFile) {
+        writeFile(path(QStringLiteral("documents/korvanta_backup_20000101_000000.json")), QByteArray::fromStdString(payload.dump(2)));
+        ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+        ASSERT_TRUE(waitForReply(ops->runImportLatestBackup()));
+        EXPECT_TRUE(lastSnack().endsWith(u"\nPhoto or logo paths outside this computer's folders were cleared: 6")) << lastSnack().toStdString();
+    } else {
+        CloudSnapshotPayload snapshot;
+        snapshot.data = payload;
+        snapshot.localDataVersionMs = clock.nowMs();
+        ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+        EXPECT_EQ(lastSnack(), u"Data restored from cloud\nPhoto or logo paths outside this computer's folders were cleared: 6");
+    }
+    workshop().loadData();
+    ASSERT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().devices()[0].imagePaths.toList(), QStringList{kept});
+    EXPECT_EQ(storedSettings().value(QStringLiteral("workshopLogoPath")), u"");
+    EXPECT_EQ(storedSettings().value(QStringLiteral("workshopName")), u"Source Workshop");
+}
+
+INSTANTIATE_TEST_SUITE_P(Restores, RestoredPaths, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "BackupFile" : "CloudSnapshot"; });
 
 TEST_F(BackupPayloadTest, RestoringTheSamePayloadTwiceWritesEachFileOnce)
 {
@@ -328,6 +376,115 @@ TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
     workshop().loadData();
     ASSERT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
+}
+
+// Backup files that the import refuses whole: a row at the largest id SQLite holds, a template
+// text of 600 KB of opened lists. Asked, then refused with the import's error; the tables and
+// the settings stay as they were, and the next settings load reads them as before.
+struct HostileFileCase : NamedCase
+{
+    std::function<void(ordered_json& document)> craft;
+    const char* refusal;
+};
+
+class HostileBackupFile : public BackupPayloadTest, public ::testing::WithParamInterface<HostileFileCase>
+{
+};
+
+TEST_P(HostileBackupFile, IsRefusedWithNothingWritten)
+{
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
+    ordered_json document = AppDatabase::instance().exportJson();
+    AppDatabase::instance().deleteDeviceById(document.at("devices").at(1).at("id").get<qint64>());
+    workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
+    workshop().loadData();
+    document["settings"] = {{"workshopName", "Other workshop"}};
+    GetParam().craft(document);
+    writeFile(path(QStringLiteral("documents/korvanta_backup_20000101_000000.json")), QByteArray::fromStdString(document.dump(2)));
+    const QHash<QString, QString> settingsBefore = storedSettings();
+
+    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+    EXPECT_FALSE(waitForReply(ops->runImportLatestBackup()));
+
+    EXPECT_EQ(lastSnack(), QStringLiteral("تعذر استيراد النسخة الاحتياطية: The backup cannot be restored: ") + QString::fromUtf8(GetParam().refusal));
+    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(storedSettings(), settingsBefore);
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_EQ(workshop().workshopName(), u"Local workshop");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileBackupFile,
+    ::testing::Values(
+        HostileFileCase{{"RowAtTheLargestId"},
+                        [](ordered_json& d) { d["devices"][1]["id"] = 9223372036854775807LL; },
+                        "devices, row 2, column \"id\": the id is outside the range the tables use (1 to 9007199254740991)"},
+        HostileFileCase{{"TemplatesOfUnclosedLists"},
+                        [](ordered_json& d) { d["settings"]["whatsappMessageTemplatesJsonV1"] = std::string(600 * 1024, '['); },
+                        "settings, \"whatsappMessageTemplatesJsonV1\": holds a JSON text nested deeper than 256 levels"}),
+    CaseName());
+
+// Files a sync pass or a restore writes for the length of its work only, left behind by a
+// crash: the spools in the temporary folder and the half-written copies beside a backup file or
+// a restored photo are removed at the next start; every other file stays, the finished backup
+// files and photos among them.
+TEST_F(BackupPayloadTest, FilesASyncOrRestoreLeftBehindAreRemovedAtTheNextStart)
+{
+    const QString temporary = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toLocal8Bit());
+    QStringList leftOver;
+    for (const char* kind : {"pull", "push"}) {
+        // As a run that ended in the middle of its pass leaves it.
+        QTemporaryFile spool(LeftOverFiles::spoolTemplate(kind));
+        ASSERT_TRUE(spool.open());
+        spool.write("{\"ok\": tr");
+        spool.setAutoRemove(false);
+        leftOver << spool.fileName();
+    }
+    const QString documents = path(QStringLiteral("documents"));
+    leftOver << documents + QStringLiteral("/korvanta_backup_20250102_030405.json.AbC123")
+             << targetFolder("device_images") + QStringLiteral("/cloud_img_0123456789ab.jpg.x1Y2z3")
+             << targetFolder("workshop_logo") + QStringLiteral("/cloud_logo_0123456789ab.png.Qq0000");
+    const QStringList kept = {temporary + QStringLiteral("/korvanta_pull.json"), temporary + QStringLiteral("/other_AbC123.json"),
+                              documents + QStringLiteral("/korvanta_backup_20250102_030405.json"),
+                              documents + QStringLiteral("/korvanta_backup_20250102_030405.json.old"),
+                              documents + QStringLiteral("/notes.json.AbC123"),
+                              targetFolder("device_images") + QStringLiteral("/cloud_img_0123456789ab.jpg"),
+                              targetFolder("device_images") + QStringLiteral("/front.jpg.AbC123"),
+                              targetFolder("workshop_logo") + QStringLiteral("/logo.png")};
+    for (const QString& file : leftOver.mid(2) + kept)
+        writeFile(file, "bytes");
+
+    finish(ops->removeLeftOverFiles());
+    if (previousTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
+
+    for (const QString& file : leftOver)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// A photo list past the JSON limits already in the store (written before a restore checked
+// them) reads as no photos: the backup is still written, with the ticket and without media.
+TEST_F(BackupPayloadTest, AStoredPhotoListPastTheJsonLimitsReadsAsNone)
+{
+    const std::string unclosed(600 * 1024, '[');
+    EXPECT_TRUE(BackupPayload::decodeStringList(ordered_json(unclosed)).isEmpty());
+    const qint64 id = AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().database().execute(QStringLiteral("UPDATE devices SET imagePaths = ? WHERE id = ?"),
+                                               {QString::fromStdString(unclosed), id});
+    LogCapture log;
+    ASSERT_TRUE(ops->exportBackup());
+    EXPECT_TRUE(log.contains(QStringLiteral("past the JSON limits")));
+    const ordered_json written = ordered_json::parse(readAll(ops->lastBackupPath()).toStdString());
+    EXPECT_EQ(written.at("devices").size(), 1u);
+    EXPECT_FALSE(written.contains("mediaFiles"));
 }
 
 TEST_F(BackupPayloadTest, NoBackupFileSaysWhereItLooked)

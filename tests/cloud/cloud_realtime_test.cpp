@@ -6,6 +6,7 @@
 #include "cloud/backend/cloud_snapshot.h"
 #include "cloud/cloud_realtime.h"
 #include "data/app_database.h"
+#include "support/log_capture.h"
 #include "support/named_case.h"
 #include "support/records.h"
 
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWebSockets/QWebSocket>
+#include <QtWebSockets/QWebSocketServer>
 
 using nlohmann::ordered_json;
 
@@ -232,5 +235,106 @@ TEST_F(Realtime, SwitchingAutoSyncOffClosesTheSocketAndCancelsThePass)
     EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
     ops->syncLoop() = CloudSyncLoop();
 }
+
+// The socket's caps against a sync service of this test's own on loopback: a message over the
+// cap, or more messages at once than the queue holds, fails the socket. It is closed, logged and
+// counted as a failure (the back-off of a failed pass), and the loop connects again after its
+// failure wait. A message at the cap is read.
+struct SocketCapCase : NamedCase
+{
+    std::function<void(QWebSocket& client)> send;
+    const char* reason = "";  // what the log says; empty: the message is read
+};
+
+class SocketCaps : public Realtime, public ::testing::WithParamInterface<SocketCapCase>
+{
+protected:
+    void SetUp() override
+    {
+        Realtime::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0)) << server.errorString().toStdString();
+        QObject::connect(&server, &QWebSocketServer::newConnection, &server, [this] {
+            while (QWebSocket* client = server.nextPendingConnection()) {
+                ++connections;
+                QObject::connect(client, &QWebSocket::disconnected, client, [this, client] {
+                    ++closedByTheClient;
+                    client->deleteLater();
+                });
+                if (connections == 1)
+                    GetParam().send(*client);
+            }
+        });
+        workshop().plain().trackingApiUrl = QStringLiteral("http://127.0.0.1:%1/api/").arg(server.serverPort());
+    }
+    void TearDown() override
+    {
+        Realtime::TearDown();
+        server.close();
+    }
+
+    QWebSocketServer server{QStringLiteral("sync"), QWebSocketServer::NonSecureMode};
+    int connections = 0;
+    int closedByTheClient = 0;
+};
+
+// A message padded with blanks to exactly `bytes` bytes.
+QString messageOfSize(qint64 bytes, QString message = QStringLiteral(R"({"type":"ready","latestRevision":0})"))
+{
+    message.insert(1, QString(bytes - message.size(), QLatin1Char(' ')));
+    return message;
+}
+
+TEST_P(SocketCaps, RefuseWhatIsOverThemAndReconnectAfterTheFailureWait)
+{
+    LogCapture log;
+    realtime->startCloudHeartbeat();
+    if (!*GetParam().reason) {
+        // Read: the service's "error" ends the conversation, and no failure is counted.
+        ASSERT_TRUE(waitUntil([&] { return closedByTheClient == 1; }));
+        EXPECT_EQ(ops->engineState().failureCount, 0);
+        EXPECT_FALSE(log.contains(QStringLiteral("Cloud realtime socket closed"))) << log.lines().join(u'\n').toStdString();
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return closedByTheClient == 1 && ops->engineState().failureCount == 1; }))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_FALSE(realtime->hasOpenSocket());
+    EXPECT_GT(ops->engineState().backoffUntilMs, 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("Cloud realtime socket closed: ") + QLatin1String(GetParam().reason)))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(connections, 1);
+    // No long poll: the socket works, the service went wrong.
+    EXPECT_FALSE(log.contains(QStringLiteral("The request failed"))) << log.lines().join(u'\n').toStdString();
+    // The failure wait, then a new socket.
+    timers.advance(CloudRealtime::kErrorWaitMs);
+    ASSERT_TRUE(waitUntil([&] {
+        timers.advance(CloudRealtime::kMinConnectGapMs);
+        return connections == 2 && realtime->hasOpenSocket();
+    }));
+    EXPECT_TRUE(realtime->isLoopRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caps, SocketCaps,
+    ::testing::Values(
+        SocketCapCase{{"MessageOverTheCap"},
+                      [](QWebSocket& client) { client.sendTextMessage(messageOfSize(CloudRealtime::kMaxMessageBytes + 1)); },
+                      "a message larger than the cap"},
+        SocketCapCase{{"BinaryMessageOverTheCap"},
+                      [](QWebSocket& client) { client.sendBinaryMessage(QByteArray(CloudRealtime::kMaxMessageBytes + 1, 'x')); },
+                      "a message larger than the cap"},
+        SocketCapCase{{"MoreMessagesAtOnceThanTheQueueHolds"},
+                      [](QWebSocket& client) {
+                          for (size_t i = 0; i < CloudRealtime::kMaxQueuedMessages * 4; ++i)
+                              client.sendTextMessage(messageOfSize(40));
+                      },
+                      "more messages waiting than the queue holds"},
+        SocketCapCase{{"MessageAtTheCapIsRead"},
+                      [](QWebSocket& client) {
+                          client.sendTextMessage(
+                              messageOfSize(CloudRealtime::kMaxMessageBytes, QStringLiteral(R"({"type":"error","error":"maintenance"})")));
+                      }}),
+    CaseName());
 
 } // namespace

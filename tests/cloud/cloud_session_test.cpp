@@ -144,8 +144,11 @@ TEST_P(RefusedConsent, EndsTheSignInSignedOutAndNotBusy)
     if (GetParam().before)
         GetParam().before(*this);
     QCoro::Task<void> task = ops->signInToGoogleDrive();
-    answerConsent(GetParam().editConsent, GetParam().editRedirect);
+    const HttpAnswer browser = answerConsent(GetParam().editConsent, GetParam().editRedirect);
     QCoro::waitFor(std::move(task));
+    EXPECT_EQ(browser.status, 500);
+    EXPECT_TRUE(browser.body.contains("Sign-in failed, you can close this window")) << browser.body.toStdString();
+    EXPECT_FALSE(browser.body.contains("Authorization successful"));
     EXPECT_FALSE(ops->isCloudSignedIn());
     EXPECT_FALSE(ops->isCloudBusy());
     EXPECT_TRUE(ops->cloudSessionToken().isEmpty());
@@ -176,6 +179,56 @@ INSTANTIATE_TEST_SUITE_P(
                            {},
                            "invalid_grant"}),
     CaseName());
+
+struct RefusedPageCase : NamedCase
+{
+    const char* language;
+    const char* text;
+    const char* direction;
+};
+class RefusedConsentPage : public CloudSignIn, public ::testing::WithParamInterface<RefusedPageCase>
+{
+};
+
+TEST_P(RefusedConsentPage, SpeaksTheInterfacesLanguage)
+{
+    workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+    google({{"authorize", "deny"}});
+    QCoro::Task<void> task = ops->signInToGoogleDrive();
+    const HttpAnswer browser = answerConsent();
+    QCoro::waitFor(std::move(task));
+    EXPECT_EQ(browser.status, 500);
+    EXPECT_TRUE(QString::fromUtf8(browser.body).contains(QString::fromUtf8(GetParam().text))) << browser.body.toStdString();
+    EXPECT_TRUE(browser.body.contains(QByteArray("dir=\"") + GetParam().direction + '"')) << browser.body.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, RefusedConsentPage,
+    ::testing::Values(RefusedPageCase{{"Arabic"}, "ar", "فشل تسجيل الدخول، يمكنك إغلاق هذه النافذة", "rtl"},
+                      RefusedPageCase{{"Sorani"}, "ckb", "چوونەژوورەوە سەرنەکەوت، دەتوانیت ئەم پەنجەرەیە دابخەیت", "rtl"},
+                      RefusedPageCase{{"English"}, "en", "Sign-in failed, you can close this window", "ltr"}),
+    CaseName());
+
+TEST_F(CloudSignIn, ABrowsersOtherRequestsDoNotEndTheSignIn)
+{
+    QCoro::Task<void> task = ops->signInToGoogleDrive();
+    ASSERT_EQ(opener.opened.size(), 1);
+    const QUrl redirect(QUrlQuery(opener.opened.first()).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    QUrl icon = redirect;
+    icon.setPath(QStringLiteral("/favicon.ico"));
+    EXPECT_EQ(browserGet(icon).status, 404);
+    QUrl elsewhere = redirect;
+    elsewhere.setPath(QStringLiteral("/callback"));
+    elsewhere.setQuery(QStringLiteral("state=forged&code=stolen"));
+    EXPECT_EQ(browserGet(elsewhere).status, 404);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ops->isCloudBusy()) << "still waiting for the answer itself";
+
+    const HttpAnswer browser = answerConsent();
+    QCoro::waitFor(std::move(task));
+    EXPECT_EQ(browser.status, 200);
+    EXPECT_TRUE(ops->isCloudSignedIn());
+}
 
 TEST_F(CloudSignIn, ABrowserThatNeverAnswersEndsTheSignInAfterFiveMinutes)
 {

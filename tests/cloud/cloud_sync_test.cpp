@@ -8,6 +8,7 @@
 #include "cloud/backend/cloud_snapshot.h"
 #include "cloud/sync_rules.h"
 #include "data/app_database.h"
+#include "support/log_capture.h"
 #include "support/named_case.h"
 #include "support/records.h"
 
@@ -17,6 +18,7 @@
 
 #include <QtCore/QDir>
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,7 +122,7 @@ TEST_P(Resolution, CountsDecideFirstThenVersionsBeyondTheTolerance)
     ASSERT_EQ(remoteRevision, 1);
     addLocalTickets(c.localTickets, now - 3'600'000);
     if (c.localTickets > 0)
-        workshop().touchLocalDataVersion(now + c.localVersionOffset, false);
+        workshop().storeLocalDataVersion(now + c.localVersionOffset);
 
     pass();
 
@@ -164,7 +166,7 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
     devices.at(2)["createdAt"] = "yesterday";  // a text where the store keeps a time
     pushAsOtherInstallation({{"devices", devices}}, now + 50'000);
     addLocalTickets(1, now - 3'600'000);
-    workshop().touchLocalDataVersion(now - 10'000, false);
+    workshop().storeLocalDataVersion(now - 10'000);
     ops->saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
 
     pass();
@@ -178,9 +180,126 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
     EXPECT_EQ(ops->session().serverRevision, 0);
 }
 
+// Newer snapshots that the import refuses whole: a row at the largest id SQLite holds, a
+// template text of 600 KB of opened lists. The pass fails, and the tables, the settings and
+// the data version stay as they were; the next settings load reads them as before.
+struct HostileSnapshotCase : NamedCase
+{
+    std::function<void(ordered_json& data)> craft;
+};
+
+class HostileSnapshot : public CloudSyncPass, public ::testing::WithParamInterface<HostileSnapshotCase>
+{
+};
+
+TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
+{
+    ordered_json data{{"devices", exportedTickets(2, now - 86'400'000)}, {"settings", {{"workshopName", "Other workshop"}}}};
+    GetParam().craft(data);
+    pushAsOtherInstallation(data, now + 50'000);
+    addLocalTickets(1, now - 3'600'000);
+    workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
+    workshop().storeLocalDataVersion(now - 10'000);
+    ops->saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
+    const QHash<QString, QString> settingsBefore = storedSettings();
+
+    pass();
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
+    EXPECT_EQ(ops->session().serverRevision, 0);
+    // Only the pass's own state rows move.
+    QHash<QString, QString> settingsAfter = storedSettings();
+    QHash<QString, QString> expected = settingsBefore;
+    for (const QString& state : {QStringLiteral("lastCloudSyncAt"), QStringLiteral("lastCloudSyncStatus")}) {
+        settingsAfter.remove(state);
+        expected.remove(state);
+    }
+    EXPECT_EQ(settingsAfter, expected);
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_EQ(workshop().workshopName(), u"Local workshop");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Snapshots, HostileSnapshot,
+    ::testing::Values(
+        HostileSnapshotCase{{"RowAtTheLargestId"}, [](ordered_json& data) { data["devices"][1]["id"] = 9223372036854775807LL; }},
+        HostileSnapshotCase{{"TemplatesOfUnclosedLists"},
+                            [](ordered_json& data) { data["settings"]["whatsappMessageTemplatesJsonV1"] = std::string(600 * 1024, '['); }}),
+    CaseName());
+
+// A pull whose numbers lie outside what the sync holds (all of them at the largest 64-bit
+// integer, as a hostile service sent): refused before any is used. The pass fails at once and
+// counts its failure; no revision, version or row is written.
+struct OutOfRangePullCase : NamedCase
+{
+    std::function<void(ordered_json& reply)> craft;
+};
+
+class OutOfRangePull : public CloudSyncPass, public ::testing::WithParamInterface<OutOfRangePullCase>
+{
+};
+
+TEST_P(OutOfRangePull, IsRefusedBeforeAnyNumberIsUsed)
+{
+    ordered_json snapshot{{"revision", 3},
+                          {"localDataVersionMs", now + 50'000},
+                          {"createdAtMs", now + 50'000},
+                          {"isEmpty", false},
+                          {"data", {{"devices", exportedTickets(2, now - 86'400'000)},
+                                    {"settings", {{"workshopName", "Other"}, {"ticketSequence", "12"}}},
+                                    {"cloudMeta", {{"app", "korvanta"}, {"localDataVersionMs", now + 50'000}}}}}};
+    ordered_json reply{{"ok", true}, {"latestRevision", 3}, {"snapshot", snapshot}};
+    GetParam().craft(reply);
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"body", reply}}));
+    addLocalTickets(1, now - 3'600'000);
+    workshop().storeLocalDataVersion(now - 10'000);
+
+    LogCapture log;
+    pass();
+
+    EXPECT_TRUE(log.contains(QStringLiteral("is out of range"))) << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(ops->engineState().failureCount, 1);
+    EXPECT_EQ(ops->session().serverRevision, 0);
+    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
+    EXPECT_EQ(pushes().size(), 0);
+}
+
+constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, OutOfRangePull,
+    ::testing::Values(
+        OutOfRangePullCase{{"EveryNumberAtTheLargestInteger"},
+                           [](ordered_json& r) {
+                               r["latestRevision"] = kLargest;
+                               for (const char* key : {"revision", "localDataVersionMs", "createdAtMs"})
+                                   r["snapshot"][key] = kLargest;
+                               r["snapshot"]["data"]["cloudMeta"]["localDataVersionMs"] = kLargest;
+                               r["snapshot"]["data"]["devices"][0]["id"] = kLargest;
+                           }},
+        OutOfRangePullCase{{"LatestRevisionWithoutASnapshot"},
+                           [](ordered_json& r) {
+                               r.erase("snapshot");
+                               r["latestRevision"] = kLargest;
+                           }},
+        OutOfRangePullCase{{"SnapshotRevisionPastSixtyFourBits"}, [](ordered_json& r) { r["snapshot"]["revision"] = 18446744073709551615ULL; }},
+        OutOfRangePullCase{{"SnapshotRevisionAsALongText"}, [](ordered_json& r) { r["snapshot"]["revision"] = "99999999999999999999"; }},
+        OutOfRangePullCase{{"NegativeRevision"}, [](ordered_json& r) { r["snapshot"]["revision"] = -1; }},
+        OutOfRangePullCase{{"VersionPastTheLastDate"}, [](ordered_json& r) { r["snapshot"]["localDataVersionMs"] = 253402300800000LL; }},
+        OutOfRangePullCase{{"CreatedAtAsARealPastTheRange"}, [](ordered_json& r) { r["snapshot"]["createdAtMs"] = 1e300; }},
+        OutOfRangePullCase{{"PayloadVersionAtTheLargestInteger"},
+                           [](ordered_json& r) { r["snapshot"]["data"]["cloudMeta"]["localDataVersionMs"] = "9223372036854775807"; }},
+        OutOfRangePullCase{{"TicketCounterAtTheLargestInteger"},
+                           [](ordered_json& r) { r["snapshot"]["data"]["settings"]["ticketSequence"] = "9223372036854775807"; }}),
+    CaseName());
+
 TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 {
-    workshop().touchLocalDataVersion(0, false);  // as a store that never stored one
+    workshop().storeLocalDataVersion(0);  // as a store that never stored one
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
     ASSERT_EQ(workshop().localDataVersionMs(), 0);
 
@@ -199,14 +318,18 @@ TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().touchLocalDataVersion(now - 10'000, false);
+    workshop().storeLocalDataVersion(now - 10'000);
     pass();
     ASSERT_EQ(pushes().size(), 1);
     clock.advance(60'000);
 
+    const qint64 synced = workshop().lastCloudSyncAt();
     pass();  // the local version is not beyond the last sync
     EXPECT_EQ(pushes().size(), 1);
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
+    // Nothing was exchanged: a change made now still counts as newer than the last sync.
+    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     clock.advance(5'000);
     workshop().touchLocalDataVersion(clock.nowMs(), false);
@@ -230,7 +353,7 @@ TEST_P(Refusal, RefusedPushRestoresTheNewestSnapshotWithoutCountingAFailure)
 {
     pushAsOtherInstallation({{"devices", exportedTickets(2, now - 86'400'000)}}, now - 50'000);
     addLocalTickets(1, now - 3'600'000);
-    workshop().touchLocalDataVersion(now + 10'000, false);
+    workshop().storeLocalDataVersion(now + 10'000);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
                                  {"body", {{"ok", false}, {"error", GetParam().code}}}}));
 
@@ -263,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, Refusal,
 TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
 {
     addLocalTickets(1, now - 3'600'000);
-    workshop().touchLocalDataVersion(now, false);
+    workshop().storeLocalDataVersion(now);
     ops->saveCloudSyncState(QStringLiteral("ready"), now - 60'000);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
                                  {"body", {{"ok", false}, {"error", "stale_revision"}}}}));
@@ -409,7 +532,7 @@ TEST_F(CloudSyncPass, PullServesTheSnapshotAsItWasPushed)
 TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().touchLocalDataVersion(now - 10'000, false);
+    workshop().storeLocalDataVersion(now - 10'000);
     pass();
     ASSERT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
     const qint64 synced = workshop().lastCloudSyncAt();
@@ -545,11 +668,11 @@ INSTANTIATE_TEST_SUITE_P(Names, WorkshopNames,
 
 TEST_F(CloudSyncPass, EffectiveVersionIsZeroForSettingsAloneUntilOneIsStored)
 {
-    workshop().touchLocalDataVersion(0, false);  // as a store that never stored one
+    workshop().storeLocalDataVersion(0);  // as a store that never stored one
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
     EXPECT_TRUE(ops->hasUserSyncableLocalSettingsInMemory());
     EXPECT_EQ(ops->effectiveLocalDataVersionForSync(), 0);
-    workshop().touchLocalDataVersion(now - 5, false);
+    workshop().storeLocalDataVersion(now - 5);
     EXPECT_EQ(ops->effectiveLocalDataVersionForSync(), now - 5);
 }
 

@@ -28,6 +28,7 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         feed = std::make_unique<TrackingFeed>(workshop());
+        feed->setDocumentsDirectory(path(QStringLiteral("documents")));
     }
     void TearDown() override
     {
@@ -197,7 +198,7 @@ TEST_F(TrackingFeedTest, NewerPushOfOneTicketWaitsForTheOneInFlightAndReplacesOl
 
 TEST_F(TrackingFeedTest, FirstPushOfTheRunSendsEveryTicketDecodesTheLogoOnceThenAnnouncesTheStore)
 {
-    const QString logo = QDir(path(QStringLiteral("documents"))).filePath(QStringLiteral("logo.png"));
+    const QString logo = QDir(path(QStringLiteral("documents/workshop_logo"))).filePath(QStringLiteral("logo.png"));
     QDir().mkpath(QFileInfo(logo).absolutePath());
     QImage image(600, 300, QImage::Format_ARGB32);
     image.fill(Qt::darkGreen);
@@ -222,6 +223,28 @@ TEST_F(TrackingFeedTest, FirstPushOfTheRunSendsEveryTicketDecodesTheLogoOnceThen
     const QImage decoded = QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(uri.substr(prefix.size()))), "PNG");
     EXPECT_EQ(decoded.size(), QSize(128, 64));
     workshop().hooks().storeProfileChanged.leave(QStringLiteral("test"));
+}
+
+// A logo path outside this installation's logo folder (a restore brought it from elsewhere) is
+// never opened: the record goes without a logo, whatever file the path names.
+TEST_F(TrackingFeedTest, ALogoOutsideTheLogoFolderIsNeverRead)
+{
+    const QString outside = path(QStringLiteral("documents/logo.png"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("documents/workshop_logo"))));
+    QImage image(60, 30, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(outside));
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    workshop().loadData();
+    for (const QString& logo : {QStringLiteral("//host/share/logo.png"), QStringLiteral("\\\\host\\share\\logo.png"),
+                                QStringLiteral("/etc/passwd"), outside,
+                                path(QStringLiteral("documents/workshop_logo/../logo.png"))}) {
+        SCOPED_TRACE(logo.toStdString());
+        workshop().saveSetting(Setting::workshopLogoPath, logo);
+        const ordered_json record = feed->buildTrackingPayload(workshop().devices()[0], 0);
+        EXPECT_EQ(record.at("workshopLogoDataUri"), "");
+    }
+    EXPECT_EQ(feed->logoCache().decodeCount(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "compatibility/scripted_compatibility.h"
 #include "core/setting_tags.h"
 #include "support/looks.h"
+#include "support/outside_markup_probe.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
@@ -12,11 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <QtQml/QQmlEngine>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
+#include <functional>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -96,6 +100,63 @@ TEST_P(CompatibilityPages, SignedOutShowsTheGateWithItsButtonDisabledWhileBusy)
     EXPECT_TRUE(client->calls[0].force);
 }
 
+// Every chevron of the page points the way the page reads: forward and back are mirrored in
+// Arabic and Kurdish, on the category cards, the path bar and the page's own back button.
+TEST_P(CompatibilityPages, ChevronsPointTheWayThePageReads)
+{
+    client->setCloudSignedIn(true);
+    // Opened in the other direction first: a language changed while the page is open turns them.
+    workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(QByteArray(GetParam().language) == "en" ? "ar" : "en"));
+    openFullPage();
+    answer(0, kOverview);
+    workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
+    loader->settle();
+    ASSERT_TRUE(find("card_screens"));
+    const bool rightToLeft = QByteArray(GetParam().language) != "en";
+    int chevrons = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        const QString source = item->property("source").toString();
+        if (item->inherits("TintedImage") && item->isVisible()
+            && (source.endsWith(u"chevron-right.svg") || source.endsWith(u"chevron-left.svg"))) {
+            ++chevrons;
+            EXPECT_EQ(item->property("mirror").toBool(), rightToLeft) << source.toStdString();
+        }
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(loader->window()->contentItem());
+    EXPECT_GE(chevrons, 2);
+    // And as drawn: the middle row of a card's chevron has its tip on the side the page reads
+    // towards (">" has it right of the centre, "<" left of it).
+    QQuickItem* card = find("card_screens");
+    QQuickItem* chevron = nullptr;
+    std::function<void(QQuickItem*)> first = [&](QQuickItem* item) {
+        if (!chevron && item->inherits("TintedImage") && item->property("source").toString().endsWith(u"chevron-right.svg"))
+            chevron = item;
+        for (QQuickItem* child : item->childItems())
+            first(child);
+    };
+    first(card);
+    ASSERT_TRUE(chevron);
+    const QImage frame = loader->window()->grabWindow();
+    const QRectF box = chevron->mapRectToScene(QRectF(0, 0, chevron->width(), chevron->height()));
+    const int row = int(box.center().y());
+    const QColor ground = frame.pixelColor(int(box.left()) + 1, int(box.top()) + 1);
+    double inkX = 0;
+    int ink = 0;
+    for (int x = int(box.left()); x < int(box.right()); ++x) {
+        const QColor c = frame.pixelColor(x, row);
+        if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 60) {
+            inkX += x;
+            ++ink;
+        }
+    }
+    ASSERT_GT(ink, 0);
+    const bool tipOnTheRight = inkX / ink > box.center().x();
+    EXPECT_EQ(tipOnTheRight, !rightToLeft);
+    loader->expectNoWarnings();
+}
+
 TEST_P(CompatibilityPages, FromTheCategoriesToAnOpenCardByKeyboard)
 {
     client->setCloudSignedIn(true);
@@ -172,5 +233,42 @@ TEST_P(CompatibilityPages, ADividedCategoryOpensItsSubcategories)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CompatibilityPages, ::testing::ValuesIn(kLooks), LookName());
+
+class CompatibilityOutsideText : public CompatibilityPages {};
+
+TEST_P(CompatibilityOutsideText, ResultsThatLookLikeMarkupShowAsTheyRead)
+{
+    OutsideMarkupProbe probe;
+    ASSERT_TRUE(probe.isListening());
+    client->setCloudSignedIn(true);
+    openPane(1366);
+    answer(0, kOverview);
+    state()->selectCategory(QStringLiteral("screens"));
+    state()->setSearchText(QStringLiteral("a12"));
+    state()->runSearch(false);
+    const std::string value = probe.value().toStdString();
+    const nlohmann::ordered_json reply = {
+        {"ok", true},
+        {"items", nlohmann::ordered_json::array({{{"device", value},
+                                                  {"category_key", "screens"},
+                                                  {"sub_category_key", "general_screens"},
+                                                  {"brand", value},
+                                                  {"matches", nlohmann::ordered_json::array({{{"brand", value}, {"model", value}}})},
+                                                  {"compatible_with", nlohmann::ordered_json::array({value})}}})},
+        {"summary", {{"total_records", 12000}}}};
+    answer(1, reply.dump().c_str());
+    loader->findAll(QStringLiteral("cardHeader")).first()->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    loader->settle();
+    ASSERT_TRUE(find("detailRecord"));
+    const OutsideMarkupProbe::Shown shown = probe.shownIn(loader->window());
+    EXPECT_GE(shown.plain, 3);
+    EXPECT_TRUE(shown.asMarkup.isEmpty()) << shown.asMarkup.join(u'\n').toStdString();
+    const QStringList requests = probe.requestsBeyondControl(*loader);
+    EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
+    loader->expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CompatibilityOutsideText, ::testing::Values(Look{"en", "light"}, Look{"ar", "dark"}), LookName());
 
 } // namespace

@@ -156,8 +156,44 @@ INSTANTIATE_TEST_SUITE_P(BackupSafety, RefusedBackupText, ::testing::Values(
     RefusedText{"SettingsAsNumber", R"({"version": 22, "settings": 5})", "settings/0/"},
     RefusedText{"SettingsAsList", R"({"version": 22, "settings": [{"workshopName": "x"}]})", "settings/0/"},
     RefusedText{"SettingsAsBoolean", R"({"version": 22, "settings": false})", "settings/0/"},
-    RefusedText{"DeepDocument", "@", "/0/"}),
+    RefusedText{"DeepDocument", "@", "/0/"},
+    // Ids the tables never use: the largest SQLite holds, past it, and none at or below 0.
+    RefusedText{"RowIdAtTheLargestInteger", R"({"customers": [{"id": 9223372036854775807, "name": "a", "phone": "1"}]})",
+                "customers/1/id"},
+    RefusedText{"RowIdPastTheLargestInteger", R"({"customers": [{"id": 18446744073709551615, "name": "a", "phone": "1"}]})",
+                "customers/1/id"},
+    RefusedText{"RowIdJustPastTheRange", R"({"devicePayments": [{"id": 9007199254740992, "deviceId": 1, "amount": 1, "createdAt": 1}]})",
+                "device_payments/1/id"},
+    RefusedText{"RowIdAsALargeReal", R"({"customers": [{"id": 9.3e18, "name": "a", "phone": "1"}]})", "customers/1/id"},
+    RefusedText{"RowIdZero", R"({"customers": [{"id": 0, "name": "a", "phone": "1"}]})", "customers/1/id"},
+    RefusedText{"RowIdNegative", R"({"customers": [{"id": 2, "name": "a", "phone": "1"}, {"id": -9223372036854775808, "name": "b", "phone": "2"}]})",
+                "customers/2/id"},
+    // JSON kept inside a text: the settings load and the records parse it.
+    RefusedText{"DeepJsonInsideATemplateText", R"({"settings": {"whatsappMessageTemplatesJsonV1": "@"}})",
+                "settings/0/whatsappMessageTemplatesJsonV1"},
+    RefusedText{"UnclosedListsInsideATemplateText",
+                R"({"settings": {"whatsappMessageTemplatesJsonV1": ")" + std::string(600 * 1024, '[') + R"("}})",
+                "settings/0/whatsappMessageTemplatesJsonV1"},
+    RefusedText{"UnclosedObjectsInsideASettingText",
+                R"({"settings": {"technicianDirectoryJson": ")" + [] {
+                    std::string opens;
+                    for (int i = 0; i < 4096; ++i)
+                        opens += R"({\"a\":)";
+                    return opens;
+                }() + R"("}})",
+                "settings/0/technicianDirectoryJson"}),
     CaseName());
+
+// The ends of the ids' range, and texts that only look like JSON, are kept as they are.
+TEST_F(BackupSafetyTest, RowIdsAtTheEndsOfTheRangeAndPlainTextsAreKept)
+{
+    store().importJsonText(R"({"customers": [{"id": 1, "name": "a", "phone": "1"}, {"id": 9007199254740991, "name": "b", "phone": "2"},
+                                              {"id": 7.0, "name": "c", "phone": "3"}],
+                               "settings": {"printReceiptNote": "[thanks] {come again}", "workshopName": "[[["}})");
+    EXPECT_EQ(store().database().queryCount(QStringLiteral("SELECT max(id) FROM customers")), 9007199254740991);
+    EXPECT_EQ(store().database().queryCount(QStringLiteral("SELECT count(*) FROM customers WHERE id IN (1, 7)")), 2);
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("printReceiptNote")), u"[thanks] {come again}");
+}
 
 // Documents built in memory (a caller's own) can hold what no JSON text can.
 struct RefusedDocument : NamedCase
@@ -334,6 +370,22 @@ TEST_F(BackupSafetyTest, StoreHoldingOverDeepJsonTextsStillReadsThemAsEmpty)
     EXPECT_FALSE(parseJsonWithinDepth(nested(kMaxJsonDepth + 1)).has_value());
     EXPECT_FALSE(jsonTextWithinDepth(nested(kMaxJsonDepth + 1)));
     EXPECT_TRUE(jsonTextWithinDepth("not json at all"));
+}
+
+// A JSON text kept inside a value: refused past the size or the depth limit, read within them;
+// a text holding no JSON list or object is no JSON text at all.
+TEST(JsonTextInValue, RefusedPastTheSizeOrTheDepthLimit)
+{
+    const std::string large = "[\"" + std::string(kMaxJsonTextInValueBytes, 'a') + "\"]";
+    EXPECT_NE(jsonTextInValueProblem(large), "");
+    EXPECT_FALSE(parseJsonTextInValue(large));
+    EXPECT_NE(jsonTextInValueProblem(" " + std::string(600 * 1024, '[')), "");
+    EXPECT_FALSE(parseJsonTextInValue(std::string(600 * 1024, '[')));
+    EXPECT_NE(jsonTextInValueProblem(nested(kMaxJsonDepth + 1, "{\"a\":", "}")), "");
+    EXPECT_EQ(jsonTextInValueProblem(nested(kMaxJsonDepth)), "");
+    EXPECT_TRUE(parseJsonTextInValue(nested(kMaxJsonDepth)));
+    for (const char* plain : {"", "note", "12", "\"[[[[\"", "  ]]]]"})
+        EXPECT_EQ(jsonTextInValueProblem(plain), "") << plain;
 }
 
 TEST(JsonDepth, CountsWithoutRecursionAndStopsPastTheLimit)

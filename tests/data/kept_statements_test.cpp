@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -135,6 +136,50 @@ TEST_F(NestedTransactions, AnOuterRollbackUndoesAnInnerCommit)
     }
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(rows(), 3);
+}
+
+// While a restore runs on another connection, this one refuses every write of the store at once
+// with the reason it was given: a statement kept or held prepared from before, an autocommit
+// write, a write inside a read, and a write transaction that would otherwise wait for the
+// restore's lock. Reads and the temporary tables go on; once allowed again, writes do too.
+TEST_F(KeptStatements, RefusedWritesFailAtOnceWithTheirReason)
+{
+    const QString insert = QStringLiteral("INSERT INTO t (name, n) VALUES (?, ?)");
+    EXPECT_EQ(db->execute(insert, {QStringLiteral("kept"), qint64(4)}), 1);  // kept prepared
+    db->exec(QStringLiteral("CREATE TEMP TABLE notes (x INTEGER)"));
+    SqlConnection restore(path(QStringLiteral("kept.db")), SqlConnection::Mode::ReadWrite);
+    SqlTransaction restoring(restore);
+    restore.execute(QStringLiteral("DELETE FROM t"));
+
+    SqlStatement live(*db, QStringLiteral("UPDATE t SET n = ? WHERE id = 1"));  // prepared before, run after
+    const QString reason = QStringLiteral("Restoring data, try again in a moment");
+    db->refuseWrites(reason);
+    const auto refused = [&](const std::function<void()>& write) {
+        try {
+            write();
+            ADD_FAILURE() << "the write was not refused";
+        } catch (const SqlError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), reason);
+        }
+    };
+    refused([&] { db->execute(insert, {QStringLiteral("again"), qint64(5)}); });
+    refused([&] { live.bind(1, qint64(9)).run(); });
+    refused([&] { db->execute(QStringLiteral("UPDATE t SET n = 0")); });
+    refused([&] { db->exec(QStringLiteral("DELETE FROM t")); });
+    refused([&] { SqlTransaction write(*db); });
+    {
+        SqlTransaction read(*db, SqlTransaction::Kind::Deferred);
+        refused([&] { db->execute(insert, {QStringLiteral("inside"), qint64(6)}); });
+        EXPECT_EQ(db->queryCount(QStringLiteral("SELECT count(*) FROM t")), 4);
+        EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO temp.notes (x) VALUES (1)")), 1);
+        read.commit();
+    }
+
+    restoring.rollback();
+    db->allowWrites();
+    EXPECT_FALSE(db->writeRefusal());
+    EXPECT_EQ(db->execute(insert, {QStringLiteral("after"), qint64(7)}), 1);
+    EXPECT_EQ(db->queryCount(QStringLiteral("SELECT count(*) FROM t")), 5);
 }
 
 } // namespace

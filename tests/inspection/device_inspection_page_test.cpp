@@ -5,6 +5,7 @@
 #include "inspection_test_paths.h"
 #include "support/fake_adb_scenario.h"
 #include "support/looks.h"
+#include "support/outside_markup_probe.h"
 #include "support/qml_loader.h"
 #include "support/required_part.h"
 #include "support/workshop_fixture.h"
@@ -210,9 +211,9 @@ TEST_F(InspectionPageFixture, AScanThatEndsAfterThePageClosedIsDropped)
     while (ended.count() < 2) {
         ASSERT_TRUE(ended.wait(20'000));
     }
-    QCoreApplication::processEvents();
-    // The service went with the last task that held it, and nothing touched the page.
-    EXPECT_TRUE(lastService.expired());
+    // The output is read on a worker after the runs: the service goes with the last task
+    // that held it, once the report is back, and nothing touched the page.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return lastService.expired(); }, 20'000));
 }
 
 TEST_F(InspectionPageFixture, CopyImeiPutsEveryRunOnTheClipboard)
@@ -348,6 +349,50 @@ TEST_P(InspectionDashboard, TakesOneTwoOrThreeColumnsBy819And820And1320)
 }
 
 INSTANTIATE_TEST_SUITE_P(English, InspectionDashboard, ::testing::Values(Look{"en", "light"}), LookName());
+
+// The probe itself: a text left in Qt's default format draws the value as markup and fetches
+// its picture, and the probe sees both.
+TEST(OutsideMarkupProbe, SeesATextThatReadsTheValueAsMarkupAndItsPicture)
+{
+    OutsideMarkupProbe probe;
+    ASSERT_TRUE(probe.isListening());
+    QmlLoader loader;
+    QObject* root = loader.loadText(QByteArray("import QtQuick\nItem { id: root; property string value\n"
+                                               "Text { text: root.value }\n"
+                                               "Text { textFormat: Text.PlainText; text: root.value } }"),
+                                    {}, 400, 200);
+    ASSERT_TRUE(root);
+    root->setProperty("value", probe.value());
+    loader.settle();
+    const OutsideMarkupProbe::Shown shown = probe.shownIn(loader.window());
+    EXPECT_EQ(shown.plain, 1);
+    EXPECT_EQ(shown.asMarkup.size(), 1);
+    EXPECT_TRUE(probe.requestsBeyondControl(loader).contains(QStringLiteral("/x")));
+}
+
+class InspectionPageOutsideText : public InspectionPage {};
+
+TEST_P(InspectionPageOutsideText, AReadingThatLooksLikeMarkupShowsAsItReads)
+{
+    OutsideMarkupProbe probe;
+    ASSERT_TRUE(probe.isListening());
+    QByteArray output = recordedPhone();
+    const QByteArray value = probe.value().toUtf8();
+    output.insert(output.indexOf("__KRV_IMEI__"), "[ro.product.model]: [" + value + "]\n[ro.product.manufacturer]: [" + value + "]\n");
+    fake.setShell(output);
+    DeviceInspectionState* state = load(1366);
+    ASSERT_TRUE(state);
+    inspect(*state);
+    loader->settle();
+    const OutsideMarkupProbe::Shown shown = probe.shownIn(loader->window());
+    EXPECT_GE(shown.plain, 2);
+    EXPECT_TRUE(shown.asMarkup.isEmpty()) << shown.asMarkup.join(u'\n').toStdString();
+    const QStringList requests = probe.requestsBeyondControl(*loader);
+    EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
+    loader->expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, InspectionPageOutsideText, ::testing::Values(Look{"en", "light"}, Look{"ar", "dark"}), LookName());
 
 } // namespace
 

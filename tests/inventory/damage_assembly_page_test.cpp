@@ -207,6 +207,23 @@ TEST_P(DamageAssemblyPages, TicketDamageStartsOnTheTicketsOwnPart)
     EXPECT_EQ(stock(glass), 2);
 }
 
+// A ticket's damaged part counted past the stock limit is refused with the limit's message; it
+// is never kept as 9,999,999.
+TEST_P(DamageAssemblyPages, TicketDamagePastTheStockLimitIsRefused)
+{
+    const qint64 ticket = addTicket(QStringLiteral("LCD"), 35.0, false);
+    workshop().loadData();
+    ASSERT_TRUE(call("openTicketDamage", double(ticket)));
+    find("quantityFieldInput")->setProperty("text", QString());
+    type("quantityFieldInput", QStringLiteral("12000000"));
+    click("saveButton");
+    EXPECT_EQ(text("quantityFieldError"),
+              tr("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999", "Quantity exceeds the stock limit of 9,999,999"));
+    EXPECT_EQ(rows("inventory_damages"), 0);
+    EXPECT_EQ(depth(), 2);
+    loader->expectNoWarnings();
+}
+
 TEST_P(DamageAssemblyPages, TicketsStockedPartOpensInStockMode)
 {
     addStock(QStringLiteral("Glass"), 2, 9);

@@ -118,7 +118,7 @@ TEST_F(DamageAssembly, StaleListIsRefusedByTheStore)
     EXPECT_EQ(rows("inventory_damages"), 0);
 }
 
-TEST_F(DamageAssembly, ManualTicketDamageTouchesNoStockAndClampsItsQuantity)
+TEST_F(DamageAssembly, ManualTicketDamageTouchesNoStockAndRefusesACountPastTheLimit)
 {
     const qint64 screen = part(QStringLiteral("Screen"), 4, 10);
     // The damage's ticket is stored: a damage names a ticket that exists.
@@ -129,7 +129,12 @@ TEST_F(DamageAssembly, ManualTicketDamageTouchesNoStockAndClampsItsQuantity)
     EXPECT_FALSE(ops().addManualDeviceDamage(0, std::nullopt, QString(), QStringLiteral("LCD"), QString(), 1, 1,
                                              InventoryDamageResolution::WorkshopLoss));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not link damage to the device"));
-    ASSERT_TRUE(ops().addManualDeviceDamage(0, 42, QStringLiteral(" T-1 "), QStringLiteral("  "), QString(), 1, 12'000'000,
+    // Past the stock limit the count is refused, never held at it.
+    EXPECT_FALSE(ops().addManualDeviceDamage(0, 42, QStringLiteral(" T-1 "), QStringLiteral("  "), QString(), 1, 12'000'000,
+                                             InventoryDamageResolution::WorkshopLoss));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
+    EXPECT_EQ(rows("inventory_damages"), 0);
+    ASSERT_TRUE(ops().addManualDeviceDamage(0, 42, QStringLiteral(" T-1 "), QStringLiteral("  "), QString(), 1, 9'999'999,
                                             InventoryDamageResolution::WorkshopLoss));
     const InventoryDamageModel& d = workshop().inventoryDamages().front();
     EXPECT_EQ(d.quantity, 9'999'999);

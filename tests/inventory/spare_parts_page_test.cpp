@@ -147,6 +147,15 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
     click(find("saveButton"));
     EXPECT_EQ(depth(), 2);
     EXPECT_TRUE(find("quantityFieldInput")->hasActiveFocus());
+    // A count past the stock limit is refused with the limit's message, never kept as 9,999,999.
+    find("quantityFieldInput")->setProperty("text", QString());
+    type("quantityFieldInput", QStringLiteral("12,000,000"));
+    EXPECT_EQ(find("quantityFieldError")->property("text").toString(),
+              workshop().tr(QStringLiteral("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999"),
+                            QStringLiteral("Quantity exceeds the stock limit of 9,999,999")));
+    click(find("saveButton"));
+    EXPECT_EQ(depth(), 2);
+    EXPECT_EQ(workshop().inventoryItems().size(), 1u);
     find("quantityFieldInput")->setProperty("text", QString());
     type("quantityFieldInput", QStringLiteral("7"));
     EXPECT_TRUE(find("quantityFieldError")->property("text").toString().isEmpty());

@@ -62,6 +62,12 @@ TEST_F(SpareParts, NewPartGetsTheNextCodeAndTheCounterInOneWrite)
     item.supplierName = QStringLiteral("Rafidain");
     item.quantity = 12'345'678;
     item.unitCost = -3;
+    // A quantity past the stock limit is refused and draws no code; the limit itself is kept.
+    EXPECT_FALSE(ops().saveInventoryItem(item));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
+    EXPECT_EQ(setting(StockCodes::kInventorySequenceKey), QStringLiteral("5"));
+    EXPECT_EQ(workshop().inventoryItems().size(), 1u);
+    item.quantity = 9'999'999;
     ASSERT_TRUE(ops().saveInventoryItem(item));
     const InventoryItemModel& saved = workshop().inventoryItems().front();
     EXPECT_EQ(saved.name, QStringLiteral("Screen"));

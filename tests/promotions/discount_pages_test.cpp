@@ -122,6 +122,56 @@ TEST_P(DiscountPages, SheetSaysWhyNobodyQualifiesAndEscapeClosesIt)
     EXPECT_TRUE(!sheet || !sheet->isVisible() || !reason->isVisible());
 }
 
+// The coupon offer where money is taken, at the widths the checkout sheet and the device form
+// give it: both buttons whole (never cut to "Appl…"), inside the banner, apart, the apply
+// button at the end of the line in either direction, and the banner tall enough for them.
+TEST_P(DiscountPages, CouponBannerKeepsItsButtonsWholeAtEveryWidth)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import Korvanta.AppUi
+import Korvanta.Promotions.Engine
+Item {
+    LayoutMirroring.enabled: Tr.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+    property real bannerWidth: 300
+    EligibleDiscountBanner {
+        objectName: "banner"
+        width: parent.bannerWidth
+        height: implicitHeight
+        offer: ({ title: "Customer has a discount", detail: "Coupon KRV-7Q2M • 10% • Discount 5,000",
+                  accent: "green", applicable: true, applied: false,
+                  skipLabel: Tr.t("عدم التطبيق", "Do not apply"), applyLabel: Tr.t("تطبيق الخصم", "Apply discount") })
+    }
+}
+)";
+    root = loader->loadText(qml, {}, 800, 600);
+    ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    const bool rightToLeft = QByteArray(GetParam().language) != "en";
+    for (const qreal width : {260.0, 300.0, 380.0, 560.0}) {
+        SCOPED_TRACE(width);
+        root->setProperty("bannerWidth", width);
+        settle();
+        QQuickItem* banner = find("banner");
+        QQuickItem* apply = find("couponApplyButton");
+        QQuickItem* skip = find("couponSkipButton");
+        ASSERT_TRUE(banner && apply && skip);
+        const QRectF box = banner->mapRectToScene(QRectF(0, 0, banner->width(), banner->height()));
+        for (QQuickItem* button : {apply, skip}) {
+            EXPECT_GE(button->width(), button->implicitWidth()) << button->objectName().toStdString() << " is cut";
+            const QRectF r = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            EXPECT_TRUE(box.contains(r)) << button->objectName().toStdString() << " leaves the banner";
+        }
+        const QRectF a = apply->mapRectToScene(QRectF(0, 0, apply->width(), apply->height()));
+        const QRectF k = skip->mapRectToScene(QRectF(0, 0, skip->width(), skip->height()));
+        EXPECT_FALSE(a.intersects(k)) << "the buttons overlap";
+        // The end of the line: the right edge in English, the left one in right-to-left.
+        const qreal inset = rightToLeft ? a.left() - box.left() : box.right() - a.right();
+        EXPECT_LE(inset, 13.0);
+    }
+    loader->expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, DiscountPages, ::testing::ValuesIn(kLooks), LookName());
 
 } // namespace discount_pages_test

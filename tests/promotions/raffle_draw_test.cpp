@@ -11,6 +11,8 @@
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QTemporaryDir>
@@ -355,7 +357,16 @@ TEST_F(RaffleFixture, TheSpinDrawsAfterItsTimeEvenWhenTheWheelWasClosed)
     EXPECT_EQ(reopened.buttonText(), QStringLiteral("Winners picked"));
     EXPECT_FALSE(reopened.canDraw());
     ASSERT_EQ(reopened.winners().size(), 1);
-    EXPECT_DOUBLE_EQ(reopened.restTurns(), double(id) * 0.03);
+    // Reopened, the wheel rests with its winner's segment under the pointer at the top: the
+    // segment i spans [i, i + 1) / n of a turn clockwise from there, and the disc is turned by
+    // the rest.
+    const QStringList labels = reopened.labels();
+    const qsizetype winner = labels.indexOf(stored(id).winners().front().customerName.trimmed());
+    ASSERT_GE(winner, 0);
+    double underPointer = 1.0 - reopened.restTurns();
+    underPointer -= std::floor(underPointer);
+    EXPECT_EQ(int(underPointer * labels.size()), int(winner));
+    EXPECT_NEAR(underPointer * labels.size() - double(winner), 0.5, 1e-9) << "the middle of the segment";
 }
 
 // The hub reads the workshop's logo and name when they change, with no reload between.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -143,6 +145,20 @@ TEST_P(RafflePages, PickWinnerByKeyboardSpinsThenDrawsOnce)
     EXPECT_EQ(loader->findAll(QStringLiteral("winnerName")).size(), 1);
     key(Qt::Key_Escape);
     EXPECT_EQ(depth(), 1);
+
+    // Opened again, the wheel points at its winner: the segment under the top pointer is the
+    // first winner's.
+    click(find("wheelButton"));
+    ASSERT_EQ(depth(), 2);
+    QObject* wheelState = root->findChild<QObject*>(QStringLiteral("wheelState"));
+    QQuickItem* wheel = find("wheel");
+    ASSERT_TRUE(wheelState && wheel);
+    const QStringList labels = wheelState->property("labels").toStringList();
+    const qsizetype winner = labels.indexOf(ops().raffleCampaignById(id)->winners().front().customerName.trimmed());
+    ASSERT_GE(winner, 0);
+    double underPointer = 1.0 - wheel->property("angle").toDouble() / 360.0;
+    underPointer -= std::floor(underPointer);
+    EXPECT_EQ(int(underPointer * labels.size()), int(winner));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, RafflePages, ::testing::ValuesIn(kLooks), LookName());

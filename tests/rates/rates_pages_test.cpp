@@ -5,6 +5,7 @@
 #include "rates/rates_operations.h"
 #include "settings/roadmap_operations.h"
 #include "support/looks.h"
+#include "support/outside_markup_probe.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 #include "support/required_part.h"
@@ -215,6 +216,26 @@ TEST_P(RatesPagesEnglish, TheRefreshButtonForcesALoadAndNotifiesAFailure)
     // The quotes of the earlier load stay on screen; no error card over them.
     EXPECT_EQ(loader->findAll(QStringLiteral("quoteCard")).size(), 6);
     EXPECT_FALSE(find("infoCard")->isVisible());
+    loader->expectNoWarnings();
+}
+
+TEST_P(RatesPagesEnglish, QuoteNamesThatLookLikeMarkupShowAsTheyRead)
+{
+    OutsideMarkupProbe probe;
+    ASSERT_TRUE(probe.isListening());
+    const std::string value = probe.value().toStdString();
+    const nlohmann::ordered_json quotes = nlohmann::ordered_json::array(
+        {{{"id", "usd"}, {"ar", value}, {"en", value}, {"is_active", true},
+          {"prices", {{"last", {{"sell", 1480}, {"buy", 1470}, {"date", "2026-03-14 10:00:00"}}},
+                      {"previous", {{"sell", 1475}, {"buy", 1465}, {"date", "2026-03-13 10:00:00"}}}}}}});
+    ASSERT_TRUE(standin->script({{"service", "borsa"}, {"action", ""}, {"text", quotes.dump()}}));
+    ASSERT_TRUE(openPage());
+    ASSERT_EQ(loader->findAll(QStringLiteral("quoteCard")).size(), 1);
+    const OutsideMarkupProbe::Shown shown = probe.shownIn(loader->window());
+    EXPECT_GE(shown.plain, 1);
+    EXPECT_TRUE(shown.asMarkup.isEmpty()) << shown.asMarkup.join(u'\n').toStdString();
+    const QStringList requests = probe.requestsBeyondControl(*loader);
+    EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
     loader->expectNoWarnings();
 }
 

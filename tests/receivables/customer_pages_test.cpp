@@ -2,6 +2,7 @@
 
 #include "receivables/customers_page_state.h"
 #include "support/looks.h"
+#include "support/outside_markup_probe.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 
@@ -203,6 +204,49 @@ TEST_P(CustomerPages, RefusedSaveFocusesTheFirstEmptyFieldAndClearsItsMessageWhe
     type(QStringLiteral("07703333333"));
     EXPECT_FALSE(phoneError->isVisible());
     loader->expectNoWarnings();
+}
+
+TEST_P(CustomerPages, ANameAndATicketThatLookLikeMarkupShowAsTheyRead)
+{
+    // Rows as a sync writes them: the names are whatever another computer of the workshop (or
+    // a hostile copy of its data) holds.
+    OutsideMarkupProbe probe;
+    ASSERT_TRUE(probe.isListening());
+    const QString marked = QStringLiteral("07703333333");
+    addCustomer(probe.value(), marked);
+    addTicket(QStringLiteral("10000003"), marked, 10, 0, 3000, 1, probe.value());
+    reload();
+    ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    const OutsideMarkupProbe::Shown list = probe.shownIn(loader->window());
+    EXPECT_GE(list.plain, 1);
+    EXPECT_TRUE(list.asMarkup.isEmpty()) << list.asMarkup.join(u'\n').toStdString();
+    find("customerSearchField")->forceActiveFocus();
+    type(QStringLiteral("0770333"));
+    find("customersGrid")->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_EQ(top()->objectName(), QStringLiteral("customerDetailsPage"));
+    const OutsideMarkupProbe::Shown details = probe.shownIn(loader->window());
+    EXPECT_GE(details.plain, 1);
+    EXPECT_TRUE(details.asMarkup.isEmpty()) << details.asMarkup.join(u'\n').toStdString();
+
+    // A message built from such a name, as the snackbar shows it.
+    QmlLoader snackLoader;
+    QObject* snackHost = snackLoader.loadText("import QtQuick\nimport Korvanta.AppUi\nItem { SnackBar { objectName: \"snack\" } }",
+                                              {}, 800, 300);
+    ASSERT_TRUE(snackHost);
+    QQuickItem* snack = snackLoader.find(QStringLiteral("snack"));
+    ASSERT_TRUE(snack);
+    QMetaObject::invokeMethod(snack, "show", Q_ARG(QVariant, probe.value()), Q_ARG(QVariant, QStringLiteral("Saved ") + probe.value()),
+                              Q_ARG(QVariant, false), Q_ARG(QVariant, false), Q_ARG(QVariant, QString()));
+    snackLoader.settle();
+    const OutsideMarkupProbe::Shown snacked = probe.shownIn(snackLoader.window());
+    EXPECT_EQ(snacked.plain, 2);
+    EXPECT_TRUE(snacked.asMarkup.isEmpty()) << snacked.asMarkup.join(u'\n').toStdString();
+
+    const QStringList requests = probe.requestsBeyondControl(*loader);
+    EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
+    loader->expectNoWarnings();
+    snackLoader.expectNoWarnings();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CustomerPages,

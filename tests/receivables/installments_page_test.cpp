@@ -50,10 +50,8 @@ protected:
 
     bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
     QString text(const char* ar, const char* en) const { return QString::fromUtf8(arabic() ? ar : en); }
-    void settle(int waitMs = 0)
+    void settle()
     {
-        if (waitMs > 0)
-            QTest::qWait(waitMs);
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
             if (QQuickWindow* w = loader->window())
@@ -68,6 +66,17 @@ protected:
     }
     QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
     QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
+    // Runs a page's timer to its end now, as its 16 ms elapsing would: a Qt Quick timer counts
+    // on the wall clock, which a test never sleeps on.
+    void elapse(const char* timerName)
+    {
+        QObject* timer = root->findChild<QObject*>(QLatin1String(timerName));
+        ASSERT_TRUE(timer) << timerName;
+        ASSERT_TRUE(timer->property("running").toBool()) << timerName << " was not started";
+        timer->setProperty("running", false);
+        QMetaObject::invokeMethod(timer, "triggered");
+        settle();
+    }
     QQuickItem* find(const QString& name)
     {
         QQuickItem* item = top() ? top()->findChild<QQuickItem*>(name) : nullptr;
@@ -120,7 +129,7 @@ TEST_P(InstallmentPages, SavePlanWaitsForAValidPlanAndADoubleClickMakesOnePlan)
     const qint64 cable = addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 5, 100);
     ASSERT_TRUE(load()) << warnings();
     click(find(QStringLiteral("createInstallmentButton")));
-    settle(60);
+    elapse("openDialogTimer");
     auto* dialog = loader->window()->contentItem()->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
     if (!dialog)
         dialog = root->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
@@ -136,7 +145,7 @@ TEST_P(InstallmentPages, SavePlanWaitsForAValidPlanAndADoubleClickMakesOnePlan)
     ASSERT_TRUE(save->isEnabled());
     const QPointF centre = save->mapToScene(QPointF(save->width() / 2, save->height() / 2));
     QTest::mouseDClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    settle(100);
+    elapse("closeDialogTimer");
     EXPECT_EQ(count("installment_plans"), 1);
     ASSERT_EQ(workshop().installmentPlans().size(), 1u);
     EXPECT_EQ(workshop().installmentPlans().front().title, QStringLiteral("Cable x2"));
@@ -151,7 +160,7 @@ TEST_P(InstallmentPages, TermThatIsNotAWholeNumberShowsTheNoteAndMakesNoPlan)
     const qint64 cable = addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 5, 100);
     ASSERT_TRUE(load()) << warnings();
     click(find(QStringLiteral("createInstallmentButton")));
-    settle(60);
+    elapse("openDialogTimer");
     auto* dialog = loader->window()->contentItem()->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
     if (!dialog)
         dialog = root->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
@@ -187,7 +196,7 @@ TEST_P(InstallmentPages, TermThatIsNotAWholeNumberShowsTheNoteAndMakesNoPlan)
     EXPECT_FALSE(note->isVisible());
     EXPECT_TRUE(save->isEnabled());
     click(save);
-    settle(100);
+    elapse("closeDialogTimer");
     ASSERT_EQ(workshop().installmentPlans().size(), 1u);
     EXPECT_EQ(workshop().installmentPlans().front().months, 6);
     EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();

@@ -326,6 +326,70 @@ TEST_P(ProductFormPage, RefusedSaveShowsTheFirstFieldInErrorAndFocusesIt)
     loader->expectNoWarnings();
 }
 
+// A quantity or a threshold past the stock limit is said under its field as typed and the save
+// is refused: nothing is stored as 9,999,999 that nobody typed. The limit itself is written.
+TEST_P(ProductFormPage, ACountPastTheStockLimitIsRefusedWithTheLimitsMessage)
+{
+    ASSERT_TRUE(page) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    const QString limit = workshop().tr(QStringLiteral("الكمية تتجاوز الحد الأعلى للمخزون 9,999,999"),
+                                        QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
+    typeInto("nameFieldInput", QStringLiteral("Case"));
+    typeInto("costFieldInput", QStringLiteral("2"));
+    typeInto("sellFieldInput", QStringLiteral("3"));
+    for (const char* field : {"quantityFieldInput", "minQuantityFieldInput"}) {
+        SCOPED_TRACE(field);
+        QQuickItem* input = find(field);
+        ASSERT_TRUE(input);
+        input->setProperty("text", QString());
+        typeInto(field, QStringLiteral("10000000"));
+        const QByteArray note = QByteArray(field).replace("Input", "Error");
+        ASSERT_TRUE(find(note.constData()));
+        EXPECT_EQ(find(note.constData())->property("text").toString(), limit);
+        QMetaObject::invokeMethod(find("saveButton"), "clicked");
+        loader->settle();
+        EXPECT_EQ(count("retail_products"), 0);
+        input->setProperty("text", QString());
+        typeInto(field, QStringLiteral("9999999"));
+        EXPECT_TRUE(find(note.constData())->property("text").toString().isEmpty());
+    }
+    QMetaObject::invokeMethod(find("saveButton"), "clicked");
+    loader->settle();
+    ASSERT_EQ(count("retail_products"), 1);
+    EXPECT_EQ(workshop().retailProducts().front().quantity, 9'999'999);
+    EXPECT_EQ(workshop().retailProducts().front().minQuantity, 9'999'999);
+    loader->expectNoWarnings();
+}
+
+// The drop-down's list opens in the window's overlay, outside the page: its items still read
+// from the right in Arabic, as the page does.
+TEST_P(ProductFormPage, DropDownItemsFollowTheReadingDirection)
+{
+    const qint64 id = addProduct(QStringLiteral("Case"), QStringLiteral("C-1"), 3, 5.0, 2.0);
+    db().execute(QStringLiteral("UPDATE retail_products SET category = 'Cases' WHERE id = ?"), {id});
+    workshop().loadData();
+    page = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/Retail/RetailProductFormPage.qml")),
+                        {{QStringLiteral("productId"), 0.0}}, 1300, 700);
+    loader->settle();
+    QQuickItem* box = find("savedCategoryBox");
+    ASSERT_TRUE(box && box->isVisible());
+    QObject* popup = box->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    loader->settle();
+    QQuickItem* list = find("comboList");
+    ASSERT_TRUE(list && list->isVisible());
+    const bool rightToLeft = QByteArray(GetParam().language) != "en";
+    int items = 0;
+    for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (!item->inherits("QQuickItemDelegate"))
+            continue;
+        ++items;
+        EXPECT_EQ(item->property("mirrored").toBool(), rightToLeft);
+    }
+    EXPECT_GE(items, 1);
+    loader->expectNoWarnings();
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ProductFormPage, ::testing::Values(Look{"ar", "light"}, Look{"en", "dark"}), LookName{});
 
 } // namespace

@@ -25,6 +25,11 @@ TEST_F(ProductForm, NewProductWithoutCodeDrawsTheNextRetailCode)
     form.setProperty("cost", QStringLiteral("1"));
     form.setProperty("sell", QStringLiteral("2.499"));
     QSignalSpy saved(&form, &RetailProductFormState::saved);
+    // Past the stock limit the quantity is refused on its field, never held at the limit.
+    EXPECT_FALSE(form.save());
+    EXPECT_EQ(form.property("quantityError").toString(), QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
+    EXPECT_EQ(count("retail_products"), 0);
+    form.setProperty("quantity", QStringLiteral("9,999,999"));
     ASSERT_TRUE(form.save());
     EXPECT_EQ(saved.count(), 1);
     ASSERT_EQ(workshop().retailProducts().size(), 1u);

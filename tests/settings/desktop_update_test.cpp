@@ -2,6 +2,7 @@
 // checks on addresses and names as tables; the check and the download against the stand-in's
 // vendor site (manifest, generated installers) with a real file tree, manual timers and a
 // recording installer launcher.
+#include "cloud/backend/backend_exchange.h"
 #include "platform/installer_launcher.h"
 #include "platform/url_opener.h"
 #include "settings/update/desktop_update_operations.h"
@@ -9,6 +10,7 @@
 #include "support/named_case.h"
 #include "support/operations_fixture.h"
 #include "support/required_part.h"
+#include "support/loopback_recorder.h"
 #include "support/standin_backend.h"
 
 #include <QCoro/QCoroSignal>
@@ -19,6 +21,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QCryptographicHash>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -244,7 +249,13 @@ INSTANTIATE_TEST_SUITE_P(Names, InstallerName, ::testing::Values(
     NameCase{{"DotsOnly"}, "...", "", nullptr},
     NameCase{{"Stream"}, "Setup.exe:evil", "", nullptr},
     NameCase{{"Control"}, "Set\nup.exe", "", nullptr},
-    NameCase{{"TrailingSlash"}, "folder/", "https://v.example/", nullptr}),
+    NameCase{{"TrailingSlash"}, "folder/", "https://v.example/", nullptr},
+    NameCase{{"MsiAnyCase"}, "Korvanta.MSI", "", "Korvanta.MSI"},
+    NameCase{{"Script"}, "setup.bat", "", nullptr},
+    NameCase{{"ScriptFromUrl"}, "", "https://v.example/d/setup.cmd", nullptr},
+    NameCase{{"ScreenSaver"}, "Setup.scr", "", nullptr},
+    NameCase{{"ExeInTheMiddle"}, "Setup.exe.lnk", "", nullptr},
+    NameCase{{"NoName"}, ".exe", "", nullptr}),
     CaseName());
 
 TEST(InstallerLauncherArguments, SilentRunUsesTheSixSwitchesAndTheLog)
@@ -261,8 +272,9 @@ TEST(InstallerLauncherArguments, ThisPlatformStartsNothing)
     EXPECT_TRUE(launcher->startsInstallers());
 #else
     EXPECT_FALSE(launcher->startsInstallers());
-    EXPECT_THROW(launcher->open(QStringLiteral("/bin/true")), InstallerLauncher::Refused);
-    EXPECT_THROW(launcher->runSilently(QStringLiteral("/bin/true"), QStringLiteral("/tmp/x.log")), InstallerLauncher::Refused);
+    const HeldInstaller program(QStringLiteral("/bin/true"));
+    EXPECT_THROW(launcher->open(program), InstallerLauncher::Refused);
+    EXPECT_THROW(launcher->runSilently(program, QStringLiteral("/tmp/x.log")), InstallerLauncher::Refused);
 #endif
 }
 
@@ -545,8 +557,15 @@ TEST_F(DesktopUpdateFlow, OnePressChecksDownloadsAndStartsTheSilentInstaller)
     EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("downloaded"));
     ASSERT_EQ(launcher.starts.size(), 1);
     EXPECT_TRUE(launcher.starts.at(0).detached);
-    const QString log = QDir(path(QStringLiteral("tmp"))).filePath(QStringLiteral("KorvantaZodeUpdate-1765987200000.log"));
-    EXPECT_EQ(launcher.starts.at(0).arguments, InstallerLauncher::silentArguments(log));
+    const QStringList arguments = launcher.starts.at(0).arguments;
+    ASSERT_FALSE(arguments.isEmpty());
+    const QString log = arguments.last().mid(int(std::char_traits<char>::length("/LOG=")));
+    EXPECT_EQ(QFileInfo(log).absolutePath(), QFileInfo(path(QStringLiteral("tmp"))).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^KorvantaZodeUpdate-1765987200000-[0-9a-f]{8}\\.log$"))
+                    .match(QFileInfo(log).fileName())
+                    .hasMatch())
+        << log.toStdString();
+    EXPECT_EQ(arguments, InstallerLauncher::silentArguments(log));
     EXPECT_EQ(lastSnack(), QStringLiteral("The update is installing in the background. Windows may show a permissions "
                                           "prompt and the app will close during the update."));
 }
@@ -558,6 +577,25 @@ TEST_F(DesktopUpdateFlow, OnePressWithNothingNewerDownloadsNothing)
     EXPECT_EQ(lastSnack(), QStringLiteral("You are on the latest version."));
     EXPECT_TRUE(launcher.starts.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(updateFolder(path(QStringLiteral("Downloads")))));
+}
+
+// A build that starts no installer (Linux) fetches nothing, not even with a release found: both
+// buttons say where its updates come from, and no folder, file or state is touched.
+TEST_F(DesktopUpdateFlow, BuildThatStartsNoInstallerDownloadsNothing)
+{
+    ASSERT_TRUE(check(false));
+    launcher.installs = false;
+    EXPECT_EQ(ops().tileSummary(), QStringLiteral("Updates for this computer come with its package"));
+    for (const bool internally : {true, false}) {
+        download(internally);
+        EXPECT_EQ(lastSnack(), QStringLiteral("Updates for this computer come with its package"));
+    }
+    EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("available"));
+    EXPECT_FALSE(ops().isDownloadingDesktopUpdate());
+    EXPECT_EQ(ops().desktopUpdateDownloadedBytes(), 0);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    for (const char* base : {"Downloads", "support", "tmp"})
+        EXPECT_FALSE(QFileInfo::exists(updateFolder(path(QString::fromLatin1(base))))) << base;
 }
 
 TEST_F(DesktopUpdateFlow, RefusedStartFailsAfterTheDownloadAndKeepsTheInstaller)
@@ -611,5 +649,237 @@ TEST_F(DesktopUpdateFlow, DownloadLinkOpensOnlyWebAddresses)
     EXPECT_FALSE(ops().openDownloadPage(QStringLiteral("https://korvanta.app/")));
     EXPECT_EQ(opener.opened.size(), 2);
 }
+
+// --- against a recording server of the test's own ----------------------------------------------
+
+// The updater against a vendor site that answers as a hostile one might: the manifest and the
+// installer come from a recording loopback server, so a test can send a body that never ends,
+// one larger than announced, a name that is not an installer or a redirect to another host.
+class DesktopUpdateAgainstRecorder : public OperationsFixture<DesktopUpdateOperations>
+{
+protected:
+    void SetUp() override
+    {
+        OperationsFixture::SetUp();
+        if (!site.isListening())
+            KORVANTA_REAL_PART_MISSING("the recording server did not start");
+        ops().setVendorSiteBase(site.origin());
+        ops().setInstalledRelease(QStringLiteral("1.3.0"), QStringLiteral("40"));
+        ops().setInstallerLauncher(&launcher);
+        ops().setBaseFolders([this] { return path(QStringLiteral("Downloads")); },
+                             [this] { return path(QStringLiteral("support")); },
+                             [this] { return path(QStringLiteral("tmp")); });
+        QDir().mkpath(path(QStringLiteral("Downloads")));
+        QDir().mkpath(path(QStringLiteral("tmp")));
+        site.setScript([this](const LoopbackRecorder::Request& request) {
+            if (request.path() == "/downloads/desktop/latest.json")
+                return LoopbackRecorder::json(manifest);
+            return installer;
+        });
+    }
+    // The manifest names `fileName` at `url` (the site's own when empty), of `sizeBytes`.
+    void publish(const QString& fileName, qint64 sizeBytes, const QByteArray& body, const QString& url = QString())
+    {
+        const QString address = url.isEmpty() ? site.origin() + QStringLiteral("/downloads/desktop/") + fileName : url;
+        const QString digest = QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
+        manifest = QByteArray::fromStdString(
+            ordered_json{{"platforms",
+                          {{"windows",
+                            {{"version", "9.9.0"},
+                             {"build", 9999},
+                             {"url", address.toStdString()},
+                             {"fileName", fileName.toStdString()},
+                             {"sha256", digest.toStdString()},
+                             {"sizeBytes", sizeBytes}}}}}}
+                .dump());
+        installer = LoopbackRecorder::Answer();
+        installer.headers = {{"Content-Type", "application/octet-stream"}};
+        installer.body = body;
+    }
+    int installerRequests() const
+    {
+        return int(std::count_if(site.requests().begin(), site.requests().end(), [](const auto& r) {
+            return r.path() != "/downloads/desktop/latest.json";
+        }));
+    }
+    QString updateFolder() const { return QDir(path(QStringLiteral("Downloads"))).filePath(QStringLiteral("Korvanta Updates")); }
+    QStringList filesInUpdateFolder() const
+    {
+        return QDir(updateFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    LoopbackRecorder site;
+    QByteArray manifest;
+    LoopbackRecorder::Answer installer;
+    RecordingInstallerLauncher launcher;
+};
+
+TEST_F(DesktopUpdateAgainstRecorder, ManifestNamingAScriptFetchesAndStartsNothing)
+{
+    publish(QStringLiteral("setup.bat"), 11, "@echo owned");
+    ASSERT_TRUE(waitForReply(ops().checkForDesktopUpdate(false)));
+    QCoro::waitFor(ops().downloadAndOpenDesktopUpdate(true));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Could not download update: Bad state: desktop_update_file_name_invalid"));
+    EXPECT_EQ(installerRequests(), 0);
+    EXPECT_FALSE(QFileInfo::exists(updateFolder()));
+    EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+struct OversizeCase : NamedCase
+{
+    qint64 manifestSize;  // 0: the manifest names none
+    qint64 announced;     // the Content-Length sent (-2: none)
+    qint64 sent;          // the bytes of the body
+};
+class OversizedInstaller : public DesktopUpdateAgainstRecorder, public ::testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(OversizedInstaller, StopsAtTheManifestSizeOrTheCeiling)
+{
+    const OversizeCase& c = GetParam();
+    publish(QStringLiteral("KorvantaSetup.exe"), c.manifestSize, QByteArray(qsizetype(c.sent), 'x'));
+    installer.contentLength = c.announced;
+    ASSERT_TRUE(waitForReply(ops().checkForDesktopUpdate(false)));
+    QCoro::waitFor(ops().downloadAndOpenDesktopUpdate(false));
+    EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("failed"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Could not download update: Bad state: desktop_update_too_large"));
+    EXPECT_LE(ops().desktopUpdateDownloadedBytes(), c.manifestSize > 0 ? c.manifestSize : DesktopUpdateOperations::kMaxInstallerBytes);
+    EXPECT_TRUE(filesInUpdateFolder().isEmpty()) << "nothing of an oversized body stays";
+    EXPECT_TRUE(launcher.starts.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedInstaller, ::testing::Values(
+    OversizeCase{{"AnnouncedAboveTheManifestSize"}, 1000, 2000, 2000},
+    OversizeCase{{"UnannouncedBodyPastTheManifestSize"}, 1000, -2, 300000},
+    OversizeCase{{"AnnouncedAboveTheCeilingWithoutASize"}, 0, (qint64(1) << 30) + 1, 0}),
+    CaseName());
+
+TEST_F(DesktopUpdateAgainstRecorder, BodyTrickledAByteASecondEndsWithinItsTimeLimit)
+{
+    constexpr qint64 kSize = 64 * 1024;
+    publish(QStringLiteral("KorvantaSetup.exe"), kSize, QByteArray());
+    installer.contentLength = kSize;
+    installer.keepOpen = true;
+    ASSERT_TRUE(waitForReply(ops().checkForDesktopUpdate(false)));
+    auto running = ops().downloadAndOpenDesktopUpdate(false);
+    const qint64 limitMs = DesktopUpdateOperations::downloadTimeLimitMs(kSize);
+    EXPECT_LT(limitMs, 15 * 60 * 1000) << "scaled to the manifest's size, not the ceiling's";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.keptConnections() == 1 && ops().desktopUpdateTotalBytes() == kSize; }, 10000));
+    qint64 elapsed = 0;
+    // One byte, then a second of the platform's time: the stall limit never fires.
+    while (ops().isDownloadingDesktopUpdate() && elapsed <= limitMs) {
+        QSignalSpy arrived(&ops(), &DesktopUpdateOperations::progressChanged);
+        if (site.trickle("x") > 0)
+            (void)arrived.wait(5000);
+        timers.advance(1000);
+        elapsed += 1000;
+        QCoreApplication::processEvents();
+    }
+    QCoro::waitFor(std::move(running));
+    EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("failed"));
+    EXPECT_EQ(elapsed, limitMs) << "the whole download's limit ended it, not the stall limit";
+    EXPECT_GT(ops().desktopUpdateDownloadedBytes(), 500) << "the body did arrive, a byte at a time";
+    EXPECT_EQ(lastSnack().toStdString(), "Could not download update: The download did not finish within "
+                                             + std::to_string(limitMs / 60000) + " minutes");
+    EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+TEST_F(DesktopUpdateAgainstRecorder, InstallerRedirectedToAnotherHostIsNotFollowed)
+{
+    LoopbackRecorder elsewhere(QHostAddress(QStringLiteral("127.0.0.2")));
+    if (!elsewhere.isListening())
+        KORVANTA_REAL_PART_MISSING("no second loopback address to listen on");
+    const QByteArray body("MZ the real installer");
+    publish(QStringLiteral("KorvantaSetup.exe"), body.size(), body);
+    elsewhere.answerAlways(installer);
+    installer = LoopbackRecorder::redirect(elsewhere.origin() + QStringLiteral("/KorvantaSetup.exe"));
+    ASSERT_TRUE(waitForReply(ops().checkForDesktopUpdate(false)));
+    QCoro::waitFor(ops().downloadAndOpenDesktopUpdate(false));
+    EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("failed"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Could not download update: ") + QString::fromLatin1(kRedirectRefusedMessage));
+    EXPECT_TRUE(elsewhere.requests().empty()) << "nothing reached the other host";
+    EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+TEST_F(DesktopUpdateAgainstRecorder, RedirectOnTheSameHostIsFollowed)
+{
+    const QByteArray body("MZ the real installer");
+    publish(QStringLiteral("KorvantaSetup.exe"), body.size(), body);
+    const LoopbackRecorder::Answer file = installer;
+    site.setScript([this, file](const LoopbackRecorder::Request& request) {
+        if (request.path() == "/downloads/desktop/latest.json")
+            return LoopbackRecorder::json(manifest);
+        if (request.path() == "/downloads/desktop/KorvantaSetup.exe")
+            return LoopbackRecorder::redirect(QStringLiteral("/mirror/KorvantaSetup.exe"));
+        return file;
+    });
+    ASSERT_TRUE(waitForReply(ops().checkForDesktopUpdate(false)));
+    QCoro::waitFor(ops().downloadAndOpenDesktopUpdate(false));
+    EXPECT_EQ(ops().desktopUpdateStatus().toStdString(), "downloaded") << lastSnack().toStdString();
+    EXPECT_EQ(launcher.starts.size(), 1);
+}
+
+TEST_F(DesktopUpdateAgainstRecorder, InstallerChangedAfterItsDownloadIsNotStarted)
+{
+    const QString installerPath = QDir(path(QStringLiteral("tmp"))).filePath(QStringLiteral("KorvantaSetup.exe"));
+    QFile file(installerPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("MZ another program");
+    file.close();
+    const QString expected =
+        QString::fromLatin1(QCryptographicHash::hash("MZ the verified installer", QCryptographicHash::Sha256).toHex());
+    EXPECT_THROW(waitForReply([&]() -> QCoro::Task<bool> {
+                     co_await ops().startVerifiedInstaller(installerPath, expected, true);
+                     co_return true;
+                 }()),
+                 DesktopUpdateError);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(installerPath)) << "a changed installer is not left to be started by hand";
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("MZ the verified installer");
+    file.close();
+    waitForReply([&]() -> QCoro::Task<bool> {
+        co_await ops().startVerifiedInstaller(installerPath, expected.toUpper(), false);
+        co_return true;
+    }());
+    ASSERT_EQ(launcher.starts.size(), 1);
+    EXPECT_EQ(launcher.starts.at(0).installer, installerPath);
+}
+
+TEST_F(DesktopUpdateAgainstRecorder, EverySilentRunWritesANewLogEvenWithinOneMillisecond)
+{
+    const QString installerPath = QDir(path(QStringLiteral("tmp"))).filePath(QStringLiteral("KorvantaSetup.exe"));
+    QFile file(installerPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("MZ");
+    file.close();
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash("MZ", QCryptographicHash::Sha256).toHex());
+    for (int run = 0; run < 2; ++run)
+        waitForReply([&]() -> QCoro::Task<bool> {
+            co_await ops().startVerifiedInstaller(installerPath, digest, true);
+            co_return true;
+        }());
+    ASSERT_EQ(launcher.starts.size(), 2);
+    EXPECT_NE(launcher.starts.at(0).arguments.last(), launcher.starts.at(1).arguments.last());
+}
+
+#if defined(Q_OS_WIN)
+TEST(HeldInstallerFile, CannotBeChangedOrRemovedWhileHeld)
+{
+    QTemporaryDir folder;
+    const QString installer = folder.filePath(QStringLiteral("KorvantaSetup.exe"));
+    QFile file(installer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("MZ");
+    file.close();
+    {
+        const HeldInstaller held(installer);
+        QFile writer(installer);
+        EXPECT_FALSE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
+        EXPECT_FALSE(QFile::remove(installer));
+        EXPECT_FALSE(QFile::rename(installer, installer + QStringLiteral(".old")));
+    }
+    EXPECT_TRUE(QFile::remove(installer));
+}
+#endif
 
 } // namespace

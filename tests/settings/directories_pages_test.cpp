@@ -59,6 +59,8 @@ protected:
         CategoryOperations::setQmlInstance(categories.get());
         scanner = std::make_unique<ScannerSettingsOperations>(workshop());
         scanner->setCommandRunner(&runner);
+        // The section as the Windows build has it: its button runs the settings command.
+        scanner->setOpensWindowsSettings(true);
         ScannerSettingsOperations::setQmlInstance(scanner.get());
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
@@ -203,6 +205,44 @@ TEST_P(DirectoryPages, CategoriesPageShowsLinkedItemsAndRenames)
     click(visible("confirmDeleteButton"));
     EXPECT_TRUE(store().getInventoryItems().front().category.isEmpty());
     EXPECT_TRUE(visible("categoriesEmpty"));
+}
+
+// Each add says what it did: added, already there, or the saved name rewritten in the letter
+// case typed; the categories the same, from their page's add button.
+TEST_P(DirectoryPages, AddingSaysWhetherItAddedFoundOrRewroteTheName)
+{
+    ASSERT_TRUE(root);
+    const auto lastMessage = [this] { return snacks->isEmpty() ? QString() : snacks->last().at(1).toString(); };
+    const auto quoted = [](const char* name) { return QLatin1Char('"') + QString::fromLatin1(name) + QLatin1Char('"'); };
+    ops().requestManagementPage();
+    loader->settle();
+    for (const char* typed : {"Ahmed Karim", "ahmed karim", "ahmed karim"}) {
+        click(find("addTechnicianButton"));
+        ASSERT_TRUE(visible("firstField"));
+        type(QString::fromLatin1(typed));
+        click(visible("confirmButton"));
+    }
+    ASSERT_GE(snacks->size(), 3);
+    EXPECT_EQ(snacks->at(snacks->size() - 3).at(1).toString(),
+              workshop().tr(QStringLiteral("تمت إضافة الفني بنجاح"), QStringLiteral("Technician added successfully")));
+    EXPECT_EQ(snacks->at(snacks->size() - 2).at(1).toString(),
+              workshop().tr(QStringLiteral("الفني %1 موجود مسبقًا، وأصبح اسمه يُكتب %2"),
+                            QStringLiteral("Technician %1 already exists; the name now reads %2"))
+                  .arg(quoted("Ahmed Karim"), quoted("ahmed karim")));
+    EXPECT_EQ(lastMessage(), workshop().tr(QStringLiteral("الفني موجود مسبقًا"), QStringLiteral("Technician already exists")));
+    EXPECT_EQ(directoryNames(), QStringList{QStringLiteral("ahmed karim")});
+    key(Qt::Key_Escape);
+
+    categories->requestInventoryCategoriesPage();
+    loader->settle();
+    ASSERT_TRUE(find("inventoryCategoriesPage"));
+    click(visible("addCategoryButton"));
+    ASSERT_TRUE(visible("firstField"));
+    type(QStringLiteral("Screens"));
+    click(visible("confirmButton"));
+    EXPECT_EQ(lastMessage(), workshop().tr(QStringLiteral("تمت إضافة التصنيف بنجاح"), QStringLiteral("Category added successfully")));
+    EXPECT_EQ(visible("categoryName")->property("text").toString(), QStringLiteral("Screens"));
+    loader->expectNoWarnings();
 }
 
 TEST_P(DirectoryPages, ScannerSectionRecordsAScanEndedByEnterOnce)

@@ -199,8 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
            {QStringLiteral("Ali=0770"), QStringLiteral("Bilal=0751"), QStringLiteral("Sara=")}},
         TM{{"AddExactSavedNameWithoutPhone"}, TM::Add, QStringLiteral("Ali"), {}, {}, true, QStringLiteral("Technician already exists"),
            {QStringLiteral("Ali=0770"), QStringLiteral("Sara=")}},
-        TM{{"AddSavedNameInOtherCase"}, TM::Add, QStringLiteral("ALI"), {}, {}, true, QStringLiteral("Technician added successfully"),
+        // A saved name added again says what the add did to the saved entry, never "added".
+        TM{{"AddSavedNameInOtherCase"}, TM::Add, QStringLiteral("ALI"), {}, {}, true,
+           QStringLiteral("Technician \"Ali\" already exists; the name now reads \"ALI\""),
            {QStringLiteral("ALI=0770"), QStringLiteral("Sara=")}},
+        TM{{"AddSavedNameWithANewPhone"}, TM::Add, QStringLiteral("Sara"), QStringLiteral("0761"), {}, true,
+           QStringLiteral("Technician \"Sara\" already exists; the phone was updated"),
+           {QStringLiteral("Ali=0770"), QStringLiteral("Sara=0761")}},
+        TM{{"AddSavedNameInOtherCaseWithANewPhone"}, TM::Add, QStringLiteral("ali"), QStringLiteral("0771"), {}, true,
+           QStringLiteral("Technician \"Ali\" already exists; the name now reads \"ali\" and the phone was updated"),
+           {QStringLiteral("ali=0771"), QStringLiteral("Sara=")}},
+        TM{{"AddSavedNameWithItsOwnPhone"}, TM::Add, QStringLiteral("Ali"), QStringLiteral("0770"), {}, true,
+           QStringLiteral("Technician already exists"), {QStringLiteral("Ali=0770"), QStringLiteral("Sara=")}},
         TM{{"EditBlankCurrent"}, TM::Edit, QStringLiteral("Ali"), {}, QStringLiteral(" "), false,
            QStringLiteral("Current and new technician names are required"), {QStringLiteral("Ali=0770"), QStringLiteral("Sara=")}},
         TM{{"EditWithoutTickets"}, TM::Edit, QStringLiteral("Sarah"), QStringLiteral("0760"), QStringLiteral("sara"), true,
@@ -290,9 +300,17 @@ TEST_F(CategoryOpsTest, RenameOntoAnotherSavedCategoryLeavesOneRow)
 TEST_F(CategoryOpsTest, AddInOtherCaseRewritesTheSavedRow)
 {
     ASSERT_TRUE(ops().addRetailCategory(QStringLiteral("Cases")));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Category added successfully"));
     EXPECT_TRUE(ops().addRetailCategory(QStringLiteral(" CASES ")));
     EXPECT_EQ(saved(QStringLiteral("retail")), QStringList{QStringLiteral("CASES")});
-    EXPECT_EQ(lastSnack(), QStringLiteral("Category updated successfully"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Category \"Cases\" already exists; it now reads \"CASES\""));
+    // The same name again changes nothing and says so.
+    const qint64 version = workshop().localDataVersionMs();
+    clock.advance(1000);
+    EXPECT_TRUE(ops().addRetailCategory(QStringLiteral("CASES")));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Category already exists"));
+    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(saved(QStringLiteral("retail")), QStringList{QStringLiteral("CASES")});
     EXPECT_FALSE(ops().addRetailCategory(QStringLiteral("  ")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Category name is required"));
     EXPECT_FALSE(ops().renameRetailCategory(QStringLiteral("X"), QString()));
@@ -556,6 +574,7 @@ class BluetoothSettingsCommand : public ScannerTest, public ::testing::WithParam
 
 TEST_P(BluetoothSettingsCommand, RunsCmdWithItsFourArgumentsAndSaysWhenItFailed)
 {
+    ops().setOpensWindowsSettings(true);
     runner.setAnswer(GetParam().outcome);
     QCoro::waitFor(ops().openSystemSettings());
     ASSERT_EQ(runner.calls().size(), 1u);
@@ -576,6 +595,19 @@ INSTANTIATE_TEST_SUITE_P(Scanner, BluetoothSettingsCommand,
                                            CommandCase{{"ExitOne"}, {true, 1, {}}, true},
                                            CommandCase{{"NotStarted"}, {false, 0, QStringLiteral("program not found")}, true}),
                          CaseName());
+
+// Anywhere but Windows the button runs nothing (cmd may well exist there, and be something
+// else) and asks to open the system's settings by hand.
+TEST_F(ScannerTest, BluetoothSettingsRunNoCommandOffWindows)
+{
+    ops().setOpensWindowsSettings(false);
+    QCoro::waitFor(ops().openSystemSettings());
+    EXPECT_TRUE(runner.calls().empty());
+    ASSERT_EQ(snacks->count(), 1);
+    EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Notice"));
+    EXPECT_EQ(snacks->last().at(1).toString(), QStringLiteral("Could not open Bluetooth settings automatically. Open system "
+                                                              "settings and pair the scanner as a keyboard."));
+}
 
 TEST(ChildProcessCommandRunner, AProgramMissingFromThePathDoesNotStart)
 {

@@ -1,4 +1,6 @@
 #include "settings_fixture.h"
+#include "platform/installer_launcher.h"
+#include "settings/update/desktop_update_operations.h"
 #include "support/named_case.h"
 #include "support/qml_loader.h"
 
@@ -8,6 +10,7 @@
 #include <QtTest/QTest>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -104,6 +107,35 @@ TEST_F(SettingsPageLanguage, LanguageSwitchFlipsTheMirroring)
     loader.expectNoWarnings();
 }
 
+// A language chosen in the open Language & Theme sheet turns the sheet's own title with the
+// page: the title follows its tile rather than the language the sheet opened in.
+TEST_F(SettingsPageLanguage, AnOpenSheetsTitleFollowsALanguageSwitch)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    ASSERT_NE(loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n", {},
+                              1288, 900),
+              nullptr);
+    loader.settle();
+    QQuickItem* tile = loader.find(QStringLiteral("languageThemeTile"));
+    ASSERT_TRUE(tile);
+    const QPointF centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2));
+    QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader.settle();
+    QQuickItem* title = loader.find(QStringLiteral("sectionSheetTitle"));
+    ASSERT_TRUE(title && title->isVisible());
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("اللغة والمظهر"));
+    for (const auto& [language, expected] : {std::pair{"en", "Language & Theme"}, std::pair{"ckb", ""}, std::pair{"ar", "اللغة والمظهر"}}) {
+        ASSERT_TRUE(workshop().updateAppLanguage(QString::fromLatin1(language)));
+        loader.settle();
+        const QString shown = title->property("text").toString();
+        const QString want = *expected ? QString::fromUtf8(expected)
+                                       : workshop().tr(QStringLiteral("اللغة والمظهر"), QStringLiteral("Language & Theme"));
+        EXPECT_EQ(shown, want) << language;
+    }
+    loader.expectNoWarnings();
+}
+
 // The update indicators open the page with its update sheet: once, after the first frame.
 TEST_F(SettingsPageLanguage, StandalonePageOpensTheUpdateTileOnceAfterItsFirstFrame)
 {
@@ -157,5 +189,117 @@ TEST_F(SettingsPageLanguage, HexFieldSetsTheColourAndApplyStoresIt)
     EXPECT_EQ(workshop().trackingPagePrimaryColorValue(), 0xFF1E90FF);
     loader.expectNoWarnings();
 }
+
+// The workshop logo's "Add logo" opens Qt's own file dialog (the non-native one wherever the
+// platform offers none, as offscreen and many Linux desktops): the dialog and its file list
+// must come up. Without the QML modules it is built from, the picker does not open and the
+// program may end.
+TEST_F(SettingsPageLanguage, LogoButtonOpensTheFileDialog)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    QObject* page = loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n");
+    ASSERT_NE(page, nullptr);
+    loader.settle();
+    QMetaObject::invokeMethod(page, "openTile", Q_ARG(QVariant, QVariant(QStringLiteral("workshop"))));
+    loader.settle();
+    QQuickItem* pick = loader.find(QStringLiteral("workshopLogoPickButton"));
+    ASSERT_NE(pick, nullptr);
+    QMetaObject::invokeMethod(pick, "clicked");
+    loader.settle(4);
+
+    QObject* dialog = page->findChild<QObject*>(QStringLiteral("workshopLogoFileDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("visible").toBool()) << "the file dialog did not open";
+    // Qt's own dialog: a popup in the window whose list shows the folder's entries.
+    QObject* shown = nullptr;
+    for (QObject* object : loader.window()->findChildren<QObject*>()) {
+        if (object->inherits("QQuickFileDialogImpl"))
+            shown = object;
+    }
+    ASSERT_NE(shown, nullptr) << "no file dialog was created in the window";
+    EXPECT_TRUE(shown->property("opened").toBool() || shown->property("visible").toBool());
+    QMetaObject::invokeMethod(dialog, "close");
+    loader.settle();
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    loader.expectNoWarnings();
+}
+
+// The update section as the release it shows comes and goes: where the build starts installers
+// (Windows) the found release and its four actions; elsewhere the section says the computer's
+// updates come with its package, offers no action and downloads nothing.
+struct UpdateSectionCase : NamedCase
+{
+    bool installs;
+    const char* statusText;
+    bool actions;
+};
+
+class UpdateSectionView : public SettingsFixture, public ::testing::WithParamInterface<UpdateSectionCase>
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+        launcher.installs = GetParam().installs;
+        updater = std::make_unique<DesktopUpdateOperations>(workshop());
+        updater->setInstallerLauncher(&launcher);
+        DesktopUpdateOperations::setQmlInstance(updater.get());
+        loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    }
+    void TearDown() override
+    {
+        loader.settle();
+        DesktopUpdateOperations::setQmlInstance(nullptr);
+        SettingsFixture::TearDown();
+    }
+    bool shown(const char* name) const
+    {
+        QQuickItem* item = loader.find(QString::fromLatin1(name));
+        return item && item->isVisible();
+    }
+    static DesktopUpdateInfo release()
+    {
+        DesktopUpdateInfo info;
+        info.version = QStringLiteral("1.4.0");
+        info.build = 46;
+        info.fileName = QStringLiteral("KorvantaSetup-1.4.0.exe");
+        info.url = QStringLiteral("https://korvanta.app/downloads/desktop/KorvantaSetup-1.4.0.exe");
+        info.sizeBytes = 5242880;
+        info.publishedAt = QStringLiteral("2026-12-01");
+        return info;
+    }
+
+    RecordingInstallerLauncher launcher;
+    std::unique_ptr<DesktopUpdateOperations> updater;
+    QmlLoader loader;
+};
+
+TEST_P(UpdateSectionView, FollowsTheFoundReleaseAndSaysWhereUpdatesComeFrom)
+{
+    ASSERT_NE(loader.loadText("import QtQuick\nimport Korvanta.Settings\nDesktopUpdateSection { width: 600 }\n"), nullptr);
+    loader.settle();
+    EXPECT_EQ(loader.find(QStringLiteral("updateStatusLabel"))->property("text").toString().toStdString(),
+              GetParam().statusText);
+    EXPECT_EQ(shown("installInternallyButton"), GetParam().actions);
+    EXPECT_EQ(shown("checkButton"), GetParam().actions);
+
+    // A release found after the section is up, then none again.
+    updater->presentState(QStringLiteral("available"), release(), false, 0, 0);
+    loader.settle();
+    EXPECT_EQ(loader.find(QStringLiteral("publishedRow"))->property("visible").toBool(), true);
+    EXPECT_EQ(shown("downloadManuallyButton"), GetParam().actions);
+    EXPECT_EQ(shown("openDownloadLinkButton"), GetParam().actions);
+    updater->presentState(QStringLiteral("failed"), std::nullopt, false, 0, 0);
+    loader.settle();
+    EXPECT_FALSE(shown("downloadManuallyButton"));
+    loader.expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, UpdateSectionView, ::testing::Values(
+    UpdateSectionCase{{"StartsInstallers"}, true, "Not checked yet", true},
+    UpdateSectionCase{{"ComesWithItsPackage"}, false, "Updates for this computer come with its package", false}),
+    CaseName());
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "printing/printer_settings_operations.h"
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
+#include "platform/installer_launcher.h"
 #include "printing/stock_printing.h"
 #include "promotions/promotion_operations.h"
 #include "rates/rates_operations.h"
@@ -16,6 +17,7 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "reports/technicians/technicians_performance_state.h"
 #include "reports/printed/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
@@ -23,11 +25,15 @@
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/technician_operations.h"
 #include "settings/settings_operations.h"
+#include "settings/logo/workshop_logo_operations.h"
 #include "settings/roadmap_operations.h"
+#include "shell/desktop/home_tile_targets.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
+#include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +42,7 @@
 #include <QtQml/QQmlEngine>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,6 +91,164 @@ QStringList registeredPages(const AppContext& context)
     for (const SettingsSection& section : SettingsSections::all())
         pages << section.page;
     return pages;
+}
+
+
+// How many members an aggregate has: the longest brace list of "anything" it takes. A seam
+// struct that grows a routine the table below does not name fails its count, so a new seam
+// cannot be added without the composition test asking who fills it.
+struct AnyMember
+{
+    template <class T>
+    operator T() const;
+};
+
+template <class T, class... Given>
+constexpr std::size_t memberCount()
+{
+    if constexpr (requires { T{Given{}..., AnyMember{}}; })
+        return memberCount<T, Given..., AnyMember>();
+    else
+        return sizeof...(Given);
+}
+
+// The routines and pointers one lower layer leaves for the modules above it to fill. `members`
+// is the struct's member count, or 0 for seams that are members of a class.
+struct SeamGroup
+{
+    std::string owner;
+    std::size_t members = 0;
+    std::vector<std::pair<std::string, bool>> seams;
+};
+
+template <class T>
+SeamGroup aggregate(std::string owner, std::vector<std::pair<std::string, bool>> seams)
+{
+    return {std::move(owner), memberCount<T>(), std::move(seams)};
+}
+
+std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& context)
+{
+    TicketOperations& tickets = *context.find<TicketOperations>();
+    const TicketActions& actions = tickets.actions();
+    const TicketPrints& ticketPrints = tickets.prints();
+    RetailOperations& retail = *context.find<RetailOperations>();
+    const RetailHooks& retailHooks = retail.hooks();
+    const RetailCouponHooks& coupons = retail.couponHooks();
+    const SparePartHooks& parts = context.find<InventoryOperations>()->hooks();
+    const WhatsappService& whatsapp = *context.find<WhatsappService>();
+    DebtOperations& debts = *context.find<DebtOperations>();
+    const DebtMessaging& messaging = debts.messaging();
+    const CustomerOperations& customers = *context.find<CustomerOperations>();
+    const InstallmentOperations& installments = *context.find<InstallmentOperations>();
+    const CloudSyncLoop& loop = context.find<CloudOperations>()->syncLoop();
+    const StoreSession& store = context.find<OnlineStoreOperations>()->session();
+    const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
+    const HomeTileTargets& tiles = HomeTileTargets::instance();
+    const TechnicianDirectoryActions& directory = TechniciansPerformanceState::directoryActions();
+    const PublishedFigures& figures = workshop.publishedFigures();
+    const FeatureSettingCodecs& codecs = workshop.settingCodecs();
+    const PrintedReportTexts& reportTexts = context.find<ReportPrinting>()->texts();
+
+    return {
+        aggregate<TicketActions>("TicketActions", {{"callCustomer", bool(actions.callCustomer)},
+                                                   {"openDeviceDamageForm", bool(actions.openDeviceDamageForm)},
+                                                   {"openInventoryPage", bool(actions.openInventoryPage)},
+                                                   {"openTechniciansManagementPage", bool(actions.openTechniciansManagementPage)},
+                                                   {"buildTrackingPublicUrl", bool(actions.buildTrackingPublicUrl)}}),
+        aggregate<TicketPrints>("TicketPrints",
+                                {{"printReceiptAndConfiguredLabel", bool(ticketPrints.printReceiptAndConfiguredLabel)},
+                                 {"printReceipt", bool(ticketPrints.printReceipt)},
+                                 {"printDeviceLabel", bool(ticketPrints.printDeviceLabel)},
+                                 {"shareReceiptPdf", bool(ticketPrints.shareReceiptPdf)}}),
+        {"TicketOperations", 0, {{"whatsappService", tickets.whatsappService() != nullptr}}},
+        aggregate<RetailHooks>("RetailHooks",
+                               {{"printRetailSaleReceipt", bool(retailHooks.printRetailSaleReceipt)},
+                                {"printCashierStockShortageReport", bool(retailHooks.printCashierStockShortageReport)},
+                                {"openStockBarcodePrintSheet", bool(retailHooks.openStockBarcodePrintSheet)},
+                                {"retailCategoriesManagementPage", !retailHooks.retailCategoriesManagementPage.isEmpty()},
+                                {"syncWorkshopStoreProfile", bool(retailHooks.syncWorkshopStoreProfile)}}),
+        aggregate<RetailCouponHooks>("RetailCouponHooks",
+                                     {{"bestDiscountCouponOffer", bool(coupons.bestDiscountCouponOffer)},
+                                      {"discountAmountForCoupon", bool(coupons.discountAmountForCoupon)}}),
+        aggregate<SparePartHooks>("SparePartHooks",
+                                  {{"printInventoryItemBarcodeLabels", bool(parts.printInventoryItemBarcodeLabels)},
+                                   {"printInventorySaleReceipt", bool(parts.printInventorySaleReceipt)},
+                                   {"printSparePartsShortageReport", bool(parts.printSparePartsShortageReport)},
+                                   {"printProductLocationLabel", bool(parts.printProductLocationLabel)},
+                                   {"runShellAction", bool(parts.runShellAction)}}),
+        aggregate<WhatsappService>("WhatsappService",
+                                   {{"postWhatsappApi", bool(whatsapp.postWhatsappApi)},
+                                    {"refreshWhatsappConnectionStatus", bool(whatsapp.refreshWhatsappConnectionStatus)},
+                                    {"applyWhatsappSession", bool(whatsapp.applyWhatsappSession)},
+                                    {"contactCustomerWhatsApp", bool(whatsapp.contactCustomerWhatsApp)},
+                                    {"openWhatsappCenter", bool(whatsapp.openWhatsappCenter)}}),
+        // The send and the link's state fall back to the service when the routines are empty.
+        {"DebtMessaging", 0,
+         {{"service", messaging.service() == &whatsapp},
+          {"debtMessageBuilder", bool(messaging.debtMessageBuilder)},
+          {"debtTargetMessageBuilder", bool(messaging.debtTargetMessageBuilder)},
+          {"installmentTargetMessageBuilder", bool(messaging.installmentTargetMessageBuilder)}}},
+        {"DebtOperations", 0,
+         {{"addDevicePaymentRoutine", bool(debts.addDevicePaymentRoutine)},
+          {"addRetailSalePaymentRoutine", bool(debts.addRetailSalePaymentRoutine)},
+          {"addInstallmentPaymentRoutine", bool(debts.addInstallmentPaymentRoutine)},
+          {"printInventorySaleReceiptRoutine", bool(debts.printInventorySaleReceiptRoutine)},
+          {"printRetailSaleReceiptRoutine", bool(debts.printRetailSaleReceiptRoutine)}}},
+        {"CustomerOperations", 0,
+         {{"deleteManagedImages", bool(customers.deleteManagedImages)},
+          {"ticketEvents", customers.ticketEvents == &tickets.events()},
+          {"whatsapp", customers.whatsapp == &whatsapp},
+          {"printCollectionReceiptRoutine", bool(customers.printCollectionReceiptRoutine)},
+          {"printCustomerReportRoutine", bool(customers.printCustomerReportRoutine)},
+          {"hasCustomerReport", bool(customers.hasCustomerReport)}}},
+        {"InstallmentOperations", 0,
+         {{"installmentMessageBuilder", bool(installments.installmentMessageBuilder)},
+          {"printInstallmentHistoryRoutine", bool(installments.printInstallmentHistoryRoutine)}}},
+        {"StockPrinting", 0,
+         {{"buildCashierStockShortageReportMessage",
+           bool(context.find<StockPrinting>()->buildCashierStockShortageReportMessage)}}},
+        aggregate<PrintedReportTexts>("PrintedReportTexts",
+                                      {{"buildCustomerReportMessage", bool(reportTexts.buildCustomerReportMessage)},
+                                       {"buildInstallmentHistoryReportMessage",
+                                        bool(reportTexts.buildInstallmentHistoryReportMessage)}}),
+        {"PrintedReports", 0, {{"customerFigures", bool(context.find<PrintedReports>()->customerFigures)}}},
+        {"ReceiptPrinting", 0, {{"newTicketId", bool(context.find<ReceiptPrinting>()->newTicketId)}}},
+        {"PromotionOperations", 0,
+         {{"runShellAction", bool(context.find<PromotionOperations>()->runShellAction)},
+          {"whatsappService", context.find<PromotionOperations>()->whatsappService() == &whatsapp}}},
+        aggregate<CloudSyncLoop>("CloudSyncLoop", {{"refreshCloudAutoSyncLifecycle", bool(loop.refreshCloudAutoSyncLifecycle)},
+                                                   {"stopCloudHeartbeat", bool(loop.stopCloudHeartbeat)}}),
+        aggregate<StoreSession>("StoreSession", {{"ensure", bool(store.ensure)}, {"token", bool(store.token)}}),
+        aggregate<OnlineStoreLogoSeam>("OnlineStoreLogoSeam",
+                                       {{"update", bool(storeLogo.update)}, {"clear", bool(storeLogo.clear)}}),
+        {"store profile publishers", 0,
+         {{"WorkshopLogoOperations", bool(context.find<WorkshopLogoOperations>()->syncWorkshopStoreProfile)},
+          {"CategoryOperations", bool(context.find<CategoryOperations>()->syncWorkshopStoreProfile)},
+          {"TechnicianOperations", bool(context.find<TechnicianOperations>()->syncWorkshopStoreProfile)}}},
+        aggregate<HomeTileTargets>("HomeTileTargets", {{"showDevices", bool(tiles.showDevices)},
+                                                       {"showActiveWarranties", bool(tiles.showActiveWarranties)}}),
+        aggregate<TechnicianDirectoryActions>("TechnicianDirectoryActions",
+                                              {{"editTechnicianProfile", bool(directory.editTechnicianProfile)},
+                                               {"deleteTechnicianProfile", bool(directory.deleteTechnicianProfile)}}),
+        aggregate<PublishedFigures>("PublishedFigures", {{"todayProfit", bool(figures.todayProfit)},
+                                                         {"monthProfit", bool(figures.monthProfit)},
+                                                         {"debtEntryCount", bool(figures.debtEntryCount)},
+                                                         {"totalDebtAmount", bool(figures.totalDebtAmount)}}),
+        aggregate<FeatureSettingCodecs>(
+            "FeatureSettingCodecs",
+            {{"decodeOnlineStoreCategories", bool(codecs.decodeOnlineStoreCategories)},
+             {"encodeOnlineStoreCategories", bool(codecs.encodeOnlineStoreCategories)},
+             {"decodeOnlineStoreProducts", bool(codecs.decodeOnlineStoreProducts)},
+             {"encodeOnlineStoreProducts", bool(codecs.encodeOnlineStoreProducts)},
+             {"decodeOnlineStoreBanners", bool(codecs.decodeOnlineStoreBanners)},
+             {"encodeOnlineStoreBanners", bool(codecs.encodeOnlineStoreBanners)},
+             {"decodeTechnicianDirectory", bool(codecs.decodeTechnicianDirectory)},
+             {"encodeTechnicianDirectory", bool(codecs.encodeTechnicianDirectory)},
+             {"decodeWhatsappMessageTemplates", bool(codecs.decodeWhatsappMessageTemplates)},
+             {"encodeWhatsappMessageTemplates", bool(codecs.encodeWhatsappMessageTemplates)},
+             {"normalizePrinterLabelSize", bool(codecs.normalizePrinterLabelSize)}}),
+    };
 }
 
 class AppCompositionTest : public FullShellFixture
@@ -215,6 +380,31 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(OnlineStoreOperations::qmlInstance());
     // The store publishes what the cashier, the logo and the directories change.
     EXPECT_TRUE(RetailOperations::qmlInstance()->hooks().syncWorkshopStoreProfile);
+}
+
+TEST_F(AppCompositionTest, EverySeamAModuleServesIsFilledInTheApplicationAsMainComposesIt)
+{
+    // Every platform part main() hands over, the installer launcher among them.
+    RecordingInstallerLauncher launcher;
+    composition.reset();
+    composition = std::make_unique<FullComposition>(workshop(), path(QStringLiteral("main-receipts")),
+                                                    [&launcher](AppPlatform& p) { p.installerLauncher = &launcher; });
+    for (const SeamGroup& group : seamsOf(workshop(), composition->composition.context())) {
+        if (group.members != 0) {
+            EXPECT_EQ(group.seams.size(), group.members) << group.owner << " has a member this table does not name";
+        }
+        for (const auto& [name, filled] : group.seams)
+            EXPECT_TRUE(filled) << group.owner << "::" << name << " is left empty by the composition";
+    }
+
+    // The link every copy button reaches is the ticket's public page, with this installation.
+    TicketOperations& tickets = *TicketOperations::qmlInstance();
+    const QString link = tickets.buildTrackingPublicUrl(QStringLiteral("12345678"));
+    EXPECT_TRUE(link.contains(QStringLiteral("/track/?ticket=12345678"))) << link.toStdString();
+    EXPECT_TRUE(link.contains(QStringLiteral("search=1"))) << link.toStdString();
+    if (!workshop().installId().isEmpty()) {
+        EXPECT_TRUE(link.contains(QStringLiteral("installId=") + workshop().installId())) << link.toStdString();
+    }
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

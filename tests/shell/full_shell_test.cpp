@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 #include <QtQml/QQmlExpression>
@@ -186,6 +188,122 @@ TEST_P(FullShellLanguages, EverySectionAndPaneOpensUnderItsTitleWithoutWarnings)
     loader->expectNoWarnings();
 }
 
+// The item that holds the keyboard's focus now, named for a failure message.
+std::string focusName(QQuickItem* item)
+{
+    if (!item)
+        return "nothing";
+    std::string name;
+    for (QQuickItem* at = item; at && name.size() < 200; at = at->parentItem()) {
+        if (!at->objectName().isEmpty()) {
+            name += at->objectName().toStdString();
+            if (at != item)
+                name += " (inside)";
+            break;
+        }
+    }
+    return std::string(item->metaObject()->className()) + " " + name;
+}
+
+// Every utility pane, reached with the keyboard alone, in the sidebar of a wide window and the
+// command deck of a narrow one: Tab until the group of its quick action takes the focus (one
+// stop for the group), the arrows to the action (Down; in the deck the arrow towards the end of
+// the reading line, Left in Arabic), Enter opens the pane with the ring shown on the action,
+// and Escape gives the keyboard back to the page, from where Tab goes on.
+TEST_P(FullShellLanguages, EveryPaneOpensByKeyboardAlone)
+{
+    const bool rtl = QString::fromLatin1(GetParam()) == QLatin1String("ar");
+    for (const int width : {1500, 1100}) {
+        const bool deck = width < 1220;
+        SCOPED_TRACE(deck ? "command deck" : "sidebar");
+        loader.reset();
+        root = nullptr;
+        ASSERT_TRUE(showShell(width, 900)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(layout()->usesSidebar(), !deck);
+        QQuickWindow* window = loader->window();
+        const QString prefix = deck ? QStringLiteral("deckAction_") : QStringLiteral("quickAction_");
+        int reached = 0;
+        for (const UtilityPane& pane : utilityPanes()) {
+            SCOPED_TRACE(pane.value.toStdString());
+            QQuickItem* target = find(prefix + pane.value);
+            if (!target)
+                continue;  // a pane without a quick action (Settings: Ctrl+, opens it)
+            const int targetIndex = target->property("index").toInt();
+            int tabs = 0;
+            while (!window->activeFocusItem() || window->activeFocusItem()->parentItem() != target->parentItem()) {
+                ASSERT_LT(++tabs, 400) << "Tab never reached the group; the focus is on "
+                                       << focusName(window->activeFocusItem());
+                press(Qt::Key_Tab, Qt::NoModifier);
+            }
+            for (int guard = 0; window->activeFocusItem() != target; ++guard) {
+                ASSERT_LT(guard, 20) << "the arrows never reached it; the focus is on " << focusName(window->activeFocusItem());
+                QQuickItem* from = window->activeFocusItem();
+                const bool forward = from->property("index").toInt() < targetIndex;
+                const int key = !deck ? (forward ? Qt::Key_Down : Qt::Key_Up)
+                                      : (forward == !rtl ? Qt::Key_Right : Qt::Key_Left);
+                press(key, Qt::NoModifier);
+                QQuickItem* to = window->activeFocusItem();
+                ASSERT_NE(to, from) << "an arrow did not move the focus";
+                EXPECT_EQ(to->property("index").toInt(), from->property("index").toInt() + (forward ? 1 : -1));
+                if (deck && to->y() == from->y()) {
+                    // In a row, the next chip is the one further along the reading line.
+                    const bool toTheLeft = to->mapToScene(QPointF(0, 0)).x() < from->mapToScene(QPointF(0, 0)).x();
+                    EXPECT_EQ(toTheLeft, forward == rtl);
+                }
+            }
+            QQuickItem* ring = nullptr;
+            for (QQuickItem* child : target->childItems()) {
+                if (child->objectName() == QLatin1String("focusRing"))
+                    ring = child;
+            }
+            ASSERT_TRUE(ring);
+            EXPECT_TRUE(ring->isVisible()) << "no focus ring";
+            press(Qt::Key_Return, Qt::NoModifier);
+            expectShown({-1, pane.value}, "after Enter");
+            EXPECT_TRUE(target->hasActiveFocus()) << "the focus left the action";
+            press(Qt::Key_Escape, Qt::NoModifier);
+            EXPECT_EQ(layout()->effectivePane(), pane.value) << "Escape on the action closed the pane";
+            EXPECT_EQ(window->activeFocusItem(), find(QStringLiteral("shellContent")))
+                << "the page did not take the keyboard back: " << focusName(window->activeFocusItem());
+            ++reached;
+        }
+        EXPECT_GE(reached, int(utilityPanes().size()) - 1);
+    }
+    loader->expectNoWarnings();
+}
+
+// The keyboard's place in the sidebar outlives what rebuilds its entries: a language switch (and
+// with it every title) leaves the focus, and the ring, on the action it was on.
+TEST_F(FullShell, TheFocusedQuickActionKeepsTheFocusWhenTheSidebarIsRebuilt)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickWindow* window = loader->window();
+    QQuickItem* target = find(QStringLiteral("quickAction_installments"));
+    ASSERT_TRUE(target);
+    for (int tabs = 0; window->activeFocusItem() == nullptr || window->activeFocusItem()->parentItem() != target->parentItem(); ++tabs) {
+        ASSERT_LT(tabs, 50);
+        press(Qt::Key_Tab, Qt::NoModifier);
+    }
+    while (window->activeFocusItem() != target && window->activeFocusItem()->property("index").toInt() < target->property("index").toInt())
+        press(Qt::Key_Down, Qt::NoModifier);
+    ASSERT_EQ(window->activeFocusItem(), target);
+    const QString englishTitle = target->property("item").toMap().value(QStringLiteral("title")).toString();
+
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+    settle();
+    EXPECT_EQ(window->activeFocusItem(), target) << focusName(window->activeFocusItem());
+    EXPECT_NE(target->property("item").toMap().value(QStringLiteral("title")).toString(), englishTitle);
+    EXPECT_TRUE(target->property("visualFocus").toBool());
+    // Back in the group, Tab leaves it for the next group and Shift+Tab comes back to the same
+    // action, not to the group's first.
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_NE(window->activeFocusItem()->parentItem(), target->parentItem());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->activeFocusItem(), target) << focusName(window->activeFocusItem());
+    loader->expectNoWarnings();
+}
+
 // One shortcut of the table and what it must leave on screen, from wherever it is pressed.
 struct ShortcutCase
 {
@@ -336,6 +454,138 @@ TEST_F(FullShell, BackToDevicesKeepsTheShortcutsAndDeleteDeletesTheTicket)
     EXPECT_EQ(AppDatabase::instance().database().queryCount(QStringLiteral("SELECT COUNT(*) FROM devices")), 0);
     EXPECT_TRUE(workshop().devices().empty());
     EXPECT_EQ(depth(), 1) << "the deleted ticket's page closes";
+    loader->expectNoWarnings();
+}
+
+// The home screen's figures stay whole in every language at the common widths, a workshop's
+// total debts in the hundreds of millions of dinars among them.
+TEST_P(FullShellLanguages, HomeFiguresStayWholeAtCommonWidths)
+{
+    for (int i = 0; i < 3; ++i) {
+        DeviceModel d;
+        d.ticketId = QStringLiteral("1000005%1").arg(i);
+        d.customerName = QStringLiteral("Sara %1").arg(i);
+        d.customerPhone = QStringLiteral("0770123456%1").arg(i);
+        d.deviceModel = QStringLiteral("iPhone 15 Pro Max");
+        d.estimatedCost = 48'765'432;
+        d.status = 3;
+        d.createdAt = clock.nowMs();
+        d.updatedAt = clock.nowMs();
+        AppDatabase::instance().insertDevice(d);
+    }
+    workshop().saveSetting(Setting::currencyCode, QStringLiteral("IQD"));
+    ASSERT_TRUE(showShell(1366, 820)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    // At the common widths, with the sidebar and with it folded: the canvas lays its cards in
+    // two columns where it has the room, and the tiles narrow.
+    for (const int width : {1366, 1600, 1920}) {
+      for (const bool folded : {false, true}) {
+        SCOPED_TRACE(std::to_string(width) + (folded ? " sidebar folded" : " sidebar"));
+        loader->window()->resize(width, 900);
+        layout()->setProperty("sidebarCollapsed", folded);
+        settle();
+        const QList<QQuickItem*> figures = loader->findAll(QStringLiteral("statFigure"));
+        ASSERT_GE(figures.size(), 8);
+        bool large = false;
+        for (QQuickItem* figure : figures) {
+            const QString text = figure->property("text").toString();
+            large = large || text.size() >= 10;
+            EXPECT_FALSE(figure->property("truncated").toBool()) << text.toStdString();
+        }
+        EXPECT_TRUE(large) << "no figure long enough to test";
+      }
+    }
+    loader->expectNoWarnings();
+}
+
+// The home header's chips stay on one line in every language at 1,366 pixels: where their whole
+// labels do not fit (Kurdish), each shows its short label, the full one its tooltip and name.
+TEST_F(FullShell, HeaderChipsStayOnOneLineInEveryLanguage)
+{
+    for (const char* language : {"ckb", "ar", "en"}) {
+        SCOPED_TRACE(language);
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(language));
+        if (!root) {
+            ASSERT_TRUE(showShell(1366, 820)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+        }
+        settle();
+        QList<qreal> tops;
+        for (const char* chip : {"alertsChip", "updateChip", "installIdChip", "shortcutsChip"}) {
+            QQuickItem* item = find(QString::fromLatin1(chip));
+            if (!item || !item->isVisible())
+                continue;
+            tops << item->mapToScene(QPointF(0, 0)).y();
+            EXPECT_FALSE(item->property("label").toString().isEmpty()) << chip;
+        }
+        ASSERT_GE(tops.size(), 3);
+        for (qreal top : tops)
+            EXPECT_DOUBLE_EQ(top, tops.first()) << "a chip went to a second line";
+    }
+    loader->expectNoWarnings();
+}
+
+// "Copy customer tracking link" on a ticket's card and "Copy tracking link" on its page put the
+// ticket's public page on the clipboard and say so, in the application as it is composed.
+TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    DeviceModel d;
+    d.ticketId = QStringLiteral("10000042");
+    d.customerName = QStringLiteral("Sara");
+    d.customerPhone = QStringLiteral("07701234567");
+    d.deviceModel = QStringLiteral("iPhone 12");
+    d.issue = QStringLiteral("Screen");
+    d.createdAt = clock.nowMs();
+    d.updatedAt = clock.nowMs();
+    AppDatabase::instance().insertDevice(d);
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    go({1, {}});
+    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+
+    for (const char* button : {"copyLinkButton", "trackingButton"}) {
+        QGuiApplication::clipboard()->clear();
+        if (QLatin1String(button) == QLatin1String("trackingButton")) {
+            click(find(QStringLiteral("deviceCard")));
+            ASSERT_EQ(top()->objectName(), QStringLiteral("deviceDetailsPage"));
+        }
+        snacks.clear();
+        QQuickItem* copy = find(QString::fromLatin1(button));
+        ASSERT_TRUE(copy) << button;
+        if (insideWindow(copy)) {
+            click(copy);
+        } else {
+            // Below the fold of the details page: pressed from the keyboard as a person tabbing to it.
+            copy->forceActiveFocus(Qt::TabFocusReason);
+            press(Qt::Key_Space, Qt::NoModifier);
+        }
+        const QString link = QGuiApplication::clipboard()->text();
+        EXPECT_TRUE(link.contains(QStringLiteral("/track/?ticket=10000042"))) << button << ": " << link.toStdString();
+        ASSERT_EQ(snacks.size(), 1) << button;
+        EXPECT_EQ(snacks.constFirst().at(1).toString(), QStringLiteral("Tracking link copied")) << button;
+        EXPECT_FALSE(snacks.constFirst().at(2).toBool()) << button;
+    }
+    loader->expectNoWarnings();
+}
+
+// In the application as composed, every Settings tile says what it holds: none says the
+// feature is not there while its page works (the feedback form brings no line of its own).
+TEST_P(FullShellLanguages, EverySettingsTileSaysWhatItHolds)
+{
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    go({-1, QStringLiteral("settings")});
+    const QString unavailable = workshop().tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                              QStringLiteral("This feature is not available in this version yet"));
+    const QList<QQuickItem*> summaries = loader->findAll(QStringLiteral("tileSummary"));
+    ASSERT_GE(summaries.size(), 10);
+    for (QQuickItem* summary : summaries) {
+        EXPECT_NE(summary->property("text").toString(), unavailable) << summary->parentItem()->objectName().toStdString();
+    }
+    QQuickItem* feedback = find(QStringLiteral("feedbackTile"));
+    ASSERT_TRUE(feedback);
+    QQuickItem* line = feedback->findChild<QQuickItem*>(QStringLiteral("tileSummary"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->property("text").toString(),
+              workshop().tr(QStringLiteral("أرسل شكوى أو اقترح ميزة أو تعديل"),
+                            QStringLiteral("Send a complaint, feature idea, or change request")));
     loader->expectNoWarnings();
 }
 

@@ -5,10 +5,14 @@
 #include "store_fixture.h"
 
 #include "core/workshop_controller.h"
+#include "support/named_case.h"
+#include "store/rules/store_orders.h"
 #include "store/rules/store_payload.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrlQuery>
 #include <QtTest/QSignalSpy>
@@ -158,7 +162,8 @@ TEST_F(StorePublishing, APublishSendsTheSynchronousWritersBytesWithTheLogo)
 {
     signIn();
     putCatalog(jpegDataUri(512, 512));
-    const QString logo = path(QStringLiteral("documents/logo.png"));
+    const QString logo = path(QStringLiteral("documents/workshop_logo/logo.png"));
+    store->setDocumentsDirectory(path(QStringLiteral("documents")));
     QDir().mkpath(QFileInfo(logo).absolutePath());
     QImage image(600, 300, QImage::Format_ARGB32);
     image.fill(Qt::darkGreen);
@@ -175,17 +180,55 @@ TEST_F(StorePublishing, APublishSendsTheSynchronousWritersBytesWithTheLogo)
     EXPECT_EQ(sent.last().json()["catalog"]["products"].size(), 2u);
 }
 
+// A logo path outside this installation's logo folder (a restore brought it from elsewhere) is
+// neither read for the profile nor offered to the page: the store goes without a logo.
+TEST_F(StorePublishing, ALogoOutsideTheLogoFolderIsNeitherPublishedNorShown)
+{
+    store->setDocumentsDirectory(path(QStringLiteral("documents")));
+    const QString outside = path(QStringLiteral("documents/logo.png"));
+    QDir().mkpath(QFileInfo(outside).absolutePath());
+    QDir().mkpath(path(QStringLiteral("documents/workshop_logo")));
+    QImage image(60, 30, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(outside));
+    existingFiles.insert(outside);
+    for (const QString& logo : {QStringLiteral("//host/share/logo.png"), QStringLiteral("/etc/passwd"), outside,
+                                path(QStringLiteral("documents/workshop_logo/../logo.png"))}) {
+        SCOPED_TRACE(logo.toStdString());
+        workshop().saveSetting(Setting::workshopLogoPath, logo);
+        EXPECT_TRUE(store->managedLogoPath().isEmpty());
+        EXPECT_EQ(store->buildStoreProfilePayload()["shopLogoDataUri"], "");
+    }
+}
+
 TEST_F(StorePublishing, OperationsClosedWhileTheWorkerBuildsDropItsResult)
 {
     signIn();
     putCatalog(jpegDataUri(512, 512));
     ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
-    // The request is being built on a worker: nothing is on the wire before the event loop turns.
+    // Every worker of the pool is held until the operations are gone, so the build is still
+    // waiting for one when they close however fast this computer would build it (a build done
+    // before the publish looked at it would put the request on the wire at once).
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int workers = pool.maxThreadCount();
+    QSemaphore held;
+    QSemaphore release;
+    for (int i = 0; i < workers; ++i) {
+        pool.start([&held, &release] {
+            held.release();
+            release.acquire();
+        });
+    }
+    held.acquire(workers);
+    // Let go on every way out, or a failed check below would leave the pool stuck.
+    auto letGo = qScopeGuard([&release, workers] { release.release(workers); });
     store->startBackgroundPublish();
     ASSERT_TRUE(store->isPublishing());
     store.reset();
     // The worker ends and its result reaches this thread after the operations are gone.
-    QThreadPool::globalInstance()->waitForDone();
+    letGo.dismiss();
+    release.release(workers);
+    pool.waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(upserts().size(), 1u);  // the reservation alone

@@ -6,6 +6,7 @@
 #include "store/online_store_admin_state.h"
 #include "store/store_catalog_operations.h"
 #include "support/looks.h"
+#include "support/outside_markup_probe.h"
 #include "support/qml_loader.h"
 
 #include <QtGui/QKeyEvent>
@@ -173,6 +174,32 @@ TEST_P(OnlineStoreAdminView, EmbeddedHasNoTitleBarAndPublishIgnoresASecondPress)
     loader->expectNoWarnings();
 }
 
+// The "Published" figure counts what the backend kept: a store reserved in an earlier run,
+// with products added since and nothing published in this one, says "—"; once a publish is
+// kept, it counts the products sent.
+TEST_P(OnlineStoreAdminView, ThePublishedFigureCountsOnlyWhatWasPublished)
+{
+    signIn();
+    workshop().saveSettings({workshop().settingChange(Setting::workshopStoreSlug, QStringLiteral("fix-hub")),
+                             workshop().settingChange(Setting::onlineStoreSlugLocked, true)});
+    putCatalog(jpegDataUri(512, 512));
+    load(false);
+    ASSERT_TRUE(visible("storeHeader"));
+    EXPECT_EQ(text("publishedMetricValue"), QStringLiteral("—"));
+    EXPECT_TRUE(upserts().empty());
+
+    QSignalSpy published(admin(), &OnlineStoreAdminState::publishFinished);
+    click("publishButton");
+    ASSERT_TRUE(published.wait(20000));
+    ASSERT_TRUE(published.first().first().toBool());
+    loader->settle();
+    ASSERT_FALSE(upserts().empty());
+    EXPECT_EQ(text("publishedMetricValue"),
+              QString::number(upserts().back()["catalog"]["products"].size()));
+    EXPECT_EQ(text("publishedMetricValue"), QStringLiteral("2"));
+    loader->expectNoWarnings();
+}
+
 TEST_P(OnlineStoreAdminView, EveryTabShowsItsRowsAndDeletesOnlyAfterTheConfirmation)
 {
     signIn();
@@ -216,5 +243,51 @@ TEST_P(OnlineStoreAdminView, EveryTabShowsItsRowsAndDeletesOnlyAfterTheConfirmat
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, OnlineStoreAdminView, ::testing::ValuesIn(kLooks), LookName());
+
+class OnlineStoreOutsideText : public OnlineStoreAdminView {};
+
+TEST_P(OnlineStoreOutsideText, CatalogAndOrderTextsThatLookLikeMarkupShowAsTheyRead)
+{
+    OutsideMarkupProbe probe;
+    ASSERT_TRUE(probe.isListening());
+    const QString value = probe.value();
+    signIn();
+    putCatalog(jpegDataUri(512, 512));
+    ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub"))) << lastSnack().toStdString();
+    // A category name as a restore carries it, and an order as a customer types it.
+    OnlineStoreCategoryModel category = workshop().onlineStoreCategories().at(0).value<OnlineStoreCategoryModel>();
+    category.name = value;
+    ASSERT_TRUE(workshop().saveSettings(
+        {workshop().settingChange(Setting::onlineStoreCategories, onlineStoreVariants(std::vector{category}))}));
+    const std::string typed = value.toStdString();
+    ASSERT_EQ(placeOrder(QStringLiteral("fix-hub"), {{"customerName", typed},
+                                                     {"customerPhone", "0770"},
+                                                     {"customerAddress", typed},
+                                                     {"customerNote", typed},
+                                                     {"items", {{{"productId", "prd-screen000001"}, {"quantity", 1}}}}})
+                  .status,
+              201);
+    load(false);
+    click("categoriesTabButton");
+    loader->settle();
+    ASSERT_TRUE(visible("categoryRow0"));
+    const OutsideMarkupProbe::Shown catalog = probe.shownIn(loader->window());
+    EXPECT_GE(catalog.plain, 1);
+    EXPECT_TRUE(catalog.asMarkup.isEmpty()) << catalog.asMarkup.join(u'\n').toStdString();
+
+    click("ordersTabButton");
+    loader->settle();
+    while (store->isLoadingOnlineStoreOrders())
+        ASSERT_TRUE(QSignalSpy(store.get(), &OnlineStoreOperations::isLoadingOnlineStoreOrdersChanged).wait(20000));
+    loader->settle();
+    const OutsideMarkupProbe::Shown orders = probe.shownIn(loader->window());
+    EXPECT_GE(orders.plain, 2);  // the customer's name and note at least
+    EXPECT_TRUE(orders.asMarkup.isEmpty()) << orders.asMarkup.join(u'\n').toStdString();
+    const QStringList requests = probe.requestsBeyondControl(*loader);
+    EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
+    loader->expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, OnlineStoreOutsideText, ::testing::Values(Look{"en", "light"}, Look{"ar", "dark"}), LookName());
 
 } // namespace

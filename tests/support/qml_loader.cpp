@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QAbstractAnimation>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtQml/QQmlComponent>
@@ -25,6 +26,22 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     if (g_previous)
         g_previous(type, context, message);
 }
+
+// The animation clock of SteppedAnimations: its time is what the test stepped, and it
+// advances only when stepped (the default driver ticks on a wall-clock timer).
+class SteppedDriver final : public QAnimationDriver
+{
+public:
+    qint64 elapsed() const override { return m_elapsed; }
+    void step(qint64 ms)
+    {
+        m_elapsed += ms;
+        advance();
+    }
+
+private:
+    qint64 m_elapsed = 0;
+};
 
 } // namespace
 
@@ -185,4 +202,24 @@ bool QmlLoader::grabTo(const QString& file)
         return false;
     const QImage image = w->grabWindow();
     return !image.isNull() && image.save(file);
+}
+
+SteppedAnimations::SteppedAnimations(QmlLoader& loader) : m_loader(loader), m_driver(std::make_unique<SteppedDriver>())
+{
+    m_driver->install();
+}
+
+SteppedAnimations::~SteppedAnimations()
+{
+    m_driver->uninstall();
+}
+
+void SteppedAnimations::step(int ms)
+{
+    constexpr int kFrameMs = 16;
+    for (int done = 0; done < ms; done += kFrameMs) {
+        static_cast<SteppedDriver*>(m_driver.get())->step(std::min(kFrameMs, ms - done));
+        m_loader.settle(1);
+    }
+    m_loader.settle(1);
 }

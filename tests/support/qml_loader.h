@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QAnimationDriver;
 class QQmlEngine;
 class QObject;
 class QQuickItem;
@@ -55,4 +56,24 @@ public:
 
 private:
     std::unique_ptr<Impl> d;
+};
+
+// Qt Quick's animations (transitions, behaviours, a sheet sliding in) on a clock of the test's
+// own while this lives: they move only when the test steps it, by the time it says, so a test
+// waits for an animation by stepping it, never by sleeping on the wall clock. Made after the
+// loader has shown its window (Qt Quick installs its own clock then).
+class SteppedAnimations
+{
+public:
+    explicit SteppedAnimations(QmlLoader& loader);
+    ~SteppedAnimations();
+    SteppedAnimations(const SteppedAnimations&) = delete;
+    SteppedAnimations& operator=(const SteppedAnimations&) = delete;
+
+    // Moves every running animation on by `ms`, a frame of 16 ms at a time, each rendered.
+    void step(int ms);
+
+private:
+    QmlLoader& m_loader;
+    std::unique_ptr<QAnimationDriver> m_driver;
 };

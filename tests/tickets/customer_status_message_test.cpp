@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -143,6 +144,63 @@ TEST_F(StatusMessage, AClosedLinkIsAskedOnceAndSendsWhenItOpened)
     saveNew(ticket(QStringLiteral("10000002")));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(sent.size(), 1u);
+}
+
+// With the link closed the messages do not go, and the workshop is told so once, with the way
+// to link: not again at the next ticket, not for an edit that has nothing to send, again once
+// the link was seen open and closed after that.
+TEST_F(StatusMessage, AClosedLinkIsSaidOnceWithTheWayToLinkIt)
+{
+    bool open = false;
+    int asked = 0;
+    int centerOpened = 0;
+    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("logged_out"));
+    whatsapp.refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
+        ++asked;
+        workshop().saveSetting(Setting::whatsappConnectionStatus, open ? QStringLiteral("open") : QStringLiteral("logged_out"));
+        co_return;
+    };
+    whatsapp.openWhatsappCenter = [&] { ++centerOpened; };
+    // The notice's action, pressed while the notice is the one shown (the ticket's own "saved"
+    // message may follow it here, where the link check answers at once).
+    std::vector<QString> actions;
+    QObject::connect(&workshop(), &WorkshopController::snackRequested,
+                     [&](const QString& title, const QString&, bool, const QString& action) {
+                         if (title != QStringLiteral("WhatsApp"))
+                             return;
+                         actions.push_back(action);
+                         workshop().triggerSnackAction();
+                     });
+    const auto linkNotices = [this] {
+        return std::count_if(snacks.begin(), snacks.end(), [](const Snack& s) {
+            return s.message == QStringLiteral("Link WhatsApp first to send device status updates automatically.");
+        });
+    };
+
+    DeviceModel first = saveNew(ticket(QStringLiteral("10000001")));
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(linkNotices(), 1);
+    ASSERT_EQ(actions, std::vector<QString>{QStringLiteral("Link WhatsApp")});
+    EXPECT_EQ(centerOpened, 1) << "the notice's action opens the WhatsApp center";
+
+    saveNew(ticket(QStringLiteral("10000002")));
+    ASSERT_TRUE(operations->changeStatus(first, 2));
+    EXPECT_EQ(linkNotices(), 1) << "said once, not at every ticket";
+    const int askedBeforeEdit = asked;
+    DeviceModel edited = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    edited.issue = QStringLiteral("Battery too");
+    ASSERT_TRUE(operations->saveDevice(edited));
+    EXPECT_EQ(asked, askedBeforeEdit) << "an edit without a message does not ask about the link";
+    EXPECT_TRUE(sent.empty());
+
+    open = true;
+    saveNew(ticket(QStringLiteral("10000003")));
+    EXPECT_EQ(sent.size(), 1u);
+    open = false;
+    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("logged_out"));
+    saveNew(ticket(QStringLiteral("10000004")));
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(linkNotices(), 2) << "a link lost again is said again";
 }
 
 // The WhatsApp client keeps the refusal as its last error (tests/whatsapp).

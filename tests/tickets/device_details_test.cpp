@@ -49,8 +49,9 @@ class TicketWork : public TicketFixture
 protected:
     void SetUp() override
     {
-        TicketFixture::SetUp();
+        // Set before the fixture's first write: the data version never moves back.
         clock.set(QDateTime(QDate(2026, 3, 10), QTime(10, 0)).toMSecsSinceEpoch());
+        TicketFixture::SetUp();
     }
 
     DeviceModel store(DeviceModel d)

@@ -94,6 +94,29 @@ TEST_P(DeviceFormPageView, EverySectionAndModeLoadsWithoutWarnings)
     loader.expectNoWarnings();
 }
 
+// A money field shows a coin with the dollar sign only where the workshop's money is dollars:
+// a dinar amount carries a plain banknote.
+TEST_P(DeviceFormPageView, MoneyFieldsCarryTheIconOfTheWorkshopsMoney)
+{
+    for (const auto& [currency, icon] : {std::pair{"IQD", "banknote.svg"}, std::pair{"USD", "dollar-coin.svg"}}) {
+        SCOPED_TRACE(currency);
+        workshop().saveSetting(Setting::currencyCode, QString::fromLatin1(currency));
+        QmlLoader loader;
+        QObject* page = loader.load(kPage);
+        ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+        settle(loader);
+        QQuickItem* field = find(page, "estimatedCost");
+        ASSERT_TRUE(field);
+        QString source;
+        for (QQuickItem* item : field->findChildren<QQuickItem*>()) {
+            if (item->inherits("TintedImage") && item->isVisible())
+                source = item->property("source").toString();
+        }
+        EXPECT_TRUE(source.endsWith(QLatin1String(icon))) << source.toStdString();
+        loader.expectNoWarnings();
+    }
+}
+
 // Every section with its switch on, the photos of an edit (one of them gone from the disk)
 // and each dialog of the form opened over it.
 TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)
@@ -190,6 +213,56 @@ TEST_F(DeviceFormPageKeys, OpensOnTheNameAndEnterMovesToThePhone)
     loader.expectNoWarnings();
 }
 
+// Ctrl+S saves the ticket as "Save Device" does, from the field being typed in; while one of
+// the form's sheets is open it waits for it.
+TEST_F(DeviceFormPageKeys, CtrlSSavesTheTicketFromAnyField)
+{
+    useBasicStyle();
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    QmlLoader loader;
+    QObject* page = loader.load(kPage);
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    loader.window()->requestActivate();
+    settle(loader);
+    auto* form = find<DeviceFormState>(page, "deviceForm");
+    ASSERT_TRUE(form);
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(loader.window(), *c);
+    };
+    type("Omar");
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    type("07701234567");
+    settle(loader);
+    form->setDeviceModel(QStringLiteral("iPhone 12"));
+    form->setIssue(QStringLiteral("Screen"));
+    form->setEstimatedCost(QStringLiteral("25000"));
+    form->setPaid(QStringLiteral("0"));
+    settle(loader);
+    QQuickItem* phone = find(page, "customerPhoneInput");
+    ASSERT_TRUE(phone && phone->hasActiveFocus());
+
+    QObject* picker = page->findChild<QObject*>(QStringLiteral("partsPicker"));
+    ASSERT_TRUE(picker);
+    QMetaObject::invokeMethod(picker, "open");
+    settle(loader);
+    ASSERT_TRUE(picker->property("visible").toBool());
+    QTest::keyClick(loader.window(), Qt::Key_S, Qt::ControlModifier);
+    settle(loader);
+    EXPECT_EQ(db().getDevices().size(), 0u) << "saved under an open sheet";
+    QMetaObject::invokeMethod(picker, "close");
+    settle(loader);
+    phone->forceActiveFocus();
+    settle(loader);
+
+    QTest::keyClick(loader.window(), Qt::Key_S, Qt::ControlModifier);
+    settle(loader);
+    ASSERT_EQ(db().getDevices().size(), 1u) << QStringList(form->fieldErrors().keys()).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(db().getDevices().front().customerName, QStringLiteral("Omar"));
+    EXPECT_EQ(db().getDevices().front().customerPhone, QStringLiteral("07701234567"));
+    loader.expectNoWarnings();
+}
+
 namespace {
 
 // The whole item lies within the scroll view's visible part.
@@ -207,6 +280,64 @@ void clickItem(QmlLoader& loader, QQuickItem* item)
 }
 
 } // namespace
+
+// Enter in a picker's search takes the match the search leaves when it leaves one: the saved
+// customer fills the form, the spare part is ticked; with two matches Enter waits.
+TEST_F(DeviceFormPageKeys, EnterInAPickerTakesItsSingleMatch)
+{
+    useBasicStyle();
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    db().upsertCustomer(QStringLiteral("Sara"), QStringLiteral("07701234567"));
+    db().upsertCustomer(QStringLiteral("Omar Khalid"), QStringLiteral("07509876543"));
+    addItem(QStringLiteral("Battery"), 5, 10.0);
+    const qint64 glass = addItem(QStringLiteral("Glass"), 5, 8.0);
+    QmlLoader loader;
+    QObject* page = loader.load(kPage);
+    ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    loader.window()->requestActivate();
+    settle(loader);
+    auto* form = find<DeviceFormState>(page, "deviceForm");
+    ASSERT_TRUE(form);
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(loader.window(), *c);
+        settle(loader);
+    };
+
+    clickItem(loader, find(page, "savedCustomerButton"));
+    QObject* customers = page->findChild<QObject*>(QStringLiteral("customerPickerSheet"));
+    ASSERT_TRUE(customers && customers->property("visible").toBool());
+    QQuickItem* search = find(page, "pickerSheetSearch");
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->hasActiveFocus()) << "the search takes the keyboard as the sheet opens";
+    type("07");
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    settle(loader);
+    EXPECT_TRUE(customers->property("visible").toBool()) << "two customers match: Enter waits";
+    EXPECT_TRUE(form->customerName().isEmpty());
+    type("5");
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    settle(loader);
+    EXPECT_FALSE(customers->property("visible").toBool());
+    EXPECT_EQ(form->customerName(), QStringLiteral("Omar Khalid"));
+    EXPECT_EQ(form->customerPhone(), QStringLiteral("07509876543"));
+
+    QObject* parts = page->findChild<QObject*>(QStringLiteral("partsPicker"));
+    ASSERT_TRUE(parts);
+    QMetaObject::invokeMethod(parts, "openWith", Q_ARG(QVariant, QVariant(QVariantList{})));
+    settle(loader);
+    QQuickItem* partsSearch = find(page, "pickerSearch");
+    ASSERT_TRUE(partsSearch && partsSearch->isVisible());
+    EXPECT_TRUE(partsSearch->hasActiveFocus());
+    type("gla");
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    settle(loader);
+    clickItem(loader, find(page, "pickerApplyButton"));
+    const QVariantList picked = form->property("selectedInventoryItemIds").toList();
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.front().toLongLong(), glass);
+    loader.expectNoWarnings();
+}
 
 // Save pressed at the bottom of an incomplete ticket: the page scrolls back to the first field
 // in error and puts the keyboard there, in either reading direction; the message goes once the

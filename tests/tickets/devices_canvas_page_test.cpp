@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
@@ -141,10 +140,52 @@ TEST_P(DevicesPages, KeyboardReachesTheChipsAndPressesThem)
     EXPECT_TRUE(loader.find(u"statusChip5"_s)->property("selected").toBool());
 }
 
+// A ticket saved while the list is narrowed to other tickets (a search typed before, a status)
+// shows in the list at once: the filters that hid it go, and the search field says so. An edit
+// leaves the filters as they are.
+TEST_P(DevicesPages, ANewTicketHiddenByTheFiltersIsShownAndTheSearchFieldFollows)
+{
+    QmlLoader loader;
+    ASSERT_TRUE(loader.load(kCanvas, {}, 1366, 900));
+    loader.settle();
+    QQuickItem* search = loader.find(u"devicesSearchField"_s);
+    ASSERT_TRUE(search);
+    search->forceActiveFocus();
+    for (const char c : {'o', 'm', 'a', 'r'})
+        QTest::keyClick(loader.window(), c);
+    operations->setDeviceStatusFilter(0);
+    loader.settle();
+    ASSERT_EQ(operations->deviceSearchQuery(), u"omar"_s);
+    const int narrowed = int(operations->filteredDevices()->count());
+
+    DeviceModel edited = *operations->getDeviceByTicketId(u"40000001"_s);
+    edited.issue = u"Battery"_s;
+    ASSERT_TRUE(operations->saveDevice(edited));
+    loader.settle();
+    EXPECT_EQ(operations->deviceSearchQuery(), u"omar"_s) << "an edit keeps the filters";
+    EXPECT_EQ(int(operations->filteredDevices()->count()), narrowed);
+
+    DeviceModel fresh = ticket(u"40000099"_s, u"07712223333"_s);
+    fresh.customerName = u"Dana"_s;
+    fresh.status = 2;
+    ASSERT_TRUE(operations->saveDevice(fresh));
+    loader.settle();
+    EXPECT_TRUE(operations->deviceSearchQuery().isEmpty());
+    EXPECT_EQ(operations->deviceStatusFilter(), -1);
+    EXPECT_TRUE(search->property("text").toString().isEmpty()) << "the field shows the query in force";
+    EXPECT_TRUE(operations->filteredDevices()->shows(*operations->getDeviceByTicketId(u"40000099"_s)->id));
+    bool cardShown = false;
+    for (QQuickItem* card : loader.findAll(u"deviceCard"_s))
+        cardShown = cardShown || (card->isVisible() && card->property("customerName").toString() == u"Dana"_s);
+    EXPECT_TRUE(cardShown);
+    loader.expectNoWarnings();
+}
+
 TEST_P(DevicesPages, SwipeTowardsTheStartAsksAndOnlyAYesDeletes)
 {
     QmlLoader loader;
     ASSERT_TRUE(loader.load(kCanvas, {}, 1366, 900));
+    SteppedAnimations animations(loader);
     loader.settle();
     const int before = int(operations->filteredDevices()->count());
     const bool rightToLeft = QString::fromLatin1(GetParam().language) != u"en"_s;
@@ -169,11 +210,8 @@ TEST_P(DevicesPages, SwipeTowardsTheStartAsksAndOnlyAYesDeletes)
     QQuickItem* cancel = loader.find(u"cancelDeleteButton"_s);
     ASSERT_TRUE(cancel && cancel->isVisible());
     QMetaObject::invokeMethod(cancel, "clicked");
-    // The card slides back over a fifth of a second of frames.
-    QElapsedTimer sliding;
-    sliding.start();
-    while (sliding.elapsed() < 3000 && std::abs(loader.find(u"deviceCard"_s)->x() - 7) > 0.5)
-        loader.settle(1);
+    // The card slides back over a fifth of a second.
+    animations.step(400);
     EXPECT_EQ(operations->filteredDevices()->count(), before);
     EXPECT_NEAR(loader.find(u"deviceCard"_s)->x(), 7, 0.5);
 

@@ -219,9 +219,11 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
             clock.advance(kDay);
             write.write(2 * k + 1);
             const QStringList patched = shownIds();
-            // A whole pass over the same tickets.
-            operations->setDeviceStatusFilter(f.status == 0 ? 1 : 0);
-            operations->setDeviceStatusFilter(f.status);
+            // A whole pass over the same tickets, under the filters now in force (saving a new
+            // ticket clears those that would hide it).
+            const int status = operations->deviceStatusFilter();
+            operations->setDeviceStatusFilter(status == 0 ? 1 : 0);
+            operations->setDeviceStatusFilter(status);
             EXPECT_EQ(patched, shownIds());
         }
     }

@@ -306,6 +306,120 @@ TEST_F(ToolsStoreAccountTest, AChangedQuantityAfterALostReplyIsANewOrder)
     EXPECT_NE(presses[0].at("idempotencyKey"), presses[1].at("idempotencyKey"));
 }
 
+TEST_F(ToolsStoreAccountTest, TheSheetClosedWhileItsOrderIsSlowThenTheSameOrderAgainIsChargedOnce)
+{
+    open("US");
+    control("hold", {{"action", "place_order"}, {"delayMs", 600000}});
+    openFrp().placeOrder();
+    waitFor([this] { return sent("place_order").size() == 1; });
+    account().closeOrderSheet();
+
+    // A new sheet for the same order, while the first is still on its way: it says so and
+    // sends nothing.
+    ToolsStoreOrderSheetState& again = openFrp();
+    EXPECT_EQ(again.inFlightNotice(), "This order is already being sent. Wait for its answer.");
+    EXPECT_FALSE(again.canPlace());
+    again.placeOrder();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent("place_order").size(), 1u);
+    // Another quantity is another order.
+    again.increase();
+    EXPECT_TRUE(again.inFlightNotice().isEmpty());
+    EXPECT_TRUE(again.canPlace());
+    again.decrease();
+    EXPECT_FALSE(again.canPlace());
+
+    // The first one's reply never comes: its outcome is unknown, so the retry keeps its key.
+    QSignalSpy notices(&again, &ToolsStoreOrderSheetState::changed);
+    timers.advance(ToolsStoreClient::kDefaultTimeoutMs);
+    waitFor([&] { return again.canPlace(); });
+    EXPECT_TRUE(again.inFlightNotice().isEmpty());
+    QSignalSpy submitted(&account(), &ToolsStoreAccount::orderSubmitted);
+    again.placeOrder();
+    ASSERT_TRUE(submitted.wait(20000));
+    const std::vector<ordered_json> presses = sent("place_order");
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[0].at("idempotencyKey"), presses[1].at("idempotencyKey"));
+    const ordered_json orders = post({{"action", "refresh_orders"}});
+    EXPECT_EQ(orders.at("orders").size(), 1u) << "one order on the server";
+    EXPECT_EQ(orders.at("wallet").at("balance"), 19.0);
+
+    // Answered: the next order of the same thing is a new one.
+    ToolsStoreOrderSheetState& third = openFrp();
+    third.placeOrder();
+    waitFor([this] { return sent("place_order").size() == 3; });
+    EXPECT_NE(sent("place_order")[2].at("idempotencyKey"), presses[0].at("idempotencyKey"));
+}
+
+TEST_F(ToolsStoreAccountTest, AReplyAfterItsSheetClosedRefreshesTheOrdersAndTheWallet)
+{
+    open("US");
+    const std::size_t homes = sent("home").size();
+    openFrp().placeOrder();
+    account().closeOrderSheet();  // before the reply can have come
+    waitFor([this] { return !sent("refresh_orders").empty(); });
+    waitFor([this] { return account().balanceText() == "19.00 USD"; });
+    EXPECT_EQ(account().ordersCount(), 1);
+    EXPECT_EQ(sent("home").size(), homes);
+    EXPECT_EQ(account().confirmationMessage(), QString()) << "no confirmation for a sheet nobody looks at";
+}
+
+TEST_F(ToolsStoreAccountTest, ASheetOfTheSameOrderConfirmsTheEarlierSheetsReply)
+{
+    open("US");
+    openFrp().placeOrder();
+    account().closeOrderSheet();
+    ToolsStoreOrderSheetState& again = openFrp();
+    ASSERT_FALSE(again.inFlightNotice().isEmpty());
+    QSignalSpy submitted(&account(), &ToolsStoreAccount::orderSubmitted);
+    ASSERT_TRUE(submitted.wait(20000));
+    EXPECT_EQ(account().orderSheet(), nullptr);
+    EXPECT_EQ(account().confirmationMessage(), "Order #10421 can be tracked from your orders list.");
+    EXPECT_EQ(sent("place_order").size(), 1u);
+}
+
+TEST_F(ToolsStoreAccountTest, AnOrderFoundInTheOrdersListIsKnownAndConfirmed)
+{
+    open("US");
+    control("hold", {{"action", "place_order"}, {"delayMs", 600000}});
+    ToolsStoreOrderSheetState& sheet = openFrp();
+    sheet.placeOrder();
+    waitFor([this] { return sent("place_order").size() == 1; });
+    timers.advance(ToolsStoreClient::kDefaultTimeoutMs);
+    waitUntilPlacedOrRefused(&sheet);
+    ASSERT_EQ(sheet.errorCode(), "request_timeout");
+
+    QSignalSpy submitted(&account(), &ToolsStoreAccount::orderSubmitted);
+    const std::vector<ordered_json> listed = waitForReply(account().reloadOrders());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(submitted.count(), 1);
+    EXPECT_EQ(account().orderSheet(), nullptr);
+    EXPECT_EQ(account().confirmationMessage(), "Order #10421 can be tracked from your orders list.");
+    EXPECT_EQ(sent("place_order").size(), 1u);
+}
+
+TEST_F(ToolsStoreAccountTest, AnEarlierIdenticalOrderInTheListDoesNotEndTheUnknownOne)
+{
+    open("US");
+    ToolsStoreOrderSheetState& first = openFrp();
+    QSignalSpy submitted(&account(), &ToolsStoreAccount::orderSubmitted);
+    first.placeOrder();
+    ASSERT_TRUE(submitted.wait(20000));
+    waitFor([this] { return account().ordersCount() == 1 && !state->loading(); });
+
+    control("hold", {{"action", "place_order"}, {"delayMs", 600000}});
+    ToolsStoreOrderSheetState& second = openFrp();
+    second.placeOrder();
+    waitFor([this] { return sent("place_order").size() == 2; });
+    timers.advance(ToolsStoreClient::kDefaultTimeoutMs);
+    waitUntilPlacedOrRefused(&second);
+    // The list now holds the earlier order and the one just charged; the earlier one alone
+    // would not say that this one stands, but the new one does.
+    waitForReply(account().reloadOrders());
+    EXPECT_EQ(account().orderSheet(), nullptr);
+    EXPECT_EQ(account().confirmationMessage(), "Order #10422 can be tracked from your orders list.");
+}
+
 TEST_F(ToolsStoreAccountTest, ClosedCheckoutExplainsItselfAndSendsNothing)
 {
     control("purchases", {{"enabled", false}});
@@ -468,6 +582,49 @@ TEST_F(ToolsStoreAccountTest, ADepositSendsAFloatingAmountAndOpensItsCheckout)
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(page.body.contains("Pay") && page.body.contains("Cancel") && page.body.contains("Test"));
     EXPECT_TRUE(account().isPollingDeposits());
+}
+
+TEST_F(ToolsStoreAccountTest, DepositPressedAgainWhileTheFirstIsUnansweredStartsNoSecond)
+{
+    open("US");
+    control("hold", {{"action", "create_deposit"}, {"delayMs", 600000}});
+    account().openDeposit();
+    ToolsStoreDepositDialogState* dialog = account().depositDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setAmountText(QStringLiteral("100"));
+    dialog->selectProvider(QStringLiteral("wayl"));
+    dialog->submit();
+    waitFor([this] { return sent("create_deposit").size() == 1; });
+    EXPECT_TRUE(account().isStartingDeposit());
+
+    account().openDeposit();
+    EXPECT_EQ(account().depositDialog(), nullptr) << "no second dialog, so no second checkout";
+    EXPECT_EQ(lastSnack(), "The payment page of the deposit being started opens in your browser as soon as it is ready.");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent("create_deposit").size(), 1u);
+
+    timers.advance(ToolsStoreClient::kDefaultTimeoutMs);
+    waitFor([this] { return !account().isStartingDeposit(); });
+    EXPECT_EQ(lastSnackTitle(), "Could not start deposit");
+    account().openDeposit();
+    EXPECT_NE(account().depositDialog(), nullptr) << "once answered (here: timed out) a deposit can start again";
+}
+
+TEST_F(ToolsStoreAccountTest, DepositPressedAgainBeforeTheAnswerOpensOneCheckout)
+{
+    open("US");
+    const qsizetype opened = opener.opened.size();
+    account().openDeposit();
+    ToolsStoreDepositDialogState* dialog = account().depositDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setAmountText(QStringLiteral("100"));
+    dialog->selectProvider(QStringLiteral("wayl"));
+    dialog->submit();
+    account().openDeposit();
+    EXPECT_EQ(account().depositDialog(), nullptr);
+    waitFor([this] { return !account().pendingDepositReferenceId().isEmpty(); });
+    EXPECT_EQ(opener.opened.size(), opened + 1);
+    EXPECT_EQ(sent("create_deposit").size(), 1u);
 }
 
 TEST_F(ToolsStoreAccountTest, PendingTwiceThenCreditedEndsThePollingWithTheNewBalance)

@@ -259,11 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BannerImage, WideImageOnlyWithTheBooleanFlagOnTheDesktop)
 {
-    const auto banner = ordered_json::parse(R"({"imageUrl":" a.png ","desktopImageUrl":"b.png","hasDesktopImage":true})");
-    EXPECT_EQ(toolsStoreBannerImage(banner, true), "b.png");
-    EXPECT_EQ(toolsStoreBannerImage(banner, false), "a.png");
-    const auto textFlag = ordered_json::parse(R"({"imageUrl":"a.png","desktopImageUrl":"b.png","hasDesktopImage":"true"})");
-    EXPECT_EQ(toolsStoreBannerImage(textFlag, true), "a.png");
+    const auto banner = ordered_json::parse(
+        R"({"imageUrl":" https://cdn.example.com/a.png ","desktopImageUrl":"https://cdn.example.com/b.png","hasDesktopImage":true})");
+    EXPECT_EQ(toolsStoreBannerImage(banner, true), "https://cdn.example.com/b.png");
+    EXPECT_EQ(toolsStoreBannerImage(banner, false), "https://cdn.example.com/a.png");
+    const auto textFlag = ordered_json::parse(
+        R"({"imageUrl":"https://cdn.example.com/a.png","desktopImageUrl":"https://cdn.example.com/b.png","hasDesktopImage":"true"})");
+    EXPECT_EQ(toolsStoreBannerImage(textFlag, true), "https://cdn.example.com/a.png");
 }
 
 // --- messages -----------------------------------------------------------------------------------

@@ -352,3 +352,79 @@ TEST_F(WhatsappClient, TheDebtReminderBodyCarriesItsAmounts)
     EXPECT_EQ(queued.front()["customerName"], "Sara");
     EXPECT_EQ(queued.front()["remainingAmountLabel"], "IQD 20,000");
 }
+
+// --- hostile status replies ----------------------------------------------------------------------
+
+struct HostileSessionCase : NamedCase
+{
+    std::function<Json()> session;
+};
+
+class HostileSession : public WhatsappFixture, public ::testing::WithParamInterface<HostileSessionCase>
+{
+};
+
+TEST_P(HostileSession, IsRefusedAndChangesNothing)
+{
+    link();
+    awaitVoid(ops().refreshWhatsappConnectionStatus(false));
+    ASSERT_TRUE(workshop().isWhatsappConnected());
+    const QString phone = workshop().whatsappLinkedPhone();
+    const QHash<QString, QString> before = store().getSettings();
+    ASSERT_TRUE(standin->script({{"service", "whatsapp"}, {"action", "status"}, {"body", {{"ok", true}, {"session", GetParam().session()}}}}));
+    awaitVoid(ops().refreshWhatsappConnectionStatus(true));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Could not check WhatsApp connection right now."));
+    EXPECT_EQ(ops().whatsappLastError(), QStringLiteral("whatsapp_reply_invalid"));
+    EXPECT_EQ(workshop().whatsappConnectionStatus(), QStringLiteral("open"));
+    EXPECT_EQ(workshop().whatsappLinkedPhone(), phone);
+    EXPECT_TRUE(ops().whatsappPairingCode().isEmpty());
+    EXPECT_EQ(store().getSettings(), before) << "a refused reply writes nothing";
+    EXPECT_FALSE(ops().isWhatsappBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HostileSession,
+    ::testing::Values(
+        HostileSessionCase{{"MegabyteError"},
+                           [] { return Json{{"connection", "close"}, {"lastError", std::string(1024 * 1024, 'e')}}; }},
+        HostileSessionCase{{"NulInTheError"}, [] { return Json{{"connection", "close"}, {"lastError", std::string("boom\0hidden", 11)}}; }},
+        HostileSessionCase{{"BellInTheState"}, [] { return Json{{"connection", "clo\x07se"}}; }},
+        HostileSessionCase{{"EscapeInThePhone"}, [] { return Json{{"connection", "open"}, {"pairingPhone", "9647\x1b[2J700"}}; }},
+        HostileSessionCase{{"StateAsObject"}, [] { return Json{{"connection", {{"state", "close"}}}}; }},
+        HostileSessionCase{{"CodeAsList"}, [] { return Json{{"connection", "connecting"}, {"pairingCode", {1, 2}}}; }}),
+    CaseName());
+
+struct KeptTextCase : NamedCase
+{
+    std::function<Json()> reply;
+    std::string lastError;  // what is kept (of at most 500 characters)
+};
+
+class KeptServiceText : public WhatsappFixture, public ::testing::WithParamInterface<KeptTextCase>
+{
+};
+
+TEST_P(KeptServiceText, IsOneLineOfAShownSize)
+{
+    link();
+    ASSERT_TRUE(standin->script({{"service", "whatsapp"}, {"action", "status"}, {"body", GetParam().reply()}}));
+    awaitVoid(ops().refreshWhatsappConnectionStatus(false));
+    EXPECT_EQ(ops().whatsappLastError().toStdString(), GetParam().lastError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, KeptServiceText,
+    ::testing::Values(
+        KeptTextCase{{"LinesAndTabsBecomeBlanks"},
+                     [] { return Json{{"ok", true}, {"session", {{"connection", "open"}, {"lastError", " line one\r\n\tline two "}}}}; },
+                     "line one line two"},
+        KeptTextCase{{"LongErrorIsCut"},
+                     [] { return Json{{"ok", true}, {"session", {{"connection", "open"}, {"lastError", std::string(2000, 'x')}}}}; },
+                     std::string(500, 'x')},
+        KeptTextCase{{"RefusalCodeOfAMegabyteIsCut"},
+                     [] { return Json{{"ok", false}, {"error", std::string(1024 * 1024, 'r')}}; },
+                     std::string(500, 'r')},
+        KeptTextCase{{"RefusalCodeWithControls"},
+                     [] { return Json{{"ok", false}, {"error", "down\x07\x1b[31mnow"}}; },
+                     "down [31mnow"}),
+    CaseName());

@@ -3,11 +3,13 @@
 // (its poll, its busy guard, its next step).
 #include "whatsapp/whatsapp_fixture.h"
 
+#include "core/countries.h"
 #include "support/named_case.h"
 #include "whatsapp/whatsapp_center_state.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QUrl>
 #include <QtTest/QSignalSpy>
 
 using Json = nlohmann::ordered_json;
@@ -86,6 +88,53 @@ TEST_F(WhatsappLinking, ARefusedNumberOrAMissingInstallSendsNothing)
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("<none>"));
 }
 
+struct RefusedNumberCase : NamedCase
+{
+    const char* country;  // the WhatsApp country chosen
+    const char* typed;
+};
+
+class RefusedPairingNumber : public WhatsappFixture, public ::testing::WithParamInterface<RefusedNumberCase>
+{
+};
+
+// Digits the service would take but no phone of the chosen country has: refused with the
+// country named, nothing sent, nothing stored.
+TEST_P(RefusedPairingNumber, IsRefusedNamingTheCountry)
+{
+    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QString::fromLatin1(GetParam().country)));
+    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QString::fromUtf8(GetParam().typed))));
+    const CountryRecord& country = countryFromCode(QString::fromLatin1(GetParam().country));
+    EXPECT_EQ(lastSnack(), QStringLiteral("This is not a valid phone number of %1 (%2). Check the number or choose its country.")
+                               .arg(country.name, QChar(0x2066) + country.callingCode + QChar(0x2069)));
+    EXPECT_TRUE(sentActions("pairing_code").empty());
+    EXPECT_TRUE(workshop().whatsappLinkedPhone().isEmpty());
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("whatsappLinkedPhone"), QStringLiteral("<none>")),
+              QStringLiteral("<none>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, RefusedPairingNumber,
+                         ::testing::Values(RefusedNumberCase{{"TwentyThreeDigits"}, "IQ", "07701234567012345678901"},
+                                           RefusedNumberCase{{"TooShort"}, "IQ", "0770 123"},
+                                           RefusedNumberCase{{"FourDigitsGetTheDialCode"}, "IQ", "9641"},
+                                           RefusedNumberCase{{"AnotherCountrysNumber"}, "IQ", "+44 7400 123456"},
+                                           RefusedNumberCase{{"NotInTheGermanPlan"}, "DE", "0000 1234567"}),
+                         CaseName());
+
+// A number of the chosen country in any of its written forms goes to the service.
+TEST_F(WhatsappLinking, ANumberOfTheChosenCountryIsAskedFor)
+{
+    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("GB")));
+    EXPECT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("+44 7400 123456")))) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("IQ")));
+    EXPECT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("٠٧٥٠ ١١١ ٢٢٢٢"))));
+    const std::vector<Json> sent = sentActions("pairing_code");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["phoneNumber"], "447400123456");
+    EXPECT_EQ(sent[0]["countryCode"], "GB");
+    EXPECT_EQ(sent[1]["phoneNumber"], "9647501112222");
+}
+
 TEST_F(WhatsappLinking, AFailedRequestKeepsItsErrorAndStoresNothing)
 {
     workshop().plain().trackingApiUrl = standin->origin() + QStringLiteral("/no-such-service/");
@@ -115,6 +164,36 @@ TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
     EXPECT_TRUE(workshop().whatsappNotificationsEnabled());
     EXPECT_EQ(ops().defaultWhatsappPairingPhone(), QStringLiteral("9647701234567"));
+}
+
+// The stand-in's phone page links the number that waits for the code typed there, however the
+// owner spaces or cases it, as the phone's "Link with phone number" screen would; a code that
+// waits for no number links nothing.
+TEST_F(WhatsappLinking, TheCodeTypedOnThePhonePageLinksTheWaitingNumber)
+{
+    ASSERT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    const QString code = ops().whatsappPairingCode();
+    ASSERT_EQ(code.size(), 9);
+    const auto typeOnPhone = [this](const QString& typed) {
+        return standin->exchange("POST", QStringLiteral("/whatsapp/link"), "application/x-www-form-urlencoded",
+                                 "code=" + QUrl::toPercentEncoding(typed));
+    };
+    EXPECT_EQ(standin->exchange("GET", QStringLiteral("/whatsapp/link"), {}, std::nullopt).status, 200);
+
+    const StandinBackend::RawReply wrong = typeOnPhone(QStringLiteral("ZZZZ-ZZZZ"));
+    EXPECT_EQ(wrong.status, 404);
+    awaitVoid(ops().refreshWhatsappConnectionStatus(false));
+    EXPECT_FALSE(workshop().isWhatsappConnected());
+    EXPECT_EQ(ops().whatsappPairingCode(), code) << "a wrong code leaves the waiting one";
+
+    const StandinBackend::RawReply linked = typeOnPhone(code.toLower().replace(QLatin1Char('-'), QLatin1Char(' ')));
+    EXPECT_EQ(linked.status, 200);
+    EXPECT_TRUE(linked.body.contains("+9647701234567")) << linked.body.toStdString();
+    awaitVoid(ops().refreshWhatsappConnectionStatus(false));
+    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_TRUE(ops().whatsappPairingCode().isEmpty());
+    EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("open"));
+    EXPECT_EQ(typeOnPhone(code).status, 404) << "a code links once";
 }
 
 TEST_F(WhatsappLinking, TheCountryIsStoredAtOnceAndAnUnknownCodeIsTheUnitedStates)

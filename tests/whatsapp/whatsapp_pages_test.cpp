@@ -62,6 +62,12 @@ protected:
     }
     QString text(const char* name) const { return find(name)->property("text").toString(); }
     void press(int key) { QTest::keyClick(loader->window(), Qt::Key(key)); }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(loader->window(), *c);
+        loader->settle();
+    }
     void click(const char* name)
     {
         QQuickItem* item = find(name);
@@ -121,6 +127,38 @@ TEST_P(WhatsappPages, ThePaneLinksByKeyboardAndTurnsReadyOnTheNextPoll)
     loader->expectNoWarnings();
 }
 
+// The field comes filled with the workshop's number: a click into it and typing replace that
+// number rather than add to it; a number that is no phone of the country is refused and asks
+// nothing of the service.
+TEST_P(WhatsappPages, TypingReplacesTheFilledInNumberAndANumberOfNoPhoneIsRefused)
+{
+    ASSERT_TRUE(open("DesktopWhatsAppPane.qml"));
+    QQuickItem* field = find("phoneField");
+    ASSERT_TRUE(field && field->isVisible());
+    EXPECT_EQ(text("phoneField"), QStringLiteral("0770 123 4567"));
+    const QPointF centre = field->mapToScene(QPointF(field->width() * 0.75, field->height() / 2));
+    QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader->settle();
+    ASSERT_TRUE(field->hasActiveFocus());
+    type("0750 111 2222");
+    EXPECT_EQ(text("phoneField"), QStringLiteral("0750 111 2222"));
+    press(Qt::Key_Return);
+    awaitIdle();
+    ASSERT_EQ(sentActions("pairing_code").size(), 1u);
+    EXPECT_EQ(sentActions("pairing_code")[0]["phoneNumber"], "9647501112222");
+
+    // Typed after the first request, the digits add to what the person typed.
+    type("0123456789");
+    EXPECT_EQ(text("phoneField"), QStringLiteral("0750 111 22220123456789"));
+    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    press(Qt::Key_Return);
+    awaitIdle();
+    EXPECT_EQ(sentActions("pairing_code").size(), 1u);
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_TRUE(snacks.constFirst().at(1).toString().contains(QStringLiteral("+964")));
+    loader->expectNoWarnings();
+}
+
 TEST_P(WhatsappPages, ThePageShowsAFailureAndOpensTheEditorFromItsTemplates)
 {
     workshop().plain().trackingApiUrl = standin->origin() + QStringLiteral("/no-such-service/");
@@ -144,6 +182,21 @@ TEST_P(WhatsappPages, ThePageShowsAFailureAndOpensTheEditorFromItsTemplates)
     ASSERT_TRUE(shown("templateEditorContent"));
     EXPECT_EQ(text("editorTitle"), tr("استلام جهاز جديد", "New device received"));
     EXPECT_FALSE(text("templateTextField").isEmpty());
+    EXPECT_FALSE(shown("placeholderProblemText"));
+
+    // A placeholder no sender fills is said under the field as it is typed, and the save
+    // keeps the editor open and stores nothing.
+    QQuickItem* field = find("templateTextField");
+    field->forceActiveFocus(Qt::TabFocusReason);
+    QMetaObject::invokeMethod(field, "selectAll");
+    type("{pickupCode}");
+    EXPECT_EQ(text("templateTextField"), QStringLiteral("{pickupCode}"));
+    ASSERT_TRUE(shown("placeholderProblemText"));
+    EXPECT_TRUE(text("placeholderProblemText").contains(QStringLiteral("{pickupCode}")));
+    EXPECT_TRUE(text("placeholderProblemText").contains(QStringLiteral("{ticketId}")));
+    click("saveTemplateButton");
+    EXPECT_TRUE(shown("templateEditorContent"));
+    EXPECT_TRUE(workshop().whatsappMessageTemplates().isEmpty());
     press(Qt::Key_Escape);
     loader->settle();
     EXPECT_FALSE(shown("templateEditorContent"));

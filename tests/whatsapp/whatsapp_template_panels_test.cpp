@@ -63,12 +63,12 @@ TEST_F(TemplatePanels, ASavedTextMarksItsChipUntilItIsRestored)
     editor.setOperations(&ops());
     ASSERT_TRUE(editor.load(QStringLiteral("debt_reminder")));
     const QString builtIn = editor.text();
-    editor.setText(QStringLiteral("Hello {customerName}, {remainingLine}"));
+    editor.setText(QStringLiteral("Hello {customerName}, {amountLine}"));
     EXPECT_TRUE(editor.save());
     EXPECT_TRUE(panel.selectedCustom());
     EXPECT_TRUE(chip(panel, QStringLiteral("debt_reminder")).value(QStringLiteral("custom")).toBool());
     EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("debt_reminder")),
-              QStringLiteral("Hello {customerName}, {remainingLine}"));
+              QStringLiteral("Hello {customerName}, {amountLine}"));
 
     EXPECT_TRUE(editor.restoreDefault());
     EXPECT_EQ(editor.text(), builtIn);

@@ -1,5 +1,6 @@
 #include "whatsapp/whatsapp_fixture.h"
 
+#include "support/log_capture.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,23 @@ TEST_F(TemplateTexts, DecodingKeepsOnlyKnownIdsWithText)
     EXPECT_TRUE(decodeWhatsappMessageTemplates(QStringLiteral("not json")).isEmpty());
 }
 
+// A stored text past the JSON limits (600 KB of lists opened and never closed, in a store written
+// before a restore checked them) is read as no templates at the settings load, with a log line:
+// the built-in texts are in force and the row holds the empty form again.
+TEST_F(TemplateTexts, StoredTemplatesPastTheJsonLimitsGiveTheBuiltInTextsAtTheLoad)
+{
+    const QString unclosed(600 * 1024, QLatin1Char('['));
+    EXPECT_TRUE(decodeWhatsappMessageTemplates(unclosed).isEmpty());
+    store().saveSetting(QStringLiteral("whatsappMessageTemplatesJsonV1"), unclosed);
+    LogCapture log;
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_TRUE(log.contains(QStringLiteral("whatsappMessageTemplatesJsonV1"))) << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(workshop().whatsappMessageTemplates().isEmpty());
+    EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("device_follow_up")),
+              defaultWhatsappMessageTemplate(workshop(), QStringLiteral("device_follow_up")));
+    EXPECT_EQ(stored(), QStringLiteral("{}"));
+}
+
 TEST_F(TemplateTexts, SavingStoresTheRowThenBumpsTheDataVersion)
 {
     const qint64 before = workshop().localDataVersionMs();
@@ -192,6 +210,53 @@ TEST_F(TemplateTexts, BlankTextsAndUnknownIdsAreRefused)
     EXPECT_FALSE(ops().restoreDefaultWhatsappMessageTemplate(QStringLiteral("no_such_id")));
     EXPECT_EQ(snacks->count(), 0);
     EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("debt_reminder")), QStringLiteral("Mine"));
+}
+
+struct PlaceholderCase : NamedCase
+{
+    const char* id;
+    const char* text;
+    QStringList unknown;
+};
+
+class TemplatePlaceholders : public ::testing::TestWithParam<PlaceholderCase>
+{
+};
+
+// A placeholder is known when a sender of that template fills it; any other name between
+// braces would reach the customer as written.
+TEST_P(TemplatePlaceholders, NamesWhatNoSenderFills)
+{
+    EXPECT_EQ(unknownWhatsappTemplatePlaceholders(QString::fromLatin1(GetParam().id), QString::fromUtf8(GetParam().text)),
+              GetParam().unknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TemplatePlaceholders,
+    ::testing::Values(PlaceholderCase{{"AllKnown"}, "device_status_ready", "{workshop}: {statusLabel} {ticketId}", {}},
+                      PlaceholderCase{{"OneUnknown"}, "device_status_ready", "Code {pickupCode} for {ticketId}", {"{pickupCode}"}},
+                      PlaceholderCase{{"EachOnceInOrder"}, "debt_reminder", "{b} {a} {b} {amountLine}", {"{b}", "{a}"}},
+                      PlaceholderCase{{"AnotherTemplatesVariable"}, "debt_reminder", "{remainingLine}", {"{remainingLine}"}},
+                      PlaceholderCase{{"BlanksInsideAreNotFilled"}, "raffle_winner", "{ workshop }", {"{ workshop }"}},
+                      PlaceholderCase{{"GeneralDeviceTextTakesTheDeviceSet"}, "device_status", "{updateTime} {x}", {"{x}"}},
+                      PlaceholderCase{{"BracesWithoutANameAreText"}, "raffle_winner", "{} {1} {  } :-{", {}}),
+    CaseName());
+
+// Saving a text with a placeholder nobody fills is refused with the unknown one and the known
+// ones named; the text in force stays.
+TEST_F(TemplateTexts, AnUnknownPlaceholderIsRefusedNamingTheKnownOnes)
+{
+    ASSERT_TRUE(ops().saveWhatsappMessageTemplate(QStringLiteral("raffle_winner"), QStringLiteral("Mine {raffleTitle}")));
+    EXPECT_FALSE(ops().saveWhatsappMessageTemplate(QStringLiteral("raffle_winner"),
+                                                   QStringLiteral("Hello {customerName}, code {pickupCode}")));
+    const QChar lri(0x2066);
+    const QChar pdi(0x2069);
+    EXPECT_EQ(lastSnack(), QStringLiteral("The app does not fill %1 in this template, so the customer would get it as "
+                                          "written. Known placeholders: %2")
+                               .arg(lri + QStringLiteral("{pickupCode}") + pdi,
+                                    lri + QStringLiteral("{workshop}, {customerName}, {raffleTitle}, {prizeLine}, {supportLine}") + pdi));
+    EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("raffle_winner")), QStringLiteral("Mine {raffleTitle}"));
+    EXPECT_TRUE(stored().contains(QStringLiteral("Mine {raffleTitle}")));
 }
 
 TEST_F(TemplateTexts, CatalogueAndVariableDescriptions)

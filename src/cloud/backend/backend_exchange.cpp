@@ -1,6 +1,7 @@
 #include "cloud/backend/backend_exchange.h"
 
 #include "cloud/backend/backend_errors.h"
+#include "platform/address_rules.h"
 #include "platform/timer.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -88,6 +89,26 @@ QNetworkAccessManager& backendNetwork()
     return *manager;
 }
 
+void keepRedirectsOnHost(QNetworkRequest& request)
+{
+    // Qt asks before each hop, so a refused one never reaches the other host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(AddressRules::kMaxRedirects);
+}
+
+void watchRedirects(QNetworkReply* reply, const QUrl& origin, QObject* context, bool* refused)
+{
+    QObject::connect(reply, &QNetworkReply::redirected, context, [reply, origin, refused](const QUrl& target) {
+        // Every hop is measured against the address the client chose, not the previous hop.
+        if (AddressRules::isFollowableRedirect(origin, reply->url().resolved(target))) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        *refused = true;
+        abortLater(reply);
+    });
+}
+
 QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
 {
     QNetworkRequest networkRequest(request.url);
@@ -106,12 +127,15 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
             raw = backendNetwork().post(networkRequest, request.body);
         }
     } else {
+        keepRedirectsOnHost(networkRequest);
         raw = backendNetwork().get(networkRequest);
     }
     const std::unique_ptr<QNetworkReply, BackendReplyDeleter> reply(raw);
 
     // Every connection below dies with `context`, before this frame's locals do.
     auto context = std::make_unique<QObject>();
+    bool redirectRefused = false;
+    watchRedirects(raw, request.url, context.get(), &redirectRefused);
     bool timedOut = false;
     bool tooLarge = false;
     bool sinkFailed = false;
@@ -203,6 +227,8 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
     }
     context.reset();
 
+    if (redirectRefused)
+        throw BackendNetworkError(kRedirectRefusedMessage);
     if (timedOut)
         throw BackendTimeoutError("The request timed out after " + std::to_string(request.timeoutMs) + " ms");
     if (tooLarge)

@@ -8,6 +8,9 @@
 
 class QIODevice;
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QObject;
 
 // One HTTP exchange with the backend, awaited on the event loop's thread.
 struct BackendHttpRequest
@@ -39,7 +42,9 @@ struct BackendHttpReply
 };
 
 // Sends the request and waits for the whole reply. A POST carries the one header Content-Type
-// "application/json; charset=utf-8" and follows no redirect. Throws BackendTimeoutError when
+// "application/json; charset=utf-8" and follows no redirect; a GET follows only redirects
+// that keep to its host (AddressRules::isFollowableRedirect), and one that leaves it fails
+// before anything is sent there. Throws BackendTimeoutError when
 // the time-out (a timer of the platform's factory) runs out first, and BackendNetworkError
 // when the connection fails, the reply is cut short or exceeds `maxReplyBytes`. A reply of any
 // HTTP status is returned. Neither the body nor the address reaches the log.
@@ -47,3 +52,13 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request);
 
 // The one network access manager of the backend clients (made on first use, on this thread).
 QNetworkAccessManager& backendNetwork();
+
+// The redirect rule for a request sent through backendNetwork() outside sendBackendRequest
+// (the updater's installer): set on the request before it is sent, then watched on its reply,
+// which follows each redirect the rule allows and is aborted at the first it refuses, with
+// `*refused` set. The connection lives with `context`.
+void keepRedirectsOnHost(QNetworkRequest& request);
+void watchRedirects(QNetworkReply* reply, const QUrl& origin, QObject* context, bool* refused);
+
+// What a request fails with when its reply redirected it to another host.
+inline constexpr const char* kRedirectRefusedMessage = "The reply redirected the request to another address";

@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <limits>
 
 using nlohmann::ordered_json;
@@ -58,6 +60,47 @@ qint64 readSyncInt(const ordered_json& object, const char* key)
     return found == object.end() ? 0 : readSyncInt(*found);
 }
 
+namespace {
+
+// Whether a value holds a number that has no 64-bit integer: readSyncInt reads it as 0.
+bool beyondSixtyFourBits(const ordered_json& value)
+{
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max());
+    if (value.is_number_float()) {
+        const double number = std::trunc(value.get<double>());
+        return !(number > -9223372036854775808.0 && number < 9223372036854775808.0);
+    }
+    if (!value.is_string())
+        return false;
+    const QString trimmed = QString::fromStdString(value.get<std::string>()).trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (!((c >= u'0' && c <= u'9') || (i == 0 && (c == u'+' || c == u'-'))))
+            return false;  // not a decimal text at all: read as 0, as before
+    }
+    bool valid = false;
+    trimmed.toLongLong(&valid, 10);
+    return !valid && trimmed.size() > 1;
+}
+
+} // namespace
+
+qint64 readSyncIntWithin(const ordered_json& object, const char* key, qint64 largest)
+{
+    if (!object.is_object())
+        return 0;
+    const auto found = object.find(key);
+    if (found == object.end())
+        return 0;
+    const qint64 number = readSyncInt(*found);
+    if (beyondSixtyFourBits(*found) || number < 0 || number > largest)
+        throw BackendFormatError(std::string("The reply's ") + key + " is out of range: " + found->dump().substr(0, 40));
+    return number;
+}
+
 std::optional<CloudSnapshotPayload> parseCloudSnapshot(const ordered_json& value)
 {
     if (!value.is_object())
@@ -66,9 +109,9 @@ std::optional<CloudSnapshotPayload> parseCloudSnapshot(const ordered_json& value
     const auto data = value.find("data");
     if (data != value.end() && data->is_object())
         snapshot.data = *data;
-    snapshot.revision = readSyncInt(value, "revision");
-    snapshot.localDataVersionMs = readSyncInt(value, "localDataVersionMs");
-    snapshot.createdAtMs = readSyncInt(value, "createdAtMs");
+    snapshot.revision = readSyncIntWithin(value, "revision", kMaxSyncRevision);
+    snapshot.localDataVersionMs = readSyncIntWithin(value, "localDataVersionMs", kMaxSyncTimeMs);
+    snapshot.createdAtMs = readSyncIntWithin(value, "createdAtMs", kMaxSyncTimeMs);
     const auto empty = value.find("isEmpty");
     snapshot.isEmpty = empty != value.end() && empty->is_boolean() && empty->get<bool>();
     return snapshot;

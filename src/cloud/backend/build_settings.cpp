@@ -10,17 +10,30 @@ void override(QString& value, const char* name)
         value = qEnvironmentVariable(name);
 }
 
+// Where requests go (with the workshop's session and Google's tokens): taken from the
+// environment only as the build's rule allows.
+void overrideAddress(QString& value, const char* name, AddressRules::EnvironmentOverrides rule)
+{
+    if (const std::optional<QString> address = AddressRules::environmentAddress(name, rule))
+        value = *address;
+}
+
 } // namespace
 
 BuildSettings BuildSettings::current()
 {
+    return currentUnder(AddressRules::environmentOverrides());
+}
+
+BuildSettings BuildSettings::currentUnder(AddressRules::EnvironmentOverrides rule)
+{
     BuildSettings settings = compiled();
-    override(settings.trackingApiUrl, "KORVANTA_TRACKING_API_URL");
+    overrideAddress(settings.trackingApiUrl, "KORVANTA_TRACKING_API_URL", rule);
     override(settings.trackingApiToken, "KORVANTA_TRACKING_API_TOKEN");
     override(settings.googleClientId, "GOOGLE_DRIVE_DESKTOP_CLIENT_ID");
     override(settings.googleClientSecret, "GOOGLE_DRIVE_DESKTOP_CLIENT_SECRET");
-    override(settings.googleAuthorizeUrl, "KORVANTA_GOOGLE_AUTHORIZE_URL");
-    override(settings.googleTokenUrl, "KORVANTA_GOOGLE_TOKEN_URL");
-    override(settings.googleUserInfoUrl, "KORVANTA_GOOGLE_USERINFO_URL");
+    overrideAddress(settings.googleAuthorizeUrl, "KORVANTA_GOOGLE_AUTHORIZE_URL", rule);
+    overrideAddress(settings.googleTokenUrl, "KORVANTA_GOOGLE_TOKEN_URL", rule);
+    overrideAddress(settings.googleUserInfoUrl, "KORVANTA_GOOGLE_USERINFO_URL", rule);
     return settings;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/address_rules.h"
+
 #include <QtCore/QString>
 
 // The settings fixed when the application is built (CMake cache variables of the same names),
@@ -18,6 +20,8 @@ struct BuildSettings
 
     // The values of the build.
     static BuildSettings compiled();
-    // The values of the build, each replaced by its environment variable where that is set.
+    // The values of the build, each replaced by its environment variable where that is set;
+    // an address only where `rule` honours it (a release build: only a loopback one).
     static BuildSettings current();
+    static BuildSettings currentUnder(AddressRules::EnvironmentOverrides rule);
 };

@@ -38,6 +38,7 @@ SoftCard {
                 Spinner { visible: button.busy; size: 18; strokeWidth: 2.2; color: button.tint }
                 AppIcon { visible: !button.busy && button.iconName.length > 0; name: button.iconName; size: 18; color: button.tint }
                 Text {
+                    textFormat: Text.PlainText
                     text: button.text
                     color: button.tint
                     font.family: Theme.fontFamily
@@ -49,6 +50,7 @@ SoftCard {
     }
 
     component LineText: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text.length > 0
         horizontalAlignment: Text.AlignLeft
@@ -243,6 +245,7 @@ SoftCard {
             LayoutMirroring.childrenInherit: true
             spacing: 14
             Text {
+                textFormat: Text.PlainText
                 objectName: "importDialogText"
                 Layout.fillWidth: true
                 text: CloudOps.pendingImportText

@@ -1,8 +1,11 @@
 #include "cloud/rules/tracking_profile.h"
 
 #include "core/countries.h"
+#include "platform/paths.h"
+#include "platform/picture_address.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
@@ -38,10 +41,23 @@ QString trackingCurrencySymbolForCode(const QString& currencyCode)
     return code;
 }
 
+QString workshopLogoFolder(const QString& documentsDirectory)
+{
+    const QString documents = documentsDirectory.trimmed().isEmpty() ? Paths::documentsDirectory() : documentsDirectory;
+    return documents.isEmpty() ? QString() : QDir(documents).filePath(QStringLiteral("workshop_logo"));
+}
+
+QString managedWorkshopLogoPath(const QString& logoPath, const QString& documentsDirectory)
+{
+    const QString path = logoPath.trimmed();
+    const QString folder = workshopLogoFolder(documentsDirectory);
+    return !folder.isEmpty() && Paths::isDirectlyInsideFolder(folder, path) ? path : QString();
+}
+
 QString trackingWorkshopLogoDataUri(const QString& logoPath)
 {
     const QString path = logoPath.trimmed();
-    if (path.isEmpty())
+    if (!isLocalPicturePath(path))
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -73,8 +89,10 @@ QString trackingWorkshopLogoDataUri(const QString& logoPath)
 QString TrackingLogoCache::dataUri(const QString& logoPath)
 {
     const QString path = logoPath.trimmed();
-    const QFileInfo info(path);
-    const qint64 size = path.isEmpty() || !info.exists() ? -1 : info.size();
+    // A path that is not of this computer (a restore can carry one) is not even looked at.
+    const bool local = isLocalPicturePath(path);
+    const QFileInfo info(local ? path : QString());
+    const qint64 size = !local || !info.exists() ? -1 : info.size();
     const QDateTime modified = size < 0 ? QDateTime() : info.lastModified();
     if (m_valid && path == m_path && size == m_size && modified == m_modified)
         return m_uri;

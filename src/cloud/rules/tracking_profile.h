@@ -12,6 +12,15 @@
 // interface language; any other code gives the code itself.
 QString trackingCurrencySymbolForCode(const QString& currencyCode);
 
+// The folder of the workshop's own logo: "workshop_logo" in the documents folder (the user's
+// documents when `documentsDirectory` is empty), where the logo settings copy the chosen file.
+QString workshopLogoFolder(const QString& documentsDirectory);
+// The logo path, trimmed, when it lies directly in that folder; else empty. The public pages
+// read and send only the installation's own copy: a path a restore brought from elsewhere (a
+// folder of another computer, a network share, where reading would open a connection and offer
+// the user's login, any other file) is never opened.
+QString managedWorkshopLogoPath(const QString& logoPath, const QString& documentsDirectory);
+
 // The logo file as "data:image/png;base64,..." of a PNG whose longer side is 128 pixels (averaged
 // down, or enlarged), keeping the aspect ratio. Empty for a blank path, a missing or empty file,
 // one above 8 MiB, one that does not decode, or a PNG above 120,000 bytes. Never throws.

@@ -84,6 +84,7 @@ Rectangle {
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     Label {
+                        textFormat: Text.PlainText
                         visible: text.length > 0
                         width: parent.width
                         elide: Text.ElideRight
@@ -95,6 +96,7 @@ Rectangle {
                         color: root.accent
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "detailTitle"
                         width: parent.width
                         maximumLineCount: 2
@@ -113,6 +115,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     Label {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: root.hasRecord ? String(root.record.matchCount) : ""
                         font.family: Theme.fontFamily
@@ -165,6 +168,7 @@ Rectangle {
                                 color: Theme.titleText
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "detailDeviceCount"
                                 text: detailBody.lines.length + " " + Tr.t("جهاز", "devices")
                                 font.family: Theme.fontFamily
@@ -208,6 +212,7 @@ Rectangle {
                                 }
                                 Label {
                                     id: tileText
+                                    textFormat: Text.PlainText
                                     anchors.left: check.right
                                     anchors.leftMargin: 8
                                     anchors.right: parent.right

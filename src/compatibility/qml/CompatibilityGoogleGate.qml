@@ -80,6 +80,7 @@ Flickable {
                     }
                     Label {
                         id: label
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: signInButton.enabled ? Tr.t("تسجيل الدخول بواسطة Google", "Sign in with Google")
                                                    : Tr.t("جارٍ فتح Google…", "Opening Google…")

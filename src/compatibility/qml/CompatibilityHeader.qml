@@ -34,6 +34,7 @@ Item {
         Column {
             anchors.verticalCenter: parent.verticalCenter
             Label {
+                textFormat: Text.PlainText
                 text: metric.value
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.typeSize(metric.tiled ? 18 : 22)
@@ -41,6 +42,7 @@ Item {
                 color: metric.tiled ? Theme.titleText : Theme.onColour
             }
             Label {
+                textFormat: Text.PlainText
                 text: metric.label
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.labelSmall
@@ -138,6 +140,7 @@ Item {
                 }
                 Label {
                     id: statusLine
+                    textFormat: Text.PlainText
                     objectName: "headerStatus"
                     anchors.left: dot.right
                     anchors.leftMargin: 8
@@ -247,6 +250,7 @@ Item {
                         color: root.hasData ? root.form.green : root.form.amber
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "desktopStatus"
                         width: parent.width - 16
                         elide: Text.ElideRight

@@ -21,6 +21,7 @@ Rectangle {
     }
     Label {
         id: infoText
+        textFormat: Text.PlainText
         objectName: "extraInfo"
         anchors.left: infoIcon.right
         anchors.leftMargin: 8

@@ -22,6 +22,7 @@ Rectangle {
         AppIcon { name: "check"; size: 14; color: root.accent; anchors.verticalCenter: parent.verticalCenter }
         Label {
             id: chipLabel
+            textFormat: Text.PlainText
             width: Math.min(implicitWidth, root.maxWidth - 40)
             maximumLineCount: 2
             wrapMode: Text.WordWrap

@@ -55,6 +55,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 42 - 42 - 24
             Label {
+                textFormat: Text.PlainText
                 width: parent.width
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
@@ -64,6 +65,7 @@ Rectangle {
                 color: Theme.muted
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "pathTitle"
                 width: parent.width
                 elide: Text.ElideRight

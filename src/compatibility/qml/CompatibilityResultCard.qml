@@ -90,6 +90,7 @@ Item {
                         anchors.rightMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
                         Label {
+                            textFormat: Text.PlainText
                             visible: root.labelLine.length > 0
                             width: parent.width
                             elide: Text.ElideRight
@@ -101,6 +102,7 @@ Item {
                             color: root.accent
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "cardTitle"
                             width: parent.width
                             maximumLineCount: 2
@@ -120,6 +122,7 @@ Item {
                         anchors.rightMargin: 14
                         anchors.verticalCenter: parent.verticalCenter
                         Label {
+                            textFormat: Text.PlainText
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: String(root.matchCount)
                             font.family: Theme.fontFamily

@@ -22,6 +22,7 @@ Column {
             width: parent.width - 40
             anchors.verticalCenter: parent.verticalCenter
             Label {
+                textFormat: Text.PlainText
                 objectName: "resultsCount"
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
@@ -32,6 +33,7 @@ Column {
                 color: Theme.titleText
             }
             Label {
+                textFormat: Text.PlainText
                 width: parent.width
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft

@@ -23,6 +23,7 @@ Column {
         spacing: 6
         AppIcon { name: "search"; size: 14; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter }
         Label {
+            textFormat: Text.PlainText
             width: parent.width - 20 - (searchingLabel.visible ? searchingLabel.width + 6 : 0)
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft

@@ -14,6 +14,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: root.width - 14
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
@@ -24,6 +25,7 @@ Row {
             color: Theme.titleText
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "sectionSubtitle"
             width: parent.width
             elide: Text.ElideRight

@@ -47,6 +47,7 @@ Item {
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: parent.width * 0.42; color: Theme.sky }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "statusTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -58,6 +59,7 @@ Item {
             color: root.kind === "loading" ? Theme.muted : Theme.titleText
         }
         Label {
+            textFormat: Text.PlainText
             visible: text.length > 0
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -92,6 +92,7 @@ AbstractButton {
                 anchors.bottom: parent.bottom
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     width: parent.width
                     maximumLineCount: 2
                     wrapMode: Text.WordWrap
@@ -104,6 +105,7 @@ AbstractButton {
                     color: Theme.titleText
                 }
                 Label {
+                    textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
@@ -116,6 +118,7 @@ AbstractButton {
                     spacing: 5
                     AppIcon { name: "link"; size: 13; color: root.accent; anchors.verticalCenter: parent.verticalCenter }
                     Label {
+                        textFormat: Text.PlainText
                         text: root.matchesLabel
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodySmall

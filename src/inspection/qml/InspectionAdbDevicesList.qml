@@ -25,6 +25,7 @@ Rectangle {
         spacing: 8
 
         Text {
+            textFormat: Text.PlainText
             objectName: "adbPathLine"
             Layout.fillWidth: true
             visible: root.adbPath.length > 0
@@ -64,6 +65,7 @@ Rectangle {
                     color: row.modelData.isSelected ? Theme.inspectionBlue : row.stateTone
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: "\u2066" + row.modelData.title + "\u2069"
                     elide: Text.ElideRight

@@ -92,7 +92,7 @@ SoftCard {
                 font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignLeft
             }
-            ComboBox {
+            AppComboBox {
                 id: deviceBox
                 objectName: "deviceBox"
                 Layout.fillWidth: true
@@ -121,6 +121,7 @@ SoftCard {
                     spacing: 10
                     InspectionIcon { Layout.leftMargin: 12; name: "desktop"; size: 18; color: Theme.inspectionBlue }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         LayoutMirroring.enabled: false
                         text: deviceBox.currentIndex >= 0 ? "\u2066" + deviceBox.displayText + "\u2069" : ""
@@ -139,6 +140,7 @@ SoftCard {
                     width: deviceBox.width
                     highlighted: deviceBox.highlightedIndex === option.index
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         LayoutMirroring.enabled: false
                         text: "\u2066" + option.modelData.title + "\u2069"
                         color: Theme.text

@@ -37,6 +37,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "itemLabel"
                     Layout.fillWidth: true
                     text: root.item.label
@@ -90,6 +91,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "itemNote"
                 Layout.fillWidth: true
                 visible: root.item.note.length > 0

@@ -23,12 +23,14 @@ Rectangle {
         spacing: 6
         InspectionIcon { name: root.iconName; size: 16; color: root.tone }
         Text {
+            textFormat: Text.PlainText
             text: root.label + ": "
             color: Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: Theme.labelMedium
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "value"
             text: root.value
             color: Theme.text

@@ -33,6 +33,7 @@ SoftCard {
                 spacing: 10
                 Rectangle { width: 7; height: 7; radius: 3.5; color: Theme.inspectionBlue }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: parent.modelData
                     color: Theme.textSecondary

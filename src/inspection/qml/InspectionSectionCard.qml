@@ -24,6 +24,7 @@ SoftCard {
                 InspectionIcon { anchors.centerIn: parent; name: root.section.icon; size: 20; color: root.section.color }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "sectionTitle"
                 Layout.fillWidth: true
                 text: root.section.title

@@ -13,12 +13,23 @@ Item {
 
     readonly property int columns: root.inspection.dashboardColumns(width)
     readonly property real cardWidth: root.inspection.dashboardCardWidth(width)
-    implicitHeight: grid.implicitHeight
+    implicitHeight: cutNotice.visible ? cutNotice.height + 12 + grid.implicitHeight : grid.implicitHeight
+
+    // The report's header: an output cut at the cap is never read as a whole one.
+    InspectionNoticeCard {
+        id: cutNotice
+        objectName: "cutNotice"
+        width: root.width
+        visible: root.inspection.reportCut
+        caution: true
+        message: root.inspection.cutNotice
+    }
 
     // Cards of one row share its top; each column is not packed, so the order reads across.
     Grid {
         id: grid
         objectName: "sectionsGrid"
+        y: cutNotice.visible ? cutNotice.height + 12 : 0
         width: root.width
         columns: root.columns
         columnSpacing: 12

@@ -54,6 +54,7 @@ AppPage {
             spacing: 4
             AppIcon { name: tile.iconName; size: 20; color: tile.tint }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: tile.value
@@ -64,6 +65,7 @@ AppPage {
                 font.weight: Font.Black
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: tile.label
@@ -265,6 +267,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: assemblyCard.name
@@ -276,6 +279,7 @@ AppPage {
                                     font.weight: Font.ExtraBold
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: assemblyCard.skuLine
@@ -292,6 +296,7 @@ AppPage {
                                 color: Theme.alpha(Theme.tracking, Theme.isDark ? 0.24 : 0.12)
                                 Label {
                                     id: badgeText
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: assemblyCard.badge
                                     color: Theme.tracking
@@ -321,6 +326,7 @@ AppPage {
                                         spacing: 5
                                         AppIcon { name: chip.modelData.icon; size: 14; color: chip.tint; anchors.verticalCenter: parent.verticalCenter }
                                         Label {
+                                            textFormat: Text.PlainText
                                             text: chip.modelData.text
                                             color: chip.tint
                                             font.family: Theme.fontFamily
@@ -347,6 +353,7 @@ AppPage {
                                     border.color: Theme.surfaceBorder
                                     Label {
                                         id: componentText
+                                        textFormat: Text.PlainText
                                         anchors.centerIn: parent
                                         text: partChip.modelData
                                         color: Theme.text
@@ -357,6 +364,7 @@ AppPage {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: assemblyCard.moreText.length > 0
                             horizontalAlignment: Text.AlignLeft
@@ -371,12 +379,14 @@ AppPage {
                             spacing: 10
                             AppIcon { name: "calendar"; size: 16; color: Theme.muted }
                             Label {
+                                textFormat: Text.PlainText
                                 text: assemblyCard.dateText
                                 color: Theme.textSecondary
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.labelMedium
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignRight
                                 text: assemblyCard.note

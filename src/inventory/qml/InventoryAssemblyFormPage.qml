@@ -37,6 +37,7 @@ AppPage {
     }
 
     component Caption: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         color: Theme.titleText
@@ -62,6 +63,7 @@ AppPage {
             anchors.margins: 10
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: figure.label
@@ -71,6 +73,7 @@ AppPage {
                 font.pixelSize: Theme.labelMedium
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: figure.value
@@ -109,6 +112,7 @@ AppPage {
                         AppIcon { anchors.centerIn: parent; name: "layers"; size: 22; color: Theme.tracking }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "formTitle"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -186,6 +190,7 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "finalProductTitle"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -197,6 +202,7 @@ AppPage {
                                 font.weight: Font.Bold
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "finalProductDetail"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -301,6 +307,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: tile.modelData.name
@@ -311,6 +318,7 @@ AppPage {
                                     font.weight: Font.Bold
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: tile.modelData.costLine
@@ -320,6 +328,7 @@ AppPage {
                                     font.pixelSize: Theme.labelMedium
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "componentRequired" + tile.index
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -331,6 +340,7 @@ AppPage {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: tile.modelData.lineCostText
                                 color: Theme.text
                                 font.family: Theme.fontFamily
@@ -345,6 +355,7 @@ AppPage {
                                 onClicked: form.changeComponentQuantity(tile.index, -1)
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "perUnit" + tile.index
                                 Layout.minimumWidth: 28
                                 horizontalAlignment: Text.AlignHCenter
@@ -408,7 +419,7 @@ AppPage {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
-                        iconName: "dollar-coin"
+                        iconName: Theme.moneyIcon
                         label: Tr.t("سعر بيع مقترح", "Suggested price")
                         input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                         money: true

@@ -120,6 +120,7 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "manualPartName"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -132,6 +133,7 @@ AppPage {
                                 font.weight: Font.Bold
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: form.manualPartDetail
@@ -169,6 +171,7 @@ AppPage {
                         spacing: 10
                         AppIcon { name: "smartphone"; size: 18; color: Theme.shadowTint }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "linkedDeviceText"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -183,6 +186,7 @@ AppPage {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "availableNote"
                     Layout.fillWidth: true
                     visible: !form.manualMode && form.hasItem
@@ -270,6 +274,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: option.modelData.title
@@ -279,6 +284,7 @@ AppPage {
                                     font.weight: Font.Bold
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: option.modelData.line
@@ -337,6 +343,7 @@ AppPage {
                                 font.pixelSize: Theme.bodyMedium
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "summaryTotal"
                                 text: form.totalText
                                 color: Theme.text
@@ -356,6 +363,7 @@ AppPage {
                                 font.pixelSize: Theme.bodyMedium
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "summaryImpact"
                                 text: form.resolution === 1 ? Tr.t("تخصم من الربح", "Deducted from profit")
                                                             : Tr.t("لا تخصم من الربح", "Not deducted")

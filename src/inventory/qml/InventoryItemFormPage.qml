@@ -74,6 +74,7 @@ AppPage {
                         AppIcon { anchors.centerIn: parent; name: "box"; size: 22; color: Theme.accent }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "formTitle"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -96,7 +97,8 @@ AppPage {
                     objectName: "nameField"
                     Layout.fillWidth: true
                     iconName: "package"
-                    placeholderText: Tr.t("اسم القطعة", "Item name")
+                    // Each field says what it holds above it, filled or not.
+                    label: Tr.t("اسم القطعة", "Item name")
                     text: form.name
                     error: form.nameError
                     onEdited: (text) => form.name = text
@@ -131,7 +133,7 @@ AppPage {
                             }
                         }
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: savedCategory
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true
@@ -149,6 +151,7 @@ AppPage {
                         Accessible.name: Tr.t("اختيار تصنيف مسجل", "Choose saved category")
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         text: Tr.t("عدد التصنيفات المسجلة: ", "Saved categories: ") + form.offeredCategories.length
@@ -182,7 +185,7 @@ AppPage {
                     objectName: "supplierField"
                     Layout.fillWidth: true
                     iconName: "users"
-                    placeholderText: Tr.t("اسم المورد", "Supplier name")
+                    label: Tr.t("اسم المورد", "Supplier name")
                     text: form.supplierName
                     error: form.supplierError
                     onEdited: (text) => form.supplierName = text
@@ -193,7 +196,7 @@ AppPage {
                     objectName: "supplierPhoneField"
                     Layout.fillWidth: true
                     iconName: "message-circle"
-                    placeholderText: Tr.t("رقم المورد (اختياري)", "Supplier phone (optional)")
+                    label: Tr.t("رقم المورد (اختياري)", "Supplier phone (optional)")
                     input.inputMethodHints: Qt.ImhDialableCharactersOnly
                     text: form.supplierPhone
                     onEdited: (text) => form.supplierPhone = text
@@ -207,7 +210,7 @@ AppPage {
                         objectName: "quantityField"
                         Layout.fillWidth: true
                         iconName: "hash"
-                        placeholderText: Tr.t("الكمية الحالية", "Current quantity")
+                        label: Tr.t("الكمية الحالية", "Current quantity")
                         input.inputMethodHints: Qt.ImhDigitsOnly
                         text: form.quantityText
                         error: form.quantityError
@@ -219,7 +222,7 @@ AppPage {
                         objectName: "minQuantityField"
                         Layout.fillWidth: true
                         iconName: "warning"
-                        placeholderText: Tr.t("حد التنبيه", "Low-stock threshold")
+                        label: Tr.t("حد التنبيه", "Low-stock threshold")
                         input.inputMethodHints: Qt.ImhDigitsOnly
                         text: form.minQuantityText
                         error: form.minQuantityError
@@ -232,7 +235,7 @@ AppPage {
                     objectName: "unitCostField"
                     Layout.fillWidth: true
                     iconName: "wallet"
-                    placeholderText: Tr.t("تكلفة الوحدة", "Unit cost")
+                    label: Tr.t("تكلفة الوحدة", "Unit cost")
                     input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                     money: true
                     text: form.unitCostText
@@ -322,6 +325,7 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 0
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: supplierRow.modelData.name
@@ -331,6 +335,7 @@ AppPage {
                                 color: Theme.text
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: supplierRow.modelData.phoneText
@@ -339,6 +344,7 @@ AppPage {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: String(supplierRow.modelData.usageCount)
                             font.pixelSize: Theme.labelMedium
                             color: Theme.muted

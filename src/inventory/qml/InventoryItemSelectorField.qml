@@ -59,6 +59,7 @@ ColumnLayout {
                     font.pixelSize: Theme.labelSmall
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: root.objectName.length > 0 ? root.objectName + "Title" : ""
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -71,6 +72,7 @@ ColumnLayout {
                     font.weight: Font.Bold
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: root.objectName.length > 0 ? root.objectName + "Detail" : ""
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -98,6 +100,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: root.objectName.length > 0 ? root.objectName + "Error" : ""
         Layout.fillWidth: true
         Layout.leftMargin: 12

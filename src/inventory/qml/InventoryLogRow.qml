@@ -37,6 +37,7 @@ SoftCard {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.title
@@ -49,6 +50,7 @@ SoftCard {
             Repeater {
                 model: root.lines
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property string modelData
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -67,6 +69,7 @@ SoftCard {
                 color: Theme.alpha(Theme.alert, 0.12)
                 Label {
                     id: tag
+                    textFormat: Text.PlainText
                     objectName: "returnedTag"
                     anchors.centerIn: parent
                     text: root.tagText
@@ -84,6 +87,7 @@ SoftCard {
             Repeater {
                 model: root.endTexts
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property string modelData
                     required property int index
                     Layout.fillWidth: true

@@ -267,6 +267,7 @@ AppPage {
                                 Item { Layout.fillWidth: true }
                                 AppIcon { name: tabButton.modelData.icon; size: 17; color: tabButton.modelData.tint }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: tabButton.modelData.name
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelLarge
@@ -280,6 +281,7 @@ AppPage {
                                     color: tabButton.modelData.tint
                                     Label {
                                         id: countLabel
+                                        textFormat: Text.PlainText
                                         objectName: "tabCount"
                                         anchors.centerIn: parent
                                         text: String(tabButton.modelData.count)
@@ -558,6 +560,7 @@ AppPage {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "deleteQuestion"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft

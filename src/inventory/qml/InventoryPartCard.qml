@@ -47,6 +47,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 1
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "partName"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -58,6 +59,7 @@ SoftCard {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: root.skuText
@@ -67,6 +69,7 @@ SoftCard {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     visible: root.supplierText.length > 0
                     horizontalAlignment: Text.AlignLeft
@@ -77,6 +80,7 @@ SoftCard {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     visible: root.locationText.length > 0
                     horizontalAlignment: Text.AlignLeft
@@ -95,6 +99,7 @@ SoftCard {
                 color: Theme.alpha(root.stateTint, 0.14)
                 Label {
                     id: badge
+                    textFormat: Text.PlainText
                     objectName: "stateBadge"
                     anchors.centerIn: parent
                     text: root.badgeText
@@ -115,6 +120,7 @@ SoftCard {
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     horizontalAlignment: Text.AlignLeft
@@ -125,6 +131,7 @@ SoftCard {
                     color: root.stateTint
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     horizontalAlignment: Text.AlignLeft
@@ -134,6 +141,7 @@ SoftCard {
                     color: Theme.textSecondary
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     horizontalAlignment: Text.AlignRight
@@ -147,6 +155,7 @@ SoftCard {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: root.detailText.length > 0
             horizontalAlignment: Text.AlignLeft
@@ -160,6 +169,7 @@ SoftCard {
             spacing: 6
             AppIcon { name: "calendar"; size: 14; color: Theme.muted }
             Label {
+                textFormat: Text.PlainText
                 text: root.dateText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.labelSmall

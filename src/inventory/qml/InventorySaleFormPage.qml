@@ -87,6 +87,7 @@ AppPage {
                     onTapped: root.pickItem()
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "availableNote"
                     Layout.fillWidth: true
                     visible: form.hasItem
@@ -221,6 +222,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 8
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: summaryRow.modelData.label
@@ -229,6 +231,7 @@ AppPage {
                                     font.pixelSize: Theme.bodyMedium
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "summaryValue" + summaryRow.index
                                     text: summaryRow.modelData.value
                                     color: summaryRow.modelData.tone === 1 ? Theme.alert

@@ -78,6 +78,7 @@ Popup {
                         color: Theme.titleText
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "returnSubtitle"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -116,6 +117,7 @@ Popup {
                     Layout.fillWidth: true
                     spacing: 0
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "returnQuantity"
                         Layout.alignment: Qt.AlignHCenter
                         text: String(sheet.quantity)
@@ -124,6 +126,7 @@ Popup {
                         color: Theme.titleText
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.alignment: Qt.AlignHCenter
                         text: sheet.returnableText
                         font.pixelSize: Theme.labelMedium
@@ -174,6 +177,7 @@ Popup {
                             anchors.margins: 10
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: tile.modelData.label
@@ -181,6 +185,7 @@ Popup {
                                 color: Theme.textSecondary
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: tile.modelData.name + "Value"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft

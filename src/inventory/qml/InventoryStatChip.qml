@@ -43,6 +43,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 0
             Label {
+                textFormat: Text.PlainText
                 objectName: "statValue"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -53,6 +54,7 @@ Rectangle {
                 color: Theme.text
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.label

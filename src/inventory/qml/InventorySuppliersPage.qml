@@ -139,6 +139,7 @@ AppPage {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "supplierName"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -149,6 +150,7 @@ AppPage {
                             color: Theme.titleText
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: card.modelData.phoneText
@@ -157,6 +159,7 @@ AppPage {
                             color: Theme.textSecondary
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "supplierUsage"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -208,6 +211,7 @@ AppPage {
             LayoutMirroring.childrenInherit: true
             spacing: 12
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: editor.isAdd ? Tr.t("إضافة مورد", "Add supplier") : Tr.t("تعديل المورد", "Edit supplier")
@@ -281,6 +285,7 @@ AppPage {
                 color: Theme.titleText
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap

@@ -24,6 +24,7 @@ ColumnLayout {
     spacing: 4
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: root.label.length > 0
         horizontalAlignment: Text.AlignLeft
@@ -69,6 +70,7 @@ ColumnLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: root.objectName.length > 0 ? root.objectName + "Error" : ""
         Layout.fillWidth: true
         visible: root.error.length > 0

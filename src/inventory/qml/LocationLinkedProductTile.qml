@@ -36,6 +36,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 1
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.name
@@ -47,6 +48,7 @@ Rectangle {
                 color: Theme.text
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.kindLabel + " • " + root.barcodeText
@@ -59,6 +61,7 @@ Rectangle {
         ColumnLayout {
             spacing: 1
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignRight
                 text: "×" + root.quantityText
                 font.family: Theme.fontFamily
@@ -67,6 +70,7 @@ Rectangle {
                 color: Theme.accentDeep
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignRight
                 text: root.priceLabel + ": " + root.priceText
                 font.family: Theme.fontFamily

@@ -71,6 +71,7 @@ Popup {
                     color: Theme.titleText
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "alertsSubtitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -119,6 +120,7 @@ Popup {
                         RowLayout {
                             spacing: 8
                             Label {
+                                textFormat: Text.PlainText
                                 text: alertRow.modelData.name
                                 font.pixelSize: Theme.bodyMedium
                                 font.weight: Font.Bold
@@ -133,6 +135,7 @@ Popup {
                                 color: Theme.alpha(kindPill.tint, 0.14)
                                 Label {
                                     id: kind
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: alertRow.modelData.kindText
                                     font.pixelSize: Theme.labelSmall
@@ -142,6 +145,7 @@ Popup {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: alertRow.modelData.line
@@ -158,6 +162,7 @@ Popup {
                         color: Theme.alert
                         Label {
                             id: need
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: alertRow.modelData.needText
                             font.pixelSize: Theme.labelSmall

@@ -37,6 +37,7 @@ Rectangle {
         spacing: 10
         AppIcon { name: "calendar"; size: 20; color: Theme.accent }
         Label {
+            textFormat: Text.PlainText
             objectName: root.objectName.length > 0 ? root.objectName + "Text" : ""
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

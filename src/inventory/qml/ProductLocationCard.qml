@@ -67,6 +67,7 @@ SoftCard {
                     Layout.fillWidth: true
                     spacing: 2
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "locationName"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -79,6 +80,7 @@ SoftCard {
                         color: Theme.titleText
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         text: root.codeText
@@ -97,6 +99,7 @@ SoftCard {
                     color: Theme.alpha(root.tone, Theme.isDark ? 0.22 : 0.12)
                     Label {
                         id: status
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.statusText
                         font.family: Theme.fontFamily
@@ -108,6 +111,7 @@ SoftCard {
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: root.description.length > 0
                 horizontalAlignment: Text.AlignLeft
@@ -127,6 +131,7 @@ SoftCard {
                 spacing: 8
                 AppIcon { name: "package"; size: 16; color: root.tone }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "linkedCountText"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft

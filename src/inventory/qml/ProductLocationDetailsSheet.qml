@@ -85,6 +85,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 1
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "detailsName"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -97,6 +98,7 @@ Item {
                             color: Theme.titleText
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: details.codeText
@@ -171,6 +173,7 @@ Item {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: details.description.length > 0
                             horizontalAlignment: Text.AlignLeft

@@ -58,6 +58,7 @@ AppPage {
                         AppIcon { anchors.centerIn: parent; name: "map"; size: 22; color: Theme.accentDeep }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "formTitle"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft

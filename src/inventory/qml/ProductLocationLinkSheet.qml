@@ -78,6 +78,7 @@ AppPage {
                             elide: Text.ElideRight
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "linkLocationName"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -150,6 +151,7 @@ AppPage {
                                             : chip.selected ? Theme.accentDeep : Theme.surfaceBorder
                             }
                             contentItem: Label {
+                                textFormat: Text.PlainText
                                 text: chip.text
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.labelLarge
@@ -199,6 +201,7 @@ AppPage {
                         anchors.rightMargin: 20
                         spacing: 12
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "linkFooter"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft

@@ -52,6 +52,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.name
@@ -63,6 +64,7 @@ Rectangle {
                 color: Theme.text
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.kindLabel + " • " + root.barcodeText
@@ -72,6 +74,7 @@ Rectangle {
                 color: Theme.textSecondary
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "lookupLocation"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -86,6 +89,7 @@ Rectangle {
         ColumnLayout {
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignRight
                 text: Tr.t("الكمية", "Qty") + ": " + root.quantityText
                 font.family: Theme.fontFamily
@@ -94,6 +98,7 @@ Rectangle {
                 color: Theme.text
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignRight
                 text: root.priceLabel + ": " + root.priceText
                 font.family: Theme.fontFamily

@@ -53,6 +53,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 1
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.name
@@ -64,6 +65,7 @@ Rectangle {
                 color: Theme.text
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.detailText
@@ -73,6 +75,7 @@ Rectangle {
                 color: Theme.textSecondary
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "linkStatus"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -87,6 +90,7 @@ Rectangle {
         ColumnLayout {
             spacing: 1
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignRight
                 text: root.quantityText
                 font.family: Theme.fontFamily
@@ -95,6 +99,7 @@ Rectangle {
                 color: root.accent
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignRight
                 text: root.priceText
                 font.family: Theme.fontFamily

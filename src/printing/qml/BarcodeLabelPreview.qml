@@ -58,6 +58,7 @@ Rectangle {
             anchors.margins: 14
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 objectName: "barcodeLabelName"
                 Layout.fillWidth: true
                 text: label.displayName
@@ -71,6 +72,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "barcodeLabelPrice"
                 Layout.fillWidth: true
                 text: label.priceLine

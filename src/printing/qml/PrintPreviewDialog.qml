@@ -52,6 +52,7 @@ Popup {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "previewTitle"
                     Layout.fillWidth: true
                     text: root.preview.title
@@ -63,6 +64,7 @@ Popup {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "previewJobName"
                     Layout.fillWidth: true
                     text: root.preview.jobName
@@ -98,6 +100,7 @@ Popup {
                 color: Theme.alpha(root.accent, 0.14)
                 Text {
                     id: paperLabel
+                    textFormat: Text.PlainText
                     objectName: "previewPaperLabel"
                     anchors.centerIn: parent
                     text: root.preview.paperLabel
@@ -108,6 +111,7 @@ Popup {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "previewSendAs"
                 Layout.fillWidth: true
                 text: root.preview.sendAsLine
@@ -206,6 +210,7 @@ Popup {
             Layout.bottomMargin: Theme.gapLarge
             spacing: Theme.gap
             Text {
+                textFormat: Text.PlainText
                 objectName: "previewHint"
                 Layout.fillWidth: true
                 text: root.preview.hint

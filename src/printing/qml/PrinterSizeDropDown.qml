@@ -19,6 +19,7 @@ ColumnLayout {
     spacing: 6
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: root.label
         color: Theme.textSecondary
@@ -57,6 +58,7 @@ ColumnLayout {
                 color: Theme.accent
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.current ? root.current.title : ""
                 color: Theme.text
@@ -89,6 +91,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.modelData.title
                         color: Theme.text
@@ -98,6 +101,7 @@ ColumnLayout {
                         horizontalAlignment: Text.AlignLeft
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.modelData.subtitle
                         color: Theme.textSecondary
@@ -121,6 +125,9 @@ ColumnLayout {
             implicitHeight: Math.min(contentItem.implicitHeight + 12, 420)
             padding: 6
             contentItem: ListView {
+                // The list sits in the overlay, outside the page's mirroring.
+                LayoutMirroring.enabled: Tr.isRightToLeft
+                LayoutMirroring.childrenInherit: true
                 clip: true
                 implicitHeight: contentHeight
                 model: box.popup.visible ? box.delegateModel : null

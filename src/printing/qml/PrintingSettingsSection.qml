@@ -16,6 +16,7 @@ ColumnLayout {
     spacing: Theme.gapLarge
 
     component Heading: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         color: Theme.titleText
         font.family: Theme.fontFamily
@@ -25,6 +26,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
     component Hint: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         color: Theme.textSecondary
         font.family: Theme.fontFamily
@@ -163,6 +165,7 @@ ColumnLayout {
                                         color: segment.active ? Theme.textOnAccent : Theme.textSecondary
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: segment.modelData.text
                                         color: segment.active ? Theme.textOnAccent : Theme.text
@@ -232,6 +235,7 @@ ColumnLayout {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "secondaryUsbPrinter"
                     visible: root.form.hasSecondaryDesktopPrinter
                     Layout.fillWidth: true

@@ -100,6 +100,7 @@ Popup {
                         color: Theme.titleText
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "barcodeSheetName"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -250,6 +251,7 @@ Popup {
                         rightPadding: 14
                         onClicked: root.sheet.chooseCount(chip.modelData.value)
                         contentItem: Label {
+                            textFormat: Text.PlainText
                             text: chip.modelData.label
                             font.pixelSize: Theme.bodyMedium
                             font.weight: chip.modelData.selected ? Font.ExtraBold : Font.Medium

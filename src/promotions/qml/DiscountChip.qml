@@ -25,6 +25,7 @@ Rectangle {
         spacing: 6
         AppIcon { name: root.iconName; size: 14; color: root.tint; visible: root.iconName.length > 0 }
         Label {
+            textFormat: Text.PlainText
             objectName: root.objectName.length > 0 ? root.objectName + "Text" : ""
             text: root.leftToRight ? "\u2066" + root.text + "\u2069" : root.text
             font.family: Theme.fontFamily

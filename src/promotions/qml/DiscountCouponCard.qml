@@ -45,6 +45,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "couponTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -57,6 +58,7 @@ SoftCard {
                     color: Theme.titleText
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "couponSubtitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -76,6 +78,7 @@ SoftCard {
                 color: Theme.alpha(root.statusColor, Theme.isDark ? 0.26 : 0.13)
                 Label {
                     id: statusLabel
+                    textFormat: Text.PlainText
                     objectName: "couponStatusText"
                     anchors.centerIn: parent
                     text: root.statusText
@@ -95,6 +98,7 @@ SoftCard {
             DiscountChip { objectName: "usesChip"; iconName: "repeat"; text: root.usesLeftText; tint: Theme.discountOrange }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: root.validText
@@ -104,6 +108,7 @@ SoftCard {
             color: Theme.textSecondary
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: root.minimumText.length > 0
             horizontalAlignment: Text.AlignLeft
@@ -113,6 +118,7 @@ SoftCard {
             color: Theme.textSecondary
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: root.note.length > 0
             horizontalAlignment: Text.AlignLeft

@@ -54,6 +54,7 @@ AppPage {
         Layout.fillWidth: true
         spacing: 2
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: heading.title
@@ -63,6 +64,7 @@ AppPage {
             font.weight: Font.Bold
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: heading.subtitle.length > 0
             horizontalAlignment: Text.AlignLeft

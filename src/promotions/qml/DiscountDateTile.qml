@@ -29,6 +29,7 @@ AbstractButton {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.label
@@ -38,6 +39,7 @@ AbstractButton {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: root.objectName.length > 0 ? root.objectName + "Value" : ""
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft

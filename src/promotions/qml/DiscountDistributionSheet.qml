@@ -69,6 +69,7 @@ Popup {
             anchors.margins: 16
             spacing: 12
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: card.title
@@ -78,6 +79,7 @@ Popup {
                 font.weight: Font.Bold
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: card.hint.length > 0
                 horizontalAlignment: Text.AlignLeft
@@ -195,6 +197,7 @@ Popup {
                                 radius: 26
                                 color: sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "eligibleCount"
                                     anchors.centerIn: parent
                                     text: sheet.eligibleCount
@@ -207,6 +210,7 @@ Popup {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "eligibleHeadline"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -217,6 +221,7 @@ Popup {
                                     wrapMode: Text.Wrap
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "eligibleNames"
                                     Layout.fillWidth: true
                                     visible: text.length > 0
@@ -244,6 +249,7 @@ Popup {
                                 spacing: 8
                                 AppIcon { Layout.alignment: Qt.AlignTop; name: "help-circle"; size: 18; color: Theme.cautionDeep }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "zeroReason"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -358,6 +364,7 @@ Popup {
                                 }
                                 contentItem: Label {
                                     id: chipLabel
+                                    textFormat: Text.PlainText
                                     text: chip.modelData.label
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
@@ -504,6 +511,7 @@ Popup {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 wrapMode: Text.Wrap

@@ -38,6 +38,7 @@ RowLayout {
                 border.color: option.visualFocus ? Theme.accent : option.selected ? root.tint : Theme.surfaceBorder
             }
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: option.modelData.label
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -31,6 +31,7 @@ Rectangle {
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: 18; color: root.tint }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: root.objectName.length > 0 ? root.objectName + "Value" : ""
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
@@ -41,6 +42,7 @@ Rectangle {
             color: Theme.figureText
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: root.label

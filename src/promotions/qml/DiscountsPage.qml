@@ -186,6 +186,7 @@ AppPage {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "deleteCouponMessage"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft

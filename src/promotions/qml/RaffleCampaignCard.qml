@@ -36,6 +36,7 @@ SoftCard {
         spacing: 8
         AppIcon { name: rule.iconName; size: 15; color: Theme.muted }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: rule.text
@@ -63,6 +64,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "raffleTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -75,6 +77,7 @@ SoftCard {
                     color: Theme.titleText
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: root.prize
@@ -94,6 +97,7 @@ SoftCard {
                 color: Theme.alpha(root.statusColor, Theme.isDark ? 0.26 : 0.13)
                 Label {
                     id: statusLabel
+                    textFormat: Text.PlainText
                     objectName: "raffleStatusText"
                     anchors.centerIn: parent
                     text: root.statusText
@@ -121,6 +125,7 @@ SoftCard {
         RuleRow { objectName: "repairsRule"; iconName: "wrench"; text: root.repairsRule }
         RuleRow { objectName: "purchasesRule"; iconName: "cart-plus"; text: root.purchasesRule }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: root.note.length > 0
             horizontalAlignment: Text.AlignLeft

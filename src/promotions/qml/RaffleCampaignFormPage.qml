@@ -47,6 +47,7 @@ AppPage {
         Layout.fillWidth: true
         spacing: 2
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: heading.title
@@ -56,6 +57,7 @@ AppPage {
             font.weight: Font.Bold
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: heading.subtitle.length > 0
             horizontalAlignment: Text.AlignLeft
@@ -131,7 +133,7 @@ AppPage {
                     visible: criteria.criterion === "amount"
                     tint: Theme.raffleRose
                     label: Tr.t("الحد الأدنى للمبلغ", "Minimum amount")
-                    iconName: "dollar-coin"
+                    iconName: Theme.moneyIcon
                     inputHints: Qt.ImhFormattedNumbersOnly
                     text: criteria.amountText
                     onEdited: (text) => criteria.amountEdited(text)
@@ -161,6 +163,7 @@ AppPage {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "formHeading"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft

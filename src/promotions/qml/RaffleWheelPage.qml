@@ -16,6 +16,31 @@ AppPage {
     property double campaignId: 0
     // How far the current spin has come, 0 to 1 (eased); the wheel rests where it ended.
     property real spinProgress: 0
+    // The rest shown: the state's, reached by a short forward glide when it moves (the draw
+    // that ends a spin brings its winner under the pointer), never by a jump.
+    property real shownRest: wheelState.restTurns
+    property real restTarget: wheelState.restTurns
+    Connections {
+        target: wheelState
+        function onChanged() {
+            const target = wheelState.restTurns;
+            if (target === root.restTarget)
+                return;
+            root.restTarget = target;
+            let forward = target - root.shownRest;
+            forward -= Math.floor(forward);
+            glide.from = root.shownRest;
+            glide.to = root.shownRest + forward;
+            glide.restart();
+        }
+    }
+    NumberAnimation {
+        id: glide
+        target: root
+        property: "shownRest"
+        duration: 900
+        easing.type: Easing.OutCubic
+    }
 
     RaffleWheelState {
         id: wheelState
@@ -56,6 +81,7 @@ AppPage {
                 onClicked: root.close()
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "wheelTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -113,7 +139,7 @@ AppPage {
                         labels: wheelState.labels
                         dark: Theme.isDark
                         fontFamily: Theme.fontFamily
-                        angle: (root.spinProgress * 7.5 + wheelState.restTurns) * 360
+                        angle: (root.spinProgress * 7.5 + root.shownRest) * 360
                         spinning: spin.running
                         logoSource: wheelState.logoSource
                         logoInitial: wheelState.logoInitial
@@ -153,6 +179,7 @@ AppPage {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "prizeLabel"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -164,6 +191,7 @@ AppPage {
                     font.weight: Font.Black
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "countLine"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -196,6 +224,7 @@ AppPage {
                                 radius: 17
                                 color: Theme.alpha(Theme.success, Theme.isDark ? 0.26 : 0.14)
                                 Label {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: row.modelData.position
                                     color: Theme.success
@@ -208,6 +237,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "winnerName"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -220,6 +250,7 @@ AppPage {
                                     font.weight: Font.Bold
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: row.modelData.detail

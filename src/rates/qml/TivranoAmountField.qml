@@ -17,6 +17,7 @@ Column {
     spacing: 6
 
     Label {
+        textFormat: Text.PlainText
         width: root.width
         horizontalAlignment: Text.AlignLeft
         text: root.label
@@ -61,6 +62,7 @@ Column {
         }
         Label {
             id: suffixLabel
+            textFormat: Text.PlainText
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter

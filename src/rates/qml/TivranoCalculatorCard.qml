@@ -106,7 +106,7 @@ SoftCard {
                 width: amounts.fieldWidth
                 label: Tr.t("الدينار العراقي", "Iraqi dinars")
                 suffix: Tr.t("د.ع", "IQD")
-                iconName: "dollar"
+                iconName: "banknote"
                 text: calc.iqdText
                 onEdited: (text) => calc.editIqd(text)
             }
@@ -175,6 +175,7 @@ SoftCard {
             border.color: Theme.alpha(resultBox.tone, 0.32)
             Label {
                 id: result
+                textFormat: Text.PlainText
                 objectName: "resultText"
                 x: 12; y: 12
                 width: parent.width - 24

@@ -30,6 +30,7 @@ AbstractButton {
         border.color: root.selected || root.visualFocus ? root.tint : Theme.surfaceBorder
     }
     contentItem: Label {
+        textFormat: Text.PlainText
         text: root.text
         font: root.font
         color: root.selected ? Theme.ink(root.tint) : Theme.textSecondary

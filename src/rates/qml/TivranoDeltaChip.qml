@@ -28,6 +28,7 @@ Rectangle {
             color: Theme.ink(root.tone)
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "deltaText"
             anchors.verticalCenter: parent.verticalCenter
             text: "\u200E" + (root.delta.text || "")

@@ -49,6 +49,7 @@ Rectangle {
             elide: Text.ElideRight
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "headerSubtitle"
             width: parent.width
             horizontalAlignment: Text.AlignLeft

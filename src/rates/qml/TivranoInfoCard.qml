@@ -27,6 +27,7 @@ SoftCard {
             anchors.right: parent.right
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 objectName: "infoTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
@@ -38,6 +39,7 @@ SoftCard {
                 color: Theme.titleText
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "infoMessage"
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft

@@ -29,6 +29,7 @@ SoftCard {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 text: root.label
@@ -38,6 +39,7 @@ SoftCard {
                 color: Theme.textSecondary
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "figureValue"
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft

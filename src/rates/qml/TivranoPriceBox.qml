@@ -27,6 +27,7 @@ Rectangle {
             height: Math.max(boxLabel.implicitHeight, chip.implicitHeight)
             Label {
                 id: boxLabel
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.right: chip.left
                 anchors.verticalCenter: parent.verticalCenter
@@ -47,6 +48,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "priceText"
             width: parent.width
             horizontalAlignment: Text.AlignLeft

@@ -31,6 +31,7 @@ SoftCard {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "marketName"
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
@@ -42,6 +43,7 @@ SoftCard {
                     color: Theme.titleText
                 }
                 Label {
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     text: root.card.dateText || ""
@@ -63,6 +65,7 @@ SoftCard {
                 color: Theme.alpha(pill.tone, Theme.isDark ? 0.22 : 0.12)
                 Label {
                     id: status
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.card.statusText || ""
                     font.family: Theme.fontFamily
@@ -94,6 +97,7 @@ SoftCard {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "spreadLine"
             width: parent.width
             visible: text.length > 0

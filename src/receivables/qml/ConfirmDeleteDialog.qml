@@ -47,6 +47,7 @@ Dialog {
                 AppIcon { anchors.centerIn: parent; name: "trash-can"; size: 20; color: Theme.danger }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "confirmTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -59,6 +60,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "confirmMessage"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

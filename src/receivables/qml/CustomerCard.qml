@@ -39,6 +39,7 @@ FocusScope {
         color: Theme.alpha(Theme.accent, Theme.isDark ? 0.16 : 0.08)
         Label {
             id: chipLabel
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: chip.text
             font.family: Theme.fontFamily
@@ -65,6 +66,7 @@ FocusScope {
             anchors.rightMargin: 10
             spacing: 1
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: box.title
                 elide: Text.ElideRight
@@ -74,6 +76,7 @@ FocusScope {
                 color: Theme.muted
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: box.amount
                 elide: Text.ElideRight
@@ -116,6 +119,7 @@ FocusScope {
                     Layout.fillWidth: true
                     spacing: 0
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "customerName"
                         Layout.fillWidth: true
                         text: root.name
@@ -127,6 +131,7 @@ FocusScope {
                         color: Theme.titleText
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         // A phone keeps its left-to-right order inside a right-to-left line.
                         text: "\u2066" + root.phone + "\u2069"

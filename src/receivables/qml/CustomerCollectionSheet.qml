@@ -89,6 +89,7 @@ AppPage {
                         anchors.margins: 10
                         spacing: 4
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: sheet.customerLine
@@ -99,6 +100,7 @@ AppPage {
                             elide: Text.ElideRight
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "totalLine"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -175,6 +177,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: ticketRow.modelData.title
@@ -185,6 +188,7 @@ AppPage {
                                         color: Theme.text
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: ticketRow.modelData.remainingLine
@@ -194,6 +198,7 @@ AppPage {
                                     }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "shareText"
                                     visible: sheet.method === 0
                                     text: ticketRow.modelData.shareText
@@ -237,6 +242,7 @@ AppPage {
                         anchors.margins: 10
                         spacing: 4
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "enteredLine"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -246,6 +252,7 @@ AppPage {
                             color: Theme.text
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "distributedLine"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -258,6 +265,7 @@ AppPage {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "errorText"
                     Layout.fillWidth: true
                     visible: sheet.errorText.length > 0

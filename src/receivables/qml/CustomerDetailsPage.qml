@@ -80,6 +80,7 @@ AppPage {
         color: Theme.raised
         Label {
             id: chipLabel
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: chip.text
             font.family: Theme.fontFamily
@@ -125,6 +126,7 @@ AppPage {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "pageTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -192,6 +194,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "customerName"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -203,6 +206,7 @@ AppPage {
                                     elide: Text.ElideRight
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "customerPhone"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -316,6 +320,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: Tr.t("سند قبض", "Receipt") + " #" + receiptCard.modelData.receiptNo
@@ -326,6 +331,7 @@ AppPage {
                                         color: Theme.titleText
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: receiptCard.modelData.dateText
@@ -374,6 +380,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: Tr.t("وصل مبيعات", "Sales receipt") + " #" + saleCard.modelData.receiptNo
@@ -384,6 +391,7 @@ AppPage {
                                     color: Theme.titleText
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: saleCard.modelData.dateText + " • " + Tr.t("العناصر", "Items") + ": " + saleCard.modelData.itemsCount
@@ -396,6 +404,7 @@ AppPage {
                             ColumnLayout {
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.alignment: Qt.AlignRight
                                     text: saleCard.modelData.totalText
                                     font.family: Theme.fontFamily
@@ -404,6 +413,7 @@ AppPage {
                                     color: Theme.titleText
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.alignment: Qt.AlignRight
                                     text: Tr.t("خصم", "Discount") + ": " + saleCard.modelData.discountText
                                     font.family: Theme.fontFamily

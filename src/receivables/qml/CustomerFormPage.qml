@@ -45,6 +45,7 @@ AppPage {
     }
 
     component Hint: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
@@ -76,6 +77,7 @@ AppPage {
                     onClicked: root.close()
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "pageTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft

@@ -57,6 +57,7 @@ Dialog {
                 AppIcon { anchors.centerIn: parent; name: root.confirmIcon.length > 0 ? root.confirmIcon : "help-circle"; size: 20; color: root.tint }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "questionTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -69,6 +70,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "questionMessage"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

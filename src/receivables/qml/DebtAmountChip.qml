@@ -25,6 +25,7 @@ Rectangle {
         anchors.rightMargin: 10
         spacing: 2
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: root.label
@@ -35,6 +36,7 @@ Rectangle {
             maximumLineCount: 1
         }
         Label {
+            textFormat: Text.PlainText
             objectName: root.objectName.length > 0 ? root.objectName + "Value" : ""
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

@@ -42,6 +42,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "partyName"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -54,6 +55,7 @@ SoftCard {
                     maximumLineCount: 1
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: root.metaLine
@@ -71,6 +73,7 @@ SoftCard {
                 color: Theme.alpha(root.accent, 0.12)
                 Label {
                     id: pill
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.remainingText
                     color: root.ink
@@ -84,6 +87,7 @@ SoftCard {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.title
@@ -95,6 +99,7 @@ SoftCard {
                 maximumLineCount: 1
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.subtitle

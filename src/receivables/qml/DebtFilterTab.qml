@@ -30,6 +30,7 @@ AbstractButton {
                 color: root.selected ? Theme.onColour : root.dark ? Theme.alpha(Theme.onColour, 0.86) : Theme.titleText
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.label
                 elide: Text.ElideRight
@@ -46,6 +47,7 @@ AbstractButton {
                 color: root.selected ? Theme.alpha(Theme.onColour, 0.18) : Theme.alpha(root.accent, 0.1)
                 Label {
                     id: countLabel
+                    textFormat: Text.PlainText
                     objectName: root.objectName.length > 0 ? root.objectName + "Count" : ""
                     anchors.centerIn: parent
                     text: String(root.count)

@@ -17,6 +17,7 @@ SoftCard {
         spacing: 4
         AppIcon { name: root.iconName; size: 18; color: root.tint }
         Label {
+            textFormat: Text.PlainText
             objectName: root.objectName.length > 0 ? root.objectName + "Value" : ""
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
@@ -28,6 +29,7 @@ SoftCard {
             elide: Text.ElideRight
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: root.label

@@ -63,6 +63,7 @@ Dialog {
         }
         Label {
             id: remaining
+            textFormat: Text.PlainText
             objectName: "paymentRemaining"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

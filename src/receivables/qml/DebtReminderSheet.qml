@@ -51,6 +51,7 @@ Popup {
                 font.weight: Font.Black
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
@@ -131,6 +132,7 @@ Popup {
                     color: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "reminderStatus"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -165,6 +167,7 @@ Popup {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "reminderProgress"
             visible: text.length > 0
             Layout.fillWidth: true

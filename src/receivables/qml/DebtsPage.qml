@@ -177,6 +177,7 @@ AppPage {
                                     font.pixelSize: Theme.labelMedium
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "totalRemaining"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -234,6 +235,7 @@ AppPage {
                             color: Theme.alpha(page.headerAccent, 0.12)
                             Label {
                                 id: headerPill
+                                textFormat: Text.PlainText
                                 objectName: "filteredRemaining"
                                 anchors.centerIn: parent
                                 text: page.filteredRemainingText

@@ -37,6 +37,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "expenseHeading"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -49,6 +50,7 @@ SoftCard {
                     maximumLineCount: 1
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: root.categoryName
@@ -66,6 +68,7 @@ SoftCard {
                 color: Theme.alpha(Theme.caution, Theme.isDark ? 0.2 : 0.12)
                 Label {
                     id: amount
+                    textFormat: Text.PlainText
                     objectName: "expenseAmount"
                     anchors.centerIn: parent
                     text: root.amountText
@@ -89,6 +92,7 @@ SoftCard {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "expenseNote"
             Layout.fillWidth: true
             visible: root.note.length > 0

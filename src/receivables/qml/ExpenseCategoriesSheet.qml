@@ -92,6 +92,7 @@ Popup {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "categoryName"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -104,6 +105,7 @@ Popup {
                             maximumLineCount: 1
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "categoryCount"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft

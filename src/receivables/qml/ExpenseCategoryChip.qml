@@ -49,6 +49,7 @@ AbstractButton {
             color: root.selected ? Theme.onColour : root.tint
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.maximumWidth: 180
             text: root.label
@@ -68,6 +69,7 @@ AbstractButton {
                  : Theme.isDark ? Theme.alpha(Theme.onColour, 0.08) : Theme.alpha(Theme.onColour, 0.7)
             Label {
                 id: countLabel
+                textFormat: Text.PlainText
                 objectName: "chipCount"
                 anchors.centerIn: parent
                 // Counts read left to right in every language.

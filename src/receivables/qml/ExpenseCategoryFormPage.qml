@@ -39,6 +39,7 @@ AppPage {
                 spacing: 14
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "categoryFormHeading"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft

@@ -67,6 +67,7 @@ AppPage {
                         AppIcon { anchors.centerIn: parent; name: "wallet"; size: 22; color: Theme.caution }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "formHeading"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -167,6 +168,7 @@ AppPage {
                         onEdited: (text) => form.timesText = text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "timesHint"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft

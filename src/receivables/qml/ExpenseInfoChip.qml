@@ -21,6 +21,7 @@ Rectangle {
         spacing: 5
         AppIcon { name: root.iconName; size: 14; color: root.tint }
         Label {
+            textFormat: Text.PlainText
             objectName: root.objectName.length > 0 ? root.objectName + "Text" : ""
             text: root.text
             color: root.tint

@@ -177,6 +177,7 @@ AppPage {
                                 font.weight: Font.DemiBold
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "monthTotal"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -189,6 +190,7 @@ AppPage {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "activeCount"
                             text: String(page.activeCount)
                             color: Theme.onColour

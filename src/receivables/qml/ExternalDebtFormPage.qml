@@ -51,6 +51,7 @@ AppPage {
                 spacing: 14
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "formHeading"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -154,6 +155,7 @@ AppPage {
                         required property var modelData
                         Layout.fillWidth: true
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: modelData.date
@@ -162,6 +164,7 @@ AppPage {
                             font.pixelSize: Theme.labelLarge
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: modelData.amount
                             color: Theme.text
                             font.family: Theme.fontFamily

@@ -32,6 +32,7 @@ Item {
 
                 Label {
                     id: dayLabel
+                    textFormat: Text.PlainText
                     anchors.bottom: parent.bottom
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: parent.width - 4
@@ -57,6 +58,7 @@ Item {
                     Behavior on height { NumberAnimation { duration: 480; easing.type: Easing.OutCubic } }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     anchors.bottom: barRect.top
                     anchors.bottomMargin: 4
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -38,6 +38,7 @@ SoftCard {
                     radius: 8
                     color: Theme.alpha(root.tone, 0.14)
                     Label {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: String(entryRow.modelData.rank)
                         color: Theme.ink(root.tone)
@@ -46,6 +47,7 @@ SoftCard {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: entryRow.modelData.label
@@ -61,6 +63,7 @@ SoftCard {
                     color: Theme.alpha(root.tone, 0.14)
                     Label {
                         id: countLabel
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: String(entryRow.modelData.count)
                         color: Theme.ink(root.tone)

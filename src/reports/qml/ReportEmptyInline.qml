@@ -27,6 +27,7 @@ Rectangle {
             color: Theme.muted
         }
         Label {
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: root.text

@@ -38,6 +38,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.item.title || ""
@@ -47,6 +48,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.item.subtitle || ""
@@ -62,6 +64,7 @@ Rectangle {
             spacing: 0
             Label {
                 id: valueLabel
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignRight
                 Layout.maximumWidth: 122
                 horizontalAlignment: Text.AlignRight
@@ -77,6 +80,7 @@ Rectangle {
                 ToolTip.text: root.item.value || ""
             }
             Label {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 Layout.alignment: Qt.AlignRight
                 Layout.maximumWidth: 122

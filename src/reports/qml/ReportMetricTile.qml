@@ -42,6 +42,7 @@ Rectangle {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.label
@@ -54,6 +55,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             id: valueLabel
             objectName: "tileValue"

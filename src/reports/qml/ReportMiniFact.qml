@@ -23,6 +23,7 @@ Rectangle {
         width: root.width - 24
         spacing: 2
         Label {
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: root.label
@@ -31,6 +32,7 @@ Rectangle {
             elide: Text.ElideRight
         }
         Label {
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             id: valueLabel
             Layout.fillWidth: true

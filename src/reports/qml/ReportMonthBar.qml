@@ -11,6 +11,7 @@ RowLayout {
 
     spacing: 10
     Label {
+        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
         Layout.preferredWidth: 70
         text: root.bar.label || ""
@@ -37,6 +38,7 @@ RowLayout {
         }
     }
     Label {
+        textFormat: Text.PlainText
         Layout.preferredWidth: 72
         horizontalAlignment: Text.AlignRight
         text: root.bar.valueText || ""

@@ -24,6 +24,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.item.title || ""
@@ -33,6 +34,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 text: root.item.value || ""
                 color: root.accent
@@ -41,6 +43,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: root.item.subtitle || ""

@@ -32,6 +32,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: root.panel.title || ""
@@ -41,6 +42,7 @@ SoftCard {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     visible: root.hasSubtitle

@@ -63,6 +63,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 8
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     objectName: "tabLabel"
                     Layout.fillWidth: true
@@ -81,6 +82,7 @@ Rectangle {
                     color: root.selected ? Theme.textOnAccent : Theme.alert
                     Label {
                         id: badgeLabel
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: root.badge
                         color: root.selected ? Theme.accentDeep : Theme.onColour
@@ -90,6 +92,7 @@ Rectangle {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.subtitle

@@ -46,6 +46,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     objectName: "reportsTitle"
                     Layout.fillWidth: true
@@ -56,6 +57,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     objectName: "reportsUpdated"
                     Layout.fillWidth: true
@@ -87,6 +89,7 @@ Rectangle {
                         mirror: LayoutMirroring.enabled
                     }
                     Label {
+                        textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         text: root.header.chip || ""
                         color: root.header.profitColor || Theme.textOnAccent
@@ -109,6 +112,7 @@ Rectangle {
                 width: parent.width - 28
                 spacing: 4
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: root.header.profitLabel || ""
@@ -117,6 +121,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     objectName: "reportsMonthProfit"
                     Layout.fillWidth: true
@@ -129,6 +134,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: root.header.note || ""

@@ -67,6 +67,7 @@ Rectangle {
                         scale: Math.min(1, parent.width / Math.max(1, implicitWidth + 8))
                         AppIcon { name: segment.modelData.icon; size: 17; color: segment.tone }
                         Label {
+                            textFormat: Text.PlainText
                             text: segment.modelData.title
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelLarge
@@ -81,6 +82,7 @@ Rectangle {
                             color: Theme.alpha(segment.tone, 0.14)
                             Label {
                                 id: countLabel
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: String(segment.modelData.count)
                                 font.family: Theme.fontFamily

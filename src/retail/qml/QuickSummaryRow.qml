@@ -13,6 +13,7 @@ RowLayout {
 
     spacing: 10
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         text: root.label
@@ -22,6 +23,7 @@ RowLayout {
         color: Theme.textSecondary
     }
     Label {
+        textFormat: Text.PlainText
         objectName: root.objectName.length > 0 ? root.objectName + "Value" : ""
         text: root.value
         font.family: Theme.fontFamily

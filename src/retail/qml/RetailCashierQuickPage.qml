@@ -281,6 +281,7 @@ AppPage {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "outOfStockHint"
                             Layout.fillWidth: true
                             visible: cashier.outOfStockHint.length > 0
@@ -406,6 +407,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     spacing: 3
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: productCard.name
@@ -416,6 +418,7 @@ AppPage {
                                         color: Theme.titleText
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: productCard.stockText
@@ -425,6 +428,7 @@ AppPage {
                                         color: Theme.textSecondary
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: productCard.locationText
@@ -531,6 +535,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     spacing: 3
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: lineCard.name
@@ -541,6 +546,7 @@ AppPage {
                                         color: Theme.titleText
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: lineCard.priceText
@@ -549,6 +555,7 @@ AppPage {
                                         color: Theme.textSecondary
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         horizontalAlignment: Text.AlignLeft
                                         text: lineCard.locationText
@@ -559,6 +566,7 @@ AppPage {
                                     }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "lineTotal"
                                     text: lineCard.lineTotalText
                                     font.family: Theme.fontFamily
@@ -578,6 +586,7 @@ AppPage {
                                         onClicked: { cartList.currentIndex = lineCard.index; cashier.changeQuantity(lineCard.productId, -1); }
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         objectName: "lineQuantity"
                                         Layout.minimumWidth: 30
                                         horizontalAlignment: Text.AlignHCenter
@@ -622,6 +631,7 @@ AppPage {
                         color: Theme.textSecondary
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "bottomTotal"
                         text: cashier.cartTotalText
                         font.family: Theme.fontFamily

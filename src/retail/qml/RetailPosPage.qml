@@ -530,6 +530,7 @@ AppPage {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "deleteQuestion"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft

@@ -50,6 +50,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 1
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "productName"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -63,6 +64,7 @@ SoftCard {
                 Repeater {
                     model: [root.skuText, root.categoryText, root.locationText]
                     delegate: Label {
+                        textFormat: Text.PlainText
                         required property string modelData
                         Layout.fillWidth: true
                         visible: modelData.length > 0
@@ -83,6 +85,7 @@ SoftCard {
                 color: Theme.alpha(root.stateTint, 0.14)
                 Label {
                     id: badge
+                    textFormat: Text.PlainText
                     objectName: "stateBadge"
                     anchors.centerIn: parent
                     text: root.badgeText
@@ -108,6 +111,7 @@ SoftCard {
                 rowSpacing: 4
                 columnSpacing: 10
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     horizontalAlignment: Text.AlignLeft
@@ -118,6 +122,7 @@ SoftCard {
                     color: root.stateTint
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     horizontalAlignment: Text.AlignLeft
@@ -127,6 +132,7 @@ SoftCard {
                     color: Theme.textSecondary
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "stockValue"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -139,6 +145,7 @@ SoftCard {
                     elide: Text.ElideLeft
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     horizontalAlignment: Text.AlignLeft
@@ -149,6 +156,7 @@ SoftCard {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     horizontalAlignment: Text.AlignLeft
@@ -159,6 +167,7 @@ SoftCard {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "soldUnits"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -170,6 +179,7 @@ SoftCard {
                     color: Theme.text
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "unitMargin"
                     Layout.columnSpan: 3
                     Layout.fillWidth: true
@@ -183,6 +193,7 @@ SoftCard {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: root.note.length > 0
             horizontalAlignment: Text.AlignLeft
@@ -199,6 +210,7 @@ SoftCard {
             spacing: 6
             AppIcon { name: "calendar"; size: 14; color: Theme.muted }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.dateText

@@ -62,6 +62,7 @@ AppPage {
                     AppIcon { anchors.centerIn: parent; name: "box"; size: 21; color: Theme.accent }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "formTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -114,7 +115,7 @@ AppPage {
                         currentIndex: form.useSavedCategory ? 0 : 1
                         onChosen: (index) => form.useSavedCategory = index === 0
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: savedCategoryBox
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true
@@ -152,6 +153,7 @@ AppPage {
                         onEdited: (text) => form.category = text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: form.savedCategories.length > 0
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -210,7 +212,7 @@ AppPage {
                                 objectName: "sellField"
                                 Layout.fillWidth: true
                                 label: Tr.t("سعر البيع", "Sell price")
-                                iconName: "dollar-coin"
+                                iconName: Theme.moneyIcon
                                 input.inputMethodHints: Qt.ImhFormattedNumbersOnly
                                 money: true
                                 text: form.sell
@@ -267,6 +269,7 @@ AppPage {
                 color: Theme.titleText
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "codeConflictQuestion"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft

@@ -95,6 +95,7 @@ Popup {
                         color: Theme.titleText
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "detailsReceipt"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -195,6 +196,7 @@ Popup {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: itemCard.modelData.name
@@ -204,6 +206,7 @@ Popup {
                                     elide: Text.ElideRight
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "saleItemDetail"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -220,6 +223,7 @@ Popup {
                                     color: Theme.alpha(Theme.alert, Theme.isDark ? 0.22 : 0.1)
                                     Label {
                                         id: itemBadge
+                                        textFormat: Text.PlainText
                                         anchors.centerIn: parent
                                         text: itemCard.modelData.returnedText
                                         font.pixelSize: Theme.labelMedium
@@ -229,6 +233,7 @@ Popup {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: itemCard.modelData.valueText
                                 font.pixelSize: Theme.bodyMedium
                                 font.weight: Font.Black
@@ -265,6 +270,7 @@ Popup {
                                 Layout.fillWidth: true
                                 spacing: 1
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: returnCard.modelData.refundText
@@ -273,6 +279,7 @@ Popup {
                                     color: Theme.titleText
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: returnCard.modelData.dateText
@@ -288,6 +295,7 @@ Popup {
                                 color: Theme.alpha(tint, Theme.isDark ? 0.22 : 0.12)
                                 Label {
                                     id: tag
+                                    textFormat: Text.PlainText
                                     objectName: "returnTag"
                                     anchors.centerIn: parent
                                     text: returnCard.modelData.tagText

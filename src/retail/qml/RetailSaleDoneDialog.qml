@@ -43,6 +43,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "saleDoneText"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

@@ -86,6 +86,7 @@ Popup {
                         color: Theme.titleText
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "returnSubtitle"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -179,6 +180,7 @@ Popup {
                                 Layout.fillWidth: true
                                 spacing: 1
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: tile.modelData.name
@@ -189,6 +191,7 @@ Popup {
                                     color: Theme.titleText
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "tileReturnable"
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -197,6 +200,7 @@ Popup {
                                     color: Theme.textSecondary
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "tileAlready"
                                     Layout.fillWidth: true
                                     visible: tile.modelData.alreadyText.length > 0
@@ -207,6 +211,7 @@ Popup {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: tile.modelData.priceText
                                 font.pixelSize: Theme.bodyMedium
                                 font.weight: Font.Bold
@@ -232,6 +237,7 @@ Popup {
                                 radius: 10
                                 color: tile.chosen ? Theme.alpha(Theme.alert, Theme.isDark ? 0.26 : 0.14) : Theme.fieldFill
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "tileQuantity"
                                     anchors.centerIn: parent
                                     text: String(tile.modelData.selected)
@@ -261,6 +267,7 @@ Popup {
                             }
                             Item { Layout.fillWidth: true }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "tileRefund"
                                 text: tile.modelData.refundText
                                 font.pixelSize: Theme.bodyMedium
@@ -300,6 +307,7 @@ Popup {
                             anchors.margins: 10
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: metric.modelData.label
@@ -307,6 +315,7 @@ Popup {
                                 color: Theme.textSecondary
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: metric.modelData.name + "Value"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft

@@ -44,6 +44,7 @@ AbstractButton {
             Layout.fillWidth: true
             spacing: 3
             Label {
+                textFormat: Text.PlainText
                 objectName: "saleReceipt"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -55,6 +56,7 @@ AbstractButton {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.metaText
@@ -64,6 +66,7 @@ AbstractButton {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: root.customerText.length > 0
                 horizontalAlignment: Text.AlignLeft
@@ -82,6 +85,7 @@ AbstractButton {
                 color: Theme.alpha(Theme.alert, Theme.isDark ? 0.22 : 0.1)
                 Label {
                     id: badge
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.returnedText
                     font.family: Theme.fontFamily
@@ -95,6 +99,7 @@ AbstractButton {
             Layout.alignment: Qt.AlignTop
             spacing: 3
             Label {
+                textFormat: Text.PlainText
                 objectName: "saleNetTotal"
                 Layout.alignment: Qt.AlignRight
                 text: root.netTotalText
@@ -104,6 +109,7 @@ AbstractButton {
                 color: Theme.titleText
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "saleDebt"
                 Layout.alignment: Qt.AlignRight
                 visible: root.debtText.length > 0
@@ -114,6 +120,7 @@ AbstractButton {
                 color: Theme.alert
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "saleProfit"
                 Layout.alignment: Qt.AlignRight
                 text: root.profitText

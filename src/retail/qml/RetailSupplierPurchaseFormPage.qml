@@ -89,7 +89,7 @@ AppPage {
                         font.weight: Font.DemiBold
                         color: Theme.textSecondary
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: productField
                         objectName: "productField"
                         Layout.fillWidth: true
@@ -112,6 +112,7 @@ AppPage {
                         rightPadding: 14
                         onActivated: (index) => form.pickProduct(productField.valueAt(index))
                         contentItem: Label {
+                            textFormat: Text.PlainText
                             leftPadding: productField.mirrored ? productField.indicator.width + 6 : 0
                             rightPadding: productField.mirrored ? 0 : productField.indicator.width + 6
                             text: productField.displayText
@@ -136,6 +137,7 @@ AppPage {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "productError"
                         visible: form.productError.length > 0
                         text: form.productError
@@ -341,6 +343,7 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: row.modelData.name
@@ -350,6 +353,7 @@ AppPage {
                                 elide: Text.ElideRight
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: row.modelData.phoneText
@@ -359,6 +363,7 @@ AppPage {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: String(row.modelData.usageCount)
                             font.pixelSize: Theme.labelLarge
                             font.weight: Font.Bold

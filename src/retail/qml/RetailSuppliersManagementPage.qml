@@ -144,6 +144,7 @@ AppPage {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "supplierName"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -154,6 +155,7 @@ AppPage {
                             color: Theme.titleText
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: card.modelData.phoneText
@@ -162,6 +164,7 @@ AppPage {
                             color: Theme.textSecondary
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "supplierUsage"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -214,6 +217,7 @@ AppPage {
             LayoutMirroring.childrenInherit: true
             spacing: 12
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: editor.isAdd ? Tr.t("إضافة مورد", "Add supplier") : Tr.t("تعديل المورد", "Edit supplier")
@@ -293,6 +297,7 @@ AppPage {
                 color: Theme.titleText
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap

@@ -8,6 +8,8 @@
 
 #include <QtCore/QDebug>
 
+#include <optional>
+
 using OperationSupport::BusyScope;
 using OperationSupport::describe;
 using Scope = DirectoryStore::CategoryScope;
@@ -66,7 +68,22 @@ bool CategoryOperations::add(Scope scope, const QString& name)
     }
     BusyScope busy(m_workshop);
     const qint64 now = Clock::instance().nowMs();
+    // The saved name of the same key, as it was: a new name is added, one saved in another
+    // letter case takes the new case, one saved as typed is left alone.
+    std::optional<QString> saved;
     try {
+        const QString key = DirectoryStore::nameKey(trimmed);
+        for (const CategoryUsageProfile& entry : m_workshop.db().getCategoryDirectory(DirectoryStore::scopeName(scope))) {
+            if (DirectoryStore::nameKey(entry.name) == key) {
+                saved = entry.name.trimmed();
+                break;
+            }
+        }
+        if (saved && *saved == trimmed) {
+            m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
+                                 tr(QStringLiteral("التصنيف موجود مسبقًا"), QStringLiteral("Category already exists")), false);
+            return true;
+        }
         OperationSupport::writeWithDataVersion(m_workshop, now, "the category save", [&] {
             DirectoryStore::upsertCategoryDirectory(m_workshop.db(), trimmed, scope);
         });
@@ -78,8 +95,12 @@ bool CategoryOperations::add(Scope scope, const QString& name)
     OperationSupport::reloadAfterVersionedWrite(m_workshop, "the category save");
     if (scope == Scope::Inventory)
         startStoreProfileSync();
-    // The same text for a new name and for one already saved.
-    showDone(tr(QStringLiteral("تم تحديث التصنيف بنجاح"), QStringLiteral("Category updated successfully")));
+    if (saved)
+        showDone(tr(QStringLiteral("التصنيف %1 موجود مسبقًا، وأصبح يُكتب %2"),
+                    QStringLiteral("Category %1 already exists; it now reads %2"))
+                     .arg(QLatin1Char('"') + *saved + QLatin1Char('"'), QLatin1Char('"') + trimmed + QLatin1Char('"')));
+    else
+        showDone(tr(QStringLiteral("تمت إضافة التصنيف بنجاح"), QStringLiteral("Category added successfully")));
     return true;
 }
 

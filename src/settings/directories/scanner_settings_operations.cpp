@@ -118,7 +118,9 @@ QCoro::Task<void> ScannerSettingsOperations::openSystemSettings()
     arguments << QStringLiteral("/c") << QStringLiteral("start") << QString() << QStringLiteral("ms-settings:bluetooth");
     bool opened = false;
     try {
-        opened = co_await tryRunSystemCommand(arguments);
+        // cmd and its ms-settings: addresses are Windows' own: nothing is run elsewhere.
+        if (m_opensWindowsSettings)
+            opened = co_await tryRunSystemCommand(arguments);
     } catch (const std::exception& e) {
         qWarning().noquote() << "System command failed:" << e.what();
     }

@@ -38,6 +38,9 @@ public:
     WorkshopController& workshop() const { return m_workshop; }
     // The runner of the system command; none: the command cannot run here.
     void setCommandRunner(CommandRunner* runner) { m_runner = runner; }
+    // Whether the Bluetooth settings open through Windows' own command: the Windows build's
+    // answer by default; elsewhere nothing is run and the "Notice" asks to open them by hand.
+    void setOpensWindowsSettings(bool opens) { m_opensWindowsSettings = opens; }
     // The cashier's beep on a successful test scan.
     void setScanFeedback(std::function<void()> play) { m_playScanFeedback = std::move(play); }
 
@@ -54,7 +57,8 @@ public:
     Q_INVOKABLE bool recordDesktopBarcodeScannerTest(const QString& code);
     void playScanFeedback() const;
 
-    // Runs `cmd /c start "" ms-settings:bluetooth`; the "Notice" when it could not.
+    // Runs `cmd /c start "" ms-settings:bluetooth` on Windows; the "Notice" when it could not,
+    // and at once on every other platform.
     Q_INVOKABLE void openDesktopBarcodeScannerSystemSettings();
     QCoro::Task<void> openSystemSettings();
     // True when "cmd" ran with the arguments and ended with exit code 0.
@@ -68,5 +72,10 @@ private:
 
     WorkshopController& m_workshop;
     CommandRunner* m_runner = nullptr;
+#if defined(Q_OS_WIN)
+    bool m_opensWindowsSettings = true;
+#else
+    bool m_opensWindowsSettings = false;
+#endif
     std::function<void()> m_playScanFeedback;
 };

@@ -20,8 +20,8 @@ void SettingsDirectoriesModule::install(AppContext& context)
     ScannerSettingsOperations& scanner = context.make<ScannerSettingsOperations>(workshop);
     context.publish(scanner);
 
-    // "Open Bluetooth settings" runs cmd as a child process; where cmd is missing the run
-    // does not start and the section says so.
+    // "Open Bluetooth settings" runs cmd as a child process on Windows; where cmd is missing
+    // the run does not start and the section says so (as it does at once elsewhere).
     QtChildProcessRunner& processes = context.make<QtChildProcessRunner>();
     ChildProcessCommandRunner& commands = context.make<ChildProcessCommandRunner>(processes);
     scanner.setCommandRunner(&commands);

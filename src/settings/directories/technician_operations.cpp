@@ -10,6 +10,8 @@
 
 #include <QtCore/QDebug>
 
+#include <optional>
+
 using OperationSupport::BusyScope;
 using OperationSupport::describe;
 
@@ -98,8 +100,18 @@ bool TechnicianOperations::addTechnicianProfile(const QString& name, const QStri
         return false;
     }
     BusyScope busy(m_workshop);
+    // The saved entry of the same name in any letter case, as it was: what the add did to it is
+    // what the message says.
+    std::optional<TechnicianProfile> before;
     try {
         std::vector<TechnicianProfile> changed = directory();
+        const QString key = technicianKey(trimmed);
+        for (const TechnicianProfile& entry : changed) {
+            if (technicianKey(entry.name) == key) {
+                before = entry;
+                break;
+            }
+        }
         const auto normalize = [this](const QString& p) { return normalizePhone(p); };
         if (!upsertTechnicianDirectoryEntry(changed, trimmed, phone, normalize)) {
             showDone(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
@@ -116,8 +128,29 @@ bool TechnicianOperations::addTechnicianProfile(const QString& name, const QStri
                   + describe(e));
         return false;
     }
-    showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-             tr(QStringLiteral("تمت إضافة الفني بنجاح"), QStringLiteral("Technician added successfully")));
+    if (!before) {
+        showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                 tr(QStringLiteral("تمت إضافة الفني بنجاح"), QStringLiteral("Technician added successfully")));
+        return true;
+    }
+    // Already saved: the add wrote its letter case, its phone, or both, into that entry.
+    const QString quoted = QLatin1Char('"') + before->name + QLatin1Char('"');
+    const bool renamed = before->name != trimmed;
+    const bool phoneChanged = !normalizePhone(phone).isEmpty() && normalizePhone(phone) != before->phone;
+    QString message;
+    if (renamed && phoneChanged)
+        message = tr(QStringLiteral("الفني %1 موجود مسبقًا، وأصبح اسمه يُكتب %2 وتم تحديث رقم هاتفه"),
+                     QStringLiteral("Technician %1 already exists; the name now reads %2 and the phone was updated"))
+                      .arg(quoted, QLatin1Char('"') + trimmed + QLatin1Char('"'));
+    else if (renamed)
+        message = tr(QStringLiteral("الفني %1 موجود مسبقًا، وأصبح اسمه يُكتب %2"),
+                     QStringLiteral("Technician %1 already exists; the name now reads %2"))
+                      .arg(quoted, QLatin1Char('"') + trimmed + QLatin1Char('"'));
+    else
+        message = tr(QStringLiteral("الفني %1 موجود مسبقًا، وتم تحديث رقم هاتفه"),
+                     QStringLiteral("Technician %1 already exists; the phone was updated"))
+                      .arg(quoted);
+    showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")), message);
     return true;
 }
 

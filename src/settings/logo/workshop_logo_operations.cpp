@@ -11,16 +11,6 @@
 #include <QtCore/QRandomGenerator>
 #include <QtGui/QImageReader>
 
-namespace {
-
-QString realPath(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
-}
-
-} // namespace
-
 WorkshopLogoOperations::WorkshopLogoOperations(WorkshopController& workshop, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_random([] { return int(QRandomGenerator::global()->bounded(9999)); })
 {
@@ -34,12 +24,8 @@ QString WorkshopLogoOperations::managedFolder() const
 
 bool WorkshopLogoOperations::isManagedWorkshopLogoPath(const QString& path) const
 {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    const QString file = realPath(trimmed);
-    const QString folder = realPath(managedFolder());
-    return QFileInfo(file).absolutePath() == folder && Paths::isInsideFolder(folder, file);
+    // By the path's text before the file system: a restored path may name a network share.
+    return Paths::isDirectlyInsideFolder(managedFolder(), path);
 }
 
 std::optional<QString> WorkshopLogoOperations::importWorkshopLogoFile(const QString& path)

@@ -39,6 +39,7 @@ SettingsSectionCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.title
                     color: Theme.titleText
@@ -49,6 +50,7 @@ SettingsSectionCard {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.subtitle
                     color: Theme.muted
@@ -73,7 +75,7 @@ SettingsSectionCard {
         objectName: "countryCard"
         title: SettingsOps.countryName
         subtitle: SettingsOps.countryLine
-        leading: Text { text: SettingsOps.countryFlag; font.pixelSize: 30 }
+        leading: Text { textFormat: Text.PlainText; text: SettingsOps.countryFlag; font.pixelSize: 30 }
         onTapped: countryPicker.openFor(Workshop.countryCode)
     }
     SwitchRow {
@@ -103,6 +105,7 @@ SettingsSectionCard {
         onTapped: currencyPicker.openFor(Workshop.currencyCode)
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "currencyPreview"
         Layout.fillWidth: true
         Layout.topMargin: 8

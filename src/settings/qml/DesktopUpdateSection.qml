@@ -7,12 +7,17 @@ import Korvanta.Settings
 import Korvanta.Settings.Update
 
 // "Desktop Update": the updater's state and the found release, its notes, the download's
-// progress and the four actions (check and install, check, download, open the link).
+// progress and the four actions (check and install, check, download, open the link). A build
+// that starts no installer (every platform but Windows) says its updates come with its package
+// and offers none of them.
 SettingsSectionCard {
     id: root
     objectName: "desktopUpdateSection"
+    // The release's own fields are read through `info` alone: `hasInfo` may follow a new
+    // release before `info` does.
     readonly property var info: DesktopUpdateOps.desktopUpdateInfo
     readonly property bool hasInfo: DesktopUpdateOps.hasDesktopUpdateInfo
+    readonly property bool installs: DesktopUpdateOps.installsUpdates
     readonly property bool busy: DesktopUpdateOps.isCheckingDesktopUpdate || DesktopUpdateOps.isDownloadingDesktopUpdate
     readonly property color statusColor: DesktopUpdateOps.desktopUpdateStatusColor
 
@@ -24,12 +29,14 @@ SettingsSectionCard {
         visible: row.value.trim().length > 0
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             text: row.label
             color: Theme.muted
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodySmall
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.value
             color: Theme.text
@@ -80,9 +87,11 @@ SettingsSectionCard {
                         font.weight: Font.Bold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "updateStatusLabel"
                         Layout.fillWidth: true
-                        text: DesktopUpdateOps.desktopUpdateStatusLabel
+                        text: root.installs ? DesktopUpdateOps.desktopUpdateStatusLabel
+                                            : DesktopUpdateOps.packagedUpdatesText
                         color: root.statusColor
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodySmall
@@ -102,7 +111,7 @@ SettingsSectionCard {
             MetaRow {
                 objectName: "publishedRow"
                 label: Tr.t("تاريخ النشر", "Published")
-                value: root.hasInfo ? root.info.publishedAt : ""
+                value: root.info ? root.info.publishedAt : ""
             }
         }
     }
@@ -128,6 +137,7 @@ SettingsSectionCard {
                 spacing: 8
                 AppIcon { name: "check"; size: 16; color: Theme.accent }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: note.modelData
                     color: Theme.text
@@ -168,6 +178,7 @@ SettingsSectionCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "downloadProgressLabel"
             text: DesktopUpdateOps.desktopUpdateDownloadProgressLabel
             color: Theme.textSecondary
@@ -179,6 +190,7 @@ SettingsSectionCard {
     AppButton {
         objectName: "installInternallyButton"
         Layout.fillWidth: true
+        visible: root.installs
         text: Tr.t("فحص وتثبيت داخلياً", "Check and update internally")
         iconName: "refresh"
         enabled: !root.busy
@@ -187,6 +199,7 @@ SettingsSectionCard {
     AppButton {
         objectName: "checkButton"
         Layout.fillWidth: true
+        visible: root.installs
         tint: Theme.settingsTone
         text: DesktopUpdateOps.isCheckingDesktopUpdate ? Tr.t("جارٍ الفحص...", "Checking...")
                                                        : Tr.t("فحص رابط التحميل اليدوي", "Check manual download link")
@@ -206,7 +219,7 @@ SettingsSectionCard {
     AppButton {
         objectName: "downloadManuallyButton"
         Layout.fillWidth: true
-        visible: root.hasInfo
+        visible: root.installs && root.hasInfo
         text: DesktopUpdateOps.isDownloadingDesktopUpdate ? Tr.t("جارٍ التحميل...", "Downloading...")
                                                           : Tr.t("تحميل المثبت يدوياً", "Download installer manually")
         iconName: DesktopUpdateOps.isDownloadingDesktopUpdate ? "" : "download-circle"
@@ -225,11 +238,11 @@ SettingsSectionCard {
     AppButton {
         objectName: "openDownloadLinkButton"
         Layout.fillWidth: true
-        visible: root.hasInfo
+        visible: root.installs && root.hasInfo
         outlined: true
         text: Tr.t("فتح رابط التحميل", "Open download link")
         iconName: "link"
         enabled: !DesktopUpdateOps.isDownloadingDesktopUpdate
-        onClicked: DesktopUpdateOps.openDownloadPage(root.hasInfo ? root.info.url : "")
+        onClicked: DesktopUpdateOps.openDownloadPage(root.info ? root.info.url : "")
     }
 }

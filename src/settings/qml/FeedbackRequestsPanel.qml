@@ -28,6 +28,7 @@ SoftCard {
     }
 
     component Caption: Text {
+        textFormat: Text.PlainText
         color: Theme.textSecondary
         font.family: Theme.fontFamily
         font.pixelSize: Theme.bodySmall
@@ -51,6 +52,7 @@ SoftCard {
             border.color: chip.selected || chip.activeFocus ? Theme.accent : Theme.surfaceBorder
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             text: chip.text
             color: chip.selected ? Theme.accent : Theme.text
             font.family: Theme.fontFamily

@@ -32,13 +32,14 @@ SettingsSectionCard {
             spacing: 6
             AppIcon { name: choice.iconName; size: 16; color: Theme.accent }
             Text {
+                textFormat: Text.PlainText
                 text: choice.label
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmall
             }
         }
-        ComboBox {
+        AppComboBox {
             id: box
             objectName: choice.objectName + "Box"
             Layout.fillWidth: true
@@ -56,6 +57,7 @@ SettingsSectionCard {
                 border.color: box.activeFocus ? Theme.accent : Theme.surfaceBorder
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 leftPadding: 12
                 rightPadding: 12
                 text: box.displayText
@@ -83,6 +85,7 @@ SettingsSectionCard {
                                            : (row.index === box.currentIndex ? Theme.alpha(Theme.accent, 0.08) : Theme.card)
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: row.modelData.text
                     color: Theme.text
                     font: box.font

@@ -23,6 +23,7 @@ Rectangle {
         width: root.width - 20
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: root.caption.length > 0
             text: root.caption

@@ -95,6 +95,7 @@ AppPage {
                                 model: SupportOps.privacyPolicyPoints
                                 delegate: Text {
                                     id: point
+                                    textFormat: Text.PlainText
                                     required property string modelData
                                     width: point.parent ? point.parent.width : 0
                                     text: "• " + point.modelData
@@ -131,6 +132,7 @@ AppPage {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMedium
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         leftPadding: agreeBox.mirrored ? 0 : agreeBox.indicator.width + agreeBox.spacing
                         rightPadding: agreeBox.mirrored ? agreeBox.indicator.width + agreeBox.spacing : 0
                         text: agreeBox.text

@@ -66,6 +66,7 @@ AppPage {
                             color: root.acceptedAtOpen ? Theme.success : Theme.caution
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "privacyStatusText"
                             Layout.fillWidth: true
                             text: root.acceptedAtOpen ? Tr.t("تمت الموافقة على سياسة الخصوصية", "Privacy policy is accepted")

@@ -128,6 +128,7 @@ Popup {
                 AppIcon { id: taglineIcon; anchors.left: parent.left; anchors.leftMargin: 14; y: 14; name: "sparkles"; size: 20; color: Theme.accentDeep }
                 Label {
                     id: tagline
+                    textFormat: Text.PlainText
                     objectName: "taglineText"
                     anchors.left: taglineIcon.right
                     anchors.leftMargin: 10
@@ -168,6 +169,7 @@ Popup {
                         color: Theme.textSecondary
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "versionText"
                         width: parent.width
                         horizontalAlignment: Text.AlignLeft
@@ -220,6 +222,7 @@ Popup {
                             spacing: 8
                             AppIcon { y: 2; name: "check"; size: 16; color: Theme.success }
                             Label {
+                                textFormat: Text.PlainText
                                 width: line.width - 24
                                 horizontalAlignment: Text.AlignLeft
                                 text: line.modelData
@@ -244,6 +247,7 @@ Popup {
                 border.color: Theme.alpha(Theme.success, 0.25)
                 Label {
                     id: countText
+                    textFormat: Text.PlainText
                     objectName: "countText"
                     anchors.left: parent.left
                     anchors.leftMargin: 14

@@ -36,6 +36,7 @@ Rectangle {
                 color: Theme.alpha(Theme.caution, Theme.isDark ? 0.26 : 0.16)
                 Label {
                     id: numberText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: String(root.number)
                     font.family: Theme.fontFamily
@@ -45,6 +46,7 @@ Rectangle {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "groupTitle"
                 anchors.left: pill.right
                 anchors.leftMargin: 10
@@ -77,6 +79,7 @@ Rectangle {
                 spacing: 10
                 Rectangle { y: 8; width: 6; height: 6; radius: 3; color: Theme.textSecondary }
                 Label {
+                    textFormat: Text.PlainText
                     width: item.width - 16
                     horizontalAlignment: Text.AlignLeft
                     text: item.modelData

@@ -55,6 +55,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: root.title
                     color: Theme.titleText
@@ -65,6 +66,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "tileSummary"
                     Layout.fillWidth: true
                     text: Tr.ordered(root.subtitle)

@@ -46,6 +46,15 @@ AppPage {
         }
         return false
     }
+    // The tile's title in the language of this moment.
+    function tileTitle(key) {
+        const tiles = SettingsOps.tiles
+        for (let i = 0; i < tiles.length; ++i) {
+            if (tiles[i].key === key)
+                return tiles[i].title
+        }
+        return ""
+    }
     function runTile(tile) {
         if (tile.kind === "officialPage") {
             SettingsOps.openOfficialFacebookPage()
@@ -64,7 +73,10 @@ AppPage {
             form.syncWorkshopFields()
         sheet.objectName = tile.key + "Sheet"
         sheet.iconName = tile.icon
-        sheet.title = tile.title
+        // Bound to the tile, not copied from it: a language changed in the open sheet (the
+        // language sheet itself) turns its title too.
+        const key = tile.key
+        sheet.title = Qt.binding(() => root.tileTitle(key))
         if (tile.kind === "section")
             sheet.section = Qt.createComponent(tile.page)
         else if (tile.key === "workshop")
@@ -167,6 +179,7 @@ AppPage {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "settingsVersion"
                                 text: SettingsOps.appVersionText
                                 color: Theme.text

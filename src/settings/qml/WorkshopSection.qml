@@ -38,6 +38,7 @@ SettingsSectionCard {
         }
     }
     component Caption: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         color: Theme.textSecondary
         font.family: Theme.fontFamily
@@ -79,6 +80,7 @@ SettingsSectionCard {
         LayoutMirroring.childrenInherit: true
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             objectName: "storeAddressPrefix"
             text: SettingsOps.storeAddressPrefix
             color: Theme.muted

@@ -4,9 +4,11 @@
 #include "core/app_info.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
+#include "platform/address_rules.h"
 #include "platform/clock.h"
 #include "platform/installer_launcher.h"
 #include "platform/paths.h"
+#include "platform/secure_random.h"
 #include "platform/timer.h"
 #include "platform/url_opener.h"
 
@@ -16,11 +18,11 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QProcessEnvironment>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -111,9 +113,9 @@ DesktopUpdateOperations* DesktopUpdateOperations::create(QQmlEngine*, QJSEngine*
 
 QString DesktopUpdateOperations::defaultVendorSiteBase()
 {
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.contains(QStringLiteral("KORVANTA_VENDOR_SITE_URL")))
-        return environment.value(QStringLiteral("KORVANTA_VENDOR_SITE_URL"));
+    // What the updater fetches here is started: only the build's rule may move it.
+    if (const std::optional<QString> address = AddressRules::environmentAddress("KORVANTA_VENDOR_SITE_URL"))
+        return *address;
     return QStringLiteral("https://" KORVANTA_VENDOR_SITE_HOST);
 }
 
@@ -129,6 +131,23 @@ void DesktopUpdateOperations::setBaseFolders(FolderLookup downloads, FolderLooku
     m_downloads = std::move(downloads);
     m_applicationSupport = std::move(applicationSupport);
     m_temporary = std::move(temporary);
+}
+
+void DesktopUpdateOperations::setInstallerLauncher(InstallerLauncher* launcher)
+{
+    m_launcher = launcher;
+    Q_EMIT textsChanged();
+}
+
+bool DesktopUpdateOperations::installsUpdates() const
+{
+    return m_launcher && m_launcher->startsInstallers();
+}
+
+QString DesktopUpdateOperations::packagedUpdatesText() const
+{
+    return tr(QStringLiteral("تأتي تحديثات هذا الجهاز مع حزمة التطبيق"),
+              QStringLiteral("Updates for this computer come with its package"));
 }
 
 void DesktopUpdateOperations::joinStartup()
@@ -231,6 +250,8 @@ QStringList DesktopUpdateOperations::releaseNotes() const
 
 QString DesktopUpdateOperations::tileSummary() const
 {
+    if (!installsUpdates())
+        return packagedUpdatesText();
     if (m_info)
         return tr(QStringLiteral("متوفر"), QStringLiteral("Available")) + QStringLiteral(": ") + availableVersionText();
     return desktopUpdateStatusLabel();
@@ -348,6 +369,11 @@ QCoro::Task<void> DesktopUpdateOperations::downloadAndOpenDesktopUpdate(bool ins
 {
     if (m_downloading)
         co_return;
+    // The manifest names a Windows installer: a build that cannot start it fetches nothing.
+    if (!installsUpdates()) {
+        m_workshop.showSnack(tr(QStringLiteral("التحديثات"), QStringLiteral("Updates")), packagedUpdatesText(), false);
+        co_return;
+    }
     const std::shared_ptr<bool> alive = m_alive;
     std::optional<DesktopUpdateInfo> info = m_info;
     if (!info) {
@@ -457,21 +483,66 @@ QCoro::Task<void> DesktopUpdateOperations::runDownload(DesktopUpdateInfo info, b
     setProgress(1.0, expected > 0 ? expected : count, expected);
     setStatus(kDownloaded);
 
-    if (!m_launcher)
-        throw InstallerLauncher::Refused("failed");
+    auto start = startVerifiedInstaller(target, info.sha256, installInternally);
+    co_await start;
+    if (!*alive)
+        co_return;
     if (installInternally) {
-        m_launcher->runSilently(target, silentLogPath());
         m_workshop.showSnack(tr(QStringLiteral("بدأ التحديث"), QStringLiteral("Update started")),
                              tr(QStringLiteral("بدأ تثبيت التحديث في الخلفية. قد تظهر نافذة صلاحيات Windows وسيتم إغلاق التطبيق أثناء التحديث."),
                                 QStringLiteral("The update is installing in the background. Windows may show a permissions "
                                                "prompt and the app will close during the update.")),
                              false);
     } else {
-        m_launcher->open(target);
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تم تحميل التحديث وفتح ملف التثبيت."),
                                 QStringLiteral("The update was downloaded and the installer was opened.")),
                              false);
+    }
+}
+
+qint64 DesktopUpdateOperations::installerByteLimit(qint64 sizeBytes)
+{
+    return sizeBytes >= 1 ? std::min(sizeBytes, kMaxInstallerBytes) : kMaxInstallerBytes;
+}
+
+qint64 DesktopUpdateOperations::downloadTimeLimitMs(qint64 sizeBytes)
+{
+    return kDownloadBaseMs + installerByteLimit(sizeBytes) / kSlowestBytesPerSecond * 1000;
+}
+
+QCoro::Task<void> DesktopUpdateOperations::startVerifiedInstaller(QString path, QString sha256, bool silently)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    if (!m_launcher)
+        throw InstallerLauncher::Refused("failed");
+    bool matches = false;
+    {
+        // The file checked is the file started: it stays open (on Windows, closed to writers,
+        // renames and deletes) from the first byte read until the installer has started.
+        HeldInstaller installer(path);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
+        for (qint64 got = installer.read(piece.data(), piece.size()); got > 0;
+             got = installer.read(piece.data(), piece.size())) {
+            hash.addData(QByteArrayView(piece.constData(), qsizetype(got)));
+            auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await pause;
+            if (!*alive)
+                co_return;
+        }
+        matches = !sha256.isEmpty() && QString::fromLatin1(hash.result().toHex()) == sha256.toLower();
+        if (matches) {
+            if (silently)
+                m_launcher->runSilently(installer, silentLogPath());
+            else
+                m_launcher->open(installer);
+        }
+    }
+    if (!matches) {
+        // Changed since it was verified: nobody should start it by hand either.
+        QFile::remove(path);
+        throw DesktopUpdateError("desktop_update_checksum_mismatch");
     }
 }
 
@@ -483,7 +554,9 @@ struct DesktopUpdateOperations::Stream
     QFile file;
     std::unique_ptr<Timer> headTimer;
     std::unique_ptr<Timer> stallTimer;
+    std::unique_ptr<Timer> wholeTimer;
     qint64 sizeBytes = 0;
+    qint64 limit = 0;  // the most bytes taken
     qint64 expected = 0;
     qint64 count = 0;
     qint64 discarded = 0;
@@ -491,6 +564,9 @@ struct DesktopUpdateOperations::Stream
     int badStatus = 0;
     bool headTimedOut = false;
     bool stalled = false;
+    bool tooLarge = false;
+    bool tooSlow = false;
+    bool redirectRefused = false;
     bool failed = false;
     QString writeError;
 
@@ -507,6 +583,10 @@ struct DesktopUpdateOperations::Stream
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid() || failed || file.isOpen())
             return;
+        // The head of a redirect: the installer's own comes after it, or the redirect is
+        // refused and the reply ends.
+        if (status.toInt() >= 300 && status.toInt() <= 399 && reply->hasRawHeader("Location"))
+            return;
         headTimer->stop();
         if (!isSuccessStatus(status.toInt())) {
             // The reply fails by itself once its short body is in; a long or stalled one is cut.
@@ -516,6 +596,11 @@ struct DesktopUpdateOperations::Stream
             return;
         }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limit) {
+            tooLarge = true;
+            fail();
+            return;
+        }
         expected = length.isValid() && length.toLongLong() >= 1 ? length.toLongLong() : sizeBytes;
         owner->setProgress(0.0, 0, expected >= 1 ? expected : 0);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -541,6 +626,12 @@ struct DesktopUpdateOperations::Stream
             const QByteArray chunk = reply->read(qint64(256) << 10);
             if (chunk.isEmpty())
                 break;
+            // Nothing past the limit reaches the disk.
+            if (chunk.size() > limit - count) {
+                tooLarge = true;
+                fail();
+                return;
+            }
             if (file.write(chunk) != chunk.size()) {
                 writeError = file.errorString();
                 fail();
@@ -559,6 +650,7 @@ struct DesktopUpdateOperations::Stream
 QCoro::Task<qint64> DesktopUpdateOperations::streamInstaller(QUrl url, QString partialPath, qint64 sizeBytes)
 {
     QNetworkRequest networkRequest(url);
+    keepRedirectsOnHost(networkRequest);
     const std::unique_ptr<QNetworkReply, UpdateReplyDeleter> reply(backendNetwork().get(networkRequest));
     QNetworkReply* raw = reply.get();
     // Bounds what waits unread in memory: the body goes to the file as it arrives.
@@ -568,6 +660,7 @@ QCoro::Task<qint64> DesktopUpdateOperations::streamInstaller(QUrl url, QString p
     stream->owner = this;
     stream->reply = raw;
     stream->sizeBytes = sizeBytes;
+    stream->limit = installerByteLimit(sizeBytes);
     stream->file.setFileName(partialPath);
     Stream* s = stream.get();
     stream->headTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [s] {
@@ -582,9 +675,16 @@ QCoro::Task<qint64> DesktopUpdateOperations::streamInstaller(QUrl url, QString p
         s->stalled = !s->failed;
         s->fail();
     });
+    stream->wholeTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [s] {
+        s->tooSlow = !s->failed;
+        s->fail();
+    });
     stream->headTimer->start(kHeadTimeoutMs);
+    const qint64 timeLimitMs = downloadTimeLimitMs(sizeBytes);
+    stream->wholeTimer->start(timeLimitMs);
 
     auto context = std::make_unique<QObject>();
+    watchRedirects(raw, url, context.get(), &stream->redirectRefused);
     QObject::connect(raw, &QNetworkReply::metaDataChanged, context.get(), [s] { s->headArrived(); });
     QObject::connect(raw, &QIODevice::readyRead, context.get(), [s] { s->take(); });
 
@@ -593,14 +693,23 @@ QCoro::Task<qint64> DesktopUpdateOperations::streamInstaller(QUrl url, QString p
     stream->take();
     stream->headTimer->stop();
     stream->stallTimer->stop();
+    stream->wholeTimer->stop();
     context.reset();
     if (stream->file.isOpen() && !stream->file.flush() && stream->writeError.isEmpty())
         stream->writeError = stream->file.errorString();
     const bool opened = stream->file.isOpen();
     stream->file.close();
 
+    if (stream->redirectRefused)
+        throw std::runtime_error(kRedirectRefusedMessage);
     if (stream->badStatus != 0)
         throw DesktopUpdateError("desktop_update_download_" + std::to_string(stream->badStatus));
+    if (stream->tooLarge) {
+        QFile::remove(partialPath);
+        throw DesktopUpdateError("desktop_update_too_large");
+    }
+    if (stream->tooSlow)
+        throw std::runtime_error("The download did not finish within " + std::to_string(timeLimitMs / 60000) + " minutes");
     if (stream->headTimedOut)
         throw std::runtime_error("The download did not start within 20 seconds");
     if (stream->stalled)
@@ -620,9 +729,17 @@ QCoro::Task<qint64> DesktopUpdateOperations::streamInstaller(QUrl url, QString p
 
 QString DesktopUpdateOperations::silentLogPath() const
 {
+    // The installer runs with raised rights and writes where this names: a name nobody can
+    // guess ahead (and that does not exist yet), so nothing planted in the shared temporary
+    // folder is written through.
     const QString folder = m_temporary ? m_temporary() : Paths::temporaryDirectory();
-    return QDir(folder).filePath(QStringLiteral("KorvantaZodeUpdate-") + QString::number(Clock::instance().nowMs())
-                                 + QStringLiteral(".log"));
+    QString path;
+    do {
+        const QString run = QStringLiteral("%1").arg(SecureRandom::instance().next32(), 8, 16, QLatin1Char('0'));
+        path = QDir(folder).filePath(QStringLiteral("KorvantaZodeUpdate-") + QString::number(Clock::instance().nowMs())
+                                     + u'-' + run + QStringLiteral(".log"));
+    } while (QFileInfo::exists(path));
+    return path;
 }
 
 void DesktopUpdateOperations::presentState(const QString& status, std::optional<DesktopUpdateInfo> info,

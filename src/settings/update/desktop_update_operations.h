@@ -48,6 +48,10 @@ class DesktopUpdateOperations : public QObject
     Q_PROPERTY(QStringList releaseNotes READ releaseNotes NOTIFY textsChanged)
     // The settings tile's line: "Available: 1.4.0+46" or the state's words.
     Q_PROPERTY(QString tileSummary READ tileSummary NOTIFY textsChanged)
+    // False where this build starts no installer (every platform but Windows): the section says
+    // that the computer's updates come with its package, and nothing is downloaded.
+    Q_PROPERTY(bool installsUpdates READ installsUpdates NOTIFY textsChanged)
+    Q_PROPERTY(QString packagedUpdatesText READ packagedUpdatesText NOTIFY textsChanged)
 
 public:
     static constexpr int kCheckTimeoutMs = 12000;
@@ -55,6 +59,14 @@ public:
     // A body that sends nothing for this long fails: a stalled connection must not keep the
     // updater busy until the next start.
     static constexpr int kStallTimeoutMs = 60000;
+    // An installer is taken only up to the manifest's `sizeBytes`, or up to this when the
+    // manifest gives none.
+    static constexpr qint64 kMaxInstallerBytes = qint64(1) << 30;
+    // The whole download's time: this, plus the installer's size at the slowest rate a
+    // download may run at. A body trickled a byte at a time keeps the stall limit from ever
+    // firing; this ends it.
+    static constexpr qint64 kDownloadBaseMs = 10 * 60 * 1000;
+    static constexpr qint64 kSlowestBytesPerSecond = 32 * 1024;
     static constexpr qint64 kMaxManifestBytes = 256 * 1024;
     static const QString kManifestPath;
     static const QString kUpdateFolderName;
@@ -69,7 +81,7 @@ public:
     // The vendor site's base (scheme and host): the build's, or KORVANTA_VENDOR_SITE_URL.
     static QString defaultVendorSiteBase();
     void setVendorSiteBase(const QString& base) { m_vendorSiteBase = base; }
-    void setInstallerLauncher(InstallerLauncher* launcher) { m_launcher = launcher; }
+    void setInstallerLauncher(InstallerLauncher* launcher);
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
     // The installed release (AppInfo's by default).
     void setInstalledRelease(const QString& version, const QString& buildNumber);
@@ -98,14 +110,25 @@ public:
     QString availableVersionText() const;
     QStringList releaseNotes() const;
     QString tileSummary() const;
+    bool installsUpdates() const;
+    QString packagedUpdatesText() const;
 
     // The newer release, or none; reports by snackbar (with `showFeedback`) and never throws.
     QCoro::Task<std::optional<DesktopUpdateInfo>> checkForDesktopUpdate(bool showFeedback);
-    // Downloads the found release (checking first when none is), verifies it and starts it.
-    // Reports by snackbar and never throws.
+    // Downloads the found release (checking first when none is), verifies it and starts it;
+    // where this build starts no installer, says so and fetches nothing. Reports by snackbar
+    // and never throws.
     QCoro::Task<void> downloadAndOpenDesktopUpdate(bool installInternally);
     // The installer's path in the first writable update folder; throws the updater's error.
     QCoro::Task<QString> desktopUpdateDownloadTarget(DesktopUpdateInfo info);
+    // The most bytes the download of a release takes, and the time it may take in all.
+    static qint64 installerByteLimit(qint64 sizeBytes);
+    static qint64 downloadTimeLimitMs(qint64 sizeBytes);
+    // Holds the installer open, checks its SHA-256 against `sha256` from that open file and,
+    // when it matches, starts it while still holding it (silently with a log of its own, or
+    // for the person to follow). A file that no longer matches is removed and
+    // "desktop_update_checksum_mismatch" thrown; a refused start throws the launcher's reason.
+    QCoro::Task<void> startVerifiedInstaller(QString path, QString sha256, bool silently);
 
     // Puts the updater into a state without the network, for pictures and demonstrations.
     void presentState(const QString& status, std::optional<DesktopUpdateInfo> info, bool downloading,

@@ -42,6 +42,14 @@ bool isPlainFileName(const QString& name)
     return plain.match(name).hasMatch() && !dotsOnly.match(name).hasMatch();
 }
 
+// The kinds of file the vendor ships its installer as. A manifest naming anything else (a
+// script, a shortcut, a screen saver) would have Windows run it by its own rules.
+bool isInstallerFileName(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)
+           || name.endsWith(QStringLiteral(".msi"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 std::optional<DesktopUpdateInfo> DesktopUpdateInfo::fromManifest(const QVariantMap& manifest)
@@ -193,7 +201,7 @@ QString desktopUpdateInstallerName(const DesktopUpdateInfo& info)
     QString name = lastSegment(info.fileName.trimmed());
     if (name.isEmpty())
         name = lastSegment(QUrl(info.url).path());
-    if (!isPlainFileName(name))
+    if (!isPlainFileName(name) || !isInstallerFileName(name) || name.size() <= 4)
         throw DesktopUpdateError("desktop_update_file_name_invalid");
     return name;
 }

@@ -94,8 +94,9 @@ qint64 installedBuildNumber(const QString& text);
 // Anything else would let the network choose what is installed.
 bool isTrustedUpdateAddress(const QUrl& url);
 // The installer's file name: `fileName`'s last segment after "/" or "\\", or the last segment
-// of the url's path. Only letters, digits, ".", "-" and "_", not dots alone, are taken;
-// anything else throws DesktopUpdateError("desktop_update_file_name_invalid").
+// of the url's path. Only letters, digits, ".", "-" and "_", not dots alone, ending in ".exe"
+// or ".msi" (any case), are taken; anything else throws
+// DesktopUpdateError("desktop_update_file_name_invalid").
 QString desktopUpdateInstallerName(const DesktopUpdateInfo& info);
 
 // The lower-case SHA-256 of a file, read in pieces; throws DesktopUpdateError when it cannot

@@ -23,6 +23,26 @@ Rectangle {
                                                                              + 2 * sizes.actionChip.insetVertical)
     readonly property bool scrolls: fullHeight > implicitHeight + 0.5
 
+    // Escape on a chip: the page takes the keyboard back.
+    signal keyboardLeft()
+
+    // Moves the keyboard's focus `step` chips on within a row of chips, stopping at its ends.
+    function stepWithin(chips: Repeater, from: int, step: real) {
+        const to = Math.max(0, Math.min(chips.count - 1, from + step))
+        if (to === from)
+            return
+        chips.itemAt(to).forceActiveFocus(step < 0 ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+    }
+    // Scrolls the quick actions so that the chip the keyboard reached shows whole.
+    function reveal(chip: Item) {
+        const top = chip.mapToItem(groups, 0, 0).y
+        const bottom = top + chip.height
+        if (top < actions.contentY)
+            actions.contentY = Math.max(0, top)
+        else if (bottom > actions.contentY + actions.height)
+            actions.contentY = Math.min(actions.contentHeight - actions.height, bottom - actions.height)
+    }
+
     implicitHeight: Math.min(fullHeight, Math.max(layout.deckMaxHeight, smallestHeight))
     radius: sizes.radius
     color: Theme.card
@@ -47,6 +67,7 @@ Rectangle {
                 framed: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "deckWorkshopName"
                 anchors.verticalCenter: parent.verticalCenter
                 width: brand.width - logo.width - brand.spacing
@@ -66,16 +87,25 @@ Rectangle {
             objectName: "deckSections"
             width: parent.width
             spacing: root.sizes.chipSpacing
+            property int current: 0
+            // By count: a language switch or a new badge rebuilds the entries' list, and
+            // chips made afresh would drop the keyboard's focus.
             Repeater {
-                model: root.layout.navItems
+                id: navChips
+                model: root.layout.navItems.length
                 delegate: DesktopCommandDeckNavChip {
-                    required property var modelData
+                    id: navChip
                     required property int index
+                    readonly property var entry: root.layout.navItems[index] || ({})
                     objectName: "deckNavChip" + index
-                    label: modelData.label
-                    iconName: modelData.icon
+                    label: entry.label || ""
+                    iconName: entry.icon || ""
                     selected: index === root.layout.selectedIndex
                     sizes: root.sizes.navChip
+                    tabStop: index === sections.current
+                    onActiveFocusChanged: if (activeFocus) sections.current = index
+                    onStepRequested: (step) => root.stepWithin(navChips, navChip.index, step)
+                    onLeaveRequested: root.keyboardLeft()
                     onClicked: root.layout.selectIndex(index)
                 }
             }
@@ -106,16 +136,17 @@ Rectangle {
                 width: parent.width - 10
 
                 Repeater {
-                    model: root.layout.actionGroups
+                    model: root.layout.actionGroups.length
                     delegate: Column {
                         id: group
-                        required property var modelData
                         required property int index
-                        objectName: "deckGroup_" + modelData.key
+                        readonly property var entry: root.layout.actionGroups[index] || ({})
+                        property int current: 0
+                        objectName: "deckGroup_" + (entry.key || "")
                         width: groups.width
                         DesktopSidebarSectionLabel {
                             width: parent.width
-                            text: group.modelData.title
+                            text: group.entry.title || ""
                             sizes: root.sizes.label
                         }
                         Item { width: 1; height: root.sizes.labelGap }
@@ -123,13 +154,20 @@ Rectangle {
                             width: parent.width
                             spacing: root.sizes.chipSpacing
                             Repeater {
-                                model: group.modelData.items
+                                id: groupChips
+                                model: (group.entry.items || []).length
                                 delegate: DesktopCommandDeckActionChip {
-                                    required property var modelData
-                                    objectName: "deckAction_" + modelData.key
-                                    item: modelData
+                                    id: chip
+                                    required property int index
+                                    readonly property var entry: (group.entry.items || [])[index] || ({})
+                                    objectName: "deckAction_" + (entry.key || "")
+                                    item: entry
                                     sizes: root.sizes.actionChip
-                                    onClicked: root.layout.openQuickAction(modelData.key)
+                                    tabStop: index === group.current
+                                    onActiveFocusChanged: if (activeFocus) { group.current = index; root.reveal(chip) }
+                                    onStepRequested: (step) => root.stepWithin(groupChips, chip.index, step)
+                                    onLeaveRequested: root.keyboardLeft()
+                                    onClicked: root.layout.openQuickAction(entry.key)
                                 }
                             }
                         }

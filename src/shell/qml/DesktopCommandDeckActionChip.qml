@@ -4,7 +4,7 @@ import Korvanta.AppUi
 
 // A quick action of the command deck: icon and title in the accent colour, and its badge,
 // whether a count or a word, as a pill.
-AbstractButton {
+ShellKeyButton {
     id: root
     // {key, title, icon, color, badge}
     property var item: ({})
@@ -17,7 +17,7 @@ AbstractButton {
     readonly property string badge: (item.badge || "").trim()
 
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusRadius: sizes.radius
     Accessible.name: item.title || ""
     implicitWidth: row.implicitWidth + 2 * sizes.insetSide
     implicitHeight: Math.max(row.implicitHeight, 1) + 2 * sizes.insetVertical
@@ -41,6 +41,7 @@ AbstractButton {
                 color: root.ink
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.item.title || ""
                 font.family: Theme.fontFamily
@@ -66,6 +67,7 @@ AbstractButton {
                 border.color: Theme.alpha(root.accent, 0.5)
                 Text {
                     id: pillText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.badge
                     font.family: Theme.fontFamily

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Korvanta.AppUi
 
 // A section chip of the command deck: icon and label, as wide as its content.
-AbstractButton {
+ShellKeyButton {
     id: root
     property string label
     property string iconName
@@ -12,7 +12,7 @@ AbstractButton {
     property var sizes
 
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusRadius: sizes.radius
     Accessible.name: label
     Accessible.role: Accessible.PageTab
     implicitWidth: row.implicitWidth + 2 * sizes.insetSide
@@ -40,6 +40,7 @@ AbstractButton {
                 color: root.selected ? Theme.accent : Theme.muted
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
                 font.family: Theme.fontFamily

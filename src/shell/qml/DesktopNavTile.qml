@@ -4,7 +4,7 @@ import Korvanta.AppUi
 
 // One section entry of the sidebar: a row of dot, icon and label, or, collapsed, the icon
 // alone in a square with the label as its tooltip.
-AbstractButton {
+ShellKeyButton {
     id: root
     property string label
     property string iconName
@@ -19,7 +19,7 @@ AbstractButton {
                                   : hovered ? Theme.hover : Theme.alpha(Theme.hover, 0)
 
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusRadius: sizes.radius
     Accessible.name: label
     Accessible.role: Accessible.PageTab
     ToolTip.visible: collapsed && hovered
@@ -82,6 +82,7 @@ AbstractButton {
             }
             Text {
                 id: text
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.width - 3 * row.spacing - root.sizes.leadingDot - root.sizes.icon - trailing.width
                 text: root.label

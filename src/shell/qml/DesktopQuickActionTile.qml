@@ -4,7 +4,7 @@ import Korvanta.AppUi
 
 // One quick action of the sidebar: its icon in an accent square, title and subtitle, the
 // badge as a pill and a chevron; collapsed, the square alone with a dot for a count.
-AbstractButton {
+ShellKeyButton {
     id: root
     // {key, title, subtitle, icon, color, badge, numericBadge}
     property var item: ({})
@@ -19,7 +19,7 @@ AbstractButton {
     readonly property bool showsSubtitle: sizes.showsSubtitle && (item.subtitle || "").length > 0
 
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusRadius: sizes.radius
     Accessible.name: item.title || ""
     Accessible.description: item.subtitle || ""
     ToolTip.visible: collapsed && hovered
@@ -101,6 +101,7 @@ AbstractButton {
                                 - (pill.visible ? pill.width + root.sizes.badgeGap : 0) - chevron.width - 4)
                 spacing: root.sizes.subtitleGap
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: root.item.title || ""
                     elide: Text.ElideRight
@@ -112,6 +113,7 @@ AbstractButton {
                     color: Theme.text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: root.showsSubtitle
                     width: parent.width
                     text: root.item.subtitle || ""
@@ -139,6 +141,7 @@ AbstractButton {
                 border.color: Theme.alpha(root.accent, 0.45)
                 Text {
                     id: pillText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.badge
                     font.family: Theme.fontFamily

@@ -94,6 +94,7 @@ Item {
             sourceComponent: DesktopSidebar {
                 objectName: "desktopSidebar"
                 layout: root.layout
+                onKeyboardLeft: contentArea.forceActiveFocus(Qt.OtherFocusReason)
             }
             // qmllint enable unqualified
         }
@@ -117,6 +118,7 @@ Item {
                 sourceComponent: DesktopCommandDeck {
                     objectName: "desktopCommandDeck"
                     layout: root.layout
+                    onKeyboardLeft: contentArea.forceActiveFocus(Qt.OtherFocusReason)
                 }
                 // qmllint enable unqualified
             }
@@ -148,6 +150,8 @@ Item {
                 metrics: root.layout.showsMetrics ? root.layout.metrics : []
             }
 
+            // Escape in the sidebar or the deck gives the keyboard back here: the next Tab
+            // goes on into the page shown.
             Rectangle {
                 id: contentArea
                 objectName: "shellContent"
@@ -158,6 +162,10 @@ Item {
                 border.width: 1
                 border.color: Theme.surfaceBorder
                 clip: true
+                // Holding the focus without being a stop of Tab itself, it hands Tab on in the
+                // chain from here (the window would start the chain over).
+                Keys.onTabPressed: contentArea.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: contentArea.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
                 // The open entry's page: a component the shell's user gives for it, else the
                 // entry's own QML file, else the placeholder. A page file gets `windowWidth` and

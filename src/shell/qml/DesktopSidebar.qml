@@ -18,8 +18,32 @@ Item {
     readonly property var listSizes: sizes.list
     readonly property color edgeTint: Theme.sidebarEdge
 
+    // Escape on an entry: the page takes the keyboard back.
+    signal keyboardLeft()
+
     width: sizes.width
     Behavior on width { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+
+    // Moves the keyboard's focus `step` entries on within a group, stopping at its ends, and
+    // keeps the focused entry in sight.
+    function stepWithin(tiles: Repeater, from: int, step: real) {
+        const to = Math.max(0, Math.min(tiles.count - 1, from + step))
+        if (to === from)
+            return
+        const tile = tiles.itemAt(to)
+        tile.forceActiveFocus(step < 0 ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+    }
+
+    // Scrolls the list so that the entry the keyboard reached shows whole.
+    function reveal(tile: Item) {
+        const top = tile.mapToItem(entries, 0, 0).y + entries.y
+        const bottom = top + tile.height
+        const margin = root.listSizes.insetTop
+        if (top - margin < list.contentY)
+            list.contentY = Math.max(0, top - margin)
+        else if (bottom + margin > list.contentY + list.height)
+            list.contentY = Math.min(list.contentHeight - list.height, bottom + margin - list.height)
+    }
 
     BoxShadow {
         box: root
@@ -107,27 +131,34 @@ Item {
                 }
                 Item { visible: !root.collapsed; width: 1; height: root.listSizes.navLabelGap }
 
-                Repeater {
-                    model: root.layout.navItems
-                    delegate: Column {
-                        id: navEntry
-                        required property var modelData
-                        required property int index
-                        width: entries.width
-                        DesktopNavTile {
-                            objectName: "navTile" + navEntry.index
-                            width: parent.width
-                            label: navEntry.modelData.label
-                            iconName: navEntry.modelData.icon
-                            selected: navEntry.index === root.layout.selectedIndex
+                // The sections: one stop of Tab, the arrows within (as every group below).
+                Column {
+                    id: navGroup
+                    objectName: "navGroup"
+                    width: parent.width
+                    spacing: root.listSizes.navGap
+                    property int current: 0
+                    Repeater {
+                        id: navTiles
+                        // By count: a language switch or a new badge rebuilds the entries'
+                        // list, and tiles made afresh would drop the keyboard's focus.
+                        model: root.layout.navItems.length
+                        delegate: DesktopNavTile {
+                            id: navTile
+                            required property int index
+                            readonly property var entry: root.layout.navItems[index] || ({})
+                            objectName: "navTile" + index
+                            width: navGroup.width
+                            label: entry.label || ""
+                            iconName: entry.icon || ""
+                            selected: index === root.layout.selectedIndex
                             collapsed: root.collapsed
                             sizes: root.sizes.nav
-                            onClicked: root.layout.selectIndex(navEntry.index)
-                        }
-                        Item {
-                            visible: navEntry.index < root.layout.navItems.length - 1
-                            width: 1
-                            height: root.listSizes.navGap
+                            tabStop: index === navGroup.current
+                            onActiveFocusChanged: if (activeFocus) { navGroup.current = index; root.reveal(navTile) }
+                            onStepRequested: (step) => root.stepWithin(navTiles, navTile.index, step)
+                            onLeaveRequested: root.keyboardLeft()
+                            onClicked: root.layout.selectIndex(index)
                         }
                     }
                 }
@@ -145,19 +176,20 @@ Item {
                 }
 
                 Repeater {
-                    model: root.layout.actionGroups
+                    model: root.layout.actionGroups.length
                     delegate: Column {
                         id: group
-                        required property var modelData
                         required property int index
+                        readonly property var entry: root.layout.actionGroups[index] || ({})
                         readonly property bool last: index === root.layout.actionGroups.length - 1
-                        objectName: "actionGroup_" + modelData.key
+                        property int current: 0
+                        objectName: "actionGroup_" + (entry.key || "")
                         width: entries.width
 
                         DesktopSidebarSectionLabel {
                             visible: !root.collapsed
                             width: parent.width
-                            text: group.modelData.title
+                            text: group.entry.title || ""
                             sizes: root.sizes.label
                         }
                         Item { visible: !root.collapsed; width: 1; height: root.listSizes.groupLabelGap }
@@ -172,23 +204,30 @@ Item {
                                 color: Theme.divider
                             }
                         }
-                        Repeater {
-                            model: group.modelData.items
-                            delegate: Column {
-                                id: action
-                                required property var modelData
-                                width: group.width
-                                DesktopQuickActionTile {
-                                    objectName: "quickAction_" + action.modelData.key
-                                    width: parent.width
-                                    item: action.modelData
+                        Column {
+                            width: parent.width
+                            spacing: root.listSizes.tileGap
+                            Repeater {
+                                id: groupTiles
+                                model: (group.entry.items || []).length
+                                delegate: DesktopQuickActionTile {
+                                    id: tile
+                                    required property int index
+                                    readonly property var entry: (group.entry.items || [])[index] || ({})
+                                    objectName: "quickAction_" + (entry.key || "")
+                                    width: group.width
+                                    item: entry
                                     collapsed: root.collapsed
                                     sizes: root.sizes.quick
-                                    onClicked: root.layout.openQuickAction(action.modelData.key)
+                                    tabStop: index === group.current
+                                    onActiveFocusChanged: if (activeFocus) { group.current = index; root.reveal(tile) }
+                                    onStepRequested: (step) => root.stepWithin(groupTiles, tile.index, step)
+                                    onLeaveRequested: root.keyboardLeft()
+                                    onClicked: root.layout.openQuickAction(entry.key)
                                 }
-                                Item { width: 1; height: root.listSizes.tileGap }
                             }
                         }
+                        Item { visible: groupTiles.count > 0; width: 1; height: root.listSizes.tileGap }
                         Item { visible: !root.collapsed && !group.last; width: 1; height: root.listSizes.groupGap }
                     }
                 }

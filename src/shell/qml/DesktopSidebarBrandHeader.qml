@@ -49,6 +49,7 @@ Item {
             width: Math.max(0, row.width - logo.width - root.sizes.logoGap - root.sizes.buttonGap - button.width)
             spacing: root.sizes.nameGap
             Text {
+                textFormat: Text.PlainText
                 objectName: "sidebarWorkshopName"
                 width: parent.width
                 text: root.name

@@ -13,6 +13,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: root.sizes.indent
         anchors.right: parent.right

@@ -46,6 +46,13 @@ ApplicationWindow {
         anchors.fill: parent
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
+        // Every tool tip of the window is one shared item, whose text Qt reads as markup when
+        // it looks like markup; a tip may name a stored or received thing, so it reads plain.
+        Component.onCompleted: {
+            const tip = frame.ToolTip.toolTip;
+            if (tip && tip.contentItem)
+                tip.contentItem["textFormat"] = Text.PlainText;
+        }
 
         AppStackView {
             id: stack
@@ -55,14 +62,35 @@ ApplicationWindow {
             Component.onCompleted: Navigator.stack = stack
         }
 
-        SnackBar {
-            id: snack
-            objectName: "snackBar"
-            anchors.top: parent.top
-            anchors.topMargin: 18
-            anchors.horizontalCenter: parent.horizontalCenter
-            duration: Workshop.snackDurationMs
-            confirmationDuration: Workshop.confirmationDurationMs
+        // A popup of its own above every sheet and dialog, never modal and never taking the
+        // keyboard: a message said while one is open is read there, and its action pressed.
+        Popup {
+            id: snackHost
+            objectName: "snackHost"
+            z: 10000
+            modal: false
+            dim: false
+            focus: false
+            closePolicy: Popup.NoAutoClose
+            padding: 0
+            background: null
+            x: Math.round((frame.width - snack.width) / 2)
+            y: 18
+            contentItem: Item {
+                implicitWidth: snack.width
+                implicitHeight: snack.height
+                SnackBar {
+                    id: snack
+                    objectName: "snackBar"
+                    hostWidth: frame.width
+                    LayoutMirroring.enabled: Tr.isRightToLeft
+                    LayoutMirroring.childrenInherit: true
+                    duration: Workshop.snackDurationMs
+                    confirmationDuration: Workshop.confirmationDurationMs
+                    onActionTriggered: Workshop.triggerSnackAction()
+                    onShownChanged: shown ? snackHost.open() : snackHost.close()
+                }
+            }
         }
 
         StoreDamageBanner {
@@ -76,7 +104,7 @@ ApplicationWindow {
     Connections {
         target: Workshop
         function onSnackRequested(title, message, isError, actionLabel, confirmation) {
-            snack.show(title, message, isError, confirmation);
+            snack.show(title, message, isError, confirmation, actionLabel);
         }
     }
 }

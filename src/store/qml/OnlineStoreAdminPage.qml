@@ -40,6 +40,7 @@ AppPage {
     }
 
     component Heading: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         color: Theme.titleText
@@ -49,6 +50,7 @@ AppPage {
         wrapMode: Text.Wrap
     }
     component Note: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         color: Theme.textSecondary
@@ -86,6 +88,7 @@ AppPage {
         id: metric
         property string iconName
         property int value: 0
+        property string valueText: String(value)
         property string label
         property color tone: Theme.accent
         Layout.fillWidth: true
@@ -101,15 +104,17 @@ AppPage {
             spacing: 2
             AppIcon { Layout.alignment: Qt.AlignHCenter; name: metric.iconName; size: 20; color: metric.tone }
             Label {
+                textFormat: Text.PlainText
                 objectName: metric.objectName + "Value"
                 Layout.alignment: Qt.AlignHCenter
-                text: String(metric.value)
+                text: metric.valueText
                 color: Theme.figureText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.headlineSmall
                 font.weight: Font.Black
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: metric.label
                 color: Theme.figureLabel
@@ -270,6 +275,7 @@ AppPage {
                         spacing: 6
                         AppIcon { name: "link"; size: 18; color: Theme.muted }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "slugPrefix"
                             text: admin.addressPrefix
                             color: Theme.muted
@@ -299,6 +305,7 @@ AppPage {
                         border.color: Theme.alpha(root.primary, 0.2)
                         Label {
                             id: preview
+                            textFormat: Text.PlainText
                             objectName: "slugPreview"
                             anchors.verticalCenter: parent.verticalCenter
                             x: 12
@@ -346,6 +353,7 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "storeName"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -357,6 +365,7 @@ AppPage {
                                 elide: Text.ElideRight
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "storeAddress"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Tr.isRightToLeft ? Text.AlignRight : Text.AlignLeft
@@ -374,7 +383,7 @@ AppPage {
                         Metric {
                             objectName: "publishedMetric"
                             iconName: "package"
-                            value: StoreOps.publishedProductCount
+                            valueText: StoreOps.publishedProductText
                             label: Tr.t("منتج منشور", "Published")
                             tone: root.primary
                         }
@@ -464,6 +473,7 @@ AppPage {
                                 Behavior on color { ColorAnimation { duration: 160 } }
                             }
                             contentItem: Label {
+                                textFormat: Text.PlainText
                                 text: Tr.t(segment.modelData.ar, segment.modelData.en)
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter

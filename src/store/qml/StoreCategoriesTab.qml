@@ -74,6 +74,7 @@ SoftCard {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: row.name
@@ -85,6 +86,7 @@ SoftCard {
                             maximumLineCount: 1
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: row.stateText

@@ -41,6 +41,7 @@ AppPage {
                 RowLayout {
                     Layout.fillWidth: true
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "categorySheetTitle"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft

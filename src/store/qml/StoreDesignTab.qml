@@ -16,6 +16,7 @@ SoftCard {
     property color tone: Theme.accent
 
     component Caption: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         color: Theme.textSecondary
@@ -133,6 +134,7 @@ SoftCard {
                 LayoutMirroring.childrenInherit: true
                 AppIcon { name: "lock"; size: 18; color: Theme.muted }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "reservedAddress"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -310,6 +312,7 @@ SoftCard {
                     color: Theme.alpha(Theme.viewerBackdrop, 0.62)
                     Label {
                         id: pill
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: tile.stateText
                         color: Theme.onColour

@@ -26,6 +26,7 @@ Rectangle {
         spacing: 8
         AppIcon { Layout.alignment: Qt.AlignHCenter; name: root.iconName; size: 34; color: root.tone }
         Label {
+            textFormat: Text.PlainText
             objectName: "emptyTitle"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
@@ -37,6 +38,7 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: root.message

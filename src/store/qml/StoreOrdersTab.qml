@@ -165,6 +165,7 @@ SoftCard {
                                 maximumLineCount: 1
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: card.dateText
@@ -233,6 +234,7 @@ SoftCard {
                                 maximumLineCount: 1
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: line.modelData.quantityText
                                 color: Theme.textSecondary
                                 font.family: Theme.fontFamily

@@ -26,6 +26,7 @@ AppPage {
     readonly property color tone: StoreOps.primaryColor
 
     component Caption: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         color: Theme.textSecondary
@@ -52,6 +53,7 @@ AppPage {
                 RowLayout {
                     Layout.fillWidth: true
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "productSheetTitle"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -116,6 +118,7 @@ AppPage {
                         AppIcon { Layout.leftMargin: 12; name: "link"; size: 18; color: root.tone }
                         Label {
                             id: stockText
+                            textFormat: Text.PlainText
                             objectName: "stockProductText"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -173,7 +176,7 @@ AppPage {
                     }
                 }
                 Caption { text: Tr.t("قسم المتجر", "Store category") }
-                ComboBox {
+                AppComboBox {
                     id: categoryBox
                     objectName: "productCategoryBox"
                     Layout.fillWidth: true

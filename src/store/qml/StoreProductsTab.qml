@@ -94,6 +94,7 @@ SoftCard {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: row.name
@@ -105,6 +106,7 @@ SoftCard {
                             maximumLineCount: 1
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "productDetail" + row.index
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -126,6 +128,7 @@ SoftCard {
                         border.color: Theme.alpha(badgeTone, 0.3)
                         Label {
                             id: badge
+                            textFormat: Text.PlainText
                             objectName: "productBadge" + row.index
                             anchors.centerIn: parent
                             text: row.badgeText

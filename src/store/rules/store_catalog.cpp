@@ -58,7 +58,7 @@ std::optional<ordered_json> parseList(std::string_view text)
         text.remove_suffix(1);
     if (text.empty())
         return std::nullopt;
-    std::optional<ordered_json> parsed = parseJsonWithinDepth(text);
+    std::optional<ordered_json> parsed = parseJsonTextInValue(text);
     if (!parsed || !parsed->is_array())
         return std::nullopt;
     return parsed;

@@ -217,7 +217,7 @@ QStringList missingSyncedStoreCategoryImages(SentCategoryImages sent, std::strin
         const ordered_json* stored = &store_json::member(item, "catalog_json", "catalogJson");
         std::optional<ordered_json> decoded;
         if (stored->is_string()) {
-            decoded = parseJsonWithinDepth(stored->get_ref<const std::string&>());
+            decoded = parseJsonTextInValue(stored->get_ref<const std::string&>());
             if (!decoded)
                 return {};
             stored = &*decoded;

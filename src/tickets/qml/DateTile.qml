@@ -40,6 +40,7 @@ AbstractButton {
             Layout.fillWidth: true
             spacing: 1
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.caption
                 font.family: Theme.fontFamily
@@ -51,6 +52,7 @@ AbstractButton {
                 horizontalAlignment: Text.AlignLeft
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: root.objectName.length > 0 ? root.objectName + "Value" : ""
                 Layout.fillWidth: true
                 text: root.value

@@ -19,6 +19,7 @@ TicketDialog {
     onOpened: term.input.forceActiveFocus()
 
     Label {
+        textFormat: Text.PlainText
         objectName: "installmentRemaining"
         Layout.fillWidth: true
         text: Tr.t("المتبقي", "Remaining") + ": " + root.details.dialogRemainingText
@@ -73,7 +74,7 @@ TicketDialog {
         objectName: "installmentTotalInterest"
         visible: root.details.installmentMode === 2
         label: Tr.t("الفائدة الكلية", "Total interest")
-        iconName: "dollar-coin"
+        iconName: Theme.moneyIcon
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         money: true
         text: root.details.totalInterestText
@@ -108,6 +109,7 @@ TicketDialog {
                           Tr.t("القسط الشهري", "Monthly payment") + ": " + root.details.previewMonthly]
                        : []
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property string modelData
                     Layout.fillWidth: true
                     text: modelData

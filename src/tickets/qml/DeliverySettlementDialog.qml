@@ -19,6 +19,7 @@ TicketDialog {
     onOpened: firstCard.forceActiveFocus()
 
     Label {
+        textFormat: Text.PlainText
         objectName: "settlementRemaining"
         Layout.fillWidth: true
         text: Tr.t("المبلغ المتبقي", "Remaining amount") + ": " + root.details.dialogRemainingText

@@ -94,6 +94,14 @@ Item {
                         // Opens showing the query still in force, so a narrowed list always
                         // shows why; from then on the field writes the query.
                         Component.onCompleted: search.text = TicketOps.deviceSearchQuery
+                        // A query changed elsewhere (a new ticket shown, a home tile) shows here.
+                        Connections {
+                            target: TicketOps
+                            function onDeviceSearchQueryChanged() {
+                                if (search.text !== TicketOps.deviceSearchQuery)
+                                    search.text = TicketOps.deviceSearchQuery;
+                            }
+                        }
                         placeholderText: Tr.t("بحث بالاسم / الهاتف / نوع الجهاز", "Search by name / phone / device")
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodyMedium
@@ -133,6 +141,7 @@ Item {
                             spacing: 6
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "smartphone"; size: 16; color: Theme.accent }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "devicesCounterText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: canvas.countText

@@ -38,6 +38,7 @@ AbstractButton {
     contentItem: Item {
         Text {
             id: text
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: root.label
             color: root.selected ? root.tint : Theme.muted

@@ -51,6 +51,7 @@ AbstractButton {
                 Behavior on opacity { NumberAnimation { duration: 180 } }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
                 color: root.selected ? root.tint : Theme.muted

@@ -21,6 +21,7 @@ RowLayout {
         color: Theme.muted
     }
     Label {
+        textFormat: Text.PlainText
         Layout.preferredWidth: 150
         Layout.alignment: Qt.AlignTop
         text: root.label + ":"
@@ -31,6 +32,7 @@ RowLayout {
         elide: Text.ElideRight
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: root.value
         color: root.valueColor

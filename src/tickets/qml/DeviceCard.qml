@@ -58,6 +58,7 @@ FocusScope {
                     Layout.fillWidth: true
                     spacing: 1
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: root.customerName
                         elide: Text.ElideRight
@@ -68,6 +69,7 @@ FocusScope {
                         color: Theme.text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "\u2066" + root.customerPhone + "\u2069"
                         elide: Text.ElideRight
@@ -89,6 +91,7 @@ FocusScope {
                         spacing: 6
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 7; height: 7; radius: 3.5; color: root.statusColor }
                         Label {
+                            textFormat: Text.PlainText
                             text: root.statusLabel
                             color: root.statusColor
                             font.family: Theme.fontFamily
@@ -119,6 +122,7 @@ FocusScope {
                         spacing: 6
                         AppIcon { name: "wrench"; size: 15; color: Theme.textSecondary }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: root.deviceLine
                             elide: Text.ElideRight
@@ -134,6 +138,7 @@ FocusScope {
                         spacing: 6
                         AppIcon { name: "image"; size: 14; color: Theme.muted }
                         Label {
+                            textFormat: Text.PlainText
                             text: root.photoText
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelSmall
@@ -173,6 +178,7 @@ FocusScope {
                                 Layout.preferredWidth: 1
                                 spacing: 1
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: modelData.label
                                     horizontalAlignment: Text.AlignLeft
@@ -181,6 +187,7 @@ FocusScope {
                                     color: Theme.muted
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: modelData.value
                                     elide: Text.ElideRight
@@ -201,6 +208,7 @@ FocusScope {
                 spacing: 6
                 AppIcon { name: "calendar"; size: 14; color: Theme.muted }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: root.createdText
                     elide: Text.ElideRight

@@ -74,6 +74,7 @@ AppPage {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "pageTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -144,6 +145,7 @@ AppPage {
                                 Layout.fillWidth: true
                                 spacing: 4
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "customerName"
                                     Layout.fillWidth: true
                                     text: page.customerName
@@ -166,6 +168,7 @@ AppPage {
                                         spacing: 6
                                         Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: page.statusColor }
                                         Label {
+                                            textFormat: Text.PlainText
                                             text: page.statusLabel
                                             color: page.statusColor
                                             font.family: Theme.fontFamily
@@ -298,6 +301,7 @@ AppPage {
                                         RowLayout {
                                             Layout.fillWidth: true
                                             Label {
+                                                textFormat: Text.PlainText
                                                 Layout.fillWidth: true
                                                 text: profitLine.modelData.label
                                                 color: Theme.textSecondary
@@ -307,6 +311,7 @@ AppPage {
                                                 horizontalAlignment: Text.AlignLeft
                                             }
                                             Label {
+                                                textFormat: Text.PlainText
                                                 text: profitLine.modelData.value
                                                 color: root.toneColor(profitLine.modelData.tone)
                                                 font.family: Theme.fontFamily
@@ -330,6 +335,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: damageLine.modelData.name
                                         color: Theme.text
@@ -340,6 +346,7 @@ AppPage {
                                         elide: Text.ElideRight
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: damageLine.modelData.detail
                                         color: Theme.muted
@@ -349,6 +356,7 @@ AppPage {
                                     }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: damageLine.modelData.amount
                                     color: root.toneColor(damageLine.modelData.tone)
                                     font.family: Theme.fontFamily
@@ -448,6 +456,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: paymentLine.modelData.amount
                                         color: Theme.text
@@ -457,6 +466,7 @@ AppPage {
                                         horizontalAlignment: Text.AlignLeft
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         visible: paymentLine.modelData.receipt.length > 0
                                         text: paymentLine.modelData.receipt
@@ -467,6 +477,7 @@ AppPage {
                                     }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: paymentLine.modelData.date
                                     color: Theme.textSecondary
                                     font.family: Theme.fontFamily
@@ -524,6 +535,7 @@ AppPage {
                                             color: pill.modelData.color
                                         }
                                         Label {
+                                            textFormat: Text.PlainText
                                             text: pill.modelData.label
                                             color: pill.modelData.current ? pill.modelData.color : Theme.textSecondary
                                             font.family: Theme.fontFamily

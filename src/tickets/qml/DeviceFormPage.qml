@@ -49,11 +49,22 @@ AppPage {
         content: column
     }
 
+    // A dialog or sheet of the form is open: the form's own keys wait for it.
+    readonly property bool dialogOpen: trackingDialog.visible || partsPicker.visible || datePicker.visible
+                                       || customerSheet.visible || technicianSheet.visible || patternDialog.visible
+                                       || photoViewer.visible || photoFiles.visible
+
     Shortcut {
         sequence: "Escape"
-        enabled: !trackingDialog.visible && !partsPicker.visible && !datePicker.visible && !customerSheet.visible
-                 && !technicianSheet.visible && !patternDialog.visible && !photoViewer.visible && !photoFiles.visible
+        enabled: !root.dialogOpen
         onActivated: root.close()
+    }
+    // Ctrl+S saves as "Save Device" does, from any field of the form.
+    Shortcut {
+        objectName: "saveShortcut"
+        sequence: "Ctrl+S"
+        enabled: root.visible && !root.dialogOpen && saveButton.enabled
+        onActivated: form.submit(false)
     }
 
     header: Rectangle {
@@ -77,6 +88,7 @@ AppPage {
                 onClicked: root.close()
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: form.isEdit ? Tr.t("تعديل جهاز", "Edit Device") : Tr.t("إضافة جهاز جديد", "Add New Device")
                 font.family: Theme.fontFamily
@@ -145,6 +157,7 @@ AppPage {
                                 spacing: 6
                                 AppIcon { name: overviewPill.modelData.icon; size: 14; color: Theme.accent }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: Tr.t(overviewPill.modelData.ar, overviewPill.modelData.en)
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
@@ -225,7 +238,7 @@ AppPage {
                             font.weight: Font.DemiBold
                             color: Theme.textSecondary
                         }
-                        ComboBox {
+                        AppComboBox {
                             id: statusBox
                             objectName: "statusBox"
                             Layout.fillWidth: true
@@ -347,6 +360,7 @@ AppPage {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: attachmentChip.modelData
                                     font.family: Theme.fontFamily
                                     font.pixelSize: Theme.labelMedium
@@ -393,7 +407,7 @@ AppPage {
                         objectName: "estimatedCost"
                         Layout.preferredWidth: 1
                         label: Tr.t("التكلفة المتوقعة", "Estimated cost")
-                        iconName: "dollar-coin"
+                        iconName: Theme.moneyIcon
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         money: true
                         text: form.estimatedCost
@@ -426,11 +440,11 @@ AppPage {
                     columnSpacing: 12
                     rowSpacing: 4
                     Label { text: Tr.t("قبل الخصم", "Before discount"); color: Theme.textSecondary }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.subtotalText || ""; color: Theme.text }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.subtotalText || ""; color: Theme.text }
                     Label { text: Tr.t("الخصم المطبق", "Applied discount"); color: Theme.textSecondary }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.discountText || ""; color: Theme.text }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.discountText || ""; color: Theme.text }
                     Label { text: Tr.t("الإجمالي بعد الخصم", "Total after discount"); color: Theme.textSecondary; font.weight: Font.Bold }
-                    Label { Layout.alignment: Qt.AlignRight; text: root.discount.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
+                    Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: root.discount.totalText || ""; color: Theme.accent; font.weight: Font.Bold }
                 }
                 Rectangle {
                     Layout.fillWidth: true
@@ -479,7 +493,7 @@ AppPage {
                             objectName: "partCost"
                             visible: !form.usesInventoryPart
                             label: Tr.t("اكتب تكلفة القطعة يدويًا", "Enter part cost manually")
-                            iconName: "dollar-coin"
+                            iconName: Theme.moneyIcon
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
                             money: true
                             text: form.partCost
@@ -524,6 +538,7 @@ AppPage {
                                     Layout.fillWidth: true
                                     visible: form.selectedItems.length > 0
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: form.selectedItems.length + Tr.t(" قطع مختارة", " selected parts")
                                         font.weight: Font.Bold
@@ -546,6 +561,7 @@ AppPage {
                                         Layout.fillWidth: true
                                         spacing: 10
                                         Label {
+                                            textFormat: Text.PlainText
                                             Layout.fillWidth: true
                                             text: chosenPart.modelData.title
                                             color: Theme.text
@@ -553,14 +569,16 @@ AppPage {
                                             horizontalAlignment: Text.AlignLeft
                                         }
                                         Label {
+                                            textFormat: Text.PlainText
                                             text: chosenPart.modelData.stockText
                                             color: chosenPart.modelData.outOfStock ? Theme.danger : Theme.success
                                             font.weight: Font.DemiBold
                                         }
-                                        Label { text: chosenPart.modelData.costText; color: Theme.textSecondary }
+                                        Label { textFormat: Text.PlainText; text: chosenPart.modelData.costText; color: Theme.textSecondary }
                                     }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     visible: form.selectedItems.length > 0
                                     text: form.appliedCostText
                                     font.weight: Font.Bold
@@ -624,6 +642,7 @@ AppPage {
                             color: profitBox.tone
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: root.profit.title || ""
                             font.weight: Font.Bold
@@ -631,6 +650,7 @@ AppPage {
                             horizontalAlignment: Text.AlignLeft
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: root.profit.amountText || ""
                             font.weight: Font.Bold
                             font.pixelSize: Theme.titleSmall
@@ -732,6 +752,7 @@ AppPage {
                             spacing: 8
                             AppIcon { name: "calendar"; size: 16; color: Theme.accent }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "warrantyEndText"
                                 Layout.fillWidth: true
                                 text: form.warrantyEnd
@@ -864,7 +885,7 @@ AppPage {
                         font.weight: Font.DemiBold
                         color: Theme.textSecondary
                     }
-                    ComboBox {
+                    AppComboBox {
                         id: lockTypeBox
                         objectName: "lockTypeBox"
                         // Read by the first-error focus, as a field's error is.
@@ -885,6 +906,7 @@ AppPage {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: (root.errors.selectedLockType || "").length > 0
                         text: root.errors.selectedLockType || ""
@@ -914,6 +936,7 @@ AppPage {
                     border.width: 1
                     border.color: Theme.surfaceBorder
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "currentPatternText"
                         anchors.fill: parent
                         anchors.leftMargin: 12

@@ -41,6 +41,7 @@ AbstractButton {
         }
     }
     contentItem: Label {
+        textFormat: Text.PlainText
         text: root.text
         font: root.font
         color: root.selected ? root.tint : Theme.text

@@ -24,6 +24,7 @@ ColumnLayout {
     spacing: 4
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: root.label
         font.family: Theme.fontFamily
@@ -70,6 +71,7 @@ ColumnLayout {
         Keys.onEnterPressed: (event) => root.moveOn(event)
     }
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: root.error.length > 0
         text: root.error

@@ -34,6 +34,7 @@ SoftCard {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.title
                 font.family: Theme.fontFamily

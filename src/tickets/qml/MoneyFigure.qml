@@ -12,6 +12,7 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: 2
     Label {
+        textFormat: Text.PlainText
         Layout.alignment: Qt.AlignHCenter
         text: root.label
         color: Theme.muted
@@ -19,6 +20,7 @@ ColumnLayout {
         font.pixelSize: Theme.labelMedium
     }
     Label {
+        textFormat: Text.PlainText
         Layout.alignment: Qt.AlignHCenter
         text: root.amount
         color: Theme.figureText

@@ -106,6 +106,7 @@ Dialog {
                         Behavior on border.color { ColorAnimation { duration: 120 } }
                         Behavior on border.width { NumberAnimation { duration: 120 } }
                         Label {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: ring.node
                             font.pixelSize: 12
@@ -128,6 +129,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "patternCaption"
             Layout.fillWidth: true
             Layout.maximumWidth: 310

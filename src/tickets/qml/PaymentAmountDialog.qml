@@ -22,6 +22,7 @@ TicketDialog {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "paymentRemaining"
         Layout.fillWidth: true
         text: Tr.t("المتبقي", "Remaining") + ": " + root.details.dialogRemainingText
@@ -34,7 +35,7 @@ TicketDialog {
         id: amount
         objectName: "paymentAmount"
         label: Tr.t("المبلغ المسدد", "Paid amount")
-        iconName: "dollar-coin"
+        iconName: Theme.moneyIcon
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         money: true
         text: root.details.paymentAmountText

@@ -54,6 +54,7 @@ PickerSheet {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.modelData.name
                     font.pixelSize: Theme.bodyMedium
@@ -63,6 +64,7 @@ PickerSheet {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.modelData.phone.length > 0 ? row.modelData.phone : Tr.t("بدون رقم هاتف", "No phone number")
                     font.pixelSize: Theme.bodySmall
@@ -72,6 +74,7 @@ PickerSheet {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 text: Tr.t("أجهزة", "Devices") + ": " + row.modelData.usageCount
                 font.pixelSize: Theme.labelSmall
                 color: Theme.muted

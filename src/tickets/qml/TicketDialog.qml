@@ -39,6 +39,7 @@ Dialog {
                 AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: root.tint }
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.heading
                 color: Theme.titleText

@@ -24,6 +24,7 @@ Dialog {
         border.color: Theme.cardBorder
     }
     header: Label {
+        textFormat: Text.PlainText
         text: root.title
         padding: 20
         bottomPadding: 0

@@ -53,6 +53,7 @@ FocusScope {
                     Layout.fillWidth: true
                     spacing: 1
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: root.title
                         elide: Text.ElideRight
@@ -64,6 +65,7 @@ FocusScope {
                         color: Theme.text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: root.subtitle
                         elide: Text.ElideRight
@@ -97,6 +99,7 @@ FocusScope {
                         spacing: 6
                         AppIcon { name: "calendar"; size: 14; color: Theme.textSecondary }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: root.endText
                             elide: Text.ElideRight
@@ -106,6 +109,7 @@ FocusScope {
                             color: Theme.text
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "remainingText"
                             text: root.remainingText
                             maximumLineCount: 1

@@ -44,6 +44,7 @@ SoftCard {
                     color: Theme.textSecondary
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "walletBalance"
                     Layout.fillWidth: true
                     text: root.account.balanceText
@@ -109,6 +110,7 @@ SoftCard {
                 color: ToolsStorePalette.selection
                 Label {
                     id: badgeLabel
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.account.ordersCount
                     font.family: Theme.fontFamily

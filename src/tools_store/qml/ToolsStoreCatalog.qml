@@ -196,6 +196,7 @@ Item {
                             color: filterButton.highlighted ? ToolsStorePalette.selection : Theme.textSecondary
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "filterLabel"
                             Layout.fillWidth: true
                             Layout.rightMargin: 14
@@ -227,6 +228,7 @@ Item {
                         anchors.fill: parent
                         spacing: 4
                         Label {
+                            textFormat: Text.PlainText
                             Layout.leftMargin: 14
                             Layout.fillWidth: true
                             text: root.store.activeCategoryName

@@ -87,6 +87,7 @@ Item {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: tile.modelData.name
                     horizontalAlignment: Text.AlignHCenter

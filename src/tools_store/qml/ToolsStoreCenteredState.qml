@@ -46,6 +46,7 @@ Item {
             AppIcon { anchors.centerIn: parent; name: root.icon; size: 26; color: ToolsStorePalette.selection }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "centeredTitle"
             Layout.fillWidth: true
             text: root.title
@@ -57,6 +58,7 @@ Item {
             color: Theme.titleText
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "centeredMessage"
             Layout.fillWidth: true
             text: root.message

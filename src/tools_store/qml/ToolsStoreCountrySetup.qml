@@ -82,6 +82,7 @@ Flickable {
                     implicitWidth: 36
                     implicitHeight: 36
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         visible: root.store.setupCountryFlag.length > 0
                         text: root.store.setupCountryFlag
@@ -99,6 +100,7 @@ Flickable {
                     Layout.fillWidth: true
                     spacing: 2
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "countryName"
                         Layout.fillWidth: true
                         text: root.store.setupCountryName
@@ -110,6 +112,7 @@ Flickable {
                         color: Theme.text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: root.store.setupCountryCode.length > 0 ? root.store.setupCountryCode
                                                                       : Tr.t("اختر بلدك للمتابعة", "Choose your country to continue")
@@ -130,6 +133,7 @@ Flickable {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "setupError"
             Layout.fillWidth: true
             visible: root.store.setupErrorMessage.length > 0

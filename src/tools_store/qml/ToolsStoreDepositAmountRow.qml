@@ -14,6 +14,7 @@ RowLayout {
 
     spacing: 10
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: root.label
         elide: Text.ElideRight
@@ -24,6 +25,7 @@ RowLayout {
         color: root.tone
     }
     Label {
+        textFormat: Text.PlainText
         text: root.value
         LayoutMirroring.enabled: false
         font.family: Theme.fontFamily

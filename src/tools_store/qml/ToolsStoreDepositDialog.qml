@@ -58,6 +58,7 @@ ToolsStoreDialogFrame {
                         color: Theme.titleText
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "depositMinimum"
                         Layout.fillWidth: true
                         text: root.deposit ? root.deposit.minimumLine : ""
@@ -108,6 +109,7 @@ ToolsStoreDialogFrame {
                     color: Theme.muted
                 }
                 Label {
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
@@ -271,6 +273,7 @@ ToolsStoreDialogFrame {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "depositValidation"
                 Layout.fillWidth: true
                 visible: text.length > 0

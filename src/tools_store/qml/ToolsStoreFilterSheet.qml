@@ -97,7 +97,7 @@ Popup {
                 font.weight: Font.Bold
                 color: Theme.text
             }
-            ComboBox {
+            AppComboBox {
                 id: sortBox
                 objectName: "sortBox"
                 Layout.fillWidth: true
@@ -141,6 +141,7 @@ Popup {
                         }
                         Label {
                             id: minSuffix
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
@@ -179,6 +180,7 @@ Popup {
                         }
                         Label {
                             id: maxSuffix
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter

@@ -100,6 +100,7 @@ ToolsStoreDialogFrame {
                             Layout.fillWidth: true
                             spacing: 3
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: entry.modelData.kind
                                 horizontalAlignment: Text.AlignLeft
@@ -128,6 +129,7 @@ ToolsStoreDialogFrame {
                                     color: entry.modelData.pillBackground
                                     Label {
                                         id: pill
+                                        textFormat: Text.PlainText
                                         anchors.centerIn: parent
                                         text: entry.modelData.statusLabel
                                         font.pixelSize: Theme.labelSmall
@@ -136,6 +138,7 @@ ToolsStoreDialogFrame {
                                     }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     visible: text.length > 0
                                     text: entry.modelData.date
                                     LayoutMirroring.enabled: false
@@ -148,6 +151,7 @@ ToolsStoreDialogFrame {
                             spacing: 2
                             LayoutMirroring.enabled: false
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.alignment: Qt.AlignRight
                                 text: entry.modelData.amountText
                                 font.pixelSize: Theme.bodyMedium
@@ -155,6 +159,7 @@ ToolsStoreDialogFrame {
                                 color: entry.modelData.toneColor
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.alignment: Qt.AlignRight
                                 visible: text.length > 0
                                 text: entry.modelData.balanceLine

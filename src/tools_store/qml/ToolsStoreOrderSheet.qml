@@ -157,7 +157,7 @@ Popup {
                         font.weight: Font.Bold
                         color: Theme.text
                     }
-                    ComboBox {
+                    AppComboBox {
                         Layout.fillWidth: true
                         visible: fieldBox.modelData.options.length > 0
                         enabled: root.sheet ? !root.sheet.submitting : false
@@ -239,7 +239,16 @@ Popup {
                 textColor: ToolsStorePalette.warningText
                 text: root.sheet ? root.sheet.closedNotice : ""
             }
+            ToolsStoreNoticeBox {
+                objectName: "inFlightNotice"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                icon: "send"
+                tone: ToolsStorePalette.selection
+                text: root.sheet ? root.sheet.inFlightNotice : ""
+            }
             Label {
+                textFormat: Text.PlainText
                 objectName: "orderError"
                 // A refusal stands just above the button: the sheet scrolls down to it.
                 onTextChanged: if (text.length > 0) sheetBody.contentY = Math.max(0, sheetBody.contentHeight - sheetBody.height)

@@ -114,6 +114,7 @@ ToolsStoreDialogFrame {
                             color: Theme.alpha(orderRow.modelData.statusColor, 0.10)
                             Label {
                                 id: chip
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: orderRow.modelData.statusLabel
                                 font.pixelSize: Theme.labelMedium

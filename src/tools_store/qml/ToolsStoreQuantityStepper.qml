@@ -37,6 +37,7 @@ Rectangle {
         }
     }
     Label {
+        textFormat: Text.PlainText
         objectName: "quantityValue"
         anchors.centerIn: parent
         text: root.value

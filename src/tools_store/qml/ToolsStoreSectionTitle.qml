@@ -13,6 +13,7 @@ RowLayout {
     spacing: 8
     AppIcon { name: heading.icon; size: 18; color: ToolsStorePalette.selection }
     Label {
+        textFormat: Text.PlainText
         text: heading.title
         font.family: Theme.fontFamily
         font.pixelSize: Theme.titleMedium
@@ -26,6 +27,7 @@ RowLayout {
         color: Theme.alpha(ToolsStorePalette.selection, 0.12)
         Label {
             id: countLabel
+            textFormat: Text.PlainText
             objectName: "sectionCount"
             anchors.centerIn: parent
             text: heading.count

@@ -121,6 +121,7 @@ AbstractButton {
             spacing: 3
             AppIcon { name: "file-text"; size: 13; color: ToolsStorePalette.selection }
             Label {
+                textFormat: Text.PlainText
                 text: details.detailsText
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
@@ -148,6 +149,7 @@ AbstractButton {
     }
 
     component PriceText: Label {
+        textFormat: Text.PlainText
         property bool small: false
         horizontalAlignment: Text.AlignLeft
         elide: Text.ElideRight

@@ -33,6 +33,7 @@ Column {
                 spacing: 8
                 AppIcon { name: "tag"; size: 16; color: ToolsStorePalette.selection }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "levelTitle"
                     text: level.modelData.title
                     elide: Text.ElideRight
@@ -49,6 +50,7 @@ Column {
                     color: Theme.alpha(ToolsStorePalette.selection, 0.12)
                     Label {
                         id: countText
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: level.modelData.count
                         font.family: Theme.fontFamily
@@ -110,6 +112,7 @@ Column {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: chip.modelData.name
                                 horizontalAlignment: Text.AlignLeft
@@ -122,6 +125,7 @@ Column {
                                 color: Theme.text
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 visible: chip.modelData.countLine.length > 0
                                 text: chip.modelData.countLine

@@ -1,9 +1,12 @@
 #include "tools_store/rules/tools_store_catalog.h"
 
+#include "platform/picture_address.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -66,13 +69,40 @@ double toolsStoreNumber(const ordered_json& object, const char* key)
     return numberOf(toolsStoreMember(object, key));
 }
 
+std::optional<double> toolsStoreOrderablePrice(const ordered_json& service)
+{
+    const ordered_json& price = toolsStoreMember(service, "price");
+    double amount = 0;
+    if (price.is_number()) {
+        amount = price.get<double>();
+    } else if (price.is_string()) {
+        bool ok = false;
+        amount = QString::fromStdString(price.get<std::string>()).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(amount) || amount <= 0)
+        return std::nullopt;
+    const double largest = std::max({1.0, toolsStoreNumber(service, "minQuantity"), toolsStoreNumber(service, "maxQuantity")});
+    if (!std::isfinite(amount * largest))
+        return std::nullopt;
+    return amount;
+}
+
+QPair<QString, QString> toolsStorePriceUnavailable()
+{
+    return {QStringLiteral("السعر غير متاح"), QStringLiteral("Price unavailable")};
+}
+
 ToolsStoreCategory toolsStoreCategoryFrom(const ordered_json& record)
 {
     ToolsStoreCategory category;
     category.id = toolsStoreText(record, "id");
     category.parentId = toolsStoreText(record, "parentId");
     category.name = toolsStoreText(record, "name");
-    category.imageUrl = toolsStoreText(record, "imageUrl").trimmed();
+    category.imageUrl = outsidePictureAddress(toolsStoreText(record, "imageUrl"));
     bool whole = false;
     const qint64 count = toolsStoreText(record, "serviceCount").trimmed().toLongLong(&whole);
     if (whole)
@@ -278,7 +308,7 @@ QString toolsStoreBannerImage(const ordered_json& banner, bool desktop)
 {
     const ordered_json& flag = toolsStoreMember(banner, "hasDesktopImage");
     const bool wide = desktop && flag.is_boolean() && flag.get<bool>();
-    return toolsStoreText(banner, wide ? "desktopImageUrl" : "imageUrl").trimmed();
+    return outsidePictureAddress(toolsStoreText(banner, wide ? "desktopImageUrl" : "imageUrl"));
 }
 
 namespace {
@@ -304,6 +334,8 @@ const std::vector<ErrorMessage>& errorMessages()
         {{"provider_status_unknown"}, u"تم تسجيل الطلب للمراجعة ولم نكرر إرساله. راجع حالته لاحقاً.",
          u"The order was held for review and was not resent. Check it again later."},
         {{"required_field_missing"}, u"أكمل جميع الحقول المطلوبة.", u"Complete all required fields."},
+        {{"invalid_imei"}, u"رقم IMEI غير صحيح. تحقق من أرقامه الخمسة عشر (اطلب ‎*#06#‎ لعرضه).",
+         u"This IMEI is not valid. Check its 15 digits (dial *#06# to see it)."},
         {{"purchase_terms_required"}, u"يجب الموافقة على شروط المنتج الرقمي قبل إتمام الطلب.",
          u"You must accept the digital product terms before placing the order."},
         {{"delivery_email_required"}, u"لا يوجد بريد صالح في حساب المزامنة. حدّث بريد الحساب ثم أعد المحاولة.",
@@ -335,6 +367,13 @@ QPair<QString, QString> toolsStoreErrorMessage(const QString& code)
     }
     return {QStringLiteral("حدث خطأ أثناء الاتصال بالمتجر. أعد المحاولة."),
             QStringLiteral("Something went wrong while contacting the store. Try again.")};
+}
+
+bool toolsStoreIsImeiField(const QString& fieldName)
+{
+    static const QRegularExpression word(QStringLiteral("(?<![A-Za-z])imei(?![A-Za-z])"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return word.match(fieldName).hasMatch();
 }
 
 QList<QString> toolsStoreKnownErrorCodes()

@@ -24,13 +24,23 @@ QString toolsStoreText(const nlohmann::ordered_json& object, const char* key);
 // A member read as a real number from its text; 0 when it does not read as a finite number.
 double toolsStoreNumber(const nlohmann::ordered_json& object, const char* key);
 
+// The unit price a service can be ordered at: a finite amount above zero, given as a number or
+// a numeric text, whose total at the service's largest quantity is finite too. None for a
+// negative price, for zero (nothing in the store is given away: every order is charged from the
+// wallet, so a zero is a price that did not arrive) and for a missing or unreadable one. The
+// backend charges its own price, so a service without a price it can be shown at is never
+// offered.
+std::optional<double> toolsStoreOrderablePrice(const nlohmann::ordered_json& service);
+// What a service's price reads where there is none to show: the Arabic and English text.
+QPair<QString, QString> toolsStorePriceUnavailable();
+
 // One category of the tree, read once per reply.
 struct ToolsStoreCategory
 {
     QString id;
     QString parentId;  // empty for a top-level category
     QString name;
-    QString imageUrl;  // trimmed
+    QString imageUrl;  // trimmed; empty unless outsidePictureAddress takes it
     std::optional<qint64> serviceCount;  // only when its text reads as a whole number
     int depth = 0;                       // held between 0 and 3
 };
@@ -103,8 +113,11 @@ QString toolsStoreFormatAmount(double amount, const QString& currencyCode);
 
 // The width-to-height ratio of the banner carousel for its first banner.
 double toolsStoreBannerAspectRatio(const nlohmann::ordered_json& banner, bool desktop);
-// The picture a banner shows in this layout.
+// The picture a banner shows in this layout; empty unless outsidePictureAddress takes it.
 QString toolsStoreBannerImage(const nlohmann::ordered_json& banner, bool desktop);
+
+// Whether an order field asks for an IMEI: its name holds the word IMEI, in any letter case.
+bool toolsStoreIsImeiField(const QString& fieldName);
 
 // The Arabic and English message of an error code (exact, case-sensitive); any other code,
 // the empty one included, gives the default text.

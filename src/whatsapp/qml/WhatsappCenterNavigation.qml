@@ -67,6 +67,7 @@ Rectangle {
                     }
                     Text {
                         id: label
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, item.width - icon.width - 24)
                         text: item.modelData.label

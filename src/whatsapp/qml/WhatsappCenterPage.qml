@@ -102,6 +102,7 @@ AppPage {
                         width: parent.width - 36 - summaryPill.width - 12
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "summaryTitle"
                             width: parent.width
                             text: center.summaryTitle
@@ -112,6 +113,7 @@ AppPage {
                             horizontalAlignment: Text.AlignLeft
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: center.summaryLine
                             color: Theme.textSecondary
@@ -130,6 +132,7 @@ AppPage {
                         color: Theme.alpha(center.summaryColor, 0.14)
                         Text {
                             id: pillText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: center.summaryPill
                             color: center.summaryColor

@@ -37,6 +37,7 @@ WhatsappCard {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "connectionTitle"
                 width: parent.width
                 text: root.center.connectionTitle
@@ -48,6 +49,7 @@ WhatsappCard {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "connectionLine"
                 width: parent.width
                 text: root.center.connectionLine
@@ -97,6 +99,10 @@ WhatsappCard {
         enabled: !root.center.busy
         text: root.center.phoneText
         onTextEdited: root.center.phoneText = text
+        // The filled-in number is selected whenever the field takes the focus, and again when
+        // the press that put the cursor in it ends, so what is typed replaces it.
+        onActiveFocusChanged: if (activeFocus && root.center.phonePrefilled) selectAll()
+        onReleased: if (root.center.phonePrefilled && selectedText.length === 0) selectAll()
         placeholderText: root.center.phoneHint
         inputMethodHints: Qt.ImhDialableCharactersOnly
         Accessible.name: Tr.t("رقم واتساب", "WhatsApp number")
@@ -139,6 +145,7 @@ WhatsappCard {
                     anchors.centerIn: parent
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "countryTagText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.center.countryTag
@@ -322,6 +329,7 @@ WhatsappCard {
             spacing: 10
             AppIcon { name: "warning"; size: 18; color: "#B91C1C" }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width - 28
                 text: root.center.lastError
                 color: "#B91C1C"
@@ -333,6 +341,7 @@ WhatsappCard {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "paneErrorText"
         visible: root.center.lastError.length > 0 && root.pane
         width: parent.width

@@ -39,7 +39,7 @@ WhatsappCard {
             font.weight: Font.Bold
         }
     }
-    ComboBox {
+    AppComboBox {
         id: delay
         objectName: "followUpDelay"
         width: parent.width

@@ -74,6 +74,7 @@ Popup {
                         radius: 15
                         color: "#128C7E"
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: step.index + 1
                             color: "#FFFFFF"
@@ -100,6 +101,7 @@ Popup {
                                 width: parent.width - 30
                                 spacing: 2
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: step.modelData.title
                                     color: Theme.text
@@ -110,6 +112,7 @@ Popup {
                                     wrapMode: Text.Wrap
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: step.modelData.text
                                     color: Theme.textSecondary

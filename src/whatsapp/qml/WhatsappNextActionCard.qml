@@ -33,6 +33,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
             Text {
+                textFormat: Text.PlainText
                 objectName: "nextActionTitle"
                 width: parent.width
                 text: root.center.nextActionTitle
@@ -44,6 +45,7 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.center.nextActionText
                 color: Theme.textSecondary

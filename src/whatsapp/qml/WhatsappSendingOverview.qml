@@ -28,6 +28,7 @@ WhatsappCard {
             AppIcon { anchors.centerIn: parent; name: "send"; size: 20; color: "#0F766E" }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "accountLine"
             width: parent.width - 56 - pill.width - 12
             anchors.verticalCenter: parent.verticalCenter
@@ -50,6 +51,7 @@ WhatsappCard {
             color: Theme.alpha(overview.statusColor, 0.14)
             Text {
                 id: pillText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: overview.statusPill
                 color: overview.statusTextColor
@@ -81,6 +83,7 @@ WhatsappCard {
                 width: parent.width - 30 - badge.width - 10
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: overview.pauseTitle
                     color: "#B45309"
@@ -91,6 +94,7 @@ WhatsappCard {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: overview.pauseText
                     color: Theme.textSecondary
@@ -110,6 +114,7 @@ WhatsappCard {
                     anchors.centerIn: parent
                     Text {
                         id: remainingText
+                        textFormat: Text.PlainText
                         objectName: "pauseRemaining"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: overview.pauseRemaining
@@ -120,6 +125,7 @@ WhatsappCard {
                     }
                     Text {
                         id: clockText
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: overview.pauseClock
                         color: Theme.textSecondary
@@ -157,6 +163,7 @@ WhatsappCard {
                     spacing: 10
                     AppIcon { name: rule.modelData.icon; size: 18; color: "#0F766E" }
                     Text {
+                        textFormat: Text.PlainText
                         width: rule.width - 28
                         text: rule.modelData.text
                         color: Theme.text
@@ -184,6 +191,7 @@ WhatsappCard {
         }
         Text {
             id: usage
+            textFormat: Text.PlainText
             objectName: "usageText"
             text: overview.usageText
             color: Theme.text
@@ -234,6 +242,7 @@ WhatsappCard {
                     spacing: 2
                     AppIcon { name: counter.modelData.icon; size: 18; color: counter.tone }
                     Text {
+                        textFormat: Text.PlainText
                         text: counter.modelData.value
                         color: counter.tone
                         font.family: Theme.fontFamily
@@ -241,6 +250,7 @@ WhatsappCard {
                         font.weight: Font.ExtraBold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: counter.modelData.label
                         color: Theme.textSecondary
@@ -280,6 +290,7 @@ WhatsappCard {
                 width: parent.width - 52 - queueBadge.width - 12
                 spacing: 3
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "queueTitle"
                     width: parent.width
                     text: overview.queueTitle
@@ -291,6 +302,7 @@ WhatsappCard {
                     wrapMode: Text.Wrap
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: overview.queueLine
                     color: Theme.textSecondary
@@ -309,6 +321,7 @@ WhatsappCard {
                 color: Theme.alpha(overview.queueColor, 0.18)
                 Text {
                     id: badgeText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: overview.queueBadge
                     color: overview.queueColor
@@ -344,6 +357,7 @@ WhatsappCard {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "limitsText"
                 width: parent.width
                 text: overview.limitsText

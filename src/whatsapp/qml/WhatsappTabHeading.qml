@@ -21,6 +21,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             color: Theme.text
@@ -31,6 +32,7 @@ Row {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.subtitle
             color: Theme.textSecondary

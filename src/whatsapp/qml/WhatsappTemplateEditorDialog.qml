@@ -62,6 +62,7 @@ Popup {
                 width: parent.width - 54 - closeButton.width - 12
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "editorTitle"
                     width: parent.width
                     text: editor.title
@@ -161,6 +162,7 @@ Popup {
                                     }
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: variable.width - nameText.implicitWidth - 26
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: variable.modelData.description
@@ -181,6 +183,20 @@ Popup {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMedium
                     font.weight: Font.Bold
+                }
+                // A placeholder the senders do not fill, said above the text as it is
+                // typed, where the field's top is in view; the save refuses it.
+                Text {
+                    objectName: "placeholderProblemText"
+                    visible: editor.placeholderProblem.length > 0
+                    width: parent.width
+                    text: editor.placeholderProblem
+                    textFormat: Text.PlainText
+                    color: Theme.danger
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodySmall
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
                 }
                 TextArea {
                     id: field

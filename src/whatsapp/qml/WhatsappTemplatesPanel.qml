@@ -93,6 +93,7 @@ WhatsappCard {
                             spacing: 8
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: tab.modelData.icon; size: 17; color: tab.current ? "#0F766E" : Theme.textSecondary }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: Math.min(implicitWidth, tab.width - 90)
                                 text: tab.modelData.label
@@ -111,6 +112,7 @@ WhatsappCard {
                                 color: Theme.alpha(tab.tone, 0.15)
                                 Text {
                                     id: countText
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: tab.modelData.count
                                     color: tab.current ? "#0F766E" : Theme.textSecondary
@@ -168,6 +170,7 @@ WhatsappCard {
                                 color: chip.modelData.selected ? "#FFFFFF" : "#16A34A"
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: chip.modelData.title
                                 color: chip.modelData.selected ? "#FFFFFF" : Theme.textSecondary
@@ -212,6 +215,7 @@ WhatsappCard {
                 spacing: 8
                 AppIcon { name: "message-circle"; size: 20; color: "#128C7E" }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "templateTileTitle"
                     width: Math.min(implicitWidth, parent.width - 28 - (customBadge.visible ? customBadge.width + 8 : 0))
                     text: panel.selectedTitle
@@ -241,6 +245,7 @@ WhatsappCard {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: panel.selectedDescription
                 color: Theme.textSecondary

@@ -1,6 +1,7 @@
 #include "whatsapp/templates/whatsapp_templates.h"
 
 #include "core/workshop_controller.h"
+#include "data/json_limits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -144,6 +145,53 @@ const std::vector<WhatsappMessageTemplateDefinition>& whatsappMessageTemplateCat
     return catalogue;
 }
 
+QStringList whatsappTemplateVariables(const QString& id)
+{
+    const QString trimmed = id.trimmed();
+    // The general text stands in for every device id, which all take the device set.
+    const QString lookup = trimmed == u"device_status" ? QStringLiteral("device_received") : trimmed;
+    for (const WhatsappMessageTemplateDefinition& d : whatsappMessageTemplateCatalogue()) {
+        if (d.id == lookup)
+            return d.variables;
+    }
+    return {};
+}
+
+QStringList unknownWhatsappTemplatePlaceholders(const QString& id, const QString& text)
+{
+    // A name between braces, blanks around it allowed: what a person means as a placeholder.
+    // Rendering fills only "{name}" exactly, so "{ workshop }" would go out raw as well.
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\s*[A-Za-z_][A-Za-z0-9_]*\\s*\\}"));
+    const QStringList known = whatsappTemplateVariables(id);
+    QStringList unknown;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        const QString written = it.next().captured(0);
+        const QString name = written.mid(1, written.size() - 2);
+        if (known.contains(name) || unknown.contains(written))
+            continue;
+        unknown.append(written);
+    }
+    return unknown;
+}
+
+QString whatsappTemplatePlaceholderProblem(const WorkshopController& w, const QString& id, const QString& text)
+{
+    const QStringList unknown = unknownWhatsappTemplatePlaceholders(id, text);
+    if (unknown.isEmpty())
+        return {};
+    QStringList known;
+    for (const QString& name : whatsappTemplateVariables(id))
+        known.append(QLatin1Char('{') + name + QLatin1Char('}'));
+    // The names are code: left to right inside an Arabic sentence.
+    const auto isolated = [](const QStringList& names) {
+        return QChar(0x2066) + names.join(QStringLiteral(", ")) + QChar(0x2069);
+    };
+    return w.tr(QStringLiteral("لا يملأ التطبيق %1 في هذا القالب، فتصل إلى العميل كما كُتبت. المتغيرات المتاحة: %2"),
+                QStringLiteral("The app does not fill %1 in this template, so the customer would get it as written. "
+                               "Known placeholders: %2"))
+        .arg(isolated(unknown), isolated(known));
+}
+
 QString whatsappTemplateVariableDescription(const WorkshopController& w, const QString& name)
 {
     struct Description
@@ -251,7 +299,9 @@ QVariantMap decodeWhatsappMessageTemplates(const QString& stored)
     QVariantMap result;
     if (stored.trimmed().isEmpty())
         return result;
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(stored.toStdString(), nullptr, false);
+    // Within the limits the import keeps: a text nested past them (from a store written before
+    // they were checked) reads as no templates, and the built-in texts stay in force.
+    const nlohmann::ordered_json document = parseJsonTextInValue(stored.toStdString()).value_or(nullptr);
     if (!document.is_object())
         return result;
     for (const auto& [key, value] : document.items()) {

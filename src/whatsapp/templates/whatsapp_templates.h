@@ -48,6 +48,16 @@ struct WhatsappMessageTemplateDefinition
 };
 const std::vector<WhatsappMessageTemplateDefinition>& whatsappMessageTemplateCatalogue();
 
+// The variables the senders of the id fill: the catalogue's, the device set for the general
+// "device_status"; empty for an id outside the known ones.
+QStringList whatsappTemplateVariables(const QString& id);
+// The placeholders of a text, as written ("{pickupCode}", "{ workshop }"), that no sender of the
+// id fills and that would reach the customer raw; in their order, each once.
+QStringList unknownWhatsappTemplatePlaceholders(const QString& id, const QString& text);
+// Why the editor refuses the text, naming its unknown placeholders and the ones the id knows;
+// empty when every placeholder is known.
+QString whatsappTemplatePlaceholderProblem(const WorkshopController& workshop, const QString& id, const QString& text);
+
 // What a variable holds, in the current language; a general line for a name it does not know.
 QString whatsappTemplateVariableDescription(const WorkshopController& workshop, const QString& name);
 

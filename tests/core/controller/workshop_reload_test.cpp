@@ -10,8 +10,17 @@
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryFile>
+
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <ostream>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -376,6 +385,33 @@ TEST_P(EarlyReadsThenWrite, StartUpListsEqualAFreshReadOfTheStore)
 
 INSTANTIATE_TEST_SUITE_P(WriteKinds, EarlyReadsThenWrite, ::testing::ValuesIn(kWriteCases), CaseName());
 
+#if defined(Q_OS_UNIX)
+// The early reads time their jobs only when their logging category is switched on: a start-up
+// writes nothing of them to standard error.
+TEST_F(ReloadAfterWrite, EarlyReadsPrintNothingOnStandardError)
+{
+    seed(AppDatabase::instance().database());
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(::dup2(captured.handle(), STDERR_FILENO), 0);
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), 3);
+    workshop().onInit();
+    if (!workshop().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QFile written(captured.fileName());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_FALSE(text.startsWith("job ") || text.contains("\njob ")) << text.toStdString();
+}
+#endif
+
 // Nothing written meanwhile: the start-up takes the early reads as they are, and the next
 // reload after a write patches the list it touched rather than reading it whole.
 TEST_F(ReloadAfterWrite, StartUpTakesTheEarlyReadsAndLaterReloadsPatch)
@@ -583,6 +619,13 @@ INSTANTIATE_TEST_SUITE_P(
                            db.execute(QStringLiteral("DELETE FROM devices WHERE id BETWEEN 12000 AND 17000"));
                            db.execute(QStringLiteral("UPDATE devices SET createdAt = 20000500.5 WHERE id = 20001"));
                            db.execute(QStringLiteral("UPDATE device_payments SET createdAt = 9000000.25 WHERE id = 9001"));
+                       }},
+        // Ids at the two ends of what SQLite holds: the reach between them is no row count.
+        PartedReadCase{"WithIdsAtBothEndsOfTheirRange", [](int row) { return qint64(row) * 1'000; },
+                       [](SqlConnection& db) {
+                           db.execute(QStringLiteral("UPDATE devices SET id = 9223372036854775807 WHERE id = 40000"));
+                           db.execute(QStringLiteral("UPDATE devices SET id = -9223372036854775807 - 1 WHERE id = 1"));
+                           db.execute(QStringLiteral("UPDATE device_payments SET id = 9223372036854775807 WHERE id = 20000"));
                        }}),
     CaseName());
 
@@ -602,6 +645,48 @@ TEST_F(ReloadAfterWrite, AReloadWhileTheStartUpWaitsForTheEarlyReads)
         QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
     EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
     expectListsEqualAFreshRead();
+}
+
+// A store that already holds a row at the largest id SQLite takes (written before restores
+// refused such ids): the start-up reads it in no more parts than its threads share out, and
+// the store opens with every row listed.
+TEST_F(ReloadAfterWrite, AStoreHoldingTheLargestRowIdOpensWithItsReadsBoundedByTheThreads)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    {
+        SqlTransaction transaction(db);
+        for (int i = 0; i < 20'000; ++i)
+            insertTicket(db, QString::number(20'000'000 + i), qint64(i) * 1'000);
+        db.execute(QStringLiteral("UPDATE devices SET id = 9223372036854775807 WHERE id = (SELECT max(id) FROM devices)"));
+        db.execute(QStringLiteral("INSERT INTO device_payments (id, deviceId, amount, createdAt) VALUES (9223372036854775807, 1, 5, 1)"));
+        // Two rows whose ids reach over the whole range, in a table of few columns.
+        db.execute(QStringLiteral("INSERT INTO external_debt_payments (id, externalDebtId, amount, createdAt) "
+                                  "VALUES (1, 1, 5, 1), (9223372036854775807, 1, 5, 2)"));
+        transaction.commit();
+    }
+    size_t tables = 0;
+#define KORVANTA_COUNT_TABLE(T, name, table, reader) tables += kReadOnFirstUse<T> ? 0 : 1;
+    KORVANTA_TABLE_LISTS(KORVANTA_COUNT_TABLE)
+#undef KORVANTA_COUNT_TABLE
+    constexpr int kThreads = 4;
+    workshop().primeStartupAppearance();
+    StartupTableReads::begin(workshop(), kThreads);
+    const auto* reads = workshop().findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(reads);
+    // Each table once, and the parts of the large ones no more than the threads' share.
+    EXPECT_LE(reads->plannedReads(), tables + size_t(kThreads) * 4) << "tables " << tables;
+    workshop().onInit();
+    if (!workshop().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    EXPECT_TRUE(workshop().isBootstrapped());
+    EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
+    expectListsEqualAFreshRead();
+    EXPECT_EQ(workshop().devices().size(), 20'008u);
+    bool listed = false;
+    for (const DeviceModel& d : workshop().devices())
+        listed = listed || d.id == std::numeric_limits<qint64>::max();
+    EXPECT_TRUE(listed);
 }
 
 // A controller that ends while its early reads run stops them and waits for their threads;

@@ -167,14 +167,15 @@ namespace {
 TEST_F(WorkshopSetters, DataVersionBumpInsideAnOperationsTransactionIsPartOfIt)
 {
     const QString before = setting("localDataVersionMs");
+    const qint64 now = clock.nowMs();
     {
         SqlTransaction transaction(AppDatabase::instance().database());
-        workshop().touchLocalDataVersion(42, false);
+        workshop().touchLocalDataVersion(now + 42, false);
         transaction.rollback();
     }
     EXPECT_EQ(setting("localDataVersionMs"), before);
-    workshop().touchLocalDataVersion(43, false);
-    EXPECT_EQ(setting("localDataVersionMs"), QStringLiteral("43"));
+    workshop().touchLocalDataVersion(now + 43, false);
+    EXPECT_EQ(setting("localDataVersionMs"), QString::number(now + 43));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
 
+#include "core/settings_values.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,9 @@ const QString kDefaultOrderTail = QStringLiteral(
     "\"storehouse\",\"spareParts\",\"assemblies\",\"productLocations\",\"installments\",\"expenses\","
     "\"whatsapp\",\"raffles\",\"discounts\",\"trackingPage\",\"tivrano\",\"aiWorkflow\",\"warranties\","
     "\"onlineStore\",\"toolsStore\",\"compatibility\"]");
+
+// 600 KB of an opened list, never closed.
+const QString kUnclosedLists(600 * 1024, QLatin1Char('['));
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsLoad, ::testing::Values(
     StoredSettingCase{"DocumentColourFallsBackToTheOldSharedRow", {{"appPrimaryColorValue", "#123456"}},
@@ -79,7 +84,18 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsLoad, ::testing::Values(
     StoredSettingCase{"UnknownWhatsappCountryIsTheUnitedStates", {{"countryCode", "IQ"}, {"whatsappCountryCode", "xx"}},
                       "whatsappCountryCode", "US"},
     StoredSettingCase{"LogoWhoseFileIsMissingKeepsItsRow", {{"workshopLogoPath", " /media/usb/logo.png "}},
-                      "workshopLogoPath", "/media/usb/logo.png"}),
+                      "workshopLogoPath", "/media/usb/logo.png"},
+    // JSON kept in a setting past the limits every reader keeps (a store written before a restore
+    // checked them): the setting's default, written back in its place.
+    StoredSettingCase{"QuickActionsPastTheJsonLimits", {{"dashboardQuickActionOrderV1", kUnclosedLists}},
+                      "dashboardQuickActionOrderV1",
+                      SettingsValues::encodeDashboardQuickActionOrder(SettingsValues::defaultDashboardQuickActionOrder())},
+    StoredSettingCase{"SentTicketsPastTheJsonLimits", {{"whatsappDeviceFollowUpSentTicketsJsonV1", kUnclosedLists}},
+                      "whatsappDeviceFollowUpSentTicketsJsonV1", "[]"},
+    StoredSettingCase{"FeatureJsonWithoutItsCodecPastTheJsonLimits", {{"whatsappMessageTemplatesJsonV1", kUnclosedLists}},
+                      "whatsappMessageTemplatesJsonV1", ""},
+    StoredSettingCase{"CatalogueWithoutItsCodecPastTheJsonLimits", {{"onlineStoreProductsJson", kUnclosedLists}},
+                      "onlineStoreProductsJson", ""}),
     CaseName());
 
 TEST_F(WorkshopFixture, BlankCountryTakesTheDeviceRegion)

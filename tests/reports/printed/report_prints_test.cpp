@@ -4,6 +4,7 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "printing/report_printing.h"
+#include "printing/report_text.h"
 #include "reports/printed/customer_report.h"
 #include "reports/printed/printed_reports.h"
 #include "reports/printed/stats_print_flow.h"

@@ -163,10 +163,12 @@ protected:
         workshop().loadData();
         loader = std::make_unique<QmlLoader>();
         root = loader->loadText(host(), {}, 1100, 1000);
+        animations = std::make_unique<SteppedAnimations>(*loader);
         loader->settle();
     }
     void TearDown() override
     {
+        animations.reset();
         loader.reset();
         TechniciansPerformanceState::directoryActions() = {};
         WorkshopFixture::TearDown();
@@ -176,10 +178,10 @@ protected:
         QTest::mouseClick(loader->window(), Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         // A sheet slides in for 180 ms.
-        QTest::qWait(250);
-        loader->settle();
+        animations->step(250);
     }
     std::unique_ptr<QmlLoader> loader;
+    std::unique_ptr<SteppedAnimations> animations;
     QObject* root = nullptr;
 };
 

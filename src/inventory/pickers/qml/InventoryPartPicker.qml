@@ -69,6 +69,7 @@ Dialog {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: picker.offeredCount + Tr.t(" قطعة متاحة للبحث", " searchable parts")
@@ -173,6 +174,7 @@ Dialog {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.name
                                 font.weight: Font.Bold
@@ -181,6 +183,7 @@ Dialog {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.subtitle
                                 font.pixelSize: Theme.labelMedium
@@ -193,6 +196,7 @@ Dialog {
                         ColumnLayout {
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.alignment: Qt.AlignRight
                                 text: row.modelData.stockText
                                 font.weight: Font.Bold

@@ -52,6 +52,7 @@ Dialog {
                     color: Theme.titleText
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: picker.offeredCount + Tr.t(" قطعة متاحة للبحث", " searchable parts")
                     font.pixelSize: Theme.labelMedium
                     color: Theme.muted
@@ -71,6 +72,11 @@ Dialog {
             placeholderText: Tr.t("ابحث بالاسم أو SKU أو التصنيف أو المورد", "Search by name, SKU, category, or supplier")
             text: picker.query
             onTextEdited: picker.query = text
+            // Enter takes the one match a search leaves (a part already taken stays taken).
+            onAccepted: {
+                if (picker.rows.length === 1 && !picker.rows[0].selected)
+                    picker.toggleItem(picker.rows[0].id)
+            }
             color: Theme.text
             placeholderTextColor: Theme.muted
             horizontalAlignment: Text.AlignLeft
@@ -131,6 +137,7 @@ Dialog {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.name
                                 font.weight: Font.Bold
@@ -139,6 +146,7 @@ Dialog {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.subtitle
                                 font.pixelSize: Theme.labelMedium
@@ -149,6 +157,7 @@ Dialog {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: row.modelData.stockText
                             font.weight: Font.Bold
                             color: row.modelData.outOfStock ? Theme.danger : Theme.success
@@ -167,6 +176,7 @@ Dialog {
             Layout.fillWidth: true
             spacing: 10
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: picker.selectedCount > 0
                       ? Tr.t("المحدد: ", "Selected: ") + picker.selectedCount + " • " + Workshop.formatMoney(picker.selectedCostTotal)

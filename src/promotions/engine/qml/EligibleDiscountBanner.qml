@@ -43,6 +43,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 4
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.offer.title || ""
                 font.family: Theme.fontFamily
@@ -53,6 +54,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.offer.detail || ""
                 font.family: Theme.fontFamily
@@ -63,19 +65,15 @@ Rectangle {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
-            RowLayout {
+            // The two buttons at the end of the line, each whole: where both do not fit side by
+            // side (a checkout sheet, a form's money column) the second goes under the first.
+            Flow {
+                objectName: "couponActions"
                 Layout.fillWidth: true
+                Layout.topMargin: 2
                 spacing: 8
-                Item { Layout.fillWidth: true }
-                AppButton {
-                    objectName: "couponSkipButton"
-                    outlined: true
-                    tint: root.tone
-                    iconName: "x"
-                    text: root.offer.skipLabel || ""
-                    focusPolicy: Qt.StrongFocus
-                    onClicked: root.skipRequested()
-                }
+                // From the end of the line: mirrored with the layout in right-to-left.
+                layoutDirection: Qt.RightToLeft
                 AppButton {
                     objectName: "couponApplyButton"
                     tint: root.tone
@@ -84,6 +82,15 @@ Rectangle {
                     enabled: root.canApply
                     focusPolicy: Qt.StrongFocus
                     onClicked: root.applyRequested()
+                }
+                AppButton {
+                    objectName: "couponSkipButton"
+                    outlined: true
+                    tint: root.tone
+                    iconName: "x"
+                    text: root.offer.skipLabel || ""
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: root.skipRequested()
                 }
             }
         }

@@ -36,6 +36,7 @@ Dialog {
     }
     Timer {
         id: closeTimer
+        objectName: "closeDialogTimer"
         interval: 16
         onTriggered: {
             if (!root.visible)
@@ -76,6 +77,7 @@ Dialog {
     }
 
     component Caption: Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft
         color: Theme.textSecondary
@@ -169,6 +171,7 @@ Dialog {
                         anchors.margins: 10
                         spacing: 6
                         Label {
+                            textFormat: Text.PlainText
                             visible: !form.hasSelection
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -184,6 +187,7 @@ Dialog {
                             spacing: 8
                             AppIcon { name: form.repairSource ? "smartphone" : "box"; size: 18; color: Theme.accent }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "selectionHeading"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -204,6 +208,7 @@ Dialog {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: form.hasSelection
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -221,6 +226,7 @@ Dialog {
                                 Layout.fillWidth: true
                                 spacing: 8
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
                                     text: selectionRow.modelData.name
@@ -230,6 +236,7 @@ Dialog {
                                     elide: Text.ElideRight
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: selectionRow.modelData.amountText
                                     color: Theme.text
                                     font.family: Theme.fontFamily
@@ -239,6 +246,7 @@ Dialog {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: form.hasSelection && text.length > 0
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -291,6 +299,7 @@ Dialog {
                     }
                     Label {
                         id: hint
+                        textFormat: Text.PlainText
                         objectName: "customerHint"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -416,6 +425,7 @@ Dialog {
                             font.pixelSize: Theme.labelLarge
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "previewAmount"
                             visible: form.hasDraft
                             Layout.fillWidth: true
@@ -427,6 +437,7 @@ Dialog {
                             font.weight: Font.Black
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "previewInterest"
                             visible: form.hasDraft
                             Layout.fillWidth: true
@@ -437,6 +448,7 @@ Dialog {
                             font.pixelSize: Theme.labelLarge
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "previewTotal"
                             visible: form.hasDraft
                             Layout.fillWidth: true
@@ -447,6 +459,7 @@ Dialog {
                             font.pixelSize: Theme.labelLarge
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "previewMonthly"
                             visible: form.hasDraft
                             Layout.fillWidth: true

@@ -68,6 +68,7 @@ Popup {
                     font.weight: Font.Black
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "historySubtitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -145,6 +146,7 @@ Popup {
                 anchors.margins: 10
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "historyDueNow"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -155,6 +157,7 @@ Popup {
                     font.weight: Font.Bold
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "historyMonthly"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -212,6 +215,7 @@ Popup {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "historyRowTitle"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -222,6 +226,7 @@ Popup {
                                 font.weight: Font.Bold
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
                                 text: row.modelData.subtitle
@@ -232,6 +237,7 @@ Popup {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: row.modelData.amountText
                             color: Theme.success
                             font.family: Theme.fontFamily

@@ -23,6 +23,7 @@ AbstractButton {
             spacing: 8
             AppIcon { name: root.iconName; size: 18; color: root.selected ? Theme.onColour : Theme.accent }
             Label {
+                textFormat: Text.PlainText
                 text: root.text
                 color: root.selected ? Theme.onColour : Theme.text
                 font.family: Theme.fontFamily

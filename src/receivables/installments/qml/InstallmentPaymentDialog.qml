@@ -64,6 +64,7 @@ Dialog {
         }
         Label {
             id: remaining
+            textFormat: Text.PlainText
             objectName: "paymentRemaining"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

@@ -24,6 +24,7 @@ Item {
         anchors.bottom: parent.bottom
         spacing: 10
         Label {
+            textFormat: Text.PlainText
             objectName: "pickerSummary"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

@@ -30,6 +30,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
             Label {
+                textFormat: Text.PlainText
                 objectName: "pickerTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -42,6 +43,7 @@ ColumnLayout {
                 maximumLineCount: 1
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "pickerSubtitle"
                 visible: root.dialogMode
                 Layout.fillWidth: true

@@ -44,6 +44,7 @@ SoftCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "planCustomer"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -56,6 +57,7 @@ SoftCard {
                     maximumLineCount: 1
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "planMeta"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -68,6 +70,7 @@ SoftCard {
                 }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "planTerm"
                 text: root.termText
                 color: root.status
@@ -121,6 +124,7 @@ SoftCard {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 objectName: "planNextDue"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -132,6 +136,7 @@ SoftCard {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "planPayments"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft

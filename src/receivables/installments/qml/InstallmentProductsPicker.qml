@@ -99,6 +99,7 @@ Dialog {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.name
                                 font.family: Theme.fontFamily
@@ -109,6 +110,7 @@ Dialog {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.subtitle
                                 font.family: Theme.fontFamily
@@ -136,6 +138,7 @@ Dialog {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "quantityLabel"
                             Layout.minimumWidth: 24
                             horizontalAlignment: Text.AlignHCenter
@@ -154,6 +157,7 @@ Dialog {
                             onClicked: root.picker.setQuantity(row.modelData.id, row.modelData.quantity + 1)
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.minimumWidth: 70
                             text: row.modelData.stockText
                             font.family: Theme.fontFamily

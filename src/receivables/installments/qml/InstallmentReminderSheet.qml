@@ -53,6 +53,7 @@ Popup {
                 font.weight: Font.Black
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
@@ -139,6 +140,7 @@ Popup {
                     color: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "reminderStatus"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -173,6 +175,7 @@ Popup {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "reminderProgress"
             visible: text.length > 0
             Layout.fillWidth: true

@@ -99,6 +99,7 @@ Dialog {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.title
                                 font.family: Theme.fontFamily
@@ -109,6 +110,7 @@ Dialog {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.subtitle
                                 font.family: Theme.fontFamily
@@ -120,6 +122,7 @@ Dialog {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: row.modelData.amountText
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.bodyMedium

@@ -174,6 +174,7 @@ AppPage {
                                 font.weight: Font.Bold
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "bannerTotal"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -188,6 +189,7 @@ AppPage {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "bannerCount"
                             text: page.activePlanCount
                             color: Theme.textOnAccent

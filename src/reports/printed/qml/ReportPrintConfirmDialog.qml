@@ -68,6 +68,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "confirmPrintMessage"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

@@ -106,6 +106,7 @@ Popup {
                     spacing: 12
                     AppIcon { name: row.modelData.icon; size: 20; color: Theme.accent }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         text: row.modelData.label

@@ -73,6 +73,7 @@ Popup {
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "sheetTechnicianName"
                     width: parent.width
                     text: root.performance.sheetName

@@ -30,6 +30,7 @@ AbstractButton {
                 height: Math.max(title.implicitHeight, status.height)
                 Text {
                     id: title
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.right: status.left
                     anchors.rightMargin: 8
@@ -52,6 +53,7 @@ AbstractButton {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.ticket.subtitle
                 elide: Text.ElideRight

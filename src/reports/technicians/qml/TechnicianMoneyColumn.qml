@@ -9,6 +9,7 @@ Column {
     property color tone: Theme.text
     spacing: 2
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: root.label
         elide: Text.ElideRight
@@ -19,6 +20,7 @@ Column {
         font.weight: Font.DemiBold
     }
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: root.value
         elide: Text.ElideRight

@@ -34,6 +34,7 @@ SoftCard {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "technicianName"
                     width: parent.width
                     text: root.card.name
@@ -45,6 +46,7 @@ SoftCard {
                     font.weight: Font.ExtraBold
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: root.card.phoneText
                     elide: Text.ElideRight
@@ -141,6 +143,7 @@ SoftCard {
                 font.weight: Font.Bold
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "rateText"
                 anchors.right: parent.right
                 text: root.card.rateText

@@ -50,6 +50,7 @@ SoftCard {
                         color: view.isEnabled ? Theme.accent : Theme.cautionDeep
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "aiStatusText"
                         Layout.fillWidth: true
                         text: view.isEnabled ? Tr.t("مدعوم بالذكاء", "AI Powered")
@@ -82,6 +83,7 @@ SoftCard {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "lastAnalysisLine"
             Layout.fillWidth: true
             text: view.lastAnalysisText

@@ -33,6 +33,7 @@ Rectangle {
         }
         Text {
             id: label
+            textFormat: Text.PlainText
             width: Math.min(implicitWidth, root.maxWidth - 20 - (icon.visible ? icon.width + row.spacing : 0))
             anchors.verticalCenter: parent.verticalCenter
             text: root.text

@@ -76,6 +76,7 @@ Popup {
                     font.weight: Font.ExtraBold
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "sheetLastAnalysis"
                     width: parent.width
                     text: root.view.sheetLastAnalysis
@@ -149,6 +150,7 @@ Popup {
                                 }
                                 Text {
                                     id: ticketText
+                                    textFormat: Text.PlainText
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: entry.modelData.ticketText
@@ -159,6 +161,7 @@ Popup {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: entry.modelData.title
                                 elide: Text.ElideRight
@@ -169,6 +172,7 @@ Popup {
                                 font.weight: Font.Bold
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 visible: text.length > 0
                                 text: entry.modelData.reasons
@@ -245,6 +249,7 @@ Popup {
                             required property var modelData
                             width: parent ? parent.width : 0
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: move.modelData.ticketText
                                 horizontalAlignment: Text.AlignLeft
@@ -254,6 +259,7 @@ Popup {
                                 font.weight: Font.Bold
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: move.modelData.route
                                 elide: Text.ElideRight

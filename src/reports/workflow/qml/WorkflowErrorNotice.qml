@@ -22,6 +22,7 @@ Rectangle {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "errorText"
         anchors.left: icon.right
         anchors.leftMargin: 8

@@ -106,17 +106,32 @@ SoftCard {
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 3
-                Text {
+                // The ticket id is a stored text: it is drawn in bold beside the label, never
+                // read as markup.
+                Row {
                     width: parent.width
-                    textFormat: Text.StyledText
-                    text: Tr.t("الأولوية الآن", "Top priority now") + ": <b>#" + view.topTicketId + "</b>"
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignLeft
-                    color: Theme.text
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textBody
+                    Text {
+                        id: topPriorityLabel
+                        textFormat: Text.PlainText
+                        text: Tr.t("الأولوية الآن", "Top priority now") + ": "
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.textBody
+                    }
+                    Text {
+                        width: Math.max(0, parent.width - topPriorityLabel.width)
+                        textFormat: Text.PlainText
+                        text: "#" + view.topTicketId
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.textBody
+                        font.weight: Font.Bold
+                    }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: view.topLine
                     elide: Text.ElideRight

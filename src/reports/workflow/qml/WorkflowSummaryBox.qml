@@ -25,6 +25,7 @@ Rectangle {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "summaryText"
         anchors.left: icon.right
         anchors.leftMargin: 10

@@ -3,6 +3,7 @@ import Korvanta.AppUi
 
 // A tile's grey explanation.
 Text {
+    textFormat: Text.PlainText
     visible: text.length > 0
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignLeft

@@ -10,6 +10,7 @@ Item {
     implicitHeight: Math.max(pill.height, label.implicitHeight)
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.right: pill.left
         anchors.rightMargin: 10

@@ -80,6 +80,7 @@ Dialog {
                     maximumLineCount: 1
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "retailPickerCount"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -172,6 +173,7 @@ Dialog {
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.name
                                 font.weight: Font.Bold
@@ -181,6 +183,7 @@ Dialog {
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: row.modelData.subtitle
                                 font.pixelSize: Theme.labelMedium

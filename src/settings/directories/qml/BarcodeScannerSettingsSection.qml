@@ -19,6 +19,7 @@ ColumnLayout {
     Component.onDestruction: root.form.flush()
 
     component Heading: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         color: Theme.titleText
         font.family: Theme.fontFamily
@@ -28,6 +29,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
     component Hint: Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         color: Theme.textSecondary
         font.family: Theme.fontFamily
@@ -49,6 +51,7 @@ ColumnLayout {
             border.color: Theme.titleText
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             text: segment.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -185,6 +188,7 @@ ColumnLayout {
             spacing: 4
             Hint { text: Tr.t("آخر اختبار ناجح", "Last successful test") }
             Text {
+                textFormat: Text.PlainText
                 objectName: "lastTestCode"
                 Layout.fillWidth: true
                 text: root.form.lastTestCode

@@ -68,6 +68,7 @@ AppPage {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "pageTitle"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -114,6 +115,7 @@ AppPage {
                         spacing: 10
                         AppIcon { name: "layers"; size: 22; color: Theme.accent }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
@@ -156,6 +158,7 @@ AppPage {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "categoryName"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -167,6 +170,7 @@ AppPage {
                             color: Theme.titleText
                         }
                         Label {
+                            textFormat: Text.PlainText
                             objectName: "categoryUsage"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft

@@ -79,6 +79,7 @@ Column {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             Text {
+                textFormat: Text.PlainText
                 objectName: "summaryTileValue"
                 width: parent.width
                 text: tile.modelData.value
@@ -91,6 +92,7 @@ Column {
                 font.weight: Font.ExtraBold
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "summaryTileLabel"
                 width: parent.width
                 text: tile.modelData.label
@@ -141,6 +143,7 @@ Column {
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             Text {
+                textFormat: Text.PlainText
                 objectName: "rowTechnicianName"
                 width: parent.width
                 text: row.modelData.name
@@ -153,6 +156,7 @@ Column {
                 font.weight: Font.ExtraBold
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "rowTechnicianPhone"
                 width: parent.width
                 text: row.modelData.phoneText

@@ -32,6 +32,7 @@ Dialog {
         LayoutMirroring.childrenInherit: true
         spacing: 12
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: root.title
@@ -40,6 +41,7 @@ Dialog {
             color: Theme.titleText
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "deleteMessage"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

@@ -46,6 +46,7 @@ Dialog {
         LayoutMirroring.childrenInherit: true
         spacing: 12
         Label {
+            textFormat: Text.PlainText
             objectName: "dialogTitle"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft

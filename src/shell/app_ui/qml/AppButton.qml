@@ -39,6 +39,7 @@ AbstractButton {
             color: root.outlined ? root.tint : Theme.textOnAccent
         }
         Label {
+            textFormat: Text.PlainText
             text: root.text
             font: root.font
             color: root.outlined ? root.tint : Theme.textOnAccent

@@ -16,6 +16,7 @@ Rectangle {
         GradientStop { position: 1; color: Theme.avatarGradientEnd }
     }
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: root.name.length > 0 ? root.name.charAt(0).toUpperCase() : "?"
         color: Theme.textOnAccent

@@ -24,6 +24,7 @@ ColumnLayout {
     spacing: Theme.gap + 2
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: root.title
         color: Theme.titleText
@@ -64,6 +65,7 @@ ColumnLayout {
                     AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: Theme.onColour }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "colourName"
                     Layout.fillWidth: true
                     text: root.currentName
@@ -144,6 +146,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: root.hint.length > 0
         text: root.hint

@@ -38,6 +38,7 @@ PickerSheet {
         current: row.modelData.current
         onChosen: root.choose(row.modelData)
         leading: Text {
+            textFormat: Text.PlainText
             text: row.modelData.flag
             font.pixelSize: 28
         }

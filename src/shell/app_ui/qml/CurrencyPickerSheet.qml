@@ -42,6 +42,7 @@ PickerSheet {
             radius: 10
             color: Theme.alpha(Theme.accent, 0.12)
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 width: parent.width - 4
                 text: row.modelData.symbol

@@ -64,6 +64,7 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: sliderRow.label
                 color: Theme.textSecondary
@@ -72,6 +73,7 @@ Popup {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: sliderRow.key + "Value"
                 text: Math.round(sliderRow.value)
                 color: Theme.text
@@ -99,6 +101,7 @@ Popup {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: root.title
             color: Theme.titleText
@@ -118,6 +121,7 @@ Popup {
                 GradientStop { position: 1; color: UiRules.towardBlack(root.chosen, 0.26) }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "customColourHex"
                 anchors.centerIn: parent
                 text: root.chosenHex

@@ -53,6 +53,7 @@ PickerSheet {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.modelData.name
                     font.pixelSize: Theme.bodyMedium
@@ -62,6 +63,7 @@ PickerSheet {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.modelData.phone
                     font.pixelSize: Theme.bodySmall

@@ -98,6 +98,7 @@ Dialog {
                 onClicked: root.moveMonth(-1)
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "datePickerTitle"
                 Layout.fillWidth: true
                 text: root.calendarLocale.standaloneMonthName(root.shownMonth, Locale.LongFormat) + " " + root.shownYear
@@ -120,6 +121,7 @@ Dialog {
             Layout.fillWidth: true
             locale: root.calendarLocale // qmllint disable type
             delegate: Label {
+                textFormat: Text.PlainText
                 required property string shortName
                 text: shortName
                 horizontalAlignment: Text.AlignHCenter
@@ -166,6 +168,7 @@ Dialog {
                     border.color: Theme.accent
                 }
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: cell.day
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -144,6 +144,7 @@ Dialog {
                         anchors.rightMargin: 12
                         spacing: 2
                         Label {
+                            textFormat: Text.PlainText
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
                             text: modelData.label
@@ -152,6 +153,7 @@ Dialog {
                             color: Theme.muted
                         }
                         Label {
+                            textFormat: Text.PlainText
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
                             text: root.dayText(modelData.key)
@@ -176,6 +178,7 @@ Dialog {
                 onClicked: root.moveMonth(-1)
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "rangePickerTitle"
                 Layout.fillWidth: true
                 text: root.calendarLocale.standaloneMonthName(root.shownMonth, Locale.LongFormat) + " " + root.shownYear
@@ -198,6 +201,7 @@ Dialog {
             Layout.fillWidth: true
             locale: root.calendarLocale // qmllint disable type
             delegate: Label {
+                textFormat: Text.PlainText
                 required property string shortName
                 text: shortName
                 horizontalAlignment: Text.AlignHCenter
@@ -254,6 +258,7 @@ Dialog {
                     }
                 }
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: cell.day
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -26,6 +26,7 @@ Item {
             color: Theme.alpha(Theme.muted, 0.3)
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "emptyMessage"
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: root.width

@@ -61,6 +61,7 @@ AbstractButton {
         }
         Item { width: 1; height: root.compact ? 8 : 12 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.value
             elide: Text.ElideRight
@@ -72,6 +73,7 @@ AbstractButton {
         }
         Item { width: 1; height: 2 }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.label
             horizontalAlignment: Text.AlignLeft

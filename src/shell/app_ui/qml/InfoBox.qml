@@ -38,6 +38,7 @@ Rectangle {
                 color: root.highlighted ? root.tint : Theme.muted
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.label
                 elide: Text.ElideRight
@@ -49,6 +50,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: root.value
             elide: Text.ElideRight

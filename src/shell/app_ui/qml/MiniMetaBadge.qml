@@ -28,6 +28,7 @@ Rectangle {
             color: root.tint
         }
         Label {
+            textFormat: Text.PlainText
             text: root.text
             color: root.tint
             font.family: Theme.fontFamily

@@ -6,6 +6,7 @@ import Korvanta.AppUi
 // such a field is refused on save, so it says why while it is typed.
 Label {
     id: root
+    textFormat: Text.PlainText
     property string typed
     readonly property bool refused: TypedInput.moneyExceedsLimit(typed)
 

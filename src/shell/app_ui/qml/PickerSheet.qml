@@ -4,7 +4,8 @@ import QtQuick.Layouts
 
 // A bottom sheet that picks one record: the handle, a search field and the matching rows, or
 // a grey "No matches found" in their place. The opener gives the rows and draws each one;
-// `rowChosen` carries the row's map and closes the sheet.
+// `rowChosen` carries the row's map and closes the sheet. Enter in the search takes the one
+// match a search leaves.
 Popup {
     id: root
     property string searchHint
@@ -32,6 +33,8 @@ Popup {
     y: windowHeight - height
     padding: 0
     font.family: Theme.fontFamily
+    // The search takes the keyboard as the sheet opens, before its slide has ended.
+    focus: true
     onOpened: search.forceActiveFocus()
 
     enter: Transition {
@@ -69,6 +72,7 @@ Popup {
         TextField {
             id: search
             objectName: "pickerSheetSearch"
+            focus: true
             Layout.fillWidth: true
             Layout.leftMargin: 18
             Layout.rightMargin: 18
@@ -81,6 +85,7 @@ Popup {
             leftPadding: Tr.isRightToLeft ? 12 : 40
             rightPadding: Tr.isRightToLeft ? 40 : 12
             onTextEdited: root.queryEdited(text)
+            onAccepted: if (root.rows.length === 1) root.choose(root.rows[0])
             Keys.onDownPressed: list.forceActiveFocus()
             background: Rectangle {
                 implicitHeight: 44

@@ -17,6 +17,7 @@ ColumnLayout {
     spacing: 4
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: root.label.length > 0
         horizontalAlignment: Text.AlignLeft

@@ -34,6 +34,7 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 objectName: "regionRowTitle"
                 Layout.fillWidth: true
                 text: row.title
@@ -45,6 +46,7 @@ ItemDelegate {
                 horizontalAlignment: Text.AlignLeft
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.subtitle
                 font.family: Theme.fontFamily

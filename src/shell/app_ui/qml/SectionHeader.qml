@@ -21,6 +21,7 @@ RowLayout {
     // The title takes the rest of the row: a row layout spreads leftover width between
     // items that do not fill, which would push the title away from its bar.
     Label {
+        textFormat: Text.PlainText
         objectName: "sectionTitle"
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignLeft

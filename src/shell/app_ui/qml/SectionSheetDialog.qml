@@ -46,6 +46,7 @@ Popup {
                 AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: Theme.accent }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "sectionSheetTitle"
                 Layout.fillWidth: true
                 text: root.title

@@ -49,6 +49,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.title
                 font.family: Theme.fontFamily
@@ -59,6 +60,7 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: root.objectName.length > 0 ? root.objectName + "Subtitle" : ""
                 Layout.fillWidth: true
                 visible: root.hint.length > 0

@@ -9,6 +9,10 @@ QtObject {
     id: theme
 
     // The window the application runs in; the root view keeps these current.
+    // The icon of an amount in the workshop's money: a coin with the dollar sign only where the
+    // money is dollars, a plain banknote for a dinar or any other currency.
+    readonly property string moneyIcon: Workshop.currencyCode === "USD" ? "dollar-coin" : "banknote"
+
     property real viewportWidth: 1366
     property real viewportHeight: 820
     // The operating system's text factor; the desktop platforms report none, so 1.

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 
 // The clock every form picks a time of day with (Qt 6.4 offers none): an hour wheel (0 to
 // 23) and a minute wheel (0 to 59). Each wheel takes the keyboard: the arrows turn it, Tab
-// moves on, Enter confirms and Esc cancels. `picked` gives the hour and the minute; the caller
+// moves on, Enter confirms and Esc cancels; the mouse wheel turns it a step a notch, and a
+// click on a cell takes that value. `picked` gives the hour and the minute; the caller
 // puts them on the day it chose.
 // The wheels build their cells in a context of their own, which a bound component cannot
 // take, so the file stays unbound and its cells reach the dialog by id.
@@ -53,8 +54,27 @@ Dialog {
         wrap: true
         focusPolicy: Qt.StrongFocus
         Accessible.name: wheel.label
-        Keys.onUpPressed: wheel.currentIndex = (wheel.currentIndex + wheel.count - 1) % wheel.count
-        Keys.onDownPressed: wheel.currentIndex = (wheel.currentIndex + 1) % wheel.count
+        function step(by) {
+            wheel.currentIndex = ((wheel.currentIndex + by) % wheel.count + wheel.count) % wheel.count;
+        }
+        Keys.onUpPressed: wheel.step(-1)
+        Keys.onDownPressed: wheel.step(1)
+        // The wheel of a mouse turns it a step a notch (120 units, a touchpad's small moves
+        // add up to one), in the direction the cells move under the pointer.
+        WheelHandler {
+            property real rest: 0
+            onWheel: (event) => {
+                rest += event.angleDelta.y;
+                while (rest >= 120) {
+                    rest -= 120;
+                    wheel.step(-1);
+                }
+                while (rest <= -120) {
+                    rest += 120;
+                    wheel.step(1);
+                }
+            }
+        }
         Keys.onReturnPressed: root.confirm()
         Keys.onEnterPressed: root.confirm()
         background: Rectangle {
@@ -69,8 +89,11 @@ Dialog {
         // An explicit component: an inline component's own type does not wrap a delegate.
         delegate: Component {
             Label {
+                id: cell
+                textFormat: Text.PlainText
                 required property int index
                 required property var modelData
+                objectName: "timeCell" + index
                 text: root.twoDigits(index)
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -78,6 +101,8 @@ Dialog {
                 font.pixelSize: Theme.titleMedium
                 font.weight: index === wheel.currentIndex ? Font.Bold : Font.Normal
                 color: index === wheel.currentIndex ? Theme.accent : Theme.text
+                // A click on a cell takes its value.
+                TapHandler { onTapped: wheel.currentIndex = cell.index }
             }
         }
     }
@@ -89,6 +114,7 @@ Dialog {
         spacing: 12
 
         Label {
+            textFormat: Text.PlainText
             objectName: "timePickerTitle"
             Layout.fillWidth: true
             text: root.language === "ar" ? "اختر الوقت" : "Choose the time"
@@ -99,6 +125,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "timePickerValue"
             Layout.fillWidth: true
             text: root.twoDigits(hours.currentIndex) + ":" + root.twoDigits(minutes.currentIndex)

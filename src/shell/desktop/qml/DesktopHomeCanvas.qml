@@ -108,6 +108,7 @@ Flickable {
                             width: parent.width - logoTile.width - profitButton.width - 2 * parent.spacing
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "greetingText"
                                 width: parent.width
                                 horizontalAlignment: Text.AlignLeft
@@ -119,6 +120,7 @@ Flickable {
                                 color: Theme.alpha(Theme.textOnAccent, 0.8)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: root.dashboard.workshopDisplayName
                                 elide: Text.ElideRight
@@ -194,6 +196,7 @@ Flickable {
                                     anchors.verticalCenter: parent.verticalCenter
                                     Text {
                                         id: metricLabel
+                                        textFormat: Text.PlainText
                                         width: parent.width
                                         horizontalAlignment: Text.AlignLeft
                                         elide: Text.ElideRight
@@ -205,6 +208,7 @@ Flickable {
                                     }
                                     Text {
                                         id: metricValue
+                                        textFormat: Text.PlainText
                                         width: parent.width
                                         horizontalAlignment: Text.AlignLeft
                                         elide: Text.ElideRight
@@ -253,6 +257,7 @@ Flickable {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "readyPercentText"
                                 anchors.centerIn: parent
                                 text: root.dashboard.readyPercent + "%"
@@ -290,6 +295,7 @@ Flickable {
                                     height: pulseLabel.implicitHeight
                                     Text {
                                         id: pulseLabel
+                                        textFormat: Text.PlainText
                                         anchors.left: parent.left
                                         horizontalAlignment: Text.AlignLeft
                                         width: parent.width - pulseValue.width - 8
@@ -302,6 +308,7 @@ Flickable {
                                     }
                                     Text {
                                         id: pulseValue
+                                        textFormat: Text.PlainText
                                         anchors.right: parent.right
                                         text: parent.modelData.value
                                         font.family: Theme.fontFamily

@@ -68,6 +68,7 @@ DesktopUtilityFrame {
                     spacing: 4
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: stockRow.modelData.name
                         elide: Text.ElideRight
@@ -78,6 +79,7 @@ DesktopUtilityFrame {
                         color: Theme.text
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
@@ -117,6 +119,7 @@ DesktopUtilityFrame {
                 }
                 Text {
                     id: amount
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: stockRow.modelData.quantity + "/" + stockRow.modelData.minQuantity
                     font.family: Theme.fontFamily

@@ -60,6 +60,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: root.sizes.textGap
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: card.modelData.label
                             horizontalAlignment: Text.AlignLeft
@@ -72,6 +73,7 @@ Item {
                             color: Theme.muted
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: card.modelData.value
                             horizontalAlignment: Text.AlignLeft

@@ -98,6 +98,7 @@ DesktopUtilityFrame {
                     }
                     Text {
                         id: latestText
+                        textFormat: Text.PlainText
                         anchors.left: tick.right
                         anchors.leftMargin: 8
                         anchors.right: parent.right
@@ -181,6 +182,7 @@ DesktopUtilityFrame {
                                 color: Theme.alpha(Theme.accent, 0.15)
                                 Text {
                                     id: number
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: groupCard.index + 1
                                     font.family: Theme.fontFamily
@@ -190,6 +192,7 @@ DesktopUtilityFrame {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: groupHeading.width - numberBadge.width - groupIcon.width - 2 * groupHeading.spacing
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
@@ -224,6 +227,7 @@ DesktopUtilityFrame {
                                 }
                                 Text {
                                     id: itemText
+                                    textFormat: Text.PlainText
                                     anchors.left: dot.right
                                     anchors.leftMargin: 8
                                     anchors.right: parent.right

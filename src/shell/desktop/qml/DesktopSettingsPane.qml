@@ -57,6 +57,7 @@ DesktopUtilityFrame {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: Tr.t(card.titleAr, card.titleEn)
                             color: Theme.titleText
@@ -66,6 +67,7 @@ DesktopUtilityFrame {
                             horizontalAlignment: Text.AlignLeft
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: card.key + "Summary"
                             Layout.fillWidth: true
                             text: card.summary

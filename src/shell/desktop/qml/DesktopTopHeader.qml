@@ -56,6 +56,7 @@ Rectangle {
             width: root.oneRow ? Math.max(120, grid.width - endBlock.width - grid.columnSpacing) : grid.width
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "headerTitle"
                 width: parent.width
                 text: root.title
@@ -68,6 +69,7 @@ Rectangle {
                 color: Theme.titleText
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "headerDate"
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
@@ -103,15 +105,33 @@ Rectangle {
                 visible: root.isHome
                 width: endBlock.width
                 spacing: 8
+                // The chips with their whole labels do not fit the header's line (a longer
+                // language, a narrower window): each shows its short label instead of wrapping.
+                readonly property bool crowded: {
+                    if (!root.oneRow)
+                        return false
+                    const items = [alertsChip, updateChip, installIdChip, shortcutsChip]
+                    let w = 0
+                    for (let i = 0; i < items.length; ++i)
+                        if (items[i].visible)
+                            w += items[i].fullWidth + (w > 0 ? spacing : 0)
+                    return w + 1 > grid.width * 0.62
+                }
                 HeaderIndicatorChip {
+                    id: alertsChip
                     objectName: "alertsChip"
+                    compactLabel: chips.crowded
+                    shortLabel: String(root.lowStockAlertCount)
                     iconName: root.lowStockAlertCount > 0 ? "bell-filled" : "bell"
                     tone: root.lowStockAlertCount > 0 ? Theme.alert : Theme.accent
                     label: Tr.t("التنبيهات", "Alerts") + ": " + root.lowStockAlertCount
                     onClicked: root.openLowStockAlertsRequested()
                 }
                 HeaderIndicatorChip {
+                    id: updateChip
                     objectName: "updateChip"
+                    compactLabel: chips.crowded
+                    shortLabel: available ? info.version : ""
                     readonly property var info: root.updateInfo
                     readonly property bool available: info !== undefined && info !== null && info.version !== undefined
                     iconName: root.isCheckingUpdate ? "refresh" : "download-circle"
@@ -122,7 +142,10 @@ Rectangle {
                     onClicked: root.openDesktopUpdateSettingsRequested()
                 }
                 HeaderIndicatorChip {
+                    id: installIdChip
                     objectName: "installIdChip"
+                    compactLabel: chips.crowded
+                    shortLabel: header.installIdChipText
                     visible: header.hasInstallIdChip
                     iconName: "copy"
                     tone: Theme.accent
@@ -130,7 +153,9 @@ Rectangle {
                     onClicked: header.copyInstallId()
                 }
                 HeaderIndicatorChip {
+                    id: shortcutsChip
                     objectName: "shortcutsChip"
+                    compactLabel: chips.crowded
                     iconName: "keyboard"
                     tone: Theme.sky
                     label: Tr.t("الاختصارات", "Shortcuts")

@@ -43,6 +43,7 @@ DesktopUtilityFrame {
                     width: trackRow.width - 40 - copyButton.width - 24
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
@@ -53,6 +54,7 @@ DesktopUtilityFrame {
                         color: Theme.text
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft

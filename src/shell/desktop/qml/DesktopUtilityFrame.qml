@@ -89,6 +89,7 @@ Flickable {
                         width: titleRow.width - DesktopScale.utilityFrame.iconTile - 12
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: root.title
                             elide: Text.ElideRight
@@ -99,6 +100,7 @@ Flickable {
                             color: Theme.titleText
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: root.subtitle
                             visible: text.length > 0

@@ -34,6 +34,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: root.label
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.textNote

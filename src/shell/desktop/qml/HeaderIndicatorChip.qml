@@ -2,15 +2,32 @@ import QtQuick
 import QtQuick.Controls
 import Korvanta.AppUi
 
-// One chip of the home header: an icon and a label in the chip's colour on a tint of it.
+// One chip of the home header: an icon and a label in the chip's colour on a tint of it. Where
+// the header is short of room the chip shows its short label (the figure alone, or nothing:
+// the icon with the label as its tooltip), so that the chips stay on one line.
 AbstractButton {
     id: root
     property string iconName
     property color tone: Theme.accent
     property string label
+    property string shortLabel
+    property bool compactLabel: false
+    readonly property string shownLabel: root.compactLabel ? root.shortLabel : root.label
+    // The width with the whole label, whatever is shown: what the header measures its room by.
+    readonly property real fullWidth: Math.min(DesktopScale.header.indicatorMaxWidth,
+                                               DesktopScale.header.indicatorIcon + 6 + fullText.advanceWidth + 20)
+    TextMetrics {
+        id: fullText
+        text: root.label
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.sp(DesktopScale.header.indicatorFont)
+        font.weight: Font.ExtraBold
+    }
 
     padding: 0
     implicitWidth: Math.min(DesktopScale.header.indicatorMaxWidth, chipRow.implicitWidth + 20)
+    ToolTip.visible: root.compactLabel && root.hovered && root.shortLabel.length === 0
+    ToolTip.text: root.label
     implicitHeight: chipRow.implicitHeight + 14
     Accessible.name: label
     background: Rectangle {
@@ -31,8 +48,10 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
+                visible: root.shownLabel.length > 0
                 width: Math.min(implicitWidth, DesktopScale.header.indicatorMaxWidth - 44)
-                text: root.label
+                text: root.shownLabel
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

@@ -41,6 +41,7 @@ SoftCard {
                         width: task.width - 40 - chip.width - 24
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -51,6 +52,7 @@ SoftCard {
                             color: Theme.text
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -67,6 +69,7 @@ SoftCard {
                         color: Theme.alpha(task.tone, 0.14)
                         Text {
                             id: chipText
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: task.modelData.chipText
                             font.family: Theme.fontFamily

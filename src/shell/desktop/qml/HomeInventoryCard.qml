@@ -34,6 +34,7 @@ SoftCard {
                     color: Theme.titleText
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
@@ -51,6 +52,7 @@ SoftCard {
                 color: Theme.alpha(Theme.accent, 0.14)
                 Text {
                     id: valueText
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.dashboard.inventoryValueText
                     font.family: Theme.fontFamily
@@ -101,6 +103,7 @@ SoftCard {
                         spacing: 8
                         AppIcon { name: "warning"; size: 15; color: part.tone; anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width - 15 - qtyPill.width - 16
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -117,6 +120,7 @@ SoftCard {
                             color: Theme.alpha(part.tone, 0.14)
                             Text {
                                 id: qty
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: part.modelData.quantity + "/" + part.modelData.minQuantity
                                 font.family: Theme.fontFamily

@@ -47,6 +47,7 @@ SoftCard {
                             width: entry.width - 44 - owed.width - 14 - 36
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
@@ -61,6 +62,7 @@ SoftCard {
                                 spacing: 6
                                 Rectangle { width: 6; height: 6; radius: 3; color: entry.modelData.statusColor; anchors.verticalCenter: parent.verticalCenter }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width - 12
                                     horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideRight
@@ -73,6 +75,7 @@ SoftCard {
                         }
                         Text {
                             id: owed
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: entry.modelData.remainingText
                             font.family: Theme.fontFamily

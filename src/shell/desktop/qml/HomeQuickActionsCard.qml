@@ -83,6 +83,7 @@ SoftCard {
                                    - chevron.width - 3 * actionRow.spacing - 20
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
@@ -93,6 +94,7 @@ SoftCard {
                                 color: Theme.text
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
@@ -114,6 +116,7 @@ SoftCard {
                             border.color: Theme.alpha(action.tone, 0.3)
                             Text {
                                 id: badgeText
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: action.badge
                                 lineHeight: 1.0

@@ -84,23 +84,38 @@ Rectangle {
                     }
                     contentItem: Column {
                         spacing: DesktopScale.homeStats.tileGap
+                        // The figure beside its icon; an amount too long for the room beside it
+                        // (a workshop's total debts in dinars) goes under the icon, the whole
+                        // width of the tile, and takes a smaller size only if even that is short.
                         Item {
+                            id: figureRow
+                            readonly property real besideWidth: width - iconTile.width - 6
+                            readonly property bool stacked: natural.advanceWidth > besideWidth
                             width: parent.width
-                            height: Math.max(iconTile.height, figure.implicitHeight)
+                            height: stacked ? iconTile.height + 4 + figure.height : Math.max(iconTile.height, figure.height)
+                            TextMetrics {
+                                id: natural
+                                font: figure.font
+                                text: figure.text
+                            }
                             Rectangle {
                                 id: iconTile
                                 anchors.left: parent.left
-                                anchors.verticalCenter: parent.verticalCenter
+                                y: figureRow.stacked ? 0 : (figureRow.height - height) / 2
                                 width: DesktopScale.homeStats.iconTile; height: width; radius: DesktopScale.homeStats.iconTileRadius
                                 color: Theme.alpha(tile.tone, tile.dark ? 0.2 : 0.12)
                                 AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: DesktopScale.homeStats.icon; color: tile.tone }
                             }
                             Text {
                                 id: figure
+                                textFormat: Text.PlainText
                                 objectName: "statFigure"
                                 anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: Math.min(implicitWidth, parent.width - iconTile.width - 6)
+                                y: figureRow.stacked ? iconTile.height + 4 : (figureRow.height - height) / 2
+                                width: figureRow.stacked ? figureRow.width : figureRow.besideWidth
+                                horizontalAlignment: Text.AlignRight
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: Theme.sp(DesktopScale.homeStats.labelFont)
                                 elide: Text.ElideRight
                                 text: tile.modelData.value
                                 font.family: Theme.fontFamily
@@ -111,6 +126,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
                             text: tile.modelData.label

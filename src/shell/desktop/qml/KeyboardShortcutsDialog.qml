@@ -114,6 +114,7 @@ Dialog {
                         width: parent.width - 36 - chip.width - 24
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -124,6 +125,7 @@ Dialog {
                             color: Theme.text
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
@@ -144,6 +146,7 @@ Dialog {
                         border.color: Theme.cardBorder
                         Text {
                             id: keys
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             // Key combinations read left to right in every language.
                             LayoutMirroring.enabled: false
