@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -410,6 +411,74 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
     // The writes were followed row by row: every list they touched was patched, not read whole.
     EXPECT_TRUE(workshop().retailSalesModel()->lastPatch());
     EXPECT_TRUE(workshop().devicesModel()->lastPatch());
+}
+
+// A write to one row moves its entry from its old place straight to its new one, past only
+// the entries between: after moves up and down by one place, to either end of the list, into
+// ties before and after entries of the same kind and of other kinds, onto the place it held,
+// and off the list, the list must be the one a whole build gives, with its totals and counts.
+TEST_F(DebtOperationsTest, OneRowMovedAnyDistanceLeavesTheListAsAWholeBuildWould)
+{
+    const auto sql = [this](const QString& text) { db().exec(text); };
+    // Cashier sales owing 10, 20, .. 120 (the 7th as much as the 6th, a moment later), and a
+    // ticket and an external debt owing 60 at the time the sales carry, which tie with them.
+    for (int i = 1; i <= 12; ++i)
+        sql(QStringLiteral("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                           "VALUES (%1, 'C%1', 1, %2, 0, %3)")
+                .arg(i)
+                .arg(i == 7 ? 60 : i * 10)
+                .arg(5000 + (i % 3)));
+    sql(QStringLiteral("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, "
+                       "estimatedCost, paid, createdAt, updatedAt, note) "
+                       "VALUES (1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 60, 0, 1000, 5000, '')"));
+    sql(QStringLiteral("INSERT INTO external_debts (id, creditorName, title, totalAmount, isActive, createdAt, updatedAt) "
+                       "VALUES (1, 'Shop', 'Loan', 60, 1, 1000, 5000)"));
+    workshop().loadData();
+    const auto owes = [&](int sale, int amount) {
+        sql(QStringLiteral("UPDATE retail_sales SET paidAmount = total - %2 WHERE id = %1").arg(sale).arg(amount));
+    };
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Write> writes = {
+        {"one place down", [&] { owes(12, 115); }},
+        {"to the bottom", [&] { owes(11, 5); }},
+        {"to the top from the bottom", [&] { owes(11, 500); }},
+        {"to the bottom from the top", [&] { owes(11, 1); }},
+        {"into the ties of its kind and the others", [&] { owes(3, 60); }},
+        {"out of the ties, one place up", [&] { owes(7, 61); }},
+        {"back into the ties", [&] { owes(7, 60); }},
+        {"onto the place it holds", [&] { owes(5, 50); }},
+        {"a ticket past every sale", [&] { sql(QStringLiteral("UPDATE devices SET estimatedCost = 500 WHERE id = 1")); }},
+        {"a ticket into the ties again", [&] { sql(QStringLiteral("UPDATE devices SET estimatedCost = 60 WHERE id = 1")); }},
+        {"a sale paid off", [&] { owes(9, 0); }},
+        {"the last sale of a tie paid off", [&] { owes(7, 0); }},
+        {"the ticket paid off", [&] { sql(QStringLiteral("UPDATE devices SET paid = 60 WHERE id = 1")); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        workshop().loadData();
+        ASSERT_TRUE(workshop().retailSalesModel()->lastPatch());
+        const WorkshopController& w = workshop();
+        const std::vector<DebtEntry> whole =
+            debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
+                                    w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(), w.externalDebts(),
+                                    w.externalDebtPayments(), [](const QString&, const QString& en) { return en; }});
+        const std::vector<DebtEntry>& listed = ops().debtEntries();
+        ASSERT_EQ(listed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(listed[i].sourceType, whole[i].sourceType) << i;
+            EXPECT_EQ(listed[i].sourceId, whole[i].sourceId) << i;
+            EXPECT_EQ(listed[i].remainingAmount, whole[i].remainingAmount) << i;
+            EXPECT_EQ(listed[i].dateMs, whole[i].dateMs) << i;
+        }
+        EXPECT_EQ(ops().totalDebtAmount(), totalDebtAmount(whole));
+        for (DebtSourceType type : {DebtSourceType::Device, DebtSourceType::RetailSale, DebtSourceType::External})
+            EXPECT_EQ(ops().ledger().countFor(type), debtCountForSource(whole, type));
+    }
 }
 
 TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)
