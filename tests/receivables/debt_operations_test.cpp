@@ -2,6 +2,7 @@
 #include "data/external_debt_store.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
+#include "receivables/debts_page_state.h"
 #include "receivables/installments/installment_operations.h"
 #include "support/operations_fixture.h"
 
@@ -478,6 +479,57 @@ TEST_F(DebtOperationsTest, OneRowMovedAnyDistanceLeavesTheListAsAWholeBuildWould
         EXPECT_EQ(ops().totalDebtAmount(), totalDebtAmount(whole));
         for (DebtSourceType type : {DebtSourceType::Device, DebtSourceType::RetailSale, DebtSourceType::External})
             EXPECT_EQ(ops().ledger().countFor(type), debtCountForSource(whole, type));
+    }
+}
+
+// The debts page's cards and its remaining sum on every tab, "All" (which reads the list as it
+// stands) and each kind's, after writes that move, add and remove entries: the cards must be
+// the list's entries of that tab in its order, and the sum theirs, added in that order.
+TEST_F(DebtOperationsTest, ThePagesCardsAndSumOfEveryTabFollowTheList)
+{
+    const auto sql = [this](const char* text) { db().exec(QString::fromUtf8(text)); };
+    sql("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+        "createdAt, updatedAt, note) VALUES (1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 100.25, 0, 1000, 5000, ''), "
+        "(2, 'T2', 'Sara', '07700000002', 'A20', 'Screen', 3, 40.5, 0, 1100, 5100, '')");
+    sql("INSERT INTO inventory_sales (id, receiptNo, itemId, itemName, quantity, totalAmount, paidAmount, soldAt, createdAt) "
+        "VALUES (1, 'P1', 1, 'Screen', 1, 150, 50, 5000, 5000)");
+    sql("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES "
+        "(1, 'C1', 1, 70.1, 0, 5000), (2, 'C2', 2, 300, 20, 4500)");
+    addDebt(90);
+    workshop().loadData();
+    DebtsPageState page;
+    page.setOperations(&ops());
+    const std::vector<const char*> writes = {
+        "UPDATE retail_sales SET paidAmount = 250 WHERE id = 2",
+        "INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES (3, 'C3', 1, 500, 0, 6000)",
+        "UPDATE devices SET paid = 100.25 WHERE id = 1",
+        "UPDATE inventory_sales SET paidAmount = 20 WHERE id = 1",
+    };
+    const int tabs[] = {-1, int(DebtSourceType::Device), int(DebtSourceType::InventorySale), int(DebtSourceType::RetailSale),
+                        int(DebtSourceType::External)};
+    for (size_t step = 0; step <= writes.size(); ++step) {
+        if (step > 0) {
+            sql(writes[step - 1]);
+            workshop().loadData();
+        }
+        for (const int tab : tabs) {
+            SCOPED_TRACE(testing::Message() << "after " << step << " writes, tab " << tab);
+            page.setSelectedSource(tab);
+            std::vector<const DebtEntry*> shown;
+            double sum = 0.0;
+            for (const DebtEntry& e : ops().debtEntries()) {
+                if (tab >= 0 && int(e.sourceType) != tab)
+                    continue;
+                shown.push_back(&e);
+                sum += e.remainingAmount;
+            }
+            ASSERT_EQ(page.cards()->rowCount(), int(shown.size()));
+            for (size_t row = 0; row < shown.size(); ++row)
+                EXPECT_EQ(page.entryAt(int(row)), shown[row]) << row;
+            EXPECT_EQ(page.entryAt(int(shown.size())), nullptr);
+            EXPECT_TRUE(page.filteredRemainingText().endsWith(workshop().formatMoney(sum))) << page.filteredRemainingText().toStdString();
+            EXPECT_EQ(page.entryCount(), int(ops().debtEntries().size()));
+        }
     }
 }
 
