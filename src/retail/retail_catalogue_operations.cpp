@@ -1,0 +1,224 @@
+// The reads over the loaded products on RetailOperations, built once per reload: the codes and
+// search texts the cashier reads on every keystroke and scan, and the back office's order.
+
+#include "retail/retail_operations.h"
+
+#include "core/workshop_controller.h"
+#include "inventory/product_location_rules.h"
+#include "retail/engine/retail_sale_figures.h"
+
+#include <algorithm>
+
+namespace {
+
+// The cashier's list order: lower-cased name, then list position.
+template <typename Texts>
+struct ByName
+{
+    const RecordRows<Texts>& texts;
+    bool operator()(size_t a, size_t b) const
+    {
+        const int order = texts[a].lowerName.compare(texts[b].lowerName);
+        return order != 0 ? order < 0 : a < b;
+    }
+};
+
+// The back office order: low stock first, then the most recently updated, then position.
+struct ByBackofficeOrder
+{
+    std::span<const RetailProductModel> products;
+    bool operator()(size_t a, size_t b) const
+    {
+        const bool lowA = RetailSaleFigures::isLowStock(products[a]);
+        const bool lowB = RetailSaleFigures::isLowStock(products[b]);
+        if (lowA != lowB)
+            return lowA;
+        if (products[a].updatedAt != products[b].updatedAt)
+            return products[a].updatedAt > products[b].updatedAt;
+        return a < b;
+    }
+};
+
+// An order of positions after the list changed: the positions that stay, moved to where
+// they are now (their order among themselves holds), then the fresh ones put in their place.
+template <typename Less>
+void patchOrder(std::vector<size_t>& order, const std::vector<size_t>& after, const std::vector<char>& freshAt,
+                const std::vector<size_t>& fresh, const std::function<bool(size_t)>& belongs, Less less)
+{
+    // In place: the kept positions only ever move towards the front.
+    size_t kept = 0;
+    for (const size_t before : order) {
+        const size_t now = after[before];
+        if (now != ListPatch::kRemoved && !freshAt[now])
+            order[kept++] = now;
+    }
+    order.resize(kept);
+    for (size_t position : fresh)
+        if (belongs(position))
+            order.insert(std::lower_bound(order.begin(), order.end(), position, less), position);
+}
+
+} // namespace
+
+void RetailOperations::fillCatalogTexts(Catalog& catalog, size_t position) const
+{
+    const RetailProductModel& p = m_workshop.retailProducts()[position];
+    const QString noLocation = m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
+    const QString label = ::productLocationLabel(m_workshop.productLocations(), p.locationId, noLocation);
+    Catalog::Texts& texts = catalog.texts.at(position);
+    texts.search = QStringList{p.name, p.sku, p.category, label}.join(QLatin1Char(' ')).toLower();
+    texts.backoffice = texts.search + QLatin1Char(' ') + p.note.toLower();
+    texts.lowerName = p.name.toLower();
+}
+
+void RetailOperations::ensureCatalog() const
+{
+    if (m_catalog)
+        return;
+    Catalog catalog;
+    const auto& products = m_workshop.retailProducts();
+    catalog.codes.rebuild(products);
+    catalog.texts.reserve(products.size(), 16);
+    for (size_t i = 0; i < products.size(); ++i)
+        catalog.texts.emplace_back();
+    for (size_t i = 0; i < products.size(); ++i) {
+        fillCatalogTexts(catalog, i);
+        if (products[i].quantity >= 1)
+            catalog.inStockByName.push_back(i);
+        else
+            catalog.outOfStockByName.push_back(i);
+    }
+    std::sort(catalog.inStockByName.begin(), catalog.inStockByName.end(), ByName<Catalog::Texts>{catalog.texts});
+    std::sort(catalog.outOfStockByName.begin(), catalog.outOfStockByName.end(), ByName<Catalog::Texts>{catalog.texts});
+    catalog.backofficeOrder.resize(products.size());
+    for (size_t i = 0; i < products.size(); ++i)
+        catalog.backofficeOrder[i] = i;
+    std::sort(catalog.backofficeOrder.begin(), catalog.backofficeOrder.end(), ByBackofficeOrder{products});
+    m_catalog = std::move(catalog);
+}
+
+bool RetailOperations::patchCatalog() const
+{
+    if (!m_catalog)
+        return true;
+    const std::optional<ListPatch>& log = m_workshop.retailProductsModel()->lastPatch();
+    const auto& products = m_workshop.retailProducts();
+    if (!log || log->sizeBefore != m_catalog->texts.size())
+        return false;
+    const std::vector<size_t> after = log->positionsAfter();
+    // The rows written: changed in place, or put in (new or moved).
+    std::vector<size_t> fresh = log->inserted;
+    std::vector<size_t> gone = log->removed;
+    for (size_t before : log->changed) {
+        fresh.push_back(after[before]);
+        gone.push_back(before);
+    }
+    std::sort(fresh.begin(), fresh.end());
+    std::vector<char> freshAt(products.size(), 0);  // bytes, not bits: read once per row of both orders
+    for (size_t position : fresh) {
+        if (position >= products.size())
+            return false;
+        freshAt[position] = 1;
+    }
+    Catalog& catalog = *m_catalog;
+    if (!catalog.codes.patch(products, after, gone, fresh))
+        return false;
+    // The rows taken out, from the back so the positions still to visit stay; then the rows
+    // put in, in the order of their places in the list after the patch.
+    for (auto it = log->removed.rbegin(); it != log->removed.rend(); ++it) {
+        if (*it >= catalog.texts.size())
+            return false;
+        catalog.texts.erase(*it);
+    }
+    for (size_t position : log->inserted) {
+        if (position > catalog.texts.size())
+            return false;
+        Catalog::Texts blank;
+        catalog.texts.insert(position, &blank, 1);
+    }
+    if (catalog.texts.size() != products.size())
+        return false;
+    for (size_t position : fresh)
+        fillCatalogTexts(catalog, position);
+    patchOrder(catalog.inStockByName, after, freshAt, fresh,
+               [&products](size_t position) { return products[position].quantity >= 1; }, ByName<Catalog::Texts>{catalog.texts});
+    patchOrder(catalog.outOfStockByName, after, freshAt, fresh,
+               [&products](size_t position) { return products[position].quantity < 1; }, ByName<Catalog::Texts>{catalog.texts});
+    patchOrder(catalog.backofficeOrder, after, freshAt, fresh, [](size_t) { return true; }, ByBackofficeOrder{products});
+    return true;
+}
+
+std::optional<size_t> RetailOperations::findProductByCode(const QString& code) const
+{
+    ensureCatalog();
+    return m_catalog->codes.find(code);
+}
+
+std::vector<size_t> RetailOperations::cashierProductPositions(const QString& query) const
+{
+    ensureCatalog();
+    const QString q = query.trimmed().toLower();
+    if (q.isEmpty())
+        return m_catalog->inStockByName;
+    std::vector<size_t> out;
+    for (size_t position : m_catalog->inStockByName)
+        if (m_catalog->texts[position].search.contains(q))
+            out.push_back(position);
+    return out;
+}
+
+std::vector<size_t> RetailOperations::outOfStockMatches(const QString& query, size_t limit) const
+{
+    ensureCatalog();
+    const QString q = query.trimmed().toLower();
+    std::vector<size_t> out;
+    if (q.isEmpty())
+        return out;
+    for (size_t position : m_catalog->outOfStockByName) {
+        if (out.size() >= limit)
+            break;
+        if (m_catalog->texts[position].search.contains(q))
+            out.push_back(position);
+    }
+    return out;
+}
+
+QString RetailOperations::productLocationLabel(std::optional<qint64> locationId) const
+{
+    return ::productLocationLabel(m_workshop.productLocations(), locationId,
+                                  tr(QStringLiteral("بدون موقع"), QStringLiteral("No location")));
+}
+
+std::vector<size_t> RetailOperations::filteredRetailProductPositions(const QString& query, bool lowOnly) const
+{
+    ensureCatalog();
+    const QString q = query.trimmed().toLower();
+    const auto& products = m_workshop.retailProducts();
+    std::vector<size_t> out;
+    out.reserve(m_catalog->backofficeOrder.size());
+    for (size_t position : m_catalog->backofficeOrder) {
+        if (lowOnly && !RetailSaleFigures::isLowStock(products[position]))
+            break;  // the low ones come first: the rest are not low
+        if (q.isEmpty() || m_catalog->texts[position].backoffice.contains(q))
+            out.push_back(position);
+    }
+    return out;
+}
+
+std::vector<RetailProductModel> RetailOperations::filteredRetailProducts() const
+{
+    std::vector<RetailProductModel> out;
+    for (size_t position : filteredRetailProductPositions(m_retailProductSearchQuery, m_retailLowStockOnly))
+        out.push_back(m_workshop.retailProducts()[position]);
+    return out;
+}
+
+const RetailProductModel* RetailOperations::retailProductById(std::optional<qint64> id) const
+{
+    if (!id)
+        return nullptr;
+    for (const RetailProductModel& p : m_workshop.retailProducts())
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
