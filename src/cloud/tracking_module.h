@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The public tracking feed: every saved ticket is pushed and every removed one taken off the
 // page, all tickets are pushed once per run after start-up and again when the workshop's

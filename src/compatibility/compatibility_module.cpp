@@ -3,7 +3,7 @@
 #include "cloud/cloud_operations.h"
 #include "compatibility/compatibility_operations.h"
 #include "core/workshop_controller.h"
-#include "shell/shell_entries.h"
+#include "modularity/shell_registry.h"
 
 namespace {
 

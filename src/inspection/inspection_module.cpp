@@ -1,6 +1,6 @@
 #include "inspection/inspection_module.h"
 
-#include "shell/shell_entries.h"
+#include "modularity/shell_registry.h"
 
 void InspectionModule::install(AppContext& context)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 #include "data/ticket_records.h"
 
 #include <QCoro/QCoroTask>

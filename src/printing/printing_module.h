@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The printing: the print operations, the printer settings, the service receipts and device
 // labels of the ticket pages, the plain-text reports and the counter's prints (sale receipts,

@@ -1,7 +1,7 @@
 #include "promotions/promotions_module.h"
 
 #include "promotions/promotion_operations.h"
-#include "shell/shell_entries.h"
+#include "modularity/shell_registry.h"
 #include "whatsapp/templates/whatsapp_service.h"
 
 void PromotionsModule::install(AppContext& context)

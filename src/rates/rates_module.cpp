@@ -4,8 +4,7 @@
 #include "core/workshop_controller.h"
 #include "rates/rates_operations.h"
 #include "settings/roadmap_operations.h"
-#include "shell/desktop/shell_action.h"
-#include "shell/shell_entries.h"
+#include "modularity/shell_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,13 +40,13 @@ void RatesModule::install(AppContext& context)
     context.publish(roadmap);
     if (context.platform().readsBackendConfig)
         roadmap.install();
-    context.addShellHandler(ShellAction::name(ShellAction::RefreshRoadmap), [&roadmap](const QString&) {
+    context.addShellHandler(ShellActions::kRefreshRoadmap, [&roadmap](const QString&) {
         roadmap.refreshRoadmap();
         return true;
     });
     // The roadmap sheet, from the shell's roadmap action and the roadmap pane's header.
     context.addShellSection(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
-    context.addShellHandler(ShellAction::name(ShellAction::OpenRoadmapSheet), [&roadmap](const QString&) {
+    context.addShellHandler(ShellActions::kOpenRoadmapSheet, [&roadmap](const QString&) {
         roadmap.startOpeningRoadmapSheet();
         return true;
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The receivables: expenses, customers, debts with their monthly reminders, and installment
 // plans. It hands the debts list the payments and receipts of the tickets, part sales and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 class RetailOperations;
 class ScanFeedback;

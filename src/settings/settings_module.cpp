@@ -6,7 +6,7 @@
 #include "settings/settings_operations.h"
 #include "settings/support_operations.h"
 #include "settings/update/desktop_update_operations.h"
-#include "shell/desktop/settings_sections.h"
+#include "modularity/settings_sections.h"
 
 namespace {
 

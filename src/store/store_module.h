@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The online store joined to the application: the codecs of its three catalog settings before
 // the first settings load, its operations (QML singleton StoreOps) under the cloud session, the

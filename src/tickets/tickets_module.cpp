@@ -1,7 +1,7 @@
 #include "tickets/tickets_module.h"
 
 #include "core/workshop_controller.h"
-#include "shell/desktop/home_tile_targets.h"
+#include "modularity/home_tile_targets.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"

@@ -4,7 +4,7 @@
 #include "core/workshop_controller.h"
 #include "receivables/debt_operations.h"
 #include "receivables/installments/installment_operations.h"
-#include "shell/shell_entries.h"
+#include "modularity/shell_registry.h"
 #include "whatsapp/reminder_messages.h"
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"

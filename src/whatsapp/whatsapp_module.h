@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // WhatsApp messaging: the templates' stored form in the settings load and save; the one
 // WhatsappService (made in prepare, so tickets and receivables find it) and the client behind

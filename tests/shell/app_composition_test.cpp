@@ -27,7 +27,7 @@
 #include "settings/settings_operations.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/roadmap_operations.h"
-#include "shell/desktop/home_tile_targets.h"
+#include "modularity/home_tile_targets.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "store/store_catalog_operations.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The technicians' performance: the body of the shell's "Manage technicians" pane.
 class TechnicianPerformanceModule final : public AppModule

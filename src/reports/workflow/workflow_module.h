@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The workflow analysis: its run in the controller's debounce, and the Settings pane's
 // section with its switch.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/desktop/settings_sections.h"
-#include "shell/shell_entries.h"
+#include "modularity/settings_sections.h"
+#include "modularity/shell_registry.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

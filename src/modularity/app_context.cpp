@@ -1,4 +1,4 @@
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 #include <algorithm>
 
