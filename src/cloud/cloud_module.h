@@ -9,5 +9,6 @@
 class CloudModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -12,7 +12,7 @@ const QString kFullPage = QStringLiteral("qrc:/Korvanta/Compatibility/Compatibil
 
 } // namespace
 
-void CompatibilityModule::install(AppContext& context)
+void CompatibilityModule::connect(AppContext& context)
 {
     CloudOperations* cloud = context.find<CloudOperations>();
     CompatibilityCloudSession session;

@@ -2,7 +2,7 @@
 
 #include "modularity/shell_registry.h"
 
-void InspectionModule::install(AppContext& context)
+void InspectionModule::connect(AppContext& context)
 {
     const ShellEntry* builtIn = ShellRegistry::instance().find(QStringLiteral("deviceCheck"));
     if (!builtIn)

@@ -18,10 +18,14 @@ QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceMo
     co_await qCoro(alive.data(), &InventoryOperations::damageFormClosed);
 }
 
-void InventoryModule::install(AppContext& context)
+void InventoryModule::provide(AppContext& context)
 {
-    InventoryOperations& operations = context.make<InventoryOperations>(context.workshop());
-    context.publish(operations);
+    context.publish(context.make<InventoryOperations>(context.workshop()));
+}
+
+void InventoryModule::connect(AppContext& context)
+{
+    InventoryOperations& operations = *context.find<InventoryOperations>();
     connect(context, operations);
     // The part prints, each started and left to report its own outcome.
     if (StockPrinting* prints = context.find<StockPrinting>()) {

@@ -9,5 +9,6 @@ class PrintingModule final : public AppModule
 {
 public:
     void prepare(AppContext& context) override;
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

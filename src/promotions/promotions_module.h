@@ -7,5 +7,5 @@
 class PromotionsModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

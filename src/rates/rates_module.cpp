@@ -2,9 +2,9 @@
 
 #include "cloud/backend/public_app_config.h"
 #include "core/workshop_controller.h"
+#include "modularity/shell_registry.h"
 #include "rates/rates_operations.h"
 #include "settings/roadmap_operations.h"
-#include "modularity/shell_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +14,7 @@ const QString kTivranoPage = QStringLiteral("qrc:/Korvanta/Rates/TivranoBorsaPag
 
 } // namespace
 
-void RatesModule::install(AppContext& context)
+void RatesModule::connect(AppContext& context)
 {
     // Where nothing may reach the network (pictures, tests) the quote service has no address.
     RatesOperations& rates = context.platform().readsBackendConfig

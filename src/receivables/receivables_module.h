@@ -10,7 +10,8 @@
 class ReceivablesModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 
     // The expenses, debts and installments entries' pages and the actions that push them.
     static void addShellEntries(AppContext& context);

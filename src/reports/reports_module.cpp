@@ -118,7 +118,7 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
 
 } // namespace
 
-void ReportsModule::install(AppContext& context)
+void ReportsModule::connect(AppContext& context)
 {
     installFigures(context);
     ReportPrinting* printing = context.find<ReportPrinting>();

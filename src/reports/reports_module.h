@@ -9,5 +9,5 @@
 class ReportsModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -9,5 +9,5 @@ class StoreModule final : public AppModule
 {
 public:
     void prepare(AppContext& context) override;
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

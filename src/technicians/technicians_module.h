@@ -8,5 +8,5 @@ class TechniciansModule final : public AppModule
 {
 public:
     void prepare(AppContext& context) override;
-    void install(AppContext&) override {}
+    void connect(AppContext&) override {}
 };

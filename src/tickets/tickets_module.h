@@ -8,5 +8,6 @@
 class TicketsModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -8,5 +8,5 @@
 class ToolsStoreModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -6,5 +6,6 @@
 class TechnicianPerformanceModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext&) override {}
 };

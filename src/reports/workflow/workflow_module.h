@@ -7,5 +7,5 @@
 class WorkflowModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

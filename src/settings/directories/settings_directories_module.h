@@ -8,5 +8,6 @@
 class SettingsDirectoriesModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };
