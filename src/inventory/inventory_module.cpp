@@ -66,7 +66,7 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     context.addShellSection(QStringLiteral("sparePartsSection"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryPage.qml"));
     // The header's bell, the part forms and "more" open over whatever section is shown,
     // through the sheets the shell hosts.
-    context.addShellSection(QStringLiteral("sparePartsSheets"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryShellSheets.qml"));
+    context.addShellHost(QStringLiteral("sparePartsSheets"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryShellSheets.qml"));
     for (const char* action : {"lowStockAlerts", "recordPurchase", "sellPart", "recordDamage", "inventoryMore"}) {
         context.addShellHandler(QString::fromLatin1(action), [&operations, name = QString::fromLatin1(action)](const QString&) {
             Q_EMIT operations.shellActionRequested(name);

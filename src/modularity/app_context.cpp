@@ -52,6 +52,12 @@ void AppContext::addShellSection(const QString& name, const QString& pageUrl)
     ShellRegistry::instance().setSection(name, pageUrl);
 }
 
+void AppContext::addShellHost(const QString& name, const QString& pageUrl)
+{
+    remember(ShellKey::section(name));
+    ShellRegistry::instance().setHost(name, pageUrl);
+}
+
 void AppContext::addShellPage(const QString& action, const QString& pageUrl)
 {
     remember(ShellKey::page(action));

@@ -118,6 +118,8 @@ public:
     // Gives the entry of `key` (a built-in pane) its page, keeping its place, texts and badge.
     void setShellEntryPage(const QString& key, const QString& pageUrl);
     void addShellSection(const QString& name, const QString& pageUrl);
+    // A host over the main shell (see ShellRegistry::setHost); it leaves as a section does.
+    void addShellHost(const QString& name, const QString& pageUrl);
     void addShellPage(const QString& action, const QString& pageUrl);
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
     // A section of the Settings pane.

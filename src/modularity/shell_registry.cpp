@@ -203,6 +203,13 @@ void ShellRegistry::setSection(const QString& name, const QString& pageUrl)
     m_sections.insert(name, pageUrl);
 }
 
+void ShellRegistry::setHost(const QString& name, const QString& pageUrl)
+{
+    setSection(name, pageUrl);
+    if (!m_hosts.contains(name))
+        m_hosts.append(name);
+}
+
 void ShellRegistry::setPage(const QString& action, const QString& pageUrl)
 {
     m_pages.insert(action, pageUrl);
@@ -229,7 +236,10 @@ void ShellRegistry::remove(const ShellKey& key)
             m_entries.erase(it);
         return;
     }
-    case ShellSlot::Section: m_sections.remove(key.name); return;
+    case ShellSlot::Section:
+        m_sections.remove(key.name);
+        m_hosts.removeAll(key.name);
+        return;
     case ShellSlot::Page: m_pages.remove(key.name); return;
     case ShellSlot::Handler: m_handlers.remove(key.name); return;
     }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 
 #include <functional>
@@ -82,7 +83,7 @@ struct ShellGroup
 // What a registry entry gives the shell: the key's kind says which.
 enum class ShellSlot {
     Entry,    // a pane or quick action of the shell's lists (a ShellEntry, by its key)
-    Section,  // the page a main section or a host of the shell loads ("devicesSection")
+    Section,  // the page a main section, a slot or a host of the shell loads ("devicesSection")
     Page,     // the page an action pushes: a form ("addDevice") or a record ("openDevice:42")
     Handler,  // what an action that opens no page runs ("copyTrackingLink:42")
 };
@@ -116,6 +117,9 @@ public:
     // built-in pane its page).
     void add(ShellEntry entry);
     void setSection(const QString& name, const QString& pageUrl);
+    // A section page the main shell builds once over itself, after its first frame: the sheets
+    // and dialogs a feature opens over any section, the opener that pushes its page.
+    void setHost(const QString& name, const QString& pageUrl);
     void setPage(const QString& action, const QString& pageUrl);
     void setHandler(const QString& action, Handler handler);
     // Takes what was added under the key out again; an entry of the shell's own goes back to
@@ -130,6 +134,8 @@ public:
     QString sectionPage(const QString& name) const;
     // Every section or host page a feature gave, by its name.
     const QHash<QString, QString>& sectionPages() const { return m_sections; }
+    // The names of the hosts, in the order they were added.
+    const QStringList& hosts() const { return m_hosts; }
     // The form or record page an action opens ("addDevice" -> the device form).
     QString actionPage(const QString& action) const;
     // The page an entry without a pane pushes for its action.
@@ -142,6 +148,7 @@ private:
 
     std::vector<ShellEntry> m_entries;
     QHash<QString, QString> m_sections;
+    QStringList m_hosts;
     QHash<QString, QString> m_pages;
     QHash<QString, Handler> m_handlers;
 };

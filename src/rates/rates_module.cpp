@@ -30,7 +30,7 @@ void RatesModule::connect(AppContext& context)
     // The gated pane shows the page embedded; the shell's action pushes it on its own, and
     // does nothing at all while the section may not be shown.
     context.setShellEntryPage(ShellPanes::kTivrano, kTivranoPage);
-    context.addShellSection(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
+    context.addShellHost(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
     context.addShellHandler(QStringLiteral("openTivranoBorsa"), [&rates](const QString&) {
         rates.openTivranoBorsa();
         return true;
@@ -45,7 +45,7 @@ void RatesModule::connect(AppContext& context)
         return true;
     });
     // The roadmap sheet, from the shell's roadmap action and the roadmap pane's header.
-    context.addShellSection(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
+    context.addShellHost(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
     context.addShellHandler(ShellActions::kOpenRoadmapSheet, [&roadmap](const QString&) {
         roadmap.startOpeningRoadmapSheet();
         return true;

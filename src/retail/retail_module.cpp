@@ -40,7 +40,7 @@ void RetailModule::connect(AppContext& context, RetailOperations& operations, Sc
     context.addShellSection(QStringLiteral("cashierSection"), QStringLiteral("qrc:/Korvanta/Retail/RetailCashierQuickPage.qml"));
     // The products-and-sales page: the shell's Storehouse action asks retail for it, and the
     // opener the shell loads pushes it.
-    context.addShellSection(QStringLiteral("retailBackofficeOpener"), QStringLiteral("qrc:/Korvanta/Retail/RetailBackofficeOpener.qml"));
+    context.addShellHost(QStringLiteral("retailBackofficeOpener"), QStringLiteral("qrc:/Korvanta/Retail/RetailBackofficeOpener.qml"));
     context.addShellHandler(ShellActions::kOpenStorehouse, [&operations](const QString&) {
         operations.openRetailBackofficePage();
         return true;

@@ -57,7 +57,7 @@ void WhatsappModule::connect(AppContext& context)
     // The shell's WhatsApp pane, and the center as a page of its own: the shell's action asks
     // the operations, whose opener (hosted by the shell) pushes the page.
     context.setShellEntryPage(QStringLiteral("whatsapp"), QStringLiteral("qrc:/Korvanta/Whatsapp/DesktopWhatsAppPane.qml"));
-    context.addShellSection(QStringLiteral("whatsappCenterOpener"), QStringLiteral("qrc:/Korvanta/Whatsapp/WhatsappCenterOpener.qml"));
+    context.addShellHost(QStringLiteral("whatsappCenterOpener"), QStringLiteral("qrc:/Korvanta/Whatsapp/WhatsappCenterOpener.qml"));
     context.addShellHandler(kOpenWhatsAppCenter, [&whatsapp](const QString&) { return whatsapp.openWhatsAppCenter(); });
 
     // The hourly follow-ups after delivery start with the application and stop with it.

@@ -53,7 +53,7 @@ void SettingsDirectoriesModule::connect(AppContext& context)
     context.addShellSection(QStringLiteral("techniciansPaneBody"),
                             QStringLiteral("qrc:/Korvanta/Settings/Directories/DesktopTechniciansPaneBody.qml"));
     // The pages and dialogs these requests open, over the shell.
-    context.addShellSection(QStringLiteral("settingsDirectoriesHost"),
+    context.addShellHost(QStringLiteral("settingsDirectoriesHost"),
                             QStringLiteral("qrc:/Korvanta/Settings/Directories/SettingsDirectoriesHost.qml"));
     context.addShellHandler(QStringLiteral("openInventoryCategories"), [&categories](const QString&) {
         categories.requestInventoryCategoriesPage();
