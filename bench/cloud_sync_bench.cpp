@@ -1,11 +1,13 @@
 // The sync pass against the stand-in on loopback with the large workshop and 500 ticket photos
-// of 200 KB (KORVANTA_BENCH_SYNC_PHOTOS): a pass that pushes it and one that restores it, with the time, the peak memory
-// above the start and the worst lateness of a 1 ms timer on the interface thread (also less the
-// time the thread waited for a processor: worst_ui_held_ms). Floors: the
-// store's own export to a file (the push writes the same tables and the photos) and the
-// store's own import of the pushed payload's text (the restore reads the same text). Goals: the
-// push never holds the interface thread above 50 ms; memory bounded by the payload; the
-// restore within 1.5 times the import floor.
+// of 200 KB (KORVANTA_BENCH_SYNC_PHOTOS): a pass that pushes it, one that restores it, and the
+// import of the newest local backup file of the same workshop, each with the time, the peak
+// memory above the start and the worst lateness of a 1 ms timer on the interface thread (also
+// less the time the thread waited for a processor: worst_ui_held_ms). Floors: the store's own
+// export to a file (the push writes the same tables and the photos) and the store's own import
+// of the pushed payload's text through a connection of its own (the restore reads the same
+// text). Goals: the push never holds the interface thread above 50 ms; memory bounded by the
+// payload for the push; the restore within 1.5 times the import floor, and the restore and the
+// backup file import at most 256 MiB above their start whatever the payload's size.
 #include "interface_stall_watch.h"
 
 #include "large_workshop.h"
@@ -15,6 +17,7 @@
 #include "cloud/cloud_operations.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/shaped_export.h"
 #include "data/sql_connection.h"
 #include "platform/clock.h"
 #include "platform/url_opener.h"
@@ -279,15 +282,21 @@ struct SyncBenchWatchedPass
 
     void pass(SyncBench& bench)
     {
+        watch([&bench] { runPass(bench); });
+    }
+
+    template <typename Run>
+    void watch(Run&& run)
+    {
         resetBenchPeakResident();
         startKiB = benchProcStatusKiB("VmRSS:");
-        InterfaceStallWatch watch(worstNs);
+        InterfaceStallWatch stalls(worstNs);
         SyncBenchHeldWatch held(heldNs);
-        watch.start();
+        stalls.start();
         held.start();
-        runPass(bench);
+        run();
         held.stop();
-        watch.stop();
+        stalls.stop();
         heldAvailable = heldAvailable && held.isAvailable();
     }
 
@@ -307,7 +316,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     SyncBenchWatchedPass watched;
     for (auto _ : state) {
         const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
-        bench->workshop().touchLocalDataVersion(newer, false);
+        bench->workshop().commitDataVersion(newer, false);
         watched.pass(*bench);
         if (bench->workshop().lastCloudSyncStatus() != u"uploaded") {
             state.SkipWithError("the push did not go through");
@@ -396,9 +405,53 @@ static void BM_CloudSyncImportFloor(benchmark::State& state)
             state.SkipWithError("the payload cannot be mapped");
             return;
         }
-        bench->workshop().db().importJsonText(std::string_view(reinterpret_cast<const char*>(mapped), size_t(payload.size())));
+        // Through a connection of its own, as the restore's worker imports: the interface
+        // thread's connection (the one that loaded the workshop) is not the one the product
+        // imports through, and it took three times as long over the same rows.
+        SqlConnection writer(bench->workshop().db().database().path(), SqlConnection::Mode::ReadWrite);
+        writer.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        importJsonTextOn(writer, std::string_view(reinterpret_cast<const char*>(mapped), size_t(payload.size())));
         payload.unmap(mapped);
     }
     syncBenchReport(state, startKiB, 0, payload.size());
 }
 BENCHMARK(BM_CloudSyncImportFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The import of the newest local backup file as the settings page runs it: the file (two-space
+// indentation, the photos inside) read once for the question, then restored after the yes, the
+// reload included. The file is written once, before the first iteration.
+static void BM_BackupFileImportLargeWorkshop(benchmark::State& state)
+{
+    SyncBench* bench = syncBench();
+    if (!bench) {
+        state.SkipWithError("the sync benchmark could not be set up");
+        return;
+    }
+    QString path;
+    try {
+        path = bench->cloud->writeLocalBackupFile();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    SyncBenchWatchedPass watched;
+    bool imported = true;
+    for (auto _ : state) {
+        watched.watch([&] {
+            imported = QCoro::waitFor([](CloudOperations* cloud) -> QCoro::Task<bool> {
+                auto asked = cloud->prepareImportLatestBackup();
+                if (!co_await asked)
+                    co_return false;
+                auto run = cloud->runImportLatestBackup();
+                co_return co_await run;
+            }(bench->cloud.get())) && imported;
+        });
+    }
+    if (!imported) {
+        state.SkipWithError("the backup file was not imported");
+        return;
+    }
+    state.counters["tickets"] = double(bench->workshop().devices().size());
+    syncBenchReport(state, watched.startKiB, watched.worstNs, QFileInfo(path).size(), watched.held());
+}
+BENCHMARK(BM_BackupFileImportLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

@@ -1,9 +1,11 @@
 #include "large_workshop.h"
+#include "process_memory.h"
 
 #include "data/app_database.h"
 #include "data/database_json.h"
 #include "data/row_writes.h"
 #include "data/schema.h"
+#include "data/shaped_export.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -306,3 +309,39 @@ static void BM_ImportLargeWorkshopFromText(benchmark::State& state)
     reportAgainstInsert(state, seconds);
 }
 BENCHMARK(BM_ImportLargeWorkshopFromText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A backup file read from disk as it is parsed, checked and written (the store's part of the
+// backup page's import, without the photos): beside the same floor, with the peak resident size
+// above the size at its start ("peak_above_start_MiB"), which must not grow with the file.
+static void BM_ImportLargeWorkshopFromFile(benchmark::State& state)
+{
+    rawInsertSeconds();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("backup.json"));
+    {
+        AppDatabase::resetForTests(sharedLargeWorkshopFolder());
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        AppDatabase::instance().exportJsonTo(out, 2);
+        AppDatabase::resetForTests();
+    }
+    QElapsedTimer timer;
+    double seconds = 0;
+    qint64 peakKiB = 0;
+    for (auto _ : state) {
+        const auto store = emptyStore();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        resetBenchPeakResident();
+        const qint64 startKiB = benchProcStatusKiB("VmRSS:");
+        timer.start();
+        importJsonDeviceOn(AppDatabase::instance().database(), file);
+        seconds += double(timer.nsecsElapsed()) / 1e9;
+        peakKiB = std::max(peakKiB, benchProcStatusKiB("VmHWM:") - startKiB);
+        AppDatabase::resetForTests();
+    }
+    reportAgainstInsert(state, seconds);
+    state.counters["peak_above_start_MiB"] = double(peakKiB) / 1024.0;
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_ImportLargeWorkshopFromFile)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -77,10 +77,9 @@ endif()
 # includes its own moc output. A source that cannot share a unit (a file-local name that another
 # file of the target also defines) sets SKIP_UNITY_BUILD_INCLUSION.
 option(KORVANTA_UNITY "Compile each target's own sources in batches, one unit a batch" OFF)
-# The tests' and benchmarks' targets in the same batches where the application's sources are
-# compiled one by one (the dev and bench presets): a batch the ci build compiled is then the very
-# unit these presets compile, and the application's own sources are checked one by one in CI
-# (scripts/check-units-alone) at a fraction of what every test unit alone would cost.
+# Every preset turns KORVANTA_UNITY on, so each compiles the very units the ci build compiled and
+# CI proves them all. A tree configured with it off compiles the application's sources one by
+# one; this keeps its tests and benchmarks in the batches CI compiled.
 option(KORVANTA_UNITY_TESTS "Compile the tests' and benchmarks' own sources in batches" ${KORVANTA_UNITY})
 # Sources (from the source root) that keep a unit of their own: each defines a file-local name,
 # or sets a macro, that another source of its target also defines.

@@ -105,6 +105,12 @@ void tabToAQuickAction(QObject& root)
         pump(50);
     }
 }
+// The sidebar scrolled to its last groups (the stores, with their word badges).
+void scrollSidebarToTheEnd(QObject& root)
+{
+    if (QObject* list = findNamed(&root, u"sidebarList"))
+        list->setProperty("contentY", list->property("contentHeight").toDouble() - list->property("height").toDouble());
+}
 void foldSidebar(QObject& root)
 {
     if (QObject* layout = findShellLayout(&root))
@@ -144,6 +150,8 @@ std::vector<ShotPage> shellShots()
      showLinkNotice},
     {"SnackOverDialog", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
      showLinkNoticeOverADialog},
+    {"SidebarEnd", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(0); }, {1366, 1920}, 300, true, nullptr,
+     768, scrollSidebarToTheEnd},
     {"KeyboardFocus", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1100, 1366}, 300, true,
      nullptr, 0, tabToAQuickAction},
     {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,

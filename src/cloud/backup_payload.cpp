@@ -4,7 +4,10 @@
 #include "data/app_database.h"
 #include "data/database_json.h"
 #include "data/json_limits.h"
+#include "data/json_outline.h"
+#include "data/json_stream.h"
 #include "data/shaped_export.h"
+#include "data/sql_connection.h"
 #include "platform/paths.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +20,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
+#include <algorithm>
 #include <vector>
 
 using nlohmann::ordered_json;
@@ -339,48 +343,16 @@ int keepManagedLogoPath(ordered_json& settings, const RestoredMedia& restored, c
     return 1;
 }
 
-int restoreMediaFilesInPayload(ordered_json& payload, const QString& documentsDirectory)
-{
-    if (!payload.is_object())
-        return 0;
-    RestoredMedia moved;
-    if (const auto media = payload.find("mediaFiles"); media != payload.end()) {
-        if (media->is_array()) {
-            for (const ordered_json& entry : *media) {
-                if (!entry.is_object())
-                    continue;
-                const QString source = textOf(entry, "sourcePath");
-                if (source.isEmpty())
-                    continue;
-                if (const std::optional<QString> written = restoreMediaFile(entry, documentsDirectory))
-                    moved.insert(source, *written);
-            }
-        }
-        payload.erase("mediaFiles");
-    }
-    int dropped = 0;
-    if (const auto devices = payload.find("devices"); devices != payload.end() && devices->is_array()) {
-        for (ordered_json& device : *devices)
-            dropped += keepManagedImagePaths(device, moved, documentsDirectory);
-    }
-    if (const auto settings = payload.find("settings"); settings != payload.end())
-        dropped += keepManagedLogoPath(*settings, moved, documentsDirectory);
-    if (dropped > 0)
-        qWarning().noquote() << "Restore: cleared" << dropped << "media paths outside this installation's folders";
-    return dropped;
-}
-
-void mergeSettingsForImport(ordered_json& payload, const QHash<QString, QString>& localSettings,
-                            const std::vector<std::pair<QString, QString>>& extra)
+ordered_json mergedSettingsForImport(const ordered_json& carried, const QHash<QString, QString>& localSettings,
+                                     const std::vector<std::pair<QString, QString>>& extra)
 {
     ordered_json merged = ordered_json::object();
     for (auto it = localSettings.cbegin(); it != localSettings.cend(); ++it)
         merged[it.key().toStdString()] = it.value().toStdString();
-    const auto carried = payload.find("settings");
-    if (carried != payload.end() && carried->is_object()) {
+    if (carried.is_object()) {
         for (const QString& key : cloudSyncableSettingKeys()) {
-            const auto found = carried->find(key.toStdString());
-            if (found == carried->end())
+            const auto found = carried.find(key.toStdString());
+            if (found == carried.end())
                 continue;
             merged[key.toStdString()] = found->is_string() ? *found : ordered_json(found->dump());
         }
@@ -389,20 +361,271 @@ void mergeSettingsForImport(ordered_json& payload, const QHash<QString, QString>
         merged[key.toStdString()] = localSettings.value(key).toStdString();
     for (const auto& [key, value] : extra)
         merged[key.toStdString()] = value.toStdString();
-    payload["settings"] = std::move(merged);
+    return merged;
 }
 
-long long recordCount(const ordered_json& payload)
+namespace {
+
+constexpr const char* kMediaMember = "mediaFiles";
+
+// A payload read member by member into one import: its rows written as they come, its media
+// entries' files written as they come, its settings kept for the end, where the records are
+// pointed at the restored files and the settings merged before the commit.
+class PayloadRestore final : public JsonMemberReader
 {
-    long long rows = 0;
-    if (!payload.is_object())
-        return rows;
+public:
+    PayloadRestore(DocumentImport& import, const RestoreOptions& options)
+        : m_import(import), m_options(options), m_devices(DocumentImport::tableOf("devices"))
+    {
+    }
+
+    Take member(const std::string& name) override
+    {
+        if (name == "version" || name == "settings")
+            return Take::Whole;
+        if (name == kMediaMember)
+            return Take::Elements;
+        return DocumentImport::tableOf(name) >= 0 ? Take::Elements : Take::Skip;
+    }
+
+    void value(const std::string& name, ordered_json& value) override
+    {
+        if (name == "version")
+            m_import.setVersion(value);
+        else if (name == "settings")
+            m_carried = std::move(value);
+        else if (name != kMediaMember)
+            m_import.setTableValue(DocumentImport::tableOf(name), value);  // a member that is not a list
+    }
+
+    void element(const std::string& name, std::size_t position, ordered_json& element) override
+    {
+        if (name == kMediaMember) {
+            restoreEntry(element);
+            return;
+        }
+        const int table = DocumentImport::tableOf(name);
+        if (table == m_devices)
+            listAsText(element);
+        m_import.addRow(table, position, element);
+    }
+
+    // How many record paths were dropped for lying outside this installation's media folders.
+    int finish()
+    {
+        const int dropped = keepDevicesInManagedMedia() + keepManagedLogoPath(m_carried, m_restored, m_options.documentsDirectory);
+        m_import.setSettings(mergedSettingsForImport(m_carried, m_options.localSettings, m_options.alongside));
+        m_import.finish();
+        if (dropped > 0)
+            qWarning().noquote() << "Restore: cleared" << dropped << "media paths outside this installation's folders";
+        return dropped;
+    }
+
+private:
+    void restoreEntry(const ordered_json& entry)
+    {
+        if (!entry.is_object())
+            return;
+        const QString source = textOf(entry, "sourcePath");
+        if (source.isEmpty())
+            return;
+        // A later entry for the same source replaces an earlier one.
+        if (const std::optional<QString> written = restoreMediaFile(entry, m_options.documentsDirectory))
+            m_restored.insert(source, *written);
+    }
+
+    // A ticket's photo list given as a list rather than as its JSON text is stored as the text,
+    // as the ticket form writes it.
+    static void listAsText(ordered_json& device)
+    {
+        if (!device.is_object())
+            return;
+        const auto found = device.find("imagePaths");
+        if (found == device.end() || !found->is_array())
+            return;
+        ordered_json list = ordered_json::array();
+        for (const QString& path : decodeStringList(*found))
+            list.push_back(path.toStdString());
+        *found = list.dump();
+    }
+
+    // The ticket rows already written point at their restored photos, and keep only the paths
+    // inside the photo folder (keepManagedImagePaths). The media entries come after the rows in
+    // a payload, so this runs once all are in, over the rows with photos only; it runs even when
+    // no file was restored, since a row may name a file elsewhere that was never carried.
+    int keepDevicesInManagedMedia()
+    {
+        SqlConnection& db = m_import.connection();
+        std::vector<std::pair<qint64, std::string>> changed;
+        int dropped = 0;
+        {
+            SqlStatement st(db, QStringLiteral("SELECT id, imagePaths FROM devices WHERE imagePaths IS NOT NULL "
+                                               "AND imagePaths NOT IN ('', '[]')"));
+            while (st.step()) {
+                const std::string_view stored = st.columnUtf8(1);
+                ordered_json device = {{"imagePaths", std::string(stored)}};
+                dropped += keepManagedImagePaths(device, m_restored, m_options.documentsDirectory);
+                const std::string& now = device["imagePaths"].get_ref<const std::string&>();
+                if (now != stored)
+                    changed.emplace_back(st.columnInteger(0), now);
+            }
+        }
+        SqlStatement update(db, QStringLiteral("UPDATE devices SET imagePaths = ? WHERE id = ?"));
+        for (const auto& [id, paths] : changed) {
+            update.reset();
+            update.bindUtf8(1, paths).bind(2, SqlValue(id)).run();
+        }
+        return dropped;
+    }
+
+    DocumentImport& m_import;
+    const RestoreOptions& m_options;
+    const int m_devices;
+    ordered_json m_carried;
+    RestoredMedia m_restored;
+};
+
+// The facts of a payload gathered while its text is read: each record list's elements counted
+// (each built alone, in outline, for the record rule), the settings and the metadata kept, the members on
+// the way to the payload put in place.
+class PayloadFactsReader final : public JsonMemberReader
+{
+public:
+    explicit PayloadFactsReader(PayloadScan& scan) : m_scan(scan) { m_scan.outside = ordered_json::object(); }
+
+    Take member(const std::string& name) override
+    {
+        if (name == "settings" || name == "cloudMeta")
+            return Take::Whole;
+        return isRecordList(name) ? Take::Outline : Take::Skip;
+    }
+    // The record rule reads an element's kind and its id only.
+    bool keepsInOutline(const std::string& name) const override { return name == "id"; }
+    void value(const std::string& name, ordered_json& value) override
+    {
+        if (name == "settings")
+            m_scan.facts.settings = std::move(value);
+        else if (name == "cloudMeta")
+            m_scan.facts.cloudMeta = std::move(value);
+    }
+    void element(const std::string&, std::size_t, ordered_json& element) override
+    {
+        ++m_scan.facts.listedRows;
+        if (CloudSyncRules::countsAsRecord(element))
+            ++m_scan.facts.records;
+    }
+    void outside(const std::vector<std::string>& at, ordered_json& value) override
+    {
+        ordered_json* place = &m_scan.outside;
+        for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+            ordered_json& next = (*place)[at[i]];
+            if (!next.is_object())
+                next = ordered_json::object();
+            place = &next;
+        }
+        (*place)[at.back()] = std::move(value);
+    }
+
+private:
+    static bool isRecordList(const std::string& name)
+    {
+        const auto& keys = CloudSyncRules::coreListKeys();
+        return std::any_of(keys.begin(), keys.end(), [&name](const char* key) { return name == key; });
+    }
+
+    PayloadScan& m_scan;
+};
+
+// The elements of the payload's table lists, whatever they hold: what the import's progress
+// counts through.
+long long listedElementCount(const ordered_json& payload)
+{
+    long long elements = 0;
     for (const auto& [member, table] : DatabaseJson::exportedTables()) {
         const auto found = payload.find(member.toStdString());
-        if (found != payload.end())
-            rows += CloudSyncRules::restorableRowCount(*found);
+        if (found != payload.end() && found->is_array())
+            elements += static_cast<long long>(found->size());
     }
-    return rows;
+    return elements;
+}
+
+// A payload held in memory, handed to a member reader as a text's would be.
+void readMembersOf(ordered_json& payload, JsonMemberReader& reader)
+{
+    if (!payload.is_object())
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    for (auto& [name, value] : payload.items()) {
+        const std::string key = name;
+        switch (reader.member(key)) {
+        case JsonMemberReader::Take::Skip:
+            break;
+        case JsonMemberReader::Take::Whole:
+            reader.value(key, value);
+            break;
+        case JsonMemberReader::Take::Elements:
+        case JsonMemberReader::Take::Outline:
+        case JsonMemberReader::Take::Count:
+            if (!value.is_array()) {
+                reader.value(key, value);
+                break;
+            }
+            std::size_t position = 0;
+            for (ordered_json& element : value)
+                reader.element(key, ++position, element);
+            reader.endElements(key, position);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int restore(SqlConnection& db, QIODevice& text, const std::vector<std::string>& route, const RestoreOptions& options)
+{
+    DocumentImport import(db, options.progress, options.totalRows);
+    PayloadRestore payload(import, options);
+    bool found = false;
+    try {
+        found = readJsonMembers(text, route, payload).found;
+    } catch (const JsonStreamError& e) {
+        throw importErrorAt(e, route.size());
+    }
+    if (!found)
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    return payload.finish();
+}
+
+int restore(SqlConnection& db, ordered_json payload, const RestoreOptions& options)
+{
+    if (!payload.is_object())
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    RestoreOptions counted = options;
+    if (counted.totalRows <= 0)
+        counted.totalRows = listedElementCount(payload);
+    DocumentImport import(db, counted.progress, counted.totalRows);
+    PayloadRestore reader(import, counted);
+    readMembersOf(payload, reader);
+    return reader.finish();
+}
+
+PayloadScan scanPayloadText(QIODevice& text, const std::vector<std::string>& route)
+{
+    PayloadScan scan;
+    PayloadFactsReader reader(scan);
+    const JsonMembersRead read = scanJsonOutline(text, route, reader);
+    scan.topIsObject = read.topIsObject;
+    scan.found = read.found;
+    if (scan.found) {
+        // The route's objects are there even when they hold nothing but the payload.
+        ordered_json* place = &scan.outside;
+        for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+            ordered_json& next = (*place)[route[i]];
+            if (!next.is_object())
+                next = ordered_json::object();
+            place = &next;
+        }
+    }
+    return scan;
 }
 
 } // namespace BackupPayload

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/backend/cloud_snapshot.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QDateTime>
@@ -9,6 +11,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class AppDatabase;
 class SqlConnection;
@@ -76,26 +81,56 @@ using RestoredMedia = QHash<QString, QString>;
 // at the restored file, and a path is kept only when it then lies directly in this
 // installation's photo folder under `documentsDirectory`; the others are dropped from the row
 // (a path of another computer, a network share, "..", any file elsewhere), so that nothing
-// reads a file outside the managed folders. How many paths were dropped.
+// reads a file outside the managed folders. A row with photos then holds the JSON text of its
+// list as the ticket form writes it. How many paths were dropped.
 int keepManagedImagePaths(nlohmann::ordered_json& device, const RestoredMedia& restored, const QString& documentsDirectory);
 // The same for the logo path of a payload's settings object, cleared when it does not lie in
 // the logo folder. How many paths were dropped (0 or 1).
 int keepManagedLogoPath(nlohmann::ordered_json& settings, const RestoredMedia& restored, const QString& documentsDirectory);
 
-// Writes the payload's media files and points `devices[].imagePaths` and the settings'
-// `workshopLogoPath` at them, keeping only the paths inside this installation's media folders
-// (keepManagedImagePaths, keepManagedLogoPath); `mediaFiles` is removed. Changes `payload` in
-// place. How many record paths were dropped.
-int restoreMediaFilesInPayload(nlohmann::ordered_json& payload, const QString& documentsDirectory);
-
 // What a restore imports as `settings`: this computer's rows, the travelling rows the payload
-// carries written over them, the device-scoped rows at their local values (empty when
-// missing) and the `extra` rows (the sync switch, a cloud restore's data version), so that
-// the import's one transaction writes them all or none. Changes `payload` in place.
-void mergeSettingsForImport(nlohmann::ordered_json& payload, const QHash<QString, QString>& localSettings,
-                            const std::vector<std::pair<QString, QString>>& extra);
+// carries (`carried`, when it is an object) written over them, the device-scoped rows at their
+// local values (empty when missing) and the `extra` rows (the sync switch, a cloud restore's
+// data version), so that the import's one transaction writes them all or none.
+nlohmann::ordered_json mergedSettingsForImport(const nlohmann::ordered_json& carried,
+                                               const QHash<QString, QString>& localSettings,
+                                               const std::vector<std::pair<QString, QString>>& extra);
 
-// The rows of the 24 tables the document carries that a restore writes, in all.
-long long recordCount(const nlohmann::ordered_json& payload);
+// How a payload is restored into a store.
+struct RestoreOptions
+{
+    QString documentsDirectory;                          // where the media files go
+    QHash<QString, QString> localSettings;               // this computer's rows, read before
+    std::vector<std::pair<QString, QString>> alongside;  // rows written with the import
+    std::function<void(long long done, long long total)> progress;
+    long long totalRows = 0;  // the elements of the payload's record lists, for the progress
+};
+
+// Restores a payload read from `text` as it is parsed (`route`: the member names from the top of
+// the text to the payload, empty for a backup file): each media entry's file is written as the
+// entry comes, each row checked and written as it comes, then the records are pointed at the
+// restored files, keeping only the paths inside this installation's media folders
+// (keepManagedImagePaths, keepManagedLogoPath), and the settings merged
+// (mergedSettingsForImport), all in the import's one transaction, which any refusal rolls back
+// (media files already written stay). How many record paths were dropped. Throws ImportError
+// for a payload that cannot be restored, or what the device or the store throws.
+int restore(SqlConnection& db, QIODevice& text, const std::vector<std::string>& route, const RestoreOptions& options);
+// The same for a payload held in memory, which the restore takes apart.
+int restore(SqlConnection& db, nlohmann::ordered_json payload, const RestoreOptions& options);
+
+// What a first reading of a payload's text finds, before any restore is decided on.
+struct PayloadScan
+{
+    bool topIsObject = false;
+    bool found = false;  // the payload was there, an object
+    CloudPayloadFacts facts;
+    // The members on the way to the payload, each in its place (objects of the route holding
+    // theirs): the small members of a reply around the payload it carries.
+    nlohmann::ordered_json outside;
+};
+// Reads the text once, quickly (scanJsonOutline: each record in outline, the photos skipped), for
+// the facts of the payload at `route`. Throws JsonStreamError for a text whose structure is not
+// JSON or nests too deep; the restore's full read refuses what is wrong inside its texts.
+PayloadScan scanPayloadText(QIODevice& text, const std::vector<std::string>& route);
 
 } // namespace BackupPayload

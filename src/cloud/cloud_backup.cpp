@@ -9,7 +9,7 @@
 #include "core/startup_table_reads.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
-#include "data/json_limits.h"
+#include "data/json_stream.h"
 #include "data/shaped_export.h"
 #include "data/sql_connection.h"
 #include "platform/clock.h"
@@ -41,12 +41,12 @@ struct CloudImportOutcome
     int droppedMediaPaths = 0;  // record paths cleared for lying outside the media folders
 };
 
-// A backup file read and parsed on a worker (outside the anonymous namespace: the reading
-// coroutine's frame holds one).
+// A backup file read once on a worker for the question (outside the anonymous namespace: the
+// reading coroutine's frame holds one).
 struct CloudReadBackupFile
 {
-    std::shared_ptr<ordered_json> document;
-    long long records = 0;
+    BackupPayload::PayloadScan scan;
+    bool valid = false;  // JSON, within the nesting limit, an object
     std::exception_ptr failure;
 };
 
@@ -55,15 +55,6 @@ namespace {
 const QString kBackupPrefix = QStringLiteral("korvanta_backup_");
 const QString kBackupSuffix = QStringLiteral(".json");
 constexpr int kImportProgressSteps = 1000;
-
-// A whole workshop's document takes a good part of a second to free: a worker frees it.
-void releaseDocumentOffThread(std::shared_ptr<ordered_json> document)
-{
-    if (!document)
-        return;
-    // Moved into the worker's call, so that the last owner is the worker.
-    (void)QtConcurrent::run([](std::shared_ptr<ordered_json> held) { held.reset(); }, std::move(document));
-}
 
 // The copies a restore keeps of the data it replaces, by file name, oldest first, in a list
 // beside them. With realtime sync a busy pair of computers restores on every change of the
@@ -284,27 +275,27 @@ QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
         co_return false;
     }
 
-    // A whole workshop's file is hundreds of megabytes: a worker reads and parses it, and
-    // counts its records for the question, while this thread goes on with its events.
+    // A whole workshop's file is hundreds of megabytes: a worker walks it once, to check its
+    // structure and count its records for the question, while this thread goes on with its
+    // events. The import reads it again as it writes; it is never held whole.
     m_isReadingBackupFile = true;
     const std::weak_ptr<bool> alive = m_alive;
-    auto reading = QtConcurrent::run([path = newest.absoluteFilePath()]() -> CloudReadBackupFile {
+    // Opened here and kept open until the import has read it: a backup saved over it meanwhile
+    // (written beside and moved into place) does not change what the question counted.
+    auto file = std::make_shared<QFile>(newest.absoluteFilePath());
+    if (!file->open(QIODevice::ReadOnly)) {
+        m_isReadingBackupFile = false;
+        m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + file->errorString(), true);
+        co_return false;
+    }
+    auto reading = QtConcurrent::run([file = file.get()]() -> CloudReadBackupFile {
         CloudReadBackupFile read;
         try {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error(file.errorString().toStdString());
-            std::optional<ordered_json> parsed;
-            if (file.size() > 0) {
-                uchar* mapped = file.map(0, file.size());
-                if (!mapped)
-                    throw std::runtime_error(file.errorString().toStdString());
-                parsed = parseJsonWithinDepth(std::string_view(reinterpret_cast<const char*>(mapped), size_t(file.size())));
-                file.unmap(mapped);
-            }
-            if (parsed && parsed->is_object()) {
-                read.records = BackupPayload::recordCount(*parsed);
-                read.document = std::make_shared<ordered_json>(std::move(*parsed));
+            try {
+                read.scan = BackupPayload::scanPayloadText(*file, {});
+                read.valid = read.scan.found;
+            } catch (const JsonStreamError&) {
+                read.valid = false;
             }
         } catch (...) {
             read.failure = std::current_exception();
@@ -312,10 +303,8 @@ QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
         return read;
     });
     CloudReadBackupFile read = co_await reading;
-    if (alive.expired()) {
-        releaseDocumentOffThread(std::move(read.document));
+    if (alive.expired())
         co_return false;
-    }
     m_isReadingBackupFile = false;
     try {
         if (read.failure)
@@ -324,13 +313,18 @@ QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
         m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
         co_return false;
     }
-    if (!read.document) {
+    if (!read.valid) {
         m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("ملف النسخة الاحتياطية غير صالح"), true);
         co_return false;
     }
-    m_pendingImport = std::make_unique<PendingImport>(PendingImport{newest.absoluteFilePath(), std::move(read.document)});
+    auto text = std::make_shared<CloudPayloadText>();
+    text->file = std::move(file);
+    text->facts = std::move(read.scan.facts);
+    // Only the rows the import would write count, as the data-loss guard counts them.
+    const long long records = text->facts.records;
+    m_pendingImport = std::make_unique<PendingImport>(PendingImport{newest.absoluteFilePath(), std::move(text)});
     const QString when = m_workshop.formatDateTimeWithClockFromMillis(newest.lastModified().toMSecsSinceEpoch());
-    const QString count = QLocale(m_workshop.numberFormattingLocale()).toString(read.records);
+    const QString count = QLocale(m_workshop.numberFormattingLocale()).toString(records);
     m_pendingImportText = tr(QStringLiteral("سيتم استبدال كل بيانات هذا الجهاز بالنسخة %1 (%2، %3 سجل). هل تريد المتابعة؟"),
                              QStringLiteral("All data on this device will be replaced by the backup %1 (%2, %3 records). Continue?"))
                               .arg(newest.fileName(), when, count);
@@ -341,8 +335,6 @@ QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
 void CloudOperations::cancelImportLatestBackup()
 {
     const bool had = m_pendingImport || !m_pendingImportText.isEmpty();
-    if (m_pendingImport)
-        releaseDocumentOffThread(std::move(m_pendingImport->document));
     m_pendingImport.reset();
     m_pendingImportText.clear();
     if (had)
@@ -368,7 +360,6 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     if (!pending)
         co_return false;
     if (m_isRestoring) {
-        releaseDocumentOffThread(std::move(pending->document));
         m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + restoringDataMessage(), true);
         co_return false;
     }
@@ -399,7 +390,9 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
                 {QString::fromLatin1(Setting::localDataVersionMs.key),
                  QString::number(m_workshop.nextLocalDataVersion(Clock::instance().nowMs()))}};
             setImportProgress(0);
-            auto importing = importPayloadOffThread(std::move(pending->document), alongside, true);
+            CloudSnapshotPayload payload;
+            payload.text = pending->text;
+            auto importing = importPayloadOffThread(std::move(payload), alongside, true);
             droppedMedia = co_await importing;
             if (alive.expired())
                 co_return false;
@@ -407,7 +400,6 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         } catch (const std::exception& e) {
             if (alive.expired())
                 co_return false;
-            releaseDocumentOffThread(std::move(pending->document));
             restoring.end();
             setImportProgress(0);
             m_workshop.showSnack(QStringLiteral("خطأ"), QStringLiteral("تعذر استيراد النسخة الاحتياطية: ") + QString::fromUtf8(e.what()), true);
@@ -446,32 +438,44 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     co_return true;
 }
 
-QCoro::Task<int> CloudOperations::importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
+QCoro::Task<int> CloudOperations::importPayloadOffThread(CloudSnapshotPayload payload,
                                                          std::vector<std::pair<QString, QString>> alongside, bool showProgress)
 {
     // Decoding the photos and writing every table take seconds on a large workshop: a worker
     // does both through a connection of its own, and this thread's connection reads the old
-    // rows until the import commits. The worker holds the document alone and frees it.
-    const QHash<QString, QString> local = localSettings();
-    auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), folder = documentsDirectory(), local,
-                                        alongside = std::move(alongside)](QPromise<CloudImportOutcome>& promise,
-                                                                          std::shared_ptr<ordered_json> held) {
+    // rows until the import commits. A payload's text is read as it is parsed, never held
+    // whole; one held in memory is taken apart and freed by the worker. The text's file is
+    // held here, on this thread, until the worker is done with it.
+    const std::shared_ptr<const CloudPayloadText> text = payload.text;
+    BackupPayload::RestoreOptions options;
+    options.documentsDirectory = documentsDirectory();
+    options.localSettings = localSettings();
+    options.alongside = std::move(alongside);
+    options.totalRows = text ? text->facts.listedRows : 0;
+    auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), options = std::move(options),
+                                        file = text ? text->file.get() : nullptr, route = text ? text->route : std::vector<std::string>()](
+                                           QPromise<CloudImportOutcome>& promise, std::shared_ptr<ordered_json> held) mutable {
         CloudImportOutcome outcome;
         try {
-            outcome.droppedMediaPaths = BackupPayload::restoreMediaFilesInPayload(*held, folder);
-            BackupPayload::mergeSettingsForImport(*held, local, alongside);
             SqlConnection writer(storePath, SqlConnection::Mode::ReadWrite);
             writer.exec(QStringLiteral("PRAGMA synchronous = FULL"));
             promise.setProgressRange(0, kImportProgressSteps);
-            importJsonOn(writer, *held, [&promise](long long done, long long total) {
+            options.progress = [&promise](long long done, long long total) {
                 promise.setProgressValue(total > 0 ? int(std::min(done, total) * kImportProgressSteps / total) : kImportProgressSteps);
-            });
+            };
+            if (file) {
+                if (!file->seek(0))
+                    throw std::runtime_error(file->errorString().toStdString());
+                outcome.droppedMediaPaths = BackupPayload::restore(writer, *file, route, options);
+            } else {
+                outcome.droppedMediaPaths = BackupPayload::restore(writer, std::move(*held), options);
+            }
         } catch (...) {
             outcome.failure = std::current_exception();
         }
         held.reset();
         promise.addResult(outcome);
-    }, std::move(document));
+    }, std::make_shared<ordered_json>(std::move(payload.data)));
     QFutureWatcher<CloudImportOutcome> watcher;
     if (showProgress) {
         const std::weak_ptr<bool> alive = m_alive;
@@ -518,23 +522,24 @@ QCoro::Task<void> CloudOperations::readTablesOffThread()
 
 QCoro::Task<void> CloudOperations::removeLeftOverFiles()
 {
-    auto removing = QtConcurrent::run([temporary = QDir::tempPath(), documents = documentsDirectory()] {
-        return LeftOverFiles::remove(temporary, documents);
+    auto removing = QtConcurrent::run([temporary = QDir::tempPath(), documents = documentsDirectory(), now = Clock::instance().nowMs()] {
+        return LeftOverFiles::remove(temporary, documents, now);
     });
     co_await removing;
 }
 
 QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
 {
-    ordered_json& data = snapshot.data;
-    if (data.empty() || !CloudSyncRules::hasMeaningfulCloudData(data)) {
+    const CloudPayloadFacts facts = CloudSyncRules::snapshotFacts(snapshot);
+    const bool held = !snapshot.text;
+    if ((held && snapshot.data.empty()) || !CloudSyncRules::hasMeaningfulCloudData(facts)) {
         saveCloudServerRevision(snapshot.revision);
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
                                  tr(QStringLiteral("لا توجد بيانات سحابية للاستعادة"), QStringLiteral("No cloud data found to restore")), false);
         co_return false;
     }
-    if (hasLocalCoreDataInMemory() && CloudSyncRules::cloudCoreDataCount(data) == 0) {
+    if (hasLocalCoreDataInMemory() && CloudSyncRules::cloudCoreDataCount(facts) == 0) {
         saveCloudSyncState(QStringLiteral("protected_local_data"));
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("تمت حماية البيانات"), QStringLiteral("Data protected")),
@@ -552,6 +557,7 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     qint64 version = CloudSyncRules::cloudPayloadDataVersion(snapshot);
     if (version < 1)
         version = Clock::instance().nowMs();
+    const qint64 revision = snapshot.revision;
     const std::weak_ptr<bool> alive = m_alive;
     int droppedMedia = 0;
     std::optional<QString> kept;
@@ -575,14 +581,14 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
         std::vector<std::pair<QString, QString>> alongside = {
             {QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
             {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}};
-        auto importing = importPayloadOffThread(std::make_shared<ordered_json>(std::move(data)), std::move(alongside), false);
+        auto importing = importPayloadOffThread(std::move(snapshot), std::move(alongside), false);
         droppedMedia = co_await importing;  // a failure reaches the sync pass, which reports it
         if (alive.expired())
             co_return false;
     }
 
     // Before anything else runs: a write from here on is stamped beyond the restored version.
-    saveCloudServerRevision(snapshot.revision);
+    saveCloudServerRevision(revision);
     m_workshop.noteDataVersionExchanged(version);
     saveCloudSyncState(QStringLiteral("downloaded"), version);
     co_await m_workshop.loadSettings();

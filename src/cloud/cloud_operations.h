@@ -24,6 +24,7 @@ class QQmlEngine;
 class Timer;
 class UrlOpener;
 class WorkshopController;
+struct CloudPayloadText;
 struct CloudSnapshotPayload;
 
 // The cloud session as this run holds it. The token never reaches a settings row, a backup,
@@ -235,18 +236,20 @@ public:
     // The same written by a worker thread while this one goes on with its events, under a name
     // no other backup file holds (the copy a restore keeps of the data it replaces).
     QCoro::Task<QString> writeLocalBackupFileOffThread();
-    // The import of a checked payload (its photos, the settings merged with this device's
-    // and `alongside`, every table in one transaction) by a worker through a connection of
-    // its own; the worker frees the document. Throws the import's error; gives how many photo
-    // and logo paths were cleared for lying outside this installation's media folders.
-    QCoro::Task<int> importPayloadOffThread(std::shared_ptr<nlohmann::ordered_json> document,
-                                            std::vector<std::pair<QString, QString>> alongside, bool showProgress);
+    // The import of a payload (its photos, the settings merged with this device's and
+    // `alongside`, every table in one transaction) by a worker through a connection of its
+    // own: read from its text as it is parsed, or, held in memory, taken apart by the worker.
+    // Throws the import's error; gives how many photo and logo paths were cleared for lying
+    // outside this installation's media folders.
+    QCoro::Task<int> importPayloadOffThread(CloudSnapshotPayload payload, std::vector<std::pair<QString, QString>> alongside,
+                                            bool showProgress);
     // The line a restore's message adds for the paths it cleared; empty for none.
     QString droppedMediaPathsText(int dropped) const;
     // Every table read by worker threads for the next reload, as the start-up reads them.
     QCoro::Task<void> readTablesOffThread();
     // Removes, on a worker, the files a sync pass or a restore left behind when the last run
     // ended in the middle of one (a crash, a power cut); the start runs it before any pass.
+    // Those changed lately stay: another run on the same folders may be using them.
     QCoro::Task<void> removeLeftOverFiles();
 
     bool isCloudBusy() const { return m_isCloudBusy; }
@@ -272,11 +275,12 @@ Q_SIGNALS:
     void isRestoringChanged();
 
 private:
-    // The newest backup file, read and checked, waiting for the user's yes.
+    // The newest backup file, read and checked, waiting for the user's yes (complete here, so
+    // that every unit holding the pointer can destroy it).
     struct PendingImport
     {
         QString path;
-        std::shared_ptr<nlohmann::ordered_json> document;
+        std::shared_ptr<const CloudPayloadText> text;  // what the import reads, and its facts
     };
     class RestoreScope;
     void setCloudBusy(bool busy);

@@ -13,7 +13,7 @@
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
-#include "data/json_limits.h"
+#include "data/json_stream.h"
 #include "data/sql_connection.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
@@ -26,6 +26,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileDevice>
 #include <QtCore/QIODevice>
 #include <QtCore/QTemporaryFile>
@@ -119,12 +120,19 @@ public:
         {
             const std::lock_guard lock(m_mutex);
             m_queue.clear();
+            m_queuedBytes = 0;
             m_finished = true;
         }
         m_wake.notify_one();
         m_written.waitForFinished();
     }
     bool isSequential() const override { return true; }
+    // What is queued and not yet in the file; the worker says bytesWritten() as it writes.
+    qint64 bytesToWrite() const override
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_queuedBytes;
+    }
     // No more pieces: the worker writes what is queued and flushes the file; the future
     // holds the error text, empty when every byte is in.
     QFuture<std::string> finish()
@@ -146,6 +154,7 @@ protected:
             if (m_failed)
                 return -1;
             m_queue.emplace_back(data, size);
+            m_queuedBytes += size;
         }
         m_wake.notify_one();
         return size;
@@ -163,13 +172,21 @@ private:
                     break;
                 pieces.swap(m_queue);
             }
+            qint64 written = 0;
             for (const QByteArray& piece : pieces) {
                 if (m_file.write(piece) != piece.size()) {
                     const std::lock_guard lock(m_mutex);
                     m_failed = true;
                     return m_file.errorString().toStdString();
                 }
+                written += piece.size();
             }
+            {
+                const std::lock_guard lock(m_mutex);
+                m_queuedBytes -= written;
+            }
+            // Queued to the exchange, which gives no more while a backlog waits.
+            Q_EMIT bytesWritten(written);
         }
         if (!m_file.flush())
             return m_file.errorString().toStdString();
@@ -177,19 +194,20 @@ private:
     }
 
     QFileDevice& m_file;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<QByteArray> m_queue;
+    qint64 m_queuedBytes = 0;
     bool m_finished = false;
     bool m_failed = false;
     QFuture<std::string> m_written;
 };
 
-// A pulled reply parsed on a worker (outside the anonymous namespace: the pull's coroutine
+// A pulled reply read once on a worker (outside the anonymous namespace: the pull's coroutine
 // frame holds one).
-struct CloudParsedSpool
+struct CloudScannedSpool
 {
-    std::shared_ptr<ordered_json> document;
+    BackupPayload::PayloadScan scan;
     std::exception_ptr failure;
 };
 
@@ -212,6 +230,13 @@ constexpr int kPushTimeoutMs = 45000;
 // A whole workshop with its photos: the pull is spooled to a file, never held as text.
 constexpr qint64 kMaxSnapshotBytes = qint64(2) * 1024 * 1024 * 1024;
 constexpr int kDeferredPassMs = 150;
+
+// Where the payload sits in a pull's reply.
+const std::vector<std::string>& snapshotPayloadRoute()
+{
+    static const std::vector<std::string> route = {"snapshot", "data"};
+    return route;
+}
 
 const char* const kRefusalCodes[] = {"stale_revision", "empty_snapshot_rejected", "empty_core_snapshot_rejected",
                                      "core_data_loss_rejected"};
@@ -516,10 +541,11 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         }
 
         const qint64 remoteVersion = CloudSyncRules::cloudPayloadDataVersion(*snapshot);
-        const bool remoteMeaningful = !snapshot->isEmpty && CloudSyncRules::hasMeaningfulCloudData(snapshot->data);
+        const CloudPayloadFacts remote = CloudSyncRules::snapshotFacts(*snapshot);
+        const bool remoteMeaningful = !snapshot->isEmpty && CloudSyncRules::hasMeaningfulCloudData(remote);
         // Only whether the local side holds records decides here.
         const long long localCount = hasLocalCoreDataInMemory() ? 1 : 0;
-        const long long remoteCount = CloudSyncRules::cloudCoreDataCount(snapshot->data);
+        const long long remoteCount = CloudSyncRules::cloudCoreDataCount(remote);
         const qint64 revision = snapshot->revision;
 
         switch (CloudSyncRules::resolveCoreData(localCount, remoteCount)) {
@@ -590,7 +616,7 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         std::optional<CloudSnapshotPayload> newest = co_await newestPull;
         if (alive.expired())
             co_return;
-        if (newest && CloudSyncRules::hasMeaningfulCloudData(newest->data)) {
+        if (newest && CloudSyncRules::hasMeaningfulCloudData(CloudSyncRules::snapshotFacts(*newest))) {
             auto newestRestore = restoreCloudSnapshot(std::move(*newest), showFeedback);
             co_await newestRestore;
         }
@@ -645,37 +671,42 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     if (!writeError.empty())
         throw BackendNetworkError("The pulled snapshot could not be written: " + writeError);
 
-    // A whole workshop parses for seconds: a worker reads the spooled text, and the document
-    // comes back by pointer, never copied.
-    auto parsing = QtConcurrent::run([file = spool.get(), bytes = reply.bodyBytes]() -> CloudParsedSpool {
-        CloudParsedSpool parsed;
+    // A whole workshop with its photos is never held: a worker reads the spooled text once,
+    // one record at a time, for what the pass decides by (the reply's own members, the
+    // payload's record counts, its settings and metadata); a restore reads it again as it
+    // imports. The file stays while the snapshot does.
+    auto scanning = QtConcurrent::run([file = spool.get(), bytes = reply.bodyBytes]() -> CloudScannedSpool {
+        CloudScannedSpool scanned;
         try {
             if (bytes <= 0)
-                return parsed;
-            uchar* mapped = file->map(0, bytes);
-            if (!mapped)
+                return scanned;
+            if (!file->seek(0))
                 throw std::runtime_error("The pulled snapshot cannot be read back: " + file->errorString().toStdString());
-            std::optional<ordered_json> decoded =
-                parseJsonWithinDepth(std::string_view(reinterpret_cast<const char*>(mapped), size_t(bytes)));
-            file->unmap(mapped);
-            if (decoded)
-                parsed.document = std::make_shared<ordered_json>(std::move(*decoded));
+            try {
+                scanned.scan = BackupPayload::scanPayloadText(*file, snapshotPayloadRoute());
+            } catch (const JsonStreamError&) {
+                scanned.scan = {};  // not JSON, or nested too deep: an invalid reply
+            }
         } catch (...) {
-            parsed.failure = std::current_exception();
+            scanned.failure = std::current_exception();
         }
-        return parsed;
+        return scanned;
     });
-    const CloudParsedSpool parsed = co_await parsing;
+    CloudScannedSpool scanned = co_await scanning;
     if (alive.expired())
         co_return std::nullopt;
-    discardSpentFile(spool);
-    if (parsed.failure)
-        std::rethrow_exception(parsed.failure);
-    if (!parsed.document || !parsed.document->is_object())
+    if (scanned.failure) {
+        discardSpentFile(spool);
+        std::rethrow_exception(scanned.failure);
+    }
+    if (!scanned.scan.topIsObject) {
+        discardSpentFile(spool);
         throw BackendFormatError("Invalid JSON object");
-    ordered_json& body = *parsed.document;
+    }
+    const ordered_json& body = scanned.scan.outside;
     const auto ok = body.find("ok");
     if (!(reply.status < 400 && ok != body.end() && ok->is_boolean() && ok->get<bool>())) {
+        discardSpentFile(spool);
         const auto error = body.find("error");
         if (error == body.end() || error->is_null())
             throw BackendStateError(kSyncClient.defaultErrorCode);
@@ -683,19 +714,29 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     }
     // Revisions and times out of range are refused before anything uses them: the pass would
     // add to them and compare them, and a restore would store them.
-    const qint64 latest = readSyncIntWithin(body, "latestRevision", kMaxSyncRevision);
+    qint64 latest = 0;
     std::optional<CloudSnapshotPayload> snapshot;
-    const auto found = body.find("snapshot");
-    if (found != body.end() && found->is_object()) {
-        // The payload is moved out before the small members are read: it is never copied.
-        ordered_json data;
-        if (const auto inner = found->find("data"); inner != found->end())
-            data.swap(*inner);
-        snapshot = parseCloudSnapshot(*found);
-        if (snapshot && data.is_object()) {
-            CloudSyncRules::checkPayloadNumbers(data);
-            snapshot->data = std::move(data);
-        }
+    try {
+        latest = readSyncIntWithin(body, "latestRevision", kMaxSyncRevision);
+        if (const auto found = body.find("snapshot"); found != body.end())
+            snapshot = parseCloudSnapshot(*found);
+        if (snapshot && scanned.scan.found)
+            CloudSyncRules::checkPayloadNumbers(scanned.scan.facts);
+    } catch (...) {
+        discardSpentFile(spool);
+        throw;
+    }
+    if (snapshot && scanned.scan.found) {
+        auto text = std::make_shared<CloudPayloadText>();
+        text->file = spool;
+        text->route = snapshotPayloadRoute();
+        text->facts = std::move(scanned.scan.facts);
+        // The last holder of the snapshot lets the file go, removed by a worker.
+        text->keep = std::shared_ptr<void>(static_cast<void*>(nullptr),
+                                           [spool](void*) mutable { discardSpentFile(spool); });
+        snapshot->text = std::move(text);
+    } else {
+        discardSpentFile(spool);
     }
     if (!snapshot && latest > m_session.serverRevision)
         saveCloudServerRevision(latest);
@@ -795,8 +836,12 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     discardSpentFile(payload);
     const ordered_json accepted = applyReplyRule(kSyncClient, reply.status, reply.body);
 
-    saveCloudServerRevision(readSyncInt(accepted, "revision"));
-    saveCloudSyncState(QStringLiteral("uploaded"), version >= 1 ? version : readSyncInt(accepted, "createdAtMs"));
+    // Both numbers are checked before either is kept: a revision out of range would break every
+    // later comparison with the service's.
+    const qint64 revision = readSyncIntWithin(accepted, "revision", kMaxSyncRevision);
+    const qint64 createdAtMs = readSyncIntWithin(accepted, "createdAtMs", kMaxSyncTimeMs);
+    saveCloudServerRevision(revision);
+    saveCloudSyncState(QStringLiteral("uploaded"), version >= 1 ? version : createdAtMs);
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تم رفع البيانات إلى المزامنة السحابية"), QStringLiteral("Data uploaded to cloud sync")),

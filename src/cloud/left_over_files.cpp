@@ -2,9 +2,11 @@
 
 #include "cloud/backup_payload.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
 namespace LeftOverFiles {
@@ -31,16 +33,21 @@ const QRegularExpression& mediaCopyName()
     return name;
 }
 
-int removeMatching(const QString& folder, bool (*matches)(const QString&))
+int removeMatching(const QString& folder, bool (*matches)(const QString&), qint64 nowMs)
 {
     if (folder.trimmed().isEmpty())
         return 0;
     int removed = 0;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString name = entry.fileName();
         if (!matches(name))
             continue;
-        if (QFile::remove(dir.filePath(name)))
+        // Unlinking an open file succeeds on Linux and macOS, so a file another run still uses
+        // is told apart by when it last changed.
+        if (nowMs - entry.lastModified().toMSecsSinceEpoch() < kInUseWindowMs)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
             ++removed;
         else
             qDebug().noquote() << "A left-over sync file could not be removed:" << name;
@@ -70,14 +77,16 @@ bool isLeftOverMediaCopy(const QString& name)
     return mediaCopyName().match(name).hasMatch();
 }
 
-int remove(const QString& temporaryDirectory, const QString& documentsDirectory)
+int remove(const QString& temporaryDirectory, const QString& documentsDirectory, qint64 nowMs)
 {
-    int removed = removeMatching(temporaryDirectory, isLeftOverSpool);
+    int removed = removeMatching(temporaryDirectory, isLeftOverSpool, nowMs);
     if (!documentsDirectory.trimmed().isEmpty()) {
         const QDir documents(documentsDirectory);
-        removed += removeMatching(documentsDirectory, isLeftOverBackupCopy);
-        removed += removeMatching(documents.filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder)), isLeftOverMediaCopy);
-        removed += removeMatching(documents.filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder)), isLeftOverMediaCopy);
+        removed += removeMatching(documentsDirectory, isLeftOverBackupCopy, nowMs);
+        removed += removeMatching(documents.filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder)), isLeftOverMediaCopy,
+                                  nowMs);
+        removed += removeMatching(documents.filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder)), isLeftOverMediaCopy,
+                                  nowMs);
     }
     if (removed > 0)
         qInfo().noquote() << "Removed" << removed << "files a sync or a restore left behind";

@@ -116,6 +116,11 @@ bool isRestorableRow(const ordered_json& element)
     return false;
 }
 
+bool countsAsRecord(const ordered_json& element)
+{
+    return isRestorableRow(element);
+}
+
 long long restorableRowCount(const ordered_json& list)
 {
     if (!list.is_array())
@@ -123,29 +128,51 @@ long long restorableRowCount(const ordered_json& list)
     return static_cast<long long>(std::count_if(list.begin(), list.end(), [](const ordered_json& e) { return isRestorableRow(e); }));
 }
 
+CloudPayloadFacts payloadFacts(const ordered_json& data)
+{
+    CloudPayloadFacts facts;
+    for (const char* key : coreListKeys()) {
+        const ordered_json& list = member(data, key);
+        if (!list.is_array())
+            continue;
+        facts.listedRows += static_cast<long long>(list.size());
+        facts.records += restorableRowCount(list);
+    }
+    facts.settings = member(data, "settings");
+    facts.cloudMeta = member(data, "cloudMeta");
+    return facts;
+}
+
+CloudPayloadFacts snapshotFacts(const CloudSnapshotPayload& snapshot)
+{
+    return snapshot.text ? snapshot.text->facts : payloadFacts(snapshot.data);
+}
+
 long long cloudCoreDataCount(const ordered_json& data)
 {
-    long long count = 0;
-    for (const char* key : coreListKeys())
-        count += restorableRowCount(member(data, key));
-    return count;
+    return cloudCoreDataCount(payloadFacts(data));
+}
+
+long long cloudCoreDataCount(const CloudPayloadFacts& facts)
+{
+    return facts.records;
 }
 
 bool hasMeaningfulCloudData(const ordered_json& data)
 {
-    for (const char* key : coreListKeys()) {
-        const ordered_json& list = member(data, key);
-        if (list.is_array() && std::any_of(list.begin(), list.end(), [](const ordered_json& e) { return isRestorableRow(e); }))
-            return true;
-    }
-    return hasSyncableCloudSettings(member(data, "settings"));
+    return hasMeaningfulCloudData(payloadFacts(data));
+}
+
+bool hasMeaningfulCloudData(const CloudPayloadFacts& facts)
+{
+    return facts.records > 0 || hasSyncableCloudSettings(facts.settings);
 }
 
 qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot)
 {
     if (snapshot.localDataVersionMs > 0)
         return snapshot.localDataVersionMs;
-    const qint64 meta = readSyncInt(member(member(snapshot.data, "cloudMeta"), "localDataVersionMs"));
+    const qint64 meta = readSyncInt(member(snapshotFacts(snapshot).cloudMeta, "localDataVersionMs"));
     if (meta > 0)
         return meta;
     return snapshot.createdAtMs;
@@ -153,10 +180,14 @@ qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot)
 
 void checkPayloadNumbers(const ordered_json& data)
 {
-    readSyncIntWithin(member(data, "cloudMeta"), "localDataVersionMs", kMaxSyncTimeMs);
-    const ordered_json& settings = member(data, "settings");
+    checkPayloadNumbers(payloadFacts(data));
+}
+
+void checkPayloadNumbers(const CloudPayloadFacts& facts)
+{
+    readSyncIntWithin(facts.cloudMeta, "localDataVersionMs", kMaxSyncTimeMs);
     for (const char* key : {"ticketSequence", "collectionReceiptSequence", "retailSaleReceiptSequence", "inventorySaleReceiptSequence"})
-        readSyncIntWithin(settings, key, kMaxSyncRevision);
+        readSyncIntWithin(facts.settings, key, kMaxSyncRevision);
 }
 
 Resolution resolveCoreData(long long localCount, long long remoteCount)

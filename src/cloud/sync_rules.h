@@ -8,6 +8,7 @@
 
 #include <array>
 
+struct CloudPayloadFacts;
 struct CloudSnapshotPayload;
 
 // What a sync pass decides from, as pure rules over snapshots and counts.
@@ -31,14 +32,25 @@ bool isEnabledSetting(const nlohmann::ordered_json& value);
 bool hasSyncableCloudSettings(const nlohmann::ordered_json& settings);
 // An element of a record list that a restore writes as a row of its own: an object whose
 // `id` is a whole number from 1 up. Anything else in a list (a number, a text, an object
-// without a usable id) replaces no record, so it never counts as data.
+// without a usable id) replaces no record, so it never counts as data. The one rule both the
+// built payloads and the payloads read as text are counted by; it reads an element's kind and
+// its `id` member only (a payload read as text hands it each object with no other member).
 bool isRestorableRow(const nlohmann::ordered_json& element);
+// Whether an element of one of the 24 lists counts as a record: only a row a restore keeps.
+bool countsAsRecord(const nlohmann::ordered_json& element);
 // The restorable rows of one value (0 for anything but a list).
 long long restorableRowCount(const nlohmann::ordered_json& list);
+// The facts of a payload held in memory (the record lists counted, the settings and the
+// metadata copied).
+CloudPayloadFacts payloadFacts(const nlohmann::ordered_json& data);
+// The facts of a snapshot's payload, wherever it is held.
+CloudPayloadFacts snapshotFacts(const CloudSnapshotPayload& snapshot);
 // A restorable row in any of the 24 lists, or syncable settings.
 bool hasMeaningfulCloudData(const nlohmann::ordered_json& data);
+bool hasMeaningfulCloudData(const CloudPayloadFacts& facts);
 // The restorable rows of the 24 lists, in all.
 long long cloudCoreDataCount(const nlohmann::ordered_json& data);
+long long cloudCoreDataCount(const CloudPayloadFacts& facts);
 // The snapshot's own version, else its payload's `cloudMeta.localDataVersionMs`, else when it
 // was stored.
 qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot);
@@ -46,6 +58,7 @@ qint64 cloudPayloadDataVersion(const CloudSnapshotPayload& snapshot);
 // may carry (readSyncIntWithin): the data version of its `cloudMeta` and the receipt and ticket
 // counters of its settings, which are compared and counted on from as they stand.
 void checkPayloadNumbers(const nlohmann::ordered_json& data);
+void checkPayloadNumbers(const CloudPayloadFacts& facts);
 
 enum class Resolution { PreferLocal, PreferRemote, CompareVersions };
 // Record counts decide only when one side has none.

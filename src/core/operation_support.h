@@ -78,111 +78,78 @@ inline std::optional<QString> commonStoreRefusal(const WorkshopController& works
     return std::nullopt;
 }
 
-// After a committed write: reads the lists again and stores the data version. The write is
-// kept whatever happens here: a failed reload is a notice of its own, so that a retry cannot
-// write twice, and a failed version write is only logged. `what` names the write in the log.
-inline void reloadAfterCommit(WorkshopController& workshop, qint64 stampMs, const char* what)
-{
-    try {
-        workshop.loadData();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
-        workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                           workshop.tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
-                               + QStringLiteral(": ") + describe(e));
-    }
-    try {
-        workshop.touchLocalDataVersion(stampMs);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "The data version could not be stored:" << e.what();
-    }
-}
-
-// One store write and the local data version of `stampMs` in one commit: the write's own
-// transactions become savepoints of this one, and the version is written last in a savepoint
-// of its own (see WriteAlongside). A write that throws leaves neither its rows nor the version;
-// a version refused on its own is logged and the write still commits, so that the write is
-// never reported failed once it is kept. Once committed the new version shows and schedules
-// the sync pass. Answers what `write` answers.
-template <class Write>
-decltype(auto) writeWithDataVersion(WorkshopController& workshop, qint64 stampMs, const char* what, Write&& write)
-{
-    WriteAlongside version;
-    try {
-        version.rows.push_back(workshop.localDataVersionRow(stampMs));
-    } catch (const std::exception& e) {
-        version.failure = describe(e);
-    }
-    const auto finish = [&] {
-        if (version.failure)
-            qWarning().noquote() << "The data version of" << what << "could not be stored:" << *version.failure;
-        else
-            workshop.noteLocalDataVersion(stampMs);
-    };
-    AppDatabase& store = workshop.db();
-    SqlTransaction transaction(store.database());
-    if constexpr (std::is_void_v<std::invoke_result_t<Write&>>) {
-        write();
-        store.writeTrailingAlongside(version);
-        transaction.commit();
-        finish();
-    } else {
-        auto result = write();
-        store.writeTrailingAlongside(version);
-        transaction.commit();
-        finish();
-        return result;
-    }
-}
-
-// The same road as a scope around a write: begun before the write's first row, committed after
-// its last. Left without commit (a throw, a return), it keeps neither the rows nor the version.
+// One store write and the local data version of `stampMs` in one commit, as a scope around the
+// write: begun before the write's first row (the write's own transactions become savepoints of
+// this one), the version written after its last row, then the commit. Left without commit (a
+// throw, a return), it keeps neither the rows nor the version. A version the store refuses
+// refuses the write with it: the commit throws and the caller tells the user as for any refused
+// write, since a change kept without its version would count as already synced, never pushed
+// and lost to the next restore. Once committed the new version shows and schedules the sync
+// pass. `what` names the write in the log.
+//
+//     VersionedWrite write(workshop, now, "a payment");  ...rows...  write.commit();
+//     VersionedWrite::run(workshop, now, "a payment", [&] { ...rows... });
+//     VersionedWrite::reloadLists(workshop, "a payment");   // after either, once committed
 class VersionedWrite
 {
 public:
     VersionedWrite(WorkshopController& workshop, qint64 stampMs, const char* what)
         : m_workshop(workshop), m_stampMs(stampMs), m_what(what), m_transaction(workshop.db().database())
     {
-        try {
-            m_version.rows.push_back(workshop.localDataVersionRow(stampMs));
-        } catch (const std::exception& e) {
-            m_version.failure = describe(e);
-        }
     }
     VersionedWrite(const VersionedWrite&) = delete;
     VersionedWrite& operator=(const VersionedWrite&) = delete;
 
     void commit()
     {
-        m_workshop.db().writeTrailingAlongside(m_version);
+        try {
+            const auto [key, value] = m_workshop.dataVersionRow(m_stampMs);
+            m_workshop.db().saveSetting(key, value);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "The data version of" << m_what << "could not be stored, nothing is kept:" << e.what();
+            throw;
+        }
         m_transaction.commit();
-        if (m_version.failure)
-            qWarning().noquote() << "The data version of" << m_what << "could not be stored:" << *m_version.failure;
-        else
-            m_workshop.noteLocalDataVersion(m_stampMs);
+        m_workshop.markDataVersionCommitted(m_stampMs);
+    }
+
+    // The same road around one call: answers what `write` answers.
+    template <class Write>
+    static decltype(auto) run(WorkshopController& workshop, qint64 stampMs, const char* what, Write&& write)
+    {
+        VersionedWrite versioned(workshop, stampMs, what);
+        if constexpr (std::is_void_v<std::invoke_result_t<Write&>>) {
+            write();
+            versioned.commit();
+        } else {
+            auto result = write();
+            versioned.commit();
+            return result;
+        }
+    }
+
+    // After the commit: reads the lists again. A failed reload is a notice of its own, never
+    // the write's failure, so that a retry cannot write twice; answers false then, so that the
+    // caller does not cover the notice with its own.
+    static bool reloadLists(WorkshopController& workshop, const char* what)
+    {
+        try {
+            workshop.loadData();
+            return true;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
+            workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                               workshop.tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+                                   + QStringLiteral(": ") + describe(e));
+            return false;
+        }
     }
 
 private:
     WorkshopController& m_workshop;
     qint64 m_stampMs;
     const char* m_what;
-    WriteAlongside m_version;
     SqlTransaction m_transaction;
 };
-
-// After a write that carried its data version (writeWithDataVersion): reads the lists again.
-// A failed reload is a notice of its own, never the write's failure, so that a retry cannot
-// write twice. `what` names the write in the log.
-inline void reloadAfterVersionedWrite(WorkshopController& workshop, const char* what)
-{
-    try {
-        workshop.loadData();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
-        workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                           workshop.tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
-                               + QStringLiteral(": ") + describe(e));
-    }
-}
 
 } // namespace OperationSupport

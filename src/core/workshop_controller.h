@@ -256,14 +256,15 @@ public:
     qint64 deriveLocalDataVersionFromMemory() const;
 
     // --- changes --------------------------------------------------------------------------
-    // Marks the local data as changed at `stampMs` (now by default) and, unless told not to,
-    // schedules a cloud sync pass. The version stored is nextLocalDataVersion(stampMs).
-    void touchLocalDataVersion(std::optional<qint64> stampMs = std::nullopt, bool scheduleCloudSync = true);
-    // The same in two steps, for a write that carries the version in its own commit: the
-    // settings row of the version of `stampMs` (key, stored text), then, once that commit is
-    // kept, the field and the sync pass.
-    std::pair<QString, QString> localDataVersionRow(qint64 stampMs);
-    void noteLocalDataVersion(qint64 stampMs, bool scheduleCloudSync = true);
+    // The data version of a local change at `stampMs`, stored as nextLocalDataVersion(stampMs).
+    // A write carries it in its own commit (OperationSupport::VersionedWrite) in two steps:
+    // dataVersionRow is the settings row (key, stored text) written before the commit;
+    // markDataVersionCommitted, once that commit is kept, shows the version and, unless told
+    // not to, schedules a cloud sync pass. commitDataVersion does both for a change with no
+    // rows of its own (now by default), in a commit of its own or the caller's transaction.
+    std::pair<QString, QString> dataVersionRow(qint64 stampMs);
+    void markDataVersionCommitted(qint64 stampMs, bool scheduleCloudSync = true);
+    void commitDataVersion(std::optional<qint64> stampMs = std::nullopt, bool scheduleCloudSync = true);
     // The version a local write proposed at `proposedMs` gets: never at or within the sync
     // tolerance of a version exchanged with the cloud (the last sync's, one being pushed), and
     // above the current one, whatever this computer's clock says (DataVersion::nextStamp).

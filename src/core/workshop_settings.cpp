@@ -149,7 +149,7 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
         }
         // The new version travels in the same transaction: a change is never kept without it.
         if (bump)
-            rows.push_back(localDataVersionRow(stamp));
+            rows.push_back(dataVersionRow(stamp));
         if (!rows.empty())
             writeSettingRows(rows);
     } catch (const std::exception& e) {
@@ -161,7 +161,7 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
             change.apply();
     }
     if (bump)
-        noteLocalDataVersion(stamp, true);
+        markDataVersionCommitted(stamp, true);
     if (!how.doneEn.isEmpty())
         showSnack(doneTitle(), tr(how.doneAr, how.doneEn), false);
     return true;
@@ -174,28 +174,27 @@ void WorkshopController::writeSettingRows(const std::vector<std::pair<QString, Q
     std::optional<SqlTransaction> transaction;
     if (!connection.inTransaction())
         transaction.emplace(connection);
-    for (const auto& [key, value] : rows)
-        db().saveSetting(key, value);
+    db().writeSettingRows(rows);
     if (transaction)
         transaction->commit();
 }
 
-void WorkshopController::touchLocalDataVersion(std::optional<qint64> stampMs, bool scheduleSync)
+void WorkshopController::commitDataVersion(std::optional<qint64> stampMs, bool scheduleSync)
 {
     const qint64 stamp = stampMs.value_or(Clock::instance().nowMs());
-    writeSettingRows({localDataVersionRow(stamp)});
-    noteLocalDataVersion(stamp, scheduleSync);
+    writeSettingRows({dataVersionRow(stamp)});
+    markDataVersionCommitted(stamp, scheduleSync);
 }
 
 // The row and the field of one write compute the same version: nothing that moves the
 // current version or the last sync runs between the two (one thread, no await between).
-std::pair<QString, QString> WorkshopController::localDataVersionRow(qint64 stampMs)
+std::pair<QString, QString> WorkshopController::dataVersionRow(qint64 stampMs)
 {
     const SettingChange version = settingChange(Setting::localDataVersionMs, nextLocalDataVersion(stampMs));
     return {version.key, version.text()};
 }
 
-void WorkshopController::noteLocalDataVersion(qint64 stamp, bool scheduleSync)
+void WorkshopController::markDataVersionCommitted(qint64 stamp, bool scheduleSync)
 {
     setLocalDataVersionMs(nextLocalDataVersion(stamp));
     if (scheduleSync)

@@ -116,6 +116,8 @@ void AppDatabase::init()
             Schema::create(*connection);
         else if (version < kSchemaVersion)
             SchemaUpgrades::upgrade(*connection, version);
+        if (version >= 1 && version <= kSchemaVersion)
+            SchemaUpgrades::ensureDevicePartFromInventoryColumn(*connection);
         // A store from a newer release keeps its version, so that release does not run its
         // own upgrade steps a second time on it.
         if (version < kSchemaVersion)
@@ -148,6 +150,12 @@ void AppDatabase::saveSetting(const QString& key, const QString& value)
 {
     database().execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"),
                        {key, value});
+}
+
+void AppDatabase::writeSettingRows(const std::vector<std::pair<QString, QString>>& rows)
+{
+    for (const auto& [key, value] : rows)
+        saveSetting(key, value);
 }
 
 bool AppDatabase::databaseHasUserData(const QString& path, bool fallback)

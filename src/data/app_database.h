@@ -27,18 +27,14 @@ class QIODevice;
 // - `couponId`: one use of that coupon, spent first (useDiscountCoupon): a coupon used up
 //   meanwhile, or gone, refuses the whole write with kCouponNotUsableCode;
 // - `counters`: settings rows that are part of the write (a counter drawn for it): refused,
-//   the whole write is refused;
-// - `rows`: settings rows that ride apart (the data version): written last, in a savepoint of
-//   their own. Refused, they alone are rolled back, the write still commits, and `failure`
-//   says why, so a caller can tell it apart from the write itself. A failure that ends the
-//   whole transaction still fails the write, with nothing kept.
+//   the whole write is refused.
+// The data version is not among them: the operation's VersionedWrite writes it around the
+// store write, after the write's last row.
 struct WriteAlongside
 {
     std::optional<qint64> couponId;
     qint64 couponUsedAt = 0;  // the coupon's update time
     std::vector<std::pair<QString, QString>> counters;
-    std::vector<std::pair<QString, QString>> rows;
-    std::optional<QString> failure;
 };
 
 // The refusal of a write whose coupon has no use left (or is gone) when the write runs.
@@ -65,6 +61,9 @@ public:
     QHash<QString, QString> getSettings();
     // Writes one settings row, replacing a row with the same key.
     void saveSetting(const QString& key, const QString& value);
+    // saveSetting for each row, with no transaction of its own: inside a caller's, the rows
+    // are part of its commit.
+    void writeSettingRows(const std::vector<std::pair<QString, QString>>& rows);
 
     // Table readers: every row of one table, in the order the pages first show them.
     // A row its record cannot read fails the whole read (RecordError).
@@ -119,30 +118,25 @@ public:
     // RETAIL_SALE_ITEM_INVALID, RETAIL_PRODUCT_NOT_FOUND, RETAIL_STOCK_INSUFFICIENT or a
     // store error, and nothing is kept. The lines' saleId and the header's id are ignored.
     // Answers the new sale id. `alongside` rides in the same commit (see WriteAlongside): its
-    // coupon use before the header, its data version after the customer, so the sale, the
-    // coupon it spent and its data version reach the disk together.
+    // coupon use and counter before the header, so the sale and the coupon it spent reach the
+    // disk together.
     qint64 insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
                                            WriteAlongside* alongside = nullptr);
     // The product form's writes, each in one transaction with the settings rows beside it (a
     // stock-code counter drawn for the row). The insert answers the new id; the update
     // writes the quantity only when `writeQuantity` (the form changed it), so a sale made
     // while the form was open is kept, and answers the rows changed (0: the product is gone).
-    qint64 insertRetailProduct(const RetailProductModel& product, const std::vector<std::pair<QString, QString>>& settings = {});
+    qint64 insertRetailProduct(const RetailProductModel& product, const WriteAlongside* alongside = nullptr);
     int updateRetailProductFromForm(const RetailProductModel& product, bool writeQuantity,
-                                    const std::vector<std::pair<QString, QString>>& settings = {});
+                                    const WriteAlongside* alongside = nullptr);
     // Whether a ticket holds exactly this id, through the unique index on ticketId.
     bool ticketIdExists(const QString& ticketId);
-    // A new ticket and the stock it uses, in one transaction: one unit off each item of
-    // `itemIds` (in order; an id twice takes two), each only while the row still has a unit,
-    // then the ticket row. An item without a unit left throws StoreError
-    // ("INVENTORY_OUT_OF_STOCK:" + its id) and nothing of the ticket or the stock is kept.
-    // Answers the new row id.
-    qint64 insertDeviceTakingStock(const DeviceModel& device, const std::vector<qint64>& itemIds, qint64 stockUpdatedAt);
     // A ticket save in one transaction: the coupon use and counters of `alongside`, the
     // customer of the ticket (upsertCustomer), for a new ticket one unit off each item of
-    // `itemIds` as insertDeviceTakingStock takes it, the ticket row (inserted when it has no
-    // id, else updated by its id: DEVICE_NOT_FOUND when that row is gone), then the rows of
-    // `alongside` apart. Any refusal keeps nothing. Answers the ticket's row id.
+    // `itemIds` (in order; an id twice takes two, each only while the row still has a unit:
+    // StoreError "INVENTORY_OUT_OF_STOCK:" + the id of one without), the ticket row (inserted
+    // when it has no id, else updated by its id: DEVICE_NOT_FOUND when that row is gone). Any
+    // refusal keeps nothing. Answers the ticket's row id.
     qint64 saveDeviceWithCustomer(const DeviceModel& device, const std::vector<qint64>& itemIds, qint64 stockUpdatedAt,
                                   WriteAlongside* alongside = nullptr);
     // The customer of `phone` (as given) with its tickets and their payments; answers the
@@ -154,9 +148,8 @@ public:
     // transaction: DEVICE_NOT_FOUND:<id> for a ticket that is not stored, and nothing is kept.
     void insertDevicePaymentsBatch(const std::vector<DevicePaymentModel>& payments, qint64 timeMs);
     // One ticket with its payments (those of collection receipts too), in one transaction:
-    // the payments first, then the ticket row, then the rows of `alongside` (see
-    // WriteAlongside). Answers the number of ticket rows deleted.
-    int deleteDeviceById(qint64 id, WriteAlongside* alongside = nullptr);
+    // the payments first, then the ticket row. Answers the number of ticket rows deleted.
+    int deleteDeviceById(qint64 id);
     // A new plan row from the record's map without its id (abort on a conflict).
     qint64 insertInstallmentPlan(const InstallmentPlanModel& plan);
     int updateInstallmentPlan(const InstallmentPlanModel& plan);
@@ -171,23 +164,19 @@ public:
     // A new coupon row from the record's map without its id (abort on a conflict: a code
     // already stored raises an error); answers the new row id.
     qint64 insertDiscountCoupon(const DiscountCouponModel& coupon);
-    // Every coupon of one distribution in one transaction, with the rows of `alongside`: a
-    // failure on any of them (a duplicate code) leaves none. Answers the new row ids in order.
-    std::vector<qint64> insertDiscountCoupons(const std::vector<DiscountCouponModel>& coupons,
-                                              WriteAlongside* alongside = nullptr);
+    // Every coupon of one distribution in one transaction: a failure on any of them (a
+    // duplicate code) leaves none. Answers the new row ids in order.
+    std::vector<qint64> insertDiscountCoupons(const std::vector<DiscountCouponModel>& coupons);
     // One more use of the stored coupon, relative and guarded (never a count read earlier): it
     // rises by one while it is below the coupon's limit, with `timeMs` as its update time.
     // kCouponNotUsableCode when no row changed (used up meanwhile or gone). No transaction of
     // its own: callers put it in theirs (WriteAlongside).
     void useDiscountCoupon(qint64 couponId, qint64 timeMs);
-    // useDiscountCoupon on its own, in one transaction with the rows of `alongside`.
-    void markDiscountCouponUsed(qint64 couponId, qint64 timeMs, WriteAlongside* alongside = nullptr);
+    // useDiscountCoupon on its own, in one transaction.
+    void markDiscountCouponUsed(qint64 couponId, qint64 timeMs);
     // The steps of `alongside` that are part of a write, inside the caller's open transaction
     // and before the write's rows: the coupon use, then the counters.
-    void writeLeadingAlongside(const WriteAlongside& alongside);
-    // The rows of `alongside` that ride apart, last in the caller's open transaction, in a
-    // savepoint (see WriteAlongside).
-    void writeTrailingAlongside(WriteAlongside& alongside);
+    void writeAlongside(const WriteAlongside& alongside);
     int deleteRaffleCampaignById(qint64 id);
     // A new campaign row from the record's map without its id (abort on a conflict); answers
     // the new row id.

@@ -3,7 +3,6 @@
 
 #include "data/retail_stock.h"
 #include "data/row_writes.h"
-#include "data/schema_upgrades.h"
 #include "data/store_error.h"
 #include "platform/clock.h"
 
@@ -33,16 +32,12 @@ int deleteTicketsOfPhone(SqlConnection& db, const QString& phone)
 
 qint64 AppDatabase::insertDevice(const DeviceModel& device)
 {
-    SqlConnection& db = database();
-    SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
-    return insertRow(db, Schema::table(u"devices"), withoutId(device.toMap()));
+    return insertRow(database(), Schema::table(u"devices"), withoutId(device.toMap()));
 }
 
 int AppDatabase::updateDevice(const DeviceModel& device)
 {
-    SqlConnection& db = database();
-    SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
-    return updateRow(db, Schema::table(u"devices"), withoutId(device.toMap()), idValue(device.id));
+    return updateRow(database(), Schema::table(u"devices"), withoutId(device.toMap()), idValue(device.id));
 }
 
 void AppDatabase::replaceCustomers(const std::vector<CustomerModel>& customers)

@@ -39,8 +39,8 @@ CustomerDeletion deleteCustomerAndTickets(AppDatabase& store, std::optional<qint
 // COLLECTION_RECEIPT_NO_TAKEN when a stored payment carries the receipt number already,
 // DEVICE_NOT_FOUND:<id> for a ticket that is gone, COLLECTION_SHARE_EXCEEDS_REMAINING:<id> for
 // a share above what the ticket still owes by its stored price, deposit and payments (more
-// than 0.001 over). Nothing is written then. The rows of `alongside` ride in the same commit
-// (see WriteAlongside).
+// than 0.001 over). Nothing is written then. `alongside` rides in the same commit (see
+// WriteAlongside).
 void insertCollectionPayments(AppDatabase& store, const std::vector<DevicePaymentModel>& payments, qint64 timeMs,
                               WriteAlongside* alongside = nullptr);
 

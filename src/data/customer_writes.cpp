@@ -84,7 +84,7 @@ void insertCollectionPayments(AppDatabase& store, const std::vector<DevicePaymen
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
     if (alongside)
-        store.writeLeadingAlongside(*alongside);
+        store.writeAlongside(*alongside);
     QStringList numbers;
     for (const DevicePaymentModel& p : payments)
         if (!p.receiptNo.trimmed().isEmpty() && !numbers.contains(p.receiptNo.trimmed()))
@@ -114,8 +114,6 @@ void insertCollectionPayments(AppDatabase& store, const std::vector<DevicePaymen
         left = std::max(0.0, left - p.amount);
     }
     insertDevicePaymentRows(db, payments, timeMs);
-    if (alongside)
-        store.writeTrailingAlongside(*alongside);
     transaction.commit();
 }
 

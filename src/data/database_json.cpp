@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/import_checks.h"
 #include "data/json_limits.h"
+#include "data/json_stream.h"
 #include "data/schema.h"
 #include "data/schema_upgrades.h"
 #include "data/row_writes.h"
@@ -13,6 +14,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QIODevice>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -190,6 +192,11 @@ QString unwritableValue(const Json& value)
     return {};
 }
 
+} // namespace
+
+// The rows of an import, as the import's own state holds them.
+namespace DatabaseJsonRows {
+
 // The columns of one table with their names as the document spells them.
 struct ColumnIndex
 {
@@ -216,13 +223,6 @@ struct ColumnIndex
     const Schema::Table& table;
     std::vector<std::string> names;
     std::unordered_map<std::string, int> byName;
-};
-
-// The rows of one table as the document holds them, checked before anything is written.
-struct TableRows
-{
-    const Schema::Table* table = nullptr;
-    const Json* list = nullptr;  // nullptr: the member was absent or null
 };
 
 constexpr double kIntegerLimit = 9223372036854775808.0;  // 2^63
@@ -291,36 +291,28 @@ void checkValue(const ColumnIndex& index, int columnIndex, const Json& v, int ro
     }
 }
 
-void checkRows(const TableRows& rows)
+// The one check of a row before it is written: every member names a column of the table and
+// holds a value of the column's kind, and every column that needs a value and has no default
+// gets one. `layout` receives the column of each member, in order (`previous`: the layout of
+// the row before, tried first). Throws ImportError naming the row (its 1-based position).
+void checkRow(const ColumnIndex& index, const Json::object_t& row, int position, const std::vector<int>& previous,
+              std::vector<int>& layout, std::vector<bool>& present)
 {
-    if (!rows.list)
-        return;
-    const ColumnIndex index(*rows.table);
-    std::vector<bool> present(rows.table->columns.size());
-    std::vector<int> layout;
-    std::vector<int> previous;
-    int position = 0;
-    for (const Json& element : *rows.list) {
-        ++position;
-        if (!element.is_object())
-            continue;
-        std::fill(present.begin(), present.end(), false);
-        layout.clear();
-        for (const auto& [name, value] : element.get_ref<const Json::object_t&>()) {
-            const int i = index.find(name, layout.size(), previous);
-            if (i < 0)
-                throw ImportError(rows.table->name, position, QString::fromStdString(name),
-                                  QStringLiteral("the table has no such column"));
-            checkValue(index, i, value, position);
-            present[size_t(i)] = true;
-            layout.push_back(i);
-        }
-        for (size_t i = 0; i < present.size(); ++i) {
-            const Schema::Column& c = rows.table->columns[i];
-            if (!present[i] && c.notNull && !c.hasDefault)
-                throw ImportError(rows.table->name, position, c.name, QStringLiteral("a value is required"));
-        }
-        std::swap(layout, previous);
+    std::fill(present.begin(), present.end(), false);
+    layout.clear();
+    for (const auto& [name, value] : row) {
+        const int i = index.find(name, layout.size(), previous);
+        if (i < 0)
+            throw ImportError(index.table.name, position, QString::fromStdString(name),
+                              QStringLiteral("the table has no such column"));
+        checkValue(index, i, value, position);
+        present[size_t(i)] = true;
+        layout.push_back(i);
+    }
+    for (size_t i = 0; i < present.size(); ++i) {
+        const Schema::Column& c = index.table.columns[i];
+        if (!present[i] && c.notNull && !c.hasDefault)
+            throw ImportError(index.table.name, position, c.name, QStringLiteral("a value is required"));
     }
 }
 
@@ -394,68 +386,78 @@ struct RowInserts
     std::optional<SqlStatement> replace;
 };
 
-// Inserts the rows of one checked table, replacing earlier rows with the same id or unique
-// value. One prepared statement per set of members: documents normally use one.
-void insertRows(SqlConnection& db, const TableRows& rows, ProgressCounter& progress)
+// One table's rows as an import writes them: each checked, then inserted, replacing an earlier
+// row with the same id or unique value. One prepared statement per set of members: documents
+// normally use one.
+class TableWriter
 {
-    if (!rows.list)
-        return;
-    const ColumnIndex index(*rows.table);
-    std::unordered_map<std::string, RowInserts> statements;
-    RowInserts* current = nullptr;
-    std::vector<int> currentLayout;
-    std::vector<int> layout;
-    std::string key;
-    for (const Json& element : *rows.list) {
-        progress.step();
+public:
+    explicit TableWriter(const Schema::Table& table) : m_index(table), m_present(table.columns.size()) {}
+
+    void add(SqlConnection& db, const Json& element, int position)
+    {
         if (!element.is_object())
-            continue;
+            return;
         const auto& object = element.get_ref<const Json::object_t&>();
-        layout.clear();
-        for (const auto& [name, value] : object)
-            layout.push_back(index.find(name, layout.size(), currentLayout));
-        if (!current || layout != currentLayout) {
-            key.assign(reinterpret_cast<const char*>(layout.data()), layout.size() * sizeof(int));
-            auto it = statements.find(key);
-            if (it == statements.end()) {
-                QStringList names;
-                QStringList marks;
-                for (const int column : layout) {
-                    // Only names the table knows reach the statement (checked before), quoted.
-                    names << quotedIdentifier(rows.table->columns[size_t(column)].name);
-                    marks << QStringLiteral("?");
-                }
-                const QString values = names.isEmpty()
-                    ? QStringLiteral("INTO %1 DEFAULT VALUES").arg(quotedIdentifier(rows.table->name))
-                    : QStringLiteral("INTO %1 (%2) VALUES (%3)")
-                          .arg(quotedIdentifier(rows.table->name), names.join(QLatin1Char(',')),
-                               marks.join(QLatin1Char(',')));
-                it = statements
-                         .emplace(key, RowInserts{SqlStatement(db, QStringLiteral("INSERT ") + values),
-                                                  QStringLiteral("INSERT OR REPLACE ") + values, std::nullopt})
-                         .first;
-            }
-            current = &it->second;
-            currentLayout = layout;
-        }
-        SqlStatement& st = current->insert;
+        checkRow(m_index, object, position, m_previous, m_layout, m_present);
+        if (!m_current || m_layout != m_previous)
+            m_current = &statementsFor(db);
+        std::swap(m_layout, m_previous);
+        SqlStatement& st = m_current->insert;
         st.reset();
         int i = 0;
         for (const auto& [name, value] : object)
             bindJson(st, ++i, value);
         if (st.runUnlessConstraint())
-            continue;
+            return;
         // The row takes the place of an earlier one (or SQLite refuses it the same way).
-        if (!current->replace)
-            current->replace.emplace(db, current->replaceSql);
-        SqlStatement& replace = *current->replace;
+        if (!m_current->replace)
+            m_current->replace.emplace(db, m_current->replaceSql);
+        SqlStatement& replace = *m_current->replace;
         replace.reset();
         i = 0;
         for (const auto& [name, value] : object)
             bindJson(replace, ++i, value);
         replace.run();
     }
-}
+
+private:
+    // The statements of the row just checked (its layout in m_layout).
+    RowInserts& statementsFor(SqlConnection& db)
+    {
+        m_key.assign(reinterpret_cast<const char*>(m_layout.data()), m_layout.size() * sizeof(int));
+        auto it = m_statements.find(m_key);
+        if (it != m_statements.end())
+            return it->second;
+        QStringList names;
+        QStringList marks;
+        for (const int column : m_layout) {
+            // Only names the table knows reach the statement (checked before), quoted.
+            names << quotedIdentifier(m_index.table.columns[size_t(column)].name);
+            marks << QStringLiteral("?");
+        }
+        const QString values = names.isEmpty()
+            ? QStringLiteral("INTO %1 DEFAULT VALUES").arg(quotedIdentifier(m_index.table.name))
+            : QStringLiteral("INTO %1 (%2) VALUES (%3)")
+                  .arg(quotedIdentifier(m_index.table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        return m_statements
+            .emplace(m_key, RowInserts{SqlStatement(db, QStringLiteral("INSERT ") + values),
+                                       QStringLiteral("INSERT OR REPLACE ") + values, std::nullopt})
+            .first->second;
+    }
+
+    ColumnIndex m_index;
+    std::vector<bool> m_present;
+    std::vector<int> m_layout;
+    std::vector<int> m_previous;
+    std::unordered_map<std::string, RowInserts> m_statements;
+    RowInserts* m_current = nullptr;
+    std::string m_key;
+};
+
+} // namespace DatabaseJsonRows
+
+namespace {
 
 QString settingText(const Json& v)
 {
@@ -841,7 +843,7 @@ void exportShapedJsonTo(SqlConnection& db, QIODevice& out, int indent, const Dat
     SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
     // The first read fixes the moment the whole document shows; the time is taken there,
     // since the text goes out before the last table is read.
-    ProgressCounter counter(progress, exportedRowCount(db));
+    DatabaseJsonRows::ProgressCounter counter(progress, exportedRowCount(db));
     const std::string exportedAt = exportedAtText().toStdString();
 
     JsonTextWriter w(out, indent);
@@ -940,25 +942,253 @@ void exportShapedJsonTo(SqlConnection& db, QIODevice& out, int indent, const Dat
     counter.finish();
 }
 
+// ---- the import ----------------------------------------------------------------------------
+
+namespace {
+
+// The order of the document's table members, as indexes into exportedTables().
+int tableIndexOf(std::string_view member)
+{
+    static const std::unordered_map<std::string, int> indexes = [] {
+        std::unordered_map<std::string, int> byMember;
+        const auto& tables = DatabaseJson::exportedTables();
+        for (size_t i = 0; i < tables.size(); ++i)
+            byMember.emplace(tables[i].first.toStdString(), int(i));
+        return byMember;
+    }();
+    const auto it = indexes.find(std::string(member));
+    return it == indexes.end() ? -1 : it->second;
+}
+
+// A plain backup document read member by member into an import: the tables row by row, the
+// version and the settings whole, anything else parsed and dropped.
+class DocumentMembers final : public JsonMemberReader
+{
+public:
+    explicit DocumentMembers(DocumentImport& import) : m_import(import) {}
+
+    Take member(const std::string& name) override
+    {
+        if (name == "version" || name == "settings")
+            return Take::Whole;
+        return tableIndexOf(name) >= 0 ? Take::Elements : Take::Skip;
+    }
+    void value(const std::string& name, Json& value) override
+    {
+        if (name == "version")
+            m_import.setVersion(value);
+        else if (name == "settings")
+            m_import.setSettings(std::move(value));
+        else
+            m_import.setTableValue(tableIndexOf(name), value);
+    }
+    void element(const std::string& name, std::size_t position, Json& element) override
+    {
+        m_import.addRow(tableIndexOf(name), position, element);
+    }
+
+private:
+    DocumentImport& m_import;
+};
+
+// The rows of a document's table lists, counted without building them.
+class RowCounter final : public JsonMemberReader
+{
+public:
+    Take member(const std::string& name) override { return tableIndexOf(name) >= 0 ? Take::Count : Take::Skip; }
+    void value(const std::string&, Json&) override {}
+    void endElements(const std::string&, std::size_t count) override { rows += qint64(count); }
+    qint64 rows = 0;
+};
+
+} // namespace
+
+ImportError importErrorAt(const JsonStreamError& error, std::size_t below)
+{
+    const QString problem = error.kind() == JsonStreamError::Kind::TooDeep ? tooDeepProblem()
+                            : error.kind() == JsonStreamError::Kind::Repeated
+                                ? QString::fromStdString(error.what())
+                                : QStringLiteral("not valid JSON (%1)").arg(QString::fromStdString(error.what()));
+    const std::vector<JsonPathStep>& all = error.path();
+    if (all.size() < below)
+        return ImportError(problem);
+    const std::vector<JsonPathStep> path(all.begin() + std::ptrdiff_t(below), all.end());
+    if (path.size() >= 2 && path[0].key == "settings")
+        return ImportError(QStringLiteral("settings"), 0, QString::fromStdString(path[1].key), problem);
+    if (!path.empty()) {
+        if (const int table = tableIndexOf(path[0].key); table >= 0) {
+            const auto& [member, tableName] = DatabaseJson::exportedTables()[size_t(table)];
+            if (path.size() >= 3)
+                return ImportError(tableName, int(path[1].position), QString::fromStdString(path[2].key), problem);
+            return ImportError(member, 0, {}, problem);
+        }
+    }
+    return ImportError(problem);
+}
+
+struct DocumentImport::State
+{
+    State(SqlConnection& connection, const DatabaseJson::Progress& progress, qint64 totalRows)
+        : db(connection), transaction(connection, SqlTransaction::Kind::Immediate), counter(progress, totalRows)
+    {
+    }
+
+    SqlConnection& db;
+    SqlTransaction transaction;
+    DatabaseJsonRows::ProgressCounter counter;
+    int version = 0;
+    std::vector<std::unique_ptr<DatabaseJsonRows::TableWriter>> writers =
+        std::vector<std::unique_ptr<DatabaseJsonRows::TableWriter>>(DatabaseJson::exportedTables().size());
+    std::vector<std::pair<QString, QString>> keptSettings;
+    std::optional<Json> settings;
+    bool finished = false;
+};
+
+DocumentImport::DocumentImport(SqlConnection& db, const DatabaseJson::Progress& progress, qint64 totalRows)
+    : d(std::make_unique<State>(db, progress, totalRows))
+{
+    for (const char* table : kDeleteOrder)
+        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    for (const SqlRow& row : db.query(QStringLiteral("SELECT key, value FROM settings"))) {
+        const QString key = row.value(0).toText();
+        if (DatabaseJson::isInstallationSecretSetting(key))
+            d->keptSettings.emplace_back(key, row.value(1).toText());
+    }
+    db.exec(QStringLiteral("DELETE FROM settings"));
+}
+
+DocumentImport::~DocumentImport() = default;
+
+void DocumentImport::setVersion(const Json& value)
+{
+    if (value.is_null()) {
+        d->version = 0;
+        return;
+    }
+    if (!value.is_number())
+        throw ImportError(QStringLiteral("version"), 0, {}, QStringLiteral("expected a number, found %1").arg(kindOf(value)));
+    const double v = value.get<double>();
+    d->version = v > 1e9 ? 1000000000 : v < -1e9 ? -1000000000 : int(std::trunc(v));
+}
+
+int DocumentImport::tableOf(std::string_view member)
+{
+    return tableIndexOf(member);
+}
+
+void DocumentImport::setTableValue(int table, const Json& value)
+{
+    if (value.is_null())
+        return;
+    const QString& member = DatabaseJson::exportedTables().at(size_t(table)).first;
+    if (!value.is_array())
+        throw ImportError(member, 0, {}, QStringLiteral("expected a list, found %1").arg(kindOf(value)));
+    std::size_t position = 0;
+    for (const Json& element : value)
+        addRow(table, ++position, element);
+}
+
+void DocumentImport::addRow(int table, std::size_t position, const Json& element)
+{
+    std::unique_ptr<DatabaseJsonRows::TableWriter>& writer = d->writers.at(size_t(table));
+    if (!writer)
+        writer = std::make_unique<DatabaseJsonRows::TableWriter>(Schema::table(DatabaseJson::exportedTables()[size_t(table)].second));
+    d->counter.step();
+    writer->add(d->db, element, int(std::min<std::size_t>(position, std::size_t(std::numeric_limits<int>::max()))));
+}
+
+void DocumentImport::setSettings(Json settings)
+{
+    // A settings member that is there but not an object is refused like a table member that
+    // is not a list: taken as "no settings" it would silently delete every setting.
+    if (settings.is_null()) {
+        d->settings.reset();
+        return;
+    }
+    if (!settings.is_object())
+        throw ImportError(QStringLiteral("settings"), 0, {}, QStringLiteral("expected an object, found %1").arg(kindOf(settings)));
+    DatabaseJsonRows::checkSettings(settings);
+    d->settings = std::move(settings);
+}
+
+SqlConnection& DocumentImport::connection()
+{
+    return d->db;
+}
+
+void DocumentImport::finish()
+{
+    if (d->finished)
+        throw std::logic_error("The import has already finished");
+    SqlConnection& db = d->db;
+    // Older documents keep assemblies' products among the spare parts. The move reads only the
+    // parts, the assemblies and the products, which no later table changes, so it runs once
+    // every row is in, whatever order the document gave its tables in.
+    if (d->version < DatabaseJson::kFormatVersion)
+        SchemaUpgrades::migrateLegacyInventoryAssemblyFinalItemsToRetailProducts(db);
+    SqlStatement insertSetting(db, QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"));
+    for (const auto& [key, value] : d->keptSettings) {
+        insertSetting.reset();
+        insertSetting.bind(1, key).bind(2, value).run();
+    }
+    if (d->settings) {
+        for (const auto& [key, value] : d->settings->items()) {
+            const QString name = QString::fromStdString(key);
+            if (DatabaseJson::isInstallationSecretSetting(name))
+                continue;
+            insertSetting.reset();
+            insertSetting.bind(1, name).bind(2, settingText(value)).run();
+        }
+    }
+    d->transaction.commit();
+    d->finished = true;
+    d->counter.finish();
+}
+
 void AppDatabase::importJsonText(std::string_view text, const DatabaseJson::Progress& progress)
 {
-    JsonParseResult parsed = parseJsonWithinDepthAt(text);
-    if (!parsed.document) {
-        const QString problem = parsed.tooDeep ? tooDeepProblem()
-                                               : QStringLiteral("not valid JSON (%1)").arg(QString::fromStdString(parsed.error));
-        const auto& path = parsed.path;
-        if (path.size() >= 2 && path[0].key == "settings")
-            throw ImportError(QStringLiteral("settings"), 0, QString::fromStdString(path[1].key), problem);
-        for (const auto& [member, tableName] : DatabaseJson::exportedTables()) {
-            if (path.empty() || path[0].key != member.toStdString())
-                continue;
-            if (path.size() >= 3)
-                throw ImportError(tableName, int(path[1].position), QString::fromStdString(path[2].key), problem);
-            throw ImportError(member, 0, {}, problem);
+    importJsonTextOn(database(), text, progress);
+}
+
+void importJsonTextOn(SqlConnection& db, std::string_view text, const DatabaseJson::Progress& progress)
+{
+    // The rows are counted first only when someone follows the progress.
+    qint64 total = 0;
+    if (progress) {
+        RowCounter counter;
+        try {
+            readJsonMembers(text, {}, counter);
+        } catch (const JsonStreamError& e) {
+            throw importErrorAt(e);
         }
-        throw ImportError(problem);
+        total = counter.rows;
     }
-    importJson(*parsed.document, progress);
+    DocumentImport import(db, progress, total);
+    DocumentMembers members(import);
+    bool isObject = false;
+    try {
+        isObject = readJsonMembers(text, {}, members).found;
+    } catch (const JsonStreamError& e) {
+        throw importErrorAt(e);
+    }
+    if (!isObject)
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    import.finish();
+}
+
+void importJsonDeviceOn(SqlConnection& db, QIODevice& text, const DatabaseJson::Progress& progress, qint64 totalRows)
+{
+    DocumentImport import(db, progress, totalRows);
+    DocumentMembers members(import);
+    bool isObject = false;
+    try {
+        isObject = readJsonMembers(text, {}, members).found;
+    } catch (const JsonStreamError& e) {
+        throw importErrorAt(e);
+    }
+    if (!isObject)
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    import.finish();
 }
 
 void AppDatabase::importJson(const Json& data, const DatabaseJson::Progress& progress)
@@ -970,79 +1200,27 @@ void importJsonOn(SqlConnection& db, const Json& data, const DatabaseJson::Progr
 {
     if (!data.is_object())
         throw ImportError(QStringLiteral("the document is not a JSON object"));
-
-    int version = 0;
-    if (const auto it = data.find("version"); it != data.end() && !it->is_null()) {
-        if (!it->is_number())
-            throw ImportError(QStringLiteral("version"), 0, {}, QStringLiteral("expected a number, found %1").arg(kindOf(*it)));
-        const double v = it->get<double>();
-        version = v > 1e9 ? 1000000000 : v < -1e9 ? -1000000000 : int(std::trunc(v));
-    }
-
-    std::unordered_map<std::string, TableRows> rowsByTable;
     qint64 totalRows = 0;
     for (const auto& [member, tableName] : DatabaseJson::exportedTables()) {
-        TableRows rows;
-        rows.table = &Schema::table(tableName);
-        if (const auto it = data.find(member.toStdString()); it != data.end() && !it->is_null()) {
-            if (!it->is_array())
-                throw ImportError(member, 0, {}, QStringLiteral("expected a list, found %1").arg(kindOf(*it)));
-            rows.list = &*it;
+        if (const auto it = data.find(member.toStdString()); it != data.end() && it->is_array())
             totalRows += qint64(it->size());
+    }
+    DocumentImport import(db, progress, totalRows);
+    if (const auto it = data.find("version"); it != data.end())
+        import.setVersion(*it);
+    // The tables in the order their rows are inserted: parents before the rows that name them.
+    const auto insertTables = [&](const auto& order) {
+        const auto& tables = DatabaseJson::exportedTables();
+        for (const char* tableName : order) {
+            const auto named = std::find_if(tables.begin(), tables.end(),
+                                            [tableName](const auto& t) { return t.second == QLatin1String(tableName); });
+            if (const auto it = data.find(named->first.toStdString()); it != data.end())
+                import.setTableValue(int(named - tables.begin()), *it);
         }
-        rowsByTable.emplace(tableName.toStdString(), rows);
-    }
-
-    // A settings member that is there but not an object is refused like a table member that
-    // is not a list: taken as "no settings" it would silently delete every setting.
-    const Json* settings = nullptr;
-    if (const auto it = data.find("settings"); it != data.end() && !it->is_null()) {
-        if (!it->is_object())
-            throw ImportError(QStringLiteral("settings"), 0, {},
-                              QStringLiteral("expected an object, found %1").arg(kindOf(*it)));
-        settings = &*it;
-    }
-
-    // Every value is checked before the first write: a single bad row refuses the whole document.
-    for (const auto& [name, rows] : rowsByTable)
-        checkRows(rows);
-    if (settings)
-        checkSettings(*settings);
-
-    SqlTransaction transaction(db, SqlTransaction::Kind::Immediate);
-    for (const char* table : kDeleteOrder)
-        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-
-    std::vector<std::pair<QString, QString>> keptSettings;
-    for (const SqlRow& row : db.query(QStringLiteral("SELECT key, value FROM settings"))) {
-        const QString key = row.value(0).toText();
-        if (DatabaseJson::isInstallationSecretSetting(key))
-            keptSettings.emplace_back(key, row.value(1).toText());
-    }
-    db.exec(QStringLiteral("DELETE FROM settings"));
-
-    ProgressCounter counter(progress, totalRows);
-    for (const char* table : kInsertBeforeAssemblyMove)
-        insertRows(db, rowsByTable.at(table), counter);
-    if (version < DatabaseJson::kFormatVersion)
-        SchemaUpgrades::migrateLegacyInventoryAssemblyFinalItemsToRetailProducts(db);
-    for (const char* table : kInsertAfterAssemblyMove)
-        insertRows(db, rowsByTable.at(table), counter);
-
-    SqlStatement insertSetting(db, QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"));
-    for (const auto& [key, value] : keptSettings) {
-        insertSetting.reset();
-        insertSetting.bind(1, key).bind(2, value).run();
-    }
-    if (settings) {
-        for (const auto& [key, value] : settings->items()) {
-            const QString name = QString::fromStdString(key);
-            if (DatabaseJson::isInstallationSecretSetting(name))
-                continue;
-            insertSetting.reset();
-            insertSetting.bind(1, name).bind(2, settingText(value)).run();
-        }
-    }
-    transaction.commit();
-    counter.finish();
+    };
+    insertTables(kInsertBeforeAssemblyMove);
+    insertTables(kInsertAfterAssemblyMove);
+    if (const auto it = data.find("settings"); it != data.end())
+        import.setSettings(*it);
+    import.finish();
 }

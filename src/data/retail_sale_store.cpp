@@ -46,14 +46,12 @@ EarlierReturns earlierReturns(SqlConnection& db, qint64 saleId)
 namespace RetailSaleStore {
 
 StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vector<RetailSaleReturnItemModel>& lines,
-                                              const RetailSaleReturnModel& request, WriteAlongside* alongside)
+                                              const RetailSaleReturnModel& request)
 {
     if (lines.empty())
         throw StoreError(QStringLiteral("RETAIL_RETURN_ITEMS_EMPTY"));
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    if (alongside)
-        store.writeLeadingAlongside(*alongside);
     const RetailSaleModel sale = storedSale(db, request.saleId);
     const qint64 saleId = *sale.id;
 
@@ -120,8 +118,6 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
         line.id = insertRow(db, itemsTable, withoutId(line.toMap()));
     }
     stored.lines = std::move(figures.lines);
-    if (alongside)
-        store.writeTrailingAlongside(*alongside);
     transaction.commit();
     return stored;
 }

@@ -6,7 +6,6 @@
 
 class AppDatabase;
 class SqlConnection;
-struct WriteAlongside;
 
 // The writes on a recorded retail sale: its returns and its later payments. Each is one
 // transaction over the stored rows (never the loaded lists), refused with its code
@@ -25,10 +24,8 @@ struct StoredReturn
     RetailSaleReturnModel header;
     std::vector<RetailSaleReturnItemModel> lines;
 };
-// `alongside` rides in the same commit, apart (see WriteAlongside): the return and its
-// data version reach the disk together.
 StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vector<RetailSaleReturnItemModel>& lines,
-                                              const RetailSaleReturnModel& request, WriteAlongside* alongside = nullptr);
+                                              const RetailSaleReturnModel& request);
 
 // Raises the stored sale's paid amount by `amount` (rounded to cents) while that stays within
 // what the stored sale and its returns still owe (+0.001); RETAIL_SALE_NOT_FOUND when the sale

@@ -6,16 +6,6 @@
 
 #include <QtCore/QSet>
 
-namespace {
-
-void writeSettingRows(SqlConnection& db, const std::vector<std::pair<QString, QString>>& settings)
-{
-    for (const auto& [key, value] : settings)
-        db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
-}
-
-} // namespace
-
 qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
                                                     WriteAlongside* alongside)
 {
@@ -24,7 +14,7 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
     SqlConnection& db = database();
     SqlTransaction transaction(db);
     if (alongside)
-        writeLeadingAlongside(*alongside);
+        writeAlongside(*alongside);
 
     QSet<qint64> seen;
     SqlStatement exists(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ?"));
@@ -67,24 +57,23 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
     }
     if (!sale.customerPhone.isEmpty())
         upsertCustomer(sale.customerName, sale.customerPhone);
-    if (alongside)
-        writeTrailingAlongside(*alongside);
     transaction.commit();
     return saleId;
 }
 
-qint64 AppDatabase::insertRetailProduct(const RetailProductModel& product, const std::vector<std::pair<QString, QString>>& settings)
+qint64 AppDatabase::insertRetailProduct(const RetailProductModel& product, const WriteAlongside* alongside)
 {
     SqlConnection& db = database();
     SqlTransaction transaction(db);
-    writeSettingRows(db, settings);
+    if (alongside)
+        writeAlongside(*alongside);
     const qint64 id = insertRow(db, Schema::table(u"retail_products"), withoutId(product.toMap()));
     transaction.commit();
     return id;
 }
 
 int AppDatabase::updateRetailProductFromForm(const RetailProductModel& product, bool writeQuantity,
-                                             const std::vector<std::pair<QString, QString>>& settings)
+                                             const WriteAlongside* alongside)
 {
     if (!product.id)
         return 0;
@@ -100,7 +89,8 @@ int AppDatabase::updateRetailProductFromForm(const RetailProductModel& product, 
     const int changed = updateRow(db, Schema::table(u"retail_products"), row, SqlValue(*product.id));
     if (changed == 0)
         return 0;  // nothing to commit: a counter drawn for a product that is gone is not kept
-    writeSettingRows(db, settings);
+    if (alongside)
+        writeAlongside(*alongside);
     transaction.commit();
     return changed;
 }

@@ -17,8 +17,9 @@ void upgradeUpTo(SqlConnection& db, int oldVersion, int lastStep);
 // points the assemblies at it. Runs inside the caller's transaction.
 void migrateLegacyInventoryAssemblyFinalItemsToRetailProducts(SqlConnection& db);
 
-// Adds devices.partFromInventory when an older store still lacks it. Ticket writes call it
-// first, so a store whose upgrade missed the column still saves tickets.
+// Adds devices.partFromInventory when a store still lacks it. The opening runs it on every
+// store it does not create, after the upgrade steps, so a store at the current version whose
+// upgrade missed the column still saves tickets.
 void ensureDevicePartFromInventoryColumn(SqlConnection& db);
 
 } // namespace SchemaUpgrades

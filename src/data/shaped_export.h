@@ -53,6 +53,14 @@ void exportShapedJsonTo(AppDatabase& store, QIODevice& out, int indent,
 void exportShapedJsonTo(SqlConnection& db, QIODevice& out, int indent,
                         const std::function<void(long long, long long)>& progress, const ExportShape& shape);
 
+// AppDatabase::importJsonText over a connection of the caller's.
+void importJsonTextOn(SqlConnection& db, std::string_view text,
+                      const std::function<void(long long, long long)>& progress = {});
+// The same read from a device as it is parsed (a backup file of any size, never held whole).
+// `totalRows`: the elements of its table lists when known (for `progress`), else 0.
+void importJsonDeviceOn(SqlConnection& db, QIODevice& text, const std::function<void(long long, long long)>& progress = {},
+                        qint64 totalRows = 0);
+
 // AppDatabase::importJson over a connection of the caller's to the store file (a worker's own,
 // read-write): the same checks and the one transaction, while the interface thread's
 // connection reads the old rows until it commits.

@@ -24,12 +24,6 @@ private:
     SqlStatement m_statement;
 };
 
-void writeSettings(SqlConnection& db, const std::vector<std::pair<QString, QString>>& settings)
-{
-    for (const auto& [key, value] : settings)
-        db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
-}
-
 // Kept beside the reader's rule on purpose: the store must match names exactly as the
 // merged supplier list groups them, which SQLite's own LOWER cannot (it folds ASCII only).
 QString partSupplierKey(const QString& name)
@@ -98,19 +92,19 @@ int deleteDirectoryIn(SqlConnection& db, const QString& name, const QString& sco
 
 } // namespace
 
-qint64 SparePartStore::insertInventoryItem(AppDatabase& store, const InventoryItemModel& item,
-                                        const std::vector<std::pair<QString, QString>>& settings)
+qint64 SparePartStore::insertInventoryItem(AppDatabase& store, const InventoryItemModel& item, const WriteAlongside* alongside)
 {
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    writeSettings(db, settings);
+    if (alongside)
+        store.writeAlongside(*alongside);
     const qint64 id = insertRow(db, Schema::table(u"inventory_items"), withoutId(item.toMap()));
     transaction.commit();
     return id;
 }
 
 void SparePartStore::updateInventoryItemFromForm(AppDatabase& store, const InventoryItemModel& item, std::optional<qint64> openedQuantity,
-                                              const std::vector<std::pair<QString, QString>>& settings)
+                                              const WriteAlongside* alongside)
 {
     if (!item.id)
         throw StoreError(QStringLiteral("INVENTORY_ITEM_NOT_FOUND"));
@@ -132,7 +126,8 @@ void SparePartStore::updateInventoryItemFromForm(AppDatabase& store, const Inven
             continue;
         row.append(full.name(i), full.value(i));
     }
-    writeSettings(db, settings);
+    if (alongside)
+        store.writeAlongside(*alongside);
     updateRow(db, Schema::table(u"inventory_items"), row, SqlValue(*item.id));
     transaction.commit();
 }
@@ -151,7 +146,7 @@ int SparePartStore::deleteInventoryItemById(AppDatabase& store, qint64 id)
 
 int SparePartStore::fillMissingStockCodes(AppDatabase& store, const std::vector<std::pair<qint64, QString>>& itemCodes,
                                        const std::vector<std::pair<qint64, QString>>& productCodes,
-                                       const std::vector<std::pair<QString, QString>>& settings)
+                                       const WriteAlongside& alongside)
 {
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
@@ -171,7 +166,7 @@ int SparePartStore::fillMissingStockCodes(AppDatabase& store, const std::vector<
             changed += changes();
         }
     }
-    writeSettings(db, settings);
+    store.writeAlongside(alongside);
     transaction.commit();
     return changed;
 }

@@ -10,21 +10,21 @@
 
 class AppDatabase;
 class SqlConnection;
+struct WriteAlongside;
 
 // The store writes of the spare parts and their suppliers. Every change that touches more
 // than one row or table runs in one transaction; a refusal throws StoreError with its code
 // and keeps nothing.
 namespace SparePartStore {
 
-// Each runs in one transaction with the settings rows given beside it (a stock-code counter
-// drawn for the row), so a refused write keeps no counter either. Answers the new id.
-qint64 insertInventoryItem(AppDatabase& store, const InventoryItemModel& item,
-                           const std::vector<std::pair<QString, QString>>& settings = {});
+// Each runs in one transaction with `alongside` (a stock-code counter drawn for the row, see
+// WriteAlongside), so a refused write keeps no counter either. Answers the new id.
+qint64 insertInventoryItem(AppDatabase& store, const InventoryItemModel& item, const WriteAlongside* alongside = nullptr);
 // Every column but the id. The quantity is written only when `openedQuantity` is given (the
 // form changed it) and the stored quantity still equals it, so a sale made while the form
 // was open is never undone: INVENTORY_ITEM_NOT_FOUND, INVENTORY_STOCK_CHANGED.
 void updateInventoryItemFromForm(AppDatabase& store, const InventoryItemModel& item, std::optional<qint64> openedQuantity,
-                                 const std::vector<std::pair<QString, QString>>& settings = {});
+                                 const WriteAlongside* alongside = nullptr);
 // The part with its purchases, sales and damages; its sales' returns stay (their ids are
 // never reused). Answers the number of part rows deleted (0 or 1).
 int deleteInventoryItemById(AppDatabase& store, qint64 id);
@@ -33,7 +33,7 @@ int deleteInventoryItemById(AppDatabase& store, qint64 id);
 // meanwhile is kept. Answers the rows changed.
 int fillMissingStockCodes(AppDatabase& store, const std::vector<std::pair<qint64, QString>>& itemCodes,
                           const std::vector<std::pair<qint64, QString>>& productCodes,
-                          const std::vector<std::pair<QString, QString>>& settings);
+                          const WriteAlongside& alongside);
 
 // The supplier directory of a scope ("inventory" or "retail") and the supplier names on
 // spare parts and purchases. Names are matched trimmed and lower-cased as Qt folds case

@@ -1,7 +1,6 @@
 #include "data/app_database.h"
 
 #include "data/row_writes.h"
-#include "data/schema_upgrades.h"
 #include "data/store_error.h"
 
 qint64 AppDatabase::upsertCustomer(const QString& name, const QString& phone)
@@ -44,35 +43,13 @@ bool AppDatabase::ticketIdExists(const QString& ticketId)
     return database().queryCount(QStringLiteral("SELECT EXISTS(SELECT 1 FROM devices WHERE ticketId = ?)"), {ticketId}) != 0;
 }
 
-qint64 AppDatabase::insertDeviceTakingStock(const DeviceModel& device, const std::vector<qint64>& itemIds,
-                                            qint64 stockUpdatedAt)
-{
-    SqlConnection& db = database();
-    SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
-    SqlTransaction transaction(db);
-    // Relative and guarded: a sale or another ticket that took units since the form read the
-    // list is counted, never overwritten with the quantity the form saw.
-    for (qint64 id : itemIds) {
-        try {
-            takeInventoryStock(id, 1, stockUpdatedAt);
-        } catch (const StoreError&) {
-            // The ticket form names the part that ran out, gone or sold meanwhile alike.
-            throw StoreError(QStringLiteral("INVENTORY_OUT_OF_STOCK:%1").arg(id));
-        }
-    }
-    const qint64 rowId = insertRow(db, Schema::table(u"devices"), withoutId(device.toMap()));
-    transaction.commit();
-    return rowId;
-}
-
 qint64 AppDatabase::saveDeviceWithCustomer(const DeviceModel& device, const std::vector<qint64>& itemIds,
                                            qint64 stockUpdatedAt, WriteAlongside* alongside)
 {
     SqlConnection& db = database();
-    SchemaUpgrades::ensureDevicePartFromInventoryColumn(db);
     SqlTransaction transaction(db);
     if (alongside)
-        writeLeadingAlongside(*alongside);
+        writeAlongside(*alongside);
     upsertCustomer(device.customerName, device.customerPhone);
     qint64 rowId = 0;
     if (device.id) {
@@ -80,18 +57,18 @@ qint64 AppDatabase::saveDeviceWithCustomer(const DeviceModel& device, const std:
             throw StoreError(QStringLiteral("DEVICE_NOT_FOUND"));
         rowId = *device.id;
     } else {
-        // Relative and guarded, as insertDeviceTakingStock takes them.
+        // Relative and guarded: a sale or another ticket that took units since the form read
+        // the list is counted, never overwritten with the quantity the form saw.
         for (qint64 id : itemIds) {
             try {
                 takeInventoryStock(id, 1, stockUpdatedAt);
             } catch (const StoreError&) {
+                // The ticket form names the part that ran out, gone or sold meanwhile alike.
                 throw StoreError(QStringLiteral("INVENTORY_OUT_OF_STOCK:%1").arg(id));
             }
         }
         rowId = insertRow(db, Schema::table(u"devices"), withoutId(device.toMap()));
     }
-    if (alongside)
-        writeTrailingAlongside(*alongside);
     transaction.commit();
     return rowId;
 }
@@ -107,33 +84,24 @@ qint64 AppDatabase::insertDiscountCoupon(const DiscountCouponModel& coupon)
     return insertRow(database(), Schema::table(u"discount_coupons"), withoutId(coupon.toMap()));
 }
 
-std::vector<qint64> AppDatabase::insertDiscountCoupons(const std::vector<DiscountCouponModel>& coupons,
-                                                       WriteAlongside* alongside)
+std::vector<qint64> AppDatabase::insertDiscountCoupons(const std::vector<DiscountCouponModel>& coupons)
 {
     SqlConnection& db = database();
     SqlTransaction transaction(db);
-    if (alongside)
-        writeLeadingAlongside(*alongside);
     std::vector<qint64> ids;
     ids.reserve(coupons.size());
     for (const DiscountCouponModel& coupon : coupons)
         ids.push_back(insertDiscountCoupon(coupon));
-    if (alongside)
-        writeTrailingAlongside(*alongside);
     transaction.commit();
     return ids;
 }
 
-int AppDatabase::deleteDeviceById(qint64 id, WriteAlongside* alongside)
+int AppDatabase::deleteDeviceById(qint64 id)
 {
     SqlConnection& db = database();
     SqlTransaction transaction(db);
-    if (alongside)
-        writeLeadingAlongside(*alongside);
     db.execute(QStringLiteral("DELETE FROM device_payments WHERE deviceId = ?"), {id});
     const int deleted = db.execute(QStringLiteral("DELETE FROM devices WHERE id = ?"), {id});
-    if (alongside)
-        writeTrailingAlongside(*alongside);
     transaction.commit();
     return deleted;
 }

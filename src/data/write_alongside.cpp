@@ -2,16 +2,6 @@
 
 #include "data/store_error.h"
 
-namespace {
-
-void writeAlongsideSettings(SqlConnection& db, const std::vector<std::pair<QString, QString>>& settings)
-{
-    for (const auto& [key, value] : settings)
-        db.execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"), {key, value});
-}
-
-} // namespace
-
 void AppDatabase::useDiscountCoupon(qint64 couponId, qint64 timeMs)
 {
     // Relative and guarded: a use another writer spent since the form read the coupon is
@@ -23,39 +13,16 @@ void AppDatabase::useDiscountCoupon(qint64 couponId, qint64 timeMs)
         throw StoreError(kCouponNotUsableCode);
 }
 
-void AppDatabase::markDiscountCouponUsed(qint64 couponId, qint64 timeMs, WriteAlongside* alongside)
+void AppDatabase::markDiscountCouponUsed(qint64 couponId, qint64 timeMs)
 {
-    SqlConnection& db = database();
-    SqlTransaction transaction(db);
+    SqlTransaction transaction(database());
     useDiscountCoupon(couponId, timeMs);
-    if (alongside) {
-        writeAlongsideSettings(db, alongside->counters);
-        writeTrailingAlongside(*alongside);
-    }
     transaction.commit();
 }
 
-void AppDatabase::writeLeadingAlongside(const WriteAlongside& alongside)
+void AppDatabase::writeAlongside(const WriteAlongside& alongside)
 {
     if (alongside.couponId)
         useDiscountCoupon(*alongside.couponId, alongside.couponUsedAt);
-    writeAlongsideSettings(database(), alongside.counters);
-}
-
-void AppDatabase::writeTrailingAlongside(WriteAlongside& alongside)
-{
-    if (alongside.rows.empty())
-        return;
-    SqlConnection& db = database();
-    db.exec(QStringLiteral("SAVEPOINT write_alongside"));
-    try {
-        writeAlongsideSettings(db, alongside.rows);
-        db.exec(QStringLiteral("RELEASE write_alongside"));
-    } catch (const std::exception& e) {
-        if (!db.inTransaction())
-            throw;
-        alongside.failure = QString::fromUtf8(e.what());  // the caller reports it, beside the write it rode with
-        db.exec(QStringLiteral("ROLLBACK TO write_alongside"));
-        db.exec(QStringLiteral("RELEASE write_alongside"));
-    }
+    writeSettingRows(alongside.counters);
 }

@@ -293,7 +293,7 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
     BusyScope busy(m_workshop);
     try {
         OperationSupport::VersionedWrite versioned(m_workshop, now, "addInventorySale");
-        m_workshop.db().writeLeadingAlongside(counterStep);
+        m_workshop.db().writeAlongside(counterStep);
         PartSaleStore::insertInventorySaleAndConsumeStock(m_workshop.db(), sale);
         versioned.commit();
     } catch (const StoreError& e) {

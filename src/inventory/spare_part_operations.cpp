@@ -81,22 +81,22 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
         record.sku = given.sku.trimmed();
         // The counter is read and its next value stored in the same turn of the event loop
         // (and the same transaction as the row), so two saves can never draw one number.
-        std::vector<std::pair<QString, QString>> counter;
+        WriteAlongside counter;
         if (record.sku.isEmpty()) {
             const qint64 stored = StockCodes::parseCounter(
                 m_workshop.db().getSettings().value(StockCodes::kInventorySequenceKey));
             const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kInventoryPrefix, stored, m_workshop.inventoryItems(),
                                                             m_workshop.retailProducts(), given.id);
             record.sku = drawn.code;
-            counter.emplace_back(StockCodes::kInventorySequenceKey, QString::number(drawn.number));
+            counter.counters.emplace_back(StockCodes::kInventorySequenceKey, QString::number(drawn.number));
         }
         if (!record.id) {
-            SparePartStore::insertInventoryItem(m_workshop.db(), record, counter);
+            SparePartStore::insertInventoryItem(m_workshop.db(), record, &counter);
         } else {
             std::optional<qint64> guard;
             if (openedQuantity && *openedQuantity != record.quantity)
                 guard = openedQuantity;
-            SparePartStore::updateInventoryItemFromForm(m_workshop.db(), record, guard, counter);
+            SparePartStore::updateInventoryItemFromForm(m_workshop.db(), record, guard, &counter);
         }
         versioned.commit();
     } catch (const StoreError& e) {
@@ -244,14 +244,14 @@ void InventoryOperations::ensureStockCodes(const std::optional<std::vector<size_
     const QHash<QString, QString> settings = m_workshop.db().getSettings();
     std::vector<std::pair<qint64, QString>> itemCodes;
     std::vector<std::pair<qint64, QString>> productCodes;
-    std::vector<std::pair<QString, QString>> counters;
+    WriteAlongside alongside;
     if (!missingItems.empty()) {
         StockCodes::Series series(StockCodes::kInventoryPrefix,
                                   StockCodes::parseCounter(settings.value(StockCodes::kInventorySequenceKey)), items, products);
         itemCodes.reserve(missingItems.size());
         for (size_t i : missingItems)
             itemCodes.emplace_back(*items[i].id, series.next().code);
-        counters.emplace_back(StockCodes::kInventorySequenceKey, QString::number(series.counter()));
+        alongside.counters.emplace_back(StockCodes::kInventorySequenceKey, QString::number(series.counter()));
     }
     if (!missingProducts.empty()) {
         StockCodes::Series series(StockCodes::kRetailPrefix,
@@ -259,12 +259,12 @@ void InventoryOperations::ensureStockCodes(const std::optional<std::vector<size_
         productCodes.reserve(missingProducts.size());
         for (size_t i : missingProducts)
             productCodes.emplace_back(*products[i].id, series.next().code);
-        counters.emplace_back(StockCodes::kRetailSequenceKey, QString::number(series.counter()));
+        alongside.counters.emplace_back(StockCodes::kRetailSequenceKey, QString::number(series.counter()));
     }
     // One transaction with the data version: a failure keeps neither codes nor counters, and
     // the next reload tries again.
-    OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "the stock codes", [&] {
-        SparePartStore::fillMissingStockCodes(m_workshop.db(), itemCodes, productCodes, counters);
+    OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "the stock codes", [&] {
+        SparePartStore::fillMissingStockCodes(m_workshop.db(), itemCodes, productCodes, alongside);
     });
     m_stockCodesSettled = true;
     try {

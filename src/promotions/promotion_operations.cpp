@@ -95,7 +95,7 @@ bool PromotionOperations::writeAndReport(qint64 now, const char* what, const cha
     {
         BusyScope busy(m_workshop);
         try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, what, write);
+            OperationSupport::VersionedWrite::run(m_workshop, now, what, write);
         } catch (const std::exception& e) {
             qWarning().noquote() << logAction << "failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
@@ -109,7 +109,7 @@ bool PromotionOperations::writeAndReport(qint64 now, const char* what, const cha
 
 void PromotionOperations::reloadAfterWrite()
 {
-    OperationSupport::reloadAfterVersionedWrite(m_workshop, "a coupon write");
+    OperationSupport::VersionedWrite::reloadLists(m_workshop, "a coupon write");
 }
 
 // --- one coupon --------------------------------------------------------------------------------
@@ -160,7 +160,7 @@ bool PromotionOperations::toggleDiscountCouponActive(const DiscountCouponModel& 
     changed.isActive = active;
     changed.updatedAt = now;
     try {
-        OperationSupport::writeWithDataVersion(m_workshop, now, "a coupon pause", [&] {
+        OperationSupport::VersionedWrite::run(m_workshop, now, "a coupon pause", [&] {
             if (m_workshop.db().updateDiscountCoupon(changed) == 0)
                 throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
         });
@@ -384,14 +384,9 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
         }
         // The coupons and the data version reach the disk together, or nothing does, so a
         // retry after a failure cannot hand anyone a second coupon.
-        WriteAlongside version;
         try {
-            version.rows.push_back(m_workshop.localDataVersionRow(runMs));
-        } catch (const std::exception& e) {
-            version.failure = QString::fromUtf8(e.what());
-        }
-        try {
-            m_workshop.db().insertDiscountCoupons(coupons, &version);
+            OperationSupport::VersionedWrite::run(m_workshop, runMs, "a coupon distribution",
+                                                  [&] { m_workshop.db().insertDiscountCoupons(coupons); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Distributing discount coupons failed:" << e.what();
             m_workshop.showSnack(error, tr(QStringLiteral("تعذر توزيع الخصم"), QStringLiteral("Could not distribute discount"))
@@ -406,10 +401,6 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
                                  tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
                                      + QStringLiteral(": ") + describe(e));
         }
-        if (version.failure)
-            qWarning().noquote() << "Data version after a coupon distribution failed:" << *version.failure;
-        else
-            m_workshop.noteLocalDataVersion(runMs);
     }
     const int created = int(coupons.size());
     m_workshop.showSnack(tr(QStringLiteral("تم توزيع الخصم"), QStringLiteral("Discount distributed")),

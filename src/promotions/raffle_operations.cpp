@@ -174,7 +174,7 @@ QCoro::Task<std::vector<RaffleWinnerModel>> PromotionOperations::drawRaffleWinne
         written.drawnAt = now;
         written.updatedAt = now;
         try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "the prize draw's winners", [&] {
+            OperationSupport::VersionedWrite::run(m_workshop, now, "the prize draw's winners", [&] {
                 if (m_workshop.db().updateRaffleCampaign(written) == 0)
                     throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
             });

@@ -138,7 +138,7 @@ bool CustomerOperations::saveCustomer(const QString& name, const std::optional<Q
         try {
             // The customer (and, for a new phone, its tickets and sales) and the data version
             // in one commit.
-            OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "a customer save", [&] {
+            OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "a customer save", [&] {
                 if (samePhone)
                     m_workshop.db().upsertCustomer(trimmedName, normalized);
                 else
@@ -228,7 +228,7 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
     {
         BusyScope busy(m_workshop);
         try {
-            deletion = OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "a customer deletion", [&] {
+            deletion = OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "a customer deletion", [&] {
                 return CustomerStore::deleteCustomerAndTickets(m_workshop.db(), customer.id, forms);
             });
         } catch (const std::exception& e) {
@@ -452,11 +452,6 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
         m_workshop.showSnack(errorTitle, failed + QStringLiteral(": ") + describe(e));
         return std::nullopt;
     }
-    try {
-        alongside.rows.push_back(m_workshop.localDataVersionRow(createdAt));
-    } catch (const std::exception& e) {
-        alongside.failure = describe(e);
-    }
     std::vector<DevicePaymentModel> payments;
     CollectionAllocations written;
     for (const auto& [id, share] : distribution) {
@@ -477,7 +472,9 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     if (payments.empty())
         return refuse(QStringLiteral("لا توجد دفعات قابلة للتسجيل"), QStringLiteral("No payable entries to record"));
     try {
-        CustomerStore::insertCollectionPayments(m_workshop.db(), payments, createdAt, &alongside);
+        OperationSupport::VersionedWrite::run(m_workshop, createdAt, "a collection receipt", [&] {
+            CustomerStore::insertCollectionPayments(m_workshop.db(), payments, createdAt, &alongside);
+        });
     } catch (const std::exception& e) {
         const QString code = describe(e);
         static const QString kShareOver = QStringLiteral("COLLECTION_SHARE_EXCEEDS_REMAINING:");
@@ -503,10 +500,6 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
         collectionReceiptAtCreation(receiptNo, customer, createdAt, method, pending, written, remaining, all.roundMoney);
     if (counter)
         m_workshop.plain().collectionReceiptSequence = *counter;
-    if (alongside.failure)
-        qWarning().noquote() << "The data version of a collection receipt could not be stored:" << *alongside.failure;
-    else
-        m_workshop.noteLocalDataVersion(createdAt);
     const bool reloaded = reloadAfterWrite();
     if (ticketEvents && !ticketEvents->saved.isEmpty()) {
         for (const DevicePaymentModel& p : payments) {

@@ -269,7 +269,7 @@ const InstallmentPlanModel* DebtOperations::installmentPlanOf(const DebtEntry& e
 
 void DebtOperations::reloadAfterWrite()
 {
-    OperationSupport::reloadAfterVersionedWrite(m_workshop, "a debt write");
+    OperationSupport::VersionedWrite::reloadLists(m_workshop, "a debt write");
 }
 
 void DebtOperations::showUnavailable()

@@ -112,7 +112,7 @@ bool ExpenseOperations::saveExpense(const ExpenseModel& given)
     {
         BusyScope busy(m_workshop);
         try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "an expense save", [&] {
+            OperationSupport::VersionedWrite::run(m_workshop, now, "an expense save", [&] {
                 if (!record.id)
                     m_workshop.db().insertExpense(record);
                 else if (m_workshop.db().updateExpense(record) == 0)
@@ -144,8 +144,8 @@ bool ExpenseOperations::deleteExpense(const ExpenseModel& expense)
     {
         BusyScope busy(m_workshop);
         try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "an expense deletion",
-                                                   [&] { m_workshop.db().deleteExpenseById(*expense.id); });
+            OperationSupport::VersionedWrite::run(m_workshop, now, "an expense deletion",
+                                                  [&] { m_workshop.db().deleteExpenseById(*expense.id); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting an expense failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -168,7 +168,7 @@ bool ExpenseOperations::toggleExpenseActive(const ExpenseModel& expense, bool ac
     const QString failed = tr(QStringLiteral("تعذر تحديث المصروف"), QStringLiteral("Could not update expense"));
     BusyScope busy(m_workshop);
     try {
-        OperationSupport::writeWithDataVersion(m_workshop, now, "an expense pause", [&] {
+        OperationSupport::VersionedWrite::run(m_workshop, now, "an expense pause", [&] {
             if (ExpenseStore::setExpenseActive(m_workshop.db(), *expense.id, active, now) == 0)
                 throw RowGone(tr(QStringLiteral("لم يعد هذا المصروف موجوداً"), QStringLiteral("This expense no longer exists")));
         });
@@ -296,7 +296,7 @@ bool ExpenseOperations::saveExpenseCategory(const ExpenseCategoryModel& given)
     {
         BusyScope busy(m_workshop);
         try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "an expense category save", [&] {
+            OperationSupport::VersionedWrite::run(m_workshop, now, "an expense category save", [&] {
                 if (!record.id)
                     ExpenseStore::insertExpenseCategory(m_workshop.db(), record);
                 else if (ExpenseStore::updateExpenseCategory(m_workshop.db(), record) == 0)
@@ -327,8 +327,8 @@ bool ExpenseOperations::deleteExpenseCategory(const ExpenseCategoryModel& catego
     {
         BusyScope busy(m_workshop);
         try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "an expense category deletion",
-                                                   [&] { ExpenseStore::deleteExpenseCategoryById(m_workshop.db(), *category.id); });
+            OperationSupport::VersionedWrite::run(m_workshop, now, "an expense category deletion",
+                                                  [&] { ExpenseStore::deleteExpenseCategoryById(m_workshop.db(), *category.id); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting an expense category failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),

@@ -316,16 +316,10 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     BusyScope busy(m_workshop);
     RetailSaleModel sale;
     // The applied coupon's use and the data version ride in the sale's own commit, so the
-    // sale is never on disk without them; the version, refused on its own, is told apart
-    // below and the sale is kept.
+    // sale is never on disk without them.
     WriteAlongside alongside;
     if (coupon && !spendCouponAlongside(m_workshop, *coupon, saleTime, alongside))
         return std::nullopt;
-    try {
-        alongside.rows.push_back(m_workshop.localDataVersionRow(saleTime));
-    } catch (const std::exception& e) {
-        alongside.failure = describe(e);
-    }
     // A number the counter gave steps the counter in the sale's commit: a refused sale leaves
     // it where it was.
     std::optional<qint64> counter;
@@ -348,7 +342,9 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         sale.createdAt = saleTime;
         // The customer is written inside the same transaction: a sale is never kept without
         // the customer its debt belongs to.
-        sale.id = m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &alongside);
+        sale.id = OperationSupport::VersionedWrite::run(m_workshop, saleTime, "a retail sale", [&] {
+            return m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &alongside);
+        });
     } catch (const std::exception& e) {
         const QString code = describe(e);
         qWarning().noquote() << "Retail sale refused:" << code;
@@ -386,13 +382,6 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         qWarning().noquote() << "Reload after a retail sale failed:" << e.what();
         notices << tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
                        + describe(e);
-    }
-    if (alongside.failure) {
-        qWarning().noquote() << "Data version after a retail sale failed:" << *alongside.failure;
-        notices << tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
-                       + QStringLiteral(": ") + *alongside.failure;
-    } else {
-        m_workshop.noteLocalDataVersion(saleTime);
     }
     try {
         if (m_hooks.syncWorkshopStoreProfile)
@@ -729,17 +718,17 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     try {
         // The product, its code counter and the data version in one commit.
         OperationSupport::VersionedWrite versioned(m_workshop, now, "a product save");
-        std::vector<std::pair<QString, QString>> counter;
+        WriteAlongside counter;
         if (record.sku.isEmpty()) {
             const qint64 stored = StockCodes::parseCounter(m_workshop.db().getSettings().value(StockCodes::kRetailSequenceKey));
             const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kRetailPrefix, stored, m_workshop.inventoryItems(),
                                                             m_workshop.retailProducts(), std::nullopt, given.id);
             record.sku = drawn.code;
-            counter.emplace_back(StockCodes::kRetailSequenceKey, QString::number(drawn.number));
+            counter.counters.emplace_back(StockCodes::kRetailSequenceKey, QString::number(drawn.number));
         }
         if (!record.id) {
-            record.id = m_workshop.db().insertRetailProduct(record, counter);
-        } else if (m_workshop.db().updateRetailProductFromForm(record, writeQuantity, counter) == 0) {
+            record.id = m_workshop.db().insertRetailProduct(record, &counter);
+        } else if (m_workshop.db().updateRetailProductFromForm(record, writeQuantity, &counter) == 0) {
             // The product was deleted while the form was open: nothing was written.
             throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
         }

@@ -479,18 +479,14 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
     RetailSaleStore::StoredReturn stored;
     {
         BusyFlag busy(m_workshop);
-        // The data version rides in the return's own commit, as a sale's does: one sync to
-        // the disk, and the return is never stored without it.
-        WriteAlongside version;
-        try {
-            version.rows.push_back(m_workshop.localDataVersionRow(now));
-        } catch (const std::exception& e) {
-            version.failure = errorText(e);
-        }
         try {
             // The figures are worked out again from the stored rows: a sale paid, returned or
-            // synced since the lists were loaded splits by what it owes now.
-            stored = RetailSaleStore::insertRetailSaleReturnAndRestock(m_workshop.db(), figures.lines, request, &version);
+            // synced since the lists were loaded splits by what it owes now. The data version
+            // rides in the return's own commit, as a sale's does: one sync to the disk, and the
+            // return is never stored without it.
+            stored = OperationSupport::VersionedWrite::run(m_workshop, now, "a retail return", [&] {
+                return RetailSaleStore::insertRetailSaleReturnAndRestock(m_workshop.db(), figures.lines, request);
+            });
         } catch (const std::exception& e) {
             const QString code = errorText(e);
             qWarning().noquote() << "Recording a retail return failed:" << code;
@@ -509,8 +505,8 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
             return false;
         }
 
-        // Committed: a failing reload or version bump is a notice of its own, never a failed
-        // return, or a second confirm would restock and refund twice.
+        // Committed: a failing reload is a notice of its own, never a failed return, or a
+        // second confirm would restock and refund twice.
         QString reloadFailure;
         try {
             m_workshop.loadData();
@@ -518,14 +514,6 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
             qWarning().noquote() << "Reload after a retail return failed:" << e.what();
             reloadFailure = tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
                             + QStringLiteral(": ") + errorText(e);
-        }
-        if (version.failure) {
-            qWarning().noquote() << "Data version after a retail return failed:" << *version.failure;
-            reloadFailure += (reloadFailure.isEmpty() ? QString() : QStringLiteral("\n"))
-                             + tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
-                             + QStringLiteral(": ") + *version.failure;
-        } else {
-            m_workshop.noteLocalDataVersion(now);
         }
         try {
             if (m_hooks.syncWorkshopStoreProfile)

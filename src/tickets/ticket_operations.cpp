@@ -263,8 +263,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     }
 
     // One commit: the coupon's use, the ticket counter's step, the customer, the stock, the
-    // ticket row and the data version. The version, refused on its own, is told apart below
-    // and the ticket is kept.
+    // ticket row and the data version; a refusal of any of them keeps none.
     WriteAlongside alongside;
     if (coupon && !spendCouponAlongside(w, *coupon, Clock::instance().nowMs(), alongside))
         return false;
@@ -277,14 +276,11 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
         reportFailure(e);
         return false;
     }
-    try {
-        alongside.rows.push_back(w.localDataVersionRow(device.updatedAt));
-    } catch (const std::exception& e) {
-        alongside.failure = OperationSupport::describe(e);
-    }
     std::optional<qint64> rowId;
     try {
+        OperationSupport::VersionedWrite versioned(w, device.updatedAt, "a ticket save");
         rowId = w.db().saveDeviceWithCustomer(device, takesStock ? kept : std::vector<qint64>{}, device.updatedAt, &alongside);
+        versioned.commit();
     } catch (const StoreError& e) {
         if (e.code().startsWith(kOutOfStockCode)) {
             // Another write took the last unit after the form read the list.
@@ -327,27 +323,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
         }
         deleteManagedImages(removed);
     }
-    bool refreshed = true;
-    try {
-        w.loadData();
-    } catch (const std::exception& e) {
-        refreshed = false;
-        qWarning().noquote() << "Refreshing after a ticket save failed:" << e.what();
-        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                    w.tr(QStringLiteral("تم حفظ الجهاز، لكن تعذر تحديث القوائم: "),
-                         QStringLiteral("The device was saved, but the lists could not be refreshed: "))
-                        + QString::fromUtf8(e.what()));
-    }
-    if (alongside.failure) {
-        qWarning().noquote() << "Data version after a ticket save failed:" << *alongside.failure;
-        if (refreshed)
-            w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                        w.tr(QStringLiteral("تعذر تحديث نسخة البيانات"), QStringLiteral("Could not update the data version"))
-                            + QStringLiteral(": ") + *alongside.failure);
-        refreshed = false;
-    } else {
-        w.noteLocalDataVersion(device.updatedAt);
-    }
+    const bool refreshed = OperationSupport::VersionedWrite::reloadLists(w, "a ticket save");
 
     DeviceModel stored = getDeviceByTicketId(device.ticketId).value_or(device);
     if (!stored.id)
@@ -433,18 +409,11 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     payment.deviceId = *device.id;
     payment.amount = rounded;
     payment.createdAt = now;
-    // The data version rides in the payment's own commit; refused on its own, it is told
-    // apart below and the payment is kept.
-    WriteAlongside version;
-    try {
-        version.rows.push_back(w.localDataVersionRow(now));
-    } catch (const std::exception& e) {
-        version.failure = OperationSupport::describe(e);
-    }
     try {
         // Judged on the stored rows, not the list this page holds: a ticket deleted or paid
         // meanwhile refuses the payment and nothing is stored.
-        CustomerStore::insertCollectionPayments(w.db(), {payment}, now, &version);
+        OperationSupport::VersionedWrite::run(w, now, "a payment",
+                                              [&] { CustomerStore::insertCollectionPayments(w.db(), {payment}, now); });
     } catch (const StoreError& e) {
         qWarning().noquote() << "Recording a payment refused:" << e.code();
         if (e.code().startsWith(u"COLLECTION_SHARE_EXCEEDS_REMAINING:")) {
@@ -471,21 +440,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
         return false;
     }
 
-    bool refreshed = true;
-    try {
-        w.loadData();
-    } catch (const std::exception& e) {
-        refreshed = false;
-        qWarning().noquote() << "Refreshing after a payment failed:" << e.what();
-        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                    w.tr(QStringLiteral("تم تسجيل الدفعة، لكن تعذر تحديث القوائم: "),
-                         QStringLiteral("The payment was recorded, but the lists could not be refreshed: "))
-                        + QString::fromUtf8(e.what()));
-    }
-    if (version.failure)
-        qWarning().noquote() << "Data version after a payment failed:" << *version.failure;
-    else
-        w.noteLocalDataVersion(now);
+    const bool refreshed = OperationSupport::VersionedWrite::reloadLists(w, "a payment");
     DeviceModel updated = device;
     updated.updatedAt = now;
     const DeviceModel pushed = getDeviceById(device.id).value_or(updated);
@@ -503,15 +458,8 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
         return false;
     OperationSupport::BusyScope busy(w);
     const qint64 now = Clock::instance().nowMs();
-    // The data version rides in the delete's own commit (see addPayment).
-    WriteAlongside version;
     try {
-        version.rows.push_back(w.localDataVersionRow(now));
-    } catch (const std::exception& e) {
-        version.failure = OperationSupport::describe(e);
-    }
-    try {
-        w.db().deleteDeviceById(*device.id, &version);
+        OperationSupport::VersionedWrite::run(w, now, "a ticket delete", [&] { w.db().deleteDeviceById(*device.id); });
     } catch (const std::exception& e) {
         qWarning().noquote() << "Deleting a ticket failed:" << e.what();
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -521,21 +469,7 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
     }
     // Only once the rows are gone: a refused delete must not cost the ticket its photos.
     deleteManagedImages(device.imagePaths);
-    bool refreshed = true;
-    try {
-        w.loadData();
-    } catch (const std::exception& e) {
-        refreshed = false;
-        qWarning().noquote() << "Refreshing after a ticket delete failed:" << e.what();
-        w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                    w.tr(QStringLiteral("تم حذف الجهاز، لكن تعذر تحديث القوائم: "),
-                         QStringLiteral("The device was deleted, but the lists could not be refreshed: "))
-                        + QString::fromUtf8(e.what()));
-    }
-    if (version.failure)
-        qWarning().noquote() << "Data version after a ticket delete failed:" << *version.failure;
-    else
-        w.noteLocalDataVersion(now);
+    const bool refreshed = OperationSupport::VersionedWrite::reloadLists(w, "a ticket delete");
     m_events.removed.notify(device);
     if (refreshed)
         w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),

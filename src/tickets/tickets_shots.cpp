@@ -18,7 +18,10 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtCore/QVariant>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 namespace {
 
@@ -203,6 +206,22 @@ std::function<void(QObject&)> showDetails(const char* dialog)
             state->openPaymentDialog();
             return;
         }
+        if (which == u"paymentRefused") {
+            // More than remains, confirmed with Enter: refused, the keyboard still in the amount.
+            state->openPaymentDialog();
+            pump(300);
+            state->setPaymentAmountText(QStringLiteral("999,999"));
+            auto* item = qobject_cast<QQuickItem*>(&root);
+            if (QQuickWindow* window = item ? item->window() : nullptr) {
+                window->requestActivate();
+                pump(50);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QGuiApplication::sendEvent(window, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+                QGuiApplication::sendEvent(window, &release);
+            }
+            return;
+        }
         state->chooseStatus(3);
         if (which == u"installment") {
             state->answerSettlement(DeviceDetailsState::InstallRemaining);
@@ -247,6 +266,8 @@ std::vector<ShotPage> ticketsShots()
     {"DeviceDetails", kDeviceDetails, storeDetailsTicket, {1000, 1366}, 300, true, nullptr, 2000, showDetails(nullptr)},
     {"DeviceDetailsSettlement", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0, showDetails("settlement")},
     {"DeviceDetailsPayment", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0, showDetails("payment")},
+    {"DeviceDetailsPaymentRefused", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0,
+     showDetails("paymentRefused")},
     {"DeviceDetailsInstallment", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0, showDetails("installment")},
     {"DeviceDetailsDelete", kDeviceDetails, storeDetailsTicket, {1366}, 300, true, nullptr, 0, showDetails("delete")},
     };

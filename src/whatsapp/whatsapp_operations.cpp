@@ -679,8 +679,8 @@ bool WhatsappOperations::markWhatsappDeviceFollowUpSent(const QString& ticketId)
     // message the same customer again.
     try {
         SettingChange change = m_workshop.settingChange(Setting::whatsappDeviceFollowUpSentTickets, sent);
-        OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "the WhatsApp follow-ups sent",
-                                               [&] { m_workshop.db().saveSetting(change.key, change.text()); });
+        OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "the WhatsApp follow-ups sent",
+                                              [&] { m_workshop.db().saveSetting(change.key, change.text()); });
         change.apply();
     } catch (const std::exception& e) {
         qWarning().noquote() << "The WhatsApp follow-ups sent could not be stored:" << e.what();

@@ -11,8 +11,11 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include <QtCore/QIODevice>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QStringList>
+
+#include <algorithm>
 
 using nlohmann::ordered_json;
 
@@ -153,6 +156,76 @@ TEST_F(BackendPost, ReplyAboveTheSizeCapFails)
     EXPECT_THROW(pull(kDefaultBackendTimeoutMs, 4096), BackendNetworkError);
     scriptPull({{"body", {{"ok", true}, {"padding", std::string(1000, 'x')}}}});
     EXPECT_NO_THROW(pull(kDefaultBackendTimeoutMs, 4096));
+}
+
+// A reply sink that writes on its own, later: it counts what waits, and writes it only after
+// the exchange has had 200 turns of the event loop to hand it more.
+class LateSink final : public QIODevice
+{
+public:
+    static constexpr qint64 kBacklog = 16 * 1024 * 1024;  // what the exchange lets wait
+
+    LateSink() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 bytesToWrite() const override { return waiting; }
+
+    qint64 waiting = 0;
+    qint64 written = 0;
+    qint64 mostWaiting = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        waiting += size;
+        mostWaiting = std::max(mostWaiting, waiting);
+        if (waiting >= kBacklog && !m_draining) {
+            m_draining = true;
+            writeAfter(200);
+        }
+        return size;
+    }
+
+private:
+    void writeAfter(int turns)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, turns] {
+                if (turns > 0) {
+                    writeAfter(turns - 1);
+                    return;
+                }
+                const qint64 now = waiting;
+                written += now;
+                waiting = 0;
+                m_draining = false;
+                Q_EMIT bytesWritten(now);
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool m_draining = false;
+};
+
+TEST_F(BackendPost, ASinkHoldingItsBacklogIsGivenNoMoreUntilItWrites)
+{
+    const std::string padding(40 * 1024 * 1024, 'x');
+    scriptPull({{"body", {{"ok", true}, {"padding", padding}}}});
+    LateSink sink;
+    BackendHttpRequest request;
+    request.url = QUrl(serviceApiUrl(backend().baseAddress(), QStringLiteral("sync")));
+    request.body = QByteArray::fromStdString(
+        withService(kSyncClient, {{"action", "pull"}, {"sessionToken", "s-1"}, {"sinceRevision", 0}}).dump());
+    request.replySink = &sink;
+    request.maxReplyBytes = 64 * 1024 * 1024;
+    request.timeoutMs = 60000;
+    const BackendHttpReply reply = waitForReply(sendBackendRequest(std::move(request)));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(sink.written + sink.waiting, reply.bodyBytes);
+    EXPECT_GT(reply.bodyBytes, qint64(padding.size()));
+    // Never more than the backlog and the one slice that filled it.
+    EXPECT_LE(sink.mostWaiting, LateSink::kBacklog + 1024 * 1024);
 }
 
 TEST_F(BackendPost, OverDeepReplyFails)

@@ -17,9 +17,13 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
+
+#include <iterator>
 
 using nlohmann::ordered_json;
 
@@ -37,6 +41,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Sets when a file was last changed, as a run at that time left it.
+void setModified(const QString& path, qint64 atMs)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(file.setFileTime(QDateTime::fromMSecsSinceEpoch(atMs), QFileDevice::FileModificationTime)) << path.toStdString();
 }
 
 QString hexDigest(const QByteArray& bytes)
@@ -351,6 +363,29 @@ TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
     EXPECT_TRUE(lastSnack().startsWith(u"تمت الاستعادة من:\n"));
 }
 
+// The import reads the file the question counted, kept open from the question on: a copy saved
+// over it afterwards (written beside and moved into place, as backups are) is not what is read.
+TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
+{
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    workshop().loadData();
+    ASSERT_TRUE(ops->exportBackup());
+    const QString exported = ops->lastBackupPath();
+    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+    EXPECT_TRUE(ops->pendingImportText().contains(u"1 records"));
+
+    const QString beside = exported + QStringLiteral(".new");
+    writeFile(beside, "{\"version\": 22, \"devices\": []}");
+    QFile::remove(exported);  // where a file cannot go while it is open, the rename below fails too
+    QFile::rename(beside, exported);
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
+    workshop().loadData();
+
+    EXPECT_TRUE(waitForReply(ops->runImportLatestBackup()));
+    ASSERT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
+}
+
 // A backup file that cannot be imported: read and checked off the interface thread, it
 // reports why and leaves the data as it was.
 TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
@@ -457,6 +492,9 @@ TEST_F(BackupPayloadTest, FilesASyncOrRestoreLeftBehindAreRemovedAtTheNextStart)
                               targetFolder("workshop_logo") + QStringLiteral("/logo.png")};
     for (const QString& file : leftOver.mid(2) + kept)
         writeFile(file, "bytes");
+    // The run that left them ended a day before this start.
+    for (const QString& file : leftOver)
+        setModified(file, clock.nowMs() - 86'400'000);
 
     finish(ops->removeLeftOverFiles());
     if (previousTemp.isEmpty())
@@ -468,6 +506,51 @@ TEST_F(BackupPayloadTest, FilesASyncOrRestoreLeftBehindAreRemovedAtTheNextStart)
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     for (const QString& file : kept)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// Another run of the application on the same folders may be in the middle of a pass or a
+// restore as this one starts: its spools and half-written copies were changed lately and stay,
+// whatever their kind; only those left alone for the whole window are taken as left behind.
+TEST_F(BackupPayloadTest, FilesAnotherRunMayStillUseStayAtTheStart)
+{
+    const QString temporary = path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toLocal8Bit());
+    const QString documents = path(QStringLiteral("documents"));
+    const QStringList kinds = {temporary + QStringLiteral("/korvanta_pull_Ab%1xyz.json"),
+                               temporary + QStringLiteral("/korvanta_push_Cd%1xyz.json"),
+                               documents + QStringLiteral("/korvanta_backup_20250102_030405.json.Ef%1xyz"),
+                               targetFolder("device_images") + QStringLiteral("/cloud_img_0123456789ab.jpg.Gh%1xyz"),
+                               targetFolder("workshop_logo") + QStringLiteral("/cloud_logo_0123456789ab.png.Ij%1xyz")};
+    const struct
+    {
+        const char* when;
+        qint64 changedAgoMs;
+        bool removed;
+    } ages[] = {{"just now", 0, false},
+                {"a minute inside the window", LeftOverFiles::kInUseWindowMs - 60'000, false},
+                {"after the start, by a clock set back", -5 * 60'000, false},
+                {"the whole window ago", LeftOverFiles::kInUseWindowMs, true},
+                {"two days ago", 2 * 86'400'000LL, true}};
+    for (std::size_t a = 0; a < std::size(ages); ++a) {
+        for (const QString& kind : kinds) {
+            const QString file = kind.arg(a);
+            writeFile(file, "bytes");
+            setModified(file, clock.nowMs() - ages[a].changedAgoMs);
+        }
+    }
+
+    finish(ops->removeLeftOverFiles());
+    if (previousTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
+
+    for (std::size_t a = 0; a < std::size(ages); ++a) {
+        for (const QString& kind : kinds)
+            EXPECT_EQ(QFileInfo::exists(kind.arg(a)), !ages[a].removed) << ages[a].when << ": " << kind.arg(a).toStdString();
+    }
 }
 
 // A photo list past the JSON limits already in the store (written before a restore checked

@@ -8,6 +8,7 @@
 #include "cloud/backend/cloud_snapshot.h"
 #include "cloud/sync_rules.h"
 #include "data/app_database.h"
+#include "data/sql_connection.h"
 #include "support/log_capture.h"
 #include "support/named_case.h"
 #include "support/records.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 #include <limits>
 #include <string>
@@ -297,6 +300,55 @@ INSTANTIATE_TEST_SUITE_P(
                            [](ordered_json& r) { r["snapshot"]["data"]["settings"]["ticketSequence"] = "9223372036854775807"; }}),
     CaseName());
 
+// The service may give a reply's members, and a payload's, in any order: the pulled snapshot is
+// read as it streams from its file, its photos restored before the rows that name them come or
+// after, and a photo list given as a list is stored as the ticket form writes it.
+TEST_F(CloudSyncPass, SnapshotReadAsItStreamsWhateverTheOrderOfItsMembers)
+{
+    const QByteArray photo("photo bytes of the front");
+    const QString source = QStringLiteral("C:/Users/other/Documents/device_images/front.jpg");
+    ordered_json devices = exportedTickets(2, now - 86'400'000);
+    devices.at(1)["imagePaths"] = ordered_json::array({source.toStdString()});
+    ordered_json data = ordered_json::object();
+    data["cloudMeta"] = {{"app", "korvanta"}, {"localDataVersionMs", now - 5'000}};
+    data["mediaFiles"] = ordered_json::array(
+        {{{"type", "device_image"},
+          {"sourcePath", source.toStdString()},
+          {"fileName", "front.jpg"},
+          {"sha256", QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex().toStdString()},
+          {"base64", photo.toBase64().toStdString()}}});
+    data["settings"] = {{"workshopPhone", "07700000000"}};
+    data["devices"] = devices;
+    data["version"] = 22;
+    ordered_json reply = ordered_json::object();
+    reply["snapshot"] = {{"data", data}, {"isEmpty", false}, {"revision", 4}, {"createdAtMs", now - 4'000}};
+    reply["latestRevision"] = 4;
+    reply["ok"] = true;
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"body", reply}}));
+
+    pass();
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(ops->session().serverRevision, 4);
+    EXPECT_EQ(stored("localDataVersionMs"), now - 5'000);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("workshopPhone")), u"07700000000");
+    ASSERT_EQ(workshop().devices().size(), 2u);
+    const QString restored = QStringLiteral("cloud_img_")
+                             + QString::fromLatin1(QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex().left(12))
+                             + QStringLiteral(".jpg");
+    QStringList photos;
+    for (const DeviceModel& device : workshop().devices())
+        photos += device.imagePaths.toList();
+    ASSERT_EQ(photos.size(), 1);
+    EXPECT_EQ(QFileInfo(photos.first()).fileName(), restored);
+    EXPECT_EQ(QFileInfo(photos.first()).dir().dirName(), u"device_images");
+    EXPECT_TRUE(QFileInfo::exists(photos.first()));
+    QStringList stored;
+    for (const SqlRow& row : AppDatabase::instance().database().query(QStringLiteral("SELECT imagePaths FROM devices")))
+        stored << row.value(0).toText();
+    EXPECT_TRUE(stored.contains(QString::fromStdString(ordered_json::array({photos.first().toStdString()}).dump())));
+}
+
 TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 {
     workshop().storeLocalDataVersion(0);  // as a store that never stored one
@@ -332,11 +384,52 @@ TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
     EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     clock.advance(5'000);
-    workshop().touchLocalDataVersion(clock.nowMs(), false);
+    workshop().commitDataVersion(clock.nowMs(), false);
     pass();
     EXPECT_EQ(pushes().size(), 2);
     EXPECT_EQ(ops->session().serverRevision, 2);
 }
+
+// A push the service accepted with a revision or time outside what the sync holds: the pass
+// fails and keeps neither, so the next one asks the service again from the revision it had.
+struct OutOfRangePushCase : NamedCase
+{
+    const char* key;
+    ordered_json value;
+};
+
+class OutOfRangePush : public CloudSyncPass, public ::testing::WithParamInterface<OutOfRangePushCase>
+{
+};
+
+TEST_P(OutOfRangePush, KeepsNoRevisionOrTimeOfTheReply)
+{
+    addLocalTickets(1, now - 10'000);
+    workshop().storeLocalDataVersion(now - 10'000);
+    const qint64 synced = workshop().lastCloudSyncAt();
+    ordered_json accepted{{"ok", true}, {"revision", 4}, {"createdAtMs", now}};
+    accepted[GetParam().key] = GetParam().value;
+    ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"body", accepted}}));
+
+    LogCapture log;
+    pass();
+
+    ASSERT_EQ(pushes().size(), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("is out of range"))) << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(ops->engineState().failureCount, 1);
+    EXPECT_EQ(ops->session().serverRevision, 0);
+    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, OutOfRangePush,
+    ::testing::Values(OutOfRangePushCase{{"RevisionAtTheLargestInteger"}, "revision", std::numeric_limits<qint64>::max()},
+                      OutOfRangePushCase{{"NegativeRevision"}, "revision", -1},
+                      OutOfRangePushCase{{"RevisionAsALongText"}, "revision", "99999999999999999999"},
+                      OutOfRangePushCase{{"CreatedAtAsARealPastTheRange"}, "createdAtMs", 1e300}),
+    CaseName());
 
 // --- refusals ----------------------------------------------------------------------------------
 
@@ -550,7 +643,7 @@ TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
     EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     // A change made before the failures still counts as unsynced, and one pass clears the back-off.
-    workshop().touchLocalDataVersion(synced + 5'000, false);
+    workshop().commitDataVersion(synced + 5'000, false);
     pass();
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
     EXPECT_EQ(ops->engineState().failureCount, 0);
@@ -580,9 +673,9 @@ TEST_F(CloudSyncPass, NoStateIsWrittenTwiceForTheSameTime)
 
 TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)
 {
-    workshop().touchLocalDataVersion(now);
+    workshop().commitDataVersion(now);
     timers.advance(100);
-    workshop().touchLocalDataVersion(now + 100);
+    workshop().commitDataVersion(now + 100);
     timers.advance(149);
     EXPECT_FALSE(ops->isCloudBusy());
     EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
@@ -597,10 +690,10 @@ TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)
 TEST_F(CloudSyncPass, TimerFiringDuringAPassComesBackAfterIt)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().touchLocalDataVersion(now - 10'000);
+    workshop().commitDataVersion(now - 10'000);
     timers.advance(150);
     ASSERT_TRUE(ops->isCloudBusy());
-    workshop().touchLocalDataVersion(now);  // a change while the pass runs
+    workshop().commitDataVersion(now);  // a change while the pass runs
     timers.advance(150);
     EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
     QSignalSpy busy(ops.get(), &CloudOperations::isCloudBusyChanged);
@@ -623,7 +716,7 @@ TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
     pass();
     ASSERT_TRUE(ops->isCloudSyncBackedOff());
     EXPECT_FALSE(ops->canRunAutoCloudSync());
-    workshop().touchLocalDataVersion(now);
+    workshop().commitDataVersion(now);
     timers.advance(150);
     EXPECT_FALSE(ops->isCloudBusy());
     pass(true);
@@ -633,11 +726,11 @@ TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
 TEST_F(CloudSyncPass, SignedOutOrSwitchedOffSchedulesNothing)
 {
     EXPECT_TRUE(ops->updateAutoCloudSync(false));
-    workshop().touchLocalDataVersion(now);
+    workshop().commitDataVersion(now);
     EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
     EXPECT_TRUE(ops->updateAutoCloudSync(true));
     ops->setDriveSession(false);
-    workshop().touchLocalDataVersion(now);
+    workshop().commitDataVersion(now);
     EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
 }
 

@@ -2,6 +2,7 @@
 #include "data/database_json.h"
 #include "data/json_limits.h"
 #include "data/schema.h"
+#include "data/shaped_export.h"
 #include "data/store_error.h"
 #include "support/manual_clock.h"
 #include "support/temp_folder.h"
@@ -181,8 +182,55 @@ INSTANTIATE_TEST_SUITE_P(BackupSafety, RefusedBackupText, ::testing::Values(
                         opens += R"({\"a\":)";
                     return opens;
                 }() + R"("}})",
-                "settings/0/technicianDirectoryJson"}),
+                "settings/0/technicianDirectoryJson"},
+    // A built document would keep only the later list; read as it streams, both would be written.
+    RefusedText{"TableGivenTwice", R"({"customers": [{"name": "a", "phone": "1"}], "customers": [{"name": "b", "phone": "2"}]})",
+                "customers/0/"},
+    RefusedText{"SettingsGivenTwice", R"({"settings": {"workshopName": "a"}, "settings": {}})", "/0/"},
+    RefusedText{"NotAnObject", R"([{"customers": []}])", "/0/"},
+    RefusedText{"TrailingText", R"({"customers": [{"name": "a", "phone": "1"}]} {})", "/0/"},
+    RefusedText{"CutShort", R"({"customers": [{"name": "a", "phone": "1"}, {"name": "b")", "customers/2/name"}),
     CaseName());
+
+// A backup read from a device in pieces, as a file is: a text value crossing the pieces' seams
+// and rows after it come back as the same text gives them, and a fault in a later piece still
+// changes nothing.
+TEST_F(BackupSafetyTest, BackupReadInPiecesRestoresAsItsText)
+{
+    fill();
+    run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (9, ?, '07509998877')"),
+        {QString(2560 * 1024, QLatin1Char('n'))});
+    for (int i = 0; i < 3000; ++i)
+        run(QStringLiteral("INSERT INTO expense_categories (name, createdAt, updatedAt) VALUES (?, 1, 1)"),
+            {QStringLiteral("فئة %1").arg(i)});
+    QBuffer exported;
+    exported.open(QIODevice::WriteOnly);
+    store().exportJsonTo(exported, 2);
+    const std::string text = exported.data().toStdString();
+    ASSERT_GT(text.size(), size_t(2) << 20);  // past two seams
+
+    AppDatabase::resetForTests(path(QStringLiteral("from-text")));
+    store().importJsonText(text);
+    const std::string fromText = everything();
+    AppDatabase::resetForTests(path(QStringLiteral("from-device")));
+    QBuffer device;
+    device.setData(exported.data());
+    device.open(QIODevice::ReadOnly);
+    importJsonDeviceOn(store().database(), device);
+    EXPECT_EQ(everything(), fromText);
+
+    // The same text with its last category broken, past the first pieces.
+    std::string broken = text;
+    const size_t last = broken.rfind("\"name\"");
+    ASSERT_NE(last, std::string::npos);
+    broken.replace(last, 6, "\"nome\"");
+    QBuffer faulty;
+    faulty.setData(QByteArray::fromStdString(broken));
+    faulty.open(QIODevice::ReadOnly);
+    const std::string restored = everything();
+    EXPECT_EQ(refusal([&] { importJsonDeviceOn(store().database(), faulty); }), "expense_categories/3000/nome");
+    EXPECT_EQ(everything(), restored);
+}
 
 // The ends of the ids' range, and texts that only look like JSON, are kept as they are.
 TEST_F(BackupSafetyTest, RowIdsAtTheEndsOfTheRangeAndPlainTextsAreKept)

@@ -76,9 +76,10 @@ TEST_F(CoreWritesTest, TicketRoundTripsAndAnUpdateWithoutIdChangesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 1);
 }
 
-TEST_F(CoreWritesTest, TicketWriteAddsAMissingPartColumnFirst)
+TEST_F(CoreWritesTest, StoreMissingThePartColumnStillStoresTheFlagOnceOpened)
 {
     run(QStringLiteral("ALTER TABLE devices DROP COLUMN partFromInventory"));
+    AppDatabase::resetForTests(databaseFolder());  // opened again, as at the next start
     DeviceModel d = ticket(QStringLiteral("10000002"), QStringLiteral("0750"));
     d.partFromInventory = true;
     store().insertDevice(d);

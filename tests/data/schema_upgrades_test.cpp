@@ -284,6 +284,22 @@ TEST_F(SchemaUpgradesTest, TicketColumnGuardAddsTheMissingColumnOnce)
     EXPECT_EQ(info.back().value(u"name").toText(), QStringLiteral("partFromInventory"));
 }
 
+// A store at the current version whose devices table still lacks the column (its upgrade
+// missed it) gets it when opened, so its first ticket save does not fail on it.
+TEST_F(SchemaUpgradesTest, CurrentStoreMissingTheTicketColumnGetsItWhenOpened)
+{
+    makeOldStore(Schema::kVersion, [](SqlConnection& db) {
+        for (const Schema::Table& t : Schema::tables())
+            db.exec(Schema::createTableStatement(t, false, t.name == u"devices" ? u"partFromInventory" : QStringView()));
+    });
+    const std::vector<QString> names = columns(QStringLiteral("devices"));
+    EXPECT_NE(std::find(names.begin(), names.end(), QStringLiteral("partFromInventory")), names.end());
+    DeviceModel device;
+    device.ticketId = QStringLiteral("10000001");
+    device.customerPhone = QStringLiteral("0770");
+    EXPECT_GT(store().saveDeviceWithCustomer(device, {}, 1000), 0);
+}
+
 // Every column (with its kind, NOT NULL, default and key), every index with its columns,
 // table by table: what a store holds apart from the order of its columns.
 std::set<QString> shapeOf(SqlConnection& db)

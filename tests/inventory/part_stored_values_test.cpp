@@ -296,7 +296,7 @@ void ticketTaking(AppDatabase& store, qint64 id)
     DeviceModel device;
     device.ticketId = QStringLiteral("20000001");
     device.customerPhone = QStringLiteral("0770");
-    store.insertDeviceTakingStock(device, {id}, 1000);
+    store.saveDeviceWithCustomer(device, {id}, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(PartStoredValues, PartStockRule, ::testing::Values(

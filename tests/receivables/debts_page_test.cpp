@@ -154,6 +154,21 @@ TEST_P(DebtPages, PaymentDialogWritesWhatItsButtonsAnswer)
     click(payButton());
     click(find(QStringLiteral("paymentCancelButton")));
     EXPECT_EQ(paid(), 0);
+    // More than remains: refused, and the keyboard stays in the amount with its figure selected,
+    // so the next figure typed replaces it.
+    click(payButton());
+    {
+        QQuickItem* amount = find(QStringLiteral("paymentAmountFieldInput"));
+        ASSERT_TRUE(amount && amount->hasActiveFocus());
+        QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char c : {'9', '9', '9', '9'})
+            QTest::keyClick(loader->window(), c);
+        click(find(QStringLiteral("paymentSaveButton")));
+        EXPECT_TRUE(find(QStringLiteral("paymentSaveButton"))->isVisible()) << "the dialog stays";
+        EXPECT_TRUE(amount->hasActiveFocus()) << "the focus left the amount";
+        EXPECT_EQ(amount->property("selectedText").toString(), QStringLiteral("9999"));
+        click(find(QStringLiteral("paymentCancelButton")));
+    }
     click(payButton());
     click(find(QStringLiteral("paymentSaveButton")));
     EXPECT_EQ(paid(), 120);

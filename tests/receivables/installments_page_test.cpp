@@ -216,6 +216,21 @@ TEST_P(InstallmentPages, PlanDialogsWriteWhatTheirButtonsAnswer)
     click(planButton("planPaymentButton"));
     click(find(QStringLiteral("paymentCancelButton")));
     EXPECT_EQ(count("installment_payments"), 0);
+    // More than remains: refused, and the keyboard stays in the amount with its figure selected,
+    // so the next figure typed replaces it.
+    click(planButton("planPaymentButton"));
+    {
+        QQuickItem* amount = find(QStringLiteral("paymentAmountFieldInput"));
+        ASSERT_TRUE(amount && amount->hasActiveFocus());
+        QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char c : {'9', '9', '9', '9'})
+            QTest::keyClick(loader->window(), c);
+        click(find(QStringLiteral("paymentSaveButton")));
+        EXPECT_TRUE(find(QStringLiteral("paymentSaveButton"))->isVisible()) << "the dialog stays";
+        EXPECT_TRUE(amount->hasActiveFocus()) << "the focus left the amount";
+        EXPECT_EQ(amount->property("selectedText").toString(), QStringLiteral("9999"));
+        click(find(QStringLiteral("paymentCancelButton")));
+    }
     click(planButton("planPaymentButton"));
     click(find(QStringLiteral("paymentSaveButton")));
     EXPECT_EQ(count("installment_payments"), 1);

@@ -220,18 +220,20 @@ TEST_F(RetailSale, StoredReceiptTextsTakeTheirNumberOnlyAsEightDigits)
         << "a padded 00000007 is taken; 8 and 000000009 are other texts";
 }
 
-TEST_F(RetailSale, VersionWriteFailingAfterCommitStillReturnsTheOneSale)
+// A sale kept without its data version would count as already synced and be lost to the next
+// restore: a refused version refuses the sale, and the cashier keeps its cart to try again.
+TEST_F(RetailSale, ARefusedDataVersionKeepsNoSaleAndSaysSo)
 {
     const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
     workshop().loadData();
     db().execute(QStringLiteral("CREATE TRIGGER refuse_version BEFORE INSERT ON settings WHEN NEW.key = 'localDataVersionMs' "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     const auto sale = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
-    ASSERT_TRUE(sale) << "a committed sale is never reported as failed";
-    EXPECT_EQ(count("retail_sales"), 1);
-    EXPECT_EQ(stockOf(a), 8);
-    EXPECT_TRUE(lastSnack().contains(QStringLiteral("Could not update the data version")));
-    EXPECT_TRUE(lastSnack().contains(sale->receiptNo));
+    EXPECT_FALSE(sale);
+    EXPECT_EQ(count("retail_sales"), 0);
+    EXPECT_EQ(stockOf(a), 9);
+    EXPECT_TRUE(lastSnack().contains(QStringLiteral("Failed to complete sale"))) << lastSnack().toStdString();
+    EXPECT_TRUE(lastSnack().contains(QStringLiteral("disk full")));
     EXPECT_FALSE(workshop().isBusy());
 }
 

@@ -523,6 +523,43 @@ TEST_F(FullShell, HeaderChipsStayOnOneLineInEveryLanguage)
     loader->expectNoWarnings();
 }
 
+// The sidebar's entries stay whole in every language at the common sizes: a quick action's
+// title that its badge leaves too little room for (Kurdish "Tools Store" beside "Store") takes
+// a second line, and no section's label is cut.
+TEST_F(FullShell, SidebarEntriesStayWholeInEveryLanguage)
+{
+    for (const char* language : {"ckb", "ar", "en"}) {
+        SCOPED_TRACE(language);
+        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(language));
+        if (!root) {
+            ASSERT_TRUE(showShell(1366, 768)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+        }
+        for (const QSize size : {QSize(1220, 700), QSize(1366, 768), QSize(1500, 900), QSize(1920, 1080)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            loader->window()->resize(size);
+            settle();
+            QQuickItem* sidebar = find(QStringLiteral("desktopSidebar"));
+            ASSERT_TRUE(sidebar && sidebar->isVisible());
+            int titles = 0;
+            std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (!item->isVisible())
+                    return;
+                if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+                    ++titles;
+                    EXPECT_FALSE(item->property("truncated").toBool()) << item->property("text").toString().toStdString();
+                }
+                for (QQuickItem* child : item->childItems())
+                    walk(child);
+            };
+            walk(sidebar);
+            EXPECT_GT(titles, 20);
+            const QList<QQuickItem*> quickTitles = loader->findAll(QStringLiteral("quickActionTitle"));
+            ASSERT_FALSE(quickTitles.isEmpty());
+        }
+    }
+    loader->expectNoWarnings();
+}
+
 // "Copy customer tracking link" on a ticket's card and "Copy tracking link" on its page put the
 // ticket's public page on the clipboard and say so, in the application as it is composed.
 TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
@@ -699,3 +736,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, FullShellLanguages, ::testing::Values("ar", 
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
+

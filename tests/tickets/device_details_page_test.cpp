@@ -193,6 +193,57 @@ TEST_F(DeviceDetailsPageKeys, EscapeInADialogCancelsItAndThePaymentIsTypedAndCon
     loader.expectNoWarnings();
 }
 
+// A payment over the balance is refused with "Amount is greater than remaining" and the keyboard
+// stays in the amount, its figure selected, whether Enter or the confirm button was pressed: the
+// next figure typed replaces it and is confirmed.
+TEST_F(DeviceDetailsPageKeys, ARefusedAmountKeepsTheFocusInTheAmount)
+{
+    useBasicStyle();
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    const qint64 id = storeFullTicket();
+    QmlLoader loader;
+    QObject* page = loader.load(kPage, {{QStringLiteral("rowId"), double(id)}}, 1366, 900);
+    ASSERT_TRUE(page);
+    loader.window()->requestActivate();
+    auto* state = page->findChild<DeviceDetailsState*>(QStringLiteral("pageState"));
+    ASSERT_TRUE(state);
+    const auto typeAmount = [&](const char* figures) {
+        QTest::keyClick(loader.window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = figures; *c; ++c)
+            QTest::keyClick(loader.window(), *c);
+        loader.settle();
+    };
+
+    state->openPaymentDialog();
+    loader.settle();
+    QQuickItem* amount = loader.find(QStringLiteral("paymentAmountInput"));
+    ASSERT_TRUE(amount && amount->hasActiveFocus());
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "confirm button" : "Enter");
+        typeAmount("999");
+        if (byButton) {
+            QQuickItem* confirm = loader.find(QStringLiteral("paymentConfirm"));
+            ASSERT_TRUE(confirm);
+            QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier,
+                              confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        } else {
+            QTest::keyClick(loader.window(), Qt::Key_Return);
+        }
+        loader.settle();
+        EXPECT_EQ(state->pendingDialog(), QStringLiteral("payment"));
+        EXPECT_EQ(state->paymentError(), QStringLiteral("Amount is greater than remaining"));
+        EXPECT_TRUE(amount->hasActiveFocus()) << "the focus left the amount";
+        EXPECT_EQ(amount->property("selectedText").toString(), amount->property("text").toString());
+    }
+    for (const char* c = "25"; *c; ++c)
+        QTest::keyClick(loader.window(), *c);
+    QTest::keyClick(loader.window(), Qt::Key_Return);
+    loader.settle();
+    EXPECT_TRUE(state->pendingDialog().isEmpty());
+    EXPECT_EQ(state->dueText(), workshop().formatMoney(250 - 50 - 70 - 25));
+    loader.expectNoWarnings();
+}
+
 // The ticket's dialogs answered with their own buttons, pressed with the mouse as a person does;
 // what the store holds afterwards is what counts.
 struct DialogAnswerCase : NamedCase

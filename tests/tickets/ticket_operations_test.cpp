@@ -1,12 +1,14 @@
 #include "tickets/ticket_fixture.h"
 
 #include "core/settings_values.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -326,3 +328,78 @@ TEST_F(ManagedPaths, LinkIntoThePhotoFolderFromOutsideCountsByItsTarget)
     operations->deleteManagedImageFile(link);
     EXPECT_TRUE(QFile::exists(outside));
 }
+
+// --- a refused data version -------------------------------------------------------------------
+
+// The data version is what tells the sync that a write is newer than the cloud's copy: a ticket
+// write kept without it would never be pushed and would be lost to the next restore. Whichever
+// write it rides with, a refused version keeps nothing of the write and the user is told.
+struct RefusedVersionCase : NamedCase
+{
+    // `fresh` is a new ticket never stored.
+    std::function<bool(TicketOperations&, DeviceModel stored, const DeviceModel& fresh)> write;
+    const char* message;  // how the refusal message starts
+};
+
+class RefusedDataVersion : public TicketFixture, public ::testing::WithParamInterface<RefusedVersionCase>
+{
+protected:
+    // Every row of the ticket tables, as text: what a refused write must leave as it was.
+    QString ticketRows()
+    {
+        QString rows;
+        for (const char* table : {"devices", "device_payments", "customers", "inventory_items"}) {
+            for (const SqlRow& row : db().database().query(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)))) {
+                for (int i = 0; i < row.size(); ++i)
+                    rows += row.value(i).toText() + QLatin1Char('|');
+                rows += QLatin1Char('\n');
+            }
+        }
+        return rows;
+    }
+};
+
+TEST_P(RefusedDataVersion, KeepsNothingOfTheWriteAndSaysSo)
+{
+    const QString photo = writeFile(QStringLiteral("documents/device_images/a.jpg"));
+    addItem(QStringLiteral("Screen"), 3);
+    DeviceModel given = ticket(QStringLiteral("10000001"));
+    given.imagePaths = {photo};
+    ASSERT_TRUE(operations->saveDevice(given));
+    const DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
+    clock.advance(60'000);
+    const QString rowsBefore = ticketRows();
+    const QString storedVersion = storedSettings().value(QStringLiteral("localDataVersionMs"));
+    const qint64 shownVersion = workshop().localDataVersionMs();
+    db().database().exec(QStringLiteral("CREATE TRIGGER refuse_version BEFORE INSERT ON settings "
+                                        "WHEN NEW.key = 'localDataVersionMs' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    snacks.clear();
+
+    EXPECT_FALSE(GetParam().write(*operations, stored, ticket(QStringLiteral("10000002"), QStringLiteral("07709999999"))));
+
+    EXPECT_EQ(ticketRows(), rowsBefore);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), storedVersion);
+    EXPECT_EQ(workshop().localDataVersionMs(), shownVersion);
+    EXPECT_TRUE(QFile::exists(photo)) << "a write not kept costs the ticket none of its photos";
+    ASSERT_FALSE(snacks.empty());
+    EXPECT_TRUE(snacks.back().isError);
+    EXPECT_TRUE(snacks.back().message.startsWith(QString::fromUtf8(GetParam().message))) << snacks.back().message.toStdString();
+    EXPECT_TRUE(snacks.back().message.contains(QStringLiteral("disk full")));
+    EXPECT_FALSE(workshop().isBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(TicketWrites, RefusedDataVersion, ::testing::Values(
+    RefusedVersionCase{{"NewTicketTakingStock"}, [](TicketOperations& ops, DeviceModel, const DeviceModel& fresh) {
+        return ops.saveDevice(fresh, {1});
+    }, "تعذر حفظ البيانات: "},
+    RefusedVersionCase{{"EditDroppingAPhoto"}, [](TicketOperations& ops, DeviceModel stored, const DeviceModel&) {
+        stored.status = 2;
+        stored.imagePaths = {};
+        stored.updatedAt += 60'000;
+        return ops.saveDevice(stored);
+    }, "تعذر حفظ البيانات: "},
+    RefusedVersionCase{{"Payment"}, [](TicketOperations& ops, DeviceModel stored, const DeviceModel&) { return ops.addPayment(stored, 30); },
+                       "Failed to record payment: "},
+    RefusedVersionCase{{"Delete"}, [](TicketOperations& ops, DeviceModel stored, const DeviceModel&) { return ops.deleteDevice(stored); },
+                       "Failed to delete device: "}),
+    CaseName());

@@ -29,6 +29,8 @@ namespace {
 
 constexpr qint64 kSinkSliceBytes = 1024 * 1024;
 constexpr int kSinkSlicesPerTurn = 4;
+// What may wait in a sink, and in the reply's own buffer, before the reading pauses.
+constexpr qint64 kSinkBacklogBytes = 16 * 1024 * 1024;
 
 // The charset parameter of a Content-Type, in lower case; empty when there is none.
 QByteArray charsetOf(const QByteArray& contentType)
@@ -131,6 +133,8 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
         raw = backendNetwork().get(networkRequest);
     }
     const std::unique_ptr<QNetworkReply, BackendReplyDeleter> reply(raw);
+    if (request.replySink)
+        raw->setReadBufferSize(kSinkBacklogBytes);
 
     // Every connection below dies with `context`, before this frame's locals do.
     auto context = std::make_unique<QObject>();
@@ -162,7 +166,8 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
     // sink takes it in slices through one buffer, a few per turn of the event loop: a reply of
     // hundreds of megabytes neither holds this thread nor allocates its pieces anew.
     QByteArray slice;
-    const std::function<bool()> take = [&received, &sunk, &tooLarge, &sinkFailed, &slice, sink, raw, cap] {
+    bool sinkFull = false;  // the sink holds its backlog: nothing more until it writes some
+    const std::function<bool()> take = [&received, &sunk, &tooLarge, &sinkFailed, &slice, &sinkFull, sink, raw, cap] {
         if (tooLarge || sinkFailed)
             return false;
         // What has arrived, not the whole allowance: a read of up to the limit (64 MiB for the
@@ -176,6 +181,9 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
         if (slice.isEmpty())
             slice.resize(kSinkSliceBytes);
         for (int i = 0; i < kSinkSlicesPerTurn; ++i) {
+            sinkFull = sink->bytesToWrite() >= kSinkBacklogBytes;
+            if (sinkFull)
+                break;
             const qint64 wanted = std::min({raw->bytesAvailable(), cap + 1 - sunk, kSinkSliceBytes});
             if (wanted <= 0)
                 break;
@@ -197,13 +205,13 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
     // What a turn left is taken in the next one (one such call waits at a time).
     bool morePending = false;
     std::function<void()> pump;
-    pump = [&take, &pump, &morePending, &context, raw] {
+    pump = [&take, &pump, &morePending, &sinkFull, &context, raw] {
         morePending = false;
         if (!take()) {
             abortLater(raw);
             return;
         }
-        if (raw->bytesAvailable() > 0 && !morePending) {
+        if (raw->bytesAvailable() > 0 && !morePending && !sinkFull) {
             morePending = true;
             QMetaObject::invokeMethod(context.get(), [&pump] { pump(); }, Qt::QueuedConnection);
         }
@@ -212,16 +220,26 @@ QCoro::Task<BackendHttpReply> sendBackendRequest(BackendHttpRequest request)
         if (!morePending)
             pump();
     });
+    if (sink) {
+        // The sink wrote some of its backlog (told from its own thread, queued here).
+        QObject::connect(sink, &QIODevice::bytesWritten, context.get(), [&pump, &morePending, &sinkFull, sink, raw] {
+            if (!sinkFull || sink->bytesToWrite() >= kSinkBacklogBytes || raw->isFinished())
+                return;
+            sinkFull = false;
+            if (!morePending)
+                pump();
+        });
+    }
 
     if (!raw->isFinished())
         co_await raw;
     deadline->stop();
     if (!tooLarge && !timedOut) {
-        // The rest, still a few slices per turn.
+        // The rest, still a few slices per turn; while the sink is full, a turn a millisecond.
         while (take() && sink && raw->bytesAvailable() > 0) {
             QTimer turn;
             turn.setSingleShot(true);
-            turn.start(0);
+            turn.start(sinkFull ? 1 : 0);
             co_await turn;
         }
     }

@@ -27,7 +27,10 @@ struct BackendHttpRequest
     // a file). It must stay open and unread from until the exchange ends; its size is sent.
     QIODevice* bodyDevice = nullptr;
     // The reply's body written to this device instead of being held (a large pull spooled to a
-    // file); `maxReplyBytes` still bounds it and BackendHttpReply::body stays empty.
+    // file); `maxReplyBytes` still bounds it and BackendHttpReply::body stays empty. A sink that
+    // writes on its own (its bytesToWrite() counting what waits) is given no more while 16 MiB
+    // wait, until its bytesWritten() signal, and the reply then stops reading from the
+    // connection: the body never gathers in memory faster than the sink takes it.
     QIODevice* replySink = nullptr;
     int timeoutMs = 30000;                      // bounds the whole exchange
     qint64 maxReplyBytes = 4 * 1024 * 1024;     // a larger reply fails and is dropped

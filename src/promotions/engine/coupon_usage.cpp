@@ -1,5 +1,6 @@
 #include "promotions/engine/coupon_usage.h"
 
+#include "core/operation_support.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/store_error.h"
@@ -45,15 +46,10 @@ bool markDiscountCouponUsed(WorkshopController& workshop, const DiscountCouponMo
             showCouponNotUsable(workshop);
         return false;
     }
-    // The data version rides in the use's own commit.
-    WriteAlongside version;
     try {
-        version.rows.push_back(workshop.localDataVersionRow(now));
-    } catch (const std::exception& e) {
-        version.failure = QString::fromUtf8(e.what());
-    }
-    try {
-        workshop.db().markDiscountCouponUsed(*coupon.id, now, &version);
+        // The data version rides in the use's own commit.
+        OperationSupport::VersionedWrite::run(workshop, now, "a coupon use",
+                                              [&] { workshop.db().markDiscountCouponUsed(*coupon.id, now); });
     } catch (const StoreError& e) {
         qWarning().noquote() << "Marking a coupon used refused:" << e.code();
         if (showSnack) {
@@ -79,10 +75,6 @@ bool markDiscountCouponUsed(WorkshopController& workshop, const DiscountCouponMo
     } catch (const std::exception& e) {
         qWarning().noquote() << "Reload after marking a coupon used failed:" << e.what();
     }
-    if (version.failure)
-        qWarning().noquote() << "Data version after marking a coupon used failed:" << *version.failure;
-    else
-        workshop.noteLocalDataVersion(now);
     if (showSnack)
         workshop.showSnack(workshop.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                            workshop.tr(QStringLiteral("تم تعليم الكوبون كمستخدم"), QStringLiteral("Coupon marked as used")), false);

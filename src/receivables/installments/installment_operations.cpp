@@ -107,7 +107,7 @@ double InstallmentOperations::totalInstallmentMonthlyAmount() const
 
 void InstallmentOperations::reloadAfterWrite()
 {
-    OperationSupport::reloadAfterVersionedWrite(m_workshop, "an installment write");
+    OperationSupport::VersionedWrite::reloadLists(m_workshop, "an installment write");
 }
 
 bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& plan, double given)
@@ -150,7 +150,7 @@ bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& pl
         try {
             // Judged again on the stored rows inside the write: a cancellation or a payment
             // taken elsewhere since the lists were loaded counts.
-            OperationSupport::writeWithDataVersion(m_workshop, now, "an installment payment", [&] {
+            OperationSupport::VersionedWrite::run(m_workshop, now, "an installment payment", [&] {
                 InstallmentStore::addInstallmentPayment(m_workshop.db(), plan, amount, now);
             });
         } catch (const StoreError& e) {
@@ -194,8 +194,8 @@ bool InstallmentOperations::cancelInstallmentPlan(const InstallmentPlanModel& pl
     {
         BusyScope busy(m_workshop);
         try {
-            OperationSupport::writeWithDataVersion(m_workshop, now, "an installment plan cancellation",
-                                                   [&] { InstallmentStore::cancelInstallmentPlan(m_workshop.db(), plan, now); });
+            OperationSupport::VersionedWrite::run(m_workshop, now, "an installment plan cancellation",
+                                                  [&] { InstallmentStore::cancelInstallmentPlan(m_workshop.db(), plan, now); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Cancelling an installment plan failed:" << e.what();
             const auto* store = dynamic_cast<const StoreError*>(&e);

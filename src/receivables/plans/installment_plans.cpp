@@ -94,7 +94,7 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
     plan.isActive = true;
     try {
         // The plan, its customer and the data version in one commit.
-        OperationSupport::writeWithDataVersion(w, nowMs, "a new installment plan", [&] {
+        OperationSupport::VersionedWrite::run(w, nowMs, "a new installment plan", [&] {
             SqlConnection& db = w.db().database();
             // The plan hangs on its source: a ticket or product deleted since the dialog read
             // the lists refuses it, and nothing is stored.

@@ -84,7 +84,7 @@ bool CategoryOperations::add(Scope scope, const QString& name)
                                  tr(QStringLiteral("التصنيف موجود مسبقًا"), QStringLiteral("Category already exists")), false);
             return true;
         }
-        OperationSupport::writeWithDataVersion(m_workshop, now, "the category save", [&] {
+        OperationSupport::VersionedWrite::run(m_workshop, now, "the category save", [&] {
             DirectoryStore::upsertCategoryDirectory(m_workshop.db(), trimmed, scope);
         });
     } catch (const std::exception& e) {
@@ -92,7 +92,7 @@ bool CategoryOperations::add(Scope scope, const QString& name)
                   + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the category save");
+    OperationSupport::VersionedWrite::reloadLists(m_workshop, "the category save");
     if (scope == Scope::Inventory)
         startStoreProfileSync();
     if (saved)
@@ -116,7 +116,7 @@ bool CategoryOperations::rename(Scope scope, const QString& newName, const QStri
     BusyScope busy(m_workshop);
     const qint64 now = Clock::instance().nowMs();
     try {
-        OperationSupport::writeWithDataVersion(m_workshop, now, "the category rename", [&] {
+        OperationSupport::VersionedWrite::run(m_workshop, now, "the category rename", [&] {
             DirectoryStore::renameCategoryEverywhere(m_workshop.db(), scope, name, current);
         });
     } catch (const std::exception& e) {
@@ -124,7 +124,7 @@ bool CategoryOperations::rename(Scope scope, const QString& newName, const QStri
                   + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the category rename");
+    OperationSupport::VersionedWrite::reloadLists(m_workshop, "the category rename");
     showDone(tr(QStringLiteral("تم تحديث التصنيف بنجاح"), QStringLiteral("Category updated successfully")));
     return true;
 }
@@ -138,7 +138,7 @@ bool CategoryOperations::remove(Scope scope, const QString& name)
     const qint64 now = Clock::instance().nowMs();
     DirectoryStore::CategoryRemoval removal;
     try {
-        removal = OperationSupport::writeWithDataVersion(m_workshop, now, "the category deletion", [&] {
+        removal = OperationSupport::VersionedWrite::run(m_workshop, now, "the category deletion", [&] {
             return DirectoryStore::removeCategoryEverywhere(m_workshop.db(), scope, trimmed);
         });
     } catch (const std::exception& e) {
@@ -146,7 +146,7 @@ bool CategoryOperations::remove(Scope scope, const QString& name)
                   + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the category deletion");
+    OperationSupport::VersionedWrite::reloadLists(m_workshop, "the category deletion");
     if (scope == Scope::Inventory)
         startStoreProfileSync();
     showDone(removal.itemsCleared + removal.directoryRowsRemoved < 1

@@ -120,8 +120,8 @@ bool TechnicianOperations::addTechnicianProfile(const QString& name, const QStri
         }
         // The row and its data version first; the list shows the new entry only once both are kept.
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
-        OperationSupport::writeWithDataVersion(m_workshop, Clock::instance().nowMs(), "the technician save",
-                                               [&] { m_workshop.db().saveSetting(change.key, change.text()); });
+        OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "the technician save",
+                                              [&] { m_workshop.db().saveSetting(change.key, change.text()); });
         change.apply();
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر إضافة الفني"), QStringLiteral("Failed to add technician")) + QStringLiteral(": ")
@@ -174,7 +174,7 @@ bool TechnicianOperations::saveTechnicianProfile(const QString& newName, const Q
         removeTechnicianDirectoryEntry(changed, current);
         upsertTechnicianDirectoryEntry(changed, name, phone, normalize);
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
-        count = OperationSupport::writeWithDataVersion(m_workshop, now, "the technician edit", [&] {
+        count = OperationSupport::VersionedWrite::run(m_workshop, now, "the technician edit", [&] {
             return DirectoryStore::replaceTechnicianProfile(m_workshop.db(), name, normalizePhone(phone), current,
                                                             {{change.key, change.text()}});
         });
@@ -184,7 +184,7 @@ bool TechnicianOperations::saveTechnicianProfile(const QString& newName, const Q
                   + QStringLiteral(": ") + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the technician edit");
+    OperationSupport::VersionedWrite::reloadLists(m_workshop, "the technician edit");
     startStoreProfileSync();
     showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
              count < 1 ? tr(QStringLiteral("لم يتم العثور على سجلات للفني المحدد"),
@@ -208,7 +208,7 @@ bool TechnicianOperations::deleteTechnicianProfile(const QString& name)
         removed = removeTechnicianDirectoryEntry(changed, trimmed);
         // Written also when nothing was removed: the stored text stays in its normal form.
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
-        count = OperationSupport::writeWithDataVersion(m_workshop, now, "the technician deletion", [&] {
+        count = OperationSupport::VersionedWrite::run(m_workshop, now, "the technician deletion", [&] {
             return DirectoryStore::clearTechnicianProfile(m_workshop.db(), trimmed, {{change.key, change.text()}});
         });
         change.apply();
@@ -217,7 +217,7 @@ bool TechnicianOperations::deleteTechnicianProfile(const QString& name)
                   + QStringLiteral(": ") + describe(e));
         return false;
     }
-    OperationSupport::reloadAfterVersionedWrite(m_workshop, "the technician deletion");
+    OperationSupport::VersionedWrite::reloadLists(m_workshop, "the technician deletion");
     showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
              count > 0 || removed
                  ? tr(QStringLiteral("تم حذف بيانات الفني من السجلات"), QStringLiteral("Technician data removed from records"))

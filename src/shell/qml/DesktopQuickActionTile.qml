@@ -100,12 +100,16 @@ ShellKeyButton {
                 width: Math.max(0, row.width - iconSquare.width - root.sizes.iconGap
                                 - (pill.visible ? pill.width + root.sizes.badgeGap : 0) - chevron.width - 4)
                 spacing: root.sizes.subtitleGap
+                // One line where it fits; a title that its badge leaves too little room for
+                // (Kurdish "Tools Store" beside "Store") takes a second line instead of being cut.
                 Text {
+                    objectName: "quickActionTitle"
                     textFormat: Text.PlainText
                     width: parent.width
                     text: root.item.title || ""
+                    wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    maximumLineCount: 1
+                    maximumLineCount: 2
                     horizontalAlignment: Text.AlignLeft
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.sp(root.sizes.titleFont)

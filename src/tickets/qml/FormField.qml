@@ -16,6 +16,9 @@ ColumnLayout {
     property alias input: input
     // A money field: an amount beyond what the store keeps to the cent is noted under it.
     property bool money: false
+    // Enter moves on to the next control; off, Enter only says `accepted` (a dialog's one
+    // field, whose Enter confirms and whose refusal keeps the keyboard there).
+    property bool movesOnEnter: true
     readonly property bool typedRefused: limitNote.refused
     signal edited(string text)
     signal accepted(string text)
@@ -90,10 +93,12 @@ ColumnLayout {
     }
 
     function moveOn(event) {
+        event.accepted = true;
         root.accepted(input.text);
+        if (!root.movesOnEnter)
+            return;
         const next = input.nextItemInFocusChain(true);
         if (next)
             next.forceActiveFocus(Qt.TabFocusReason);
-        event.accepted = true;
     }
 }

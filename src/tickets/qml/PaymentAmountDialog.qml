@@ -5,7 +5,8 @@ import Korvanta.AppUi
 import Korvanta.Tickets
 
 // The amount of one payment on a ticket, started at the exact balance; the amount is checked
-// on confirming and a refused one keeps the dialog open with its message.
+// on confirming and a refused one keeps the dialog open with its message, and the keyboard in
+// the amount with its figure selected for the next one.
 TicketDialog {
     id: root
     required property DeviceDetailsState details
@@ -19,6 +20,14 @@ TicketDialog {
     onOpened: {
         amount.input.forceActiveFocus();
         amount.input.selectAll();
+    }
+
+    function confirm() {
+        root.details.confirmPayment();
+        if (root.wanted && root.details.paymentError.length > 0) {
+            amount.input.forceActiveFocus();
+            amount.input.selectAll();
+        }
     }
 
     Label {
@@ -41,7 +50,8 @@ TicketDialog {
         text: root.details.paymentAmountText
         error: root.details.paymentError
         onEdited: (t) => root.details.paymentAmountText = t
-        onAccepted: root.details.confirmPayment()
+        movesOnEnter: false
+        onAccepted: root.confirm()
     }
     RowLayout {
         Layout.fillWidth: true
@@ -58,7 +68,7 @@ TicketDialog {
             objectName: "paymentConfirm"
             tint: Theme.success
             text: Tr.t("تأكيد التسديد", "Confirm Payment")
-            onClicked: root.details.confirmPayment()
+            onClicked: root.confirm()
         }
     }
 }

@@ -26,6 +26,9 @@ Dialog {
             Navigator.showSnack(Tr.t("خطأ", "Error"),
                                 Tr.t("أدخل مبلغاً صحيحاً لا يتجاوز المتبقي", "Enter a valid amount that does not exceed remaining"),
                                 true);
+            // The keyboard stays in the amount, its figure selected for the next one.
+            amountField.input.forceActiveFocus();
+            amountField.input.selectAll();
             return;
         }
         const state = root.pageState;
