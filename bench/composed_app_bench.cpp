@@ -214,6 +214,19 @@ private:
     std::map<std::string, std::set<qint64>> m_changed;
 };
 
+// Under KORVANTA_BENCH_PERF_CONTROL (a control fifo of `perf record --control`), a profile
+// that holds the timed actions alone.
+void profiling(bool on)
+{
+    static FILE* control = qEnvironmentVariableIsSet("KORVANTA_BENCH_PERF_CONTROL")
+                               ? std::fopen(qgetenv("KORVANTA_BENCH_PERF_CONTROL").constData(), "w")
+                               : nullptr;
+    if (!control)
+        return;
+    std::fputs(on ? "enable\n" : "disable\n", control);
+    std::fflush(control);
+}
+
 // The application as main() composes it, over a copy of the reference workshop, started up,
 // its deferred steps done; with the floor's copy of its store beside it.
 struct ComposedApplication
@@ -319,10 +332,12 @@ struct ComposedApplication
         // The first checkout after the start-up: the first use of what a sale needs.
         fillCart();
         catchUpFloor();
+        profiling(true);
         timer.start();
         if (!cashier->confirmCheckout())
             std::fprintf(stderr, "The first checkout did not complete\n");
         settle();
+        profiling(false);
         firstCheckoutMs = double(timer.nsecsElapsed()) / 1e6;
         firstCheckoutFloorMs = double(floor->run(recorder->take())) / 1e6;
     }
@@ -620,19 +635,6 @@ const std::vector<Action>& actions()
          nullptr},
     };
     return list;
-}
-
-// Under KORVANTA_BENCH_PERF_CONTROL (a control fifo of `perf record --control`), a profile
-// that holds the timed actions alone.
-void profiling(bool on)
-{
-    static FILE* control = qEnvironmentVariableIsSet("KORVANTA_BENCH_PERF_CONTROL")
-                               ? std::fopen(qgetenv("KORVANTA_BENCH_PERF_CONTROL").constData(), "w")
-                               : nullptr;
-    if (!control)
-        return;
-    std::fputs(on ? "enable\n" : "disable\n", control);
-    std::fflush(control);
 }
 
 qint64 threadCpuNs()

@@ -24,6 +24,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -372,6 +373,23 @@ struct OutsideTimes
     double peakBytes = 0;
 };
 
+// The resident sizes of the application at the moments it reports (KiB): the peak so far
+// (VmHWM) and the size now (VmRSS).
+struct MemoryAt
+{
+    long peakKiB = 0;
+    long residentKiB = 0;
+};
+struct OutsideMemory
+{
+    MemoryAt ready;
+    MemoryAt settled;
+    MemoryAt sold;
+    bool complete = false;
+};
+
+OutsideMemory runApplicationToFirstSale(const QString& storeCopy);
+
 OutsideTimes runApplication(const QString& storeCopy)
 {
     QTemporaryDir home;
@@ -472,6 +490,88 @@ static void BM_ApplicationStartupFromOutsideLargeWorkshop(benchmark::State& stat
     reportOutside(state, file, rawStartupSeconds());
 }
 BENCHMARK(BM_ApplicationStartupFromOutsideLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+namespace {
+
+// The application started from outside on a copy of the store with KORVANTA_STARTUP_TRACE=sale:
+// its memory when ready, five seconds later (the deferred start-up steps done) and after the
+// first cashier sale.
+OutsideMemory runApplicationToFirstSale(const QString& storeCopy)
+{
+    QTemporaryDir home;
+    const QString databases = home.filePath(QStringLiteral("korvanta/databases"));
+    QDir().mkpath(databases);
+    QFile::copy(storeCopy, databases + QStringLiteral("/korvanta.db"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("KORVANTA_STARTUP_TRACE"), QStringLiteral("sale"));
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setStandardErrorFile(QProcess::nullDevice());
+    app.start(QStringLiteral(KORVANTA_APP_BINARY), {});
+    OutsideMemory memory;
+    if (!app.waitForStarted(60'000))
+        return memory;
+    const QString pid = QString::number(app.processId());
+    const auto sample = [&pid] { return MemoryAt{statusKiB(pid, "VmHWM"), statusKiB(pid, "VmRSS")}; };
+    QByteArray pending;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 600'000 && app.state() == QProcess::Running) {
+        app.waitForReadyRead(1000);
+        pending += app.readAllStandardOutput();
+        int end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line == "ready")
+                memory.ready = sample();
+            else if (line == "settled")
+                memory.settled = sample();
+            else if (line == "sold" || line == "no-sale") {
+                // What the sale read meanwhile stays: a second later, as the page shows it.
+                QThread::msleep(1000);
+                memory.sold = sample();
+                memory.complete = line == "sold";
+                app.terminate();
+                app.waitForFinished(30'000);
+                return memory;
+            }
+        }
+    }
+    app.kill();
+    app.waitForFinished(30'000);
+    return memory;
+}
+
+} // namespace
+
+// The release build started from outside on the large workshop: its peak and resident size at
+// ready, five seconds later and after its first cashier sale, each beside the store file.
+static void BM_ApplicationMemoryFromOutsideLargeWorkshop(benchmark::State& state)
+{
+    const QString file = storeFile();
+    const double fileBytes = double(QFileInfo(file).size());
+    OutsideMemory memory;
+    for (auto _ : state)
+        memory = runApplicationToFirstSale(file);
+    if (!memory.complete) {
+        state.SkipWithError("the application did not report its first sale");
+        return;
+    }
+    const auto report = [&state, fileBytes](const char* name, const MemoryAt& at) {
+        state.counters[std::string(name) + "_peak_MiB"] = double(at.peakKiB) / 1024.0;
+        state.counters[std::string(name) + "_rss_MiB"] = double(at.residentKiB) / 1024.0;
+        state.counters[std::string(name) + "_x_file"] = double(at.peakKiB) * 1024.0 / fileBytes;
+    };
+    report("ready", memory.ready);
+    report("settled", memory.settled);
+    report("sold", memory.sold);
+    state.counters["file_MiB"] = fileBytes / 1048576.0;
+}
+BENCHMARK(BM_ApplicationMemoryFromOutsideLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 static void BM_ApplicationStartupFromOutsideEmptyStore(benchmark::State& state)
 {

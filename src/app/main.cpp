@@ -10,8 +10,11 @@
 #include "platform/qt_print_dialogs.h"
 #include "platform/share_sheet.h"
 #include "platform/url_opener.h"
+#include "retail/retail_cashier_state.h"
+#include "retail/retail_operations.h"
 
 #include <QtGui/QFont>
+#include <QtCore/QTimer>
 #include <QtGui/QIcon>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlComponent>
@@ -67,6 +70,28 @@ void prepareShellTypes(QQmlEngine& engine)
                       &engine);
 }
 
+// The sale of the "sale" trace: one unit of the first product in stock, as the cashier page
+// makes it.
+void traceSale(WorkshopController& workshop, AppComposition& composition)
+{
+    std::fputs("settled\n", stdout);
+    std::fflush(stdout);
+    bool sold = false;
+    if (RetailOperations* retail = composition.context().find<RetailOperations>()) {
+        RetailCashierState cashier;
+        cashier.setOperations(retail);
+        for (const RetailProductModel& product : workshop.retailProducts()) {
+            if (product.id && product.quantity >= 1) {
+                sold = cashier.addProduct(double(*product.id)) && cashier.confirmCheckout();
+                break;
+            }
+        }
+    }
+    traceStage("sold");
+    std::fputs(sold ? "sold\n" : "no-sale\n", stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -117,12 +142,14 @@ int main(int argc, char* argv[])
 
     // KORVANTA_STARTUP_TRACE=1 prints "first-frame" and "ready" on standard output as each
     // is reached, for a benchmark timing the start-up from outside; =exit also quits once
-    // ready.
+    // ready; =sale waits five seconds after ready (the deferred start-up steps), prints
+    // "settled", then sells one unit of the first product in stock through the cashier's
+    // state and prints "sold" (or "no-sale"), for a benchmark reading the memory at each.
     const QByteArray trace = qgetenv("KORVANTA_STARTUP_TRACE");
     if (!trace.isEmpty()) {
         QObject::connect(
             &workshop, &WorkshopController::isBootstrappedChanged, &app,
-            [&workshop, exitWhenReady = trace == "exit"] {
+            [&workshop, &composition, exitWhenReady = trace == "exit", sale = trace == "sale"] {
                 if (!workshop.isBootstrapped())
                     return;
                 traceStage("ready");
@@ -130,6 +157,8 @@ int main(int argc, char* argv[])
                 std::fflush(stdout);
                 if (exitWhenReady)
                     QCoreApplication::exit(0);
+                if (sale)
+                    QTimer::singleShot(5000, &workshop, [&workshop, &composition] { traceSale(workshop, composition); });
             },
             Qt::QueuedConnection);
     }

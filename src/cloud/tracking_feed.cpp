@@ -4,13 +4,15 @@
 #include "cloud/backend/backend_exchange.h"
 #include "core/countries.h"
 #include "core/workshop_controller.h"
-#include "tickets/device_runs.h"
 #include "tickets/ticket_rules.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QtCore/QDebug>
 #include <QtCore/QUrl>
+
+#include <algorithm>
+#include <vector>
 
 using nlohmann::ordered_json;
 
@@ -111,9 +113,8 @@ QCoro::Task<void> TrackingFeed::syncDeviceToTracking(DeviceModel device)
 {
     if (!canSend(device.ticketId))
         co_return;
-    const RecordRows<DevicePaymentModel>& payments = m_workshop.devicePayments();
-    std::vector<DevicePaymentModel> own = paymentsForDevice(device.id, payments);
-    Request request{buildTrackingPayload(device, remainingForDevice(device, own)), false};
+    // The payments summed per ticket, as the lists hold them.
+    Request request{buildTrackingPayload(device, remainingFromSums(device, m_workshop.ticketPaidSums())), false};
     auto upsert = sendOrdered(device.ticketId.trimmed(), std::move(request));
     co_await upsert;
 }
@@ -131,15 +132,26 @@ QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
     if (m_workshop.plain().trackingApiUrl.trimmed().isEmpty() || m_workshop.installId().trimmed().isEmpty()
         || m_workshop.devices().empty())
         co_return;
-    // The list may be reloaded while the pass awaits: it walks the tickets as they were.
-    const std::vector<DeviceModel> devices(m_workshop.devices().begin(), m_workshop.devices().end());
-    const DeviceRuns<DevicePaymentModel> runs = paymentRuns(m_workshop.devicePayments());
+    // The list may be reloaded while the pass awaits: it walks the tickets of its start, each
+    // found by its place in the list's order (latest first, then the higher id) when its turn
+    // comes and sent as the list then holds it; one deleted meanwhile is left out. A copy of
+    // every ticket would hold a large workshop's whole list twice for the pass.
+    // Each turn: the ticket's creation time and row id.
+    std::vector<std::pair<qint64, qint64>> turns;
+    turns.reserve(m_workshop.devices().size());
+    for (const DeviceModel& device : m_workshop.devices())
+        if (device.id)
+            turns.emplace_back(device.createdAt, *device.id);
     const std::weak_ptr<bool> alive = m_alive;
-    for (const DeviceModel& device : devices) {
-        if (!canSend(device.ticketId))
+    for (const auto& [createdAt, id] : turns) {
+        const auto& devices = m_workshop.devices();
+        const auto at = std::partition_point(devices.begin(), devices.end(), [createdAt, id](const DeviceModel& d) {
+            return d.createdAt > createdAt || (d.createdAt == createdAt && d.id.value_or(0) > id);
+        });
+        if (at == devices.end() || at->id.value_or(0) != id || !canSend(at->ticketId))
             continue;
-        Request request{buildTrackingPayload(device, remainingForDevice(device, runs.of(device.id))), false};
-        auto upsert = sendOrdered(device.ticketId.trimmed(), std::move(request));
+        Request request{buildTrackingPayload(*at, remainingFromSums(*at, m_workshop.ticketPaidSums())), false};
+        auto upsert = sendOrdered(at->ticketId.trimmed(), std::move(request));
         co_await upsert;
         if (alive.expired())
             co_return;

@@ -122,10 +122,10 @@ QString DebtsPageState::money(double amount) const
 
 const DebtEntry* DebtsPageState::entryAt(int row) const
 {
-    if (!m_operations || row < 0 || row >= int(m_rows.size()))
+    if (!m_operations || row < 0 || row >= m_shownRows)
         return nullptr;
     const auto& entries = m_operations->debtEntries();
-    const size_t at = m_rows[size_t(row)];
+    const size_t at = m_selected < 0 ? size_t(row) : m_rows[size_t(row)];
     return at < entries.size() ? &entries[at] : nullptr;
 }
 
@@ -171,12 +171,21 @@ void DebtsPageState::rebuild()
     static const std::vector<DebtEntry> none;
     const std::vector<DebtEntry>& entries = m_operations ? m_operations->debtEntries() : none;
     double filteredTotal = 0.0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const DebtEntry& e = entries[i];
-        if (m_selected >= 0 && int(e.sourceType) != m_selected)
-            continue;
-        m_rows.push_back(i);
-        filteredTotal += e.remainingAmount;
+    if (m_selected < 0) {
+        // "All" shows the list as it stands, so its rows are the list's own and its sum the
+        // ledger's total (added up in the same order): a payment on a large workshop walks
+        // no entry here.
+        m_shownRows = int(entries.size());
+        filteredTotal = m_operations ? m_operations->totalDebtAmount() : 0.0;
+    } else {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const DebtEntry& e = entries[i];
+            if (int(e.sourceType) != m_selected)
+                continue;
+            m_rows.push_back(i);
+            filteredTotal += e.remainingAmount;
+        }
+        m_shownRows = int(m_rows.size());
     }
     m_entryCount = int(entries.size());
     m_totalText = money(m_operations ? m_operations->totalDebtAmount() : 0.0);
@@ -222,7 +231,7 @@ void DebtsPageState::rebuild()
     }
     m_emptyIcon = m_entryCount == 0 || m_selected < 0 ? QStringLiteral("check-circle")
                                                       : debtSourceLook(DebtSourceType(m_selected)).icon;
-    m_cards.reset(int(m_rows.size()), [this](int row) {
+    m_cards.reset(m_shownRows, [this](int row) {
         const DebtEntry* e = entryAt(row);
         return e ? cardFor(*e) : DebtCardsModel::Card();
     });

@@ -154,7 +154,10 @@ private:
     QMetaObject::Connection m_changes;
     QMetaObject::Connection m_language;
     int m_selected = -1;
-    std::vector<size_t> m_rows;  // indexes into the operations' list
+    // The indexes into the operations' list of a tab's cards; "All" shows every entry in the
+    // list's order and keeps none.
+    std::vector<size_t> m_rows;
+    int m_shownRows = 0;
     QString m_totalText;
     QString m_filteredText;
     QString m_headerTitle;

@@ -125,6 +125,8 @@ public:
     // each reload.
     const std::vector<quint32>& takenReceiptNumbers() const;
     bool isReceiptTaken(qint64 number) const;
+    // Builds what a first sale reads before anything else (the taken receipt numbers).
+    void prepareFirstSale() const { takenReceiptNumbers(); }
     // The number generateRetailSaleReceiptNo draws, with the counter's next value when the
     // counter gave it; nothing is stored.
     QString drawRetailSaleReceiptNo(std::optional<qint64>& counter) const;
@@ -316,8 +318,39 @@ private:
     mutable std::optional<SaleIndex> m_saleIndex;
     mutable std::optional<QHash<qint64, qint64>> m_returnedBySaleLine;
     mutable std::optional<RetailSaleFigures::ReturnSumsBySale> m_returnSums;
-    // Each sale's earned profit, by position from the end of the sales list.
-    mutable std::optional<std::vector<double>> m_saleProfits;
+    // Each sale's earned profit, by position from the end of the sales list (the oldest
+    // first, so a new sale goes at the end), with the sum of each block of them: after a write
+    // the total adds up again only the blocks it changed, then the blocks' sums.
+    class SaleProfitShares
+    {
+    public:
+        explicit SaleProfitShares(std::vector<double> shares) : m_shares(std::move(shares)) {}
+        size_t size() const { return m_shares.size(); }
+        void set(size_t at, double share)
+        {
+            m_shares[at] = share;
+            stale(at / kBlock);
+        }
+        void push_back(double share)
+        {
+            m_shares.push_back(share);
+            stale((m_shares.size() - 1) / kBlock);
+        }
+        // Newest first, as a sum over the sales list adds them; past one block, block by block.
+        double total() const;
+
+    private:
+        static constexpr size_t kBlock = 4096;
+        void stale(size_t block)
+        {
+            if (block < m_blockSums.size())
+                m_fresh[block] = false;
+        }
+        std::vector<double> m_shares;
+        mutable std::vector<double> m_blockSums;
+        mutable std::vector<bool> m_fresh;
+    };
+    mutable std::optional<SaleProfitShares> m_saleProfits;
     QString m_retailProductSearchQuery;
     bool m_retailLowStockOnly = false;
 };

@@ -127,8 +127,14 @@ void RetailPosPageState::setOperations(RetailOperations* operations)
             if (parts)
                 refresh(parts);
         }));
-        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { refresh(); }));
-        m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { refresh(); }));
+        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] {
+            m_shownPurchases.clear();
+            refresh();
+        }));
+        m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] {
+            m_shownPurchases.clear();
+            refresh();
+        }));
         m_connections.push_back(connect(m_operations, &RetailOperations::retailProductSearchQueryChanged, this, [this] {
             refreshProducts();
             Q_EMIT searchQueryChanged();
@@ -214,15 +220,31 @@ void RetailPosPageState::refreshPurchases()
     // The list is kept newest purchase first (equal times: the later row first), the order
     // the page shows: its first rows are the latest, and the rest is never looked at.
     const auto& purchases = w.retailSupplierPurchases();
+    std::vector<ShownPurchase> shown;
     for (size_t i = 0; i < purchases.size() && i < kPurchaseRows; ++i) {
         const RetailSupplierPurchaseModel& p = purchases[i];
-        m_recentPurchases.append(QVariantMap{
-            {QStringLiteral("name"), p.productName},
-            {QStringLiteral("supplierLine"), tr(QStringLiteral("المورد"), QStringLiteral("Supplier")) + colon + p.supplierName},
-            {QStringLiteral("quantityLine"), tr(QStringLiteral("كمية"), QStringLiteral("Qty")) + colon + QString::number(p.quantity)
-                                                 + QStringLiteral(" • ") + w.formatMoney(double(p.quantity) * p.unitCost)},
-            {QStringLiteral("dateText"), w.formatDateTimeFromMillis(p.purchasedAt)}});
+        // A row shown before with the same texts is taken again: a new purchase formats one
+        // row, not every row below it.
+        QVariant row;
+        for (const ShownPurchase& before : m_shownPurchases) {
+            if (before.shows(p)) {
+                row = before.row;
+                break;
+            }
+        }
+        if (!row.isValid()) {
+            row = QVariantMap{
+                {QStringLiteral("name"), p.productName},
+                {QStringLiteral("supplierLine"), tr(QStringLiteral("المورد"), QStringLiteral("Supplier")) + colon + p.supplierName},
+                {QStringLiteral("quantityLine"), tr(QStringLiteral("كمية"), QStringLiteral("Qty")) + colon
+                                                     + QString::number(p.quantity) + QStringLiteral(" • ")
+                                                     + w.formatMoney(double(p.quantity) * p.unitCost)},
+                {QStringLiteral("dateText"), w.formatDateTimeFromMillis(p.purchasedAt)}};
+        }
+        m_recentPurchases.append(row);
+        shown.push_back({p.productName, p.supplierName, p.quantity, p.unitCost, p.purchasedAt, std::move(row)});
     }
+    m_shownPurchases = std::move(shown);
 }
 
 QString RetailPosPageState::deleteQuestion(double productId) const

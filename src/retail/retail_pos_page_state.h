@@ -137,6 +137,24 @@ private:
     bool m_todayProfitNegative = false;
     RetailProductCardsModel m_products;
     QVariantList m_recentPurchases;
+    // What each listed purchase row shows, with its row's texts: a row whose purchase shows
+    // the same is taken again (a new purchase moves the others down a place) rather than
+    // formatted anew. Forgotten when the language or the number, date or money format changes.
+    struct ShownPurchase
+    {
+        QString productName;
+        QString supplierName;
+        qint64 quantity = 0;
+        double unitCost = 0.0;
+        qint64 purchasedAt = 0;
+        QVariant row;
+        bool shows(const RetailSupplierPurchaseModel& p) const
+        {
+            return quantity == p.quantity && unitCost == p.unitCost && purchasedAt == p.purchasedAt
+                   && productName == p.productName && supplierName == p.supplierName;
+        }
+    };
+    std::vector<ShownPurchase> m_shownPurchases;
     std::vector<QMetaObject::Connection> m_connections;
 };
 

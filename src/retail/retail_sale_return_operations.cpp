@@ -221,7 +221,7 @@ void RetailOperations::patchSaleReads(const QStringList& tables) const
 
 bool RetailOperations::patchSaleProfits(bool salesReloaded, bool returnsReloaded) const
 {
-    std::vector<double>& profits = *m_saleProfits;
+    SaleProfitShares& profits = *m_saleProfits;
     const auto& sales = m_workshop.retailSales();
     const auto shareAt = [&](size_t position) {
         return RetailSaleFigures::profitFromSale(sales[position], returnSumsForSale(sales[position].id.toOptional()));
@@ -234,7 +234,7 @@ bool RetailOperations::patchSaleProfits(bool salesReloaded, bool returnsReloaded
             return false;
         const size_t added = log->inserted.size();
         for (size_t before : log->changed)
-            profits[profits.size() - 1 - before] = shareAt(before + added);
+            profits.set(profits.size() - 1 - before, shareAt(before + added));
         for (size_t k = 0; k < added; ++k)
             profits.push_back(shareAt(added - 1 - k));
     }
@@ -247,7 +247,7 @@ bool RetailOperations::patchSaleProfits(bool salesReloaded, bool returnsReloaded
             if (!sale)
                 continue;
             const size_t at = size_t(sale - sales.data());
-            profits[profits.size() - 1 - at] = shareAt(at);
+            profits.set(profits.size() - 1 - at, shareAt(at));
         }
     }
     return true;
@@ -260,12 +260,31 @@ double RetailOperations::totalRetailProfit() const
         std::vector<double> profits(sales.size());
         for (size_t i = 0; i < sales.size(); ++i)
             profits[sales.size() - 1 - i] = RetailSaleFigures::profitFromSale(sales[i], returnSumsForSale(sales[i].id.toOptional()));
-        m_saleProfits = std::move(profits);
+        m_saleProfits.emplace(std::move(profits));
     }
-    // In the order of the list, as a sum over the sales adds them.
+    return m_saleProfits->total();
+}
+
+double RetailOperations::SaleProfitShares::total() const
+{
+    const size_t blocks = (m_shares.size() + kBlock - 1) / kBlock;
+    // The blocks a new sale opened are added up for the first time.
+    m_blockSums.resize(blocks, 0.0);
+    m_fresh.resize(blocks, false);
+    // In the order of the list (the newest first), as a sum over the sales adds them: up to a
+    // block's sales the very same sum; past it each block's sum so, then the blocks' sums.
     double sum = 0.0;
-    for (auto it = m_saleProfits->rbegin(); it != m_saleProfits->rend(); ++it)
-        sum += *it;
+    for (size_t block = blocks; block-- > 0;) {
+        if (!m_fresh[block]) {
+            double blockSum = 0.0;
+            const size_t from = block * kBlock;
+            for (size_t at = std::min(m_shares.size(), from + kBlock); at-- > from;)
+                blockSum += m_shares[at];
+            m_blockSums[block] = blockSum;
+            m_fresh[block] = true;
+        }
+        sum += m_blockSums[block];
+    }
     return sum;
 }
 

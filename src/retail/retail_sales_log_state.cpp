@@ -50,7 +50,7 @@ RetailSalesLogModel::RetailSalesLogModel(QObject* parent) : QAbstractListModel(p
 
 int RetailSalesLogModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_positions.size());
+    return parent.isValid() ? 0 : int(m_rows);
 }
 
 QHash<int, QByteArray> RetailSalesLogModel::roleNames() const
@@ -62,10 +62,10 @@ QHash<int, QByteArray> RetailSalesLogModel::roleNames() const
 
 QVariant RetailSalesLogModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_positions.size()) || !m_operations)
+    if (!index.isValid() || index.row() >= int(m_rows) || !m_operations)
         return {};
     const WorkshopController& w = m_operations->workshop();
-    const size_t position = m_positions[size_t(index.row())];
+    const size_t position = size_t(index.row());
     if (position >= w.retailSales().size())
         return {};
     const RetailSaleModel& sale = w.retailSales()[position];
@@ -99,12 +99,12 @@ QVariant RetailSalesLogModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void RetailSalesLogModel::setPositions(RetailOperations* operations, std::vector<size_t> positions)
+void RetailSalesLogModel::setRows(RetailOperations* operations, size_t rows)
 {
-    const bool countChanges = positions.size() != m_positions.size();
+    const bool countChanges = rows != m_rows;
     beginResetModel();
     m_operations = operations;
-    m_positions = std::move(positions);
+    m_rows = rows;
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();
@@ -131,10 +131,7 @@ void RetailSalesLogState::refresh()
     const RetailSaleFigures::ReturnSumsBySale& sums = m_operations->returnSumsBySale();
 
     // The controller keeps the sales latest first (then the higher id), the order the log shows.
-    std::vector<size_t> order(sales.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    m_sales.setPositions(m_operations, std::move(order));
+    m_sales.setRows(m_operations, sales.size());
 
     // This month's sales are the newest run of the list; the total adds up the profit shares
     // the operations keep per sale.

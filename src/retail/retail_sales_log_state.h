@@ -36,15 +36,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_positions.size()); }
-    void setPositions(RetailOperations* operations, std::vector<size_t> positions);
+    int count() const { return int(m_rows); }
+    // The log shows the controller's sales list in its own order (latest first): its rows
+    // are the list's first `rows` rows.
+    void setRows(RetailOperations* operations, size_t rows);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
     QPointer<RetailOperations> m_operations;
-    std::vector<size_t> m_positions;
+    size_t m_rows = 0;
 };
 
 // The state behind the sales log segment: the month's takings and profit, the profit of all

@@ -558,15 +558,19 @@ QString WhatsappOperations::whatsappTemplateVariableDescription(const QString& n
 
 // --- follow-ups after delivery -------------------------------------------------------------------
 
-std::vector<DeviceModel> WhatsappOperations::whatsappDeviceFollowUpCandidates(qint64 nowMs) const
+std::vector<DeviceModel> WhatsappOperations::whatsappDeviceFollowUpCandidates(qint64 nowMs, size_t limit) const
 {
     const WorkshopController& w = m_workshop;
     const qint64 days = std::clamp(w.whatsappDeviceFollowUpDelayDays(), 1, 365);
     const qint64 cutoff = nowMs - days * kDayMs;
     const QStringList& sent = w.whatsappDeviceFollowUpSentTickets();
     const QSet<QString> remembered(sent.cbegin(), sent.cend());
-    std::vector<DeviceModel> candidates;
-    for (const DeviceModel& d : w.devices()) {
+    // A large workshop has tens of thousands of delivered tickets past the delay: they are
+    // ranked by their times and places, and only those that will be sent are copied.
+    const auto& devices = w.devices();
+    std::vector<std::pair<qint64, size_t>> ranked;
+    for (size_t i = 0; i < devices.size(); ++i) {
+        const DeviceModel& d = devices[i];
         if (d.status != 3 || d.updatedAt <= 0 || d.updatedAt > cutoff)
             continue;
         const QString id = d.ticketId.trimmed();
@@ -575,10 +579,15 @@ std::vector<DeviceModel> WhatsappOperations::whatsappDeviceFollowUpCandidates(qi
         // A phone that gives no WhatsApp number could never be sent: it must not take a place.
         if (customerWhatsappNumber(w, d.customerPhone.trimmed()).isEmpty())
             continue;
-        candidates.push_back(d);
+        ranked.emplace_back(d.updatedAt, i);
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const DeviceModel& a, const DeviceModel& b) { return a.updatedAt < b.updatedAt; });
+    // Oldest first; equal times keep the list's order.
+    const size_t kept = std::min(limit, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(kept), ranked.end());
+    std::vector<DeviceModel> candidates;
+    candidates.reserve(kept);
+    for (size_t k = 0; k < kept; ++k)
+        candidates.push_back(devices[ranked[k].second]);
     return candidates;
 }
 
@@ -603,7 +612,7 @@ QCoro::Task<void> WhatsappOperations::runFollowUps()
 {
     if (!m_workshop.whatsappDeviceFollowUpEnabled() || m_workshop.installId().trimmed().isEmpty())
         co_return;
-    std::vector<DeviceModel> candidates = whatsappDeviceFollowUpCandidates(Clock::instance().nowMs());
+    std::vector<DeviceModel> candidates = whatsappDeviceFollowUpCandidates(Clock::instance().nowMs(), kFollowUpsPerRun);
     if (candidates.empty())
         co_return;
     QPointer<WhatsappOperations> self(this);

@@ -158,9 +158,10 @@ public:
     Q_INVOKABLE QString whatsappTemplateVariableDescription(const QString& name) const;
 
     // --- follow-ups after delivery ----------------------------------------------------------
-    // The delivered tickets due at `nowMs`, oldest first, leaving out those already followed
-    // up and those without a WhatsApp number.
-    std::vector<DeviceModel> whatsappDeviceFollowUpCandidates(qint64 nowMs) const;
+    // The delivered tickets due at `nowMs`, oldest first (equal times in the list's order),
+    // leaving out those already followed up and those without a WhatsApp number; the first
+    // `limit` of them.
+    std::vector<DeviceModel> whatsappDeviceFollowUpCandidates(qint64 nowMs, size_t limit = size_t(-1)) const;
     // One run: at most twelve messages. A run asked for while one sends is skipped, so no
     // ticket is messaged twice.
     QCoro::Task<void> maybeRunWhatsappDeviceFollowUps();

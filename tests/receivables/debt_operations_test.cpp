@@ -2,6 +2,7 @@
 #include "data/external_debt_store.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
+#include "receivables/debts_page_state.h"
 #include "receivables/installments/installment_operations.h"
 #include "support/operations_fixture.h"
 
@@ -10,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -410,6 +412,125 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
     // The writes were followed row by row: every list they touched was patched, not read whole.
     EXPECT_TRUE(workshop().retailSalesModel()->lastPatch());
     EXPECT_TRUE(workshop().devicesModel()->lastPatch());
+}
+
+// A write to one row moves its entry from its old place straight to its new one, past only
+// the entries between: after moves up and down by one place, to either end of the list, into
+// ties before and after entries of the same kind and of other kinds, onto the place it held,
+// and off the list, the list must be the one a whole build gives, with its totals and counts.
+TEST_F(DebtOperationsTest, OneRowMovedAnyDistanceLeavesTheListAsAWholeBuildWould)
+{
+    const auto sql = [this](const QString& text) { db().exec(text); };
+    // Cashier sales owing 10, 20, .. 120 (the 7th as much as the 6th, a moment later), and a
+    // ticket and an external debt owing 60 at the time the sales carry, which tie with them.
+    for (int i = 1; i <= 12; ++i)
+        sql(QStringLiteral("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                           "VALUES (%1, 'C%1', 1, %2, 0, %3)")
+                .arg(i)
+                .arg(i == 7 ? 60 : i * 10)
+                .arg(5000 + (i % 3)));
+    sql(QStringLiteral("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, "
+                       "estimatedCost, paid, createdAt, updatedAt, note) "
+                       "VALUES (1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 60, 0, 1000, 5000, '')"));
+    sql(QStringLiteral("INSERT INTO external_debts (id, creditorName, title, totalAmount, isActive, createdAt, updatedAt) "
+                       "VALUES (1, 'Shop', 'Loan', 60, 1, 1000, 5000)"));
+    workshop().loadData();
+    const auto owes = [&](int sale, int amount) {
+        sql(QStringLiteral("UPDATE retail_sales SET paidAmount = total - %2 WHERE id = %1").arg(sale).arg(amount));
+    };
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Write> writes = {
+        {"one place down", [&] { owes(12, 115); }},
+        {"to the bottom", [&] { owes(11, 5); }},
+        {"to the top from the bottom", [&] { owes(11, 500); }},
+        {"to the bottom from the top", [&] { owes(11, 1); }},
+        {"into the ties of its kind and the others", [&] { owes(3, 60); }},
+        {"out of the ties, one place up", [&] { owes(7, 61); }},
+        {"back into the ties", [&] { owes(7, 60); }},
+        {"onto the place it holds", [&] { owes(5, 50); }},
+        {"a ticket past every sale", [&] { sql(QStringLiteral("UPDATE devices SET estimatedCost = 500 WHERE id = 1")); }},
+        {"a ticket into the ties again", [&] { sql(QStringLiteral("UPDATE devices SET estimatedCost = 60 WHERE id = 1")); }},
+        {"a sale paid off", [&] { owes(9, 0); }},
+        {"the last sale of a tie paid off", [&] { owes(7, 0); }},
+        {"the ticket paid off", [&] { sql(QStringLiteral("UPDATE devices SET paid = 60 WHERE id = 1")); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        workshop().loadData();
+        ASSERT_TRUE(workshop().retailSalesModel()->lastPatch());
+        const WorkshopController& w = workshop();
+        const std::vector<DebtEntry> whole =
+            debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
+                                    w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(), w.externalDebts(),
+                                    w.externalDebtPayments(), [](const QString&, const QString& en) { return en; }});
+        const std::vector<DebtEntry>& listed = ops().debtEntries();
+        ASSERT_EQ(listed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(listed[i].sourceType, whole[i].sourceType) << i;
+            EXPECT_EQ(listed[i].sourceId, whole[i].sourceId) << i;
+            EXPECT_EQ(listed[i].remainingAmount, whole[i].remainingAmount) << i;
+            EXPECT_EQ(listed[i].dateMs, whole[i].dateMs) << i;
+        }
+        EXPECT_EQ(ops().totalDebtAmount(), totalDebtAmount(whole));
+        for (DebtSourceType type : {DebtSourceType::Device, DebtSourceType::RetailSale, DebtSourceType::External})
+            EXPECT_EQ(ops().ledger().countFor(type), debtCountForSource(whole, type));
+    }
+}
+
+// The debts page's cards and its remaining sum on every tab, "All" (which reads the list as it
+// stands) and each kind's, after writes that move, add and remove entries: the cards must be
+// the list's entries of that tab in its order, and the sum theirs, added in that order.
+TEST_F(DebtOperationsTest, ThePagesCardsAndSumOfEveryTabFollowTheList)
+{
+    const auto sql = [this](const char* text) { db().exec(QString::fromUtf8(text)); };
+    sql("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+        "createdAt, updatedAt, note) VALUES (1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 100.25, 0, 1000, 5000, ''), "
+        "(2, 'T2', 'Sara', '07700000002', 'A20', 'Screen', 3, 40.5, 0, 1100, 5100, '')");
+    sql("INSERT INTO inventory_sales (id, receiptNo, itemId, itemName, quantity, totalAmount, paidAmount, soldAt, createdAt) "
+        "VALUES (1, 'P1', 1, 'Screen', 1, 150, 50, 5000, 5000)");
+    sql("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES "
+        "(1, 'C1', 1, 70.1, 0, 5000), (2, 'C2', 2, 300, 20, 4500)");
+    addDebt(90);
+    workshop().loadData();
+    DebtsPageState page;
+    page.setOperations(&ops());
+    const std::vector<const char*> writes = {
+        "UPDATE retail_sales SET paidAmount = 250 WHERE id = 2",
+        "INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES (3, 'C3', 1, 500, 0, 6000)",
+        "UPDATE devices SET paid = 100.25 WHERE id = 1",
+        "UPDATE inventory_sales SET paidAmount = 20 WHERE id = 1",
+    };
+    const int tabs[] = {-1, int(DebtSourceType::Device), int(DebtSourceType::InventorySale), int(DebtSourceType::RetailSale),
+                        int(DebtSourceType::External)};
+    for (size_t step = 0; step <= writes.size(); ++step) {
+        if (step > 0) {
+            sql(writes[step - 1]);
+            workshop().loadData();
+        }
+        for (const int tab : tabs) {
+            SCOPED_TRACE(testing::Message() << "after " << step << " writes, tab " << tab);
+            page.setSelectedSource(tab);
+            std::vector<const DebtEntry*> shown;
+            double sum = 0.0;
+            for (const DebtEntry& e : ops().debtEntries()) {
+                if (tab >= 0 && int(e.sourceType) != tab)
+                    continue;
+                shown.push_back(&e);
+                sum += e.remainingAmount;
+            }
+            ASSERT_EQ(page.cards()->rowCount(), int(shown.size()));
+            for (size_t row = 0; row < shown.size(); ++row)
+                EXPECT_EQ(page.entryAt(int(row)), shown[row]) << row;
+            EXPECT_EQ(page.entryAt(int(shown.size())), nullptr);
+            EXPECT_TRUE(page.filteredRemainingText().endsWith(workshop().formatMoney(sum))) << page.filteredRemainingText().toStdString();
+            EXPECT_EQ(page.entryCount(), int(ops().debtEntries().size()));
+        }
+    }
 }
 
 TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)

@@ -10,6 +10,8 @@
 
 #include <QtCore/QDateTime>
 
+#include <functional>
+
 namespace {
 
 class Backoffice : public RetailFixture
@@ -348,6 +350,51 @@ TEST_F(Backoffice, OnlyTheTwentyLatestPurchasesAreListed)
     ASSERT_EQ(page.recentPurchases().size(), 20);
     EXPECT_EQ(page.recentPurchases().front().toMap().value(QStringLiteral("dateText")).toString(),
               workshop().formatDateTimeFromMillis(1024));
+}
+
+// The latest purchases take again the rows they showed before: after a new purchase (the
+// others move down a place), one edited by hand, two alike, a change of language and one of
+// the money's format, the page open all along must list what a page opened afresh lists.
+TEST_F(Backoffice, TheLatestPurchasesFollowEveryWriteAndFormatAsAFreshPageWould)
+{
+    const qint64 id = addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 9, 5.0, 2.0);
+    for (int i = 0; i < 22; ++i)
+        addPurchase(id, QStringLiteral("Gulf"), QString(), 100'000 + i * 60'000, 1 + i % 3, 1.25);
+    workshop().loadData();
+    RetailPosPageState page;
+    page.setOperations(&ops());
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Write> writes = {
+        {"a new purchase", [&] { ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 4, 2.5, QStringLiteral("Nour"), QString(), QString(), QString(), 0)); }},
+        {"a purchase edited by hand",
+         [&] {
+             db().execute(QStringLiteral("UPDATE retail_supplier_purchases SET quantity = 7, supplierName = 'Sama' "
+                                         "WHERE purchasedAt = ?"),
+                          {100'000 + 20 * 60'000});
+             workshop().loadData();
+         }},
+        {"one like the latest, at its time",
+         [&] {
+             const RetailSupplierPurchaseModel latest = workshop().retailSupplierPurchases().front();
+             addPurchase(id, latest.supplierName, QString(), latest.purchasedAt, latest.quantity, latest.unitCost);
+             workshop().loadData();
+         }},
+        {"the language", [&] { ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar"))); }},
+        {"the money's format", [&] { ASSERT_TRUE(workshop().updateManualCurrencyEnabled(true)); }},
+        {"a purchase in the new format", [&] { ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 2, 3.75, QStringLiteral("Gulf"), QString(), QString(), QString(), 0)); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        RetailPosPageState fresh;
+        fresh.setOperations(&ops());
+        ASSERT_EQ(page.recentPurchases().size(), 20);
+        EXPECT_EQ(page.recentPurchases(), fresh.recentPurchases());
+    }
 }
 
 // --- the purchase form ------------------------------------------------------------------

@@ -8,6 +8,8 @@
 
 #include <QtTest/QAbstractItemModelTester>
 
+#include <functional>
+
 namespace {
 
 // Returns and later payments of retail sales over a real store: the stored rows, the split
@@ -492,6 +494,56 @@ TEST_F(SaleReturns, TheLogsFiguresFollowEveryWriteAsASumOverTheListsWould)
         EXPECT_EQ(log.totalProfit(), RetailSaleFigures::totalRetailProfit(sales, sums));
         EXPECT_EQ(log.monthRevenue(), RetailSaleFigures::retailRevenueBetween(sales, sums, month.fromMs, month.toMs));
         EXPECT_EQ(log.sales()->rowCount(), int(sales.size()));
+    }
+}
+
+// Past a few thousand sales the log's total adds the profit shares block by block, and a write
+// adds up again only the blocks it changed: after writes to the oldest block, the newest and
+// one between, and a new sale opening a block, the total must equal the one operations built
+// afresh over the same lists give, and the sum over the lists to far below a fils.
+TEST_F(SaleReturns, TheLogsTotalOverManySalesFollowsEveryWriteAsAFreshCountWould)
+{
+    db().execute(QStringLiteral("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 8191) "
+                                "INSERT INTO retail_sales (receiptNo, itemsCount, total, paidAmount, profit, createdAt) "
+                                "SELECT 'M' || value, 1, 30, 30, value * 0.37 + 0.013, ? - value * 1000 FROM n"),
+                 {clock.nowMs()});
+    workshop().loadData();
+    RetailSalesLogState log;
+    log.setOperations(&ops());
+    const auto oldest = [this](const char* receipt) {
+        return db().queryCount(QStringLiteral("SELECT id FROM retail_sales WHERE receiptNo = '%1'").arg(QLatin1String(receipt)));
+    };
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Write> writes = {
+        {"a sale in the newest block", [&] { sell({{caseId, 1}}, 0.25, 24.75); }},
+        {"the oldest sale edited by hand",
+         [&] {
+             db().execute(QStringLiteral("UPDATE retail_sales SET profit = 1.111 WHERE id = ?"), {oldest("M8191")});
+             workshop().loadData();
+         }},
+        {"a return of a sale of a middle block",
+         [&] {
+             db().execute(QStringLiteral("INSERT INTO retail_sale_returns (saleId, refundAmount, profitImpact, returnedAt, "
+                                         "createdAt) VALUES (?, 10, 3.3, 1, 1)"),
+                          {oldest("M5000")});
+             workshop().loadData();
+         }},
+        {"the sale that opens a block", [&] { sell({{cableId, 1}}, 0, 5); }},
+        {"one more in it", [&] { sell({{cableId, 1}}, 0.5, 4.5); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        RetailOperations fresh(workshop());
+        EXPECT_EQ(log.totalProfit(), fresh.totalRetailProfit());
+        const auto sums = RetailSaleFigures::returnSumsBySale(workshop().retailSaleReturns());
+        EXPECT_NEAR(log.totalProfit(), RetailSaleFigures::totalRetailProfit(workshop().retailSales(), sums), 1e-6);
+        // The shares were patched, not counted again.
+        EXPECT_TRUE(workshop().retailSalesModel()->lastPatch());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "receivables/customer_figures.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -340,20 +341,36 @@ size_t DebtLedger::listPosition(const DebtSources& s, int kind, const DebtEntry&
 
 void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
 {
+    // The list as it reads less the entry a patch took out and has not moved yet (see vacate).
+    const size_t vacant = m_vacant;
+    const size_t count = m_entries.size() - (vacant != kNoEntry ? 1 : 0);
+    const auto listed = [&](size_t i) -> const DebtEntry& { return m_entries[vacant != kNoEntry && i >= vacant ? i + 1 : i]; };
+    // The first of [from, count) for which `before` no longer holds.
+    const auto bound = [&](size_t from, const auto& before) {
+        size_t low = from;
+        size_t high = count;
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (before(listed(middle)))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
     // Entries equal in amount and time keep the order of a whole build: the kinds in their
     // order, and within a kind the order of its list.
-    const auto first = std::partition_point(m_entries.begin(), m_entries.end(),
-                                            [&](const DebtEntry& listed) { return entryLess(listed, entry); });
-    const auto last = std::partition_point(first, m_entries.end(),
-                                           [&](const DebtEntry& listed) { return !entryLess(entry, listed); });
+    const size_t first = bound(0, [&](const DebtEntry& l) { return entryLess(l, entry); });
+    const size_t last = bound(first, [&](const DebtEntry& l) { return !entryLess(entry, l); });
     const int kind = partOf(entry.sourceType);
-    auto at = first;
+    size_t at = first;
     for (; at != last; ++at) {
-        const int listedKind = partOf(at->sourceType);
-        if (listedKind > kind || (listedKind == kind && listPosition(s, kind, *at) > position))
+        const DebtEntry& l = listed(at);
+        const int listedKind = partOf(l.sourceType);
+        if (listedKind > kind || (listedKind == kind && listPosition(s, kind, l) > position))
             break;
     }
-    insertAt(size_t(at - m_entries.begin()), std::move(entry));
+    insertAt(at, std::move(entry));
 }
 
 namespace {
@@ -391,10 +408,45 @@ void DebtLedger::eraseAt(size_t at)
     m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
 }
 
+void DebtLedger::vacate(size_t at)
+{
+    const DebtEntry& e = m_entries[at];
+    m_where.remove(entryKey(partOf(e.sourceType), e.sourceId));
+    --m_counts[size_t(e.sourceType)];
+    m_vacant = at;
+}
+
+void DebtLedger::dropVacant()
+{
+    if (m_vacant == kNoEntry)
+        return;
+    const size_t at = std::exchange(m_vacant, kNoEntry);
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(at));
+    m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
+}
+
 void DebtLedger::insertAt(size_t at, DebtEntry entry)
 {
     m_where.insert(entryKey(partOf(entry.sourceType), entry.sourceId), {entry.remainingAmount, entry.dateMs});
     ++m_counts[size_t(entry.sourceType)];
+    if (m_vacant != kNoEntry) {
+        // The vacant slot moves to `at` (a place in the list less that slot) past only the
+        // entries between the two: a payment moves its entry a little way, where taking it out
+        // and putting it back in would move every entry after either place twice.
+        const size_t from = std::exchange(m_vacant, kNoEntry);
+        const auto moveSlot = [from, at](auto& list) {
+            const auto begin = list.begin();
+            if (at <= from)
+                std::rotate(begin + std::ptrdiff_t(at), begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1));
+            else
+                std::rotate(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1), begin + std::ptrdiff_t(at + 1));
+        };
+        moveSlot(m_entries);
+        moveSlot(m_amounts);
+        m_amounts[at] = entry.remainingAmount;
+        m_entries[at] = std::move(entry);
+        return;
+    }
     m_amounts.insert(m_amounts.begin() + std::ptrdiff_t(at), entry.remainingAmount);
     m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), std::move(entry));
 }
@@ -447,6 +499,11 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         std::erase_if(m_entries, [&](const DebtEntry& e) {
             return partOf(e.sourceType) == kind && std::binary_search(taken.begin(), taken.end(), e.sourceId);
         });
+    } else if (taken.size() == 1) {
+        // One row (a payment, an edit): its entry stays in the list until its new one takes
+        // its slot, or goes when the row owes nothing any more.
+        if (const size_t at = entryAt(kind, taken.front()); at != size_t(-1))
+            vacate(at);
     } else {
         for (qint64 id : taken)
             if (const size_t at = entryAt(kind, id); at != size_t(-1))
@@ -483,8 +540,10 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
     case 2: placeAll(CashierSaleSide(s, &placed), s.retailSales); break;
     default: placeAll(ExternalDebtSide(s, &placed), s.externalDebts); break;
     }
-    if (!many)
+    if (!many) {
+        dropVacant();
         return;
+    }
     // The new entries in the list's order (rows of one kind: equal ones by their rows'
     // order), then merged with the rest as a whole build orders them.
     std::stable_sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) {

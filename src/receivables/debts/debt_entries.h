@@ -118,6 +118,11 @@ private:
     // The position of the entry of row `id` of a kind, or size_t(-1).
     size_t entryAt(int kind, qint64 id) const;
     void eraseAt(size_t at);
+    // Takes the entry at `at` out of the counts and the index but leaves its slot in the list
+    // for the next insertAt to move (a patch of one row), or for dropVacant to remove.
+    void vacate(size_t at);
+    void dropVacant();
+    // Puts `entry` at `at` of the list as it reads less a vacant slot.
     void insertAt(size_t at, DebtEntry entry);
 
     // What the ticket entries were worked out from, kept for a patch after a payment.
@@ -139,4 +144,7 @@ private:
     // amount and time of each row's entry, by kind and id, which find it in the list.
     std::vector<double> m_amounts;
     QHash<quint64, std::pair<double, qint64>> m_where;
+    static constexpr size_t kNoEntry = size_t(-1);
+    // The slot of the entry a one-row patch took out, until its new entry is placed.
+    size_t m_vacant = kNoEntry;
 };
