@@ -47,6 +47,11 @@ function(korvanta_add_qml_module target)
         endforeach()
         korvanta_write_batches(${target} qml_byte_code 0 ${_cache_units})
     endif()
+    # The programs that load the pages import every module's plugin: src/app writes their
+    # imports (qml_plugins.h) and their link lists from this record, in the order built.
+    string(REPLACE "." "_" _plugin_class "${arg_URI}")
+    set_property(GLOBAL APPEND PROPERTY KORVANTA_QML_MODULES ${target})
+    set_property(GLOBAL APPEND PROPERTY KORVANTA_QML_PLUGIN_CLASSES ${_plugin_class}Plugin)
 endfunction()
 
 # Where every module's qmldir and type information is written.

@@ -21,12 +21,10 @@
 #include "tools_store/tools_store_module.h"
 #include "whatsapp/whatsapp_module.h"
 
-namespace {
-
-// A module installs after the ones whose objects it finds: printing takes the tickets' id
-// generator, the spare parts and the cashier take the counter's prints, the receivables the
-// payments of all three, WhatsApp the reminders' texts, the reports the debts ledger.
-std::vector<std::unique_ptr<AppModule>> appModules()
+// Every feature of the application, one line each. Their order is the order of the shell's
+// entries each adds and of the listeners each joins; what one takes from another does not
+// depend on it (every module provides before any connects).
+std::vector<std::unique_ptr<AppModule>> AppComposition::appModules()
 {
     std::vector<std::unique_ptr<AppModule>> modules;
     modules.push_back(std::make_unique<TechniciansModule>());
@@ -47,16 +45,15 @@ std::vector<std::unique_ptr<AppModule>> appModules()
     modules.push_back(std::make_unique<InspectionModule>());
     modules.push_back(std::make_unique<ToolsStoreModule>());
     modules.push_back(std::make_unique<SettingsDirectoriesModule>());
-    // Last: its tiles read the settings sections the modules before it registered.
     modules.push_back(std::make_unique<SettingsModule>());
-    // The online store: after the cashier, the logo and the directories whose changes it publishes.
     modules.push_back(std::make_unique<StoreModule>());
     return modules;
 }
 
-} // namespace
+AppComposition::AppComposition(WorkshopController& workshop) : AppComposition(workshop, appModules()) {}
 
-AppComposition::AppComposition(WorkshopController& workshop) : m_context(workshop), m_modules(appModules())
+AppComposition::AppComposition(WorkshopController& workshop, std::vector<std::unique_ptr<AppModule>> modules)
+    : m_context(workshop), m_modules(std::move(modules))
 {
     for (const auto& module : m_modules)
         module->prepare(m_context);
@@ -67,6 +64,11 @@ AppComposition::~AppComposition() = default;
 void AppComposition::install(AppPlatform platform)
 {
     m_context.setPlatform(std::move(platform));
+    m_context.beginPhase(AppContext::Phase::Providing);
     for (const auto& module : m_modules)
-        module->install(m_context);
+        module->provide(m_context);
+    m_context.beginPhase(AppContext::Phase::Connecting);
+    for (const auto& module : m_modules)
+        module->connect(m_context);
+    m_context.beginPhase(AppContext::Phase::Composed);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 #include <memory>
 #include <vector>
 
-// The whole application over one controller: every feature's module, in the order the
-// start-up needs. The application, the screenshot tool and the page tests build it alike;
+// The whole application over one controller: every feature's module. The application, the screenshot tool and the page tests build it alike;
 // only the platform parts they hand it differ (AppPlatform).
 //
 // A feature appears by adding its folder's module to the list in app_composition.cpp (one
@@ -17,9 +16,15 @@ public:
     // Builds the modules and runs what each needs before the controller's first read of the
     // store (its settings codecs).
     explicit AppComposition(WorkshopController& workshop);
+    // The same over the given modules (the composition test's, in an order of its own).
+    AppComposition(WorkshopController& workshop, std::vector<std::unique_ptr<AppModule>> modules);
     ~AppComposition();
 
-    // Installs every module, in order: operations, QML singletons, shell entries, settings
+    // Every feature's module, in the application's order.
+    static std::vector<std::unique_ptr<AppModule>> appModules();
+
+    // Installs every module in two phases: each provides its operations and QML singletons,
+    // then each connects to what the others provided and adds its shell entries, settings
     // sections and seams.
     void install(AppPlatform platform);
 

@@ -6,7 +6,7 @@
 #include "core/workshop_controller.h"
 #include "tickets/ticket_operations.h"
 
-void CloudModule::install(AppContext& context)
+void CloudModule::provide(AppContext& context)
 {
     if (context.platform().readsBackendConfig)
         context.make<PublicAppConfigOperations>(context.workshop()).install();
@@ -15,16 +15,18 @@ void CloudModule::install(AppContext& context)
     context.publish(cloud);
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
         cloud.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
-    // The tickets decide which photos are theirs; they install after this module, so the
-    // rule asks for them when it is used.
-    cloud.setManagedDeviceImageRule([&context](const QString& path) {
-        if (const TicketOperations* tickets = context.find<TicketOperations>())
-            return tickets->isManagedImagePath(path);
-        return false;
-    });
+    context.make<CloudRealtime>(context.workshop(), cloud);
+}
+
+void CloudModule::connect(AppContext& context)
+{
+    CloudOperations& cloud = *context.find<CloudOperations>();
+    CloudRealtime& realtime = *context.find<CloudRealtime>();
+    // The tickets decide which photos are theirs.
+    if (const TicketOperations* tickets = context.find<TicketOperations>())
+        cloud.setManagedDeviceImageRule([tickets](const QString& path) { return tickets->isManagedImagePath(path); });
 
     // The realtime channel follows the foreground, the switch and the session.
-    CloudRealtime& realtime = context.make<CloudRealtime>(context.workshop(), cloud);
     cloud.syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
     cloud.syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
 

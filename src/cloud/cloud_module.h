@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The cloud's start-up: the backend address and token from the build-time settings and the
 // public configuration with its quotes switch, both read with the settings; the cloud session
@@ -9,5 +9,6 @@
 class CloudModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

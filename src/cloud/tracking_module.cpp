@@ -24,7 +24,7 @@ void detached(QCoro::Task<void> task)
 
 } // namespace
 
-void TrackingModule::install(AppContext& context)
+void TrackingModule::connect(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     TrackingFeed& feed = context.make<TrackingFeed>(workshop);

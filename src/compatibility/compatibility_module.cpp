@@ -3,7 +3,7 @@
 #include "cloud/cloud_operations.h"
 #include "compatibility/compatibility_operations.h"
 #include "core/workshop_controller.h"
-#include "shell/shell_entries.h"
+#include "modularity/shell_registry.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ const QString kFullPage = QStringLiteral("qrc:/Korvanta/Compatibility/Compatibil
 
 } // namespace
 
-void CompatibilityModule::install(AppContext& context)
+void CompatibilityModule::connect(AppContext& context)
 {
     CloudOperations* cloud = context.find<CloudOperations>();
     CompatibilityCloudSession session;

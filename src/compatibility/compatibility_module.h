@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The parts-compatibility search joined to the application: its operations on the cloud
 // session, the shell's compatibility pane and the page of its own for `openCompatibility`.
 class CompatibilityModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

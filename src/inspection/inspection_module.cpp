@@ -1,8 +1,8 @@
 #include "inspection/inspection_module.h"
 
-#include "shell/shell_entries.h"
+#include "modularity/shell_registry.h"
 
-void InspectionModule::install(AppContext& context)
+void InspectionModule::connect(AppContext& context)
 {
     const ShellEntry* builtIn = ShellRegistry::instance().find(QStringLiteral("deviceCheck"));
     if (!builtIn)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The device check's place in the shell: the "Device check" pane shows the inspection page,
 // and the Operations group of the sidebar and the command deck opens it.
 class InspectionModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

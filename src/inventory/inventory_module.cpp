@@ -18,10 +18,14 @@ QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceMo
     co_await qCoro(alive.data(), &InventoryOperations::damageFormClosed);
 }
 
-void InventoryModule::install(AppContext& context)
+void InventoryModule::provide(AppContext& context)
 {
-    InventoryOperations& operations = context.make<InventoryOperations>(context.workshop());
-    context.publish(operations);
+    context.publish(context.make<InventoryOperations>(context.workshop()));
+}
+
+void InventoryModule::connect(AppContext& context)
+{
+    InventoryOperations& operations = *context.find<InventoryOperations>();
     connect(context, operations);
     // The part prints, each started and left to report its own outcome.
     if (StockPrinting* prints = context.find<StockPrinting>()) {
@@ -62,7 +66,7 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     context.addShellSection(QStringLiteral("sparePartsSection"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryPage.qml"));
     // The header's bell, the part forms and "more" open over whatever section is shown,
     // through the sheets the shell hosts.
-    context.addShellSection(QStringLiteral("sparePartsSheets"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryShellSheets.qml"));
+    context.addShellHost(QStringLiteral("sparePartsSheets"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryShellSheets.qml"));
     for (const char* action : {"lowStockAlerts", "recordPurchase", "sellPart", "recordDamage", "inventoryMore"}) {
         context.addShellHandler(QString::fromLatin1(action), [&operations, name = QString::fromLatin1(action)](const QString&) {
             Q_EMIT operations.shellActionRequested(name);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 #include "data/ticket_records.h"
 
 #include <QCoro/QCoroTask>
@@ -15,10 +15,11 @@ class InventoryOperations;
 class InventoryModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 
     // The controller's hooks, the shell's actions and pages over spare parts built elsewhere
-    // (a test's own): what install() gives the operations it builds.
+    // (a test's own): what connect() gives the operations it built.
     static void connect(AppContext& context, InventoryOperations& operations);
     // The pages of the locations and assemblies entries.
     static void addShellEntries(AppContext& context);

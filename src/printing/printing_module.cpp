@@ -16,7 +16,7 @@ void PrintingModule::prepare(AppContext& context)
     };
 }
 
-void PrintingModule::install(AppContext& context)
+void PrintingModule::provide(AppContext& context)
 {
     const AppPlatform& platform = context.platform();
     if (!platform.printService || !platform.bluetooth || !platform.shareSheet)
@@ -36,6 +36,15 @@ void PrintingModule::install(AppContext& context)
     // Sale receipts, barcode and shelf-location labels.
     StockPrinting& stock = context.make<StockPrinting>(workshop, prints, printers, reports);
     context.publish(stock);
+}
+
+void PrintingModule::connect(AppContext& context)
+{
+    ReceiptPrinting* found = context.find<ReceiptPrinting>();
+    if (!found)
+        return;
+    ReceiptPrinting& receipts = *found;
+    PrinterSettingsOperations& printers = *context.find<PrinterSettingsOperations>();
 
     // The ticket pages' print, label and share buttons and the device form's save-and-print
     // reach the receipt prints through the tickets' print seam; the sample ticket of the test

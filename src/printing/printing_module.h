@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The printing: the print operations, the printer settings, the service receipts and device
 // labels of the ticket pages, the plain-text reports and the counter's prints (sale receipts,
@@ -9,5 +9,6 @@ class PrintingModule final : public AppModule
 {
 public:
     void prepare(AppContext& context) override;
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -1,10 +1,10 @@
 #include "promotions/promotions_module.h"
 
+#include "modularity/shell_registry.h"
 #include "promotions/promotion_operations.h"
-#include "shell/shell_entries.h"
 #include "whatsapp/templates/whatsapp_service.h"
 
-void PromotionsModule::install(AppContext& context)
+void PromotionsModule::connect(AppContext& context)
 {
     PromotionOperations& promotions = context.make<PromotionOperations>(context.workshop());
     context.publish(promotions);

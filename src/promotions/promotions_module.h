@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The discount coupons: their operations (PromotionOps), the Discounts pane's page, and the
 // shell action the distribution sheet's "Link first" runs.
 class PromotionsModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

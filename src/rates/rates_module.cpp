@@ -2,10 +2,9 @@
 
 #include "cloud/backend/public_app_config.h"
 #include "core/workshop_controller.h"
+#include "modularity/shell_registry.h"
 #include "rates/rates_operations.h"
 #include "settings/roadmap_operations.h"
-#include "shell/desktop/shell_action.h"
-#include "shell/shell_entries.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +14,7 @@ const QString kTivranoPage = QStringLiteral("qrc:/Korvanta/Rates/TivranoBorsaPag
 
 } // namespace
 
-void RatesModule::install(AppContext& context)
+void RatesModule::connect(AppContext& context)
 {
     // Where nothing may reach the network (pictures, tests) the quote service has no address.
     RatesOperations& rates = context.platform().readsBackendConfig
@@ -31,7 +30,7 @@ void RatesModule::install(AppContext& context)
     // The gated pane shows the page embedded; the shell's action pushes it on its own, and
     // does nothing at all while the section may not be shown.
     context.setShellEntryPage(ShellPanes::kTivrano, kTivranoPage);
-    context.addShellSection(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
+    context.addShellHost(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
     context.addShellHandler(QStringLiteral("openTivranoBorsa"), [&rates](const QString&) {
         rates.openTivranoBorsa();
         return true;
@@ -41,13 +40,13 @@ void RatesModule::install(AppContext& context)
     context.publish(roadmap);
     if (context.platform().readsBackendConfig)
         roadmap.install();
-    context.addShellHandler(ShellAction::name(ShellAction::RefreshRoadmap), [&roadmap](const QString&) {
+    context.addShellHandler(ShellActions::kRefreshRoadmap, [&roadmap](const QString&) {
         roadmap.refreshRoadmap();
         return true;
     });
     // The roadmap sheet, from the shell's roadmap action and the roadmap pane's header.
-    context.addShellSection(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
-    context.addShellHandler(ShellAction::name(ShellAction::OpenRoadmapSheet), [&roadmap](const QString&) {
+    context.addShellHost(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
+    context.addShellHandler(ShellActions::kOpenRoadmapSheet, [&roadmap](const QString&) {
         roadmap.startOpeningRoadmapSheet();
         return true;
     });

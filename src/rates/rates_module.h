@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The exchange-rate quotes and the vendor's roadmap joined to the application: the built-in
 // roadmap shown from the start, the public configuration read before the quotes, the start-up
@@ -8,5 +8,5 @@
 class RatesModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -98,22 +98,23 @@ ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const 
 
 } // namespace
 
-void ReceivablesModule::install(AppContext& context)
+void ReceivablesModule::provide(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
-    ExpenseOperations& expenses = context.make<ExpenseOperations>(workshop);
-    context.publish(expenses);
-    CustomerOperations& customers = context.make<CustomerOperations>(workshop);
-    context.publish(customers);
-    installCustomers(context, customers);
+    context.publish(context.make<ExpenseOperations>(workshop));
+    context.publish(context.make<CustomerOperations>(workshop));
     DebtOperations& debts = context.make<DebtOperations>(workshop);
     context.publish(debts);
-    DebtReminders& reminders = context.make<DebtReminders>(workshop, debts);
-    context.publish(reminders);
-    installDebts(context, debts, reminders);
-    InstallmentOperations& installments = context.make<InstallmentOperations>(workshop);
-    context.publish(installments);
-    installInstallments(context, installments, debts);
+    context.publish(context.make<DebtReminders>(workshop, debts));
+    context.publish(context.make<InstallmentOperations>(workshop));
+}
+
+void ReceivablesModule::connect(AppContext& context)
+{
+    DebtOperations& debts = *context.find<DebtOperations>();
+    installCustomers(context, *context.find<CustomerOperations>());
+    installDebts(context, debts, *context.find<DebtReminders>());
+    installInstallments(context, *context.find<InstallmentOperations>(), debts);
     addShellEntries(context);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The receivables: expenses, customers, debts with their monthly reminders, and installment
 // plans. It hands the debts list the payments and receipts of the tickets, part sales and
@@ -10,7 +10,8 @@
 class ReceivablesModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 
     // The expenses, debts and installments entries' pages and the actions that push them.
     static void addShellEntries(AppContext& context);

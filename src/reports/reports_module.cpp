@@ -99,7 +99,7 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
         reports.requestAllCustomersPrint();
         return true;
     });
-    context.addShellSection(QStringLiteral("reportPrintsHost"), QStringLiteral("qrc:/Korvanta/Reports/ReportPrintsHost.qml"));
+    context.addShellHost(QStringLiteral("reportPrintsHost"), QStringLiteral("qrc:/Korvanta/Reports/ReportPrintsHost.qml"));
 
     // The side quick action "Print report" opens the same period sheet as the Reports header's
     // printer button.
@@ -118,7 +118,7 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
 
 } // namespace
 
-void ReportsModule::install(AppContext& context)
+void ReportsModule::connect(AppContext& context)
 {
     installFigures(context);
     ReportPrinting* printing = context.find<ReportPrinting>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The reports: the page the Reports section shows, today's and this month's profit for the
 // home screen, the debts ledger's figures handed over as the receivables compute them, and the
@@ -9,5 +9,5 @@
 class ReportsModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

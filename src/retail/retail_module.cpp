@@ -5,14 +5,18 @@
 #include "retail/engine/scan_feedback.h"
 #include "retail/retail_operations.h"
 
-void RetailModule::install(AppContext& context)
+void RetailModule::provide(AppContext& context)
 {
     ScanFeedback& feedback = context.make<ScanFeedback>();
     if (!context.platform().playsScanSounds)
         feedback.setSource(QUrl());
-    RetailOperations& operations = context.make<RetailOperations>(context.workshop());
-    context.publish(operations);
-    connect(context, operations, feedback);
+    context.publish(context.make<RetailOperations>(context.workshop()));
+}
+
+void RetailModule::connect(AppContext& context)
+{
+    RetailOperations& operations = *context.find<RetailOperations>();
+    connect(context, operations, *context.find<ScanFeedback>());
     if (StockPrinting* prints = context.find<StockPrinting>()) {
         operations.hooks().printRetailSaleReceipt = [prints](const RetailSaleModel& sale) {
             prints->printRetailSaleReceipt(sale);
@@ -45,7 +49,7 @@ void RetailModule::connect(AppContext& context, RetailOperations& operations, Sc
     context.addShellSection(QStringLiteral("cashierSection"), QStringLiteral("qrc:/Korvanta/Retail/RetailCashierQuickPage.qml"));
     // The products-and-sales page: the shell's Storehouse action asks retail for it, and the
     // opener the shell loads pushes it.
-    context.addShellSection(QStringLiteral("retailBackofficeOpener"), QStringLiteral("qrc:/Korvanta/Retail/RetailBackofficeOpener.qml"));
+    context.addShellHost(QStringLiteral("retailBackofficeOpener"), QStringLiteral("qrc:/Korvanta/Retail/RetailBackofficeOpener.qml"));
     context.addShellHandler(ShellActions::kOpenStorehouse, [&operations](const QString&) {
         operations.openRetailBackofficePage();
         return true;

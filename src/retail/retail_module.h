@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 class RetailOperations;
 class ScanFeedback;
@@ -11,8 +11,9 @@ class ScanFeedback;
 class RetailModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 
-    // What install() gives the operations it builds, over a cashier built elsewhere (a test's).
+    // What connect() gives the operations it built, over a cashier built elsewhere (a test's).
     static void connect(AppContext& context, RetailOperations& operations, ScanFeedback& feedback);
 };

@@ -1,12 +1,12 @@
 #include "settings/settings_module.h"
 
 #include "core/workshop_controller.h"
+#include "modularity/settings_sections.h"
 #include "platform/installer_launcher.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/settings_operations.h"
 #include "settings/support_operations.h"
 #include "settings/update/desktop_update_operations.h"
-#include "shell/desktop/settings_sections.h"
 
 namespace {
 
@@ -16,9 +16,14 @@ const QString kPage = QStringLiteral("qrc:/Korvanta/Settings/%1.qml");
 
 } // namespace
 
-void SettingsModule::install(AppContext& context)
+void SettingsModule::provide(AppContext& context)
 {
-    WorkshopLogoOperations& logo = context.make<WorkshopLogoOperations>(context.workshop());
+    context.make<WorkshopLogoOperations>(context.workshop());
+}
+
+void SettingsModule::connect(AppContext& context)
+{
+    WorkshopLogoOperations& logo = *context.find<WorkshopLogoOperations>();
     SettingsOperations& settings = context.make<SettingsOperations>(context.workshop(), logo);
     context.publish(settings);
     settings.setUrlOpener(context.platform().urlOpener);
@@ -49,7 +54,7 @@ void SettingsModule::install(AppContext& context)
                                 kPage.arg(QStringLiteral("PrivacyPolicyPage")), 2002});
 
     // The tiles of other features' sections (printing, backup, the scanner...) are read from
-    // the registry when the page reads its tiles, so modules installed later count too.
+    // the registry when the page reads its tiles, so every module's count, whatever its place.
     settings.setSectionLookup([](const QString& key) -> std::optional<SettingsSectionLink> {
         for (const SettingsSection& section : SettingsSections::all())
             if (section.key == key)

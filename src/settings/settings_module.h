@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The settings page: its operations (QML's SettingsOps) and the logo's, the shell's settings
 // pane and the page of its own that the `openSettings` action pushes; the desktop updater
@@ -9,5 +9,6 @@
 class SettingsModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

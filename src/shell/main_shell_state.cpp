@@ -184,6 +184,15 @@ QVariantMap MainShellState::sectionPages() const
     return pages;
 }
 
+QVariantList MainShellState::hostPages() const
+{
+    const ShellRegistry& registry = ShellRegistry::instance();
+    QVariantList hosts;
+    for (const QString& name : registry.hosts())
+        hosts.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("page"), registry.sectionPage(name)}});
+    return hosts;
+}
+
 QString MainShellState::pushedPageForAction(const QString& action) const
 {
     const QString resolved = resolvedAction(action);

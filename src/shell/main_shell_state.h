@@ -75,6 +75,9 @@ public:
     // Every section or host page the features registered, by name (for the desktop views'
     // slots: the home canvas's card, the technicians pane's body).
     Q_INVOKABLE QVariantMap sectionPages() const;
+    // The hosts the features registered over the main shell, in their order: each a map of its
+    // name and page.
+    Q_INVOKABLE QVariantList hostPages() const;
     // The page an action of the shell pushes (a quick action's name, or a shortcut's action
     // code as text) from a feature's shell entry; empty while that feature is not part of
     // this version.

@@ -28,7 +28,7 @@ void StoreModule::prepare(AppContext& context)
     codecs.encodeOnlineStoreBanners = encodeOnlineStoreBannersSetting;
 }
 
-void StoreModule::install(AppContext& context)
+void StoreModule::connect(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     OnlineStoreOperations& store = context.make<OnlineStoreOperations>(workshop, context.platform().urlOpener);

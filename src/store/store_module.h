@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The online store joined to the application: the codecs of its three catalog settings before
 // the first settings load, its operations (QML singleton StoreOps) under the cloud session, the
@@ -9,5 +9,5 @@ class StoreModule final : public AppModule
 {
 public:
     void prepare(AppContext& context) override;
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The technician directory's codec in the settings load and save, with the workshop's own
 // phone keys.
@@ -8,5 +8,5 @@ class TechniciansModule final : public AppModule
 {
 public:
     void prepare(AppContext& context) override;
-    void install(AppContext&) override {}
+    void connect(AppContext&) override {}
 };

@@ -1,19 +1,24 @@
 #include "tickets/tickets_module.h"
 
 #include "core/workshop_controller.h"
-#include "shell/desktop/home_tile_targets.h"
+#include "modularity/home_tile_targets.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_service.h"
 
-void TicketsModule::install(AppContext& context)
+void TicketsModule::provide(AppContext& context)
 {
-    WorkshopController& workshop = context.workshop();
-    TicketOperations& operations = context.make<TicketOperations>(workshop);
+    TicketOperations& operations = context.make<TicketOperations>(context.workshop());
     context.publish(operations);
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
         operations.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
+}
+
+void TicketsModule::connect(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    TicketOperations& operations = *context.find<TicketOperations>();
     if (context.platform().bringsInOlderData) {
         workshop.hooks().beforeFirstLoad.join(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
             TicketMigration::migrateExistingDataIfNeeded(workshop);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The tickets: their operations, the older installation's data brought in on the first
 // start, the devices section's canvas, the device form and details pages, the tracking
@@ -8,5 +8,6 @@
 class TicketsModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -11,7 +11,7 @@ const QString kResumeListener = QStringLiteral("checkPendingDeposit");
 
 } // namespace
 
-void ToolsStoreModule::install(AppContext& context)
+void ToolsStoreModule::connect(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     ToolsStoreClient& client = context.make<ToolsStoreClient>(workshop, context.find<CloudOperations>());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The tools store joined to the application: its client over the cloud session, the page of
 // the shell's tools store pane, and the check of an awaited deposit on each return of the
@@ -8,5 +8,5 @@
 class ToolsStoreModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -2,9 +2,9 @@
 
 #include "cloud/cloud_operations.h"
 #include "core/workshop_controller.h"
+#include "modularity/shell_registry.h"
 #include "receivables/debt_operations.h"
 #include "receivables/installments/installment_operations.h"
-#include "shell/shell_entries.h"
 #include "whatsapp/reminder_messages.h"
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
@@ -23,24 +23,17 @@ void WhatsappModule::prepare(AppContext& context)
     FeatureSettingCodecs& codecs = context.workshop().settingCodecs();
     codecs.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
     codecs.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
-    // The one sending service the ticket notices, the reminders and the coupons reach. It is
-    // made before any module installs, so the features installed ahead of this one (tickets,
-    // receivables) find it; install() fills it.
-    context.make<WhatsappService>();
 }
 
-void WhatsappModule::install(AppContext& context)
+void WhatsappModule::provide(AppContext& context)
 {
-    WorkshopController& workshop = context.workshop();
-    WhatsappOperations& whatsapp = context.make<WhatsappOperations>(workshop);
+    WhatsappOperations& whatsapp = context.make<WhatsappOperations>(context.workshop());
     context.publish(whatsapp);
     whatsapp.setUrlOpener(context.platform().urlOpener);
-    if (const CloudOperations* cloud = context.find<CloudOperations>())
-        whatsapp.setCloudIdentity(cloud->identity());
 
-    // Every sender of the other features (ticket status, reminders, coupons) reaches the
-    // service through these.
-    WhatsappService& service = *context.find<WhatsappService>();
+    // The one sending service the ticket notices, the reminders and the coupons reach: every
+    // sender of the other features reaches the client through these.
+    WhatsappService& service = context.make<WhatsappService>();
     service.postWhatsappApi = [&whatsapp](const nlohmann::ordered_json& body, int timeoutMs) {
         return whatsapp.postWhatsappApi(body, timeoutMs);
     };
@@ -51,11 +44,20 @@ void WhatsappModule::install(AppContext& context)
     };
     // The notices of the senders that find WhatsApp unlinked carry the way to link it.
     service.openWhatsappCenter = [] { ShellRegistry::instance().run(kOpenWhatsAppCenter); };
+}
+
+void WhatsappModule::connect(AppContext& context)
+{
+    WorkshopController& workshop = context.workshop();
+    WhatsappOperations& whatsapp = *context.find<WhatsappOperations>();
+    WhatsappService& service = *context.find<WhatsappService>();
+    if (const CloudOperations* cloud = context.find<CloudOperations>())
+        whatsapp.setCloudIdentity(cloud->identity());
 
     // The shell's WhatsApp pane, and the center as a page of its own: the shell's action asks
     // the operations, whose opener (hosted by the shell) pushes the page.
     context.setShellEntryPage(QStringLiteral("whatsapp"), QStringLiteral("qrc:/Korvanta/Whatsapp/DesktopWhatsAppPane.qml"));
-    context.addShellSection(QStringLiteral("whatsappCenterOpener"), QStringLiteral("qrc:/Korvanta/Whatsapp/WhatsappCenterOpener.qml"));
+    context.addShellHost(QStringLiteral("whatsappCenterOpener"), QStringLiteral("qrc:/Korvanta/Whatsapp/WhatsappCenterOpener.qml"));
     context.addShellHandler(kOpenWhatsAppCenter, [&whatsapp](const QString&) { return whatsapp.openWhatsAppCenter(); });
 
     // The hourly follow-ups after delivery start with the application and stop with it.

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // WhatsApp messaging: the templates' stored form in the settings load and save; the one
-// WhatsappService (made in prepare, so tickets and receivables find it) and the client behind
-// it, the follow-ups after delivery, the reminder texts and the chat link. Installs after the
-// receivables, whose reminders it gives their texts.
+// WhatsappService the tickets, receivables and promotions take, and the client behind it; the
+// follow-ups after delivery, the reminder texts of the receivables and the chat link.
 class WhatsappModule final : public AppModule
 {
 public:
     void prepare(AppContext& context) override;
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

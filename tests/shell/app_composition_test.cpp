@@ -27,7 +27,7 @@
 #include "settings/settings_operations.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/roadmap_operations.h"
-#include "shell/desktop/home_tile_targets.h"
+#include "modularity/home_tile_targets.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "store/store_catalog_operations.h"
@@ -42,6 +42,8 @@
 #include <QtQml/QQmlEngine>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -405,6 +407,88 @@ TEST_F(AppCompositionTest, EverySeamAModuleServesIsFilledInTheApplicationAsMainC
     if (!workshop().installId().isEmpty()) {
         EXPECT_TRUE(link.contains(QStringLiteral("installId=") + workshop().installId())) << link.toStdString();
     }
+}
+
+// Everything a composition wired, in a form that does not hang on the order it was wired in:
+// what each registered key shows, the settings pane's list, and every seam filled or not.
+struct Wiring
+{
+    std::map<std::string, std::string> shown;
+    QStringList settingsSections;
+    QStringList singletons;
+    std::map<std::string, bool> seams;
+    bool operator==(const Wiring&) const = default;
+};
+
+Wiring wiringOf(WorkshopController& workshop, const AppContext& context)
+{
+    const ShellRegistry& shell = ShellRegistry::instance();
+    Wiring w;
+    for (const ShellKey& key : context.shellKeys()) {
+        QString shown;
+        switch (key.slot) {
+        case ShellSlot::Entry: shown = shell.find(key.name)->page; break;
+        case ShellSlot::Section: shown = shell.sectionPage(key.name); break;
+        case ShellSlot::Page: shown = shell.actionPage(key.name); break;
+        case ShellSlot::Handler: shown = shell.contains(key) ? QStringLiteral("handled") : QString(); break;
+        }
+        w.shown[std::to_string(int(key.slot)) + ":" + key.name.toStdString()] = shown.toStdString();
+    }
+    for (const SettingsSection& section : SettingsSections::all())
+        w.settingsSections << section.key;
+    w.singletons = context.qmlSingletons();
+    w.singletons.sort();
+    for (const SeamGroup& group : seamsOf(workshop, context)) {
+        for (const auto& [name, filled] : group.seams)
+            w.seams[group.owner + "::" + name] = filled;
+    }
+    return w;
+}
+
+TEST_F(AppCompositionTest, TheModulesWireTheSameInAnyOrder)
+{
+    const Wiring application = wiringOf(workshop(), composition->composition.context());
+    ASSERT_FALSE(application.seams.empty());
+
+    using Modules = std::vector<std::unique_ptr<AppModule>>;
+    const std::vector<std::pair<std::string, std::function<void(Modules&)>>> orders{
+        {"reversed", [](Modules& m) { std::reverse(m.begin(), m.end()); }},
+        {"shuffled", [](Modules& m) { std::shuffle(m.begin(), m.end(), std::mt19937(89)); }},
+        {"shuffled again", [](Modules& m) { std::shuffle(m.begin(), m.end(), std::mt19937(1989)); }},
+        // The store, the settings and the directories first: before, each had to come after the
+        // features it takes from.
+        {"takers first", [](Modules& m) { std::rotate(m.begin(), m.end() - 3, m.end()); }},
+    };
+    for (const auto& [name, reorder] : orders) {
+        SCOPED_TRACE(name);
+        composition.reset();
+        Modules modules = AppComposition::appModules();
+        reorder(modules);
+        composition = std::make_unique<FullComposition>(workshop(), path(QStringLiteral("shared-receipts")),
+                                                        std::function<void(AppPlatform&)>(), std::move(modules));
+        const Wiring wired = wiringOf(workshop(), composition->composition.context());
+        EXPECT_EQ(wired.shown, application.shown);
+        EXPECT_EQ(wired.settingsSections, application.settingsSections);
+        EXPECT_EQ(wired.singletons, application.singletons);
+        for (const auto& [seam, filled] : application.seams) {
+            ASSERT_TRUE(wired.seams.count(seam)) << seam;
+            EXPECT_EQ(wired.seams.at(seam), filled) << seam;
+        }
+    }
+}
+
+// A module that looks for another's object before every module has provided would be wired
+// by the modules' order again: the composition refuses the look-up.
+TEST_F(AppCompositionTest, ALookUpWhileTheModulesProvideIsRefused)
+{
+    struct EagerModule final : AppModule
+    {
+        void provide(AppContext& context) override { context.find<TicketOperations>(); }
+        void connect(AppContext&) override {}
+    };
+    composition.reset();
+    AppContext context(workshop());
+    EXPECT_THROW(EagerModule().install(context), std::logic_error);
 }
 
 TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndClearsIt)

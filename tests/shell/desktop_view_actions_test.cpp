@@ -1,5 +1,5 @@
 #include "support/workshop_fixture.h"
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 #include "shell/desktop/home_dashboard_state.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/tickets_module.h"

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // A computer without printers: the shell's pages only ask whether there are any.
 class NoPrinters final : public PrintService
@@ -36,10 +37,11 @@ public:
 struct FullComposition
 {
     // `adjust` changes the platform's choices before the features install (the screenshot
-    // tool's, say).
+    // tool's, say); `modules` are the application's unless given (in another order, say).
     FullComposition(WorkshopController& workshop, const QString& sharedReceipts,
-                    const std::function<void(AppPlatform&)>& adjust = {})
-        : composition(workshop)
+                    const std::function<void(AppPlatform&)>& adjust = {},
+                    std::vector<std::unique_ptr<AppModule>> modules = AppComposition::appModules())
+        : composition(workshop, std::move(modules))
     {
         AppPlatform platform;
         platform.printService = &printService;

@@ -692,6 +692,29 @@ TEST_F(FullShell, ApplicationWindowServesThePagesOnceItsFirstFrameIsUp)
     loader->expectNoWarnings();
 }
 
+// The main shell builds every host a feature registered over it, once its first frame is up,
+// each in its own loader, and only those.
+TEST_F(FullShell, EveryRegisteredHostIsBuiltOverTheShellOnceItsFirstFrameIsUp)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QStringList hosts = ShellRegistry::instance().hosts();
+    hosts.sort();
+    EXPECT_EQ(hosts, (QStringList{QStringLiteral("reportPrintsHost"), QStringLiteral("retailBackofficeOpener"),
+                                  QStringLiteral("roadmapSheetHost"), QStringLiteral("settingsDirectoriesHost"),
+                                  QStringLiteral("sparePartsSheets"), QStringLiteral("tivranoPageOpener"),
+                                  QStringLiteral("whatsappCenterOpener")}));
+    for (const QString& host : hosts) {
+        QQuickItem* hostLoader = find(host + QStringLiteral("Loader"));
+        ASSERT_TRUE(hostLoader) << host.toStdString();
+        EXPECT_EQ(hostLoader->property("source").toUrl(), QUrl(ShellRegistry::instance().sectionPage(host))) << host.toStdString();
+        EXPECT_TRUE(hostLoader->property("item").value<QObject*>()) << host.toStdString() << " is not built";
+    }
+    // Found from the page by name, as the shortcuts' sheets are.
+    EXPECT_TRUE(root->findChild<QObject*>(QStringLiteral("lowStockAlertsSheet")));
+    loader->expectNoWarnings();
+}
+
 std::vector<PlaceCase> placeCases()
 {
     std::vector<PlaceCase> cases;

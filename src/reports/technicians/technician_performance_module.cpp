@@ -1,6 +1,8 @@
 #include "reports/technicians/technician_performance_module.h"
 
-void TechnicianPerformanceModule::install(AppContext& context)
+// Offered while the modules provide, so that a body a feature adds as it connects (the
+// directories' tiles and dialogs) takes the slot whatever the modules' order.
+void TechnicianPerformanceModule::provide(AppContext& context)
 {
     context.addShellSection(QStringLiteral("techniciansPaneBody"),
                             QStringLiteral("qrc:/Korvanta/Reports/Technicians/TechniciansPaneBody.qml"));

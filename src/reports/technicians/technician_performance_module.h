@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The technicians' performance: the body of the shell's "Manage technicians" pane.
 class TechnicianPerformanceModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext&) override {}
 };

@@ -2,7 +2,7 @@
 
 #include "reports/workflow/workflow_orchestrator.h"
 
-void WorkflowModule::install(AppContext& context)
+void WorkflowModule::connect(AppContext& context)
 {
     WorkflowOrchestrator& orchestrator = context.make<WorkflowOrchestrator>(context.workshop());
     context.publish(orchestrator);

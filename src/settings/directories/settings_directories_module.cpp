@@ -10,15 +10,19 @@
 #include "settings/directories/technician_operations.h"
 #include "tickets/ticket_operations.h"
 
-void SettingsDirectoriesModule::install(AppContext& context)
+void SettingsDirectoriesModule::provide(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
-    TechnicianOperations& technicians = context.make<TechnicianOperations>(workshop);
-    context.publish(technicians);
-    CategoryOperations& categories = context.make<CategoryOperations>(workshop);
-    context.publish(categories);
-    ScannerSettingsOperations& scanner = context.make<ScannerSettingsOperations>(workshop);
-    context.publish(scanner);
+    context.publish(context.make<TechnicianOperations>(workshop));
+    context.publish(context.make<CategoryOperations>(workshop));
+    context.publish(context.make<ScannerSettingsOperations>(workshop));
+}
+
+void SettingsDirectoriesModule::connect(AppContext& context)
+{
+    TechnicianOperations& technicians = *context.find<TechnicianOperations>();
+    CategoryOperations& categories = *context.find<CategoryOperations>();
+    ScannerSettingsOperations& scanner = *context.find<ScannerSettingsOperations>();
 
     // "Open Bluetooth settings" runs cmd as a child process on Windows; where cmd is missing
     // the run does not start and the section says so (as it does at once elsewhere).
@@ -45,11 +49,11 @@ void SettingsDirectoriesModule::install(AppContext& context)
             QStringLiteral("qrc:/Korvanta/Settings/Directories/RetailCategoriesManagementPage.qml");
 
     // The technicians pane's body: its tiles and rows with their own dialogs, in place of the
-    // performance view the reports registered for the slot (installed before this module).
+    // performance view the reports offer for the slot.
     context.addShellSection(QStringLiteral("techniciansPaneBody"),
                             QStringLiteral("qrc:/Korvanta/Settings/Directories/DesktopTechniciansPaneBody.qml"));
     // The pages and dialogs these requests open, over the shell.
-    context.addShellSection(QStringLiteral("settingsDirectoriesHost"),
+    context.addShellHost(QStringLiteral("settingsDirectoriesHost"),
                             QStringLiteral("qrc:/Korvanta/Settings/Directories/SettingsDirectoriesHost.qml"));
     context.addShellHandler(QStringLiteral("openInventoryCategories"), [&categories](const QString&) {
         categories.requestInventoryCategoriesPage();

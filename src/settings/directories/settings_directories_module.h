@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 // The technicians and categories management and the barcode scanner section: their
 // operations and singletons, the pages the ticket form, the technicians pane, the spare parts'
@@ -8,5 +8,6 @@
 class SettingsDirectoriesModule final : public AppModule
 {
 public:
-    void install(AppContext& context) override;
+    void provide(AppContext& context) override;
+    void connect(AppContext& context) override;
 };

@@ -1,6 +1,6 @@
 #include "shell/desktop/home_dashboard_state.h"
 
-#include "shell/desktop/home_tile_targets.h"
+#include "modularity/home_tile_targets.h"
 
 #include "core/money_format.h"
 #include "core/number_date_format.h"

@@ -145,22 +145,22 @@ AppPage {
     }
     // qmllint enable unqualified
 
-    // The spare parts' sheets and forms over the shell (registered by the inventory).
-    Loader { objectName: "sparePartsSheetsLoader"; active: root.hostsWanted; source: shell.sectionPage("sparePartsSheets") }
-    // Opens the products-and-sales page when retail asks for it (registered by the point of sale).
-    Loader { objectName: "retailBackofficeOpenerLoader"; active: root.hostsWanted; source: shell.sectionPage("retailBackofficeOpener") }
-    // The report prints' sheets and confirmations (registered by the reports).
-    Loader { objectName: "reportPrintsHostLoader"; active: root.hostsWanted; source: shell.sectionPage("reportPrintsHost") }
-    // The technicians and categories pages and the technicians pane's dialogs (registered by
-    // the settings' directories).
-    Loader { objectName: "settingsDirectoriesHostLoader"; active: root.hostsWanted; source: shell.sectionPage("settingsDirectoriesHost") }
-    // Pushes the quotes page for the shell's action (registered by the quotes).
-    Loader { objectName: "tivranoPageOpenerLoader"; active: root.hostsWanted; source: shell.sectionPage("tivranoPageOpener") }
-    // The roadmap sheet for the shell's roadmap action (registered by the roadmap).
-    Loader { objectName: "roadmapSheetHostLoader"; active: root.hostsWanted; source: shell.sectionPage("roadmapSheetHost") }
-    // Pushes the WhatsApp center for the shell's action and the senders' notices (registered
-    // by WhatsApp messaging).
-    Loader { objectName: "whatsappCenterOpenerLoader"; active: root.hostsWanted; source: shell.sectionPage("whatsappCenterOpener") }
+    // The hosts the features register over the shell: the spare parts' sheets and forms, the
+    // report prints' sheets, the directories' pages and dialogs, and the openers that push the
+    // products-and-sales page, the quotes page, the roadmap sheet and the WhatsApp center.
+    // Each gets a loader named after it ("reportPrintsHostLoader") once the first frame is up,
+    // made with this page as its parent object (a Repeater's items have none), so that what
+    // the hosts hold is found by name from the page as before.
+    Component {
+        id: hostLoader
+        Loader {}
+    }
+    onHostsWantedChanged: {
+        if (!root.hostsWanted)
+            return;
+        for (const host of shell.hostPages())
+            hostLoader.createObject(root, {objectName: String(host.name) + "Loader", source: String(host.page)});
+    }
 
     KeyboardShortcutsDialog {
         id: shortcutsDialog

@@ -1,4 +1,4 @@
-#include "shell/desktop/home_tile_targets.h"
+#include "modularity/home_tile_targets.h"
 
 HomeTileTargets& HomeTileTargets::instance()
 {

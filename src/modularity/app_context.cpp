@@ -1,4 +1,4 @@
-#include "app/app_context.h"
+#include "modularity/app_context.h"
 
 #include <algorithm>
 
@@ -50,6 +50,12 @@ void AppContext::addShellSection(const QString& name, const QString& pageUrl)
 {
     remember(ShellKey::section(name));
     ShellRegistry::instance().setSection(name, pageUrl);
+}
+
+void AppContext::addShellHost(const QString& name, const QString& pageUrl)
+{
+    remember(ShellKey::section(name));
+    ShellRegistry::instance().setHost(name, pageUrl);
 }
 
 void AppContext::addShellPage(const QString& action, const QString& pageUrl)

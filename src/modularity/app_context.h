@@ -1,15 +1,18 @@
 #pragma once
 
-#include "shell/desktop/settings_sections.h"
-#include "shell/shell_entries.h"
+#include "modularity/settings_sections.h"
+#include "modularity/shell_registry.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class BluetoothPrinterLink;
@@ -45,8 +48,8 @@ struct AppPlatform
 };
 
 // What every feature module is installed over: the one controller, the platform parts, the
-// shell's registry and the settings sections, and the objects the modules built before it
-// (found by their type). It owns those objects and the QML singletons they are published as:
+// shell's registry and the settings sections, and the objects the modules provided (found by
+// their type). It owns those objects and the QML singletons they are published as:
 // at its end the singletons are cleared once, the entries it added leave the registries, and
 // the objects go in the reverse of the order they were made.
 class AppContext
@@ -62,21 +65,42 @@ public:
     // Before the first module installs.
     void setPlatform(AppPlatform platform) { m_platform = std::move(platform); }
 
-    // Makes an object the context owns; a later module finds it with find<T>().
+    // The two phases of a composition: every module first makes and provides what the others
+    // may take, then each takes what it needs; then it is composed. A context built by hand (a
+    // test's) has no phases.
+    enum class Phase { Unphased, Providing, Connecting, Composed };
+    void beginPhase(Phase phase) { m_phase = phase; }
+
+    // Makes an object the context owns and provides it under its own type. One made while
+    // connecting (over what the others provided) is found only once the composition is done.
     template <class T, class... Args>
     T& make(Args&&... args)
     {
         auto owned = std::make_unique<Owned<T>>(std::forward<Args>(args)...);
         T& object = owned->object;
         m_objects.push_back(std::move(owned));
-        m_byType[std::type_index(typeid(T))] = &object;
+        provide<T>(object);
         return object;
     }
-    // The object of that type a module made, or null while none did.
+    // Offers `object` to the other modules under the interface type `T` (the module keeps it).
+    template <class T>
+    void provide(T& object)
+    {
+        const std::type_index type(typeid(T));
+        m_byType[type] = &object;
+        if (m_phase == Phase::Connecting)
+            m_madeWhileConnecting.insert(type);
+    }
+    // What a module provided under that type, or null when no composed feature provides it.
+    // The answers that would hang on the modules' order are refused: anything while they still
+    // provide, and what one of them made while connecting before all have connected.
     template <class T>
     T* find() const
     {
-        const auto it = m_byType.find(std::type_index(typeid(T)));
+        const std::type_index type(typeid(T));
+        if (m_phase == Phase::Providing || (m_phase == Phase::Connecting && m_madeWhileConnecting.count(type)))
+            throw std::logic_error(std::string("a module looked for ") + typeid(T).name() + " before it was provided");
+        const auto it = m_byType.find(type);
         return it == m_byType.end() ? nullptr : static_cast<T*>(it->second);
     }
 
@@ -94,6 +118,8 @@ public:
     // Gives the entry of `key` (a built-in pane) its page, keeping its place, texts and badge.
     void setShellEntryPage(const QString& key, const QString& pageUrl);
     void addShellSection(const QString& name, const QString& pageUrl);
+    // A host over the main shell (see ShellRegistry::setHost); it leaves as a section does.
+    void addShellHost(const QString& name, const QString& pageUrl);
     void addShellPage(const QString& action, const QString& pageUrl);
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
     // A section of the Settings pane.
@@ -130,6 +156,8 @@ private:
 
     WorkshopController& m_workshop;
     AppPlatform m_platform;
+    Phase m_phase = Phase::Unphased;
+    std::unordered_set<std::type_index> m_madeWhileConnecting;
     std::vector<std::unique_ptr<Holder>> m_objects;
     std::unordered_map<std::type_index, void*> m_byType;
     std::vector<Singleton> m_singletons;
@@ -139,16 +167,28 @@ private:
 };
 
 // One feature wired into the application. A feature folder holds its module
-// (<feature>_module.h/.cpp, built with korvanta_add_app_module); the composition lists it once.
+// (<feature>_module.h/.cpp, built with korvanta_add_app_module); the composition lists it once,
+// in any order: every module provides before any connects.
 class AppModule
 {
 public:
     virtual ~AppModule() = default;
-    // Hooks the controller needs before its first read of the store (the settings codecs),
-    // and a seam a module owns that features installed ahead of it find (the WhatsApp service).
+    // Hooks the controller needs before its first read of the store (the settings codecs).
     virtual void prepare(AppContext&) {}
-    // Builds the feature's operations, publishes its QML singletons, adds its shell entries
-    // and settings sections and fills the seams it serves. Modules install in the
-    // composition's order; one may find what an earlier one made.
-    virtual void install(AppContext& context) = 0;
+    // Phase one: makes the objects the other features take (their operations, a service) and
+    // publishes its QML singletons. Finds nothing: the others may not have provided yet.
+    virtual void provide(AppContext&) {}
+    // Phase two: takes what it needs from the others (null when that feature is not composed),
+    // adds its shell entries and settings sections and joins the seams it serves.
+    virtual void connect(AppContext& context) = 0;
+
+    // Both phases for this module alone, over a context of its own (a test's).
+    void install(AppContext& context)
+    {
+        context.beginPhase(AppContext::Phase::Providing);
+        provide(context);
+        context.beginPhase(AppContext::Phase::Connecting);
+        connect(context);
+        context.beginPhase(AppContext::Phase::Composed);
+    }
 };

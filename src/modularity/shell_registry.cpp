@@ -1,0 +1,295 @@
+#include "modularity/shell_registry.h"
+
+#include "shell/app_ui/badges.h"
+
+#include <algorithm>
+
+namespace {
+
+using Badges::countBadge;
+using Badges::uncappedCountBadge;
+
+QColor hex(const char* rgb)
+{
+    return QColor(QLatin1String(rgb));
+}
+
+ShellText text(const char16_t* ar, const char16_t* en)
+{
+    return {QString::fromUtf16(ar), QString::fromUtf16(en)};
+}
+
+BadgeRule capped(qint64 BadgeFigures::*figure)
+{
+    return [figure](const BadgeFigures& f, const ShellTranslate&) { return countBadge(f.*figure); };
+}
+
+BadgeRule uncapped(qint64 BadgeFigures::*figure)
+{
+    return [figure](const BadgeFigures& f, const ShellTranslate&) { return uncappedCountBadge(f.*figure); };
+}
+
+BadgeRule word(const char16_t* ar, const char16_t* en)
+{
+    const ShellText t = text(ar, en);
+    return [t](const BadgeFigures&, const ShellTranslate& tr) { return tr(t.ar, t.en); };
+}
+
+ShellEntryPlace place(ShellText subtitle, BadgeRule badge = {}, int order = 1000, ShellText title = {})
+{
+    return {std::move(title), std::move(subtitle), std::move(badge), order};
+}
+
+ShellEntry pane(const char* key, ShellText title, const char* icon, const char* accent, const char* group,
+                std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome = std::nullopt,
+                QString page = {})
+{
+    ShellEntry e;
+    e.key = QString::fromLatin1(key);
+    e.title = std::move(title);
+    e.icon = QString::fromLatin1(icon);
+    e.accent = hex(accent);
+    e.page = std::move(page);
+    e.group = QString::fromLatin1(group);
+    e.inGroup = std::move(inGroup);
+    e.atHome = std::move(atHome);
+    return e;
+}
+
+ShellEntry action(const char* key, const QString& act, ShellText title, const char* icon, const char* accent,
+                  const char* group, std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome)
+{
+    ShellEntry e = pane(key, std::move(title), icon, accent, group, std::move(inGroup), std::move(atHome));
+    e.isPane = false;
+    e.action = act;
+    return e;
+}
+
+QString desktopPage(const char* file)
+{
+    return QStringLiteral("qrc:/Korvanta/Desktop/") + QString::fromLatin1(file);
+}
+
+// The shell's own entries, panes in their fixed order; the groups and the home list keep the
+// order of this table except where a home place says otherwise.
+std::vector<ShellEntry> builtInEntries()
+{
+    std::vector<ShellEntry> t;
+    ShellEntry debts = pane("debts", text(u"الديون", u"Debts"), "hand-coins", "#EF4444", "operations",
+                            place(text(u"بيع آجل ومتأخرات العملاء", u"Credit sales and balances")));
+    // The debts figure belongs to the receivables subsystem; until it publishes the list the
+    // badge stays off rather than claiming zero.
+    debts.inGroup->badge = [](const BadgeFigures& f, const ShellTranslate&) {
+        return f.debtEntryCount ? countBadge(*f.debtEntryCount) : QString();
+    };
+    t.push_back(std::move(debts));
+    t.push_back(pane("installments", text(u"التقسيط", u"Installments"), "calendar", "#059669", "operations",
+                     place(text(u"خطط دفع شهرية مستقلة", u"Separate monthly payment plans"),
+                           capped(&BadgeFigures::activeInstallmentPlanCount)),
+                     place(text(u"دفعات شهرية", u"Monthly plans"), uncapped(&BadgeFigures::activeInstallmentPlanCount), 8)));
+    t.push_back(pane("expenses", text(u"المصاريف", u"Expenses"), "wallet", "#F59E0B", "operations",
+                     place(text(u"أقسام وتكاليف تخصم من الربح", u"Categories and costs deducted from profit"),
+                           capped(&BadgeFigures::activeExpenseCount)),
+                     place(text(u"خصم الأرباح", u"Profit deductions"), uncapped(&BadgeFigures::activeExpenseCount), 9)));
+    t.push_back(pane("warranties", text(u"الضمانات", u"Warranties"), "shield-check", "#4C8BF5", "operations",
+                     place(text(u"متابعة انتهاء ضمان الأجهزة", u"Track device warranty expiry"),
+                           uncapped(&BadgeFigures::warrantyAttentionCount))));
+    ShellEntry lowStock = pane("lowStock", text(u"تنبيهات المخزون", u"Stock Alerts"), "package", "#10B981", "operations",
+                               place(text(u"نواقص قطع الغيار والكاشير", u"Low stock for parts and cashier"),
+                                     capped(&BadgeFigures::lowStockAlertCount)),
+                               std::nullopt, desktopPage("DesktopLowStockPane.qml"));
+    lowStock.alerting = [](const BadgeFigures& f) { return f.lowStockAlertCount > 0; };
+    lowStock.alertIcon = QStringLiteral("package-alert");
+    lowStock.alertAccent = hex("#059669");
+    t.push_back(std::move(lowStock));
+    t.push_back(pane("assemblies", text(u"التجميع", u"Assembly"), "layers", "#0E7490", "operations",
+                     place(text(u"تحويل قطع الغيار إلى منتج كامل", u"Build complete products from parts"),
+                           capped(&BadgeFigures::assemblyCount)),
+                     place(text(u"منتج كامل من قطع", u"Product from parts"), uncapped(&BadgeFigures::assemblyCount), 7)));
+    ShellEntry whatsapp = pane("whatsapp", text(u"واتساب", u"WhatsApp"), "message-circle", "#16A34A", "communication",
+                               place(text(u"ربط وإرسال إشعارات العملاء", u"Link and notify customers"), {}, 1000,
+                                     text(u"ربط واتساب", u"Link WhatsApp")));
+    whatsapp.inGroup->badge = [](const BadgeFigures& f, const ShellTranslate& tr) {
+        return f.isWhatsappConnected ? tr(QStringLiteral("متصل"), QStringLiteral("On"))
+                                     : tr(QStringLiteral("ربط"), QStringLiteral("Link"));
+    };
+    t.push_back(std::move(whatsapp));
+    t.push_back(pane("raffles", text(u"الجوائز", u"Prizes"), "gift", "#E11D48", "operations",
+                     place(text(u"جوائز وسحب للفائزين من العملاء", u"Customer prizes and winner draws"),
+                           capped(&BadgeFigures::endedRaffleCampaignCount)),
+                     place(text(u"جوائز العملاء", u"Customer prizes"), uncapped(&BadgeFigures::endedRaffleCampaignCount), 10)));
+    t.push_back(pane("discounts", text(u"الخصومات", u"Discounts"), "ticket-percent", "#6D28D9", "operations",
+                     place(text(u"كوبونات للصيانة أو المشتريات القادمة", u"Coupons for next repairs or purchases"),
+                           capped(&BadgeFigures::activeDiscountCouponCount)),
+                     place(text(u"كوبونات العملاء", u"Customer coupons"), uncapped(&BadgeFigures::activeDiscountCouponCount), 11)));
+    t.push_back(action("productLocations", ShellActions::kOpenProductLocations, text(u"مواقع المنتجات", u"Product locations"),
+                       "map-pin", "#059669", "operations",
+                       place(text(u"رفوف وأدراج المنتجات والقطع", u"Shelves and drawers for stock"),
+                             capped(&BadgeFigures::productsWithoutLocationCount)),
+                       place(text(u"رتّب أماكن المنتجات", u"Organize item places"),
+                             uncapped(&BadgeFigures::productsWithoutLocationCount), 5)));
+    t.push_back(pane("tracking", text(u"صفحة التتبع", u"Tracking Page"), "link", "#0891B2", "communication",
+                     place(text(u"رابط متابعة حالة الجهاز", u"Customer repair tracking link"), word(u"جديد", u"New")),
+                     std::nullopt, desktopPage("DesktopTrackingPane.qml")));
+    ShellEntry tivrano = pane("tivrano", text(u"تيفرانو", u"Tivrano"), "trending-up", "#0EA5E9", "communication",
+                              place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live")),
+                              place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live"), 6));
+    tivrano.shown = [](const BadgeFigures& f) { return f.canShowTivranoSection; };
+    t.push_back(std::move(tivrano));
+    t.push_back(pane("toolsStore", text(u"متجر الأدوات", u"Tools Store"), "wrench", "#2563EB", "growth",
+                     place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store")),
+                     place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store"), 4)));
+    t.push_back(pane("onlineStore", text(u"المتجر الإلكتروني", u"Online Store"), "store", "#0F766E", "growth",
+                     place(text(u"رابط وكتالوج للطلبات", u"Store link and catalog"), word(u"إدارة", u"Manage"))));
+    t.push_back(pane("compatibility", text(u"التوافقات", u"Compatibility"), "puzzle", "#0891B2", "growth",
+                     place(text(u"بحث توافق القطع", u"Parts fitment search"), word(u"بحث", u"Search"))));
+    // The inspection feature gives it its page and its place in the Operations group.
+    t.push_back(pane("deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
+    t.push_back(pane("technicians", text(u"إدارة الفنيين", u"Manage technicians"), "user-cog", "#0EA5E9", "administration",
+                     place(text(u"الأسماء، الأرقام، والتكليفات", u"Names, phones, and assignments")), std::nullopt,
+                     desktopPage("DesktopTechniciansPane.qml")));
+    t.push_back(pane("settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
+                     place(text(u"بيانات المحل والطباعة", u"Workshop details and printing")), std::nullopt,
+                     desktopPage("DesktopSettingsPane.qml")));
+    t.push_back(pane("roadmap", text(u"خارطة الطريق", u"Roadmap"), "map", "#14B8A6", "administration",
+                     place(text(u"التحديثات والميزات القادمة", u"Updates and upcoming features")), std::nullopt,
+                     desktopPage("DesktopRoadmapPane.qml")));
+    t.push_back(pane("feedback", text(u"الشكاوى والاقتراحات", u"Feedback & Requests"), "message-square", "#059669",
+                     "administration", place(text(u"شكاوى، مزايا، وتعديلات", u"Complaints, features, and changes"))));
+    // The home canvas's own actions, pages of the shell rather than panes.
+    t.push_back(action("newDevice", ShellActions::kAddDevice, text(u"جهاز جديد", u"New Device"), "smartphone", "#10B981",
+                       "", std::nullopt, place(text(u"تسجيل صيانة", u"Create repair"), {}, 1)));
+    t.push_back(action("newCustomer", ShellActions::kAddCustomer, text(u"عميل جديد", u"New Customer"), "users", "#0891B2",
+                       "", std::nullopt, place(text(u"إضافة بيانات عميل", u"Add customer"), {}, 2)));
+    t.push_back(action("storehouse", ShellActions::kOpenStorehouse, text(u"المخزن", u"Storehouse"), "shopping-bag", "#0F766E",
+                       "", std::nullopt,
+                       place(text(u"المنتجات والمبيعات", u"Products & sales"), uncapped(&BadgeFigures::lowRetailStockCount), 3)));
+    return t;
+}
+
+} // namespace
+
+ShellRegistry::ShellRegistry() : m_entries(builtInEntries()) {}
+
+ShellRegistry& ShellRegistry::instance()
+{
+    static ShellRegistry registry;
+    return registry;
+}
+
+const std::vector<ShellGroup>& ShellRegistry::groups() const
+{
+    static const std::vector<ShellGroup> g{
+        {QStringLiteral("operations"), text(u"التشغيل", u"Operations")},
+        {QStringLiteral("communication"), text(u"التواصل", u"Communication")},
+        {QStringLiteral("growth"), text(u"النمو", u"Growth")},
+        {QStringLiteral("administration"), text(u"الإدارة", u"Administration")},
+    };
+    return g;
+}
+
+void ShellRegistry::add(ShellEntry entry)
+{
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&entry](const ShellEntry& e) { return e.key == entry.key; });
+    if (it != m_entries.end())
+        *it = std::move(entry);
+    else
+        m_entries.push_back(std::move(entry));
+}
+
+void ShellRegistry::setSection(const QString& name, const QString& pageUrl)
+{
+    m_sections.insert(name, pageUrl);
+}
+
+void ShellRegistry::setHost(const QString& name, const QString& pageUrl)
+{
+    setSection(name, pageUrl);
+    if (!m_hosts.contains(name))
+        m_hosts.append(name);
+}
+
+void ShellRegistry::setPage(const QString& action, const QString& pageUrl)
+{
+    m_pages.insert(action, pageUrl);
+}
+
+void ShellRegistry::setHandler(const QString& action, Handler handler)
+{
+    m_handlers.insert(action, std::move(handler));
+}
+
+void ShellRegistry::remove(const ShellKey& key)
+{
+    switch (key.slot) {
+    case ShellSlot::Entry: {
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&key](const ShellEntry& e) { return e.key == key.name; });
+        if (it == m_entries.end())
+            return;
+        const std::vector<ShellEntry> builtIn = builtInEntries();
+        const auto own =
+            std::find_if(builtIn.begin(), builtIn.end(), [&key](const ShellEntry& e) { return e.key == key.name; });
+        if (own != builtIn.end())
+            *it = *own;
+        else
+            m_entries.erase(it);
+        return;
+    }
+    case ShellSlot::Section:
+        m_sections.remove(key.name);
+        m_hosts.removeAll(key.name);
+        return;
+    case ShellSlot::Page: m_pages.remove(key.name); return;
+    case ShellSlot::Handler: m_handlers.remove(key.name); return;
+    }
+}
+
+bool ShellRegistry::contains(const ShellKey& key) const
+{
+    switch (key.slot) {
+    case ShellSlot::Entry: return find(key.name) != nullptr;
+    case ShellSlot::Section: return !m_sections.value(key.name).isEmpty();
+    case ShellSlot::Page: return !m_pages.value(key.name).isEmpty();
+    case ShellSlot::Handler: return bool(m_handlers.value(key.name));
+    }
+    return false;
+}
+
+const ShellEntry* ShellRegistry::find(const QString& key) const
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&key](const ShellEntry& e) { return e.key == key; });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
+QString ShellRegistry::sectionPage(const QString& name) const
+{
+    return m_sections.value(name);
+}
+
+QString ShellRegistry::actionPage(const QString& action) const
+{
+    return m_pages.value(action);
+}
+
+QString ShellRegistry::pushedPage(const QString& action) const
+{
+    if (action.isEmpty())
+        return {};
+    for (const ShellEntry& e : m_entries) {
+        if (!e.isPane && e.action == action)
+            return e.page;
+    }
+    return {};
+}
+
+bool ShellRegistry::run(const QString& actionWithArgument) const
+{
+    const qsizetype colon = actionWithArgument.indexOf(QLatin1Char(':'));
+    const QString action = colon < 0 ? actionWithArgument : actionWithArgument.left(colon);
+    const QString argument = colon < 0 ? QString() : actionWithArgument.mid(colon + 1);
+    const auto it = m_handlers.constFind(action);
+    if (it == m_handlers.constEnd() || !*it)
+        return false;
+    return (*it)(argument);
+}

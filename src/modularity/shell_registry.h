@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QColor>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+using ShellTranslate = std::function<QString(const QString& ar, const QString& en)>;
+
+// The figures behind the badges. A figure whose subsystem is not there yet is none and
+// shows no badge.
+struct BadgeFigures
+{
+    std::optional<qint64> debtEntryCount;
+    qint64 activeInstallmentPlanCount = 0;
+    qint64 activeExpenseCount = 0;
+    qint64 warrantyAttentionCount = 0;  // expiring soon plus expired
+    qint64 lowStockAlertCount = 0;
+    qint64 assemblyCount = 0;
+    qint64 endedRaffleCampaignCount = 0;
+    qint64 activeDiscountCouponCount = 0;
+    qint64 productsWithoutLocationCount = 0;
+    qint64 lowRetailStockCount = 0;
+    bool isWhatsappConnected = false;
+    bool canShowTivranoSection = false;
+};
+
+struct ShellText
+{
+    QString ar;
+    QString en;
+};
+
+using BadgeRule = std::function<QString(const BadgeFigures&, const ShellTranslate&)>;
+
+// How an entry shows as a quick action in one list: its title there (the entry's own when
+// blank), its subtitle, its badge (none when the rule is null) and, on the home canvas, its
+// place in the fixed order (lower first; equal places keep the table's order).
+struct ShellEntryPlace
+{
+    ShellText title;
+    ShellText subtitle;
+    BadgeRule badge;
+    int order = 1000;
+};
+
+// One entry of the desktop shell: a utility pane, a quick action, or both. Every list the shell
+// shows (the panes, the four action groups of the sidebar and the command deck, the home quick
+// actions) is a view of the one table of entries, so a feature adds itself in one place.
+struct ShellEntry
+{
+    QString key;
+    ShellText title;        // the header's title while the pane is open
+    QString icon;
+    QColor accent;
+    // An entry that opens a pane (its key) shows `page` there; without a page the content area
+    // says the section is not built yet. An entry without a pane runs `action` instead: the
+    // shell pushes its `page` as a page of its own, or says the feature is not there yet.
+    bool isPane = true;
+    QString page;           // URL of the QML file the content area loads
+    QString action;         // one of ShellActions, for an entry without a pane
+    QString group;          // the action group it shows in; blank: none
+    std::optional<ShellEntryPlace> inGroup;
+    std::optional<ShellEntryPlace> atHome;
+    // Shown only while this holds (null: always); a pane that is not shown cannot be opened.
+    std::function<bool(const BadgeFigures&)> shown;
+    // The look while the entry alerts (Stock Alerts while anything is low).
+    std::function<bool(const BadgeFigures&)> alerting;
+    QString alertIcon;
+    QColor alertAccent;
+};
+
+struct ShellGroup
+{
+    QString key;
+    ShellText title;
+};
+
+// What a registry entry gives the shell: the key's kind says which.
+enum class ShellSlot {
+    Entry,    // a pane or quick action of the shell's lists (a ShellEntry, by its key)
+    Section,  // the page a main section, a slot or a host of the shell loads ("devicesSection")
+    Page,     // the page an action pushes: a form ("addDevice") or a record ("openDevice:42")
+    Handler,  // what an action that opens no page runs ("copyTrackingLink:42")
+};
+
+struct ShellKey
+{
+    ShellSlot slot = ShellSlot::Entry;
+    QString name;
+
+    static ShellKey entry(const QString& key) { return {ShellSlot::Entry, key}; }
+    static ShellKey section(const QString& name) { return {ShellSlot::Section, name}; }
+    static ShellKey page(const QString& action) { return {ShellSlot::Page, action}; }
+    static ShellKey handler(const QString& action) { return {ShellSlot::Handler, action}; }
+    friend bool operator==(const ShellKey&, const ShellKey&) = default;
+};
+
+// The one table every shell view reads: the shell's own entries first, then what the feature
+// modules add (panes and quick actions, the pages of sections and actions, action handlers).
+// Add before the shell's views are built. An action with neither a page nor a handler says it
+// is not available in this version yet.
+class ShellRegistry
+{
+public:
+    // Runs an action that opens no page; `argument` is what follows the first ":" of the action
+    // ("copyTrackingLink:42" gives 42). False when the handler did not take it.
+    using Handler = std::function<bool(const QString& argument)>;
+
+    static ShellRegistry& instance();
+
+    // Adds an entry, or replaces the entry of the same key in its place (a feature that gives a
+    // built-in pane its page).
+    void add(ShellEntry entry);
+    void setSection(const QString& name, const QString& pageUrl);
+    // A section page the main shell builds once over itself, after its first frame: the sheets
+    // and dialogs a feature opens over any section, the opener that pushes its page.
+    void setHost(const QString& name, const QString& pageUrl);
+    void setPage(const QString& action, const QString& pageUrl);
+    void setHandler(const QString& action, Handler handler);
+    // Takes what was added under the key out again; an entry of the shell's own goes back to
+    // its built-in form.
+    void remove(const ShellKey& key);
+    bool contains(const ShellKey& key) const;
+
+    const std::vector<ShellEntry>& entries() const { return m_entries; }
+    const std::vector<ShellGroup>& groups() const;
+    const ShellEntry* find(const QString& key) const;
+    // The page a section or host loads (empty while no feature gave it one).
+    QString sectionPage(const QString& name) const;
+    // Every section or host page a feature gave, by its name.
+    const QHash<QString, QString>& sectionPages() const { return m_sections; }
+    // The names of the hosts, in the order they were added.
+    const QStringList& hosts() const { return m_hosts; }
+    // The form or record page an action opens ("addDevice" -> the device form).
+    QString actionPage(const QString& action) const;
+    // The page an entry without a pane pushes for its action.
+    QString pushedPage(const QString& action) const;
+    // False when no handler is registered for the action.
+    bool run(const QString& actionWithArgument) const;
+
+private:
+    ShellRegistry();
+
+    std::vector<ShellEntry> m_entries;
+    QHash<QString, QString> m_sections;
+    QStringList m_hosts;
+    QHash<QString, QString> m_pages;
+    QHash<QString, Handler> m_handlers;
+};
+
+namespace ShellPanes {
+inline const QString kTivrano = QStringLiteral("tivrano");
+} // namespace ShellPanes
+
+// The names of the actions the features register and the shell runs. The shell's ShellAction
+// enum names the same actions by these (shell/desktop/shell_action.cpp).
+namespace ShellActions {
+inline const QString kAddDevice = QStringLiteral("addDevice");
+inline const QString kAddCustomer = QStringLiteral("addCustomer");
+inline const QString kOpenStorehouse = QStringLiteral("openStorehouse");
+inline const QString kOpenProductLocations = QStringLiteral("openProductLocations");
+inline const QString kRefreshRoadmap = QStringLiteral("refreshRoadmap");
+inline const QString kOpenRoadmapSheet = QStringLiteral("openRoadmapSheet");
+// The spare-part form's action: the Spare Parts section's plus button and Ctrl+I.
+inline const QString kAddInventoryItem = QStringLiteral("addInventoryItem");
+// The expenses page as a page of its own: Ctrl+E and the overflow menu.
+inline const QString kOpenExpenses = QStringLiteral("openExpenses");
+// The debts page as a page of its own: Ctrl+8, the overflow menu and the quick control.
+inline const QString kOpenDebts = QStringLiteral("openDebts");
+// The installments page as a page of its own (the overflow menu's installments action).
+inline const QString kOpenInstallments = QStringLiteral("openInstallments");
+} // namespace ShellActions
