@@ -1145,6 +1145,27 @@ void DocumentImport::finish()
     d->counter.finish();
 }
 
+namespace {
+
+// One whole document imported as it is read, from a text in memory or from a file.
+template <typename Text>
+void importDocument(SqlConnection& db, Text&& text, const DatabaseJson::Progress& progress, qint64 totalRows)
+{
+    DocumentImport import(db, progress, totalRows);
+    DocumentMembers members(import);
+    bool isObject = false;
+    try {
+        isObject = readJsonMembers(text, {}, members).found;
+    } catch (const JsonStreamError& e) {
+        throw importErrorAt(e);
+    }
+    if (!isObject)
+        throw ImportError(QStringLiteral("the document is not a JSON object"));
+    import.finish();
+}
+
+}  // namespace
+
 void AppDatabase::importJsonText(std::string_view text, const DatabaseJson::Progress& progress)
 {
     importJsonTextOn(database(), text, progress);
@@ -1163,32 +1184,12 @@ void importJsonTextOn(SqlConnection& db, std::string_view text, const DatabaseJs
         }
         total = counter.rows;
     }
-    DocumentImport import(db, progress, total);
-    DocumentMembers members(import);
-    bool isObject = false;
-    try {
-        isObject = readJsonMembers(text, {}, members).found;
-    } catch (const JsonStreamError& e) {
-        throw importErrorAt(e);
-    }
-    if (!isObject)
-        throw ImportError(QStringLiteral("the document is not a JSON object"));
-    import.finish();
+    importDocument(db, text, progress, total);
 }
 
 void importJsonDeviceOn(SqlConnection& db, QIODevice& text, const DatabaseJson::Progress& progress, qint64 totalRows)
 {
-    DocumentImport import(db, progress, totalRows);
-    DocumentMembers members(import);
-    bool isObject = false;
-    try {
-        isObject = readJsonMembers(text, {}, members).found;
-    } catch (const JsonStreamError& e) {
-        throw importErrorAt(e);
-    }
-    if (!isObject)
-        throw ImportError(QStringLiteral("the document is not a JSON object"));
-    import.finish();
+    importDocument(db, text, progress, totalRows);
 }
 
 void AppDatabase::importJson(const Json& data, const DatabaseJson::Progress& progress)
