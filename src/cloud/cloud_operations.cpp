@@ -5,6 +5,7 @@
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/backend_post.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "core/fire_and_log.h"
 #include "core/qml_singleton.h"
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
@@ -717,35 +718,19 @@ QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
     co_return deleted;
 }
 
-namespace {
-
-// A command started from QML: nothing may escape into the event loop.
-template <typename T>
-QCoro::Task<void> detached(QCoro::Task<T> task, const char* what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << what << "error:" << e.what();
-    } catch (...) {
-    }
-}
-
-} // namespace
-
 void CloudOperations::requestSignInToGoogleDrive()
 {
-    detached(signInToGoogleDrive(), "Google cloud sign-in");
+    fireAndLog(signInToGoogleDrive(), QStringLiteral("Google cloud sign-in"));
 }
 
 void CloudOperations::requestSignOutFromGoogleDrive()
 {
-    detached(signOutFromGoogleDrive(), "Cloud sign-out");
+    fireAndLog(signOutFromGoogleDrive(), QStringLiteral("Cloud sign-out"));
 }
 
 void CloudOperations::requestDeleteCloudSyncAccount()
 {
-    detached(deleteCloudSyncAccount(), "Cloud account deletion");
+    fireAndLog(deleteCloudSyncAccount(), QStringLiteral("Cloud account deletion"));
 }
 
 bool CloudOperations::updateAutoCloudSync(bool enabled)

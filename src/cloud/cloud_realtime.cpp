@@ -3,6 +3,7 @@
 #include "cloud/backend/backend_address.h"
 #include "cloud/backend/backend_json.h"
 #include "cloud/cloud_operations.h"
+#include "core/fire_and_log.h"
 #include "core/workshop_controller.h"
 #include "data/json_limits.h"
 #include "platform/clock.h"
@@ -81,17 +82,6 @@ QCoro::Task<void> cloudDelay(qint64 ms)
     co_await wake->wait();
 }
 
-void detached(QCoro::Task<void> task, const char* what)
-{
-    [](QCoro::Task<void> t, const char* subject) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (const std::exception& e) {
-            qDebug().noquote() << subject << "error:" << e.what();
-        }
-    }(std::move(task), what);
-}
-
 bool isSessionErrorText(const std::string& text)
 {
     return text.find("session_required") != std::string::npos || text.find("session_invalid") != std::string::npos;
@@ -153,7 +143,7 @@ void CloudRealtime::startCloudHeartbeat()
     if (engine.isRealtimeLoopRunning)
         return;
     engine.heartbeatStopRequested = false;
-    detached(runCloudRealtimeLoop(), "Cloud realtime loop");
+    fireAndLog(runCloudRealtimeLoop(), QStringLiteral("Cloud realtime loop"), QtDebugMsg);
 }
 
 void CloudRealtime::stopCloudHeartbeat()
@@ -424,7 +414,7 @@ void CloudRealtime::scheduleCloudRealtimePendingDrain()
     if (engine.realtimeDrainScheduled)
         return;
     engine.realtimeDrainScheduled = true;
-    detached(runDrain(), "Cloud realtime drain");
+    fireAndLog(runDrain(), QStringLiteral("Cloud realtime drain"), QtDebugMsg);
 }
 
 QCoro::Task<void> CloudRealtime::runDrain()

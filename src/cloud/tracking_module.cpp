@@ -2,28 +2,13 @@
 
 #include "cloud/rules/tracking_link.h"
 #include "cloud/tracking_feed.h"
+#include "core/fire_and_log.h"
 #include "core/workshop_controller.h"
 #include "tickets/ticket_events.h"
 #include "tickets/ticket_operations.h"
 
-#include <QtCore/QDebug>
-
-namespace {
-
-// Nobody waits for the feed: its failures are logged where they happen.
-void detached(QCoro::Task<void> task)
-{
-    [](QCoro::Task<void> t) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (const std::exception& e) {
-            qDebug().noquote() << "Tracking sync error:" << e.what();
-        }
-    }(std::move(task));
-}
-
-} // namespace
-
+// Nobody waits for the feed: its failures are logged where they happen, so what reaches the
+// starter is only a trace (a debug line).
 void TrackingModule::connect(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
@@ -35,10 +20,13 @@ void TrackingModule::connect(AppContext& context)
         TicketEvents& events = tickets->events();
         events.saved.join(QStringLiteral("syncDeviceToTracking"),
                           [&feed](const DeviceModel& device, const std::optional<DeviceModel>&) {
-                              detached(feed.syncDeviceToTracking(device));
+                              fireAndLog(feed.syncDeviceToTracking(device), QStringLiteral("Tracking sync"), QtDebugMsg);
                           });
         events.removed.join(QStringLiteral("deleteDeviceFromTracking"),
-                            [&feed](const DeviceModel& device) { detached(feed.deleteDeviceFromTracking(device)); });
+                            [&feed](const DeviceModel& device) {
+                                fireAndLog(feed.deleteDeviceFromTracking(device), QStringLiteral("Tracking sync"),
+                                           QtDebugMsg);
+                            });
         // The link the ticket's card, details page and new-ticket dialog copy: the page the
         // feed publishes to, with this installation's id so the page finds its own tickets.
         tickets->actions().buildTrackingPublicUrl = [&workshop](const QString& ticketId) {
@@ -55,11 +43,14 @@ void TrackingModule::connect(AppContext& context)
     // Started, not awaited: the realtime loop and the hourly timers after it never wait for
     // the push of every ticket.
     hooks.deferredStartup.join(QStringLiteral("syncAllDevicesToTrackingOnce"), [&feed]() -> QCoro::Task<void> {
-        detached(feed.syncAllDevicesToTrackingOnce());
+        fireAndLog(feed.syncAllDevicesToTrackingOnce(), QStringLiteral("Tracking sync"), QtDebugMsg);
         co_return;
     });
     hooks.trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"),
-                                      [&feed] { detached(feed.syncAllDevicesToTrackingNow()); });
+                                      [&feed] {
+                                          fireAndLog(feed.syncAllDevicesToTrackingNow(), QStringLiteral("Tracking sync"),
+                                                     QtDebugMsg);
+                                      });
     context.atEnd([&hooks] {
         hooks.deferredStartup.leave(QStringLiteral("syncAllDevicesToTrackingOnce"));
         hooks.trackingProfileChanged.leave(QStringLiteral("syncAllDevicesToTrackingNow"));

@@ -3,6 +3,7 @@
 
 #include "promotions/promotion_operations.h"
 
+#include "core/fire_and_log.h"
 #include "core/operation_support.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -35,17 +36,6 @@ bool sameRule(const EligibilityRule& a, const EligibilityRule& b)
 {
     return a.startMs == b.startMs && a.endMs == b.endMs && sameCondition(a.maintenance, b.maintenance)
            && sameCondition(a.purchases, b.purchases);
-}
-
-// A command started from QML: nothing may escape into the event loop.
-QCoro::Task<void> detachedDraw(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Prize draw error:" << e.what();
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -217,7 +207,7 @@ bool PromotionOperations::spinRaffleWheel(double campaignId)
     m_drawing.insert(id);
     std::unique_ptr<Timer>& timer = m_spinTimers[id];
     if (!timer)
-        timer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this, id] { detachedDraw(runRaffleDraw(id)); });
+        timer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this, id] { fireAndLog(runRaffleDraw(id), QStringLiteral("Prize draw")); });
     timer->start(kRaffleSpinMs);
     Q_EMIT raffleDrawingChanged();
     return true;

@@ -1,5 +1,6 @@
 #include "tickets/device_details_state.h"
 
+#include "core/fire_and_log.h"
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
 #include "core/whole_number_input.h"
@@ -30,17 +31,11 @@ QVariantMap row(const QString& icon, const QString& label, const QString& value,
 }
 
 // A seam's coroutine started from a button: its outcome is its own to report, so a failure
-// only reaches the log. The arguments are copied into the frame, which outlives the page.
-QCoro::Task<void> guardedTicketTask(QString what, std::function<QCoro::Task<void>(const DeviceModel&)> hook,
-                                    DeviceModel device)
+// only reaches the log. The hook takes the ticket by reference, so the hook and the ticket are
+// copied into this frame, which outlives the page.
+QCoro::Task<void> callTicketHook(std::function<QCoro::Task<void>(const DeviceModel&)> hook, DeviceModel device)
 {
-    try {
-        co_await hook(device);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << what << "failed:" << e.what();
-    } catch (...) {
-        qWarning().noquote() << what << "failed";
-    }
+    co_await hook(device);
 }
 
 // The exact balance as the amount field writes it: whole numbers bare, cents with two
@@ -733,7 +728,7 @@ void DeviceDetailsState::printReceipt()
 {
     const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
     runWithTicket(prints && prints->printReceipt, [prints](const DeviceModel& d) {
-        guardedTicketTask(QStringLiteral("Printing the receipt"), prints->printReceipt, d);
+        fireAndLog(callTicketHook(prints->printReceipt, d), QStringLiteral("Receipt printing"));
     });
 }
 
@@ -741,7 +736,7 @@ void DeviceDetailsState::printLabel()
 {
     const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
     runWithTicket(prints && prints->printDeviceLabel, [prints](const DeviceModel& d) {
-        guardedTicketTask(QStringLiteral("Printing the label"), prints->printDeviceLabel, d);
+        fireAndLog(callTicketHook(prints->printDeviceLabel, d), QStringLiteral("Label printing"));
     });
 }
 
@@ -749,7 +744,7 @@ void DeviceDetailsState::shareReceiptPdf()
 {
     const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
     runWithTicket(prints && prints->shareReceiptPdf, [prints](const DeviceModel& d) {
-        guardedTicketTask(QStringLiteral("Sharing the receipt"), prints->shareReceiptPdf, d);
+        fireAndLog(callTicketHook(prints->shareReceiptPdf, d), QStringLiteral("Receipt sharing"));
     });
 }
 
@@ -757,7 +752,7 @@ void DeviceDetailsState::recordDamagedPart()
 {
     const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
     runWithTicket(actions && actions->openDeviceDamageForm, [actions](const DeviceModel& d) {
-        guardedTicketTask(QStringLiteral("The damaged-part form"), actions->openDeviceDamageForm, d);
+        fireAndLog(callTicketHook(actions->openDeviceDamageForm, d), QStringLiteral("Damaged-part form"));
     });
 }
 

@@ -1,30 +1,14 @@
 #include "whatsapp/whatsapp_center_state.h"
 
+#include "core/fire_and_log.h"
 #include "core/workshop_controller.h"
 #include "platform/timer.h"
 #include "whatsapp/whatsapp_display.h"
 #include "whatsapp/whatsapp_operations.h"
 
-#include <QtCore/QDebug>
-
-#include <exception>
-
 namespace {
 
 using namespace WhatsappColors;
-
-// Tasks nobody awaits must not let an exception reach the event loop.
-template <class Task>
-void detachTask(Task&& task, const char* what)
-{
-    [](Task t, const char* label) -> QCoro::Task<void> {
-        try {
-            co_await t;
-        } catch (const std::exception& e) {
-            qWarning().noquote() << label << e.what();
-        }
-    }(std::forward<Task>(task), what);
-}
 
 } // namespace
 
@@ -98,7 +82,7 @@ void WhatsappCenterState::start()
         m_poll = TimerFactory::instance().create(TimerFactory::Kind::Periodic, [this] { pollTick(); });
     if (m_poll->isActive())
         return;
-    detachTask(m_operations->refreshWhatsappConnectionStatus(false), "WhatsApp status error:");
+    fireAndLog(m_operations->refreshWhatsappConnectionStatus(false), QStringLiteral("WhatsApp status"));
     m_poll->start(kPollIntervalMs);
     Q_EMIT pollingChanged();
 }
@@ -121,14 +105,14 @@ void WhatsappCenterState::pollTick()
     // A request that runs brings the state itself; a second one would only race it.
     if (!m_operations || m_operations->isWhatsappBusy())
         return;
-    detachTask(m_operations->refreshWhatsappConnectionStatus(false), "WhatsApp status error:");
+    fireAndLog(m_operations->refreshWhatsappConnectionStatus(false), QStringLiteral("WhatsApp status"));
 }
 
 void WhatsappCenterState::requestPairingCode()
 {
     if (!m_operations || busy())
         return;
-    detachTask(m_operations->requestWhatsappPairingCode(m_phoneText), "WhatsApp pairing error:");
+    fireAndLog(m_operations->requestWhatsappPairingCode(m_phoneText), QStringLiteral("WhatsApp pairing"));
 }
 
 void WhatsappCenterState::pickCountry(const QString& code)
@@ -142,14 +126,14 @@ void WhatsappCenterState::checkConnection()
 {
     if (!m_operations || busy())
         return;
-    detachTask(m_operations->refreshWhatsappConnectionStatus(true), "WhatsApp status error:");
+    fireAndLog(m_operations->refreshWhatsappConnectionStatus(true), QStringLiteral("WhatsApp status"));
 }
 
 void WhatsappCenterState::disconnectWhatsapp()
 {
     if (!m_operations || busy())
         return;
-    detachTask(m_operations->logoutWhatsappSession(), "WhatsApp logout error:");
+    fireAndLog(m_operations->logoutWhatsappSession(), QStringLiteral("WhatsApp logout"));
 }
 
 void WhatsappCenterState::setNotificationsEnabled(bool enabled)

@@ -106,10 +106,7 @@ WhatsappOperations::WhatsappOperations(WorkshopController& workshop, QObject* pa
     connect(&m_workshop, &WorkshopController::countryCodeChanged, this, &WhatsappOperations::whatsappCountryChanged);
 }
 
-WhatsappOperations::~WhatsappOperations()
-{
-    *m_alive = false;
-}
+WhatsappOperations::~WhatsappOperations() = default;
 
 void WhatsappOperations::setQmlInstance(WhatsappOperations* operations)
 {
@@ -154,14 +151,14 @@ ordered_json WhatsappOperations::requestBody(const ordered_json& fields) const
 
 QCoro::Task<ordered_json> WhatsappOperations::postWhatsappApi(ordered_json fields, int timeoutMs)
 {
-    std::weak_ptr<bool> alive = m_alive;
+    QPointer<WhatsappOperations> self(this);
     QString failure;
     try {
         ordered_json reply = co_await postBackendAction(kWhatsappClient, buildWhatsappApiUrl(), requestBody(fields), timeoutMs);
         co_return reply;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
-        if (alive.lock())
+        if (self)
             setWhatsappLastError(failure);
         throw;
     }
@@ -598,13 +595,13 @@ QCoro::Task<void> WhatsappOperations::maybeRunWhatsappDeviceFollowUps()
     if (m_followUpRunning)
         co_return;
     m_followUpRunning = true;
-    std::weak_ptr<bool> alive = m_alive;
+    QPointer<WhatsappOperations> self(this);
     try {
         co_await runFollowUps();
     } catch (const std::exception& e) {
         qWarning().noquote() << "WhatsApp device follow-up run failed:" << e.what();
     }
-    if (alive.lock())
+    if (self)
         m_followUpRunning = false;
 }
 

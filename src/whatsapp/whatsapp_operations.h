@@ -211,5 +211,4 @@ private:
     ManagedSession m_managed;
     bool m_followUpRunning = false;
     std::unique_ptr<HourlyCheck> m_followUpCheck;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
