@@ -195,7 +195,9 @@ void BM_StockCodeCompletion(benchmark::State& state)
             if (item.id && item.sku.trimmed().isEmpty())
                 codes.emplace_back(*item.id, series.next().code);
         }
-        SparePartStore::fillMissingStockCodes(store, codes, {}, {{StockCodes::kInventorySequenceKey, QString::number(series.counter())}});
+        WriteAlongside alongside;
+        alongside.counters = {{StockCodes::kInventorySequenceKey, QString::number(series.counter())}};
+        SparePartStore::fillMissingStockCodes(store, codes, {}, alongside);
     }
 }
 BENCHMARK(BM_StockCodeCompletion)->Unit(benchmark::kMillisecond)->Iterations(5);
