@@ -2,7 +2,7 @@
 // times a day, first due up to three years back): this month's and today's totals, the
 // upcoming list and the sorted list, each against one plain pass that only sums the same
 // rows' amounts. The page computes all four at each rebuild; the goal is under 16 ms in all.
-#include "receivables/expense_figures.h"
+#include "receivables/rules/expense_figures.h"
 
 #include <benchmark/benchmark.h>
 

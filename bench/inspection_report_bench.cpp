@@ -1,6 +1,6 @@
 #include "core/translation.h"
-#include "inspection/inspection_output.h"
-#include "inspection/inspection_sections.h"
+#include "inspection/rules/inspection_output.h"
+#include "inspection/rules/inspection_sections.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,7 +18,7 @@
 #include "platform/url_opener.h"
 #include "printing/print_operations.h"
 #include "printing/stock_printing.h"
-#include "reports/printed/printed_reports.h"
+#include "reports/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 
 #include <QtCore/QCommandLineParser>

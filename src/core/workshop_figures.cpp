@@ -3,8 +3,8 @@
 #include "core/workshop_controller.h"
 #include "inventory/product_location_figures.h"
 #include "platform/clock.h"
-#include "promotions/promotion_figures.h"
-#include "receivables/receivables_figures.h"
+#include "promotions/rules/promotion_figures.h"
+#include "receivables/rules/receivables_figures.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 #include "inspection/adb_inspection_service.h"
 
-#include "inspection/inspection_output.h"
-#include "inspection/inspection_sections.h"
+#include "inspection/rules/inspection_output.h"
+#include "inspection/rules/inspection_sections.h"
 #include "platform/clock.h"
 
 #include <QtCore/QDir>

@@ -3,7 +3,7 @@
 #include "core/translation.h"
 #include "core/workshop_controller.h"
 #include "inspection/adb_inspection_service.h"
-#include "inspection/inspection_view_rules.h"
+#include "inspection/rules/inspection_view_rules.h"
 #include "platform/child_process.h"
 
 #include <QtCore/QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "inspection/adb_devices.h"
-#include "inspection/inspection_report.h"
+#include "inspection/rules/adb_devices.h"
+#include "inspection/rules/inspection_report.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QVariantList>

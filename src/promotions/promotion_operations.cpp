@@ -7,7 +7,7 @@
 #include "data/record_codes.h"
 #include "platform/clock.h"
 #include "platform/secure_random.h"
-#include "promotion_figures.h"
+#include "promotions/rules/promotion_figures.h"
 #include "platform/timer.h"
 #include "promotions/engine/coupon_usage.h"
 #include "whatsapp/templates/status_notification.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/promotion_records.h"
-#include "promotions/coupon_eligibility.h"
+#include "promotions/rules/coupon_eligibility.h"
 #include "promotions/coupon_rules.h"
 #include "promotions/raffle_rules.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "promotions/promotion_figures.h"
+#include "promotions/rules/promotion_figures.h"
 
 #include <QtGui/QColor>
 

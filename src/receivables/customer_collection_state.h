@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receivables/customer_figures.h"
+#include "receivables/rules/customer_figures.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/record_rows.h"
-#include "receivables/customer_figures.h"
+#include "receivables/rules/customer_figures.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/receivables_records.h"
-#include "receivables/expense_figures.h"
+#include "receivables/rules/expense_figures.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>

@@ -2,7 +2,7 @@
 
 #include "core/money_format.h"
 #include "inventory/sale_money.h"
-#include "receivables/expense_figures.h"
+#include "receivables/rules/expense_figures.h"
 #include "retail/engine/retail_sale_figures.h"
 #include "tickets/device_runs.h"
 #include "tickets/ticket_rules.h"

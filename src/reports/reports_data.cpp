@@ -2,8 +2,8 @@
 
 #include "inventory/sale_money.h"
 #include "inventory/spare_parts_rules.h"
-#include "receivables/expense_figures.h"
-#include "receivables/receivables_figures.h"
+#include "receivables/rules/expense_figures.h"
+#include "receivables/rules/receivables_figures.h"
 #include "retail/engine/retail_sale_figures.h"
 #include "tickets/device_runs.h"
 #include "tickets/ticket_rules.h"

@@ -3,7 +3,7 @@
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "receivables/expense_figures.h"
+#include "receivables/rules/expense_figures.h"
 #include "reports/report_layout.h"
 #include "reports/report_sections.h"
 #include "reports/reports_figures.h"

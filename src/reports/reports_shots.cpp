@@ -3,7 +3,7 @@
 #include "app/shots_support.h"
 
 #include "core/workshop_controller.h"
-#include "reports/printed/printed_reports.h"
+#include "reports/printed_reports.h"
 #include "reports/technicians/technicians_performance_state.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "reports/workflow/workflow_view_state.h"

@@ -2,7 +2,7 @@
 
 #include "cloud/backend/backend_errors.h"
 #include "core/workshop_controller.h"
-#include "inspection/imei_check.h"
+#include "inspection/rules/imei_check.h"
 #include "platform/picture_address.h"
 #include "tools_store/rules/tools_store_catalog.h"
 #include "tools_store/tools_store_client.h"

@@ -1,5 +1,5 @@
 #include "inspection/adb_inspection_service.h"
-#include "inspection/inspection_output.h"
+#include "inspection/rules/inspection_output.h"
 #include "inspection_test_paths.h"
 #include "support/fake_adb_scenario.h"
 #include "support/manual_clock.h"

@@ -1,5 +1,5 @@
-#include "inspection/battery_readings.h"
-#include "inspection/sections/battery_section.h"
+#include "inspection/rules/battery_readings.h"
+#include "inspection/rules/sections/battery_section.h"
 
 #include "section_input.h"
 #include "support/named_case.h"

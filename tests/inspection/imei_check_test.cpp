@@ -1,5 +1,5 @@
-#include "inspection/imei_check.h"
-#include "inspection/sections/imei_section.h"
+#include "inspection/rules/imei_check.h"
+#include "inspection/rules/sections/imei_section.h"
 
 #include "section_input.h"
 #include "support/named_case.h"

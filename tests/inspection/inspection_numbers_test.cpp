@@ -1,4 +1,4 @@
-#include "inspection/inspection_numbers.h"
+#include "inspection/rules/inspection_numbers.h"
 
 #include "support/named_case.h"
 

@@ -1,8 +1,8 @@
-#include "inspection/adb_devices.h"
-#include "inspection/inspection_output.h"
-#include "inspection/inspection_sections.h"
-#include "inspection/inspection_view_rules.h"
-#include "inspection/sections/device_sections.h"
+#include "inspection/rules/adb_devices.h"
+#include "inspection/rules/inspection_output.h"
+#include "inspection/rules/inspection_sections.h"
+#include "inspection/rules/inspection_view_rules.h"
+#include "inspection/rules/sections/device_sections.h"
 #include "inspection_test_paths.h"
 #include "support/named_case.h"
 

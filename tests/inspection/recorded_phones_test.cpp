@@ -1,5 +1,5 @@
 #include "inspection/adb_inspection_service.h"
-#include "inspection/inspection_sections.h"
+#include "inspection/rules/inspection_sections.h"
 
 #include "inspection_test_paths.h"
 #include "section_input.h"

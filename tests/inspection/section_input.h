@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/translation.h"
-#include "inspection/inspection_sections.h"
+#include "inspection/rules/inspection_sections.h"
 #include "inspection_test_paths.h"
 
 #include <QtCore/QStringTokenizer>

@@ -1,5 +1,5 @@
-#include "inspection/package_readings.h"
-#include "inspection/sections/settings_sections.h"
+#include "inspection/rules/package_readings.h"
+#include "inspection/rules/sections/settings_sections.h"
 
 #include "section_input.h"
 #include "support/named_case.h"

@@ -1,5 +1,5 @@
-#include "inspection/sections/system_sections.h"
-#include "inspection/system_readings.h"
+#include "inspection/rules/sections/system_sections.h"
+#include "inspection/rules/system_readings.h"
 
 #include "section_input.h"
 #include "support/named_case.h"

@@ -1,7 +1,7 @@
 // Who qualifies for a coupon, over small loaded lists: the period's ends, the two criteria,
 // the ticket amount with its later payments, skipped tickets, phones, names and the ranking.
 
-#include "promotions/coupon_eligibility.h"
+#include "promotions/rules/coupon_eligibility.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

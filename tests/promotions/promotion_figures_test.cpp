@@ -1,4 +1,4 @@
-#include "promotions/promotion_figures.h"
+#include "promotions/rules/promotion_figures.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "receivables/customer_figures.h"
+#include "receivables/rules/customer_figures.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "receivables/expense_figures.h"
+#include "receivables/rules/expense_figures.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "receivables/receivables_figures.h"
+#include "receivables/rules/receivables_figures.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
 #include "reports/technicians/technicians_performance_state.h"
-#include "reports/printed/printed_reports.h"
+#include "reports/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"

@@ -1,6 +1,6 @@
 #include "receivables/debts/debt_entries.h"
 
-#include "receivables/customer_figures.h"
+#include "receivables/rules/customer_figures.h"
 
 #include <algorithm>
 #include <utility>

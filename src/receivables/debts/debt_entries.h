@@ -4,7 +4,7 @@
 #include "data/record_rows.h"
 #include "data/ticket_paid_sums.h"
 #include "inventory/sale_money.h"
-#include "receivables/customer_figures.h"
+#include "receivables/rules/customer_figures.h"
 #include "retail/engine/retail_sale_figures.h"
 
 #include <QtCore/QHash>

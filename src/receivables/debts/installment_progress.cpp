@@ -2,7 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/number_date_format.h"
-#include "receivables/receivables_figures.h"
+#include "receivables/rules/receivables_figures.h"
 
 #include <QtCore/QHash>
 

@@ -4,7 +4,7 @@
 #include "core/money_input_formatter.h"
 #include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
-#include "receivables/customer_figures.h"
+#include "receivables/rules/customer_figures.h"
 #include "receivables/installments/installment_operations.h"
 
 #include <QtCore/QVariantMap>

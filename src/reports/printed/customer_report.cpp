@@ -3,7 +3,7 @@
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "receivables/customer_figures.h"
+#include "receivables/rules/customer_figures.h"
 #include "receivables/debts/debt_entries.h"
 #include "receivables/debts/installment_progress.h"
 #include "reports/printed/report_text_writer.h"

@@ -2,7 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "inventory/sale_money.h"
-#include "receivables/expense_figures.h"
+#include "receivables/rules/expense_figures.h"
 #include "reports/printed/report_text_writer.h"
 #include "reports/profit_ledger.h"
 #include "retail/engine/retail_sale_figures.h"

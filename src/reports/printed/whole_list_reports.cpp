@@ -2,7 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
-#include "receivables/customer_figures.h"
+#include "receivables/rules/customer_figures.h"
 #include "reports/dashboard_counts.h"
 #include "reports/printed/report_text_writer.h"
 #include "reports/profit_ledger.h"

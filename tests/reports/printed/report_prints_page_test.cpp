@@ -7,7 +7,7 @@
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/report_printing.h"
-#include "reports/printed/printed_reports.h"
+#include "reports/printed_reports.h"
 #include "support/looks.h"
 #include "support/qml_loader.h"
 #include "support/records.h"
