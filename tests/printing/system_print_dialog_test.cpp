@@ -150,8 +150,8 @@ protected:
         form->setCustomerPhone(QStringLiteral("07701234567"));
         form->setDeviceModel(QStringLiteral("iPhone 12"));
         form->setIssue(QStringLiteral("Screen"));
-        form->setEstimatedCost(QStringLiteral("100"));
-        form->setPaid(QStringLiteral("20"));
+        form->pricing()->setEstimatedCost(QStringLiteral("100"));
+        form->pricing()->setPaid(QStringLiteral("20"));
         QObject::connect(form.get(), &DeviceFormState::closeRequested, [this] { formEnded = true; });
         QObject::connect(form.get(), &DeviceFormState::trackingLinkOffered, [this] { formEnded = true; });
         EXPECT_TRUE(runThroughDialog(form->runSubmit(true), c));
