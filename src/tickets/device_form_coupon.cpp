@@ -40,7 +40,7 @@ std::optional<DiscountCouponOffer> DeviceFormCoupon::currentMaintenanceDiscountC
     if (!w)
         return std::nullopt;
     auto normalize = [w](const QString& phone) { return w->normalizePhoneNumber(phone); };
-    return bestDiscountCouponOffer(w->discountCoupons(), normalize(form().customerPhone()), m_dismissedCouponIds,
+    return bestDiscountCouponOffer(w->discountCoupons(), normalize(form().customer()->customerPhone()), m_dismissedCouponIds,
                                    QStringLiteral("maintenance"), form().pricing()->maintenanceSubtotal(),
                                    Clock::instance().nowMs(), normalize);
 }

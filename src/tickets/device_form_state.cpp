@@ -14,6 +14,8 @@
 
 DeviceFormState::DeviceFormState(QObject* parent)
     : QObject(parent),
+      m_customer(new DeviceFormCustomer(*this)),
+      m_dates(new DeviceFormDates(*this)),
       m_pricing(new DeviceFormPricing(*this)),
       m_coupon(new DeviceFormCoupon(*this)),
       m_parts(new DeviceFormParts(*this)),
@@ -23,7 +25,6 @@ DeviceFormState::DeviceFormState(QObject* parent)
       m_technician(new DeviceFormTechnician(*this)),
       m_lock(new DeviceFormLock(*this))
 {
-    m_createdAt = Clock::instance().nowMs();
     connect(this, &DeviceFormState::textsChanged, this, &DeviceFormState::recheckFieldErrors);
     connect(this, &DeviceFormState::stateChanged, this, &DeviceFormState::recheckFieldErrors);
 }
@@ -67,12 +68,6 @@ WorkshopController* DeviceFormState::workshop() const
     return m_operations ? &m_operations->workshop() : nullptr;
 }
 
-bool DeviceFormState::hasCustomers() const
-{
-    WorkshopController* w = workshop();
-    return w && w->customersModel()->count() > 0;
-}
-
 QString DeviceFormState::tr(const QString& ar, const QString& en) const
 {
     const WorkshopController* w = workshop();
@@ -100,13 +95,12 @@ void DeviceFormState::loadDevice(const std::optional<DeviceModel>& device)
     m_device = device;
     const DeviceModel blank;
     const DeviceModel& d = device ? *device : blank;
-    m_createdAt = device ? d.createdAt : Clock::instance().nowMs();
+    // First: the warranty days read the received day.
+    m_dates->load(device);
 
-    m_customerName = d.customerName;
-    m_customerPhone = d.customerPhone;
+    m_customer->load(device);
     m_deviceModel = d.deviceModel;
     m_issue = d.issue;
-    m_note = d.note;
     m_pricing->load(device);
     m_parts->load(device);
     m_attachments->load(device);
@@ -116,7 +110,6 @@ void DeviceFormState::loadDevice(const std::optional<DeviceModel>& device)
 
     m_status = int(d.status);
     m_intakePowerState = int(d.intakePowerState.value_or(1));
-    m_expectedDeliveryAt = d.expectedDeliveryAt;
     m_isPrinting = false;
     m_isSubmitting = false;
     m_saved = false;
@@ -153,11 +146,8 @@ QString DeviceFormState::formatMoneyValueForInput(double amount)
         Q_EMIT textsChanged();                                                                   \
         after;                                                                                   \
     }
-KORVANTA_FORM_TEXT_SETTER(customerName, CustomerName, m_coupon->handleDiscountCustomerChanged())
-KORVANTA_FORM_TEXT_SETTER(customerPhone, CustomerPhone, m_coupon->handleDiscountCustomerChanged())
 KORVANTA_FORM_TEXT_SETTER(deviceModel, DeviceModel, )
 KORVANTA_FORM_TEXT_SETTER(issue, Issue, )
-KORVANTA_FORM_TEXT_SETTER(note, Note, )
 #undef KORVANTA_FORM_TEXT_SETTER
 
 // --- switches and chips ----------------------------------------------------------------------
@@ -176,97 +166,6 @@ void DeviceFormState::setIntakePowerState(int state)
         return;
     m_intakePowerState = state;
     Q_EMIT stateChanged();
-}
-
-void DeviceFormState::setCreatedAtMs(qint64 ms)
-{
-    if (m_createdAt == ms)
-        return;
-    m_createdAt = ms;
-    Q_EMIT stateChanged();
-}
-
-void DeviceFormState::setExpectedDeliveryAt(std::optional<qint64> ms)
-{
-    if (m_expectedDeliveryAt == ms)
-        return;
-    m_expectedDeliveryAt = ms;
-    Q_EMIT stateChanged();
-}
-
-// --- dates -----------------------------------------------------------------------------------
-
-namespace {
-
-QDate localDayOf(qint64 ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms).date();
-}
-
-qint64 localMidnightOf(int year, int month, int day)
-{
-    return QDateTime(QDate(year, month, day), QTime(0, 0)).toMSecsSinceEpoch();
-}
-
-} // namespace
-
-QString DeviceFormState::createdDateText() const
-{
-    const WorkshopController* w = workshop();
-    const QString text = localDayOf(m_createdAt).toString(QStringLiteral("yyyy/MM/dd"));
-    return w ? withLocaleDigits(text, w->numberFormattingLocale()) : text;
-}
-
-QString DeviceFormState::expectedDateText() const
-{
-    if (!m_expectedDeliveryAt)
-        return tr(QStringLiteral("غير محدد"), QStringLiteral("Not set"));
-    const WorkshopController* w = workshop();
-    const QString text = localDayOf(*m_expectedDeliveryAt).toString(QStringLiteral("yyyy/MM/dd"));
-    return w ? withLocaleDigits(text, w->numberFormattingLocale()) : text;
-}
-
-QString DeviceFormState::createdPickerDay() const
-{
-    return localDayOf(m_createdAt).toString(Qt::ISODate);
-}
-
-QString DeviceFormState::expectedPickerDay() const
-{
-    return localDayOf(m_expectedDeliveryAt.value_or(m_createdAt)).toString(Qt::ISODate);
-}
-
-void DeviceFormState::pickCreatedDay(int year, int month, int day)
-{
-    if (!QDate::isValid(year, month, day))
-        return;
-    setCreatedAtMs(localMidnightOf(year, month, day));
-}
-
-void DeviceFormState::pickExpectedDay(int year, int month, int day)
-{
-    if (!QDate::isValid(year, month, day))
-        return;
-    setExpectedDeliveryAt(localMidnightOf(year, month, day));
-}
-
-// --- pickers ---------------------------------------------------------------------------------
-
-bool DeviceFormState::canPickCustomer()
-{
-    if (hasCustomers())
-        return true;
-    notice(QStringLiteral("تنبيه"), QStringLiteral("Notice"), QStringLiteral("لا يوجد عملاء مسجلون بعد"),
-           QStringLiteral("No saved customers yet"));
-    return false;
-}
-
-void DeviceFormState::applyPickedCustomer(const QString& name, const QString& phone)
-{
-    m_customerName = name;
-    m_customerPhone = phone;
-    Q_EMIT textsChanged();
-    m_coupon->handleDiscountCustomerChanged();
 }
 
 // --- submit ----------------------------------------------------------------------------------
@@ -298,8 +197,8 @@ QVariantMap DeviceFormState::currentFieldErrors() const
                           moneyLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); }));
         }
     };
-    required("customerName", m_customerName);
-    required("customerPhone", m_customerPhone);
+    required("customerName", m_customer->customerName());
+    required("customerPhone", m_customer->customerPhone());
     required("deviceModel", m_deviceModel);
     required("issue", m_issue);
     money("estimatedCost", m_pricing->estimatedCost(), true);
@@ -343,24 +242,19 @@ void DeviceFormState::recheckFieldErrors()
 
 DeviceModel DeviceFormState::buildRecord(const QString& ticketId, qint64 nowMs) const
 {
-    const WorkshopController* w = workshop();
-    auto normalizePhone = [w](const QString& phone) { return w ? w->normalizePhoneNumber(phone) : phone; };
     DeviceModel d;
     if (m_device)
         d.id = m_device->id;
     d.ticketId = ticketId;
-    d.customerName = m_customerName.trimmed();
-    d.customerPhone = normalizePhone(m_customerPhone.trimmed());
+    m_customer->fillRecord(d);
     d.deviceModel = m_deviceModel.trimmed();
     d.issue = m_issue.trimmed();
     d.status = m_status;
     d.estimatedCost = m_pricing->maintenanceTotalAfterDiscount();
     d.paid = parseMoneyText(m_pricing->paid());
     m_parts->fillRecord(d);
-    d.createdAt = m_createdAt;
+    m_dates->fillRecord(d);
     d.updatedAt = nowMs;
-    d.note = m_note.trimmed();
-    d.expectedDeliveryAt = m_expectedDeliveryAt;
     d.imagePaths = m_photos->imagePaths();
     m_attachments->fillRecord(d);
     m_warranty->fillRecord(d);

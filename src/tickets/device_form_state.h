@@ -3,6 +3,8 @@
 #include "data/records.h"
 #include "tickets/device_form_attachments.h"
 #include "tickets/device_form_coupon.h"
+#include "tickets/device_form_customer.h"
+#include "tickets/device_form_dates.h"
 #include "tickets/device_form_lock.h"
 #include "tickets/device_form_parts.h"
 #include "tickets/device_form_photos.h"
@@ -23,8 +25,8 @@
 class WorkshopController;
 
 // The editing state of the device form, from the page's opening to its closing. It holds the
-// customer, device and date inputs, the field checks and the submit; each further section
-// (pricing, coupon, parts, attachments, photos, warranty, technician, lock) is a child of its
+// device inputs, the field checks and the submit; each section of the form (customer, dates,
+// pricing, coupon, parts, attachments, photos, warranty, technician, lock) is a child of its
 // own with its inputs and rules. Nothing is written before a save succeeds, apart from photo
 // copies.
 class DeviceFormState : public QObject
@@ -36,6 +38,8 @@ class DeviceFormState : public QObject
     Q_PROPERTY(bool isEdit READ isEdit NOTIFY loaded)
     Q_PROPERTY(double deviceRowId READ deviceRowId NOTIFY loaded)
 
+    Q_PROPERTY(DeviceFormCustomer* customer READ customer CONSTANT)
+    Q_PROPERTY(DeviceFormDates* dates READ dates CONSTANT)
     Q_PROPERTY(DeviceFormPricing* pricing READ pricing CONSTANT)
     Q_PROPERTY(DeviceFormCoupon* coupon READ coupon CONSTANT)
     Q_PROPERTY(DeviceFormParts* parts READ parts CONSTANT)
@@ -46,29 +50,16 @@ class DeviceFormState : public QObject
     Q_PROPERTY(DeviceFormLock* lock READ lock CONSTANT)
 
 #define KORVANTA_FORM_TEXT(name, Name) Q_PROPERTY(QString name READ name WRITE set##Name NOTIFY textsChanged)
-    KORVANTA_FORM_TEXT(customerName, CustomerName)
-    KORVANTA_FORM_TEXT(customerPhone, CustomerPhone)
     KORVANTA_FORM_TEXT(deviceModel, DeviceModel)
     KORVANTA_FORM_TEXT(issue, Issue)
-    KORVANTA_FORM_TEXT(note, Note)
 #undef KORVANTA_FORM_TEXT
 
     Q_PROPERTY(int status READ status WRITE setStatus NOTIFY stateChanged)
     Q_PROPERTY(int intakePowerState READ intakePowerState WRITE setIntakePowerState NOTIFY stateChanged)
-    Q_PROPERTY(double createdAt READ createdAtMs NOTIFY stateChanged)
-    Q_PROPERTY(bool hasExpectedDelivery READ hasExpectedDelivery NOTIFY stateChanged)
     Q_PROPERTY(bool isPrinting READ isPrinting NOTIFY stateChanged)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY stateChanged)
 
     Q_PROPERTY(QVariantMap fieldErrors READ fieldErrors NOTIFY fieldErrorsChanged)
-    // The dates as the page writes them.
-    Q_PROPERTY(QString createdDateText READ createdDateText NOTIFY stateChanged)
-    Q_PROPERTY(QString expectedDateText READ expectedDateText NOTIFY stateChanged)
-    // The days the date pickers open on, as "yyyy-MM-dd" (a picker works in calendar days).
-    Q_PROPERTY(QString createdPickerDay READ createdPickerDay NOTIFY stateChanged)
-    Q_PROPERTY(QString expectedPickerDay READ expectedPickerDay NOTIFY stateChanged)
-    // Whether the workshop holds any customer; the picker is offered by it.
-    Q_PROPERTY(bool hasCustomers READ hasCustomers NOTIFY tablesChanged)
 
 public:
     explicit DeviceFormState(QObject* parent = nullptr);
@@ -78,6 +69,8 @@ public:
     TicketOperations* operations() const { return m_operations; }
     void setOperations(TicketOperations* operations);
 
+    DeviceFormCustomer* customer() const { return m_customer; }
+    DeviceFormDates* dates() const { return m_dates; }
     DeviceFormPricing* pricing() const { return m_pricing; }
     DeviceFormCoupon* coupon() const { return m_coupon; }
     DeviceFormParts* parts() const { return m_parts; }
@@ -97,11 +90,8 @@ public:
 #define KORVANTA_FORM_TEXT_ACCESSORS(name, Name)                                                 \
     const QString& name() const { return m_##name; }                                             \
     void set##Name(const QString& value);
-    KORVANTA_FORM_TEXT_ACCESSORS(customerName, CustomerName)
-    KORVANTA_FORM_TEXT_ACCESSORS(customerPhone, CustomerPhone)
     KORVANTA_FORM_TEXT_ACCESSORS(deviceModel, DeviceModel)
     KORVANTA_FORM_TEXT_ACCESSORS(issue, Issue)
-    KORVANTA_FORM_TEXT_ACCESSORS(note, Note)
 #undef KORVANTA_FORM_TEXT_ACCESSORS
 
     int status() const { return m_status; }
@@ -112,25 +102,6 @@ public:
     bool isSubmitting() const { return m_isSubmitting; }
 
     static QString formatMoneyValueForInput(double amount);
-
-    // Dates: a picked calendar day sets its field to that day's local midnight.
-    qint64 createdAtMs() const { return m_createdAt; }
-    void setCreatedAtMs(qint64 ms);
-    std::optional<qint64> expectedDeliveryAt() const { return m_expectedDeliveryAt; }
-    bool hasExpectedDelivery() const { return m_expectedDeliveryAt.has_value(); }
-    void setExpectedDeliveryAt(std::optional<qint64> ms);
-    Q_INVOKABLE void clearExpectedDelivery() { setExpectedDeliveryAt(std::nullopt); }
-    QString createdDateText() const;
-    QString expectedDateText() const;
-    QString createdPickerDay() const;
-    QString expectedPickerDay() const;
-    Q_INVOKABLE void pickCreatedDay(int year, int month, int day);
-    Q_INVOKABLE void pickExpectedDay(int year, int month, int day);
-
-    // Before the customer sheet opens: false (and its notice) when no customer is saved.
-    Q_INVOKABLE bool canPickCustomer();
-    Q_INVOKABLE void applyPickedCustomer(const QString& name, const QString& phone);
-    bool hasCustomers() const;
 
     QVariantMap fieldErrors() const { return m_fieldErrors; }
     // The field checks of the whole form at once; true when every field passes.
@@ -174,6 +145,8 @@ private:
     QPointer<TicketOperations> m_operations;
     std::optional<DeviceModel> m_device;
 
+    DeviceFormCustomer* m_customer;
+    DeviceFormDates* m_dates;
     DeviceFormPricing* m_pricing;
     DeviceFormCoupon* m_coupon;
     DeviceFormParts* m_parts;
@@ -183,11 +156,9 @@ private:
     DeviceFormTechnician* m_technician;
     DeviceFormLock* m_lock;
 
-    QString m_customerName, m_customerPhone, m_deviceModel, m_issue, m_note;
+    QString m_deviceModel, m_issue;
     int m_status = 0;
     int m_intakePowerState = 1;
-    qint64 m_createdAt = 0;
-    std::optional<qint64> m_expectedDeliveryAt;
     bool m_isPrinting = false;
     bool m_isSubmitting = false;
     bool m_saved = false;

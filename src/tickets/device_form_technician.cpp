@@ -25,9 +25,9 @@ void DeviceFormTechnician::fillRecord(DeviceModel& d) const
     const WorkshopController* w = workshop();
     d.technicianName = m_technicianName.trimmed();
     d.technicianPhone = w ? w->normalizePhoneNumber(m_technicianPhone.trimmed()) : m_technicianPhone.trimmed();
-    d.technicianScheduledAt = startOfLocalDayMs(form().createdAtMs());
+    d.technicianScheduledAt = startOfLocalDayMs(form().dates()->createdAtMs());
     d.technicianDurationMin = deriveTechnicianDurationMinutes();
-    d.technicianNote = form().note().trimmed();
+    d.technicianNote = form().dates()->note().trimmed();
 }
 
 void DeviceFormTechnician::setTechnicianEnabled(bool on)
@@ -60,7 +60,7 @@ void DeviceFormTechnician::setTechnicianPhone(const QString& value)
 
 std::optional<qint64> DeviceFormTechnician::deriveTechnicianDurationMinutes() const
 {
-    return technicianDurationMinutes(form().createdAtMs(), form().expectedDeliveryAt());
+    return technicianDurationMinutes(form().dates()->createdAtMs(), form().dates()->expectedDeliveryAt());
 }
 
 QVariantList DeviceFormTechnician::technicianProfiles() const

@@ -14,7 +14,7 @@ void DeviceFormWarranty::load(const std::optional<DeviceModel>& device)
     const DeviceModel blank;
     const DeviceModel& d = device ? *device : blank;
     m_warrantyDays = d.warrantyUntilAt
-                         ? QString::number(warrantyDaysFromUntil(form().createdAtMs(), *d.warrantyUntilAt))
+                         ? QString::number(warrantyDaysFromUntil(form().dates()->createdAtMs(), *d.warrantyUntilAt))
                          : QString();
     m_warrantyNote = d.warrantyNote;
     m_warrantyEnabled = d.warrantyUntilAt.has_value();
@@ -66,7 +66,7 @@ std::optional<qint64> DeviceFormWarranty::deriveWarrantyUntilFromDays() const
     const qint64 days = text.toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    return warrantyUntilFromDays(form().createdAtMs(), days);
+    return warrantyUntilFromDays(form().dates()->createdAtMs(), days);
 }
 
 QString DeviceFormWarranty::warrantyEndText() const

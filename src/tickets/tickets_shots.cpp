@@ -35,8 +35,8 @@ void fillDeviceForm(QObject& root)
     if (!form)
         return;
     const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
-    form->setCustomerName(arabic ? QStringLiteral("سارة علي") : QStringLiteral("Sara Ali"));
-    form->setCustomerPhone(QStringLiteral("07701234567"));
+    form->customer()->setCustomerName(arabic ? QStringLiteral("سارة علي") : QStringLiteral("Sara Ali"));
+    form->customer()->setCustomerPhone(QStringLiteral("07701234567"));
     form->pricing()->setEstimatedCost(QStringLiteral("85000"));
     form->attachments()->setAttachmentsEnabled(true);
     form->attachments()->setAttachmentsInput(arabic ? QStringLiteral("شاحن غطاء ") : QStringLiteral("charger case "));
@@ -62,9 +62,9 @@ void fillFullDeviceForm(QObject& root)
     form->setDeviceModel(QStringLiteral("iPhone 13 Pro"));
     form->setIssue(arabic ? QStringLiteral("الشاشة لا تعمل") : QStringLiteral("Screen does not light up"));
     form->pricing()->setPaid(QStringLiteral("20,000"));
-    form->setNote(arabic ? QStringLiteral("يرجى فحص البطارية أيضاً") : QStringLiteral("Please check the battery as well"));
+    form->dates()->setNote(arabic ? QStringLiteral("يرجى فحص البطارية أيضاً") : QStringLiteral("Please check the battery as well"));
     const QDate today = QDate::currentDate().addDays(3);
-    form->pickExpectedDay(today.year(), today.month(), today.day());
+    form->dates()->pickExpectedDay(today.year(), today.month(), today.day());
     form->warranty()->setWarrantyEnabled(true);
     form->warranty()->setWarrantyDays(QStringLiteral("30"));
     form->warranty()->setWarrantyNote(arabic ? QStringLiteral("لا يشمل الكسر أو السوائل") : QStringLiteral("Does not cover cracks or liquid"));

@@ -146,8 +146,8 @@ protected:
         form = std::make_unique<DeviceFormState>();
         form->setOperations(tickets.get());
         form->loadDevice(std::nullopt);
-        form->setCustomerName(QStringLiteral("Sara"));
-        form->setCustomerPhone(QStringLiteral("07701234567"));
+        form->customer()->setCustomerName(QStringLiteral("Sara"));
+        form->customer()->setCustomerPhone(QStringLiteral("07701234567"));
         form->setDeviceModel(QStringLiteral("iPhone 12"));
         form->setIssue(QStringLiteral("Screen"));
         form->pricing()->setEstimatedCost(QStringLiteral("100"));

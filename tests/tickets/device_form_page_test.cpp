@@ -74,7 +74,7 @@ TEST_P(DeviceFormPageView, EverySectionAndModeLoadsWithoutWarnings)
     for (const char* section : {"customerSection", "deviceSection", "attachmentsSection", "financialSection", "saveFooter"})
         EXPECT_TRUE(find(page, section)) << section;
 
-    form->setCustomerName(QStringLiteral("Sara"));
+    form->customer()->setCustomerName(QStringLiteral("Sara"));
     form->pricing()->setEstimatedCost(QStringLiteral("200"));
     form->parts()->setPartCost(QStringLiteral("150"));
     form->attachments()->setAttachmentsEnabled(true);
@@ -146,7 +146,7 @@ TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)
     form->technician()->setTechnicianName(QStringLiteral("Hadi"));
     form->lock()->setDeviceLockEnabled(true);
     form->lock()->setDeviceLockCode(QStringLiteral("1-5-9-6"));
-    form->pickExpectedDay(2026, 4, 2);
+    form->dates()->pickExpectedDay(2026, 4, 2);
     settle(loader);
     for (const char* section : {"datesSection", "warrantySection", "technicianSection", "lockSection", "photosSection"})
         EXPECT_TRUE(find(page, section)) << section;
@@ -314,13 +314,13 @@ TEST_F(DeviceFormPageKeys, EnterInAPickerTakesItsSingleMatch)
     QTest::keyClick(loader.window(), Qt::Key_Return);
     settle(loader);
     EXPECT_TRUE(customers->property("visible").toBool()) << "two customers match: Enter waits";
-    EXPECT_TRUE(form->customerName().isEmpty());
+    EXPECT_TRUE(form->customer()->customerName().isEmpty());
     type("5");
     QTest::keyClick(loader.window(), Qt::Key_Return);
     settle(loader);
     EXPECT_FALSE(customers->property("visible").toBool());
-    EXPECT_EQ(form->customerName(), QStringLiteral("Omar Khalid"));
-    EXPECT_EQ(form->customerPhone(), QStringLiteral("07509876543"));
+    EXPECT_EQ(form->customer()->customerName(), QStringLiteral("Omar Khalid"));
+    EXPECT_EQ(form->customer()->customerPhone(), QStringLiteral("07509876543"));
 
     QObject* parts = page->findChild<QObject*>(QStringLiteral("partsPicker"));
     ASSERT_TRUE(parts);
@@ -355,8 +355,8 @@ TEST_F(DeviceFormPageKeys, RefusedSaveScrollsToAndFocusesTheFirstFieldInError)
         settle(loader);
         auto* form = find<DeviceFormState>(page, "deviceForm");
         ASSERT_TRUE(form);
-        form->setCustomerName(QStringLiteral("Omar"));
-        form->setCustomerPhone(QStringLiteral("07701234567"));
+        form->customer()->setCustomerName(QStringLiteral("Omar"));
+        form->customer()->setCustomerPhone(QStringLiteral("07701234567"));
         QQuickItem* scroll = find(page, "formScroll");
         ASSERT_TRUE(scroll);
         auto* flick = scroll->property("contentItem").value<QQuickItem*>();
@@ -482,6 +482,6 @@ TEST_F(DeviceFormPageKeys, DatePickerOpensOnTheNearestSelectableDay)
     ASSERT_TRUE(confirm);
     QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
     settle(loader);
-    EXPECT_EQ(form->createdAtMs(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)).toMSecsSinceEpoch());
+    EXPECT_EQ(form->dates()->createdAtMs(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)).toMSecsSinceEpoch());
     loader.expectNoWarnings();
 }

@@ -19,8 +19,8 @@ namespace {
 // A form filled as a customer at the counter would fill it: every required input valid.
 void fillValid(DeviceFormState& form)
 {
-    form.setCustomerName(QStringLiteral("Sara"));
-    form.setCustomerPhone(QStringLiteral("07701234567"));
+    form.customer()->setCustomerName(QStringLiteral("Sara"));
+    form.customer()->setCustomerPhone(QStringLiteral("07701234567"));
     form.setDeviceModel(QStringLiteral("iPhone 12"));
     form.setIssue(QStringLiteral("Screen"));
     form.pricing()->setEstimatedCost(QStringLiteral("100"));
@@ -109,7 +109,7 @@ TEST_P(DeviceFormSubmit, EndsInItsNoticeOrTheSavedFields)
     }
     if (!c.saved) {
         // A refused submit keeps every input.
-        EXPECT_EQ(form->customerName(), QStringLiteral("Sara"));
+        EXPECT_EQ(form->customer()->customerName(), QStringLiteral("Sara"));
         EXPECT_FALSE(form->isSubmitting());
     }
     if (c.saved && c.check)
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
                }},
     SubmitCase{"WarrantyDaysInArabicIndicDigits",
                [](DeviceFormState& f, DeviceForm&) {
-                   f.setCreatedAtMs(localMs(3, 1, 15, 40));
+                   f.dates()->setCreatedAtMs(localMs(3, 1, 15, 40));
                    f.warranty()->setWarrantyEnabled(true);
                    f.warranty()->setWarrantyDays(QStringLiteral("٣٠"));
                },
@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
                "", false, nullptr},
     SubmitCase{"TechnicianSlotRunsToTheEndOfTheDeliveryDay",
                [](DeviceFormState& f, DeviceForm&) {
-                   f.setCreatedAtMs(localMs(3, 1, 15, 40));
-                   f.setExpectedDeliveryAt(localMs(3, 3, 9));
+                   f.dates()->setCreatedAtMs(localMs(3, 1, 15, 40));
+                   f.dates()->setExpectedDeliveryAt(localMs(3, 3, 9));
                    f.technician()->setTechnicianEnabled(true);
                    f.technician()->setTechnicianName(QStringLiteral(" Omar "));
                },
@@ -536,23 +536,23 @@ INSTANTIATE_TEST_SUITE_P(Profit, ProfitPreview, ::testing::Values(
 
 TEST_F(DeviceForm, APickedDaySetsItsFieldToLocalMidnight)
 {
-    form->setCreatedAtMs(localMs(3, 1, 15, 40));
+    form->dates()->setCreatedAtMs(localMs(3, 1, 15, 40));
     // With no expected date the picker opens on the received day.
-    EXPECT_EQ(form->expectedPickerDay(), QStringLiteral("2026-03-01"));
-    form->pickCreatedDay(2026, 3, 5);
-    EXPECT_EQ(form->createdAtMs(), localMs(3, 5));
-    form->pickCreatedDay(2026, 3, 5);
-    EXPECT_EQ(form->createdAtMs(), localMs(3, 5));
-    EXPECT_EQ(form->createdDateText(), QStringLiteral("2026/03/05"));
-    EXPECT_EQ(form->expectedDateText(), QStringLiteral("Not set"));
+    EXPECT_EQ(form->dates()->expectedPickerDay(), QStringLiteral("2026-03-01"));
+    form->dates()->pickCreatedDay(2026, 3, 5);
+    EXPECT_EQ(form->dates()->createdAtMs(), localMs(3, 5));
+    form->dates()->pickCreatedDay(2026, 3, 5);
+    EXPECT_EQ(form->dates()->createdAtMs(), localMs(3, 5));
+    EXPECT_EQ(form->dates()->createdDateText(), QStringLiteral("2026/03/05"));
+    EXPECT_EQ(form->dates()->expectedDateText(), QStringLiteral("Not set"));
 
-    form->pickExpectedDay(2026, 3, 9);
-    EXPECT_EQ(form->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
-    EXPECT_EQ(form->expectedPickerDay(), QStringLiteral("2026-03-09"));
-    form->pickExpectedDay(2026, 2, 30);  // no such day: nothing changes
-    EXPECT_EQ(form->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
-    form->clearExpectedDelivery();
-    EXPECT_FALSE(form->hasExpectedDelivery());
+    form->dates()->pickExpectedDay(2026, 3, 9);
+    EXPECT_EQ(form->dates()->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
+    EXPECT_EQ(form->dates()->expectedPickerDay(), QStringLiteral("2026-03-09"));
+    form->dates()->pickExpectedDay(2026, 2, 30);  // no such day: nothing changes
+    EXPECT_EQ(form->dates()->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
+    form->dates()->clearExpectedDelivery();
+    EXPECT_FALSE(form->dates()->hasExpectedDelivery());
 }
 
 TEST_F(DeviceForm, APickedCustomerDropsTheAppliedCoupon)
@@ -561,15 +561,15 @@ TEST_F(DeviceForm, APickedCustomerDropsTheAppliedCoupon)
     fillValid(*form);
     form->coupon()->applyDiscountCouponOffer();
     ASSERT_TRUE(form->coupon()->appliedCouponId());
-    form->applyPickedCustomer(QStringLiteral("Omar"), QStringLiteral("0750 111"));
-    EXPECT_EQ(form->customerName(), QStringLiteral("Omar"));
-    EXPECT_EQ(form->customerPhone(), QStringLiteral("0750 111"));
+    form->customer()->applyPickedCustomer(QStringLiteral("Omar"), QStringLiteral("0750 111"));
+    EXPECT_EQ(form->customer()->customerName(), QStringLiteral("Omar"));
+    EXPECT_EQ(form->customer()->customerPhone(), QStringLiteral("0750 111"));
     EXPECT_FALSE(form->coupon()->appliedCouponId());
 }
 
 TEST_F(DeviceForm, NoSavedCustomerOrTechnicianIsANoticeInsteadOfASheet)
 {
-    EXPECT_FALSE(form->canPickCustomer());
+    EXPECT_FALSE(form->customer()->canPickCustomer());
     EXPECT_EQ(lastMessage(), QStringLiteral("No saved customers yet"));
     EXPECT_FALSE(form->technician()->canPickSavedTechnician());
     EXPECT_EQ(lastMessage(), QStringLiteral("No saved technicians yet"));

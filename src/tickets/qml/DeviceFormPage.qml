@@ -168,7 +168,7 @@ AppPage {
 
     CustomerPickerSheet {
         id: customerSheet
-        onPicked: (name, phone) => form.applyPickedCustomer(name, phone)
+        onPicked: (name, phone) => form.customer.applyPickedCustomer(name, phone)
     }
 
     TechnicianPickerSheet {
@@ -185,9 +185,9 @@ AppPage {
         rightToLeft: Workshop.isArabicLanguage
         onPicked: (year, month, day) => {
             if (target === "created")
-                form.pickCreatedDay(year, month, day);
+                form.dates.pickCreatedDay(year, month, day);
             else
-                form.pickExpectedDay(year, month, day);
+                form.dates.pickExpectedDay(year, month, day);
         }
     }
 

@@ -25,9 +25,9 @@ FormSection {
         outlined: true
         iconName: "user-plus"
         text: Tr.t("اختيار عميل مسجل", "Choose saved customer")
-        enabled: section.deviceForm.hasCustomers
+        enabled: section.deviceForm.customer.hasCustomers
         focusPolicy: Qt.StrongFocus
-        onClicked: if (section.deviceForm.canPickCustomer()) section.customerPickRequested()
+        onClicked: if (section.deviceForm.customer.canPickCustomer()) section.customerPickRequested()
     }
     RowLayout {
         Layout.fillWidth: true
@@ -38,9 +38,9 @@ FormSection {
             Layout.preferredWidth: 1
             label: Tr.t("اسم الزبون", "Customer name")
             iconName: "users"
-            text: section.deviceForm.customerName
+            text: section.deviceForm.customer.customerName
             error: section.errors.customerName || ""
-            onEdited: (t) => section.deviceForm.customerName = t
+            onEdited: (t) => section.deviceForm.customer.customerName = t
         }
         FormField {
             objectName: "customerPhone"
@@ -48,9 +48,9 @@ FormSection {
             label: Tr.t("رقم الهاتف", "Phone number")
             iconName: "smartphone"
             inputMethodHints: Qt.ImhDialableCharactersOnly
-            text: section.deviceForm.customerPhone
+            text: section.deviceForm.customer.customerPhone
             error: section.errors.customerPhone || ""
-            onEdited: (t) => section.deviceForm.customerPhone = t
+            onEdited: (t) => section.deviceForm.customer.customerPhone = t
         }
     }
 }

@@ -21,20 +21,20 @@ FormSection {
             objectName: "receivedDateTile"
             iconName: "calendar"
             caption: Tr.t("تاريخ الاستلام", "Received date")
-            value: section.deviceForm.createdDateText
+            value: section.deviceForm.dates.createdDateText
             onClicked: {
-                section.dayPickRequested("created", section.deviceForm.createdPickerDay);
+                section.dayPickRequested("created", section.deviceForm.dates.createdPickerDay);
             }
         }
         DateTile {
             objectName: "expectedDateTile"
             iconName: "clock"
             caption: Tr.t("التسليم المتوقع (اختياري)", "Expected delivery (optional)")
-            value: section.deviceForm.expectedDateText
-            clearable: section.deviceForm.hasExpectedDelivery
-            onCleared: section.deviceForm.clearExpectedDelivery()
+            value: section.deviceForm.dates.expectedDateText
+            clearable: section.deviceForm.dates.hasExpectedDelivery
+            onCleared: section.deviceForm.dates.clearExpectedDelivery()
             onClicked: {
-                section.dayPickRequested("expected", section.deviceForm.expectedPickerDay);
+                section.dayPickRequested("expected", section.deviceForm.dates.expectedPickerDay);
             }
         }
     }
@@ -51,8 +51,8 @@ FormSection {
         NotesArea {
             objectName: "noteInput"
             lines: 3
-            text: section.deviceForm.note
-            onEdited: (t) => section.deviceForm.note = t
+            text: section.deviceForm.dates.note
+            onEdited: (t) => section.deviceForm.dates.note = t
         }
     }
 }
