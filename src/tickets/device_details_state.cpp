@@ -49,7 +49,10 @@ QString amountFieldText(double amount)
 
 } // namespace
 
-DeviceDetailsState::DeviceDetailsState(QObject* parent) : QObject(parent) {}
+DeviceDetailsState::DeviceDetailsState(QObject* parent)
+    : QObject(parent), m_installment(new DeviceDetailsInstallment(*this))
+{
+}
 
 WorkshopController* DeviceDetailsState::workshop() const
 {
@@ -463,80 +466,6 @@ void DeviceDetailsState::setPaymentAmountText(const QString& typed)
     Q_EMIT dialogChanged();
 }
 
-// The term is kept as typed: a text that is not a whole number shows the note under the field
-// and draws no plan, rather than having its digits glued together ("1.5" is not 15 months).
-void DeviceDetailsState::setTermText(const QString& typed)
-{
-    if (typed == m_termText)
-        return;
-    m_termText = typed;
-    Q_EMIT dialogChanged();
-}
-
-QString DeviceDetailsState::termError() const
-{
-    return isRefusedWholeNumberText(m_termText)
-               ? wholeNumberMessage([this](const QString& ar, const QString& en) { return tr(ar, en); })
-               : QString();
-}
-
-void DeviceDetailsState::setPercentText(const QString& typed)
-{
-    const QString text = MoneyInputFormatter::format(typed);
-    if (text == m_percentText)
-        return;
-    m_percentText = text;
-    Q_EMIT dialogChanged();
-}
-
-void DeviceDetailsState::setTotalInterestText(const QString& typed)
-{
-    const QString text = MoneyInputFormatter::format(typed);
-    if (text == m_totalInterestText)
-        return;
-    m_totalInterestText = text;
-    Q_EMIT dialogChanged();
-}
-
-void DeviceDetailsState::setInstallmentMode(int mode)
-{
-    const auto next = mode == 1 ? InstallmentCalculationMode::Percent
-                      : mode == 2 ? InstallmentCalculationMode::ManualPerAmount
-                                  : InstallmentCalculationMode::Duration;
-    if (next == m_mode)
-        return;
-    m_mode = next;
-    Q_EMIT dialogChanged();
-}
-
-std::optional<InstallmentPlanDraft> DeviceDetailsState::draft() const
-{
-    if (isRefusedWholeNumberText(m_termText))
-        return std::nullopt;
-    // An empty term is one month.
-    const qint64 months = tryParseWholeNumberText(m_termText).value_or(1);
-    return buildInstallmentPlanDraft(m_mode, months, parseMoneyText(m_totalInterestText), m_dialogRemaining,
-                                     parseMoneyText(m_percentText));
-}
-
-QString DeviceDetailsState::previewInterest() const
-{
-    const auto d = draft();
-    return d ? workshop()->formatMoney(d->totalAmount - d->baseAmount) : QString();
-}
-
-QString DeviceDetailsState::previewTotal() const
-{
-    const auto d = draft();
-    return d ? workshop()->formatMoney(d->totalAmount) : QString();
-}
-
-QString DeviceDetailsState::previewMonthly() const
-{
-    const auto d = draft();
-    return d ? workshop()->formatMoney(d->monthlyAmount) + QStringLiteral(" × ") + QString::number(d->months) : QString();
-}
-
 // --- the status flow -----------------------------------------------------------------------
 
 void DeviceDetailsState::chooseStatus(int status)
@@ -646,10 +575,7 @@ bool DeviceDetailsState::openInstallmentFor(const DeviceModel& device)
     m_flow = Flow::Delivery;
     m_dialogDevice = device;
     m_dialogRemaining = due;
-    m_termText = QStringLiteral("4");
-    m_percentText = QStringLiteral("0");
-    m_totalInterestText = QStringLiteral("0");
-    m_mode = InstallmentCalculationMode::Duration;
+    m_installment->start(due);
     openDialog(QStringLiteral("installment"));
     return true;
 }
@@ -658,7 +584,7 @@ void DeviceDetailsState::confirmInstallment()
 {
     if (m_dialog != QStringLiteral("installment") || !m_dialogDevice || !m_operations)
         return;
-    const std::optional<InstallmentPlanDraft> plan = draft();
+    const std::optional<InstallmentPlanDraft> plan = m_installment->draft();
     if (!plan)
         return;  // the button is disabled without a draft; the dialog stays
     const DeviceModel device = *m_dialogDevice;

@@ -225,8 +225,8 @@ std::function<void(QObject&)> showDetails(const char* dialog)
         state->chooseStatus(3);
         if (which == u"installment") {
             state->answerSettlement(DeviceDetailsState::InstallRemaining);
-            state->setInstallmentMode(1);
-            state->setPercentText(QStringLiteral("10"));
+            state->installment()->setInstallmentMode(1);
+            state->installment()->setPercentText(QStringLiteral("10"));
         }
     };
 }
