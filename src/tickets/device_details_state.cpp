@@ -1,6 +1,5 @@
 #include "tickets/device_details_state.h"
 
-#include "core/fire_and_log.h"
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
 #include "core/whole_number_input.h"
@@ -8,12 +7,9 @@
 #include "platform/clock.h"
 #include "platform/picture_address.h"
 #include "reports/dashboard_counts.h"
-#include "tickets/customer_status_message.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
-#include "whatsapp/templates/whatsapp_service.h"
 
-#include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QImageReader>
@@ -30,14 +26,6 @@ QVariantMap row(const QString& icon, const QString& label, const QString& value,
             {QStringLiteral("tone"), tone}};
 }
 
-// A seam's coroutine started from a button: its outcome is its own to report, so a failure
-// only reaches the log. The hook takes the ticket by reference, so the hook and the ticket are
-// copied into this frame, which outlives the page.
-QCoro::Task<void> callTicketHook(std::function<QCoro::Task<void>(const DeviceModel&)> hook, DeviceModel device)
-{
-    co_await hook(device);
-}
-
 // The exact balance as the amount field writes it: whole numbers bare, cents with two
 // decimals, thousands grouped.
 QString amountFieldText(double amount)
@@ -50,7 +38,7 @@ QString amountFieldText(double amount)
 } // namespace
 
 DeviceDetailsState::DeviceDetailsState(QObject* parent)
-    : QObject(parent), m_installment(new DeviceDetailsInstallment(*this))
+    : QObject(parent), m_installment(new DeviceDetailsInstallment(*this)), m_actions(new DeviceDetailsActions(*this))
 {
 }
 
@@ -636,93 +624,4 @@ void DeviceDetailsState::editTicket()
     const auto device = currentDevice();
     if (device && device->id)
         Q_EMIT editRequested(double(*device->id));
-}
-
-void DeviceDetailsState::runWithTicket(bool available, const std::function<void(const DeviceModel&)>& run)
-{
-    const auto device = currentDevice();
-    if (!m_operations || !device)
-        return;
-    if (!available) {
-        m_operations->showNotAvailableNotice();
-        return;
-    }
-    run(*device);
-}
-
-void DeviceDetailsState::printReceipt()
-{
-    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
-    runWithTicket(prints && prints->printReceipt, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->printReceipt, d), QStringLiteral("Receipt printing"));
-    });
-}
-
-void DeviceDetailsState::printLabel()
-{
-    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
-    runWithTicket(prints && prints->printDeviceLabel, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->printDeviceLabel, d), QStringLiteral("Label printing"));
-    });
-}
-
-void DeviceDetailsState::shareReceiptPdf()
-{
-    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
-    runWithTicket(prints && prints->shareReceiptPdf, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->shareReceiptPdf, d), QStringLiteral("Receipt sharing"));
-    });
-}
-
-void DeviceDetailsState::recordDamagedPart()
-{
-    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
-    runWithTicket(actions && actions->openDeviceDamageForm, [actions](const DeviceModel& d) {
-        fireAndLog(callTicketHook(actions->openDeviceDamageForm, d), QStringLiteral("Damaged-part form"));
-    });
-}
-
-void DeviceDetailsState::copyTrackingLink()
-{
-    if (const auto device = currentDevice(); device && m_operations)
-        m_operations->copyTrackingLink(*device);
-}
-
-void DeviceDetailsState::contactWhatsApp()
-{
-    const WhatsappService* whatsapp = m_operations ? m_operations->whatsappService() : nullptr;
-    runWithTicket(whatsapp && whatsapp->contactCustomerWhatsApp, [this, whatsapp](const DeviceModel& d) {
-        const QString message = buildCustomerWhatsAppMessageForDevice(m_operations->workshop(), d, false);
-        try {
-            whatsapp->contactCustomerWhatsApp(d.customerPhone, message);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Opening WhatsApp failed:" << e.what();
-        }
-    });
-}
-
-void DeviceDetailsState::callCustomer()
-{
-    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
-    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
-        try {
-            actions->callCustomer(d.customerPhone);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Calling failed:" << e.what();
-        }
-    });
-}
-
-void DeviceDetailsState::callTechnician()
-{
-    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
-    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
-        if (d.technicianPhone.trimmed().isEmpty())
-            return;
-        try {
-            actions->callCustomer(d.technicianPhone.trimmed());
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Calling failed:" << e.what();
-        }
-    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records.h"
+#include "tickets/device_details_actions.h"
 #include "tickets/device_details_installment.h"
 #include "tickets/ticket_operations.h"
 
@@ -10,7 +11,6 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 class WorkshopController;
@@ -57,6 +57,8 @@ class DeviceDetailsState : public QObject
     Q_PROPERTY(QString paymentError READ paymentError NOTIFY dialogChanged)
     // The plan of the installment dialog.
     Q_PROPERTY(DeviceDetailsInstallment* installment READ installment CONSTANT)
+    // The action card's printing, sharing and contacting.
+    Q_PROPERTY(DeviceDetailsActions* actions READ actions CONSTANT)
 
 public:
     // The answers of the delivery settlement, in the order of its cards.
@@ -107,6 +109,7 @@ public:
     void setPaymentAmountText(const QString& text);
     QString paymentError() const { return m_paymentError; }
     DeviceDetailsInstallment* installment() const { return m_installment; }
+    DeviceDetailsActions* actions() const { return m_actions; }
 
     // A tap on a status pill. Only Delivered with a balance asks how the balance is settled.
     Q_INVOKABLE void chooseStatus(int status);
@@ -122,14 +125,6 @@ public:
     Q_INVOKABLE void confirmDelete();
 
     Q_INVOKABLE void editTicket();
-    Q_INVOKABLE void printReceipt();
-    Q_INVOKABLE void printLabel();
-    Q_INVOKABLE void shareReceiptPdf();
-    Q_INVOKABLE void copyTrackingLink();
-    Q_INVOKABLE void contactWhatsApp();
-    Q_INVOKABLE void callCustomer();
-    Q_INVOKABLE void callTechnician();
-    Q_INVOKABLE void recordDamagedPart();
 
 Q_SIGNALS:
     void operationsChanged();
@@ -151,8 +146,6 @@ private:
     void deliverFresh(const DeviceModel& shownTicket);
     bool openPaymentFor(const DeviceModel& device, Flow flow);
     bool openInstallmentFor(const DeviceModel& device);
-    // Runs `run` on the current ticket, or shows the notice when its feature is not here.
-    void runWithTicket(bool available, const std::function<void(const DeviceModel&)>& run);
 
     QPointer<TicketOperations> m_operations;
     double m_rowId = 0;
@@ -166,4 +159,5 @@ private:
     QString m_paymentText;
     QString m_paymentError;
     DeviceDetailsInstallment* m_installment;
+    DeviceDetailsActions* m_actions;
 };

@@ -661,8 +661,8 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
     d = store(d);
     auto state = page(d);
 
-    state->callCustomer();
-    state->printReceipt();
+    state->actions()->callCustomer();
+    state->actions()->printReceipt();
     EXPECT_EQ(snacks.size(), 2u);
     EXPECT_EQ(lastMessage(), QStringLiteral("This feature is not available in this version yet"));
 
@@ -679,10 +679,10 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
         printed.push_back(t.ticketId);
         co_return;
     };
-    state->callCustomer();
-    state->callTechnician();
-    state->contactWhatsApp();
-    state->printReceipt();
+    state->actions()->callCustomer();
+    state->actions()->callTechnician();
+    state->actions()->contactWhatsApp();
+    state->actions()->printReceipt();
     EXPECT_EQ(called, (QStringList{QStringLiteral("07701234567"), QStringLiteral("0750 111 2222")}));
     ASSERT_EQ(chats.size(), 2);
     EXPECT_EQ(chats[0], QStringLiteral("07701234567"));

@@ -7,7 +7,7 @@ import Korvanta.Tickets
 
 // The status pills and everything that can be done with the ticket: print, share, contact.
 SoftCard {
-    id: actions
+    id: card
     required property DeviceDetailsState details
     objectName: "actionCard"
     Layout.fillWidth: true
@@ -23,7 +23,7 @@ SoftCard {
             Layout.fillWidth: true
             spacing: 8
             Repeater {
-                model: actions.details.statusPills
+                model: card.details.statusPills
                 delegate: AbstractButton {
                     id: pill
                     required property var modelData
@@ -35,7 +35,7 @@ SoftCard {
                     bottomPadding: 8
                     Accessible.name: modelData.label
                     Accessible.checked: modelData.current
-                    onClicked: actions.details.chooseStatus(pill.modelData.code)
+                    onClicked: card.details.chooseStatus(pill.modelData.code)
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     background: Rectangle {
@@ -73,7 +73,7 @@ SoftCard {
             tint: Theme.danger
             iconName: "warning"
             text: Tr.t("تسجيل تلف قطعة على هذا الجهاز", "Record damaged part for this device")
-            onClicked: actions.details.recordDamagedPart()
+            onClicked: card.details.actions.recordDamagedPart()
         }
         RowLayout {
             Layout.fillWidth: true
@@ -83,7 +83,7 @@ SoftCard {
                 Layout.fillWidth: true
                 iconName: "pencil-line"
                 text: Tr.t("تعديل", "Edit")
-                onClicked: actions.details.editTicket()
+                onClicked: card.details.editTicket()
             }
             ActionButton {
                 objectName: "receiptButton"
@@ -91,7 +91,7 @@ SoftCard {
                 outlined: true
                 iconName: "printer"
                 text: Tr.t("الوصل", "Receipt")
-                onClicked: actions.details.printReceipt()
+                onClicked: card.details.actions.printReceipt()
             }
             ActionButton {
                 objectName: "labelButton"
@@ -99,7 +99,7 @@ SoftCard {
                 outlined: true
                 iconName: "tag"
                 text: Tr.t("ملصق", "Label")
-                onClicked: actions.details.printLabel()
+                onClicked: card.details.actions.printLabel()
             }
         }
         RowLayout {
@@ -110,7 +110,7 @@ SoftCard {
                 Layout.fillWidth: true
                 iconName: "file-text"
                 text: Tr.t("مشاركة الوصل PDF", "Share receipt PDF")
-                onClicked: actions.details.shareReceiptPdf()
+                onClicked: card.details.actions.shareReceiptPdf()
             }
             ActionButton {
                 objectName: "trackingButton"
@@ -118,7 +118,7 @@ SoftCard {
                 outlined: true
                 iconName: "link"
                 text: Tr.t("نسخ رابط التتبع", "Copy tracking link")
-                onClicked: actions.details.copyTrackingLink()
+                onClicked: card.details.actions.copyTrackingLink()
             }
         }
         Rectangle {
@@ -144,7 +144,7 @@ SoftCard {
                         tint: Theme.success
                         iconName: "message-circle"
                         text: Tr.t("محادثة واتساب", "WhatsApp Chat")
-                        onClicked: actions.details.contactWhatsApp()
+                        onClicked: card.details.actions.contactWhatsApp()
                     }
                     ActionButton {
                         objectName: "callButton"
@@ -153,18 +153,18 @@ SoftCard {
                         tint: Theme.sky
                         iconName: "phone"
                         text: Tr.t("اتصال", "Call")
-                        onClicked: actions.details.callCustomer()
+                        onClicked: card.details.actions.callCustomer()
                     }
                 }
                 ActionButton {
                     objectName: "callTechnicianButton"
                     Layout.fillWidth: true
-                    visible: actions.details.hasTechnicianPhone
+                    visible: card.details.hasTechnicianPhone
                     outlined: true
                     tint: Theme.sky
                     iconName: "user-cog"
                     text: Tr.t("اتصال بالفني", "Call technician")
-                    onClicked: actions.details.callTechnician()
+                    onClicked: card.details.actions.callTechnician()
                 }
             }
         }
