@@ -3,11 +3,9 @@
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
 #include "core/workshop_controller.h"
-#include "core/number_date_format.h"
 #include "platform/clock.h"
 #include "tickets/ticket_operations.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 
 #include <cmath>
@@ -135,22 +133,23 @@ QString DeviceFormState::formatMoneyValueForInput(double amount)
     return rounded < 0 ? QStringLiteral("-") + grouped : grouped;
 }
 
-// --- texts -----------------------------------------------------------------------------------
+// --- the device inputs ---------------------------------------------------------------------
 
-#define KORVANTA_FORM_TEXT_SETTER(name, Name, after)                                             \
-    void DeviceFormState::set##Name(const QString& value)                                        \
-    {                                                                                            \
-        if (m_##name == value)                                                                   \
-            return;                                                                              \
-        m_##name = value;                                                                        \
-        Q_EMIT textsChanged();                                                                   \
-        after;                                                                                   \
-    }
-KORVANTA_FORM_TEXT_SETTER(deviceModel, DeviceModel, )
-KORVANTA_FORM_TEXT_SETTER(issue, Issue, )
-#undef KORVANTA_FORM_TEXT_SETTER
+void DeviceFormState::setDeviceModel(const QString& value)
+{
+    if (m_deviceModel == value)
+        return;
+    m_deviceModel = value;
+    Q_EMIT textsChanged();
+}
 
-// --- switches and chips ----------------------------------------------------------------------
+void DeviceFormState::setIssue(const QString& value)
+{
+    if (m_issue == value)
+        return;
+    m_issue = value;
+    Q_EMIT textsChanged();
+}
 
 void DeviceFormState::setStatus(int status)
 {

@@ -49,10 +49,8 @@ class DeviceFormState : public QObject
     Q_PROPERTY(DeviceFormTechnician* technician READ technician CONSTANT)
     Q_PROPERTY(DeviceFormLock* lock READ lock CONSTANT)
 
-#define KORVANTA_FORM_TEXT(name, Name) Q_PROPERTY(QString name READ name WRITE set##Name NOTIFY textsChanged)
-    KORVANTA_FORM_TEXT(deviceModel, DeviceModel)
-    KORVANTA_FORM_TEXT(issue, Issue)
-#undef KORVANTA_FORM_TEXT
+    Q_PROPERTY(QString deviceModel READ deviceModel WRITE setDeviceModel NOTIFY textsChanged)
+    Q_PROPERTY(QString issue READ issue WRITE setIssue NOTIFY textsChanged)
 
     Q_PROPERTY(int status READ status WRITE setStatus NOTIFY stateChanged)
     Q_PROPERTY(int intakePowerState READ intakePowerState WRITE setIntakePowerState NOTIFY stateChanged)
@@ -87,12 +85,10 @@ public:
     double deviceRowId() const { return m_device && m_device->id ? double(*m_device->id) : 0.0; }
     const std::optional<DeviceModel>& device() const { return m_device; }
 
-#define KORVANTA_FORM_TEXT_ACCESSORS(name, Name)                                                 \
-    const QString& name() const { return m_##name; }                                             \
-    void set##Name(const QString& value);
-    KORVANTA_FORM_TEXT_ACCESSORS(deviceModel, DeviceModel)
-    KORVANTA_FORM_TEXT_ACCESSORS(issue, Issue)
-#undef KORVANTA_FORM_TEXT_ACCESSORS
+    const QString& deviceModel() const { return m_deviceModel; }
+    void setDeviceModel(const QString& value);
+    const QString& issue() const { return m_issue; }
+    void setIssue(const QString& value);
 
     int status() const { return m_status; }
     void setStatus(int status);
