@@ -1,6 +1,5 @@
 #include "tickets/device_details_state.h"
 
-#include "core/fire_and_log.h"
 #include "core/money_format.h"
 #include "core/money_input_formatter.h"
 #include "core/whole_number_input.h"
@@ -8,12 +7,9 @@
 #include "platform/clock.h"
 #include "platform/picture_address.h"
 #include "reports/dashboard_counts.h"
-#include "tickets/customer_status_message.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
-#include "whatsapp/templates/whatsapp_service.h"
 
-#include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QImageReader>
@@ -30,14 +26,6 @@ QVariantMap row(const QString& icon, const QString& label, const QString& value,
             {QStringLiteral("tone"), tone}};
 }
 
-// A seam's coroutine started from a button: its outcome is its own to report, so a failure
-// only reaches the log. The hook takes the ticket by reference, so the hook and the ticket are
-// copied into this frame, which outlives the page.
-QCoro::Task<void> callTicketHook(std::function<QCoro::Task<void>(const DeviceModel&)> hook, DeviceModel device)
-{
-    co_await hook(device);
-}
-
 // The exact balance as the amount field writes it: whole numbers bare, cents with two
 // decimals, thousands grouped.
 QString amountFieldText(double amount)
@@ -49,7 +37,10 @@ QString amountFieldText(double amount)
 
 } // namespace
 
-DeviceDetailsState::DeviceDetailsState(QObject* parent) : QObject(parent) {}
+DeviceDetailsState::DeviceDetailsState(QObject* parent)
+    : QObject(parent), m_installment(new DeviceDetailsInstallment(*this)), m_actions(new DeviceDetailsActions(*this))
+{
+}
 
 WorkshopController* DeviceDetailsState::workshop() const
 {
@@ -463,80 +454,6 @@ void DeviceDetailsState::setPaymentAmountText(const QString& typed)
     Q_EMIT dialogChanged();
 }
 
-// The term is kept as typed: a text that is not a whole number shows the note under the field
-// and draws no plan, rather than having its digits glued together ("1.5" is not 15 months).
-void DeviceDetailsState::setTermText(const QString& typed)
-{
-    if (typed == m_termText)
-        return;
-    m_termText = typed;
-    Q_EMIT dialogChanged();
-}
-
-QString DeviceDetailsState::termError() const
-{
-    return isRefusedWholeNumberText(m_termText)
-               ? wholeNumberMessage([this](const QString& ar, const QString& en) { return tr(ar, en); })
-               : QString();
-}
-
-void DeviceDetailsState::setPercentText(const QString& typed)
-{
-    const QString text = MoneyInputFormatter::format(typed);
-    if (text == m_percentText)
-        return;
-    m_percentText = text;
-    Q_EMIT dialogChanged();
-}
-
-void DeviceDetailsState::setTotalInterestText(const QString& typed)
-{
-    const QString text = MoneyInputFormatter::format(typed);
-    if (text == m_totalInterestText)
-        return;
-    m_totalInterestText = text;
-    Q_EMIT dialogChanged();
-}
-
-void DeviceDetailsState::setInstallmentMode(int mode)
-{
-    const auto next = mode == 1 ? InstallmentCalculationMode::Percent
-                      : mode == 2 ? InstallmentCalculationMode::ManualPerAmount
-                                  : InstallmentCalculationMode::Duration;
-    if (next == m_mode)
-        return;
-    m_mode = next;
-    Q_EMIT dialogChanged();
-}
-
-std::optional<InstallmentPlanDraft> DeviceDetailsState::draft() const
-{
-    if (isRefusedWholeNumberText(m_termText))
-        return std::nullopt;
-    // An empty term is one month.
-    const qint64 months = tryParseWholeNumberText(m_termText).value_or(1);
-    return buildInstallmentPlanDraft(m_mode, months, parseMoneyText(m_totalInterestText), m_dialogRemaining,
-                                     parseMoneyText(m_percentText));
-}
-
-QString DeviceDetailsState::previewInterest() const
-{
-    const auto d = draft();
-    return d ? workshop()->formatMoney(d->totalAmount - d->baseAmount) : QString();
-}
-
-QString DeviceDetailsState::previewTotal() const
-{
-    const auto d = draft();
-    return d ? workshop()->formatMoney(d->totalAmount) : QString();
-}
-
-QString DeviceDetailsState::previewMonthly() const
-{
-    const auto d = draft();
-    return d ? workshop()->formatMoney(d->monthlyAmount) + QStringLiteral(" × ") + QString::number(d->months) : QString();
-}
-
 // --- the status flow -----------------------------------------------------------------------
 
 void DeviceDetailsState::chooseStatus(int status)
@@ -646,10 +563,7 @@ bool DeviceDetailsState::openInstallmentFor(const DeviceModel& device)
     m_flow = Flow::Delivery;
     m_dialogDevice = device;
     m_dialogRemaining = due;
-    m_termText = QStringLiteral("4");
-    m_percentText = QStringLiteral("0");
-    m_totalInterestText = QStringLiteral("0");
-    m_mode = InstallmentCalculationMode::Duration;
+    m_installment->start(due);
     openDialog(QStringLiteral("installment"));
     return true;
 }
@@ -658,7 +572,7 @@ void DeviceDetailsState::confirmInstallment()
 {
     if (m_dialog != QStringLiteral("installment") || !m_dialogDevice || !m_operations)
         return;
-    const std::optional<InstallmentPlanDraft> plan = draft();
+    const std::optional<InstallmentPlanDraft> plan = m_installment->draft();
     if (!plan)
         return;  // the button is disabled without a draft; the dialog stays
     const DeviceModel device = *m_dialogDevice;
@@ -710,93 +624,4 @@ void DeviceDetailsState::editTicket()
     const auto device = currentDevice();
     if (device && device->id)
         Q_EMIT editRequested(double(*device->id));
-}
-
-void DeviceDetailsState::runWithTicket(bool available, const std::function<void(const DeviceModel&)>& run)
-{
-    const auto device = currentDevice();
-    if (!m_operations || !device)
-        return;
-    if (!available) {
-        m_operations->showNotAvailableNotice();
-        return;
-    }
-    run(*device);
-}
-
-void DeviceDetailsState::printReceipt()
-{
-    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
-    runWithTicket(prints && prints->printReceipt, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->printReceipt, d), QStringLiteral("Receipt printing"));
-    });
-}
-
-void DeviceDetailsState::printLabel()
-{
-    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
-    runWithTicket(prints && prints->printDeviceLabel, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->printDeviceLabel, d), QStringLiteral("Label printing"));
-    });
-}
-
-void DeviceDetailsState::shareReceiptPdf()
-{
-    const TicketPrints* prints = m_operations ? &m_operations->prints() : nullptr;
-    runWithTicket(prints && prints->shareReceiptPdf, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->shareReceiptPdf, d), QStringLiteral("Receipt sharing"));
-    });
-}
-
-void DeviceDetailsState::recordDamagedPart()
-{
-    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
-    runWithTicket(actions && actions->openDeviceDamageForm, [actions](const DeviceModel& d) {
-        fireAndLog(callTicketHook(actions->openDeviceDamageForm, d), QStringLiteral("Damaged-part form"));
-    });
-}
-
-void DeviceDetailsState::copyTrackingLink()
-{
-    if (const auto device = currentDevice(); device && m_operations)
-        m_operations->copyTrackingLink(*device);
-}
-
-void DeviceDetailsState::contactWhatsApp()
-{
-    const WhatsappService* whatsapp = m_operations ? m_operations->whatsappService() : nullptr;
-    runWithTicket(whatsapp && whatsapp->contactCustomerWhatsApp, [this, whatsapp](const DeviceModel& d) {
-        const QString message = buildCustomerWhatsAppMessageForDevice(m_operations->workshop(), d, false);
-        try {
-            whatsapp->contactCustomerWhatsApp(d.customerPhone, message);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Opening WhatsApp failed:" << e.what();
-        }
-    });
-}
-
-void DeviceDetailsState::callCustomer()
-{
-    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
-    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
-        try {
-            actions->callCustomer(d.customerPhone);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Calling failed:" << e.what();
-        }
-    });
-}
-
-void DeviceDetailsState::callTechnician()
-{
-    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
-    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
-        if (d.technicianPhone.trimmed().isEmpty())
-            return;
-        try {
-            actions->callCustomer(d.technicianPhone.trimmed());
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Calling failed:" << e.what();
-        }
-    });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "data/records.h"
-#include "receivables/plans/installment_plans.h"
+#include "tickets/device_details_actions.h"
+#include "tickets/device_details_installment.h"
 #include "tickets/ticket_operations.h"
 
 #include <QtCore/QObject>
@@ -10,7 +11,6 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 class WorkshopController;
@@ -55,15 +55,10 @@ class DeviceDetailsState : public QObject
     Q_PROPERTY(QString dialogRemainingText READ dialogRemainingText NOTIFY dialogChanged)
     Q_PROPERTY(QString paymentAmountText READ paymentAmountText WRITE setPaymentAmountText NOTIFY dialogChanged)
     Q_PROPERTY(QString paymentError READ paymentError NOTIFY dialogChanged)
-    Q_PROPERTY(QString termText READ termText WRITE setTermText NOTIFY dialogChanged)
-    Q_PROPERTY(QString termError READ termError NOTIFY dialogChanged)
-    Q_PROPERTY(QString percentText READ percentText WRITE setPercentText NOTIFY dialogChanged)
-    Q_PROPERTY(QString totalInterestText READ totalInterestText WRITE setTotalInterestText NOTIFY dialogChanged)
-    Q_PROPERTY(int installmentMode READ installmentMode WRITE setInstallmentMode NOTIFY dialogChanged)
-    Q_PROPERTY(bool hasDraft READ hasDraft NOTIFY dialogChanged)
-    Q_PROPERTY(QString previewInterest READ previewInterest NOTIFY dialogChanged)
-    Q_PROPERTY(QString previewTotal READ previewTotal NOTIFY dialogChanged)
-    Q_PROPERTY(QString previewMonthly READ previewMonthly NOTIFY dialogChanged)
+    // The plan of the installment dialog.
+    Q_PROPERTY(DeviceDetailsInstallment* installment READ installment CONSTANT)
+    // The action card's printing, sharing and contacting.
+    Q_PROPERTY(DeviceDetailsActions* actions READ actions CONSTANT)
 
 public:
     // The answers of the delivery settlement, in the order of its cards.
@@ -113,20 +108,8 @@ public:
     QString paymentAmountText() const { return m_paymentText; }
     void setPaymentAmountText(const QString& text);
     QString paymentError() const { return m_paymentError; }
-    QString termText() const { return m_termText; }
-    QString termError() const;
-    void setTermText(const QString& text);
-    QString percentText() const { return m_percentText; }
-    void setPercentText(const QString& text);
-    QString totalInterestText() const { return m_totalInterestText; }
-    void setTotalInterestText(const QString& text);
-    int installmentMode() const { return int(m_mode); }
-    void setInstallmentMode(int mode);
-    std::optional<InstallmentPlanDraft> draft() const;
-    bool hasDraft() const { return draft().has_value(); }
-    QString previewInterest() const;
-    QString previewTotal() const;
-    QString previewMonthly() const;
+    DeviceDetailsInstallment* installment() const { return m_installment; }
+    DeviceDetailsActions* actions() const { return m_actions; }
 
     // A tap on a status pill. Only Delivered with a balance asks how the balance is settled.
     Q_INVOKABLE void chooseStatus(int status);
@@ -142,14 +125,6 @@ public:
     Q_INVOKABLE void confirmDelete();
 
     Q_INVOKABLE void editTicket();
-    Q_INVOKABLE void printReceipt();
-    Q_INVOKABLE void printLabel();
-    Q_INVOKABLE void shareReceiptPdf();
-    Q_INVOKABLE void copyTrackingLink();
-    Q_INVOKABLE void contactWhatsApp();
-    Q_INVOKABLE void callCustomer();
-    Q_INVOKABLE void callTechnician();
-    Q_INVOKABLE void recordDamagedPart();
 
 Q_SIGNALS:
     void operationsChanged();
@@ -171,8 +146,6 @@ private:
     void deliverFresh(const DeviceModel& shownTicket);
     bool openPaymentFor(const DeviceModel& device, Flow flow);
     bool openInstallmentFor(const DeviceModel& device);
-    // Runs `run` on the current ticket, or shows the notice when its feature is not here.
-    void runWithTicket(bool available, const std::function<void(const DeviceModel&)>& run);
 
     QPointer<TicketOperations> m_operations;
     double m_rowId = 0;
@@ -185,8 +158,6 @@ private:
     double m_dialogRemaining = 0.0;
     QString m_paymentText;
     QString m_paymentError;
-    QString m_termText = QStringLiteral("4");
-    QString m_percentText = QStringLiteral("0");
-    QString m_totalInterestText = QStringLiteral("0");
-    InstallmentCalculationMode m_mode = InstallmentCalculationMode::Duration;
+    DeviceDetailsInstallment* m_installment;
+    DeviceDetailsActions* m_actions;
 };

@@ -35,18 +35,18 @@ void fillDeviceForm(QObject& root)
     if (!form)
         return;
     const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
-    form->setCustomerName(arabic ? QStringLiteral("سارة علي") : QStringLiteral("Sara Ali"));
-    form->setCustomerPhone(QStringLiteral("07701234567"));
-    form->setEstimatedCost(QStringLiteral("85000"));
-    form->setAttachmentsEnabled(true);
-    form->setAttachmentsInput(arabic ? QStringLiteral("شاحن غطاء ") : QStringLiteral("charger case "));
-    form->setUsesInventoryPart(true);
+    form->customer()->setCustomerName(arabic ? QStringLiteral("سارة علي") : QStringLiteral("Sara Ali"));
+    form->customer()->setCustomerPhone(QStringLiteral("07701234567"));
+    form->pricing()->setEstimatedCost(QStringLiteral("85000"));
+    form->attachments()->setAttachmentsEnabled(true);
+    form->attachments()->setAttachmentsInput(arabic ? QStringLiteral("شاحن غطاء ") : QStringLiteral("charger case "));
+    form->parts()->setUsesInventoryPart(true);
     QVariantList ids;
     for (const InventoryItemModel& item : WorkshopController::qmlInstance()->inventoryItems()) {
         if (item.id && ids.size() < 2)
             ids << double(*item.id);
     }
-    form->applyInventoryPartSelections(ids);
+    form->parts()->applyInventoryPartSelections(ids);
     form->submit(false);
 }
 
@@ -61,21 +61,21 @@ void fillFullDeviceForm(QObject& root)
     const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
     form->setDeviceModel(QStringLiteral("iPhone 13 Pro"));
     form->setIssue(arabic ? QStringLiteral("الشاشة لا تعمل") : QStringLiteral("Screen does not light up"));
-    form->setPaid(QStringLiteral("20,000"));
-    form->setNote(arabic ? QStringLiteral("يرجى فحص البطارية أيضاً") : QStringLiteral("Please check the battery as well"));
+    form->pricing()->setPaid(QStringLiteral("20,000"));
+    form->dates()->setNote(arabic ? QStringLiteral("يرجى فحص البطارية أيضاً") : QStringLiteral("Please check the battery as well"));
     const QDate today = QDate::currentDate().addDays(3);
-    form->pickExpectedDay(today.year(), today.month(), today.day());
-    form->setWarrantyEnabled(true);
-    form->setWarrantyDays(QStringLiteral("30"));
-    form->setWarrantyNote(arabic ? QStringLiteral("لا يشمل الكسر أو السوائل") : QStringLiteral("Does not cover cracks or liquid"));
-    form->setTechnicianEnabled(true);
-    const QVariantList profiles = form->technicianProfiles();
+    form->dates()->pickExpectedDay(today.year(), today.month(), today.day());
+    form->warranty()->setWarrantyEnabled(true);
+    form->warranty()->setWarrantyDays(QStringLiteral("30"));
+    form->warranty()->setWarrantyNote(arabic ? QStringLiteral("لا يشمل الكسر أو السوائل") : QStringLiteral("Does not cover cracks or liquid"));
+    form->technician()->setTechnicianEnabled(true);
+    const QVariantList profiles = form->technician()->technicianProfiles();
     if (!profiles.isEmpty()) {
         const QVariantMap first = profiles.front().toMap();
-        form->applyTechnicianChip(first.value(QStringLiteral("name")).toString(), first.value(QStringLiteral("phone")).toString());
+        form->technician()->applyTechnicianChip(first.value(QStringLiteral("name")).toString(), first.value(QStringLiteral("phone")).toString());
     }
-    form->setDeviceLockEnabled(true);
-    form->setDeviceLockCode(QStringLiteral("1-5-9-6-3"));
+    form->lock()->setDeviceLockEnabled(true);
+    form->lock()->setDeviceLockCode(QStringLiteral("1-5-9-6-3"));
     static QTemporaryDir photos;
     const QString photo = QDir(photos.path()).filePath(QStringLiteral("front.png"));
     if (!QFile::exists(photo)) {
@@ -90,7 +90,7 @@ void fillFullDeviceForm(QObject& root)
         painter.end();
         image.save(photo);
     }
-    form->addPickedImages({photo});
+    form->photos()->addPickedImages({photo});
     // The messages of the refused save above belong to the half-filled form, not this one.
     form->validateFields();
 }
@@ -225,8 +225,8 @@ std::function<void(QObject&)> showDetails(const char* dialog)
         state->chooseStatus(3);
         if (which == u"installment") {
             state->answerSettlement(DeviceDetailsState::InstallRemaining);
-            state->setInstallmentMode(1);
-            state->setPercentText(QStringLiteral("10"));
+            state->installment()->setInstallmentMode(1);
+            state->installment()->setPercentText(QStringLiteral("10"));
         }
     };
 }
@@ -258,7 +258,7 @@ std::vector<ShotPage> ticketsShots()
     {"DeviceFormTechnicianSheet", kDeviceForm, withTechnicians, {1366}, 300, true, nullptr, 900,
      [](QObject& root) {
          auto* form = root.findChild<DeviceFormState*>(QStringLiteral("deviceForm"));
-         openInForm(root, "technicianPickerSheet", "openWith", form ? QVariant(form->technicianProfiles()) : QVariant());
+         openInForm(root, "technicianPickerSheet", "openWith", form ? QVariant(form->technician()->technicianProfiles()) : QVariant());
      }},
     {"DeviceFormCustomerSheet", kDeviceForm, answered, {1366}, 300, true, nullptr, 900,
      [](QObject& root) { openInForm(root, "customerPickerSheet", "openOnWorkshopCustomers", QVariant()); }},

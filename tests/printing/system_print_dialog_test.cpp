@@ -146,12 +146,12 @@ protected:
         form = std::make_unique<DeviceFormState>();
         form->setOperations(tickets.get());
         form->loadDevice(std::nullopt);
-        form->setCustomerName(QStringLiteral("Sara"));
-        form->setCustomerPhone(QStringLiteral("07701234567"));
+        form->customer()->setCustomerName(QStringLiteral("Sara"));
+        form->customer()->setCustomerPhone(QStringLiteral("07701234567"));
         form->setDeviceModel(QStringLiteral("iPhone 12"));
         form->setIssue(QStringLiteral("Screen"));
-        form->setEstimatedCost(QStringLiteral("100"));
-        form->setPaid(QStringLiteral("20"));
+        form->pricing()->setEstimatedCost(QStringLiteral("100"));
+        form->pricing()->setPaid(QStringLiteral("20"));
         QObject::connect(form.get(), &DeviceFormState::closeRequested, [this] { formEnded = true; });
         QObject::connect(form.get(), &DeviceFormState::trackingLinkOffered, [this] { formEnded = true; });
         EXPECT_TRUE(runThroughDialog(form->runSubmit(true), c));

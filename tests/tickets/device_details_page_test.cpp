@@ -123,10 +123,10 @@ TEST_P(DeviceDetailsPageView, EveryBlockAndDialogLoadsWithoutWarnings)
     loader.settle();
     EXPECT_FALSE(shown("cashOption"));
     EXPECT_TRUE(shown("installmentPreview"));
-    state->setInstallmentMode(1);
+    state->installment()->setInstallmentMode(1);
     loader.settle();
-    state->setInstallmentMode(2);
-    state->setTermText(QString());
+    state->installment()->setInstallmentMode(2);
+    state->installment()->setTermText(QString());
     loader.settle();
     state->cancelDialog();
     loader.settle();

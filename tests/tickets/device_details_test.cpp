@@ -328,8 +328,8 @@ const FlowCase kFlows[] = {
     {{"Installments"}, 0,
      [](DeviceDetailsState& s) {
          s.answerSettlement(DeviceDetailsState::InstallRemaining);
-         s.setInstallmentMode(1);
-         s.setPercentText(QStringLiteral("10"));
+         s.installment()->setInstallmentMode(1);
+         s.installment()->setPercentText(QStringLiteral("10"));
          s.confirmInstallment();
      },
      3, 0, 1},
@@ -345,8 +345,8 @@ TEST_F(TicketWork, InstallmentsStoreAPlanForTheTicketsBalance)
     auto state = page(d);
     state->chooseStatus(3);
     state->answerSettlement(DeviceDetailsState::InstallRemaining);
-    state->setInstallmentMode(1);
-    state->setPercentText(QStringLiteral("10"));
+    state->installment()->setInstallmentMode(1);
+    state->installment()->setPercentText(QStringLiteral("10"));
     state->confirmInstallment();
 
     ASSERT_EQ(workshop().installmentPlans().size(), 1u);
@@ -496,17 +496,17 @@ TEST_P(InstallmentPreview, FollowsTheModeAndItsLimits)
     auto state = page(d);
     state->chooseStatus(3);
     state->answerSettlement(DeviceDetailsState::InstallRemaining);
-    state->setTermText(QString::fromUtf8(c.term));
-    state->setPercentText(QString::fromUtf8(c.percent));
-    state->setTotalInterestText(QString::fromUtf8(c.totalInterest));
-    state->setInstallmentMode(c.mode);
+    state->installment()->setTermText(QString::fromUtf8(c.term));
+    state->installment()->setPercentText(QString::fromUtf8(c.percent));
+    state->installment()->setTotalInterestText(QString::fromUtf8(c.totalInterest));
+    state->installment()->setInstallmentMode(c.mode);
 
-    ASSERT_EQ(state->hasDraft(), c.hasDraft);
+    ASSERT_EQ(state->installment()->hasDraft(), c.hasDraft);
     if (!c.hasDraft)
         return;
-    EXPECT_EQ(state->previewInterest(), workshop().formatMoney(c.interest));
-    EXPECT_EQ(state->previewTotal(), workshop().formatMoney(c.total));
-    EXPECT_EQ(state->previewMonthly(), workshop().formatMoney(c.monthly) + QStringLiteral(" × ") + QString::number(c.months));
+    EXPECT_EQ(state->installment()->previewInterest(), workshop().formatMoney(c.interest));
+    EXPECT_EQ(state->installment()->previewTotal(), workshop().formatMoney(c.total));
+    EXPECT_EQ(state->installment()->previewMonthly(), workshop().formatMoney(c.monthly) + QStringLiteral(" × ") + QString::number(c.months));
 }
 
 const PreviewCase kPreviews[] = {
@@ -533,15 +533,15 @@ TEST_F(TicketWork, ARefusedTermIsKeptAsTypedAndSaysWhyUntilMended)
     auto state = page(d);
     state->chooseStatus(3);
     state->answerSettlement(DeviceDetailsState::InstallRemaining);
-    state->setTermText(QStringLiteral("1.5"));
-    EXPECT_EQ(state->termText(), QStringLiteral("1.5"));
-    EXPECT_EQ(state->termError(), QStringLiteral("Enter a whole number, digits only"));
+    state->installment()->setTermText(QStringLiteral("1.5"));
+    EXPECT_EQ(state->installment()->termText(), QStringLiteral("1.5"));
+    EXPECT_EQ(state->installment()->termError(), QStringLiteral("Enter a whole number, digits only"));
     state->confirmInstallment();
     EXPECT_EQ(state->pendingDialog(), QStringLiteral("installment")) << "no plan is drawn from a refused term";
     EXPECT_EQ(count(QStringLiteral("installment_plans")), 0);
-    state->setTermText(QStringLiteral("6"));
-    EXPECT_TRUE(state->termError().isEmpty());
-    EXPECT_TRUE(state->hasDraft());
+    state->installment()->setTermText(QStringLiteral("6"));
+    EXPECT_TRUE(state->installment()->termError().isEmpty());
+    EXPECT_TRUE(state->installment()->hasDraft());
 }
 
 TEST_F(TicketWork, SwitchingModesKeepsWhatWasTyped)
@@ -550,11 +550,11 @@ TEST_F(TicketWork, SwitchingModesKeepsWhatWasTyped)
     auto state = page(d);
     state->chooseStatus(3);
     state->answerSettlement(DeviceDetailsState::InstallRemaining);
-    state->setInstallmentMode(1);
-    state->setPercentText(QStringLiteral("7.5"));
-    state->setInstallmentMode(0);
-    state->setInstallmentMode(1);
-    EXPECT_EQ(state->percentText(), QStringLiteral("7.5"));
+    state->installment()->setInstallmentMode(1);
+    state->installment()->setPercentText(QStringLiteral("7.5"));
+    state->installment()->setInstallmentMode(0);
+    state->installment()->setInstallmentMode(1);
+    EXPECT_EQ(state->installment()->percentText(), QStringLiteral("7.5"));
 }
 
 // --- what the page shows -------------------------------------------------------------------
@@ -661,8 +661,8 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
     d = store(d);
     auto state = page(d);
 
-    state->callCustomer();
-    state->printReceipt();
+    state->actions()->callCustomer();
+    state->actions()->printReceipt();
     EXPECT_EQ(snacks.size(), 2u);
     EXPECT_EQ(lastMessage(), QStringLiteral("This feature is not available in this version yet"));
 
@@ -679,10 +679,10 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
         printed.push_back(t.ticketId);
         co_return;
     };
-    state->callCustomer();
-    state->callTechnician();
-    state->contactWhatsApp();
-    state->printReceipt();
+    state->actions()->callCustomer();
+    state->actions()->callTechnician();
+    state->actions()->contactWhatsApp();
+    state->actions()->printReceipt();
     EXPECT_EQ(called, (QStringList{QStringLiteral("07701234567"), QStringLiteral("0750 111 2222")}));
     ASSERT_EQ(chats.size(), 2);
     EXPECT_EQ(chats[0], QStringLiteral("07701234567"));

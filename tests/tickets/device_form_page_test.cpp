@@ -74,16 +74,16 @@ TEST_P(DeviceFormPageView, EverySectionAndModeLoadsWithoutWarnings)
     for (const char* section : {"customerSection", "deviceSection", "attachmentsSection", "financialSection", "saveFooter"})
         EXPECT_TRUE(find(page, section)) << section;
 
-    form->setCustomerName(QStringLiteral("Sara"));
-    form->setEstimatedCost(QStringLiteral("200"));
-    form->setPartCost(QStringLiteral("150"));
-    form->setAttachmentsEnabled(true);
-    form->setAttachmentsInput(QStringLiteral("charger case "));
+    form->customer()->setCustomerName(QStringLiteral("Sara"));
+    form->pricing()->setEstimatedCost(QStringLiteral("200"));
+    form->parts()->setPartCost(QStringLiteral("150"));
+    form->attachments()->setAttachmentsEnabled(true);
+    form->attachments()->setAttachmentsInput(QStringLiteral("charger case "));
     settle(loader);
     EXPECT_TRUE(find(page, "profitPreview")->isVisible());
 
-    form->setUsesInventoryPart(true);
-    form->applyInventoryPartSelections(QVariantList{1.0, 2.0});
+    form->parts()->setUsesInventoryPart(true);
+    form->parts()->applyInventoryPartSelections(QVariantList{1.0, 2.0});
     settle(loader);
     EXPECT_TRUE(find(page, "pickPartsButton")->isVisible());
 
@@ -139,14 +139,14 @@ TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)
     ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
     auto* form = find<DeviceFormState>(page, "deviceForm");
     ASSERT_TRUE(form);
-    form->setAttachmentsEnabled(true);
-    form->setWarrantyEnabled(true);
-    form->setWarrantyDays(QStringLiteral("30"));
-    form->setTechnicianEnabled(true);
-    form->setTechnicianName(QStringLiteral("Hadi"));
-    form->setDeviceLockEnabled(true);
-    form->setDeviceLockCode(QStringLiteral("1-5-9-6"));
-    form->pickExpectedDay(2026, 4, 2);
+    form->attachments()->setAttachmentsEnabled(true);
+    form->warranty()->setWarrantyEnabled(true);
+    form->warranty()->setWarrantyDays(QStringLiteral("30"));
+    form->technician()->setTechnicianEnabled(true);
+    form->technician()->setTechnicianName(QStringLiteral("Hadi"));
+    form->lock()->setDeviceLockEnabled(true);
+    form->lock()->setDeviceLockCode(QStringLiteral("1-5-9-6"));
+    form->dates()->pickExpectedDay(2026, 4, 2);
     settle(loader);
     for (const char* section : {"datesSection", "warrantySection", "technicianSection", "lockSection", "photosSection"})
         EXPECT_TRUE(find(page, section)) << section;
@@ -155,7 +155,7 @@ TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)
     EXPECT_TRUE(find(page, "currentPatternBox")->isVisible());
     EXPECT_FALSE(find(page, "passcode")->isVisible());
 
-    form->setSelectedLockType(2);
+    form->lock()->setSelectedLockType(2);
     settle(loader);
     EXPECT_TRUE(find(page, "passcode")->isVisible());
 
@@ -168,13 +168,13 @@ TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)
         QObject* popup = page->findChild<QObject*>(QLatin1String(name));
         ASSERT_TRUE(popup) << name;
         if (QByteArray(name) == "technicianPickerSheet")
-            QMetaObject::invokeMethod(popup, "openWith", Q_ARG(QVariant, form->technicianProfiles()));
+            QMetaObject::invokeMethod(popup, "openWith", Q_ARG(QVariant, form->technician()->technicianProfiles()));
         else if (QByteArray(name) == "customerPickerSheet")
             QMetaObject::invokeMethod(popup, "openOnWorkshopCustomers");
         else if (QByteArray(name) == "patternLockDialog")
             QMetaObject::invokeMethod(popup, "openWith", Q_ARG(QVariant, QStringLiteral("1-5-9")));
         else
-            QMetaObject::invokeMethod(popup, "show", Q_ARG(QVariant, QVariant::fromValue(form->imageUrls().at(1))));
+            QMetaObject::invokeMethod(popup, "show", Q_ARG(QVariant, QVariant::fromValue(form->photos()->imageUrls().at(1))));
         settle(loader);
         EXPECT_TRUE(popup->property("visible").toBool()) << name;
         QMetaObject::invokeMethod(popup, "close");
@@ -236,8 +236,8 @@ TEST_F(DeviceFormPageKeys, CtrlSSavesTheTicketFromAnyField)
     settle(loader);
     form->setDeviceModel(QStringLiteral("iPhone 12"));
     form->setIssue(QStringLiteral("Screen"));
-    form->setEstimatedCost(QStringLiteral("25000"));
-    form->setPaid(QStringLiteral("0"));
+    form->pricing()->setEstimatedCost(QStringLiteral("25000"));
+    form->pricing()->setPaid(QStringLiteral("0"));
     settle(loader);
     QQuickItem* phone = find(page, "customerPhoneInput");
     ASSERT_TRUE(phone && phone->hasActiveFocus());
@@ -314,13 +314,13 @@ TEST_F(DeviceFormPageKeys, EnterInAPickerTakesItsSingleMatch)
     QTest::keyClick(loader.window(), Qt::Key_Return);
     settle(loader);
     EXPECT_TRUE(customers->property("visible").toBool()) << "two customers match: Enter waits";
-    EXPECT_TRUE(form->customerName().isEmpty());
+    EXPECT_TRUE(form->customer()->customerName().isEmpty());
     type("5");
     QTest::keyClick(loader.window(), Qt::Key_Return);
     settle(loader);
     EXPECT_FALSE(customers->property("visible").toBool());
-    EXPECT_EQ(form->customerName(), QStringLiteral("Omar Khalid"));
-    EXPECT_EQ(form->customerPhone(), QStringLiteral("07509876543"));
+    EXPECT_EQ(form->customer()->customerName(), QStringLiteral("Omar Khalid"));
+    EXPECT_EQ(form->customer()->customerPhone(), QStringLiteral("07509876543"));
 
     QObject* parts = page->findChild<QObject*>(QStringLiteral("partsPicker"));
     ASSERT_TRUE(parts);
@@ -333,7 +333,7 @@ TEST_F(DeviceFormPageKeys, EnterInAPickerTakesItsSingleMatch)
     QTest::keyClick(loader.window(), Qt::Key_Return);
     settle(loader);
     clickItem(loader, find(page, "pickerApplyButton"));
-    const QVariantList picked = form->property("selectedInventoryItemIds").toList();
+    const QVariantList picked = form->parts()->property("selectedInventoryItemIds").toList();
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.front().toLongLong(), glass);
     loader.expectNoWarnings();
@@ -355,8 +355,8 @@ TEST_F(DeviceFormPageKeys, RefusedSaveScrollsToAndFocusesTheFirstFieldInError)
         settle(loader);
         auto* form = find<DeviceFormState>(page, "deviceForm");
         ASSERT_TRUE(form);
-        form->setCustomerName(QStringLiteral("Omar"));
-        form->setCustomerPhone(QStringLiteral("07701234567"));
+        form->customer()->setCustomerName(QStringLiteral("Omar"));
+        form->customer()->setCustomerPhone(QStringLiteral("07701234567"));
         QQuickItem* scroll = find(page, "formScroll");
         ASSERT_TRUE(scroll);
         auto* flick = scroll->property("contentItem").value<QQuickItem*>();
@@ -414,7 +414,7 @@ TEST_F(DeviceFormPageKeys, DraggingOverTheBoardDrawsThePatternAndTheKeyboardSave
     ASSERT_TRUE(page) << loader.warnings().join(QLatin1Char('\n')).toStdString();
     loader.window()->requestActivate();
     auto* form = find<DeviceFormState>(page, "deviceForm");
-    form->setDeviceLockEnabled(true);
+    form->lock()->setDeviceLockEnabled(true);
     QObject* dialog = page->findChild<QObject*>(QStringLiteral("patternLockDialog"));
     ASSERT_TRUE(dialog);
     QMetaObject::invokeMethod(dialog, "openWith", Q_ARG(QVariant, QString()));
@@ -448,7 +448,7 @@ TEST_F(DeviceFormPageKeys, DraggingOverTheBoardDrawsThePatternAndTheKeyboardSave
     EXPECT_TRUE(save->hasActiveFocus());
     QTest::keyClick(loader.window(), Qt::Key_Space);
     settle(loader);
-    EXPECT_EQ(form->deviceLockCode(), QStringLiteral("1-2-3-6-9"));
+    EXPECT_EQ(form->lock()->deviceLockCode(), QStringLiteral("1-2-3-6-9"));
     EXPECT_FALSE(dialog->property("visible").toBool());
     loader.expectNoWarnings();
 }
@@ -482,6 +482,6 @@ TEST_F(DeviceFormPageKeys, DatePickerOpensOnTheNearestSelectableDay)
     ASSERT_TRUE(confirm);
     QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
     settle(loader);
-    EXPECT_EQ(form->createdAtMs(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)).toMSecsSinceEpoch());
+    EXPECT_EQ(form->dates()->createdAtMs(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)).toMSecsSinceEpoch());
     loader.expectNoWarnings();
 }

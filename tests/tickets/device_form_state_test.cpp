@@ -19,12 +19,12 @@ namespace {
 // A form filled as a customer at the counter would fill it: every required input valid.
 void fillValid(DeviceFormState& form)
 {
-    form.setCustomerName(QStringLiteral("Sara"));
-    form.setCustomerPhone(QStringLiteral("07701234567"));
+    form.customer()->setCustomerName(QStringLiteral("Sara"));
+    form.customer()->setCustomerPhone(QStringLiteral("07701234567"));
     form.setDeviceModel(QStringLiteral("iPhone 12"));
     form.setIssue(QStringLiteral("Screen"));
-    form.setEstimatedCost(QStringLiteral("100"));
-    form.setPaid(QStringLiteral("20"));
+    form.pricing()->setEstimatedCost(QStringLiteral("100"));
+    form.pricing()->setPaid(QStringLiteral("20"));
 }
 
 } // namespace
@@ -109,7 +109,7 @@ TEST_P(DeviceFormSubmit, EndsInItsNoticeOrTheSavedFields)
     }
     if (!c.saved) {
         // A refused submit keeps every input.
-        EXPECT_EQ(form->customerName(), QStringLiteral("Sara"));
+        EXPECT_EQ(form->customer()->customerName(), QStringLiteral("Sara"));
         EXPECT_FALSE(form->isSubmitting());
     }
     if (c.saved && c.check)
@@ -125,18 +125,18 @@ qint64 localMs(int month, int day, int hour = 0, int minute = 0)
 
 void lockPattern(DeviceFormState& f, const QString& code)
 {
-    f.setDeviceLockEnabled(true);
-    f.setSelectedLockType(1);
-    f.setDeviceLockCode(code);
+    f.lock()->setDeviceLockEnabled(true);
+    f.lock()->setSelectedLockType(1);
+    f.lock()->setDeviceLockCode(code);
 }
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
     SubmitCase{"EmptyDepositStopsAtTheFieldCheck",
-               [](DeviceFormState& f, DeviceForm&) { f.setPaid(QString()); }, "", false, nullptr},
+               [](DeviceFormState& f, DeviceForm&) { f.pricing()->setPaid(QString()); }, "", false, nullptr},
     SubmitCase{"ZeroDepositIsAccepted",
-               [](DeviceFormState& f, DeviceForm&) { f.setPaid(QStringLiteral("0")); }, "", true,
+               [](DeviceFormState& f, DeviceForm&) { f.pricing()->setPaid(QStringLiteral("0")); }, "", true,
                [](const DeviceModel& d) {
                    EXPECT_EQ(d.paid, 0.0);
                    EXPECT_EQ(d.ticketId.size(), 8);
@@ -157,19 +157,19 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
                "Enter pattern/passcode data", false, nullptr},
     SubmitCase{"LockTypeOutsidePatternAndPasscode",
                [](DeviceFormState& f, DeviceForm&) {
-                   f.setDeviceLockEnabled(true);
-                   f.setSelectedLockType(7);
-                   f.setDeviceLockCode(QStringLiteral("1234"));
+                   f.lock()->setDeviceLockEnabled(true);
+                   f.lock()->setSelectedLockType(7);
+                   f.lock()->setDeviceLockCode(QStringLiteral("1234"));
                },
                "Please select device lock type", false, nullptr},
     SubmitCase{"EmptyPasscodeStopsAtTheFieldCheck",
                [](DeviceFormState& f, DeviceForm&) {
-                   f.setDeviceLockEnabled(true);
-                   f.setSelectedLockType(2);
+                   f.lock()->setDeviceLockEnabled(true);
+                   f.lock()->setSelectedLockType(2);
                },
                "", false, nullptr},
     SubmitCase{"LockOffStoresNoLockWhateverTheCodeHolds",
-               [](DeviceFormState& f, DeviceForm&) { f.setDeviceLockCode(QStringLiteral("1234")); }, "", true,
+               [](DeviceFormState& f, DeviceForm&) { f.lock()->setDeviceLockCode(QStringLiteral("1234")); }, "", true,
                [](const DeviceModel& d) {
                    EXPECT_FALSE(d.hasDeviceLock);
                    EXPECT_FALSE(d.deviceLockType);
@@ -177,9 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
                }},
     SubmitCase{"WarrantyDaysInArabicIndicDigits",
                [](DeviceFormState& f, DeviceForm&) {
-                   f.setCreatedAtMs(localMs(3, 1, 15, 40));
-                   f.setWarrantyEnabled(true);
-                   f.setWarrantyDays(QStringLiteral("٣٠"));
+                   f.dates()->setCreatedAtMs(localMs(3, 1, 15, 40));
+                   f.warranty()->setWarrantyEnabled(true);
+                   f.warranty()->setWarrantyDays(QStringLiteral("٣٠"));
                },
                "", true,
                [](const DeviceModel& d) {
@@ -187,16 +187,16 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
                }},
     SubmitCase{"WarrantyDaysNotWhole",
                [](DeviceFormState& f, DeviceForm&) {
-                   f.setWarrantyEnabled(true);
-                   f.setWarrantyDays(QStringLiteral("2.5"));
+                   f.warranty()->setWarrantyEnabled(true);
+                   f.warranty()->setWarrantyDays(QStringLiteral("2.5"));
                },
                "", false, nullptr},
     SubmitCase{"TechnicianSlotRunsToTheEndOfTheDeliveryDay",
                [](DeviceFormState& f, DeviceForm&) {
-                   f.setCreatedAtMs(localMs(3, 1, 15, 40));
-                   f.setExpectedDeliveryAt(localMs(3, 3, 9));
-                   f.setTechnicianEnabled(true);
-                   f.setTechnicianName(QStringLiteral(" Omar "));
+                   f.dates()->setCreatedAtMs(localMs(3, 1, 15, 40));
+                   f.dates()->setExpectedDeliveryAt(localMs(3, 3, 9));
+                   f.technician()->setTechnicianEnabled(true);
+                   f.technician()->setTechnicianName(QStringLiteral(" Omar "));
                },
                "", true,
                [](const DeviceModel& d) {
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
                    EXPECT_EQ(d.technicianName, QStringLiteral("Omar"));
                }},
     SubmitCase{"DepositAboveTheEstimateWithoutCoupon",
-               [](DeviceFormState& f, DeviceForm&) { f.setPaid(QStringLiteral("500")); }, "", true,
+               [](DeviceFormState& f, DeviceForm&) { f.pricing()->setPaid(QStringLiteral("500")); }, "", true,
                [](const DeviceModel& d) {
                    EXPECT_EQ(d.estimatedCost, 100.0);
                    EXPECT_EQ(d.paid, 500.0);
@@ -213,33 +213,33 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
     SubmitCase{"CouponLowersTheSavedEstimate",
                [](DeviceFormState& f, DeviceForm& t) {
                    t.addCoupon(QStringLiteral("percent"), 10, 0);
-                   f.applyDiscountCouponOffer();
-                   f.setPaid(QStringLiteral("90.0005"));
+                   f.coupon()->applyDiscountCouponOffer();
+                   f.pricing()->setPaid(QStringLiteral("90.0005"));
                },
                "", true, [](const DeviceModel& d) { EXPECT_EQ(d.estimatedCost, 90.0); }},
     SubmitCase{"DepositAboveTheTotalAfterCoupon",
                [](DeviceFormState& f, DeviceForm& t) {
                    t.addCoupon(QStringLiteral("percent"), 10, 0);
-                   f.applyDiscountCouponOffer();
-                   f.setPaid(QStringLiteral("95"));
+                   f.coupon()->applyDiscountCouponOffer();
+                   f.pricing()->setPaid(QStringLiteral("95"));
                },
                "Deposit cannot exceed the total after discount.", false, nullptr},
     SubmitCase{"CouponBelowItsMinimumAfterTheEstimateChanged",
                [](DeviceFormState& f, DeviceForm& t) {
                    t.addCoupon(QStringLiteral("fixed"), 20, 200);
-                   f.setEstimatedCost(QStringLiteral("250"));
-                   f.applyDiscountCouponOffer();
-                   f.setEstimatedCost(QStringLiteral("150"));
+                   f.pricing()->setEstimatedCost(QStringLiteral("250"));
+                   f.coupon()->applyDiscountCouponOffer();
+                   f.pricing()->setEstimatedCost(QStringLiteral("150"));
                },
                "The applied discount no longer matches this amount. Remove it or adjust the cost.", false, nullptr},
     SubmitCase{"InventoryModeWithStockAndNothingChosen",
                [](DeviceFormState& f, DeviceForm& t) {
                    t.stockItem(QStringLiteral("Screen"), 2, 10);
-                   f.setUsesInventoryPart(true);
+                   f.parts()->setUsesInventoryPart(true);
                },
                "Choose at least one inventory item or switch to manual cost mode", false, nullptr},
     SubmitCase{"InventoryModeWithoutStockSavesNoPart",
-               [](DeviceFormState& f, DeviceForm&) { f.setUsesInventoryPart(true); }, "", true,
+               [](DeviceFormState& f, DeviceForm&) { f.parts()->setUsesInventoryPart(true); }, "", true,
                [](const DeviceModel& d) {
                    EXPECT_TRUE(d.partName.isEmpty());
                    EXPECT_FALSE(d.partCost);
@@ -249,9 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
                    const qint64 screen = t.stockItem(QStringLiteral(" Screen "), 1, 12.5);
                    t.later();
                    const qint64 battery = t.stockItem(QStringLiteral("Battery"), 2, 3.25);
-                   f.setUsesInventoryPart(true);
-                   f.applyInventoryPartSelections(std::vector<qint64>{screen, battery});
-                   EXPECT_EQ(f.partCost(), QStringLiteral("15.75"));
+                   f.parts()->setUsesInventoryPart(true);
+                   f.parts()->applyInventoryPartSelections(std::vector<qint64>{screen, battery});
+                   EXPECT_EQ(f.parts()->partCost(), QStringLiteral("15.75"));
                },
                "", true,
                [](const DeviceModel& d) {
@@ -262,15 +262,15 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
     SubmitCase{"OutOfStockItemIsRefusedByTheSave",
                [](DeviceFormState& f, DeviceForm& t) {
                    const qint64 screen = t.stockItem(QStringLiteral("Screen"), 0, 10);
-                   f.setUsesInventoryPart(true);
-                   f.applyInventoryPartSelections(std::vector<qint64>{screen});
+                   f.parts()->setUsesInventoryPart(true);
+                   f.parts()->applyInventoryPartSelections(std::vector<qint64>{screen});
                },
                "The item \"Screen\" is out of stock", false, nullptr},
     SubmitCase{"WordStillTypedBecomesTheLastAttachment",
                [](DeviceFormState& f, DeviceForm&) {
-                   f.setAttachmentsEnabled(true);
-                   f.setAttachmentsInput(QStringLiteral("case "));
-                   f.setAttachmentsInput(QStringLiteral("charger"));
+                   f.attachments()->setAttachmentsEnabled(true);
+                   f.attachments()->setAttachmentsInput(QStringLiteral("case "));
+                   f.attachments()->setAttachmentsInput(QStringLiteral("charger"));
                },
                "", true,
                [](const DeviceModel& d) {
@@ -337,7 +337,7 @@ TEST_F(DeviceForm, AppliedCouponIsMarkedUsedOnceTheTicketIsSaved)
 {
     const qint64 coupon = addCoupon(QStringLiteral("fixed"), 15, 0);
     fillValid(*form);
-    form->applyDiscountCouponOffer();
+    form->coupon()->applyDiscountCouponOffer();
     EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Saved);
     EXPECT_EQ(db().database().queryCount(QStringLiteral("SELECT usedCount FROM discount_coupons WHERE id = ?"), {coupon}), 1);
     EXPECT_EQ(workshop().devices().front().estimatedCost, 85.0);
@@ -359,13 +359,13 @@ TEST_F(DeviceForm, EditOpensWithItsStoredValues)
     ASSERT_TRUE(operations->saveDevice(d));
     form->loadDevice(operations->getDeviceByTicketId(d.ticketId));
     EXPECT_TRUE(form->isEdit());
-    EXPECT_EQ(form->estimatedCost(), QStringLiteral("12.5"));
-    EXPECT_EQ(form->paid(), QStringLiteral("1,234,567.4"));
-    EXPECT_TRUE(form->partCost().isEmpty());
-    EXPECT_EQ(form->warrantyDays(), QStringLiteral("30"));
+    EXPECT_EQ(form->pricing()->estimatedCost(), QStringLiteral("12.5"));
+    EXPECT_EQ(form->pricing()->paid(), QStringLiteral("1,234,567.4"));
+    EXPECT_TRUE(form->parts()->partCost().isEmpty());
+    EXPECT_EQ(form->warranty()->warrantyDays(), QStringLiteral("30"));
     EXPECT_EQ(form->intakePowerState(), 1);
-    EXPECT_EQ(form->selectedLockType(), 1);
-    EXPECT_EQ(form->selectedInventoryItemIds(), (std::vector<qint64>{battery, screen}));
+    EXPECT_EQ(form->lock()->selectedLockType(), 1);
+    EXPECT_EQ(form->parts()->selectedInventoryItemIds(), (std::vector<qint64>{battery, screen}));
 }
 
 // An untouched edit saves the amounts it opened with: the inputs keep the decimals.
@@ -387,16 +387,16 @@ TEST_F(DeviceForm, UntouchedEditSavesTheSameAmounts)
 
 TEST_F(DeviceForm, SwitchingALockTypeEmptiesACodeOfTheOtherShape)
 {
-    form->setDeviceLockEnabled(true);
-    form->setDeviceLockCode(QStringLiteral("1-2-3-4"));
-    form->setSelectedLockType(2);
-    EXPECT_TRUE(form->deviceLockCode().isEmpty());
-    form->setDeviceLockCode(QStringLiteral("7"));
-    form->setSelectedLockType(2);
-    EXPECT_EQ(form->deviceLockCode(), QStringLiteral("7"));
-    form->setDeviceLockCode(QStringLiteral("1234"));
-    form->setSelectedLockType(1);
-    EXPECT_TRUE(form->deviceLockCode().isEmpty());
+    form->lock()->setDeviceLockEnabled(true);
+    form->lock()->setDeviceLockCode(QStringLiteral("1-2-3-4"));
+    form->lock()->setSelectedLockType(2);
+    EXPECT_TRUE(form->lock()->deviceLockCode().isEmpty());
+    form->lock()->setDeviceLockCode(QStringLiteral("7"));
+    form->lock()->setSelectedLockType(2);
+    EXPECT_EQ(form->lock()->deviceLockCode(), QStringLiteral("7"));
+    form->lock()->setDeviceLockCode(QStringLiteral("1234"));
+    form->lock()->setSelectedLockType(1);
+    EXPECT_TRUE(form->lock()->deviceLockCode().isEmpty());
 }
 
 // --- attachments ----------------------------------------------------------------------------
@@ -414,7 +414,7 @@ class AttachmentTokens : public ::testing::TestWithParam<TokenCase>
 
 TEST_P(AttachmentTokens, SplitAtWhiteSpaceAndTrimPunctuation)
 {
-    EXPECT_EQ(DeviceFormState::extractAttachmentTokens(QString::fromUtf8(GetParam().text)), GetParam().words);
+    EXPECT_EQ(DeviceFormAttachments::extractAttachmentTokens(QString::fromUtf8(GetParam().text)), GetParam().words);
 }
 
 INSTANTIATE_TEST_SUITE_P(Attachments, AttachmentTokens, ::testing::Values(
@@ -426,21 +426,21 @@ INSTANTIATE_TEST_SUITE_P(Attachments, AttachmentTokens, ::testing::Values(
 
 TEST_F(DeviceForm, AttachmentsIgnoreCaseRepeatsAndStopAtTwenty)
 {
-    form->setAttachmentsEnabled(true);
-    form->setAttachmentsInput(QStringLiteral("charger "));
-    form->setAttachmentsInput(QStringLiteral("Charger "));
-    EXPECT_EQ(form->deviceAttachments(), QStringList{QStringLiteral("charger")});
-    EXPECT_TRUE(form->attachmentsInput().isEmpty());
+    form->attachments()->setAttachmentsEnabled(true);
+    form->attachments()->setAttachmentsInput(QStringLiteral("charger "));
+    form->attachments()->setAttachmentsInput(QStringLiteral("Charger "));
+    EXPECT_EQ(form->attachments()->deviceAttachments(), QStringList{QStringLiteral("charger")});
+    EXPECT_TRUE(form->attachments()->attachmentsInput().isEmpty());
 
     QStringList many;
     for (int i = 0; i < 25; ++i)
         many << QStringLiteral("w%1").arg(i);
-    form->setAttachmentsInput(many.join(QLatin1Char(' ')));
-    EXPECT_EQ(form->deviceAttachments().size(), 20);
+    form->attachments()->setAttachmentsInput(many.join(QLatin1Char(' ')));
+    EXPECT_EQ(form->attachments()->deviceAttachments().size(), 20);
     EXPECT_EQ(lastMessage(), QStringLiteral("Maximum attachments is 20 items"));
 
-    form->setAttachmentsEnabled(false);
-    EXPECT_TRUE(form->deviceAttachments().isEmpty());
+    form->attachments()->setAttachmentsEnabled(false);
+    EXPECT_TRUE(form->attachments()->deviceAttachments().isEmpty());
 }
 
 // --- photos ---------------------------------------------------------------------------------
@@ -449,19 +449,19 @@ TEST_F(DeviceForm, PickedPhotosAreCopiedIntoThePhotoFolderAndOnlyCopiesGoOnRemov
 {
     const QString picked = writeFile(QStringLiteral("camera/PHOTO.PNG"));
     const QString bare = writeFile(QStringLiteral("camera/scan"));
-    form->addPickedImages({QUrl::fromLocalFile(picked).toString(), bare});
-    ASSERT_EQ(form->imagePaths().size(), 2);
+    form->photos()->addPickedImages({QUrl::fromLocalFile(picked).toString(), bare});
+    ASSERT_EQ(form->photos()->imagePaths().size(), 2);
     const QRegularExpression name(QStringLiteral("^img_\\d+_\\d{1,4}_0\\.png$"));
-    EXPECT_TRUE(name.match(QFileInfo(form->imagePaths().at(0)).fileName()).hasMatch()) << form->imagePaths().at(0).toStdString();
-    EXPECT_TRUE(form->imagePaths().at(1).endsWith(QStringLiteral("_1.jpg")));
-    EXPECT_EQ(QFileInfo(form->imagePaths().at(0)).absolutePath(), managedFolder());
+    EXPECT_TRUE(name.match(QFileInfo(form->photos()->imagePaths().at(0)).fileName()).hasMatch()) << form->photos()->imagePaths().at(0).toStdString();
+    EXPECT_TRUE(form->photos()->imagePaths().at(1).endsWith(QStringLiteral("_1.jpg")));
+    EXPECT_EQ(QFileInfo(form->photos()->imagePaths().at(0)).absolutePath(), managedFolder());
 
-    const QString copy = form->imagePaths().at(0);
-    form->removeImageAt(0);
+    const QString copy = form->photos()->imagePaths().at(0);
+    form->photos()->removeImageAt(0);
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(QFile::exists(picked));
-    form->removeImageAt(5);
-    EXPECT_EQ(form->imagePaths().size(), 1);
+    form->photos()->removeImageAt(5);
+    EXPECT_EQ(form->photos()->imagePaths().size(), 1);
 }
 
 TEST_F(DeviceForm, RemovingAStoredPhotoInAnAbandonedEditKeepsItsFile)
@@ -471,9 +471,9 @@ TEST_F(DeviceForm, RemovingAStoredPhotoInAnAbandonedEditKeepsItsFile)
     d.imagePaths = {stored};
     ASSERT_TRUE(operations->saveDevice(d));
     form->loadDevice(operations->getDeviceByTicketId(d.ticketId));
-    form->addPickedImages({writeFile(QStringLiteral("camera/new.jpg"))});
-    const QString added = form->imagePaths().last();
-    form->removeImageAt(0);
+    form->photos()->addPickedImages({writeFile(QStringLiteral("camera/new.jpg"))});
+    const QString added = form->photos()->imagePaths().last();
+    form->photos()->removeImageAt(0);
     EXPECT_TRUE(QFile::exists(stored));
     form.reset();  // the edit is left unsaved
     EXPECT_TRUE(QFile::exists(stored));
@@ -485,14 +485,14 @@ TEST_F(DeviceForm, PhotosStopAtTenWithTheLimitNotices)
     QStringList eight;
     for (int i = 0; i < 8; ++i)
         eight << writeFile(QStringLiteral("camera/p%1.jpg").arg(i));
-    form->addPickedImages(eight);
+    form->photos()->addPickedImages(eight);
     QStringList five;
     for (int i = 0; i < 5; ++i)
         five << writeFile(QStringLiteral("camera/q%1.jpg").arg(i));
-    form->addPickedImages(five);
-    EXPECT_EQ(form->imagePaths().size(), 10);
+    form->photos()->addPickedImages(five);
+    EXPECT_EQ(form->photos()->imagePaths().size(), 10);
     EXPECT_TRUE(snackMessages().contains(QStringLiteral("Only the first 2 photo(s) were added due to max limit")));
-    EXPECT_FALSE(form->canAddPhotos());
+    EXPECT_FALSE(form->photos()->canAddPhotos());
     EXPECT_EQ(lastMessage(), QStringLiteral("Maximum device photos is 10"));
 }
 
@@ -514,9 +514,9 @@ class ProfitPreview : public DeviceForm, public ::testing::WithParamInterface<Pr
 
 TEST_P(ProfitPreview, ShowsTheExpectedProfitInItsTone)
 {
-    form->setEstimatedCost(QString::fromLatin1(GetParam().estimate));
-    form->setPartCost(QString::fromLatin1(GetParam().partCost));
-    const QVariantMap preview = form->profitPreview();
+    form->pricing()->setEstimatedCost(QString::fromLatin1(GetParam().estimate));
+    form->parts()->setPartCost(QString::fromLatin1(GetParam().partCost));
+    const QVariantMap preview = form->pricing()->profitPreview();
     EXPECT_EQ(preview.value(QStringLiteral("visible")).toBool(), GetParam().visible);
     if (GetParam().visible) {
         EXPECT_EQ(preview.value(QStringLiteral("title")).toString(), QString::fromLatin1(GetParam().title));
@@ -536,42 +536,42 @@ INSTANTIATE_TEST_SUITE_P(Profit, ProfitPreview, ::testing::Values(
 
 TEST_F(DeviceForm, APickedDaySetsItsFieldToLocalMidnight)
 {
-    form->setCreatedAtMs(localMs(3, 1, 15, 40));
+    form->dates()->setCreatedAtMs(localMs(3, 1, 15, 40));
     // With no expected date the picker opens on the received day.
-    EXPECT_EQ(form->expectedPickerDay(), QStringLiteral("2026-03-01"));
-    form->pickCreatedDay(2026, 3, 5);
-    EXPECT_EQ(form->createdAtMs(), localMs(3, 5));
-    form->pickCreatedDay(2026, 3, 5);
-    EXPECT_EQ(form->createdAtMs(), localMs(3, 5));
-    EXPECT_EQ(form->createdDateText(), QStringLiteral("2026/03/05"));
-    EXPECT_EQ(form->expectedDateText(), QStringLiteral("Not set"));
+    EXPECT_EQ(form->dates()->expectedPickerDay(), QStringLiteral("2026-03-01"));
+    form->dates()->pickCreatedDay(2026, 3, 5);
+    EXPECT_EQ(form->dates()->createdAtMs(), localMs(3, 5));
+    form->dates()->pickCreatedDay(2026, 3, 5);
+    EXPECT_EQ(form->dates()->createdAtMs(), localMs(3, 5));
+    EXPECT_EQ(form->dates()->createdDateText(), QStringLiteral("2026/03/05"));
+    EXPECT_EQ(form->dates()->expectedDateText(), QStringLiteral("Not set"));
 
-    form->pickExpectedDay(2026, 3, 9);
-    EXPECT_EQ(form->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
-    EXPECT_EQ(form->expectedPickerDay(), QStringLiteral("2026-03-09"));
-    form->pickExpectedDay(2026, 2, 30);  // no such day: nothing changes
-    EXPECT_EQ(form->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
-    form->clearExpectedDelivery();
-    EXPECT_FALSE(form->hasExpectedDelivery());
+    form->dates()->pickExpectedDay(2026, 3, 9);
+    EXPECT_EQ(form->dates()->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
+    EXPECT_EQ(form->dates()->expectedPickerDay(), QStringLiteral("2026-03-09"));
+    form->dates()->pickExpectedDay(2026, 2, 30);  // no such day: nothing changes
+    EXPECT_EQ(form->dates()->expectedDeliveryAt(), std::optional<qint64>(localMs(3, 9)));
+    form->dates()->clearExpectedDelivery();
+    EXPECT_FALSE(form->dates()->hasExpectedDelivery());
 }
 
 TEST_F(DeviceForm, APickedCustomerDropsTheAppliedCoupon)
 {
     addCoupon(QStringLiteral("fixed"), 15, 0);
     fillValid(*form);
-    form->applyDiscountCouponOffer();
-    ASSERT_TRUE(form->appliedCouponId());
-    form->applyPickedCustomer(QStringLiteral("Omar"), QStringLiteral("0750 111"));
-    EXPECT_EQ(form->customerName(), QStringLiteral("Omar"));
-    EXPECT_EQ(form->customerPhone(), QStringLiteral("0750 111"));
-    EXPECT_FALSE(form->appliedCouponId());
+    form->coupon()->applyDiscountCouponOffer();
+    ASSERT_TRUE(form->coupon()->appliedCouponId());
+    form->customer()->applyPickedCustomer(QStringLiteral("Omar"), QStringLiteral("0750 111"));
+    EXPECT_EQ(form->customer()->customerName(), QStringLiteral("Omar"));
+    EXPECT_EQ(form->customer()->customerPhone(), QStringLiteral("0750 111"));
+    EXPECT_FALSE(form->coupon()->appliedCouponId());
 }
 
 TEST_F(DeviceForm, NoSavedCustomerOrTechnicianIsANoticeInsteadOfASheet)
 {
-    EXPECT_FALSE(form->canPickCustomer());
+    EXPECT_FALSE(form->customer()->canPickCustomer());
     EXPECT_EQ(lastMessage(), QStringLiteral("No saved customers yet"));
-    EXPECT_FALSE(form->canPickSavedTechnician());
+    EXPECT_FALSE(form->technician()->canPickSavedTechnician());
     EXPECT_EQ(lastMessage(), QStringLiteral("No saved technicians yet"));
 }
 
@@ -596,40 +596,40 @@ protected:
 TEST_F(DeviceFormTechnicians, ChipsShowTheFirstTwelveAndTheSheetOffersAll)
 {
     saveDirectory(15);
-    EXPECT_EQ(form->technicianProfiles().size(), 15);
-    const QVariantList chips = form->technicianChips();
-    ASSERT_EQ(chips.size(), DeviceFormState::kMaxTechnicianChips);
+    EXPECT_EQ(form->technician()->technicianProfiles().size(), 15);
+    const QVariantList chips = form->technician()->technicianChips();
+    ASSERT_EQ(chips.size(), DeviceFormTechnician::kMaxTechnicianChips);
     EXPECT_EQ(chips.front().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Tech 00"));
-    EXPECT_TRUE(form->canPickSavedTechnician());
+    EXPECT_TRUE(form->technician()->canPickSavedTechnician());
 }
 
 TEST_F(DeviceFormTechnicians, AChipIsChosenOnlyForTheExactName)
 {
     saveDirectory(1);
-    auto chosen = [this] { return form->technicianChips().front().toMap().value(QStringLiteral("chosen")).toBool(); };
-    form->setTechnicianEnabled(true);
-    form->setTechnicianName(QStringLiteral("tech 00"));
+    auto chosen = [this] { return form->technician()->technicianChips().front().toMap().value(QStringLiteral("chosen")).toBool(); };
+    form->technician()->setTechnicianEnabled(true);
+    form->technician()->setTechnicianName(QStringLiteral("tech 00"));
     EXPECT_FALSE(chosen());
-    form->setTechnicianPhone(QStringLiteral("0770"));
-    form->applyTechnicianChip(QStringLiteral(" Tech 00 "), QStringLiteral(" "));
+    form->technician()->setTechnicianPhone(QStringLiteral("0770"));
+    form->technician()->applyTechnicianChip(QStringLiteral(" Tech 00 "), QStringLiteral(" "));
     EXPECT_TRUE(chosen());
-    EXPECT_EQ(form->technicianName(), QStringLiteral("Tech 00"));
-    EXPECT_EQ(form->technicianPhone(), QStringLiteral("0770"));
+    EXPECT_EQ(form->technician()->technicianName(), QStringLiteral("Tech 00"));
+    EXPECT_EQ(form->technician()->technicianPhone(), QStringLiteral("0770"));
 }
 
 TEST_F(DeviceFormTechnicians, APickedTechnicianTurnsTheSwitchOnAndKeepsATypedPhoneForAnEmptyOne)
 {
-    form->setTechnicianPhone(QStringLiteral("0770"));
-    form->applyPickedTechnician(QStringLiteral("Hadi "), QString());
-    EXPECT_TRUE(form->technicianEnabled());
-    EXPECT_EQ(form->technicianName(), QStringLiteral("Hadi "));
-    EXPECT_EQ(form->technicianPhone(), QStringLiteral("0770"));
-    form->applyPickedTechnician(QStringLiteral("Omar"), QStringLiteral(" 0751 "));
-    EXPECT_EQ(form->technicianPhone(), QStringLiteral("0751"));
+    form->technician()->setTechnicianPhone(QStringLiteral("0770"));
+    form->technician()->applyPickedTechnician(QStringLiteral("Hadi "), QString());
+    EXPECT_TRUE(form->technician()->technicianEnabled());
+    EXPECT_EQ(form->technician()->technicianName(), QStringLiteral("Hadi "));
+    EXPECT_EQ(form->technician()->technicianPhone(), QStringLiteral("0770"));
+    form->technician()->applyPickedTechnician(QStringLiteral("Omar"), QStringLiteral(" 0751 "));
+    EXPECT_EQ(form->technician()->technicianPhone(), QStringLiteral("0751"));
 }
 
 TEST_F(DeviceFormTechnicians, ManageTechniciansWithoutItsPageSaysItIsNotThereYet)
 {
-    form->openTechniciansManager();
+    form->technician()->openTechniciansManager();
     EXPECT_EQ(lastMessage(), QStringLiteral("This feature is not available in this version yet"));
 }

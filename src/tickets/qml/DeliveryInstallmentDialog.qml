@@ -34,9 +34,9 @@ TicketDialog {
         label: Tr.t("مدة التقسيط", "Term")
         iconName: "calendar"
         inputMethodHints: Qt.ImhDigitsOnly
-        text: root.details.termText
-        error: root.details.termError
-        onEdited: (t) => root.details.termText = t
+        text: root.details.installment.termText
+        error: root.details.installment.termError
+        onEdited: (t) => root.details.installment.termText = t
     }
     RowLayout {
         Layout.fillWidth: true
@@ -44,41 +44,41 @@ TicketDialog {
         FormChip {
             objectName: "modeDuration"
             text: Tr.t("بدون فائدة", "No interest")
-            selected: root.details.installmentMode === 0
-            onClicked: root.details.installmentMode = 0
+            selected: root.details.installment.installmentMode === 0
+            onClicked: root.details.installment.installmentMode = 0
         }
         FormChip {
             objectName: "modePercent"
             text: Tr.t("فائدة نسبة", "Interest percent")
-            selected: root.details.installmentMode === 1
-            onClicked: root.details.installmentMode = 1
+            selected: root.details.installment.installmentMode === 1
+            onClicked: root.details.installment.installmentMode = 1
         }
         FormChip {
             objectName: "modeTotal"
             text: Tr.t("فائدة إجمالية", "Total interest")
-            selected: root.details.installmentMode === 2
-            onClicked: root.details.installmentMode = 2
+            selected: root.details.installment.installmentMode === 2
+            onClicked: root.details.installment.installmentMode = 2
         }
         Item { Layout.fillWidth: true }
     }
     FormField {
         objectName: "installmentPercent"
-        visible: root.details.installmentMode === 1
+        visible: root.details.installment.installmentMode === 1
         label: Tr.t("نسبة الفائدة %", "Interest percent %")
         iconName: "trending-up"
         inputMethodHints: Qt.ImhFormattedNumbersOnly
-        text: root.details.percentText
-        onEdited: (t) => root.details.percentText = t
+        text: root.details.installment.percentText
+        onEdited: (t) => root.details.installment.percentText = t
     }
     FormField {
         objectName: "installmentTotalInterest"
-        visible: root.details.installmentMode === 2
+        visible: root.details.installment.installmentMode === 2
         label: Tr.t("الفائدة الكلية", "Total interest")
         iconName: Theme.moneyIcon
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         money: true
-        text: root.details.totalInterestText
-        onEdited: (t) => root.details.totalInterestText = t
+        text: root.details.installment.totalInterestText
+        onEdited: (t) => root.details.installment.totalInterestText = t
     }
     Rectangle {
         objectName: "installmentPreview"
@@ -95,7 +95,7 @@ TicketDialog {
             spacing: 4
             Label {
                 Layout.fillWidth: true
-                visible: !root.details.hasDraft
+                visible: !root.details.installment.hasDraft
                 text: Tr.t("أدخل مدة وفائدة صحيحة.", "Enter a valid term and interest.")
                 color: Theme.danger
                 font.family: Theme.fontFamily
@@ -103,10 +103,10 @@ TicketDialog {
                 wrapMode: Text.Wrap
             }
             Repeater {
-                model: root.details.hasDraft
-                       ? [Tr.t("الفائدة", "Interest") + ": " + root.details.previewInterest,
-                          Tr.t("إجمالي التقسيط", "Installment total") + ": " + root.details.previewTotal,
-                          Tr.t("القسط الشهري", "Monthly payment") + ": " + root.details.previewMonthly]
+                model: root.details.installment.hasDraft
+                       ? [Tr.t("الفائدة", "Interest") + ": " + root.details.installment.previewInterest,
+                          Tr.t("إجمالي التقسيط", "Installment total") + ": " + root.details.installment.previewTotal,
+                          Tr.t("القسط الشهري", "Monthly payment") + ": " + root.details.installment.previewMonthly]
                        : []
                 delegate: Label {
                     textFormat: Text.PlainText
@@ -135,7 +135,7 @@ TicketDialog {
         ActionButton {
             objectName: "installmentCreate"
             tint: Theme.accentDeep
-            enabled: root.details.hasDraft
+            enabled: root.details.installment.hasDraft
             text: Tr.t("إنشاء التقسيط", "Create plan")
             onClicked: root.details.confirmInstallment()
         }

@@ -1,0 +1,119 @@
+#include "tickets/device_details_actions.h"
+
+#include "core/fire_and_log.h"
+#include "core/workshop_controller.h"
+#include "tickets/customer_status_message.h"
+#include "tickets/device_details_state.h"
+#include "tickets/ticket_operations.h"
+#include "whatsapp/templates/whatsapp_service.h"
+
+#include <QtCore/QDebug>
+
+namespace {
+
+// A seam's coroutine started from a button: its outcome is its own to report, so a failure
+// only reaches the log. The hook takes the ticket by reference, so the hook and the ticket are
+// copied into this frame, which outlives the page.
+QCoro::Task<void> callTicketHook(std::function<QCoro::Task<void>(const DeviceModel&)> hook, DeviceModel device)
+{
+    co_await hook(device);
+}
+
+} // namespace
+
+DeviceDetailsActions::DeviceDetailsActions(DeviceDetailsState& details) : QObject(&details), m_details(details) {}
+
+TicketOperations* DeviceDetailsActions::operations() const
+{
+    return m_details.operations();
+}
+
+void DeviceDetailsActions::runWithTicket(bool available, const std::function<void(const DeviceModel&)>& run)
+{
+    TicketOperations* ops = operations();
+    const auto device = m_details.currentDevice();
+    if (!ops || !device)
+        return;
+    if (!available) {
+        ops->showNotAvailableNotice();
+        return;
+    }
+    run(*device);
+}
+
+void DeviceDetailsActions::printReceipt()
+{
+    const TicketPrints* prints = operations() ? &operations()->prints() : nullptr;
+    runWithTicket(prints && prints->printReceipt, [prints](const DeviceModel& d) {
+        fireAndLog(callTicketHook(prints->printReceipt, d), QStringLiteral("Receipt printing"));
+    });
+}
+
+void DeviceDetailsActions::printLabel()
+{
+    const TicketPrints* prints = operations() ? &operations()->prints() : nullptr;
+    runWithTicket(prints && prints->printDeviceLabel, [prints](const DeviceModel& d) {
+        fireAndLog(callTicketHook(prints->printDeviceLabel, d), QStringLiteral("Label printing"));
+    });
+}
+
+void DeviceDetailsActions::shareReceiptPdf()
+{
+    const TicketPrints* prints = operations() ? &operations()->prints() : nullptr;
+    runWithTicket(prints && prints->shareReceiptPdf, [prints](const DeviceModel& d) {
+        fireAndLog(callTicketHook(prints->shareReceiptPdf, d), QStringLiteral("Receipt sharing"));
+    });
+}
+
+void DeviceDetailsActions::recordDamagedPart()
+{
+    const TicketActions* actions = operations() ? &operations()->actions() : nullptr;
+    runWithTicket(actions && actions->openDeviceDamageForm, [actions](const DeviceModel& d) {
+        fireAndLog(callTicketHook(actions->openDeviceDamageForm, d), QStringLiteral("Damaged-part form"));
+    });
+}
+
+void DeviceDetailsActions::copyTrackingLink()
+{
+    if (const auto device = m_details.currentDevice(); device && operations())
+        operations()->copyTrackingLink(*device);
+}
+
+void DeviceDetailsActions::contactWhatsApp()
+{
+    const WhatsappService* whatsapp = operations() ? operations()->whatsappService() : nullptr;
+    runWithTicket(whatsapp && whatsapp->contactCustomerWhatsApp, [this, whatsapp](const DeviceModel& d) {
+        const QString message = buildCustomerWhatsAppMessageForDevice(operations()->workshop(), d, false);
+        try {
+            whatsapp->contactCustomerWhatsApp(d.customerPhone, message);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Opening WhatsApp failed:" << e.what();
+        }
+    });
+}
+
+void DeviceDetailsActions::callCustomer()
+{
+    const TicketActions* actions = operations() ? &operations()->actions() : nullptr;
+    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
+        try {
+            actions->callCustomer(d.customerPhone);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Calling failed:" << e.what();
+        }
+    });
+}
+
+void DeviceDetailsActions::callTechnician()
+{
+    const TicketActions* actions = operations() ? &operations()->actions() : nullptr;
+    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
+        if (d.technicianPhone.trimmed().isEmpty())
+            return;
+        try {
+            actions->callCustomer(d.technicianPhone.trimmed());
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Calling failed:" << e.what();
+        }
+    });
+}

@@ -1,0 +1,57 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvanta.AppUi
+import Korvanta.Tickets
+
+// Whose device it is and where its repair stands, in the colour of its status.
+RowLayout {
+    id: heading
+    required property DeviceDetailsState details
+    spacing: 14
+    Rectangle {
+        Layout.preferredWidth: 52
+        Layout.preferredHeight: 52
+        radius: 16
+        color: Theme.alpha(heading.details.statusColor, 0.14)
+        AppIcon { anchors.centerIn: parent; name: "smartphone"; size: 26; color: heading.details.statusColor }
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 4
+        Label {
+            textFormat: Text.PlainText
+            objectName: "customerName"
+            Layout.fillWidth: true
+            text: heading.details.customerName
+            color: Theme.titleText
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.headlineSmall
+            font.weight: Font.Bold
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideRight
+        }
+        Rectangle {
+            objectName: "statusBadge"
+            implicitWidth: statusRow.implicitWidth + 16
+            implicitHeight: 26
+            radius: 13
+            color: Theme.alpha(heading.details.statusColor, 0.14)
+            RowLayout {
+                id: statusRow
+                anchors.centerIn: parent
+                spacing: 6
+                Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: heading.details.statusColor }
+                Label {
+                    textFormat: Text.PlainText
+                    text: heading.details.statusLabel
+                    color: heading.details.statusColor
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.labelMedium
+                    font.weight: Font.Bold
+                }
+            }
+        }
+    }
+}
