@@ -10,6 +10,7 @@
 #include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
+
 namespace {
 
 // A page stack with the shell's opener, so the page is opened the way the shell opens it.
@@ -183,6 +184,36 @@ TEST_P(BackofficePage, DeletingAskedAndConfirmedRemovesTheProduct)
     click(find("confirmDeleteButton"));
     EXPECT_EQ(count("retail_products"), 1);
     EXPECT_EQ(find("productsView")->property("count").toInt(), 1);
+}
+
+// The filters above the products and the figures above the sales log are built by the lists
+// themselves, in contexts of their own; they read and write the page's own state all the same.
+TEST_P(BackofficePage, TheListHeadersReadAndWriteThePageState)
+{
+    ASSERT_TRUE(ops().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), {{cable, 2}}, 0, 5));
+    open();
+    QQuickItem* page = find("retailPosPage");
+    ASSERT_TRUE(page);
+    QObject* state = page->findChild<QObject*>(QStringLiteral("pageState"));
+    QObject* log = page->findChild<QObject*>(QStringLiteral("salesLogState"));
+    ASSERT_TRUE(state && log);
+
+    QQuickItem* search = find("productSearchInput");
+    ASSERT_TRUE(search);
+    state->setProperty("searchQuery", QStringLiteral("Charger"));
+    loader->settle();
+    EXPECT_EQ(search->property("text").toString(), QStringLiteral("Charger"));
+    EXPECT_EQ(find("productsView")->property("count").toInt(), 1);
+    click(find("lowStockOnlySwitch"));
+    EXPECT_TRUE(state->property("lowStockOnly").toBool());
+
+    click(find("segment1"));
+    QQuickItem* month = find("monthSalesChip");
+    ASSERT_TRUE(month);
+    QObject* value = month->findChild<QObject*>(QStringLiteral("statValue"));
+    ASSERT_TRUE(value);
+    EXPECT_FALSE(log->property("monthSalesText").toString().isEmpty());
+    EXPECT_EQ(value->property("text").toString(), log->property("monthSalesText").toString());
 }
 
 TEST_P(BackofficePage, PurchaseFormAndSuppliersPageShowTheirContent)

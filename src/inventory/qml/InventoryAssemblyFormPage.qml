@@ -45,46 +45,6 @@ AppPage {
         font.pixelSize: Theme.titleSmall
         font.weight: Font.ExtraBold
     }
-    component Figure: Rectangle {
-        id: figure
-        property string label
-        property string value
-        property color valueColor: Theme.text
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
-        implicitHeight: figureColumn.implicitHeight + 20
-        radius: Theme.fieldRadius + 2
-        color: Theme.raised
-        border.width: 1
-        border.color: Theme.surfaceBorder
-        ColumnLayout {
-            id: figureColumn
-            anchors.fill: parent
-            anchors.margins: 10
-            spacing: 2
-            Label {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignLeft
-                text: figure.label
-                elide: Text.ElideRight
-                color: Theme.textSecondary
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.labelMedium
-            }
-            Label {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignLeft
-                text: figure.value
-                elide: Text.ElideRight
-                color: figure.valueColor
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyLarge
-                font.weight: Font.Black
-            }
-        }
-    }
 
     Flickable {
         anchors.fill: parent
@@ -99,15 +59,15 @@ AppPage {
             width: Math.min(parent.width - 40, 760)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.tracking, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "layers"; size: 22; color: Theme.tracking }
                     }
@@ -144,7 +104,7 @@ AppPage {
                         id: warningRow
                         anchors.fill: parent
                         anchors.margins: 12
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "warning"; size: 20; color: Theme.danger }
                         Label {
                             Layout.fillWidth: true
@@ -160,75 +120,11 @@ AppPage {
                     }
                 }
                 Caption { text: Tr.t("المنتج النهائي", "Final product") }
-                Rectangle {
+                AssemblyFinalProductBox {
                     id: productBox
-                    objectName: "finalProductSelector"
                     Layout.fillWidth: true
-                    implicitHeight: productRow.implicitHeight + 24
-                    radius: Theme.fieldRadius + 4
-                    color: form.hasProduct ? Theme.alpha(Theme.accent, Theme.isDark ? 0.16 : 0.08)
-                         : productArea.containsMouse ? Theme.hover : Theme.fieldFill
-                    border.width: form.hasProduct ? 1.6 : 1
-                    border.color: form.hasProduct ? Theme.accent : Theme.surfaceBorder
-                    activeFocusOnTab: true
-                    Keys.onReturnPressed: root.pickFinalProduct()
-                    Keys.onSpacePressed: root.pickFinalProduct()
-                    MouseArea {
-                        id: productArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.pickFinalProduct()
-                    }
-                    RowLayout {
-                        id: productRow
-                        anchors.fill: parent
-                        anchors.margins: 12
-                        spacing: 12
-                        AppIcon { name: "shopping-bag"; size: 22; color: Theme.accent }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Label {
-                                textFormat: Text.PlainText
-                                objectName: "finalProductTitle"
-                                Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignLeft
-                                text: form.productTitle
-                                elide: Text.ElideRight
-                                color: Theme.text
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodyLarge
-                                font.weight: Font.Bold
-                            }
-                            Label {
-                                textFormat: Text.PlainText
-                                objectName: "finalProductDetail"
-                                Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignLeft
-                                text: form.productDetail
-                                wrapMode: Text.Wrap
-                                color: Theme.textSecondary
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.labelMedium
-                            }
-                        }
-                        PillIconButton {
-                            objectName: "clearProductButton"
-                            visible: form.hasProduct
-                            iconName: "x"
-                            tint: Theme.textSecondary
-                            tooltip: Tr.t("منتج جديد", "New product")
-                            onClicked: form.clearFinalProduct()
-                        }
-                        AppIcon {
-                            visible: !form.hasProduct
-                            name: "chevron-left"
-                            rotation: -90
-                            size: 16
-                            color: Theme.muted
-                        }
-                    }
+                    formState: form
+                    onPickRequested: root.pickFinalProduct()
                 }
                 LocationField {
                     id: nameField
@@ -243,7 +139,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     LocationField {
                         id: skuField
                         objectName: "skuField"
@@ -287,99 +183,11 @@ AppPage {
                 }
                 Repeater {
                     model: form.componentRows
-                    delegate: Rectangle {
+                    delegate: AssemblyComponentTile {
                         id: tile
-                        required property var modelData
-                        required property int index
-                        objectName: "componentTile" + tile.index
                         Layout.fillWidth: true
-                        implicitHeight: tileRow.implicitHeight + 20
-                        radius: Theme.fieldRadius + 4
-                        color: Theme.raised
-                        border.width: tile.modelData.isShort ? 1.6 : 1
-                        border.color: tile.modelData.isShort ? Theme.danger : Theme.surfaceBorder
-                        RowLayout {
-                            id: tileRow
-                            anchors.fill: parent
-                            anchors.margins: 10
-                            spacing: 10
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                Label {
-                                    textFormat: Text.PlainText
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: tile.modelData.name
-                                    elide: Text.ElideRight
-                                    color: Theme.text
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.bodyMedium
-                                    font.weight: Font.Bold
-                                }
-                                Label {
-                                    textFormat: Text.PlainText
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: tile.modelData.costLine
-                                    elide: Text.ElideRight
-                                    color: Theme.textSecondary
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.labelMedium
-                                }
-                                Label {
-                                    textFormat: Text.PlainText
-                                    objectName: "componentRequired" + tile.index
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: tile.modelData.requiredText
-                                    color: tile.modelData.isShort ? Theme.danger : Theme.success
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.labelMedium
-                                    font.weight: Font.Bold
-                                }
-                            }
-                            Label {
-                                textFormat: Text.PlainText
-                                text: tile.modelData.lineCostText
-                                color: Theme.text
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.labelLarge
-                                font.weight: Font.Bold
-                            }
-                            PillIconButton {
-                                objectName: "decreaseButton" + tile.index
-                                iconName: "minus"
-                                tint: Theme.textSecondary
-                                tooltip: Tr.t("تقليل", "Decrease")
-                                onClicked: form.changeComponentQuantity(tile.index, -1)
-                            }
-                            Label {
-                                textFormat: Text.PlainText
-                                objectName: "perUnit" + tile.index
-                                Layout.minimumWidth: 28
-                                horizontalAlignment: Text.AlignHCenter
-                                text: tile.modelData.perUnit
-                                color: Theme.text
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodyLarge
-                                font.weight: Font.Black
-                            }
-                            PillIconButton {
-                                objectName: "increaseButton" + tile.index
-                                iconName: "plus"
-                                tint: Theme.accent
-                                tooltip: Tr.t("زيادة", "Increase")
-                                onClicked: form.changeComponentQuantity(tile.index, 1)
-                            }
-                            PillIconButton {
-                                objectName: "removeButton" + tile.index
-                                iconName: "trash"
-                                tint: Theme.danger
-                                tooltip: Tr.t("حذف", "Remove")
-                                onClicked: form.removeComponent(tile.index)
-                            }
-                        }
+                        onQuantityStepped: (delta) => form.changeComponentQuantity(tile.index, delta)
+                        onRemoveRequested: form.removeComponent(tile.index)
                     }
                 }
                 Caption { text: Tr.t("الأرقام", "Numbers") }
@@ -397,7 +205,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     LocationField {
                         id: extraField
                         objectName: "extraCostField"
@@ -431,28 +239,28 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
-                    Figure { objectName: "componentsCostFigure"; label: Tr.t("تكلفة قطع الغيار", "Spare parts cost"); value: form.componentsCostText }
-                    Figure { objectName: "unitCostFigure"; label: Tr.t("تكلفة القطعة", "Unit cost"); value: form.unitCostText }
-                    Figure { objectName: "totalCostFigure"; label: Tr.t("إجمالي العملية", "Total cost"); value: form.totalCostText }
+                    spacing: Theme.spacingL
+                    AssemblyFigure { objectName: "componentsCostFigure"; label: Tr.t("تكلفة قطع الغيار", "Spare parts cost"); value: form.componentsCostText }
+                    AssemblyFigure { objectName: "unitCostFigure"; label: Tr.t("تكلفة القطعة", "Unit cost"); value: form.unitCostText }
+                    AssemblyFigure { objectName: "totalCostFigure"; label: Tr.t("إجمالي العملية", "Total cost"); value: form.totalCostText }
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     visible: form.showsProfit
-                    spacing: 10
-                    Figure {
+                    spacing: Theme.spacingL
+                    AssemblyFigure {
                         objectName: "unitProfitFigure"
                         label: Tr.t("ربح القطعة", "Unit profit")
                         value: form.unitProfitText
                         valueColor: form.profitPositive ? Theme.success : Theme.danger
                     }
-                    Figure {
+                    AssemblyFigure {
                         objectName: "totalProfitFigure"
                         label: Tr.t("الربح الكلي", "Total profit")
                         value: form.totalProfitText
                         valueColor: form.profitPositive ? Theme.success : Theme.danger
                     }
-                    Figure {
+                    AssemblyFigure {
                         objectName: "marginFigure"
                         label: Tr.t("هامش الربح", "Profit margin")
                         value: form.marginText
@@ -482,7 +290,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppButton {
                         objectName: "cancelButton"
                         Layout.fillWidth: true

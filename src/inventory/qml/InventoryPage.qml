@@ -66,84 +66,14 @@ AppPage {
         spacing: 0
 
         // The title bar of the page of its own.
-        Rectangle {
-            objectName: "titleBar"
+        InventoryTitleBar {
             visible: !root.embedded
             Layout.fillWidth: true
-            Layout.preferredHeight: visible ? 68 : 0
-            color: Theme.card
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.divider }
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 20
-                anchors.rightMargin: 20
-                spacing: 10
-                PillIconButton {
-                    objectName: "backButton"
-                    iconName: "chevron-left"
-                    tint: Theme.textSecondary
-                    tooltip: Tr.t("رجوع", "Back")
-                    onClicked: root.close()
-                    contentItem: Item {
-                        AppIcon { anchors.centerIn: parent; name: "chevron-left"; mirror: Tr.isRightToLeft; size: 18; color: Theme.text }
-                    }
-                }
-                AppIcon { name: "chip"; size: 22; color: Theme.accent }
-                Label {
-                    objectName: "pageTitle"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: Tr.t("قطع الغيار", "Spare Parts")
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.titleLarge
-                    font.weight: Font.Black
-                    color: Theme.titleText
-                    elide: Text.ElideRight
-                }
-                PillIconButton {
-                    objectName: "alertsButton"
-                    iconName: page.alertCount > 0 ? "bell-filled" : "bell"
-                    badgeCount: page.alertCount
-                    tint: page.alertCount > 0 ? Theme.alert : Theme.textSecondary
-                    tooltip: Tr.t("تنبيهات المخزون", "Stock alerts")
-                    onClicked: alertsSheet.open()
-                }
-                PillIconButton {
-                    objectName: "recordPurchaseButton"
-                    iconName: "cart-plus"
-                    active: true
-                    tooltip: Tr.t("تسجيل شراء", "Record purchase")
-                    onClicked: InventoryForms.openPurchaseForm(0)
-                }
-                PillIconButton {
-                    objectName: "sellPartButton"
-                    iconName: "dollar-coin"
-                    active: true
-                    tooltip: Tr.t("بيع قطعة", "Sell part")
-                    onClicked: InventoryForms.openSaleForm(0)
-                }
-                PillIconButton {
-                    objectName: "recordDamageButton"
-                    iconName: "warning"
-                    tint: Theme.alert
-                    tooltip: Tr.t("تسجيل تلف", "Record damage")
-                    onClicked: InventoryForms.openDamageForm(0, 0)
-                }
-                PillIconButton {
-                    objectName: "moreButton"
-                    iconName: "more-vertical"
-                    tint: Theme.textSecondary
-                    tooltip: Tr.t("المزيد", "More")
-                    onClicked: root.openMoreMenu(true)
-                }
-                PillIconButton {
-                    objectName: "addItemButton"
-                    iconName: "plus"
-                    active: true
-                    tooltip: Tr.t("إضافة قطعة", "Add item")
-                    onClicked: root.openItemForm(0)
-                }
-            }
+            page: page
+            onBackRequested: root.close()
+            onAlertsRequested: alertsSheet.open()
+            onMoreRequested: root.openMoreMenu(true)
+            onAddItemRequested: root.openItemForm(0)
         }
 
         // The figures, the search and the tabs stay in view above the tab's list.
@@ -152,14 +82,14 @@ AppPage {
             Layout.leftMargin: root.sideMargin
             Layout.rightMargin: root.sideMargin
             Layout.topMargin: 16
-            spacing: 12
+            spacing: Theme.spacingXl
 
             SoftCard {
                 objectName: "summaryCard"
                 Layout.fillWidth: true
                 padding: 14
                 contentItem: ColumnLayout {
-                    spacing: 10
+                    spacing: Theme.spacingL
                     GridLayout {
                         Layout.fillWidth: true
                         columns: width > 760 ? 4 : 2
@@ -201,7 +131,7 @@ AppPage {
                     RowLayout {
                         Layout.fillWidth: true
                         visible: root.tab === 0
-                        spacing: 10
+                        spacing: Theme.spacingL
                         LocationField {
                             id: search
                             objectName: "inventorySearch"
@@ -234,68 +164,11 @@ AppPage {
             }
 
             // The tabs: icon, name and count in a pill of the tab's colour.
-            SoftCard {
-                objectName: "tabsCard"
+            InventoryTabBar {
                 Layout.fillWidth: true
-                padding: 6
-                contentItem: RowLayout {
-                    spacing: 6
-                    Repeater {
-                        model: [
-                            {name: Tr.t("القطع", "Parts"), icon: "package", tint: Theme.accent, count: page.parts.count},
-                            {name: Tr.t("المشتريات", "Purchases"), icon: "cart-plus", tint: Theme.sky, count: page.purchaseCount},
-                            {name: Tr.t("التلف", "Damage"), icon: "warning", tint: Theme.alert, count: page.damageCount},
-                            {name: Tr.t("المبيعات", "Sales"), icon: "dollar-coin", tint: Theme.success, count: page.saleCount}
-                        ]
-                        delegate: AbstractButton {
-                            id: tabButton
-                            required property var modelData
-                            required property int index
-                            objectName: "tab" + index
-                            Layout.fillWidth: true
-                            implicitHeight: 44
-                            hoverEnabled: true
-                            onClicked: root.tab = index
-                            readonly property bool selected: root.tab === index
-                            background: Rectangle {
-                                radius: 14
-                                color: tabButton.selected ? Theme.alpha(tabButton.modelData.tint, Theme.isDark ? 0.24 : 0.14)
-                                     : tabButton.hovered ? Theme.hover : Theme.transparent
-                            }
-                            contentItem: RowLayout {
-                                spacing: 8
-                                Item { Layout.fillWidth: true }
-                                AppIcon { name: tabButton.modelData.icon; size: 17; color: tabButton.modelData.tint }
-                                Label {
-                                    textFormat: Text.PlainText
-                                    text: tabButton.modelData.name
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.labelLarge
-                                    font.weight: tabButton.selected ? Font.ExtraBold : Font.DemiBold
-                                    color: tabButton.selected ? Theme.titleText : Theme.textSecondary
-                                }
-                                Rectangle {
-                                    implicitWidth: Math.max(24, countLabel.implicitWidth + 12)
-                                    implicitHeight: 22
-                                    radius: 11
-                                    color: tabButton.modelData.tint
-                                    Label {
-                                        id: countLabel
-                                        textFormat: Text.PlainText
-                                        objectName: "tabCount"
-                                        anchors.centerIn: parent
-                                        text: String(tabButton.modelData.count)
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.labelSmall
-                                        font.weight: Font.Bold
-                                        color: Theme.onColour
-                                    }
-                                }
-                                Item { Layout.fillWidth: true }
-                            }
-                        }
-                    }
-                }
+                page: page
+                current: root.tab
+                onChosen: (index) => root.tab = index
             }
         }
 
@@ -381,7 +254,7 @@ AppPage {
                 id: purchasesView
                 objectName: "purchasesView"
                 clip: true
-                spacing: 8
+                spacing: Theme.spacingM
                 leftMargin: root.sideMargin
                 rightMargin: root.sideMargin
                 bottomMargin: 22
@@ -418,7 +291,7 @@ AppPage {
                 id: damagesView
                 objectName: "damagesView"
                 clip: true
-                spacing: 8
+                spacing: Theme.spacingM
                 leftMargin: root.sideMargin
                 rightMargin: root.sideMargin
                 bottomMargin: 22
@@ -458,7 +331,7 @@ AppPage {
                 id: salesView
                 objectName: "salesView"
                 clip: true
-                spacing: 8
+                spacing: Theme.spacingM
                 leftMargin: root.sideMargin
                 rightMargin: root.sideMargin
                 bottomMargin: 22
@@ -523,74 +396,12 @@ AppPage {
     InventoryMoreMenu { id: moreMenu; objectName: "moreMenu" }
     InventorySaleReturnSheet { id: returnSheet }
 
-    Dialog {
+    ItemDeleteDialog {
         id: deleteDialog
         objectName: "deleteDialog"
         property double itemId: 0
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(460, (parent ? parent.width : 480) - 40)
-        modal: true
-        padding: 22
-        font.family: Theme.fontFamily
-        Overlay.modal: Rectangle { color: Theme.scrim }
-        onOpened: cancelButton.forceActiveFocus()
-        background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
-        header: null
-        contentItem: ColumnLayout {
-            LayoutMirroring.enabled: Tr.isRightToLeft
-            LayoutMirroring.childrenInherit: true
-            spacing: 14
-            RowLayout {
-                spacing: 10
-                Rectangle {
-                    Layout.preferredWidth: 38
-                    Layout.preferredHeight: 38
-                    radius: 12
-                    color: Theme.alpha(Theme.alert, 0.12)
-                    AppIcon { anchors.centerIn: parent; name: "trash"; size: 19; color: Theme.alert }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: Tr.t("حذف قطعة", "Delete Item")
-                    font.pixelSize: Theme.titleMedium
-                    font.weight: Font.ExtraBold
-                    color: Theme.titleText
-                }
-            }
-            Label {
-                textFormat: Text.PlainText
-                objectName: "deleteQuestion"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                text: deleteDialog.visible ? (Tr.language, page.deleteQuestion(deleteDialog.itemId)) : ""
-                font.pixelSize: Theme.bodyMedium
-                color: Theme.textSecondary
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 10
-                Item { Layout.fillWidth: true }
-                AppButton {
-                    id: cancelButton
-                    objectName: "cancelDeleteButton"
-                    outlined: true
-                    tint: Theme.textSecondary
-                    iconName: "x"
-                    text: Tr.t("إلغاء", "Cancel")
-                    onClicked: deleteDialog.reject()
-                }
-                AppButton {
-                    objectName: "confirmDeleteButton"
-                    tint: Theme.alert
-                    iconName: "trash"
-                    text: Tr.t("حذف", "Delete")
-                    onClicked: deleteDialog.accept()
-                }
-            }
-        }
+        heading: Tr.t("حذف قطعة", "Delete Item")
+        question: deleteDialog.visible ? (Tr.language, page.deleteQuestion(deleteDialog.itemId)) : ""
         onAccepted: page.deleteItem(deleteDialog.itemId)
     }
 }

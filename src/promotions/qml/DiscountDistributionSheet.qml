@@ -52,46 +52,6 @@ Popup {
         datePicker.openOn(sheet.tiles[tile].iso);
     }
 
-    component SectionCard: Rectangle {
-        id: card
-        default property alias content: cardBody.data
-        property string title
-        property string hint
-        Layout.fillWidth: true
-        implicitHeight: cardBody.implicitHeight + 32
-        radius: 18
-        color: Theme.raised
-        border.width: 1
-        border.color: Theme.surfaceBorder
-        ColumnLayout {
-            id: cardBody
-            anchors.fill: parent
-            anchors.margins: 16
-            spacing: 12
-            Label {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignLeft
-                text: card.title
-                color: Theme.titleText
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.titleMedium
-                font.weight: Font.Bold
-            }
-            Label {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                visible: card.hint.length > 0
-                horizontalAlignment: Text.AlignLeft
-                text: card.hint
-                wrapMode: Text.Wrap
-                color: Theme.figureLabel
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodySmall
-            }
-        }
-    }
-
     background: Item {
         // Rounded at the top only: the lower corners sit on the window's edge.
         Rectangle {
@@ -121,17 +81,17 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 18
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(Theme.discountPurple, Theme.isDark ? 0.24 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: "ticket-percent"; size: 22; color: Theme.discountPurple }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -172,98 +132,15 @@ Popup {
                 id: body
                 x: 18
                 width: scroller.width - 36
-                spacing: 14
+                spacing: Theme.spacingXxl
 
                 // The summary: how many qualify, the first three names, or why nobody does.
-                Rectangle {
-                    objectName: "summaryCard"
+                DistributionSummaryCard {
                     Layout.fillWidth: true
-                    implicitHeight: summary.implicitHeight + 28
-                    radius: 18
-                    color: Theme.alpha(sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution, Theme.isDark ? 0.14 : 0.07)
-                    border.width: 1
-                    border.color: Theme.alpha(sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution, 0.35)
-                    ColumnLayout {
-                        id: summary
-                        anchors.fill: parent
-                        anchors.margins: 14
-                        spacing: 10
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 12
-                            Rectangle {
-                                Layout.preferredWidth: 52
-                                Layout.preferredHeight: 52
-                                radius: 26
-                                color: sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution
-                                Label {
-                                    textFormat: Text.PlainText
-                                    objectName: "eligibleCount"
-                                    anchors.centerIn: parent
-                                    text: sheet.eligibleCount
-                                    color: Theme.onColour
-                                    font.pixelSize: Theme.titleLarge
-                                    font.weight: Font.Black
-                                }
-                            }
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                Label {
-                                    textFormat: Text.PlainText
-                                    objectName: "eligibleHeadline"
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: sheet.eligibleHeadline
-                                    color: Theme.titleText
-                                    font.pixelSize: Theme.titleMedium
-                                    font.weight: Font.Bold
-                                    wrapMode: Text.Wrap
-                                }
-                                Label {
-                                    textFormat: Text.PlainText
-                                    objectName: "eligibleNames"
-                                    Layout.fillWidth: true
-                                    visible: text.length > 0
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: sheet.eligibleNames
-                                    color: Theme.textSecondary
-                                    font.pixelSize: Theme.bodySmall
-                                    maximumLineCount: 1
-                                    elide: Text.ElideRight
-                                }
-                            }
-                        }
-                        Rectangle {
-                            Layout.fillWidth: true
-                            visible: sheet.eligibleCount === 0
-                            implicitHeight: reasonRow.implicitHeight + 20
-                            radius: 12
-                            color: Theme.alpha(Theme.caution, Theme.isDark ? 0.18 : 0.10)
-                            border.width: 1
-                            border.color: Theme.alpha(Theme.caution, 0.45)
-                            RowLayout {
-                                id: reasonRow
-                                anchors.fill: parent
-                                anchors.margins: 10
-                                spacing: 8
-                                AppIcon { Layout.alignment: Qt.AlignTop; name: "help-circle"; size: 18; color: Theme.cautionDeep }
-                                Label {
-                                    textFormat: Text.PlainText
-                                    objectName: "zeroReason"
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignLeft
-                                    wrapMode: Text.Wrap
-                                    text: sheet.zeroReason
-                                    color: Theme.text
-                                    font.pixelSize: Theme.bodySmall
-                                }
-                            }
-                        }
-                    }
+                    sheet: sheet
                 }
 
-                SectionCard {
+                DistributionSectionCard {
                     title: Tr.t("تفاصيل الخصم", "Discount details")
                     DiscountField {
                         id: titleField
@@ -284,7 +161,7 @@ Popup {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         DiscountField {
                             objectName: "valueField"
                             Layout.fillWidth: true
@@ -309,7 +186,7 @@ Popup {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         DiscountSegmented {
                             objectName: "targetSwitch"
                             Layout.fillWidth: true
@@ -334,50 +211,16 @@ Popup {
                     }
                 }
 
-                SectionCard {
+                DistributionSectionCard {
                     title: Tr.t("شروط الأهلية", "Eligibility rules")
                     hint: Tr.t("تأهيل العملاء من المعاملات في الفترة المحددة.", "Qualify customers from transactions in the selected period.")
-                    Flow {
+                    DistributionPresetChips {
                         Layout.fillWidth: true
-                        spacing: 8
-                        Repeater {
-                            model: [{key: "all", label: Tr.t("كل البيانات", "All data")},
-                                    {key: "90", label: Tr.t("آخر 90 يوماً", "Last 90 days")},
-                                    {key: "30", label: Tr.t("آخر 30 يوماً", "Last 30 days")},
-                                    {key: "month", label: Tr.t("هذا الشهر", "This month")}]
-                            delegate: AbstractButton {
-                                id: chip
-                                required property var modelData
-                                readonly property bool selected: sheet.preset === chip.modelData.key
-                                objectName: "preset_" + chip.modelData.key
-                                implicitWidth: chipLabel.implicitWidth + 28
-                                implicitHeight: 34
-                                hoverEnabled: true
-                                focusPolicy: Qt.StrongFocus
-                                onClicked: sheet.applyPreset(chip.modelData.key)
-                                Keys.onReturnPressed: sheet.applyPreset(chip.modelData.key)
-                                background: Rectangle {
-                                    radius: 17
-                                    color: chip.selected ? Theme.discountPurple : chip.hovered ? Theme.hover : Theme.fieldFill
-                                    border.width: chip.visualFocus ? 2 : 1
-                                    border.color: chip.visualFocus ? Theme.accent : chip.selected ? Theme.discountPurple : Theme.surfaceBorder
-                                }
-                                contentItem: Label {
-                                    id: chipLabel
-                                    textFormat: Text.PlainText
-                                    text: chip.modelData.label
-                                    horizontalAlignment: Text.AlignHCenter
-                                    verticalAlignment: Text.AlignVCenter
-                                    font.pixelSize: Theme.labelMedium
-                                    font.weight: Font.Bold
-                                    color: chip.selected ? Theme.onColour : Theme.text
-                                }
-                            }
-                        }
+                        sheet: sheet
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         DiscountDateTile {
                             objectName: "startTile"
                             Layout.fillWidth: true
@@ -427,11 +270,11 @@ Popup {
                     }
                 }
 
-                SectionCard {
+                DistributionSectionCard {
                     title: Tr.t("صلاحية الكوبون", "Coupon validity")
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         DiscountDateTile {
                             objectName: "startsTile"
                             Layout.fillWidth: true
@@ -466,7 +309,7 @@ Popup {
                         text: sheet.note
                         onTextChanged: if (text !== sheet.note) sheet.note = text
                         KeyNavigation.priority: KeyNavigation.BeforeItem
-                        KeyNavigation.tab: deliverySwitch.control
+                        KeyNavigation.tab: deliveryCard.deliverySwitch.control
                         font.pixelSize: Theme.bodyMedium
                         color: Theme.text
                         horizontalAlignment: Text.AlignLeft
@@ -478,87 +321,10 @@ Popup {
                         }
                     }
 
-                    // The WhatsApp delivery: follows the link's state as it changes.
-                    Rectangle {
-                        objectName: "deliveryCard"
+                    DistributionDeliveryCard {
+                        id: deliveryCard
                         Layout.fillWidth: true
-                        implicitHeight: delivery.implicitHeight + 28
-                        radius: 16
-                        color: sheet.sendWhatsapp ? Theme.alpha(Theme.success, Theme.isDark ? 0.14 : 0.07) : Theme.card
-                        border.width: 1
-                        border.color: sheet.sendWhatsapp ? Theme.alpha(Theme.success, 0.4) : Theme.surfaceBorder
-                        ColumnLayout {
-                            id: delivery
-                            anchors.fill: parent
-                            anchors.margins: 14
-                            spacing: 10
-                            RowLayout {
-                                Layout.fillWidth: true
-                                spacing: 10
-                                Label {
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: Tr.t("إرسال الكوبونات على واتساب", "Send coupons on WhatsApp")
-                                    color: Theme.titleText
-                                    font.pixelSize: Theme.titleMedium
-                                    font.weight: Font.Bold
-                                }
-                                DiscountChip {
-                                    objectName: "deliveryBadge"
-                                    iconName: ""
-                                    text: Workshop.isWhatsappConnected ? Tr.t("جاهز للإرسال", "Ready to send") : Tr.t("يحتاج ربط", "Needs linking")
-                                    tint: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
-                                }
-                            }
-                            Label {
-                                textFormat: Text.PlainText
-                                Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignLeft
-                                wrapMode: Text.Wrap
-                                text: Workshop.isWhatsappConnected
-                                      ? Tr.t("يستلم كل عميل رسالة مرتبة برمز الكوبون وصلاحيته.", "Each customer receives a clean message with the coupon code and validity.")
-                                      : Tr.t("اربط واتساب قبل التوزيع حتى تصل الرسائل.", "Link WhatsApp before distribution so messages are delivered.")
-                                color: Theme.textSecondary
-                                font.pixelSize: Theme.bodySmall
-                            }
-                            SwitchRow {
-                                id: deliverySwitch
-                                objectName: "deliverySwitch"
-                                Layout.fillWidth: true
-                                iconName: "message-circle"
-                                title: Tr.t("إرسال على واتساب", "Send on WhatsApp")
-                                checked: sheet.sendWhatsapp
-                                onToggled: (on) => sheet.sendWhatsapp = on
-                            }
-                            Flow {
-                                Layout.fillWidth: true
-                                spacing: 8
-                                DiscountChip {
-                                    objectName: "messagesChip"
-                                    iconName: "message-circle"
-                                    text: sheet.messagesChipText
-                                    tint: sheet.sendWhatsapp ? Theme.success : Theme.standardGrey
-                                }
-                                AbstractButton {
-                                    id: linkChip
-                                    objectName: "linkChip"
-                                    implicitWidth: linkChipBody.implicitWidth
-                                    implicitHeight: linkChipBody.implicitHeight
-                                    enabled: !Workshop.isWhatsappConnected
-                                    focusPolicy: Workshop.isWhatsappConnected ? Qt.NoFocus : Qt.StrongFocus
-                                    onClicked: PromotionOps.openWhatsAppCenter()
-                                    Keys.onReturnPressed: PromotionOps.openWhatsAppCenter()
-                                    contentItem: DiscountChip {
-                                        id: linkChipBody
-                                        iconName: Workshop.isWhatsappConnected ? "badge-check" : "link"
-                                        text: Workshop.isWhatsappConnected ? Tr.t("واتساب مربوط", "WhatsApp linked") : Tr.t("اربط أولاً", "Link first")
-                                        tint: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
-                                        border.width: linkChip.visualFocus ? 2 : 1
-                                    }
-                                    background: null
-                                }
-                            }
-                        }
+                        sheet: sheet
                     }
                 }
             }

@@ -6,7 +6,7 @@ import Korvanta.AppUi
 // A question of the customer pages: a title, the message, a quiet answer and the confirming
 // one. Only the confirming button runs the step given to ask(); Esc, a press outside and the
 // quiet button run nothing.
-Dialog {
+AppDialog {
     id: root
     property string heading
     property string message
@@ -27,21 +27,9 @@ Dialog {
         root.open();
     }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(460, (parent ? parent.width : 500) - 48)
-    padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    font.family: Theme.fontFamily
+    maxWidth: 460
     onOpened: confirmButton.forceActiveFocus()
     onClosed: root.confirmedStep = null
-
-    background: Rectangle {
-        radius: 22
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -375,5 +375,5 @@ AppPage {
         onDeleteRequested: (categoryId) => root.confirmDeleteCategory(categoryId)
     }
 
-    ConfirmDeleteDialog { id: confirm; objectName: "confirmDelete" }
+    DeleteConfirmDialog { id: confirm; objectName: "confirmDelete"; iconName: "trash-can" }
 }

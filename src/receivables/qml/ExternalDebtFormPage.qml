@@ -32,7 +32,7 @@ AppPage {
             root.close(true);
     }
 
-    ConfirmDeleteDialog { id: confirm; objectName: "confirmDeleteDebt" }
+    DeleteConfirmDialog { id: confirm; objectName: "confirmDeleteDebt"; iconName: "trash-can" }
 
     Flickable {
         id: scroller

@@ -5,7 +5,7 @@ import Korvanta.AppUi
 
 // "Confirm printing" before a report goes to the printer: "Print" runs the step given to ask()
 // (Enter, as the button has the focus), "Cancel", Esc and a press outside run the other one.
-Dialog {
+AppDialog {
     id: root
     property string message
     property var confirmedStep: null
@@ -20,13 +20,8 @@ Dialog {
 
     // The host that holds it has no size of its own: the dialog measures the window.
     parent: Overlay.overlay
-    modal: true
     Overlay.modal: Rectangle { color: Theme.scrim }
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(460, (parent ? parent.width : 500) - 48)
-    padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    font.family: Theme.fontFamily
+    maxWidth: 460
     onOpened: printButton.forceActiveFocus()
     onClosed: {
         const step = root.cancelledStep;
@@ -34,13 +29,6 @@ Dialog {
         root.cancelledStep = null;
         if (step)
             step();
-    }
-
-    background: Rectangle {
-        radius: 22
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
     }
 
     contentItem: ColumnLayout {

@@ -103,11 +103,11 @@ AppPage {
                 ColumnLayout {
                     id: column
                     width: body.width
-                    spacing: 14
+                    spacing: Theme.spacingXxl
 
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "register"; size: 24; color: Theme.accent }
                         Label {
                             objectName: "pageTitle"
@@ -141,10 +141,10 @@ AppPage {
                         Layout.fillWidth: true
                         padding: 14
                         contentItem: ColumnLayout {
-                            spacing: 10
+                            spacing: Theme.spacingL
                             RowLayout {
                                 Layout.fillWidth: true
-                                spacing: 10
+                                spacing: Theme.spacingL
                                 InventoryStatChip {
                                     objectName: "availableChip"
                                     Layout.fillWidth: true
@@ -174,7 +174,7 @@ AppPage {
                             RowLayout {
                                 Layout.fillWidth: true
                                 Layout.topMargin: 4
-                                spacing: 8
+                                spacing: Theme.spacingM
                                 AppIcon { name: "barcode"; size: 18; color: Theme.accent }
                                 Label {
                                     Layout.fillWidth: true
@@ -196,7 +196,7 @@ AppPage {
                             }
                             RowLayout {
                                 Layout.fillWidth: true
-                                spacing: 8
+                                spacing: Theme.spacingM
                                 ProductCodeField {
                                     id: barcodeField
                                     objectName: "barcodeField"
@@ -306,7 +306,7 @@ AppPage {
                 anchors.leftMargin: root.twoColumns ? 16 : 0
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                spacing: 10
+                spacing: Theme.spacingL
 
                 CashierSegments {
                     objectName: "cashierTabs"
@@ -327,12 +327,12 @@ AppPage {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     visible: cashier.tab === 0
-                    spacing: 10
+                    spacing: Theme.spacingL
                     SectionHeader { Layout.fillWidth: true; title: Tr.t("المنتجات", "Products") }
                     ColumnLayout {
                         Layout.fillWidth: true
                         visible: cashier.availableCount === 0
-                        spacing: 8
+                        spacing: Theme.spacingM
                         EmptyState {
                             objectName: "productsEmpty"
                             Layout.fillWidth: true
@@ -361,7 +361,7 @@ AppPage {
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
                         ScrollBar.vertical: ScrollBar {}
-                        spacing: 8
+                        spacing: Theme.spacingM
                         model: cashier.products
                         keyNavigationEnabled: true
                         Keys.onReturnPressed: {
@@ -376,76 +376,11 @@ AppPage {
                             }
                         }
                         Keys.onEscapePressed: root.focusScanner()
-                        delegate: Rectangle {
+                        delegate: RetailCashierProductCard {
                             id: productCard
-                            required property double productId
-                            required property string name
-                            required property string stockText
-                            required property string locationText
-                            required property bool hasLocation
-                            required property int index
-                            objectName: "productCard"
                             width: productList.width
-                            implicitHeight: productRow.implicitHeight + 24
-                            radius: 18
-                            color: Theme.card
-                            border.width: productList.activeFocus && productCard.ListView.isCurrentItem ? 2 : 1
-                            border.color: productList.activeFocus && productCard.ListView.isCurrentItem ? Theme.accent : Theme.cardBorder
-                            RowLayout {
-                                id: productRow
-                                anchors.fill: parent
-                                anchors.margins: 12
-                                spacing: 12
-                                Rectangle {
-                                    Layout.preferredWidth: 40
-                                    Layout.preferredHeight: 40
-                                    radius: 12
-                                    color: Theme.alpha(Theme.accent, 0.12)
-                                    AppIcon { anchors.centerIn: parent; name: "package"; size: 20; color: Theme.accent }
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 3
-                                    Label {
-                                        textFormat: Text.PlainText
-                                        Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignLeft
-                                        text: productCard.name
-                                        elide: Text.ElideRight
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.titleSmall
-                                        font.weight: Font.ExtraBold
-                                        color: Theme.titleText
-                                    }
-                                    Label {
-                                        textFormat: Text.PlainText
-                                        Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignLeft
-                                        text: productCard.stockText
-                                        elide: Text.ElideRight
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.bodySmall
-                                        color: Theme.textSecondary
-                                    }
-                                    Label {
-                                        textFormat: Text.PlainText
-                                        Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignLeft
-                                        text: productCard.locationText
-                                        elide: Text.ElideRight
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.bodySmall
-                                        color: productCard.hasLocation ? Theme.success : Theme.caution
-                                    }
-                                }
-                                AppButton {
-                                    objectName: "addToCartButton"
-                                    iconName: "cart-plus"
-                                    focusPolicy: Qt.NoFocus
-                                    text: Tr.t("إضافة", "Add")
-                                    onClicked: cashier.addProduct(productCard.productId)
-                                }
-                            }
+                            keyboardCurrent: productList.activeFocus && productCard.ListView.isCurrentItem
+                            onAddRequested: cashier.addProduct(productCard.productId)
                         }
                     }
                 }
@@ -456,7 +391,7 @@ AppPage {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     visible: cashier.tab === 1
-                    spacing: 10
+                    spacing: Theme.spacingL
                     RowLayout {
                         Layout.fillWidth: true
                         SectionHeader { Layout.fillWidth: true; title: Tr.t("السلة", "Cart"); color: Theme.sky }
@@ -473,7 +408,7 @@ AppPage {
                     ColumnLayout {
                         Layout.fillWidth: true
                         visible: cashier.cartEmpty
-                        spacing: 8
+                        spacing: Theme.spacingM
                         EmptyState {
                             objectName: "cartEmpty"
                             Layout.fillWidth: true
@@ -500,7 +435,7 @@ AppPage {
                         ScrollBar.vertical: ScrollBar {}
                         // The line + − Delete act on stays in view.
                         onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
-                        spacing: 8
+                        spacing: Theme.spacingM
                         model: cashier.cart
                         highlightFollowsCurrentItem: false
                         Connections {
@@ -509,101 +444,13 @@ AppPage {
                             function onRowsInserted(parent, first) { cartList.currentIndex = first; }
                             function onDataChanged(topLeft) { cartList.currentIndex = topLeft.row; }
                         }
-                        delegate: Rectangle {
+                        delegate: RetailCashierCartLine {
                             id: lineCard
-                            required property double productId
-                            required property string name
-                            required property double quantity
-                            required property string priceText
-                            required property string lineTotalText
-                            required property string locationText
-                            required property bool hasLocation
-                            required property int index
-                            objectName: "cartLine"
                             width: cartList.width
-                            implicitHeight: lineRow.implicitHeight + 24
-                            radius: 18
-                            color: Theme.card
-                            border.width: lineCard.ListView.isCurrentItem ? 1.6 : 1
-                            border.color: lineCard.ListView.isCurrentItem ? Theme.alpha(Theme.sky, 0.7) : Theme.cardBorder
-                            RowLayout {
-                                id: lineRow
-                                anchors.fill: parent
-                                anchors.margins: 12
-                                spacing: 12
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 3
-                                    Label {
-                                        textFormat: Text.PlainText
-                                        Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignLeft
-                                        text: lineCard.name
-                                        elide: Text.ElideRight
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.titleSmall
-                                        font.weight: Font.ExtraBold
-                                        color: Theme.titleText
-                                    }
-                                    Label {
-                                        textFormat: Text.PlainText
-                                        Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignLeft
-                                        text: lineCard.priceText
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.bodySmall
-                                        color: Theme.textSecondary
-                                    }
-                                    Label {
-                                        textFormat: Text.PlainText
-                                        Layout.fillWidth: true
-                                        horizontalAlignment: Text.AlignLeft
-                                        text: lineCard.locationText
-                                        elide: Text.ElideRight
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.bodySmall
-                                        color: lineCard.hasLocation ? Theme.success : Theme.caution
-                                    }
-                                }
-                                Label {
-                                    textFormat: Text.PlainText
-                                    objectName: "lineTotal"
-                                    text: lineCard.lineTotalText
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.titleSmall
-                                    font.weight: Font.Black
-                                    color: Theme.accentDeep
-                                }
-                                RowLayout {
-                                    spacing: 6
-                                    PillIconButton {
-                                        objectName: "minusButton"
-                                        iconName: "x"
-                                        focusPolicy: Qt.NoFocus
-                                        tint: Theme.alert
-                                        tooltip: "−"
-                                        contentItem: Item { Label { anchors.centerIn: parent; text: "−"; font.pixelSize: Theme.titleMedium; font.weight: Font.Black; color: Theme.alert } }
-                                        onClicked: { cartList.currentIndex = lineCard.index; cashier.changeQuantity(lineCard.productId, -1); }
-                                    }
-                                    Label {
-                                        textFormat: Text.PlainText
-                                        objectName: "lineQuantity"
-                                        Layout.minimumWidth: 30
-                                        horizontalAlignment: Text.AlignHCenter
-                                        text: String(lineCard.quantity)
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: Theme.titleMedium
-                                        font.weight: Font.Black
-                                        color: Theme.titleText
-                                    }
-                                    PillIconButton {
-                                        objectName: "plusButton"
-                                        iconName: "plus"
-                                        focusPolicy: Qt.NoFocus
-                                        tooltip: "+"
-                                        onClicked: { cartList.currentIndex = lineCard.index; cashier.changeQuantity(lineCard.productId, 1); }
-                                    }
-                                }
+                            current: lineCard.ListView.isCurrentItem
+                            onQuantityStepped: (delta) => {
+                                cartList.currentIndex = lineCard.index;
+                                cashier.changeQuantity(lineCard.productId, delta);
                             }
                         }
                     }
@@ -611,46 +458,12 @@ AppPage {
             }
         }
 
-        // Bottom bar.
-        Rectangle {
+        RetailCashierBottomBar {
             Layout.fillWidth: true
             Layout.preferredHeight: 68
-            color: Theme.card
-            Rectangle { anchors.top: parent.top; width: parent.width; height: 1; color: Theme.divider }
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: root.sideMargin
-                anchors.rightMargin: root.sideMargin
-                spacing: 14
-                ColumnLayout {
-                    spacing: 0
-                    Label {
-                        text: Tr.t("الإجمالي", "Total")
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.bodySmall
-                        color: Theme.textSecondary
-                    }
-                    Label {
-                        textFormat: Text.PlainText
-                        objectName: "bottomTotal"
-                        text: cashier.cartTotalText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.headlineSmall
-                        font.weight: Font.Black
-                        color: Theme.titleText
-                    }
-                }
-                Item { Layout.fillWidth: true }
-                AppButton {
-                    objectName: "completeSaleButton"
-                    Layout.preferredWidth: 260
-                    iconName: "check"
-                    focusPolicy: Qt.NoFocus
-                    enabled: !cashier.cartEmpty && !cashier.saving
-                    text: cashier.saving ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("إتمام البيع", "Complete sale") + " (F9)"
-                    onClicked: root.openCheckout()
-                }
-            }
+            cashier: cashier
+            sideMargin: root.sideMargin
+            onCompleteRequested: root.openCheckout()
         }
     }
 

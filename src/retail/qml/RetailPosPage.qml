@@ -47,7 +47,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 10
+                spacing: Theme.spacingL
                 PillIconButton {
                     id: backButton
                     objectName: "backButton"
@@ -118,7 +118,7 @@ AppPage {
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             Layout.topMargin: 16
-            spacing: 12
+            spacing: Theme.spacingXl
 
             SoftCard {
                 objectName: "statsCard"
@@ -192,7 +192,7 @@ AppPage {
                 objectName: "productsView"
                 readonly property real rowWidth: Math.min(width - 40, 1100)
                 clip: true
-                spacing: 10
+                spacing: Theme.spacingL
                 bottomMargin: 24
                 model: page.products
                 boundsBehavior: Flickable.StopAtBounds
@@ -200,73 +200,11 @@ AppPage {
                 header: Item {
                     width: productsView.width
                     height: filters.implicitHeight + 10
-                    SoftCard {
+                    RetailProductFilters {
                         id: filters
-                        objectName: "filtersCard"
                         x: (parent.width - width) / 2
                         width: productsView.rowWidth
-                        padding: 14
-                        contentItem: ColumnLayout {
-                            spacing: 10
-                            RowLayout {
-                                Layout.fillWidth: true
-                                spacing: 10
-                                LocationField {
-                                    id: search
-                                    objectName: "productSearch"
-                                    Layout.fillWidth: true
-                                    iconName: "search"
-                                    placeholderText: Tr.t("بحث باسم المنتج / SKU / التصنيف", "Search by name / SKU / category")
-                                    text: page.searchQuery
-                                    onEdited: (text) => page.searchQuery = text
-                                }
-                                Switch {
-                                    objectName: "lowStockOnlySwitch"
-                                    checked: page.lowStockOnly
-                                    onToggled: page.lowStockOnly = checked
-                                    Keys.onReturnPressed: { toggle(); toggled(); }
-                                    text: Tr.t("عرض الناقص فقط", "Show low stock only")
-                                    // The style's own label colour is dark on the dark theme's cards.
-                                    palette.windowText: Theme.textSecondary
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: Theme.bodySmall
-                                }
-                            }
-                            RowLayout {
-                                Layout.fillWidth: true
-                                spacing: 10
-                                AppButton {
-                                    objectName: "addProductButton"
-                                    Layout.fillWidth: true
-                                    Layout.preferredWidth: 1
-                                    outlined: true
-                                    iconName: "plus"
-                                    text: Tr.t("إضافة منتج", "Add product")
-                                    onClicked: RetailPages.openProductForm(0)
-                                    Keys.onReturnPressed: clicked()
-                                }
-                                AppButton {
-                                    objectName: "recordPurchaseButton"
-                                    Layout.fillWidth: true
-                                    Layout.preferredWidth: 1
-                                    tint: Theme.success
-                                    iconName: "cart-plus"
-                                    text: Tr.t("تسجيل شراء", "Record purchase")
-                                    onClicked: RetailPages.openPurchaseForm(0)
-                                    Keys.onReturnPressed: clicked()
-                                }
-                            }
-                            AppButton {
-                                objectName: "shortageReportButton"
-                                Layout.fillWidth: true
-                                outlined: true
-                                tint: Theme.sky
-                                iconName: "printer"
-                                text: Tr.t("طباعة تقرير نواقص الكاشير", "Print cashier shortage report")
-                                onClicked: page.printShortageReport()
-                                Keys.onReturnPressed: clicked()
-                            }
-                        }
+                        pageState: page
                     }
                 }
                 delegate: Item {
@@ -324,7 +262,7 @@ AppPage {
                         x: (parent.width - width) / 2
                         y: 12
                         width: productsView.rowWidth
-                        spacing: 8
+                        spacing: Theme.spacingM
                         EmptyState {
                             objectName: "productsEmpty"
                             Layout.fillWidth: true
@@ -370,7 +308,7 @@ AppPage {
                 objectName: "salesLogView"
                 readonly property real rowWidth: Math.min(width - 40, 1100)
                 clip: true
-                spacing: 10
+                spacing: Theme.spacingL
                 bottomMargin: 24
                 model: salesLog.sales
                 boundsBehavior: Flickable.StopAtBounds
@@ -380,45 +318,11 @@ AppPage {
                 header: Item {
                     width: salesView.width
                     height: chips.implicitHeight + 10
-                    SoftCard {
+                    RetailSalesLogChips {
                         id: chips
-                        objectName: "salesChipsCard"
                         x: (parent.width - width) / 2
                         width: salesView.rowWidth
-                        padding: 14
-                        contentItem: ColumnLayout {
-                            spacing: 10
-                            RowLayout {
-                                Layout.fillWidth: true
-                                spacing: 10
-                                InventoryStatChip {
-                                    objectName: "monthSalesChip"
-                                    Layout.fillWidth: true
-                                    Layout.preferredWidth: 1
-                                    label: Tr.t("مبيعات الشهر", "Month sales")
-                                    value: salesLog.monthSalesText
-                                    iconName: "dollar-coin"
-                                    tint: Theme.sky
-                                }
-                                InventoryStatChip {
-                                    objectName: "monthProfitChip"
-                                    Layout.fillWidth: true
-                                    Layout.preferredWidth: 1
-                                    label: Tr.t("ربح الشهر", "Month profit")
-                                    value: salesLog.monthProfitText
-                                    iconName: "trending-up"
-                                    tint: salesLog.monthProfitNegative ? Theme.alert : Theme.success
-                                }
-                            }
-                            InventoryStatChip {
-                                objectName: "totalProfitChip"
-                                Layout.fillWidth: true
-                                label: Tr.t("إجمالي الربح", "Total profit")
-                                value: salesLog.totalProfitText
-                                iconName: "bar-chart"
-                                tint: Theme.success
-                            }
-                        }
+                        logState: salesLog
                     }
                 }
                 delegate: Item {
@@ -492,77 +396,14 @@ AppPage {
         onClosed: salesView.forceActiveFocus()
     }
 
-    Dialog {
+    ItemDeleteDialog {
         id: deleteDialog
         objectName: "deleteProductDialog"
         property double productId: 0
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(460, (parent ? parent.width : 480) - 40)
-        modal: true
-        padding: 22
-        font.family: Theme.fontFamily
-        Overlay.modal: Rectangle { color: Theme.scrim }
-        onOpened: cancelButton.forceActiveFocus()
+        heading: Tr.t("حذف منتج", "Delete product")
+        question: deleteDialog.visible ? (Tr.language, page.deleteQuestion(deleteDialog.productId)) : ""
+        returnPresses: true
         onClosed: backButton.forceActiveFocus()
-        background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
-        header: null
-        contentItem: ColumnLayout {
-            LayoutMirroring.enabled: Tr.isRightToLeft
-            LayoutMirroring.childrenInherit: true
-            spacing: 14
-            RowLayout {
-                spacing: 10
-                Rectangle {
-                    Layout.preferredWidth: 38
-                    Layout.preferredHeight: 38
-                    radius: 12
-                    color: Theme.alpha(Theme.alert, 0.12)
-                    AppIcon { anchors.centerIn: parent; name: "trash"; size: 19; color: Theme.alert }
-                }
-                Label {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: Tr.t("حذف منتج", "Delete product")
-                    font.pixelSize: Theme.titleMedium
-                    font.weight: Font.ExtraBold
-                    color: Theme.titleText
-                }
-            }
-            Label {
-                textFormat: Text.PlainText
-                objectName: "deleteQuestion"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                text: deleteDialog.visible ? (Tr.language, page.deleteQuestion(deleteDialog.productId)) : ""
-                font.pixelSize: Theme.bodyMedium
-                color: Theme.textSecondary
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 10
-                Item { Layout.fillWidth: true }
-                AppButton {
-                    id: cancelButton
-                    objectName: "cancelDeleteButton"
-                    outlined: true
-                    tint: Theme.textSecondary
-                    iconName: "x"
-                    text: Tr.t("إلغاء", "Cancel")
-                    onClicked: deleteDialog.reject()
-                    Keys.onReturnPressed: deleteDialog.reject()
-                }
-                AppButton {
-                    objectName: "confirmDeleteButton"
-                    tint: Theme.alert
-                    iconName: "trash"
-                    text: Tr.t("حذف", "Delete")
-                    onClicked: deleteDialog.accept()
-                    Keys.onReturnPressed: deleteDialog.accept()
-                }
-            }
-        }
         onAccepted: page.deleteProduct(deleteDialog.productId)
     }
 }

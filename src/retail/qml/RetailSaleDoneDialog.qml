@@ -4,21 +4,18 @@ import QtQuick.Layouts
 import Korvanta.AppUi
 
 // After a sale: its receipt number, and Close (focused), Print receipt and Open log.
-Dialog {
+AppDialog {
     id: root
     property string receiptNo
     signal printRequested()
     signal logRequested()
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(480, (parent ? parent.width : 500) - 40)
-    modal: true
-    padding: 22
-    font.family: Theme.fontFamily
+    maxWidth: 480
+    sideRoom: 40
+    cornerRadius: Theme.cardRadius
     Overlay.modal: Rectangle { color: Theme.scrim }
     onOpened: closeButton.forceActiveFocus()
-    background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
     header: null
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

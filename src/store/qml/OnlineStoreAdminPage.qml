@@ -75,65 +75,6 @@ AppPage {
             border.color: field.activeFocus ? Theme.accent : Theme.surfaceBorder
         }
     }
-    component Tile: Rectangle {
-        property alias iconName: tileIcon.name
-        property color tone: Theme.accent
-        implicitWidth: 52
-        implicitHeight: 52
-        radius: 14
-        color: Theme.alpha(tone, 0.12)
-        AppIcon { id: tileIcon; anchors.centerIn: parent; size: 24; color: parent.tone }
-    }
-    component Metric: Rectangle {
-        id: metric
-        property string iconName
-        property int value: 0
-        property string valueText: String(value)
-        property string label
-        property color tone: Theme.accent
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
-        implicitHeight: metricColumn.implicitHeight + 24
-        radius: 16
-        color: Theme.alpha(metric.tone, 0.10)
-        border.width: 1
-        border.color: Theme.alpha(metric.tone, 0.18)
-        ColumnLayout {
-            id: metricColumn
-            anchors.centerIn: parent
-            spacing: 2
-            AppIcon { Layout.alignment: Qt.AlignHCenter; name: metric.iconName; size: 20; color: metric.tone }
-            Label {
-                textFormat: Text.PlainText
-                objectName: metric.objectName + "Value"
-                Layout.alignment: Qt.AlignHCenter
-                text: metric.valueText
-                color: Theme.figureText
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.headlineSmall
-                font.weight: Font.Black
-            }
-            Label {
-                textFormat: Text.PlainText
-                Layout.alignment: Qt.AlignHCenter
-                text: metric.label
-                color: Theme.figureLabel
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.labelMedium
-            }
-        }
-    }
-    component BusyButton: AppButton {
-        id: button
-        property bool working: false
-        Spinner {
-            visible: button.working
-            anchors.verticalCenter: parent.verticalCenter
-            x: button.leftPadding
-            size: 18
-            color: Theme.textOnAccent
-        }
-    }
 
     Rectangle {
         id: titleBar
@@ -147,7 +88,7 @@ AppPage {
             anchors.fill: parent
             anchors.leftMargin: 20
             anchors.rightMargin: 20
-            spacing: 12
+            spacing: Theme.spacingXl
             PillIconButton {
                 objectName: "backButton"
                 iconName: "chevron-left"
@@ -193,7 +134,7 @@ AppPage {
             x: root.embedded ? 0 : 18
             y: root.embedded ? 0 : Metrics.pageTopPadding(root.height)
             width: scroller.width - 2 * x
-            spacing: 16
+            spacing: Theme.spacingXxxl
 
             // --- the Google gate --------------------------------------------------------------
             SoftCard {
@@ -203,14 +144,14 @@ AppPage {
                 padding: 20
                 ColumnLayout {
                     width: parent.width
-                    spacing: 12
-                    Tile { implicitWidth: 56; implicitHeight: 56; iconName: "user-check"; tone: root.primary }
+                    spacing: Theme.spacingXl
+                    StoreIconTile { implicitWidth: 56; implicitHeight: 56; iconName: "user-check"; tone: root.primary }
                     Heading { text: Tr.t("تسجيل الدخول مطلوب", "Sign-in required") }
                     Note {
                         text: Tr.t("إدارة المتجر وحجز الرابط والنشر تتم عبر حساب Google نفسه المستخدم في النسخ الاحتياطي والمزامنة.",
                                    "Store management, URL reservation, and publishing use the same Google account as Backup & Sync.")
                     }
-                    BusyButton {
+                    StoreBusyButton {
                         objectName: "signInButton"
                         tint: root.primary
                         Layout.fillWidth: true
@@ -231,14 +172,14 @@ AppPage {
                 padding: 20
                 ColumnLayout {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         Rectangle {
                             implicitWidth: 52
                             implicitHeight: 52
-                            radius: 14
+                            radius: Theme.radiusXl
                             gradient: Gradient {
                                 orientation: Gradient.Horizontal
                                 GradientStop { position: 0; color: root.primary }
@@ -248,7 +189,7 @@ AppPage {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Heading { text: Tr.t("إعداد المتجر لأول مرة", "First store setup") }
                             Note {
                                 objectName: "setupAccount"
@@ -272,7 +213,7 @@ AppPage {
                         // An address reads left to right in every language.
                         LayoutMirroring.enabled: false
                         LayoutMirroring.childrenInherit: true
-                        spacing: 6
+                        spacing: Theme.spacingS
                         AppIcon { name: "link"; size: 18; color: Theme.muted }
                         Label {
                             textFormat: Text.PlainText
@@ -299,7 +240,7 @@ AppPage {
                     Rectangle {
                         Layout.fillWidth: true
                         implicitHeight: preview.implicitHeight + 20
-                        radius: 12
+                        radius: Theme.radiusL
                         color: Theme.alpha(root.primary, 0.08)
                         border.width: 1
                         border.color: Theme.alpha(root.primary, 0.2)
@@ -320,7 +261,7 @@ AppPage {
                             elide: Text.ElideRight
                         }
                     }
-                    BusyButton {
+                    StoreBusyButton {
                         objectName: "reserveButton"
                         tint: root.primary
                         Layout.fillWidth: true
@@ -337,154 +278,23 @@ AppPage {
             }
 
             // --- the dashboard ----------------------------------------------------------------
-            SoftCard {
-                objectName: "storeHeader"
+            StoreDashboardHeader {
                 visible: admin.stage === OnlineStoreAdminState.Dashboard
                 Layout.fillWidth: true
-                padding: 18
-                ColumnLayout {
-                    width: parent.width
-                    spacing: 14
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 12
-                        Tile { implicitWidth: 48; implicitHeight: 48; iconName: "shopping-bag"; tone: root.primary }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Label {
-                                textFormat: Text.PlainText
-                                objectName: "storeName"
-                                Layout.fillWidth: true
-                                horizontalAlignment: Text.AlignLeft
-                                text: StoreOps.effectiveOnlineStoreName
-                                color: Theme.titleText
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.titleMedium
-                                font.weight: Font.ExtraBold
-                                elide: Text.ElideRight
-                            }
-                            Label {
-                                textFormat: Text.PlainText
-                                objectName: "storeAddress"
-                                Layout.fillWidth: true
-                                horizontalAlignment: Tr.isRightToLeft ? Text.AlignRight : Text.AlignLeft
-                                text: "\u2066" + StoreOps.publicUrl + "\u2069"
-                                color: Theme.textSecondary
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.bodySmall
-                                elide: Text.ElideRight
-                            }
-                        }
-                    }
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 10
-                        Metric {
-                            objectName: "publishedMetric"
-                            iconName: "package"
-                            valueText: StoreOps.publishedProductText
-                            label: Tr.t("منتج منشور", "Published")
-                            tone: root.primary
-                        }
-                        Metric {
-                            objectName: "categoriesMetric"
-                            iconName: "layers"
-                            value: StoreOps.categoryCount
-                            label: Tr.t("قسم", "Categories")
-                            tone: root.accentTone
-                        }
-                        Metric {
-                            objectName: "ordersMetric"
-                            iconName: "inbox"
-                            value: StoreOps.orderCount
-                            label: Tr.t("طلب", "Orders")
-                            tone: Theme.storeOrderBlue
-                        }
-                    }
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 10
-                        BusyButton {
-                            objectName: "publishButton"
-                        tint: root.primary
-                            Layout.fillWidth: true
-                            working: admin.busy
-                            iconName: working ? "" : "upload"
-                            enabled: !admin.busy
-                            text: Tr.t("نشر التحديثات", "Publish updates")
-                            onClicked: {
-                                root.forceActiveFocus();
-                                admin.publish();
-                            }
-                        }
-                        PillIconButton {
-                            objectName: "copyUrlButton"
-                            iconName: "copy"
-                            tint: root.primary
-                            enabled: !admin.busy
-                            tooltip: Tr.t("نسخ الرابط", "Copy URL")
-                            onClicked: StoreOps.requestCopyWorkshopStoreUrl()
-                        }
-                        PillIconButton {
-                            objectName: "openStoreButton"
-                            iconName: "external-link"
-                            tint: root.primary
-                            enabled: !admin.busy
-                            tooltip: Tr.t("فتح المتجر", "Open store")
-                            onClicked: StoreOps.requestOpenWorkshopStorePage()
-                        }
-                    }
+                adminState: admin
+                primary: root.primary
+                accentTone: root.accentTone
+                onPublishRequested: {
+                    root.forceActiveFocus();
+                    admin.publish();
                 }
             }
 
-            Rectangle {
-                objectName: "tabControl"
+            StoreTabControl {
                 visible: admin.stage === OnlineStoreAdminState.Dashboard
                 Layout.fillWidth: true
-                implicitHeight: 48
-                radius: 16
-                color: Theme.raised
-                border.width: 1
-                border.color: Theme.surfaceBorder
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    spacing: 4
-                    Repeater {
-                        model: [
-                            {tab: OnlineStoreAdminState.Design, name: "designTabButton", ar: "التصميم", en: "Design"},
-                            {tab: OnlineStoreAdminState.Categories, name: "categoriesTabButton", ar: "الأقسام", en: "Categories"},
-                            {tab: OnlineStoreAdminState.Products, name: "productsTabButton", ar: "المنتجات", en: "Products"},
-                            {tab: OnlineStoreAdminState.Orders, name: "ordersTabButton", ar: "الطلبات", en: "Orders"}
-                        ]
-                        delegate: AbstractButton {
-                            id: segment
-                            required property var modelData
-                            readonly property bool selected: admin.selectedTab === segment.modelData.tab
-                            objectName: segment.modelData.name
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            hoverEnabled: true
-                            onClicked: admin.selectedTab = segment.modelData.tab
-                            background: Rectangle {
-                                radius: 12
-                                color: segment.selected ? root.primary : segment.hovered ? Theme.hover : Theme.transparent
-                                Behavior on color { ColorAnimation { duration: 160 } }
-                            }
-                            contentItem: Label {
-                                textFormat: Text.PlainText
-                                text: Tr.t(segment.modelData.ar, segment.modelData.en)
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
-                                color: segment.selected ? Theme.onColour : Theme.textSecondary
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.labelLarge
-                                font.weight: Font.Bold
-                            }
-                        }
-                    }
-                }
+                adminState: admin
+                primary: root.primary
             }
 
             // Only the selected tab is built; it follows the lists it reads by itself.

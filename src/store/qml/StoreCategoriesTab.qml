@@ -116,5 +116,5 @@ SoftCard {
             }
         }
     }
-    StoreConfirmDialog { id: confirm; objectName: "confirmDeleteCategory"; parent: Overlay.overlay }
+    DeleteConfirmDialog { id: confirm; objectName: "confirmDeleteCategory"; parent: Overlay.overlay }
 }

@@ -367,5 +367,5 @@ SoftCard {
         nameFilters: [Tr.t("الصور", "Images") + " (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.tif *.tiff)"]
         onAccepted: StoreCatalogOps.addBannerFromFile(selectedFile)
     }
-    StoreConfirmDialog { id: confirm; objectName: "confirmDeleteBanner"; parent: Overlay.overlay }
+    DeleteConfirmDialog { id: confirm; objectName: "confirmDeleteBanner"; parent: Overlay.overlay }
 }

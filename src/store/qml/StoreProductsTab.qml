@@ -159,5 +159,5 @@ SoftCard {
             }
         }
     }
-    StoreConfirmDialog { id: confirm; objectName: "confirmDeleteProduct"; parent: Overlay.overlay }
+    DeleteConfirmDialog { id: confirm; objectName: "confirmDeleteProduct"; parent: Overlay.overlay }
 }

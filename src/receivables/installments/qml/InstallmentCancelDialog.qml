@@ -5,7 +5,7 @@ import Korvanta.AppUi
 import Korvanta.Receivables
 
 // "Cancel installment plan": only the plan goes; its payments stay. Back answers no.
-Dialog {
+AppDialog {
     id: root
     property InstallmentsPageState pageState: null
     property real planId: 0
@@ -14,20 +14,6 @@ Dialog {
         root.pageState = state;
         root.planId = id;
         root.open();
-    }
-
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(440, (parent ? parent.width : 480) - 48)
-    padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    font.family: Theme.fontFamily
-
-    background: Rectangle {
-        radius: 22
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
     }
 
     contentItem: ColumnLayout {

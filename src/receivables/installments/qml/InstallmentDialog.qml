@@ -9,7 +9,7 @@ import Korvanta.Receivables
 // customer, the term, the interest and the live preview. "Save plan" is enabled only for a
 // valid plan; the dialog closes once, 16 ms after the first close request, and only then is
 // the plan created.
-Dialog {
+AppDialog {
     id: root
     objectName: "installmentDialog"
     property bool saveOnClose: false
@@ -61,20 +61,11 @@ Dialog {
         onPicked: (name, phone) => form.takeSavedCustomer(name, phone)
     }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(620, (parent ? parent.width : 660) - 48)
+    maxWidth: 620
     height: Math.min(implicitHeight, (parent ? parent.height : 800) - 48)
     padding: 0
+    // A press outside keeps the plan being typed; only Esc or the buttons close it.
     closePolicy: Popup.CloseOnEscape
-    font.family: Theme.fontFamily
-
-    background: Rectangle {
-        radius: 22
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     component Caption: Label {
         textFormat: Text.PlainText

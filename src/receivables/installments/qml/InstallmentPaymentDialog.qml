@@ -7,7 +7,7 @@ import Korvanta.Receivables
 // "Installment payment" for one plan: the remaining amount, the amount field (the suggested
 // payment with two decimals to start), Cancel and Save. Save keeps the dialog open on an
 // amount that is 0 or passes the remaining by more than 0.001.
-Dialog {
+AppDialog {
     id: root
     property InstallmentsPageState pageState: null
     property real planId: 0
@@ -38,19 +38,7 @@ Dialog {
         state.recordPayment(id, text);
     }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(420, (parent ? parent.width : 460) - 48)
-    padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    font.family: Theme.fontFamily
-
-    background: Rectangle {
-        radius: 22
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
+    maxWidth: 420
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -5,7 +5,7 @@ import Korvanta.AppUi
 
 // The confirmation before a technician or a category leaves its records: "Cancel" (the
 // focus starts there) and a red "Delete".
-Dialog {
+AppDialog {
     id: root
     property string message
     property string name
@@ -18,14 +18,10 @@ Dialog {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(440, (parent ? parent.width : 480) - 40)
-    modal: true
-    padding: 22
-    font.family: Theme.fontFamily
+    sideRoom: 40
+    cornerRadius: Theme.cardRadius
     Overlay.modal: Rectangle { color: Theme.scrim }
     onOpened: cancelButton.forceActiveFocus()
-    background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
     header: null
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

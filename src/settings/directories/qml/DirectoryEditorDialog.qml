@@ -6,7 +6,7 @@ import Korvanta.AppUi
 // The add and edit dialog of a technician or a category: one or two fields, "Cancel" and the
 // confirming button. Only the confirming button (or Enter in the last field) starts the
 // operation; Escape or a press outside closes it with no result.
-Dialog {
+AppDialog {
     id: root
     property string confirmText
     property string firstIcon
@@ -27,11 +27,7 @@ Dialog {
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(440, (parent ? parent.width : 480) - 40)
-    modal: true
-    padding: 22
-    font.family: Theme.fontFamily
+    sideRoom: 40
     Overlay.modal: Rectangle { color: Theme.scrim }
     onOpened: {
         if (root.focusFirst)
@@ -39,7 +35,7 @@ Dialog {
         else
             confirmButton.forceActiveFocus();
     }
-    background: Rectangle { radius: 24; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+    cornerRadius: Theme.cardRadius
     header: null
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

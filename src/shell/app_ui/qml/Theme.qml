@@ -139,6 +139,25 @@ QtObject {
     readonly property real fieldRadius: controls.fieldRadius
     readonly property real gap: 8
     readonly property real gapLarge: 16
+    // The steps a layout spaces its children by, smallest first; a page picks a step rather
+    // than a number of its own, so that neighbouring pages keep one rhythm.
+    readonly property int spacingXxs: 2
+    readonly property int spacingXs: 4
+    readonly property int spacingS: 6
+    readonly property int spacingM: 8
+    readonly property int spacingL: 10
+    readonly property int spacingXl: 12
+    readonly property int spacingXxl: 14
+    readonly property int spacingXxxl: 16
+    // The corner steps, from a small badge to a dialog's card (cardRadius, 24, is the page card).
+    readonly property int radiusXs: 4
+    readonly property int radiusS: 8
+    readonly property int radiusM: 10
+    readonly property int radiusL: 12
+    readonly property int radiusXl: 14
+    readonly property int radiusXxl: 16
+    readonly property int radiusTile: 18
+    readonly property int radiusDialog: 22
 
     readonly property string fontFamily: "IBM Plex Sans Arabic"
 

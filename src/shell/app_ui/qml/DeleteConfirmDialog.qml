@@ -3,12 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 
-// Asks before a store deletion: the title, the message, "Cancel" and a red "Delete". Only
-// "Delete" runs the step given to ask(); Esc, a press outside and "Cancel" run nothing.
-Dialog {
+// Asks before a delete: the title, the message, "Cancel" and a red "Delete". Only "Delete"
+// runs the step given to ask(); Esc, a press outside and "Cancel" run nothing.
+AppDialog {
     id: root
     property string heading
     property string message
+    property string iconName: "trash"
     property var confirmedStep: null
 
     function ask(title, text, step) {
@@ -18,33 +19,20 @@ Dialog {
         root.open();
     }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(440, (parent ? parent.width : 480) - 48)
-    padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    font.family: Theme.fontFamily
     onClosed: root.confirmedStep = null
-
-    background: Rectangle {
-        radius: 22
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         RowLayout {
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(Theme.danger, 0.12)
-                AppIcon { anchors.centerIn: parent; name: "trash"; size: 20; color: Theme.danger }
+                AppIcon { anchors.centerIn: parent; name: root.iconName; size: 20; color: Theme.danger }
             }
             Label {
                 textFormat: Text.PlainText
@@ -72,7 +60,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 objectName: "confirmCancelButton"
                 Layout.fillWidth: true
