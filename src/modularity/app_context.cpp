@@ -70,6 +70,12 @@ void AppContext::addShellHandler(const QString& action, ShellRegistry::Handler h
     ShellRegistry::instance().setHandler(action, std::move(handler));
 }
 
+void AppContext::setShellUpdateChip(ShellUpdateChip chip)
+{
+    ShellRegistry::instance().setUpdateChip(std::move(chip));
+    atEnd([] { ShellRegistry::instance().setUpdateChip({}); });
+}
+
 void AppContext::addSettingsSection(SettingsSection section)
 {
     if (!m_settingsKeys.contains(section.key))

@@ -122,6 +122,8 @@ public:
     void addShellHost(const QString& name, const QString& pageUrl);
     void addShellPage(const QString& action, const QString& pageUrl);
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
+    // The source of the header's update chip; the chip shows nothing again at the context's end.
+    void setShellUpdateChip(ShellUpdateChip chip);
     // A section of the Settings pane.
     void addSettingsSection(SettingsSection section);
     // Undoes, at the context's end and before its objects go, what a module put outside it

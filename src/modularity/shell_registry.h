@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
@@ -80,6 +83,17 @@ struct ShellGroup
     ShellText title;
 };
 
+// The object behind the header's update chip, given by the feature that looks for new
+// versions: the shell reads the three properties by name and reads them again on their notify
+// signals. Without one the chip shows nothing.
+struct ShellUpdateChip
+{
+    QPointer<QObject> source;
+    QByteArray labelProperty;     // the state in words
+    QByteArray infoProperty;      // the release found ({version, build}), or null
+    QByteArray checkingProperty;  // true while a check runs
+};
+
 // What a registry entry gives the shell: the key's kind says which.
 enum class ShellSlot {
     Entry,    // a pane or quick action of the shell's lists (a ShellEntry, by its key)
@@ -143,6 +157,9 @@ public:
     // False when no handler is registered for the action.
     bool run(const QString& actionWithArgument) const;
 
+    void setUpdateChip(ShellUpdateChip chip) { m_updateChip = std::move(chip); }
+    const ShellUpdateChip& updateChip() const { return m_updateChip; }
+
 private:
     ShellRegistry();
 
@@ -151,6 +168,7 @@ private:
     QStringList m_hosts;
     QHash<QString, QString> m_pages;
     QHash<QString, Handler> m_handlers;
+    ShellUpdateChip m_updateChip;
 };
 
 namespace ShellPanes {

@@ -9,11 +9,12 @@
 #include "reports/dashboard_counts.h"
 #include "reports/desktop_metrics.h"
 #include "reports/reports_figures.h"
-#include "settings/update/desktop_update_operations.h"
 #include "shell/app_ui/badges.h"
 #include "tickets/ticket_rules.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QMetaMethod>
+#include <QtCore/QMetaProperty>
 
 #include <algorithm>
 
@@ -218,7 +219,7 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
     if (m_workshop) {
         disconnect(m_workshop, nullptr, this, nullptr);
         disconnect(&ReportsFigures::of(*m_workshop), nullptr, this, nullptr);
-        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance())
+        if (QObject* updater = ShellRegistry::instance().updateChip().source)
             disconnect(updater, nullptr, this, nullptr);
     }
     m_workshop = workshop;
@@ -245,11 +246,15 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         // Once per reload, after every list holds its new rows (and at a new local date).
         connect(&ReportsFigures::of(*m_workshop), &ReportsFigures::figuresChanged, this,
                 &DesktopShellLayout::rebuildMetrics);
-        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance()) {
-            for (auto signal : {&DesktopUpdateOperations::desktopUpdateStatusChanged,
-                                &DesktopUpdateOperations::desktopUpdateInfoChanged,
-                                &DesktopUpdateOperations::isCheckingDesktopUpdateChanged})
-                connect(updater, signal, this, &DesktopShellLayout::updateStatusLabelChanged);
+        const ShellUpdateChip& chip = ShellRegistry::instance().updateChip();
+        if (QObject* updater = chip.source) {
+            const QMetaMethod changed = QMetaMethod::fromSignal(&DesktopShellLayout::updateStatusLabelChanged);
+            const QMetaObject* type = updater->metaObject();
+            for (const QByteArray& name : {chip.labelProperty, chip.infoProperty, chip.checkingProperty}) {
+                const int at = type->indexOfProperty(name.constData());
+                if (at >= 0 && type->property(at).hasNotifySignal())
+                    connect(updater, type->property(at).notifySignal(), this, changed);
+            }
         }
         connect(m_workshop, &WorkshopController::canShowTivranoSectionChanged, this, [this] {
             rebuildActions();
@@ -404,23 +409,29 @@ QString DesktopShellLayout::paneSubtitle() const
     return item ? item->subtitle : QString();
 }
 
+namespace {
+
+QVariant updateChipValue(QByteArray ShellUpdateChip::*property)
+{
+    const ShellUpdateChip& chip = ShellRegistry::instance().updateChip();
+    return chip.source ? chip.source->property((chip.*property).constData()) : QVariant();
+}
+
+} // namespace
+
 QString DesktopShellLayout::updateStatusLabel() const
 {
-    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
-    return desktopUpdateStatusLabel(updater ? updater->desktopUpdateStatus() : QString(),
-                                    [this](const QString& ar, const QString& en) { return tr(ar, en); });
+    return updateChipValue(&ShellUpdateChip::labelProperty).toString();
 }
 
 QVariant DesktopShellLayout::updateInfo() const
 {
-    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
-    return updater ? updater->desktopUpdateInfoValue() : QVariant();
+    return updateChipValue(&ShellUpdateChip::infoProperty);
 }
 
 bool DesktopShellLayout::isCheckingUpdate() const
 {
-    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
-    return updater && updater->isCheckingDesktopUpdate();
+    return updateChipValue(&ShellUpdateChip::checkingProperty).toBool();
 }
 
 QString DesktopShellLayout::headerTitle() const

@@ -146,8 +146,8 @@ public:
     // after a change while the panel is hidden (the home and the devices list show none).
     QVariantList metrics() const;
     int lowStockItemCount() const { return m_lowStockItemCount; }
-    // The desktop update state in words, for the header's update chip (the updater's, when the
-    // settings feature installed one).
+    // The desktop update state in words, for the header's update chip: read from the object a
+    // feature registered for the chip (ShellRegistry::updateChip); blank without one.
     QString updateStatusLabel() const;
     QVariant updateInfo() const;
     bool isCheckingUpdate() const;
