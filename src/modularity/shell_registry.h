@@ -192,4 +192,12 @@ inline const QString kOpenExpenses = QStringLiteral("openExpenses");
 inline const QString kOpenDebts = QStringLiteral("openDebts");
 // The installments page as a page of its own (the overflow menu's installments action).
 inline const QString kOpenInstallments = QStringLiteral("openInstallments");
+// Run by the home canvas's summary tiles before they open the list they stand for. The devices
+// list: the search emptied, every date, and the argument's view: a status code ("showDevices:2")
+// or one of the views over every status (kOverdueDevices, kDevicesScheduledToday).
+inline const QString kShowDevices = QStringLiteral("showDevices");
+inline const QString kOverdueDevices = QStringLiteral("overdue");
+inline const QString kDevicesScheduledToday = QStringLiteral("scheduledToday");
+// The warranties list: the search emptied, the active warranties.
+inline const QString kShowActiveWarranties = QStringLiteral("showActiveWarranties");
 } // namespace ShellActions

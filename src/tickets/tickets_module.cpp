@@ -1,7 +1,6 @@
 #include "tickets/tickets_module.h"
 
 #include "core/workshop_controller.h"
-#include "modularity/home_tile_targets.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
@@ -42,19 +41,23 @@ void TicketsModule::connect(AppContext& context)
     });
     context.setShellEntryPage(QStringLiteral("warranties"), QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml"));
     // The home canvas's summary tiles set the devices' and warranties' filters they stand for.
-    HomeTileTargets& tiles = HomeTileTargets::instance();
-    tiles.showDevices = [&operations](HomeTileTargets::DeviceView view, int status) {
+    context.addShellHandler(ShellActions::kShowDevices, [&operations](const QString& view) {
         using Special = TicketOperations::DeviceSpecialFilter;
+        bool isStatus = false;
+        const int status = view.toInt(&isStatus);
+        if (!isStatus && view != ShellActions::kOverdueDevices && view != ShellActions::kDevicesScheduledToday)
+            return false;
         operations.setDeviceSearchQuery(QString());
-        operations.setDeviceStatusFilter(view == HomeTileTargets::DeviceView::Status ? status : -1);
+        operations.setDeviceStatusFilter(isStatus ? status : -1);
         operations.setDeviceDateFilter(TicketOperations::DateFilter::All);
-        operations.setDeviceSpecialFilter(view == HomeTileTargets::DeviceView::Overdue          ? Special::Overdue
-                                          : view == HomeTileTargets::DeviceView::ScheduledToday ? Special::ScheduledToday
-                                                                                                : Special::None);
-    };
-    tiles.showActiveWarranties = [&operations] {
+        operations.setDeviceSpecialFilter(view == ShellActions::kOverdueDevices          ? Special::Overdue
+                                          : view == ShellActions::kDevicesScheduledToday ? Special::ScheduledToday
+                                                                                         : Special::None);
+        return true;
+    });
+    context.addShellHandler(ShellActions::kShowActiveWarranties, [&operations](const QString&) {
         operations.setWarrantySearchQuery(QString());
         operations.setWarrantyFilter(TicketOperations::WarrantyFilter::Active);
-    };
-    context.atEnd([] { HomeTileTargets::instance() = {}; });
+        return true;
+    });
 }

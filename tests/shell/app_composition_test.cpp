@@ -27,7 +27,6 @@
 #include "settings/settings_operations.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/roadmap_operations.h"
-#include "modularity/home_tile_targets.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "store/store_catalog_operations.h"
@@ -146,7 +145,6 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const CloudSyncLoop& loop = context.find<CloudOperations>()->syncLoop();
     const StoreSession& store = context.find<OnlineStoreOperations>()->session();
     const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
-    const HomeTileTargets& tiles = HomeTileTargets::instance();
     const TechnicianDirectoryActions& directory = TechniciansPerformanceState::directoryActions();
     const PublishedFigures& figures = workshop.publishedFigures();
     const FeatureSettingCodecs& codecs = workshop.settingCodecs();
@@ -228,8 +226,6 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
          {{"WorkshopLogoOperations", bool(context.find<WorkshopLogoOperations>()->syncWorkshopStoreProfile)},
           {"CategoryOperations", bool(context.find<CategoryOperations>()->syncWorkshopStoreProfile)},
           {"TechnicianOperations", bool(context.find<TechnicianOperations>()->syncWorkshopStoreProfile)}}},
-        aggregate<HomeTileTargets>("HomeTileTargets", {{"showDevices", bool(tiles.showDevices)},
-                                                       {"showActiveWarranties", bool(tiles.showActiveWarranties)}}),
         aggregate<TechnicianDirectoryActions>("TechnicianDirectoryActions",
                                               {{"editTechnicianProfile", bool(directory.editTechnicianProfile)},
                                                {"deleteTechnicianProfile", bool(directory.deleteTechnicianProfile)}}),
@@ -264,6 +260,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     const std::vector<ShellKey> expected{
         ShellKey::section(QStringLiteral("devicesSection")),   ShellKey::page(QStringLiteral("addDevice")),
         ShellKey::page(QStringLiteral("openDevice")),          ShellKey::handler(QStringLiteral("copyTrackingLink")),
+        // The home canvas's summary tiles set the devices' and warranties' filters through these.
+        ShellKey::handler(QStringLiteral("showDevices")),      ShellKey::handler(QStringLiteral("showActiveWarranties")),
         ShellKey::entry(QStringLiteral("warranties")),         ShellKey::page(QStringLiteral("addInventoryItem")),
         ShellKey::section(QStringLiteral("sparePartsSection")), ShellKey::section(QStringLiteral("sparePartsSheets")),
         ShellKey::handler(QStringLiteral("lowStockAlerts")),   ShellKey::handler(QStringLiteral("recordPurchase")),
