@@ -76,6 +76,12 @@ void AppContext::setShellUpdateChip(ShellUpdateChip chip)
     atEnd([] { ShellRegistry::instance().setUpdateChip({}); });
 }
 
+void AppContext::setShellMetrics(ShellMetrics metrics)
+{
+    ShellRegistry::instance().setMetrics(std::move(metrics));
+    atEnd([] { ShellRegistry::instance().setMetrics({}); });
+}
+
 void AppContext::addSettingsSection(SettingsSection section)
 {
     if (!m_settingsKeys.contains(section.key))

@@ -124,6 +124,8 @@ public:
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
     // The source of the header's update chip; the chip shows nothing again at the context's end.
     void setShellUpdateChip(ShellUpdateChip chip);
+    // The figures over the shell's sections; the strip is empty again at the context's end.
+    void setShellMetrics(ShellMetrics metrics);
     // A section of the Settings pane.
     void addSettingsSection(SettingsSection section);
     // Undoes, at the context's end and before its objects go, what a module put outside it

@@ -94,6 +94,25 @@ struct ShellUpdateChip
     QByteArray checkingProperty;  // true while a check runs
 };
 
+// One figure of the strip over a section: its label, value, icon and colour.
+struct ShellMetric
+{
+    QString label;
+    QString value;
+    QString icon;
+    QRgb color = 0;
+};
+
+// The figures over the sections, given by the feature that keeps them. Without them the strip
+// is empty.
+struct ShellMetrics
+{
+    // The figures over section `index` (0 Home ... 5 Cashier), in the interface's language.
+    std::function<std::vector<ShellMetric>(int index)> of;
+    // Calls `changed` (with `receiver` as its context) whenever the figures change.
+    std::function<QMetaObject::Connection(QObject* receiver, std::function<void()> changed)> follow;
+};
+
 // What a registry entry gives the shell: the key's kind says which.
 enum class ShellSlot {
     Entry,    // a pane or quick action of the shell's lists (a ShellEntry, by its key)
@@ -159,6 +178,8 @@ public:
 
     void setUpdateChip(ShellUpdateChip chip) { m_updateChip = std::move(chip); }
     const ShellUpdateChip& updateChip() const { return m_updateChip; }
+    void setMetrics(ShellMetrics metrics) { m_metrics = std::move(metrics); }
+    const ShellMetrics& metrics() const { return m_metrics; }
 
 private:
     ShellRegistry();
@@ -169,6 +190,7 @@ private:
     QHash<QString, QString> m_pages;
     QHash<QString, Handler> m_handlers;
     ShellUpdateChip m_updateChip;
+    ShellMetrics m_metrics;
 };
 
 namespace ShellPanes {

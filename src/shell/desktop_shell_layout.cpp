@@ -1,14 +1,10 @@
 #include "shell/desktop_shell_layout.h"
 
-#include "retail/engine/retail_sale_figures.h"
-
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
+#include "inventory/spare_parts_rules.h"
 #include "inventory/stock_alerts.h"
 #include "platform/clock.h"
-#include "reports/dashboard_counts.h"
-#include "reports/desktop_metrics.h"
-#include "reports/reports_figures.h"
 #include "shell/app_ui/badges.h"
 #include "tickets/ticket_rules.h"
 
@@ -218,7 +214,7 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         return;
     if (m_workshop) {
         disconnect(m_workshop, nullptr, this, nullptr);
-        disconnect(&ReportsFigures::of(*m_workshop), nullptr, this, nullptr);
+        disconnect(m_metricsFollow);
         if (QObject* updater = ShellRegistry::instance().updateChip().source)
             disconnect(updater, nullptr, this, nullptr);
     }
@@ -243,9 +239,8 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
             connect(list, &RecordListModel::contentChanged, this, actions);
         for (auto signal : {&WorkshopController::currencyCodeChanged, &WorkshopController::numberDateLocaleChanged})
             connect(m_workshop, signal, this, &DesktopShellLayout::rebuildMetrics);
-        // Once per reload, after every list holds its new rows (and at a new local date).
-        connect(&ReportsFigures::of(*m_workshop), &ReportsFigures::figuresChanged, this,
-                &DesktopShellLayout::rebuildMetrics);
+        if (const ShellMetrics& metrics = ShellRegistry::instance().metrics(); metrics.follow)
+            m_metricsFollow = metrics.follow(this, [this] { rebuildMetrics(); });
         const ShellUpdateChip& chip = ShellRegistry::instance().updateChip();
         if (QObject* updater = chip.source) {
             const QMetaMethod changed = QMetaMethod::fromSignal(&DesktopShellLayout::updateStatusLabelChanged);
@@ -598,16 +593,9 @@ QVariantList DesktopShellLayout::metrics() const
 QVariantList DesktopShellLayout::computeMetrics() const
 {
     QVariantList list;
-    if (m_workshop) {
-        const WorkshopController& w = *m_workshop;
-        // The figures are kept by the reports between reloads: a change of section lays out
-        // what is there.
-        const DesktopFigures& figures = ReportsFigures::of(*m_workshop).desktop();
-        const DesktopMetricTexts texts{
-            [&w](double amount) { return w.formatMoney(amount); },
-            [this](const QString& ar, const QString& en) { return tr(ar, en); },
-        };
-        for (const DesktopMetric& m : desktopMetricsForIndex(m_index, figures, texts))
+    const ShellMetrics& metrics = ShellRegistry::instance().metrics();
+    if (m_workshop && metrics.of) {
+        for (const ShellMetric& m : metrics.of(m_index))
             list.append(QVariantMap{{QStringLiteral("label"), m.label},
                                     {QStringLiteral("value"), m.value},
                                     {QStringLiteral("icon"), m.icon},

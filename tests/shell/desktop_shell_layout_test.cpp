@@ -1,4 +1,5 @@
 #include "shell/desktop_shell_layout.h"
+#include "reports/reports_module.h"
 #include "shell/desktop/pane_host.h"
 #include "settings/update/desktop_update_rules.h"
 
@@ -10,6 +11,7 @@
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -208,6 +210,12 @@ protected:
     {
         WorkshopFixture::SetUp();
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+        // The strip's figures come from the reports, as in the application.
+        AppPlatform platform;
+        platform.bringsInOlderData = false;
+        platform.readsBackendConfig = false;
+        reports = std::make_unique<AppContext>(workshop(), platform);
+        ReportsModule().install(*reports);
         layout.setWorkshop(&workshop());
         layout.setTitles({"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"});
     }
@@ -236,7 +244,14 @@ protected:
                     return i.badge;
         return QStringLiteral("<missing>");
     }
+    void TearDown() override
+    {
+        layout.setWorkshop(nullptr);
+        reports.reset();
+        WorkshopFixture::TearDown();
+    }
 
+    std::unique_ptr<AppContext> reports;
     DesktopShellLayout layout;
 };
 
