@@ -2,6 +2,8 @@
 
 #include "shell/app_ui/badges.h"
 
+#include <QtCore/QUrl>
+
 #include <algorithm>
 
 namespace {
@@ -292,4 +294,20 @@ bool ShellRegistry::run(const QString& actionWithArgument) const
     if (it == m_handlers.constEnd() || !*it)
         return false;
     return (*it)(argument);
+}
+
+QString ShellActions::withArguments(const QString& action, const QStringList& arguments)
+{
+    QString joined = action;
+    for (const QString& argument : arguments)
+        joined += QLatin1Char(':') + QString::fromLatin1(QUrl::toPercentEncoding(argument));
+    return joined;
+}
+
+QStringList ShellActions::arguments(const QString& argument)
+{
+    QStringList out;
+    for (const QString& part : argument.split(QLatin1Char(':')))
+        out << QUrl::fromPercentEncoding(part.toLatin1());
+    return out;
 }

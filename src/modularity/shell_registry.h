@@ -222,4 +222,14 @@ inline const QString kOverdueDevices = QStringLiteral("overdue");
 inline const QString kDevicesScheduledToday = QStringLiteral("scheduledToday");
 // The warranties list: the search emptied, the active warranties.
 inline const QString kShowActiveWarranties = QStringLiteral("showActiveWarranties");
+// The technicians directory's edit form and deletion of one technician, run from the
+// technicians pane with the technician's name and phone (see withArguments).
+inline const QString kEditTechnician = QStringLiteral("editTechnicianProfile");
+inline const QString kDeleteTechnician = QStringLiteral("deleteTechnicianProfile");
+
+// An action with several arguments ("editTechnicianProfile:Rebin:0770..."), each
+// percent-encoded so that a ":" inside one keeps them apart; `arguments` takes them back out
+// of what the handler is given.
+QString withArguments(const QString& action, const QStringList& arguments);
+QStringList arguments(const QString& argument);
 } // namespace ShellActions

@@ -17,7 +17,6 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
-#include "reports/technicians/technicians_performance_state.h"
 #include "reports/printed/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
@@ -145,7 +144,6 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const CloudSyncLoop& loop = context.find<CloudOperations>()->syncLoop();
     const StoreSession& store = context.find<OnlineStoreOperations>()->session();
     const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
-    const TechnicianDirectoryActions& directory = TechniciansPerformanceState::directoryActions();
     const PublishedFigures& figures = workshop.publishedFigures();
     const FeatureSettingCodecs& codecs = workshop.settingCodecs();
     const PrintedReportTexts& reportTexts = context.find<ReportPrinting>()->texts();
@@ -226,9 +224,6 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
          {{"WorkshopLogoOperations", bool(context.find<WorkshopLogoOperations>()->syncWorkshopStoreProfile)},
           {"CategoryOperations", bool(context.find<CategoryOperations>()->syncWorkshopStoreProfile)},
           {"TechnicianOperations", bool(context.find<TechnicianOperations>()->syncWorkshopStoreProfile)}}},
-        aggregate<TechnicianDirectoryActions>("TechnicianDirectoryActions",
-                                              {{"editTechnicianProfile", bool(directory.editTechnicianProfile)},
-                                               {"deleteTechnicianProfile", bool(directory.deleteTechnicianProfile)}}),
         aggregate<PublishedFigures>("PublishedFigures", {{"todayProfit", bool(figures.todayProfit)},
                                                          {"monthProfit", bool(figures.monthProfit)},
                                                          {"debtEntryCount", bool(figures.debtEntryCount)},
@@ -280,6 +275,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
         ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
         ShellKey::handler(QStringLiteral("addTechnician")),
+        // The technicians pane's edit and delete of one technician.
+        ShellKey::handler(QStringLiteral("editTechnicianProfile")), ShellKey::handler(QStringLiteral("deleteTechnicianProfile")),
         ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
         ShellKey::entry(QStringLiteral("discounts")),          ShellKey::entry(QStringLiteral("raffles")),
         ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
