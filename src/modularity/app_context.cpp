@@ -76,6 +76,12 @@ void AppContext::setShellUpdateChip(ShellUpdateChip chip)
     atEnd([] { ShellRegistry::instance().setUpdateChip({}); });
 }
 
+void AppContext::addBadgeSource(const QString& name, BadgeSource source)
+{
+    ShellRegistry::instance().setBadgeSource(name, std::move(source));
+    atEnd([name] { ShellRegistry::instance().removeBadgeSource(name); });
+}
+
 void AppContext::setShellMetrics(ShellMetrics metrics)
 {
     ShellRegistry::instance().setMetrics(std::move(metrics));

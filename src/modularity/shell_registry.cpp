@@ -296,6 +296,17 @@ bool ShellRegistry::run(const QString& actionWithArgument) const
     return (*it)(argument);
 }
 
+void ShellRegistry::setBadgeSource(const QString& name, BadgeSource source)
+{
+    removeBadgeSource(name);
+    m_badgeSources.emplace_back(name, std::move(source));
+}
+
+void ShellRegistry::removeBadgeSource(const QString& name)
+{
+    std::erase_if(m_badgeSources, [&name](const auto& entry) { return entry.first == name; });
+}
+
 QString ShellActions::withArguments(const QString& action, const QStringList& arguments)
 {
     QString joined = action;

@@ -14,8 +14,8 @@
 
 using ShellTranslate = std::function<QString(const QString& ar, const QString& en)>;
 
-// The figures behind the badges. A figure whose subsystem is not there yet is none and
-// shows no badge.
+// The figures behind the badges, each filled by the feature it belongs to (see BadgeSource). A
+// figure whose feature is not composed is none and shows no badge.
 struct BadgeFigures
 {
     std::optional<qint64> debtEntryCount;
@@ -28,8 +28,17 @@ struct BadgeFigures
     qint64 activeDiscountCouponCount = 0;
     qint64 productsWithoutLocationCount = 0;
     qint64 lowRetailStockCount = 0;
+    qint64 lowStockPartCount = 0;  // the spare parts alone: the header's alerts chip
     bool isWhatsappConnected = false;
     bool canShowTivranoSection = false;
+};
+
+// What one feature gives the badges: it fills its own figures, and connects the signals after
+// which they are read again to `changed` (with `receiver` as the connections' context).
+struct BadgeSource
+{
+    std::function<void(BadgeFigures&)> fill;
+    std::function<void(QObject* receiver, const std::function<void()>& changed)> follow;
 };
 
 struct ShellText
@@ -178,6 +187,10 @@ public:
 
     void setUpdateChip(ShellUpdateChip chip) { m_updateChip = std::move(chip); }
     const ShellUpdateChip& updateChip() const { return m_updateChip; }
+    // A feature's figures for the badges, under its name (a second of the same name replaces it).
+    void setBadgeSource(const QString& name, BadgeSource source);
+    void removeBadgeSource(const QString& name);
+    const std::vector<std::pair<QString, BadgeSource>>& badgeSources() const { return m_badgeSources; }
     void setMetrics(ShellMetrics metrics) { m_metrics = std::move(metrics); }
     const ShellMetrics& metrics() const { return m_metrics; }
 
@@ -191,6 +204,7 @@ private:
     QHash<QString, Handler> m_handlers;
     ShellUpdateChip m_updateChip;
     ShellMetrics m_metrics;
+    std::vector<std::pair<QString, BadgeSource>> m_badgeSources;
 };
 
 namespace ShellPanes {

@@ -2,11 +2,8 @@
 
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
-#include "inventory/spare_parts_rules.h"
-#include "inventory/stock_alerts.h"
 #include "platform/clock.h"
 #include "shell/app_ui/badges.h"
-#include "tickets/ticket_rules.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QMetaMethod>
@@ -215,6 +212,7 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
     if (m_workshop) {
         disconnect(m_workshop, nullptr, this, nullptr);
         disconnect(m_metricsFollow);
+        m_badgeFollow.reset();
         if (QObject* updater = ShellRegistry::instance().updateChip().source)
             disconnect(updater, nullptr, this, nullptr);
     }
@@ -231,12 +229,12 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         connect(m_workshop, &WorkshopController::workshopNameChanged, this, &DesktopShellLayout::textsChanged);
         connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this, &DesktopShellLayout::refreshDate);
         const auto actions = [this] { rebuildActions(); };
-        for (auto signal : {&WorkshopController::receivablesFiguresChanged, &WorkshopController::promotionFiguresChanged,
-                            &WorkshopController::inventoryFiguresChanged, &WorkshopController::whatsappConnectionStatusChanged})
-            connect(m_workshop, signal, this, actions);
-        for (RecordListModel* list : {m_workshop->devicesModel(), m_workshop->inventoryAssembliesModel(),
-                                      m_workshop->devicePaymentsModel(), m_workshop->customersModel()})
-            connect(list, &RecordListModel::contentChanged, this, actions);
+        connect(m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this, actions);
+        m_badgeFollow = std::make_unique<QObject>();
+        for (const auto& source : ShellRegistry::instance().badgeSources()) {
+            if (source.second.follow)
+                source.second.follow(m_badgeFollow.get(), actions);
+        }
         for (auto signal : {&WorkshopController::currencyCodeChanged, &WorkshopController::numberDateLocaleChanged})
             connect(m_workshop, signal, this, &DesktopShellLayout::rebuildMetrics);
         if (const ShellMetrics& metrics = ShellRegistry::instance().metrics(); metrics.follow)
@@ -329,22 +327,13 @@ BadgeFigures DesktopShellLayout::badgeFigures() const
     BadgeFigures f;
     if (!m_workshop)
         return f;
-    const WorkshopController& w = *m_workshop;
-    const qint64 now = Clock::instance().nowMs();
-    // The debts figure belongs to the receivables subsystem; until it publishes the count the
-    // badge stays off rather than claiming zero.
-    f.debtEntryCount = w.debtEntryCount();
-    f.activeInstallmentPlanCount = w.activeInstallmentPlanCount();
-    f.activeExpenseCount = w.activeExpenseCount();
-    f.warrantyAttentionCount = warrantyExpiringSoonCount(w.devices(), now) + warrantyExpiredCount(w.devices(), now);
-    f.lowStockAlertCount = qint64(lowStockAlertCount(w.inventoryItems(), w.retailProducts()));
-    f.assemblyCount = qint64(w.inventoryAssemblies().size());
-    f.endedRaffleCampaignCount = w.endedRaffleCampaignCount();
-    f.activeDiscountCouponCount = w.activeDiscountCouponCount();
-    f.productsWithoutLocationCount = w.productsWithoutLocationCount();
-    f.lowRetailStockCount = qint64(lowRetailStockCount(w.retailProducts()));
-    f.isWhatsappConnected = w.isWhatsappConnected();
-    f.canShowTivranoSection = w.canShowTivranoSection();
+    // Each composed feature fills its own; what no feature fills shows no badge.
+    for (const auto& source : ShellRegistry::instance().badgeSources()) {
+        if (source.second.fill)
+            source.second.fill(f);
+    }
+    f.isWhatsappConnected = m_workshop->isWhatsappConnected();
+    f.canShowTivranoSection = m_workshop->canShowTivranoSection();
     return f;
 }
 
@@ -559,7 +548,7 @@ void DesktopShellLayout::rebuildActions()
         home.append(toVariant(item));
     m_actionGroups = groups;
     m_homeQuickActionList = home;
-    m_lowStockItemCount = m_workshop ? int(SpareParts::lowStockItemCount(m_workshop->inventoryItems())) : 0;
+    m_lowStockItemCount = int(m_figures.lowStockPartCount);
     Q_EMIT actionsChanged();
     // The pane's accent and subtitle come from its item.
     Q_EMIT paneChanged();

@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -245,6 +246,8 @@ private:
     QVariantList m_actionGroups;
     QVariantList m_homeQuickActionList;
     QMetaObject::Connection m_metricsFollow;
+    // The context of the connections to the features' badge figures.
+    std::unique_ptr<QObject> m_badgeFollow;
     mutable QVariantList m_metrics;
     mutable bool m_metricsStale = false;
     int m_lowStockItemCount = 0;

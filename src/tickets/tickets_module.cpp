@@ -1,9 +1,11 @@
 #include "tickets/tickets_module.h"
 
 #include "core/workshop_controller.h"
+#include "platform/clock.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
+#include "tickets/ticket_rules.h"
 #include "whatsapp/templates/whatsapp_service.h"
 
 void TicketsModule::provide(AppContext& context)
@@ -40,6 +42,16 @@ void TicketsModule::connect(AppContext& context)
         return ok && operations.copyTrackingLinkForDevice(id);
     });
     context.setShellEntryPage(QStringLiteral("warranties"), QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml"));
+    // The warranties' badge: those expiring soon and those expired, against the clock.
+    context.addBadgeSource(QStringLiteral("tickets"),
+                           {[&workshop](BadgeFigures& f) {
+                                const qint64 now = Clock::instance().nowMs();
+                                f.warrantyAttentionCount = warrantyExpiringSoonCount(workshop.devices(), now) +
+                                                           warrantyExpiredCount(workshop.devices(), now);
+                            },
+                            [&workshop](QObject* receiver, const std::function<void()>& changed) {
+                                QObject::connect(workshop.devicesModel(), &RecordListModel::contentChanged, receiver, changed);
+                            }});
     // The home canvas's summary tiles set the devices' and warranties' filters they stand for.
     context.addShellHandler(ShellActions::kShowDevices, [&operations](const QString& view) {
         using Special = TicketOperations::DeviceSpecialFilter;
