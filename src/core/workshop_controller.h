@@ -154,15 +154,10 @@ private:
     Q_PROPERTY(QString currentLocale READ currentLocale NOTIFY appLanguageChanged)
     Q_PROPERTY(QString numberFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
     Q_PROPERTY(QString dateFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
-    // Badge figures of the features around the shell, read from the loaded lists; each
-    // notifies when a list it reads is loaded again (time-bound ones are evaluated at the read).
+    // The WhatsApp link and the quotes' gate, which the shell's entries read (the features'
+    // counts behind the badges are their own).
     Q_PROPERTY(bool isWhatsappConnected READ isWhatsappConnected NOTIFY whatsappConnectionStatusChanged)
     Q_PROPERTY(bool canShowTivranoSection READ canShowTivranoSection NOTIFY canShowTivranoSectionChanged)
-    Q_PROPERTY(int activeExpenseCount READ activeExpenseCount NOTIFY receivablesFiguresChanged)
-    Q_PROPERTY(int activeInstallmentPlanCount READ activeInstallmentPlanCount NOTIFY receivablesFiguresChanged)
-    Q_PROPERTY(int endedRaffleCampaignCount READ endedRaffleCampaignCount NOTIFY promotionFiguresChanged)
-    Q_PROPERTY(int activeDiscountCouponCount READ activeDiscountCouponCount NOTIFY promotionFiguresChanged)
-    Q_PROPERTY(int productsWithoutLocationCount READ productsWithoutLocationCount NOTIFY inventoryFiguresChanged)
     // Empty while the store passed (or has not finished) its integrity check; else what to
     // do about the damage, in the current language. It stays until the application closes.
     Q_PROPERTY(QString storeDamageMessage READ storeDamageMessage NOTIFY storeDamageChanged)
@@ -336,7 +331,7 @@ public:
     Q_INVOKABLE QString phoneForReceipt(const QString& phone) const { return normalizePhoneNumber(phone); }
     Q_INVOKABLE QString phoneForInternational(const QString& phone) const;
 
-    // --- badge figures ---------------------------------------------------------------------
+    // --- the link and the gate the shell's entries read -------------------------------------
     // The WhatsApp link is up when its state, trimmed and in lower case, is "open".
     bool isWhatsappConnected() const;
     // The link's state and number as a reply of the WhatsApp service reports them, in memory
@@ -345,11 +340,6 @@ public:
     void noteWhatsappSession(const std::optional<QString>& connectionStatus, const std::optional<QString>& linkedPhone);
     // The exchange-rate quotes are offered while the remote switch is on and the country is Iraq.
     bool canShowTivranoSection() const;
-    int activeExpenseCount() const;
-    int activeInstallmentPlanCount() const;
-    int endedRaffleCampaignCount() const;
-    int activeDiscountCouponCount() const;
-    int productsWithoutLocationCount() const;
 
     // --- figures that later features publish (see PublishedFigures) -------------------------
     // None until the feature installs its getter: the shell then shows a dash, never a zero.
@@ -377,10 +367,9 @@ Q_SIGNALS:
                         bool confirmation);
     // The language, the number-and-date preference or the currency locale changed.
     void numberDateLocaleChanged();
-    // A list behind a badge figure was loaded again, or a setting behind a gate changed.
+    // The receivables' published figures (the debts) were computed again; a setting behind the
+    // quotes' gate changed.
     void receivablesFiguresChanged();
-    void promotionFiguresChanged();
-    void inventoryFiguresChanged();
     void canShowTivranoSectionChanged();
     // A reload brought these tables' lists up to date (store table names, in reload order);
     // tables it did not need to read are not named. Figures derived from the lists are

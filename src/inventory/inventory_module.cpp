@@ -3,6 +3,8 @@
 #include "core/part_sale_payments.h"
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
+#include "inventory/spare_parts_rules.h"
+#include "inventory/stock_alerts.h"
 #include "printing/stock_printing.h"
 #include "tickets/ticket_operations.h"
 
@@ -49,6 +51,22 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     WorkshopController& workshop = operations.workshop();
     operations.joinStockCodeCompletion();
     context.atEnd([&workshop] { workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems")); });
+    // The badges of the stock alerts, the storehouse, the assemblies and the product locations,
+    // and the header's alerts chip, over the stock's lists.
+    const auto fill = [&workshop, &operations](BadgeFigures& f) {
+        f.lowStockAlertCount = qint64(lowStockAlertCount(workshop.inventoryItems(), workshop.retailProducts()));
+        f.lowRetailStockCount = qint64(lowRetailStockCount(workshop.retailProducts()));
+        f.lowStockPartCount = qint64(SpareParts::lowStockItemCount(workshop.inventoryItems()));
+        f.assemblyCount = qint64(workshop.inventoryAssemblies().size());
+        f.productsWithoutLocationCount = operations.productsWithoutLocationCount();
+    };
+    const auto follow = [&workshop](QObject* receiver, const std::function<void()>& changed) {
+        for (RecordListModel* list : {workshop.inventoryItemsModel(), workshop.retailProductsModel(),
+                                      workshop.productLocationsModel(), workshop.inventoryAssembliesModel()})
+            QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
+    };
+    context.addBadgeSource(QStringLiteral("inventory"), {fill, follow});
+
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
         tickets->actions().openInventoryPage = [&operations] { operations.openInventoryPage(); };
         tickets->actions().openDeviceDamageForm = [&operations](const DeviceModel& device) {

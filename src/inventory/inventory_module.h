@@ -18,8 +18,8 @@ public:
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 
-    // The controller's hooks, the shell's actions and pages over spare parts built elsewhere
-    // (a test's own): what connect() gives the operations it built.
+    // The controller's hooks, the shell's actions, pages and badges over spare parts built
+    // elsewhere (a test's own): what connect() gives the operations it built.
     static void connect(AppContext& context, InventoryOperations& operations);
     // The pages of the locations and assemblies entries.
     static void addShellEntries(AppContext& context);

@@ -240,7 +240,8 @@ int InventoryOperations::activeProductLocationCount() const
 
 int InventoryOperations::productsWithoutLocationCount() const
 {
-    return m_workshop.productsWithoutLocationCount();
+    return ::productsWithoutLocationCount(m_workshop.inventoryItems(), m_workshop.retailProducts(),
+                                          m_workshop.productLocations());
 }
 
 int InventoryOperations::linkedProductsCount() const

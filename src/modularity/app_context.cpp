@@ -70,6 +70,24 @@ void AppContext::addShellHandler(const QString& action, ShellRegistry::Handler h
     ShellRegistry::instance().setHandler(action, std::move(handler));
 }
 
+void AppContext::setShellUpdateChip(ShellUpdateChip chip)
+{
+    ShellRegistry::instance().setUpdateChip(std::move(chip));
+    atEnd([] { ShellRegistry::instance().setUpdateChip({}); });
+}
+
+void AppContext::addBadgeSource(const QString& name, BadgeSource source)
+{
+    ShellRegistry::instance().setBadgeSource(name, std::move(source));
+    atEnd([name] { ShellRegistry::instance().removeBadgeSource(name); });
+}
+
+void AppContext::setShellMetrics(ShellMetrics metrics)
+{
+    ShellRegistry::instance().setMetrics(std::move(metrics));
+    atEnd([] { ShellRegistry::instance().setMetrics({}); });
+}
+
 void AppContext::addSettingsSection(SettingsSection section)
 {
     if (!m_settingsKeys.contains(section.key))

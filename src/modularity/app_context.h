@@ -122,6 +122,12 @@ public:
     void addShellHost(const QString& name, const QString& pageUrl);
     void addShellPage(const QString& action, const QString& pageUrl);
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
+    // The source of the header's update chip; the chip shows nothing again at the context's end.
+    void setShellUpdateChip(ShellUpdateChip chip);
+    // A feature's figures for the shell's badges; they leave at the context's end.
+    void addBadgeSource(const QString& name, BadgeSource source);
+    // The figures over the shell's sections; the strip is empty again at the context's end.
+    void setShellMetrics(ShellMetrics metrics);
     // A section of the Settings pane.
     void addSettingsSection(SettingsSection section);
     // Undoes, at the context's end and before its objects go, what a module put outside it

@@ -2,6 +2,8 @@
 
 #include "shell/app_ui/badges.h"
 
+#include <QtCore/QUrl>
+
 #include <algorithm>
 
 namespace {
@@ -292,4 +294,31 @@ bool ShellRegistry::run(const QString& actionWithArgument) const
     if (it == m_handlers.constEnd() || !*it)
         return false;
     return (*it)(argument);
+}
+
+void ShellRegistry::setBadgeSource(const QString& name, BadgeSource source)
+{
+    removeBadgeSource(name);
+    m_badgeSources.emplace_back(name, std::move(source));
+}
+
+void ShellRegistry::removeBadgeSource(const QString& name)
+{
+    std::erase_if(m_badgeSources, [&name](const auto& entry) { return entry.first == name; });
+}
+
+QString ShellActions::withArguments(const QString& action, const QStringList& arguments)
+{
+    QString joined = action;
+    for (const QString& argument : arguments)
+        joined += QLatin1Char(':') + QString::fromLatin1(QUrl::toPercentEncoding(argument));
+    return joined;
+}
+
+QStringList ShellActions::arguments(const QString& argument)
+{
+    QStringList out;
+    for (const QString& part : argument.split(QLatin1Char(':')))
+        out << QUrl::fromPercentEncoding(part.toLatin1());
+    return out;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
@@ -11,8 +14,8 @@
 
 using ShellTranslate = std::function<QString(const QString& ar, const QString& en)>;
 
-// The figures behind the badges. A figure whose subsystem is not there yet is none and
-// shows no badge.
+// The figures behind the badges, each filled by the feature it belongs to (see BadgeSource). A
+// figure whose feature is not composed is none and shows no badge.
 struct BadgeFigures
 {
     std::optional<qint64> debtEntryCount;
@@ -25,8 +28,17 @@ struct BadgeFigures
     qint64 activeDiscountCouponCount = 0;
     qint64 productsWithoutLocationCount = 0;
     qint64 lowRetailStockCount = 0;
+    qint64 lowStockPartCount = 0;  // the spare parts alone: the header's alerts chip
     bool isWhatsappConnected = false;
     bool canShowTivranoSection = false;
+};
+
+// What one feature gives the badges: it fills its own figures, and connects the signals after
+// which they are read again to `changed` (with `receiver` as the connections' context).
+struct BadgeSource
+{
+    std::function<void(BadgeFigures&)> fill;
+    std::function<void(QObject* receiver, const std::function<void()>& changed)> follow;
 };
 
 struct ShellText
@@ -78,6 +90,36 @@ struct ShellGroup
 {
     QString key;
     ShellText title;
+};
+
+// The object behind the header's update chip, given by the feature that looks for new
+// versions: the shell reads the three properties by name and reads them again on their notify
+// signals. Without one the chip shows nothing.
+struct ShellUpdateChip
+{
+    QPointer<QObject> source;
+    QByteArray labelProperty;     // the state in words
+    QByteArray infoProperty;      // the release found ({version, build}), or null
+    QByteArray checkingProperty;  // true while a check runs
+};
+
+// One figure of the strip over a section: its label, value, icon and colour.
+struct ShellMetric
+{
+    QString label;
+    QString value;
+    QString icon;
+    QRgb color = 0;
+};
+
+// The figures over the sections, given by the feature that keeps them. Without them the strip
+// is empty.
+struct ShellMetrics
+{
+    // The figures over section `index` (0 Home ... 5 Cashier), in the interface's language.
+    std::function<std::vector<ShellMetric>(int index)> of;
+    // Calls `changed` (with `receiver` as its context) whenever the figures change.
+    std::function<QMetaObject::Connection(QObject* receiver, std::function<void()> changed)> follow;
 };
 
 // What a registry entry gives the shell: the key's kind says which.
@@ -143,6 +185,15 @@ public:
     // False when no handler is registered for the action.
     bool run(const QString& actionWithArgument) const;
 
+    void setUpdateChip(ShellUpdateChip chip) { m_updateChip = std::move(chip); }
+    const ShellUpdateChip& updateChip() const { return m_updateChip; }
+    // A feature's figures for the badges, under its name (a second of the same name replaces it).
+    void setBadgeSource(const QString& name, BadgeSource source);
+    void removeBadgeSource(const QString& name);
+    const std::vector<std::pair<QString, BadgeSource>>& badgeSources() const { return m_badgeSources; }
+    void setMetrics(ShellMetrics metrics) { m_metrics = std::move(metrics); }
+    const ShellMetrics& metrics() const { return m_metrics; }
+
 private:
     ShellRegistry();
 
@@ -151,6 +202,9 @@ private:
     QStringList m_hosts;
     QHash<QString, QString> m_pages;
     QHash<QString, Handler> m_handlers;
+    ShellUpdateChip m_updateChip;
+    ShellMetrics m_metrics;
+    std::vector<std::pair<QString, BadgeSource>> m_badgeSources;
 };
 
 namespace ShellPanes {
@@ -174,4 +228,22 @@ inline const QString kOpenExpenses = QStringLiteral("openExpenses");
 inline const QString kOpenDebts = QStringLiteral("openDebts");
 // The installments page as a page of its own (the overflow menu's installments action).
 inline const QString kOpenInstallments = QStringLiteral("openInstallments");
+// Run by the home canvas's summary tiles before they open the list they stand for. The devices
+// list: the search emptied, every date, and the argument's view: a status code ("showDevices:2")
+// or one of the views over every status (kOverdueDevices, kDevicesScheduledToday).
+inline const QString kShowDevices = QStringLiteral("showDevices");
+inline const QString kOverdueDevices = QStringLiteral("overdue");
+inline const QString kDevicesScheduledToday = QStringLiteral("scheduledToday");
+// The warranties list: the search emptied, the active warranties.
+inline const QString kShowActiveWarranties = QStringLiteral("showActiveWarranties");
+// The technicians directory's edit form and deletion of one technician, run from the
+// technicians pane with the technician's name and phone (see withArguments).
+inline const QString kEditTechnician = QStringLiteral("editTechnicianProfile");
+inline const QString kDeleteTechnician = QStringLiteral("deleteTechnicianProfile");
+
+// An action with several arguments ("editTechnicianProfile:Rebin:0770..."), each
+// percent-encoded so that a ":" inside one keeps them apart; `arguments` takes them back out
+// of what the handler is given.
+QString withArguments(const QString& action, const QStringList& arguments);
+QStringList arguments(const QString& argument);
 } // namespace ShellActions

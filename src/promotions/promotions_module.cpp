@@ -1,5 +1,6 @@
 #include "promotions/promotions_module.h"
 
+#include "core/workshop_controller.h"
 #include "modularity/shell_registry.h"
 #include "promotions/promotion_operations.h"
 #include "whatsapp/templates/whatsapp_service.h"
@@ -13,4 +14,16 @@ void PromotionsModule::connect(AppContext& context)
     // The Discounts pane keeps its place, texts and badge; only its page is new.
     context.setShellEntryPage(QStringLiteral("discounts"), QStringLiteral("qrc:/Korvanta/Promotions/DiscountsPage.qml"));
     context.setShellEntryPage(QStringLiteral("raffles"), QStringLiteral("qrc:/Korvanta/Promotions/RafflesPage.qml"));
+    // Their badges: the campaigns waiting for a draw and the coupons still usable (both read
+    // against the clock at each read).
+    WorkshopController& workshop = context.workshop();
+    context.addBadgeSource(QStringLiteral("promotions"),
+                           {[&promotions](BadgeFigures& f) {
+                                f.endedRaffleCampaignCount = promotions.endedRaffleCampaignCount();
+                                f.activeDiscountCouponCount = promotions.activeDiscountCouponCount();
+                            },
+                            [&workshop](QObject* receiver, const std::function<void()>& changed) {
+                                for (RecordListModel* list : {workshop.raffleCampaignsModel(), workshop.discountCouponsModel()})
+                                    QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
+                            }});
 }

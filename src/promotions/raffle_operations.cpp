@@ -8,6 +8,7 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "platform/clock.h"
+#include "promotions/promotion_figures.h"
 #include "platform/secure_random.h"
 #include "platform/timer.h"
 #include "whatsapp/templates/status_notification.h"
@@ -127,7 +128,7 @@ int PromotionOperations::activeRaffleCampaignCount() const
 
 int PromotionOperations::endedRaffleCampaignCount() const
 {
-    return m_workshop.endedRaffleCampaignCount();
+    return ::endedRaffleCampaignCount(m_workshop.raffleCampaigns(), Clock::instance().nowMs());
 }
 
 int PromotionOperations::completedRaffleCampaignCount() const

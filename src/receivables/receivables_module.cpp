@@ -1,5 +1,6 @@
 #include "receivables/receivables_module.h"
 
+#include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
@@ -8,6 +9,7 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "receivables/receivables_figures.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_service.h"
@@ -96,6 +98,27 @@ ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const 
     return entry;
 }
 
+// The badges of the debts, installments and expenses, over their lists; the debts' count is
+// the ledger's, built again after the reload that changed it.
+void addBadges(AppContext& context, DebtOperations& debts)
+{
+    WorkshopController& workshop = context.workshop();
+    context.addBadgeSource(QStringLiteral("receivables"),
+                           {[&workshop, &debts](BadgeFigures& f) {
+                                f.debtEntryCount = qint64(debts.debtsCount());
+                                f.activeExpenseCount = ::activeExpenseCount(workshop.expenses());
+                                f.activeInstallmentPlanCount =
+                                    ::activeInstallmentPlanCount(workshop.installmentPlans(), workshop.installmentPayments(),
+                                                                 [](double amount) { return ::roundMoney(amount); });
+                            },
+                            [&workshop, &debts](QObject* receiver, const std::function<void()>& changed) {
+                                QObject::connect(&debts, &DebtOperations::debtsChanged, receiver, changed);
+                                for (RecordListModel* list : {workshop.expensesModel(), workshop.installmentPlansModel(),
+                                                              workshop.installmentPaymentsModel()})
+                                    QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
+                            }});
+}
+
 } // namespace
 
 void ReceivablesModule::provide(AppContext& context)
@@ -115,6 +138,7 @@ void ReceivablesModule::connect(AppContext& context)
     installCustomers(context, *context.find<CustomerOperations>());
     installDebts(context, debts, *context.find<DebtReminders>());
     installInstallments(context, *context.find<InstallmentOperations>(), debts);
+    addBadges(context, debts);
     addShellEntries(context);
 }
 

@@ -9,6 +9,7 @@
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debts/installment_progress.h"
+#include "reports/desktop_metrics.h"
 #include "reports/printed/customer_report.h"
 #include "reports/printed_reports.h"
 #include "reports/printed/whole_list_reports.h"
@@ -61,6 +62,23 @@ void installFigures(AppContext& context)
     workshop.publishedFigures().todayProfit = [&figures] { return figures.periodProfits().todayProfit; };
     workshop.publishedFigures().monthProfit = [&figures] { return figures.periodProfits().monthProfit; };
     context.addShellSection(QStringLiteral("reportsSection"), QStringLiteral("qrc:/Korvanta/Reports/ReportsPage.qml"));
+    // The strip over the shell's sections. The figures are kept between reloads: a change of
+    // section lays out what is there.
+    context.setShellMetrics({[&workshop, &figures](int index) {
+                                 const DesktopMetricTexts texts{
+                                     [&workshop](double amount) { return workshop.formatMoney(amount); },
+                                     [&workshop](const QString& ar, const QString& en) { return workshop.tr(ar, en); },
+                                 };
+                                 std::vector<ShellMetric> metrics;
+                                 for (DesktopMetric& m : desktopMetricsForIndex(index, figures.desktop(), texts))
+                                     metrics.push_back({std::move(m.label), std::move(m.value), std::move(m.icon), m.color});
+                                 return metrics;
+                             },
+                             // Once per reload, after every list holds its new rows (and at a new local date).
+                             [&figures](QObject* receiver, std::function<void()> changed) {
+                                 return QObject::connect(&figures, &ReportsFigures::figuresChanged, receiver,
+                                                         std::move(changed));
+                             }});
     DebtOperations* debts = context.find<DebtOperations>();
     if (!debts)
         return;

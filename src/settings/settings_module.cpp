@@ -37,6 +37,7 @@ void SettingsModule::connect(AppContext& context)
     updater.joinStartup();
     context.atEnd([&context] { context.workshop().hooks().startupFinished.leave(QStringLiteral("checkForDesktopUpdate")); });
     settings.setDesktopUpdate(&updater);
+    context.setShellUpdateChip({&updater, "desktopUpdateStatusLabel", "desktopUpdateInfo", "isCheckingDesktopUpdate"});
 
     SupportOperations& support = context.make<SupportOperations>(context.workshop());
     context.publish(support);

@@ -1,19 +1,13 @@
 #include "shell/desktop_shell_layout.h"
 
-#include "retail/engine/retail_sale_figures.h"
-
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
-#include "inventory/stock_alerts.h"
 #include "platform/clock.h"
-#include "reports/dashboard_counts.h"
-#include "reports/desktop_metrics.h"
-#include "reports/reports_figures.h"
-#include "settings/update/desktop_update_operations.h"
 #include "shell/app_ui/badges.h"
-#include "tickets/ticket_rules.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QMetaMethod>
+#include <QtCore/QMetaProperty>
 
 #include <algorithm>
 
@@ -217,8 +211,9 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         return;
     if (m_workshop) {
         disconnect(m_workshop, nullptr, this, nullptr);
-        disconnect(&ReportsFigures::of(*m_workshop), nullptr, this, nullptr);
-        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance())
+        disconnect(m_metricsFollow);
+        m_badgeFollow.reset();
+        if (QObject* updater = ShellRegistry::instance().updateChip().source)
             disconnect(updater, nullptr, this, nullptr);
     }
     m_workshop = workshop;
@@ -234,22 +229,25 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         connect(m_workshop, &WorkshopController::workshopNameChanged, this, &DesktopShellLayout::textsChanged);
         connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this, &DesktopShellLayout::refreshDate);
         const auto actions = [this] { rebuildActions(); };
-        for (auto signal : {&WorkshopController::receivablesFiguresChanged, &WorkshopController::promotionFiguresChanged,
-                            &WorkshopController::inventoryFiguresChanged, &WorkshopController::whatsappConnectionStatusChanged})
-            connect(m_workshop, signal, this, actions);
-        for (RecordListModel* list : {m_workshop->devicesModel(), m_workshop->inventoryAssembliesModel(),
-                                      m_workshop->devicePaymentsModel(), m_workshop->customersModel()})
-            connect(list, &RecordListModel::contentChanged, this, actions);
+        connect(m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this, actions);
+        m_badgeFollow = std::make_unique<QObject>();
+        for (const auto& source : ShellRegistry::instance().badgeSources()) {
+            if (source.second.follow)
+                source.second.follow(m_badgeFollow.get(), actions);
+        }
         for (auto signal : {&WorkshopController::currencyCodeChanged, &WorkshopController::numberDateLocaleChanged})
             connect(m_workshop, signal, this, &DesktopShellLayout::rebuildMetrics);
-        // Once per reload, after every list holds its new rows (and at a new local date).
-        connect(&ReportsFigures::of(*m_workshop), &ReportsFigures::figuresChanged, this,
-                &DesktopShellLayout::rebuildMetrics);
-        if (DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance()) {
-            for (auto signal : {&DesktopUpdateOperations::desktopUpdateStatusChanged,
-                                &DesktopUpdateOperations::desktopUpdateInfoChanged,
-                                &DesktopUpdateOperations::isCheckingDesktopUpdateChanged})
-                connect(updater, signal, this, &DesktopShellLayout::updateStatusLabelChanged);
+        if (const ShellMetrics& metrics = ShellRegistry::instance().metrics(); metrics.follow)
+            m_metricsFollow = metrics.follow(this, [this] { rebuildMetrics(); });
+        const ShellUpdateChip& chip = ShellRegistry::instance().updateChip();
+        if (QObject* updater = chip.source) {
+            const QMetaMethod changed = QMetaMethod::fromSignal(&DesktopShellLayout::updateStatusLabelChanged);
+            const QMetaObject* type = updater->metaObject();
+            for (const QByteArray& name : {chip.labelProperty, chip.infoProperty, chip.checkingProperty}) {
+                const int at = type->indexOfProperty(name.constData());
+                if (at >= 0 && type->property(at).hasNotifySignal())
+                    connect(updater, type->property(at).notifySignal(), this, changed);
+            }
         }
         connect(m_workshop, &WorkshopController::canShowTivranoSectionChanged, this, [this] {
             rebuildActions();
@@ -329,22 +327,13 @@ BadgeFigures DesktopShellLayout::badgeFigures() const
     BadgeFigures f;
     if (!m_workshop)
         return f;
-    const WorkshopController& w = *m_workshop;
-    const qint64 now = Clock::instance().nowMs();
-    // The debts figure belongs to the receivables subsystem; until it publishes the count the
-    // badge stays off rather than claiming zero.
-    f.debtEntryCount = w.debtEntryCount();
-    f.activeInstallmentPlanCount = w.activeInstallmentPlanCount();
-    f.activeExpenseCount = w.activeExpenseCount();
-    f.warrantyAttentionCount = warrantyExpiringSoonCount(w.devices(), now) + warrantyExpiredCount(w.devices(), now);
-    f.lowStockAlertCount = qint64(lowStockAlertCount(w.inventoryItems(), w.retailProducts()));
-    f.assemblyCount = qint64(w.inventoryAssemblies().size());
-    f.endedRaffleCampaignCount = w.endedRaffleCampaignCount();
-    f.activeDiscountCouponCount = w.activeDiscountCouponCount();
-    f.productsWithoutLocationCount = w.productsWithoutLocationCount();
-    f.lowRetailStockCount = qint64(lowRetailStockCount(w.retailProducts()));
-    f.isWhatsappConnected = w.isWhatsappConnected();
-    f.canShowTivranoSection = w.canShowTivranoSection();
+    // Each composed feature fills its own; what no feature fills shows no badge.
+    for (const auto& source : ShellRegistry::instance().badgeSources()) {
+        if (source.second.fill)
+            source.second.fill(f);
+    }
+    f.isWhatsappConnected = m_workshop->isWhatsappConnected();
+    f.canShowTivranoSection = m_workshop->canShowTivranoSection();
     return f;
 }
 
@@ -404,23 +393,29 @@ QString DesktopShellLayout::paneSubtitle() const
     return item ? item->subtitle : QString();
 }
 
+namespace {
+
+QVariant updateChipValue(QByteArray ShellUpdateChip::*property)
+{
+    const ShellUpdateChip& chip = ShellRegistry::instance().updateChip();
+    return chip.source ? chip.source->property((chip.*property).constData()) : QVariant();
+}
+
+} // namespace
+
 QString DesktopShellLayout::updateStatusLabel() const
 {
-    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
-    return desktopUpdateStatusLabel(updater ? updater->desktopUpdateStatus() : QString(),
-                                    [this](const QString& ar, const QString& en) { return tr(ar, en); });
+    return updateChipValue(&ShellUpdateChip::labelProperty).toString();
 }
 
 QVariant DesktopShellLayout::updateInfo() const
 {
-    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
-    return updater ? updater->desktopUpdateInfoValue() : QVariant();
+    return updateChipValue(&ShellUpdateChip::infoProperty);
 }
 
 bool DesktopShellLayout::isCheckingUpdate() const
 {
-    const DesktopUpdateOperations* updater = DesktopUpdateOperations::qmlInstance();
-    return updater && updater->isCheckingDesktopUpdate();
+    return updateChipValue(&ShellUpdateChip::checkingProperty).toBool();
 }
 
 QString DesktopShellLayout::headerTitle() const
@@ -553,7 +548,7 @@ void DesktopShellLayout::rebuildActions()
         home.append(toVariant(item));
     m_actionGroups = groups;
     m_homeQuickActionList = home;
-    m_lowStockItemCount = m_workshop ? int(SpareParts::lowStockItemCount(m_workshop->inventoryItems())) : 0;
+    m_lowStockItemCount = int(m_figures.lowStockPartCount);
     Q_EMIT actionsChanged();
     // The pane's accent and subtitle come from its item.
     Q_EMIT paneChanged();
@@ -587,16 +582,9 @@ QVariantList DesktopShellLayout::metrics() const
 QVariantList DesktopShellLayout::computeMetrics() const
 {
     QVariantList list;
-    if (m_workshop) {
-        const WorkshopController& w = *m_workshop;
-        // The figures are kept by the reports between reloads: a change of section lays out
-        // what is there.
-        const DesktopFigures& figures = ReportsFigures::of(*m_workshop).desktop();
-        const DesktopMetricTexts texts{
-            [&w](double amount) { return w.formatMoney(amount); },
-            [this](const QString& ar, const QString& en) { return tr(ar, en); },
-        };
-        for (const DesktopMetric& m : desktopMetricsForIndex(m_index, figures, texts))
+    const ShellMetrics& metrics = ShellRegistry::instance().metrics();
+    if (m_workshop && metrics.of) {
+        for (const ShellMetric& m : metrics.of(m_index))
             list.append(QVariantMap{{QStringLiteral("label"), m.label},
                                     {QStringLiteral("value"), m.value},
                                     {QStringLiteral("icon"), m.icon},

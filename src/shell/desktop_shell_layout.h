@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -142,12 +143,13 @@ public:
     QString paneSubtitle() const;
     // The QML file of the open pane's entry; blank when the entry has none yet.
     QString panePage() const;
-    // The section's four figures: {label, value, icon, color}. Worked out on the first read
-    // after a change while the panel is hidden (the home and the devices list show none).
+    // The section's four figures: {label, value, icon, color}, from the feature that registered
+    // them (ShellRegistry::metrics). Worked out on the first read after a change while the
+    // panel is hidden (the home and the devices list show none).
     QVariantList metrics() const;
     int lowStockItemCount() const { return m_lowStockItemCount; }
-    // The desktop update state in words, for the header's update chip (the updater's, when the
-    // settings feature installed one).
+    // The desktop update state in words, for the header's update chip: read from the object a
+    // feature registered for the chip (ShellRegistry::updateChip); blank without one.
     QString updateStatusLabel() const;
     QVariant updateInfo() const;
     bool isCheckingUpdate() const;
@@ -243,6 +245,9 @@ private:
     std::vector<QuickActionItem> m_homeItems;
     QVariantList m_actionGroups;
     QVariantList m_homeQuickActionList;
+    QMetaObject::Connection m_metricsFollow;
+    // The context of the connections to the features' badge figures.
+    std::unique_ptr<QObject> m_badgeFollow;
     mutable QVariantList m_metrics;
     mutable bool m_metricsStale = false;
     int m_lowStockItemCount = 0;

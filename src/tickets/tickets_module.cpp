@@ -1,10 +1,11 @@
 #include "tickets/tickets_module.h"
 
 #include "core/workshop_controller.h"
-#include "modularity/home_tile_targets.h"
+#include "platform/clock.h"
 #include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
+#include "tickets/ticket_rules.h"
 #include "whatsapp/templates/whatsapp_service.h"
 
 void TicketsModule::provide(AppContext& context)
@@ -41,20 +42,34 @@ void TicketsModule::connect(AppContext& context)
         return ok && operations.copyTrackingLinkForDevice(id);
     });
     context.setShellEntryPage(QStringLiteral("warranties"), QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml"));
+    // The warranties' badge: those expiring soon and those expired, against the clock.
+    context.addBadgeSource(QStringLiteral("tickets"),
+                           {[&workshop](BadgeFigures& f) {
+                                const qint64 now = Clock::instance().nowMs();
+                                f.warrantyAttentionCount = warrantyExpiringSoonCount(workshop.devices(), now) +
+                                                           warrantyExpiredCount(workshop.devices(), now);
+                            },
+                            [&workshop](QObject* receiver, const std::function<void()>& changed) {
+                                QObject::connect(workshop.devicesModel(), &RecordListModel::contentChanged, receiver, changed);
+                            }});
     // The home canvas's summary tiles set the devices' and warranties' filters they stand for.
-    HomeTileTargets& tiles = HomeTileTargets::instance();
-    tiles.showDevices = [&operations](HomeTileTargets::DeviceView view, int status) {
+    context.addShellHandler(ShellActions::kShowDevices, [&operations](const QString& view) {
         using Special = TicketOperations::DeviceSpecialFilter;
+        bool isStatus = false;
+        const int status = view.toInt(&isStatus);
+        if (!isStatus && view != ShellActions::kOverdueDevices && view != ShellActions::kDevicesScheduledToday)
+            return false;
         operations.setDeviceSearchQuery(QString());
-        operations.setDeviceStatusFilter(view == HomeTileTargets::DeviceView::Status ? status : -1);
+        operations.setDeviceStatusFilter(isStatus ? status : -1);
         operations.setDeviceDateFilter(TicketOperations::DateFilter::All);
-        operations.setDeviceSpecialFilter(view == HomeTileTargets::DeviceView::Overdue          ? Special::Overdue
-                                          : view == HomeTileTargets::DeviceView::ScheduledToday ? Special::ScheduledToday
-                                                                                                : Special::None);
-    };
-    tiles.showActiveWarranties = [&operations] {
+        operations.setDeviceSpecialFilter(view == ShellActions::kOverdueDevices          ? Special::Overdue
+                                          : view == ShellActions::kDevicesScheduledToday ? Special::ScheduledToday
+                                                                                         : Special::None);
+        return true;
+    });
+    context.addShellHandler(ShellActions::kShowActiveWarranties, [&operations](const QString&) {
         operations.setWarrantySearchQuery(QString());
         operations.setWarrantyFilter(TicketOperations::WarrantyFilter::Active);
-    };
-    context.atEnd([] { HomeTileTargets::instance() = {}; });
+        return true;
+    });
 }

@@ -17,7 +17,6 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
-#include "reports/technicians/technicians_performance_state.h"
 #include "reports/printed_reports.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
@@ -27,7 +26,6 @@
 #include "settings/settings_operations.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/roadmap_operations.h"
-#include "modularity/home_tile_targets.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "store/store_catalog_operations.h"
@@ -146,8 +144,6 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const CloudSyncLoop& loop = context.find<CloudOperations>()->syncLoop();
     const StoreSession& store = context.find<OnlineStoreOperations>()->session();
     const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
-    const HomeTileTargets& tiles = HomeTileTargets::instance();
-    const TechnicianDirectoryActions& directory = TechniciansPerformanceState::directoryActions();
     const PublishedFigures& figures = workshop.publishedFigures();
     const FeatureSettingCodecs& codecs = workshop.settingCodecs();
     const PrintedReportTexts& reportTexts = context.find<ReportPrinting>()->texts();
@@ -228,11 +224,6 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
          {{"WorkshopLogoOperations", bool(context.find<WorkshopLogoOperations>()->syncWorkshopStoreProfile)},
           {"CategoryOperations", bool(context.find<CategoryOperations>()->syncWorkshopStoreProfile)},
           {"TechnicianOperations", bool(context.find<TechnicianOperations>()->syncWorkshopStoreProfile)}}},
-        aggregate<HomeTileTargets>("HomeTileTargets", {{"showDevices", bool(tiles.showDevices)},
-                                                       {"showActiveWarranties", bool(tiles.showActiveWarranties)}}),
-        aggregate<TechnicianDirectoryActions>("TechnicianDirectoryActions",
-                                              {{"editTechnicianProfile", bool(directory.editTechnicianProfile)},
-                                               {"deleteTechnicianProfile", bool(directory.deleteTechnicianProfile)}}),
         aggregate<PublishedFigures>("PublishedFigures", {{"todayProfit", bool(figures.todayProfit)},
                                                          {"monthProfit", bool(figures.monthProfit)},
                                                          {"debtEntryCount", bool(figures.debtEntryCount)},
@@ -264,6 +255,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     const std::vector<ShellKey> expected{
         ShellKey::section(QStringLiteral("devicesSection")),   ShellKey::page(QStringLiteral("addDevice")),
         ShellKey::page(QStringLiteral("openDevice")),          ShellKey::handler(QStringLiteral("copyTrackingLink")),
+        // The home canvas's summary tiles set the devices' and warranties' filters through these.
+        ShellKey::handler(QStringLiteral("showDevices")),      ShellKey::handler(QStringLiteral("showActiveWarranties")),
         ShellKey::entry(QStringLiteral("warranties")),         ShellKey::page(QStringLiteral("addInventoryItem")),
         ShellKey::section(QStringLiteral("sparePartsSection")), ShellKey::section(QStringLiteral("sparePartsSheets")),
         ShellKey::handler(QStringLiteral("lowStockAlerts")),   ShellKey::handler(QStringLiteral("recordPurchase")),
@@ -282,6 +275,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
         ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
         ShellKey::handler(QStringLiteral("addTechnician")),
+        // The technicians pane's edit and delete of one technician.
+        ShellKey::handler(QStringLiteral("editTechnicianProfile")), ShellKey::handler(QStringLiteral("deleteTechnicianProfile")),
         ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
         ShellKey::entry(QStringLiteral("discounts")),          ShellKey::entry(QStringLiteral("raffles")),
         ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),

@@ -1,4 +1,7 @@
 #include "shell/desktop_shell_layout.h"
+#include "receivables/expense_operations.h"
+#include "receivables/receivables_module.h"
+#include "reports/reports_module.h"
 #include "shell/desktop/pane_host.h"
 #include "settings/update/desktop_update_rules.h"
 
@@ -10,6 +13,8 @@
 #include <QtTest/QSignalSpy>
 
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -208,6 +213,21 @@ protected:
     {
         WorkshopFixture::SetUp();
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+        // The strip's figures come from the reports and the receivables' badges from their
+        // module, as in the application.
+        AppPlatform platform;
+        platform.bringsInOlderData = false;
+        platform.readsBackendConfig = false;
+        features = std::make_unique<AppContext>(workshop(), platform);
+        ReportsModule reportsModule;
+        ReceivablesModule receivablesModule;
+        features->beginPhase(AppContext::Phase::Providing);
+        for (AppModule* module : std::initializer_list<AppModule*>{&reportsModule, &receivablesModule})
+            module->provide(*features);
+        features->beginPhase(AppContext::Phase::Connecting);
+        for (AppModule* module : std::initializer_list<AppModule*>{&reportsModule, &receivablesModule})
+            module->connect(*features);
+        features->beginPhase(AppContext::Phase::Composed);
         layout.setWorkshop(&workshop());
         layout.setTitles({"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"});
     }
@@ -236,7 +256,14 @@ protected:
                     return i.badge;
         return QStringLiteral("<missing>");
     }
+    void TearDown() override
+    {
+        layout.setWorkshop(nullptr);
+        features.reset();
+        WorkshopFixture::TearDown();
+    }
 
+    std::unique_ptr<AppContext> features;
     DesktopShellLayout layout;
 };
 
@@ -393,7 +420,7 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
     old.isActive = false;
     AppDatabase::instance().insertExpense(old);
     workshop().loadData();
-    EXPECT_EQ(workshop().activeExpenseCount(), 1);
+    EXPECT_EQ(features->find<ExpenseOperations>()->activeExpenseCount(), 1);
     EXPECT_EQ(badgeOf("expenses"), QStringLiteral("1"));
 
     workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" OPEN "));

@@ -2,10 +2,13 @@
 
 #include "data/app_database.h"
 #include "inventory/inventory_operations.h"
+#include "settings/update/desktop_update_operations.h"
 #include "shell/desktop_shell_layout.h"
 #include "shell/official_page_prompt.h"
 #include "shell/shell_entries.h"
 #include "support/named_case.h"
+#include "support/required_part.h"
+#include "support/standin_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -494,6 +497,34 @@ TEST_P(FullShellLanguages, HomeFiguresStayWholeAtCommonWidths)
         EXPECT_TRUE(large) << "no figure long enough to test";
       }
     }
+    loader->expectNoWarnings();
+}
+
+// The header's update chip shows what the composed updater knows: nothing checked yet, then
+// the newer release the vendor's site offers, with its version as the short label.
+TEST_F(FullShell, UpdateChipFollowsTheUpdaterOfTheComposition)
+{
+    QString error;
+    StandinBackend* backend = StandinBackend::shared(&error);
+    if (!backend)
+        KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
+    ASSERT_TRUE(backend->reset());
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    ASSERT_TRUE(showShell(1500, 900)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    QQuickItem* chip = find(QStringLiteral("updateChip"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->property("label").toString(), QStringLiteral("Not checked yet"));
+
+    DesktopUpdateOperations* updater = composition->composition.context().find<DesktopUpdateOperations>();
+    ASSERT_TRUE(updater);
+    updater->setVendorSiteBase(backend->origin());
+    updater->setInstalledRelease(QStringLiteral("1.3.0"), QStringLiteral("40"));
+    const std::optional<DesktopUpdateInfo> found = waitForReply(updater->checkForDesktopUpdate(false));
+    ASSERT_TRUE(found);
+    settle();
+    EXPECT_EQ(chip->property("label").toString(),
+              QStringLiteral("Update available: %1+%2").arg(found->version).arg(found->build));
+    EXPECT_EQ(chip->property("shortLabel").toString(), found->version);
     loader->expectNoWarnings();
 }
 

@@ -1,6 +1,7 @@
 #include "reports/technicians/technicians_performance_state.h"
 
 #include "core/workshop_controller.h"
+#include "modularity/shell_registry.h"
 #include "platform/clock.h"
 #include "reports/profit_ledger.h"
 #include "tickets/ticket_rules.h"
@@ -237,12 +238,6 @@ QVariantList TechniciansPerformanceState::sheetDevices() const
     return out;
 }
 
-TechnicianDirectoryActions& TechniciansPerformanceState::directoryActions()
-{
-    static TechnicianDirectoryActions actions;
-    return actions;
-}
-
 void TechniciansPerformanceState::showNotAvailable() const
 {
     if (!m_workshop)
@@ -258,12 +253,14 @@ void TechniciansPerformanceState::editTechnician(int index)
     const std::vector<TechnicianPerformanceSummary>& all = summaries();
     if (!m_workshop || index < 0 || size_t(index) >= all.size())
         return;
-    if (!directoryActions().editTechnicianProfile) {
+    const ShellRegistry& shell = ShellRegistry::instance();
+    if (!shell.contains(ShellKey::handler(ShellActions::kEditTechnician))) {
         showNotAvailable();
         return;
     }
     try {
-        directoryActions().editTechnicianProfile(all[size_t(index)].profile.name, all[size_t(index)].profile.phone);
+        const TechnicianProfile& profile = all[size_t(index)].profile;
+        shell.run(ShellActions::withArguments(ShellActions::kEditTechnician, {profile.name, profile.phone}));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Technician edit error:" << e.what();
     }
@@ -274,12 +271,14 @@ void TechniciansPerformanceState::deleteTechnician(int index)
     const std::vector<TechnicianPerformanceSummary>& all = summaries();
     if (!m_workshop || index < 0 || size_t(index) >= all.size())
         return;
-    if (!directoryActions().deleteTechnicianProfile) {
+    const ShellRegistry& shell = ShellRegistry::instance();
+    if (!shell.contains(ShellKey::handler(ShellActions::kDeleteTechnician))) {
         showNotAvailable();
         return;
     }
     try {
-        directoryActions().deleteTechnicianProfile(all[size_t(index)].profile.name, all[size_t(index)].profile.phone);
+        const TechnicianProfile& profile = all[size_t(index)].profile;
+        shell.run(ShellActions::withArguments(ShellActions::kDeleteTechnician, {profile.name, profile.phone}));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Technician delete error:" << e.what();
     }

@@ -12,14 +12,6 @@
 
 #include "core/workshop_controller.h"
 
-// The directory's edit form and deletion of one technician, installed from app/ by the
-// settings' technicians management; left empty, the pane says they are not there yet.
-struct TechnicianDirectoryActions
-{
-    std::function<void(const QString& name, const QString& phone)> editTechnicianProfile;
-    std::function<void(const QString& name, const QString& phone)> deleteTechnicianProfile;
-};
-
 // What the technicians pane shows: the overview tiles over all known technicians, one card
 // per technician and, once a card's "Details" was pressed, that technician's details sheet.
 // The tickets, payments and damaged parts are grouped once per reload of their lists; the
@@ -59,15 +51,13 @@ public:
     // The details of the card at `index`; false for no such card.
     Q_INVOKABLE bool openDetails(int index);
     Q_INVOKABLE void closeDetails();
-    // The directory's edit and delete; until the settings' technicians page is there they say
-    // the feature is not available yet.
+    // The directory's edit and delete: the shell actions the settings' technicians management
+    // registers (ShellActions::kEditTechnician, kDeleteTechnician); without them they say the
+    // feature is not available yet.
     Q_INVOKABLE void editTechnician(int index);
     Q_INVOKABLE void deleteTechnician(int index);
 
     const std::vector<TechnicianPerformanceSummary>& summaries() const;
-
-    // The process's directory actions.
-    static TechnicianDirectoryActions& directoryActions();
 
     static constexpr int kSheetDevices = 12;
 

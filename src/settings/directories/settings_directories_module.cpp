@@ -2,7 +2,6 @@
 
 #include "core/workshop_controller.h"
 #include "platform/command_runner.h"
-#include "reports/technicians/technicians_performance_state.h"
 #include "retail/engine/scan_feedback.h"
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"
@@ -37,12 +36,15 @@ void SettingsDirectoriesModule::connect(AppContext& context)
         tickets->actions().openTechniciansManagementPage = [&technicians] { technicians.requestManagementPage(); };
         context.atEnd([tickets] { tickets->actions().openTechniciansManagementPage = nullptr; });
     }
-    TechnicianDirectoryActions& actions = TechniciansPerformanceState::directoryActions();
-    actions.editTechnicianProfile = [&technicians](const QString& name, const QString& phone) {
-        technicians.requestEdit(name, phone);
-    };
-    actions.deleteTechnicianProfile = [&technicians](const QString& name, const QString&) { technicians.requestDelete(name); };
-    context.atEnd([] { TechniciansPerformanceState::directoryActions() = {}; });
+    context.addShellHandler(ShellActions::kEditTechnician, [&technicians](const QString& argument) {
+        const QStringList nameAndPhone = ShellActions::arguments(argument);
+        technicians.requestEdit(nameAndPhone.value(0), nameAndPhone.value(1));
+        return true;
+    });
+    context.addShellHandler(ShellActions::kDeleteTechnician, [&technicians](const QString& argument) {
+        technicians.requestDelete(ShellActions::arguments(argument).value(0));
+        return true;
+    });
     // The point of sale pushes its categories page by this address.
     if (RetailOperations* retail = context.find<RetailOperations>())
         retail->hooks().retailCategoriesManagementPage =

@@ -1,6 +1,6 @@
 #include "shell/desktop/home_dashboard_state.h"
 
-#include "modularity/home_tile_targets.h"
+#include "modularity/shell_registry.h"
 
 #include "core/money_format.h"
 #include "core/number_date_format.h"
@@ -23,7 +23,7 @@ constexpr int kAgendaCount = 5;
 const QString kMaskedAmount = QStringLiteral("*****");
 const QString kUnavailable = QStringLiteral("—");
 
-enum class TileTap { DebtsPane, Status, Special, Warranties, LowStockPane };
+enum class TileTap { DebtsPane, Devices, Warranties, LowStockPane };
 
 struct TileSpec
 {
@@ -32,20 +32,18 @@ struct TileSpec
     const char* icon;
     QRgb color;
     TileTap tap;
-    int argument;  // a status code, or a HomeTileTargets::DeviceView of a special tile
+    const char* view;  // the devices' view the tile shows (see ShellActions::kShowDevices)
 };
 
 const TileSpec kTiles[8] = {
-    {"الديون المفتوحة", "Open Debts", "hand-coins", 0xFFF97316, TileTap::DebtsPane, 0},
-    {"إجمالي الديون", "Total Debts", "wallet", 0xFFEF4444, TileTap::DebtsPane, 0},
-    {"قيد التصليح", "In Repair", "wrench", 0xFFFF9F43, TileTap::Status, 1},
-    {"جاهز", "Ready", "badge-check", 0xFF2ED573, TileTap::Status, 2},
-    {"متأخر", "Overdue", "clock", 0xFFFF6B6B, TileTap::Special,
-     int(HomeTileTargets::DeviceView::Overdue)},
-    {"ضمان فعّال", "Active Warranty", "shield", 0xFF4C8BF5, TileTap::Warranties, 0},
-    {"جدول اليوم", "Today Schedule", "users", 0xFF10B981, TileTap::Special,
-     int(HomeTileTargets::DeviceView::ScheduledToday)},
-    {"تنبيهات المخزون", "Stock Alerts", "package", 0xFF16A34A, TileTap::LowStockPane, 0},
+    {"الديون المفتوحة", "Open Debts", "hand-coins", 0xFFF97316, TileTap::DebtsPane, ""},
+    {"إجمالي الديون", "Total Debts", "wallet", 0xFFEF4444, TileTap::DebtsPane, ""},
+    {"قيد التصليح", "In Repair", "wrench", 0xFFFF9F43, TileTap::Devices, "1"},
+    {"جاهز", "Ready", "badge-check", 0xFF2ED573, TileTap::Devices, "2"},
+    {"متأخر", "Overdue", "clock", 0xFFFF6B6B, TileTap::Devices, "overdue"},
+    {"ضمان فعّال", "Active Warranty", "shield", 0xFF4C8BF5, TileTap::Warranties, ""},
+    {"جدول اليوم", "Today Schedule", "users", 0xFF10B981, TileTap::Devices, "scheduledToday"},
+    {"تنبيهات المخزون", "Stock Alerts", "package", 0xFF16A34A, TileTap::LowStockPane, ""},
 };
 
 RegionalSettings regionalSettingsOf(const WorkshopController& w)
@@ -322,7 +320,9 @@ void HomeDashboardState::activateTile(int index)
 {
     if (!m_workshop || index < 0 || index >= 8)
         return;
-    const HomeTileTargets& targets = HomeTileTargets::instance();
+    // The feature that owns the lists sets their filters; without it a tap opens the list as it
+    // stands.
+    const ShellRegistry& shell = ShellRegistry::instance();
     const TileSpec& tile = kTiles[index];
     switch (tile.tap) {
     case TileTap::DebtsPane:
@@ -332,18 +332,11 @@ void HomeDashboardState::activateTile(int index)
         Q_EMIT openPaneRequested(QStringLiteral("lowStock"));
         return;
     case TileTap::Warranties:
-        if (targets.showActiveWarranties)
-            targets.showActiveWarranties();
+        shell.run(ShellActions::kShowActiveWarranties);
         Q_EMIT openPaneRequested(QStringLiteral("warranties"));
         return;
-    case TileTap::Status:
-        if (targets.showDevices)
-            targets.showDevices(HomeTileTargets::DeviceView::Status, tile.argument);
-        Q_EMIT selectIndexRequested(1);
-        return;
-    case TileTap::Special:
-        if (targets.showDevices)
-            targets.showDevices(HomeTileTargets::DeviceView(tile.argument), -1);
+    case TileTap::Devices:
+        shell.run(ShellActions::kShowDevices + QLatin1Char(':') + QLatin1String(tile.view));
         Q_EMIT selectIndexRequested(1);
         return;
     }

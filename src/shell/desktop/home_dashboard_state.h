@@ -69,9 +69,9 @@ public:
     QString inventoryValueText() const { ensureFresh(); return m_inventoryValueText; }
     QVariantList trackingDevices() const { ensureFresh(); return m_trackingDevices; }
 
-    // A tap on summary tile `index` (0..7): sets the list filters it stands for (through
-    // HomeTileTargets, which the tickets fill), then asks the shell for the Devices section or
-    // a utility pane.
+    // A tap on summary tile `index` (0..7): sets the list filters it stands for (through the
+    // handlers the tickets register, ShellActions::kShowDevices and kShowActiveWarranties), then
+    // asks the shell for the Devices section or a utility pane.
     Q_INVOKABLE void activateTile(int index);
     // Masks or shows the home profits. The setting is written first: a refused write shows
     // "Error" and keeps the old state, so the screen never claims a choice that a restart

@@ -1,4 +1,5 @@
 #include "reports/technicians/technician_performance.h"
+#include "modularity/shell_registry.h"
 #include "reports/technicians/technicians_performance_state.h"
 
 #include "data/row_writes.h"
@@ -170,7 +171,7 @@ protected:
     {
         animations.reset();
         loader.reset();
-        TechniciansPerformanceState::directoryActions() = {};
+        ShellRegistry::instance().remove(ShellKey::handler(ShellActions::kEditTechnician));
         WorkshopFixture::TearDown();
     }
     void click(QQuickItem* item)
@@ -241,7 +242,10 @@ TEST_P(TechniciansPane, EditAndDeleteSayTheyAreNotThereYetUntilInstalled)
     EXPECT_EQ(snacks.at(0).at(1).toString(), workshop().tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
                                                           QStringLiteral("This feature is not available in this version yet")));
     QString edited;
-    TechniciansPerformanceState::directoryActions().editTechnicianProfile = [&](const QString& name, const QString&) { edited = name; };
+    ShellRegistry::instance().setHandler(ShellActions::kEditTechnician, [&](const QString& argument) {
+        edited = ShellActions::arguments(argument).value(0);
+        return true;
+    });
     click(loader->find(QStringLiteral("editButton")));
     EXPECT_EQ(edited, QStringLiteral("Rebin"));
     EXPECT_EQ(snacks.count(), 2);
