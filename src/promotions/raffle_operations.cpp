@@ -8,7 +8,7 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "platform/clock.h"
-#include "promotions/promotion_figures.h"
+#include "promotions/rules/promotion_figures.h"
 #include "platform/secure_random.h"
 #include "platform/timer.h"
 #include "whatsapp/templates/status_notification.h"

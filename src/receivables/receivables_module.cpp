@@ -9,7 +9,7 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
-#include "receivables/receivables_figures.h"
+#include "receivables/rules/receivables_figures.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_service.h"
