@@ -12,7 +12,7 @@ Item {
         target: RoadmapOps
         function onSheetRequested() {
             sheetLoader.active = true;
-            sheetLoader.item.open();
+            (sheetLoader.item as RoadmapSheet).open();
         }
     }
     Loader {

@@ -33,14 +33,21 @@ Item {
         }
     }
 
-    function built(loader) {
-        loader.active = true;
-        return loader.item;
+    function periodSheet(): StatsPeriodSheet {
+        periodSheetLoader.active = true;
+        return periodSheetLoader.item as StatsPeriodSheet;
     }
-    function periodSheet() { return root.built(periodSheetLoader); }
-    function rangePicker() { return root.built(rangePickerLoader); }
-    function confirmDialog() { return root.built(confirmDialogLoader); }
+    function rangePicker(): DateRangePickerDialog {
+        rangePickerLoader.active = true;
+        return rangePickerLoader.item as DateRangePickerDialog;
+    }
+    function confirmDialog(): ReportPrintConfirmDialog {
+        confirmDialogLoader.active = true;
+        return confirmDialogLoader.item as ReportPrintConfirmDialog;
+    }
 
+    // The sheets reach the flow by id: Qt 6.4 cannot build a bound component through a Loader.
+    // qmllint disable unqualified
     Loader {
         id: periodSheetLoader
         active: false
@@ -73,4 +80,5 @@ Item {
             objectName: "reportPrintConfirm"
         }
     }
+    // qmllint enable unqualified
 }

@@ -10,9 +10,9 @@ Item {
     id: root
     objectName: "settingsDirectoriesHost"
 
-    function paneDialogs() {
+    function paneDialogs(): TechnicianDialogs {
         paneDialogsLoader.active = true;
-        return paneDialogsLoader.item;
+        return paneDialogsLoader.item as TechnicianDialogs;
     }
     Loader {
         id: paneDialogsLoader
