@@ -33,18 +33,14 @@ Item {
         }
     }
 
-    function periodSheet(): StatsPeriodSheet {
-        periodSheetLoader.active = true;
-        return periodSheetLoader.item as StatsPeriodSheet;
+    // Builds the loader's sheet the first time it is asked for.
+    function built(loader) {
+        loader.active = true;
+        return loader.item;
     }
-    function rangePicker(): DateRangePickerDialog {
-        rangePickerLoader.active = true;
-        return rangePickerLoader.item as DateRangePickerDialog;
-    }
-    function confirmDialog(): ReportPrintConfirmDialog {
-        confirmDialogLoader.active = true;
-        return confirmDialogLoader.item as ReportPrintConfirmDialog;
-    }
+    function periodSheet() { return root.built(periodSheetLoader); }
+    function rangePicker() { return root.built(rangePickerLoader); }
+    function confirmDialog() { return root.built(confirmDialogLoader); }
 
     // The sheets reach the flow by id: Qt 6.4 cannot build a bound component through a Loader.
     // qmllint disable unqualified
