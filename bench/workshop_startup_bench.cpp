@@ -390,13 +390,27 @@ struct OutsideMemory
 
 OutsideMemory runApplicationToFirstSale(const QString& storeCopy);
 
+// The store copied for a run, written through to the disk before the application starts, as a
+// workshop's own store has long been. Left in the page cache unwritten, the copy's 155 MiB
+// would be written out by the sync the application makes as it opens the store, which waits
+// for every page of the file: on one processor that put about 70 ms before the first frame
+// (and into the ready time) that no workshop sees. False where the copy or its sync failed.
+bool copyStoreForRun(const QString& from, const QString& to)
+{
+    if (!QFile::copy(from, to))
+        return false;
+    QFile copy(to);
+    return copy.open(QIODevice::ReadWrite) && ::fsync(copy.handle()) == 0;
+}
+
 OutsideTimes runApplication(const QString& storeCopy)
 {
     QTemporaryDir home;
     const QString databases = home.filePath(QStringLiteral("korvanta/databases"));
     QDir().mkpath(databases);
-    if (!storeCopy.isEmpty())
-        QFile::copy(storeCopy, databases + QStringLiteral("/korvanta.db"));
+    OutsideTimes times;
+    if (!storeCopy.isEmpty() && !copyStoreForRun(storeCopy, databases + QStringLiteral("/korvanta.db")))
+        return times;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
@@ -413,7 +427,6 @@ OutsideTimes runApplication(const QString& storeCopy)
     std::string binary = KORVANTA_APP_BINARY;
     char* argv[] = {binary.data(), nullptr};
 
-    OutsideTimes times;
     int out[2];
     if (pipe(out) != 0)
         return times;
@@ -501,7 +514,9 @@ OutsideMemory runApplicationToFirstSale(const QString& storeCopy)
     QTemporaryDir home;
     const QString databases = home.filePath(QStringLiteral("korvanta/databases"));
     QDir().mkpath(databases);
-    QFile::copy(storeCopy, databases + QStringLiteral("/korvanta.db"));
+    OutsideMemory memory;
+    if (!copyStoreForRun(storeCopy, databases + QStringLiteral("/korvanta.db")))
+        return memory;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
@@ -511,7 +526,6 @@ OutsideMemory runApplicationToFirstSale(const QString& storeCopy)
     app.setProcessEnvironment(environment);
     app.setStandardErrorFile(QProcess::nullDevice());
     app.start(QStringLiteral(KORVANTA_APP_BINARY), {});
-    OutsideMemory memory;
     if (!app.waitForStarted(60'000))
         return memory;
     const QString pid = QString::number(app.processId());

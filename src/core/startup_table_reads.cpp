@@ -452,8 +452,11 @@ int StartupTableReads::defaultThreads()
 #endif
     // The readers yield to the window's threads, which are mostly idle once the splash is up:
     // from four processors on, each of four takes one (past four the memory, not the
-    // processors, sets the pace); on fewer, one processor stays the window's.
-    return cores >= 4 ? 4 : std::max(1, cores - 1);
+    // processors, sets the pace). The window's thread needs its processor for the splash's
+    // first frame and then only once the lists are in, so on two or three processors two
+    // readers run, one of them beside the window's thread, to which it gives way; a lone
+    // processor keeps a single reader.
+    return cores >= 4 ? 4 : std::clamp(cores, 1, 2);
 }
 
 void StartupTableReads::work(const QString& path)
