@@ -14,11 +14,11 @@
 
 class WorkshopController;
 
-// The ticket details page: everything it shows of one ticket, taken afresh from the
-// controller's lists on every change, and the flows its buttons start (the status change with
-// the delivery settlement, a payment, the deletion). Each dialog the page shows is one value of
-// `pendingDialog`; the page answers it through the methods below, and every answer first
-// checks that the page is still shown.
+// The ticket details page: which ticket it shows (what it shows of it is in `ticket`, taken
+// afresh from the controller's lists on every change) and the flows its buttons start (the
+// status change with the delivery settlement, a payment, the deletion). Each dialog the page
+// shows is one value of `pendingDialog`; the page answers it through the methods below, and
+// every answer first checks that the page is still shown.
 class DeviceDetailsState : public QObject
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ class DeviceDetailsState : public QObject
     Q_PROPERTY(TicketOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged)
     Q_PROPERTY(double rowId READ rowId WRITE setRowId NOTIFY operationsChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
-    // What the page shows of the ticket, taken afresh on every change.
+    // What the page shows of the ticket; its values notify whenever `changed` is emitted.
     Q_PROPERTY(DeviceDetailsTicket* ticket READ ticket CONSTANT)
 
     Q_PROPERTY(QString pendingDialog READ pendingDialog NOTIFY dialogChanged)
