@@ -3,23 +3,22 @@
 #include "data/records.h"
 #include "tickets/device_details_actions.h"
 #include "tickets/device_details_installment.h"
+#include "tickets/device_details_ticket.h"
 #include "tickets/ticket_operations.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtCore/QVariantList>
-#include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 class WorkshopController;
 
-// The ticket details page: everything it shows of one ticket, taken afresh from the
-// controller's lists on every change, and the flows its buttons start (the status change with
-// the delivery settlement, a payment, the deletion). Each dialog the page shows is one value of
-// `pendingDialog`; the page answers it through the methods below, and every answer first
-// checks that the page is still shown.
+// The ticket details page: which ticket it shows (what it shows of it is in `ticket`, taken
+// afresh from the controller's lists on every change) and the flows its buttons start (the
+// status change with the delivery settlement, a payment, the deletion). Each dialog the page
+// shows is one value of `pendingDialog`; the page answers it through the methods below, and
+// every answer first checks that the page is still shown.
 class DeviceDetailsState : public QObject
 {
     Q_OBJECT
@@ -28,28 +27,8 @@ class DeviceDetailsState : public QObject
     Q_PROPERTY(TicketOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged)
     Q_PROPERTY(double rowId READ rowId WRITE setRowId NOTIFY operationsChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
-
-    Q_PROPERTY(bool hasTicket READ hasTicket NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString customerName READ customerName NOTIFY changed)
-    Q_PROPERTY(int statusCode READ statusCode NOTIFY changed)
-    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed)
-    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY changed)
-    Q_PROPERTY(QVariantList badges READ badges NOTIFY changed)
-    Q_PROPERTY(QVariantList infoRows READ infoRows NOTIFY changed)
-    Q_PROPERTY(QString agreedText READ agreedText NOTIFY changed)
-    Q_PROPERTY(QString depositText READ depositText NOTIFY changed)
-    Q_PROPERTY(QString dueText READ dueText NOTIFY changed)
-    Q_PROPERTY(bool canPay READ canPay NOTIFY changed)
-    Q_PROPERTY(QString partCostText READ partCostText NOTIFY changed)
-    Q_PROPERTY(bool profitIsLoss READ profitIsLoss NOTIFY changed)
-    Q_PROPERTY(QVariantList profitRows READ profitRows NOTIFY changed)
-    Q_PROPERTY(QVariantList damages READ damages NOTIFY changed)
-    Q_PROPERTY(QVariantList timelineRows READ timelineRows NOTIFY changed)
-    Q_PROPERTY(QVariantList photos READ photos NOTIFY changed)
-    Q_PROPERTY(QVariantList payments READ payments NOTIFY changed)
-    Q_PROPERTY(QVariantList statusPills READ statusPills NOTIFY changed)
-    Q_PROPERTY(bool hasTechnicianPhone READ hasTechnicianPhone NOTIFY changed)
+    // What the page shows of the ticket; its values notify whenever `changed` is emitted.
+    Q_PROPERTY(DeviceDetailsTicket* ticket READ ticket CONSTANT)
 
     Q_PROPERTY(QString pendingDialog READ pendingDialog NOTIFY dialogChanged)
     Q_PROPERTY(QString dialogRemainingText READ dialogRemainingText NOTIFY dialogChanged)
@@ -65,6 +44,9 @@ public:
     enum SettlementAction { CashPayment = 0, KeepAsDebt = 1, InstallRemaining = 2 };
     Q_ENUM(SettlementAction)
 
+    // A balance under this counts as settled: nothing to pay, nothing to ask at delivery.
+    static constexpr double kBalanceEpsilon = 0.001;
+
     explicit DeviceDetailsState(QObject* parent = nullptr);
 
     TicketOperations* operations() const { return m_operations; }
@@ -79,28 +61,7 @@ public:
 
     // The ticket with the page's row id in the lists, else the one the page opened with.
     std::optional<DeviceModel> currentDevice() const;
-
-    bool hasTicket() const { return currentDevice().has_value(); }
-    QString title() const;
-    QString customerName() const;
-    int statusCode() const;
-    QString statusLabel() const;
-    QColor statusColor() const;
-    QVariantList badges() const;
-    QVariantList infoRows() const;
-    QString agreedText() const;
-    QString depositText() const;
-    QString dueText() const;
-    bool canPay() const;
-    QString partCostText() const;
-    bool profitIsLoss() const;
-    QVariantList profitRows() const;
-    QVariantList damages() const;
-    QVariantList timelineRows() const;
-    QVariantList photos() const;
-    QVariantList payments() const;
-    QVariantList statusPills() const;
-    bool hasTechnicianPhone() const;
+    DeviceDetailsTicket* ticket() const { return m_ticket; }
 
     // "" when no dialog is open, else "settlement", "payment", "installment" or "delete".
     QString pendingDialog() const { return m_dialog; }
@@ -137,6 +98,9 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    // The shown values read the ticket the page opened with, as the page's own title does.
+    friend class DeviceDetailsTicket;
+
     enum class Flow { None, Delivery };
     WorkshopController* workshop() const;
     QString tr(const QString& ar, const QString& en) const;
@@ -158,6 +122,7 @@ private:
     double m_dialogRemaining = 0.0;
     QString m_paymentText;
     QString m_paymentError;
+    DeviceDetailsTicket* m_ticket;
     DeviceDetailsInstallment* m_installment;
     DeviceDetailsActions* m_actions;
 };

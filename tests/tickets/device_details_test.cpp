@@ -247,7 +247,7 @@ TEST_F(TicketWork, DeletingFromThePageAsksFirstAndThenClosesIt)
     EXPECT_EQ(count(QStringLiteral("devices")), 0);
     EXPECT_EQ(closes, 1);
     // The page keeps showing the ticket it was opened with until it is gone.
-    EXPECT_EQ(state->customerName(), QStringLiteral("Sara"));
+    EXPECT_EQ(state->ticket()->customerName(), QStringLiteral("Sara"));
 }
 
 // --- the status flow -----------------------------------------------------------------------
@@ -452,7 +452,7 @@ TEST_F(TicketWork, ThePaymentDialogStartsAtTheExactBalanceAndChecksOnConfirm)
     state->confirmPayment();
     EXPECT_TRUE(state->pendingDialog().isEmpty());
     EXPECT_DOUBLE_EQ(paidRows(d), 12512.75);
-    EXPECT_FALSE(state->canPay());
+    EXPECT_FALSE(state->ticket()->canPay());
     EXPECT_EQ(stored(d).status, 0);  // a payment alone changes no status
 }
 
@@ -462,7 +462,7 @@ TEST_F(TicketWork, APaidTicketOpensNoPaymentDialog)
     d.paid = 100;
     d = store(d);
     auto state = page(d);
-    EXPECT_FALSE(state->canPay());
+    EXPECT_FALSE(state->ticket()->canPay());
     state->openPaymentDialog();
     EXPECT_TRUE(state->pendingDialog().isEmpty());
     EXPECT_EQ(lastMessage(), QStringLiteral("No remaining amount for this device"));
@@ -566,14 +566,14 @@ TEST_F(TicketWork, APlainTicketShowsNoBadgesAndAnUnspecifiedIntakeRow)
     d.attachments = {QStringLiteral("charger"), QStringLiteral("case")};
     d = store(d);
     auto state = page(d);
-    EXPECT_TRUE(state->badges().isEmpty());
-    EXPECT_EQ(rowValue(state->infoRows(), QStringLiteral("Before intake")), QStringLiteral("Unspecified"));
-    EXPECT_EQ(rowValue(state->timelineRows(), QStringLiteral("Attachments")), QStringLiteral("charger • case"));
-    EXPECT_EQ(rowValue(state->timelineRows(), QStringLiteral("Expected")), QStringLiteral("-"));
-    EXPECT_EQ(state->partCostText(), workshop().formatMoney(0));
-    EXPECT_EQ(rowValue(state->profitRows(), QStringLiteral("Profit before damage")),
-              rowValue(state->profitRows(), QStringLiteral("Total paid")));
-    EXPECT_EQ(state->title(), QStringLiteral("Details 10000001"));
+    EXPECT_TRUE(state->ticket()->badges().isEmpty());
+    EXPECT_EQ(rowValue(state->ticket()->infoRows(), QStringLiteral("Before intake")), QStringLiteral("Unspecified"));
+    EXPECT_EQ(rowValue(state->ticket()->timelineRows(), QStringLiteral("Attachments")), QStringLiteral("charger • case"));
+    EXPECT_EQ(rowValue(state->ticket()->timelineRows(), QStringLiteral("Expected")), QStringLiteral("-"));
+    EXPECT_EQ(state->ticket()->partCostText(), workshop().formatMoney(0));
+    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Profit before damage")),
+              rowValue(state->ticket()->profitRows(), QStringLiteral("Total paid")));
+    EXPECT_EQ(state->ticket()->title(), QStringLiteral("Details 10000001"));
 }
 
 TEST_F(TicketWork, AWarrantyReadsExpiredOnlyOnceDelivered)
@@ -583,12 +583,12 @@ TEST_F(TicketWork, AWarrantyReadsExpiredOnlyOnceDelivered)
     d.paid = 100;
     d = store(d);
     auto state = page(d);
-    EXPECT_TRUE(badgeTexts(state->badges()).contains(QStringLiteral("Warranty registered")));
-    EXPECT_EQ(rowValue(state->timelineRows(), QStringLiteral("Warranty status")), QStringLiteral("Pending"));
+    EXPECT_TRUE(badgeTexts(state->ticket()->badges()).contains(QStringLiteral("Warranty registered")));
+    EXPECT_EQ(rowValue(state->ticket()->timelineRows(), QStringLiteral("Warranty status")), QStringLiteral("Pending"));
 
     state->chooseStatus(3);
-    EXPECT_TRUE(badgeTexts(state->badges()).contains(QStringLiteral("Warranty expired")));
-    EXPECT_EQ(rowValue(state->timelineRows(), QStringLiteral("Warranty status")), QStringLiteral("Expired"));
+    EXPECT_TRUE(badgeTexts(state->ticket()->badges()).contains(QStringLiteral("Warranty expired")));
+    EXPECT_EQ(rowValue(state->ticket()->timelineRows(), QStringLiteral("Warranty status")), QStringLiteral("Expired"));
 }
 
 TEST_F(TicketWork, OnlyAWorkshopLossLowersTheNetProfit)
@@ -609,14 +609,14 @@ TEST_F(TicketWork, OnlyAWorkshopLossLowersTheNetProfit)
     workshop().loadData();
     auto state = page(d);
 
-    const QVariantList lines = state->damages();
+    const QVariantList lines = state->ticket()->damages();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(text(lines[0].toMap()["amount"]), workshop().formatMoney(20));
     EXPECT_EQ(text(lines[0].toMap()["detail"]), QStringLiteral("Workshop loss • Qty: 1"));
     EXPECT_EQ(text(lines[1].toMap()["amount"]), QStringLiteral("No deduction"));
-    EXPECT_EQ(rowValue(state->profitRows(), QStringLiteral("Damage losses")), workshop().formatMoney(20));
-    EXPECT_EQ(rowValue(state->profitRows(), QStringLiteral("Device net profit")), workshop().formatMoney(50));
-    EXPECT_FALSE(state->profitIsLoss());
+    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Damage losses")), workshop().formatMoney(20));
+    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Device net profit")), workshop().formatMoney(50));
+    EXPECT_FALSE(state->ticket()->profitIsLoss());
 }
 
 TEST_F(TicketWork, APaymentFromAnywhereRedrawsThePage)
@@ -627,10 +627,10 @@ TEST_F(TicketWork, APaymentFromAnywhereRedrawsThePage)
     QObject::connect(state.get(), &DeviceDetailsState::changed, [&] { ++redraws; });
     ASSERT_TRUE(operations->addPayment(d, 25));
     EXPECT_GT(redraws, 0);
-    EXPECT_EQ(state->dueText(), workshop().formatMoney(75));
-    ASSERT_EQ(state->payments().size(), 1);
-    EXPECT_EQ(text(state->payments().front().toMap()["amount"]), workshop().formatMoney(25));
-    EXPECT_EQ(rowValue(state->profitRows(), QStringLiteral("Total paid")), workshop().formatMoney(25));
+    EXPECT_EQ(state->ticket()->dueText(), workshop().formatMoney(75));
+    ASSERT_EQ(state->ticket()->payments().size(), 1);
+    EXPECT_EQ(text(state->ticket()->payments().front().toMap()["amount"]), workshop().formatMoney(25));
+    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Total paid")), workshop().formatMoney(25));
 }
 
 TEST_F(TicketWork, AnUnreadablePhotoIsAPlaceholder)
@@ -645,7 +645,7 @@ TEST_F(TicketWork, AnUnreadablePhotoIsAPlaceholder)
     d.imagePaths = {good, broken, path(QStringLiteral("missing.jpg"))};
     d = store(d);
     auto state = page(d);
-    const QVariantList photos = state->photos();
+    const QVariantList photos = state->ticket()->photos();
     ASSERT_EQ(photos.size(), 3);
     EXPECT_TRUE(photos[0].toMap()["readable"].toBool());
     EXPECT_FALSE(photos[1].toMap()["readable"].toBool());

@@ -74,10 +74,10 @@ AppPage {
                         Flow {
                             objectName: "badgeRow"
                             Layout.fillWidth: true
-                            visible: page.badges.length > 0
+                            visible: page.ticket.badges.length > 0
                             spacing: 8
                             Repeater {
-                                model: page.badges
+                                model: page.ticket.badges
                                 delegate: MiniMetaBadge {
                                     required property var modelData
                                     iconName: modelData.icon
@@ -88,7 +88,7 @@ AppPage {
                         }
 
                         Repeater {
-                            model: page.infoRows
+                            model: page.ticket.infoRows
                             delegate: DetailRow {
                                 required property var modelData
                                 iconName: modelData.icon
@@ -102,20 +102,20 @@ AppPage {
                         DetailRow {
                             iconName: "puzzle"
                             label: Tr.t("تكلفة القطعة", "Part cost")
-                            value: page.partCostText
+                            value: page.ticket.partCostText
                         }
 
                         SectionHeader {
                             objectName: "profitHeader"
                             Layout.fillWidth: true
                             title: Tr.t("ربح الجهاز", "Device Profit")
-                            color: page.profitIsLoss ? Theme.danger : Theme.success
+                            color: page.ticket.profitIsLoss ? Theme.danger : Theme.success
                         }
                         ProfitBreakdown { details: page }
                         DamageLines { details: page }
 
                         Repeater {
-                            model: page.timelineRows
+                            model: page.ticket.timelineRows
                             delegate: DetailRow {
                                 required property var modelData
                                 iconName: modelData.icon
@@ -127,7 +127,7 @@ AppPage {
 
                         SectionHeader {
                             Layout.fillWidth: true
-                            visible: page.photos.length > 0
+                            visible: page.ticket.photos.length > 0
                             title: Tr.t("صور الجهاز", "Device Photos")
                         }
                         PhotoRow {
@@ -142,7 +142,7 @@ AppPage {
                         Rectangle {
                             objectName: "noPayments"
                             Layout.fillWidth: true
-                            visible: page.payments.length === 0
+                            visible: page.ticket.payments.length === 0
                             implicitHeight: 48
                             radius: 14
                             color: Theme.raised

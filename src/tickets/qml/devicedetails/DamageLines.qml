@@ -9,7 +9,7 @@ import Korvanta.Tickets
 Repeater {
     id: damages
     required property DeviceDetailsState details
-    model: damages.details.damages
+    model: damages.details.ticket.damages
     delegate: RowLayout {
         id: damageLine
         required property var modelData

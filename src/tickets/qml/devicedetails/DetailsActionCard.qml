@@ -23,7 +23,7 @@ SoftCard {
             Layout.fillWidth: true
             spacing: 8
             Repeater {
-                model: card.details.statusPills
+                model: card.details.ticket.statusPills
                 delegate: AbstractButton {
                     id: pill
                     required property var modelData
@@ -159,7 +159,7 @@ SoftCard {
                 ActionButton {
                     objectName: "callTechnicianButton"
                     Layout.fillWidth: true
-                    visible: card.details.hasTechnicianPhone
+                    visible: card.details.ticket.hasTechnicianPhone
                     outlined: true
                     tint: Theme.sky
                     iconName: "user-cog"

@@ -37,7 +37,7 @@ Rectangle {
             objectName: "pageTitle"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
-            text: bar.details.title
+            text: bar.details.ticket.title
             font.family: Theme.fontFamily
             font.pixelSize: Theme.titleLarge
             font.weight: Font.Black

@@ -21,9 +21,9 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 12
         spacing: 12
-        MoneyFigure { label: Tr.t("المتفق", "Agreed"); amount: money.details.agreedText }
+        MoneyFigure { label: Tr.t("المتفق", "Agreed"); amount: money.details.ticket.agreedText }
         Rectangle { Layout.preferredWidth: 1; Layout.fillHeight: true; color: Theme.divider }
-        MoneyFigure { label: Tr.t("العربون", "Deposit"); amount: money.details.depositText }
+        MoneyFigure { label: Tr.t("العربون", "Deposit"); amount: money.details.ticket.depositText }
         Rectangle { Layout.preferredWidth: 1; Layout.fillHeight: true; color: Theme.divider }
         ColumnLayout {
             Layout.fillWidth: true
@@ -31,7 +31,7 @@ Rectangle {
             MoneyFigure {
                 objectName: "dueFigure"
                 label: Tr.t("المتبقي", "Due")
-                amount: money.details.dueText
+                amount: money.details.ticket.dueText
             }
             RoundButton {
                 id: payButton
@@ -39,7 +39,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: 40
                 implicitHeight: 40
-                enabled: money.details.canPay
+                enabled: money.details.ticket.canPay
                 Accessible.name: Tr.t("تسديد مبلغ", "Record Payment")
                 onClicked: money.details.openPaymentDialog()
                 background: Rectangle {

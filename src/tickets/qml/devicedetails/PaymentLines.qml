@@ -9,7 +9,7 @@ import Korvanta.Tickets
 Repeater {
     id: paymentLines
     required property DeviceDetailsState details
-    model: paymentLines.details.payments
+    model: paymentLines.details.ticket.payments
     delegate: RowLayout {
         id: paymentLine
         required property var modelData

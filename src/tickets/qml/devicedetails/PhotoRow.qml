@@ -12,10 +12,10 @@ Flow {
     signal photoShowRequested(var source)
     objectName: "photoRow"
     Layout.fillWidth: true
-    visible: photoRow.details.photos.length > 0
+    visible: photoRow.details.ticket.photos.length > 0
     spacing: 10
     Repeater {
-        model: photoRow.details.photos
+        model: photoRow.details.ticket.photos
         delegate: AbstractButton {
             id: thumb
             required property var modelData

@@ -22,7 +22,7 @@ Rectangle {
         anchors.margins: 12
         spacing: 8
         Repeater {
-            model: profit.details.profitRows
+            model: profit.details.ticket.profitRows
             delegate: ColumnLayout {
                 id: profitLine
                 required property var modelData

@@ -14,8 +14,8 @@ RowLayout {
         Layout.preferredWidth: 52
         Layout.preferredHeight: 52
         radius: 16
-        color: Theme.alpha(heading.details.statusColor, 0.14)
-        AppIcon { anchors.centerIn: parent; name: "smartphone"; size: 26; color: heading.details.statusColor }
+        color: Theme.alpha(heading.details.ticket.statusColor, 0.14)
+        AppIcon { anchors.centerIn: parent; name: "smartphone"; size: 26; color: heading.details.ticket.statusColor }
     }
     ColumnLayout {
         Layout.fillWidth: true
@@ -24,7 +24,7 @@ RowLayout {
             textFormat: Text.PlainText
             objectName: "customerName"
             Layout.fillWidth: true
-            text: heading.details.customerName
+            text: heading.details.ticket.customerName
             color: Theme.titleText
             font.family: Theme.fontFamily
             font.pixelSize: Theme.headlineSmall
@@ -37,16 +37,16 @@ RowLayout {
             implicitWidth: statusRow.implicitWidth + 16
             implicitHeight: 26
             radius: 13
-            color: Theme.alpha(heading.details.statusColor, 0.14)
+            color: Theme.alpha(heading.details.ticket.statusColor, 0.14)
             RowLayout {
                 id: statusRow
                 anchors.centerIn: parent
                 spacing: 6
-                Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: heading.details.statusColor }
+                Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: heading.details.ticket.statusColor }
                 Label {
                     textFormat: Text.PlainText
-                    text: heading.details.statusLabel
-                    color: heading.details.statusColor
+                    text: heading.details.ticket.statusLabel
+                    color: heading.details.ticket.statusColor
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.labelMedium
                     font.weight: Font.Bold
