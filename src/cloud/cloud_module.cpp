@@ -13,6 +13,7 @@ void CloudModule::provide(AppContext& context)
 
     CloudOperations& cloud = context.make<CloudOperations>(context.workshop(), context.platform().urlOpener);
     context.publish(cloud);
+    context.provide<CloudSession>(cloud);
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
         cloud.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
     context.make<CloudRealtime>(context.workshop(), cloud);

@@ -472,6 +472,20 @@ QCoro::Task<bool> CloudOperations::ensureCloudSession(bool interactive)
     co_return true;
 }
 
+QCoro::Task<void> CloudOperations::forgetCloudSession()
+{
+    QPointer<CloudOperations> self(this);
+    co_await clearCloudSession();
+    if (self)
+        setDriveSession(false);
+}
+
+void CloudOperations::followCloudState(QObject* receiver, std::function<void()> changed)
+{
+    QObject::connect(this, &CloudOperations::isCloudSignedInChanged, receiver, changed);
+    QObject::connect(this, &CloudOperations::isCloudBusyChanged, receiver, std::move(changed));
+}
+
 QCoro::Task<void> CloudOperations::restoreDriveSessionSilently()
 {
     const std::weak_ptr<bool> alive = m_alive;

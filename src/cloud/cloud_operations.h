@@ -2,6 +2,7 @@
 
 #include "cloud/backend/build_settings.h"
 #include "cloud/backend/cloud_identity.h"
+#include "cloud/backend/cloud_session.h"
 #include "cloud/backup_payload.h"
 #include "cloud/google_sign_in.h"
 
@@ -29,7 +30,7 @@ struct CloudSnapshotPayload;
 
 // The cloud session as this run holds it. The token never reaches a settings row, a backup,
 // the log or QML.
-struct CloudSession
+struct CloudSessionState
 {
     QString token;  // always trimmed
     QString email;
@@ -66,8 +67,8 @@ struct CloudSyncLoop
 // Cloud sync for the whole run: the backend session that a Google sign-in opens, the sign-in
 // command, sign-out and account deletion, the automatic-sync switch, and the backup payload
 // with its two restores (the newest local backup file, a pulled cloud snapshot). Other
-// features reach the session through ensureCloudSession() and signInToGoogleDrive().
-class CloudOperations : public QObject
+// features reach the session through the CloudSession it provides.
+class CloudOperations : public QObject, public CloudSession
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(CloudOps)
@@ -110,18 +111,21 @@ public:
     BackupPayload::MediaRules mediaRules() const;
 
     // --- the session ------------------------------------------------------------------------
-    const CloudSession& session() const { return m_session; }
+    const CloudSessionState& session() const { return m_session; }
     CloudSyncEngineState& engineState() { return m_engine; }
     const CloudSyncEngineState& engineState() const { return m_engine; }
     // The highest revision the realtime channel announced and no pass has reached yet.
     void setPendingRevision(qint64 revision) { m_session.pendingRevision = std::max<qint64>(0, revision); }
-    QString cloudSessionToken() const { return m_session.token; }
+    QString cloudSessionToken() const override { return m_session.token; }
     // The session and its account as the features that name them read them (this object
     // outlives them all).
     CloudIdentity identity() const;
     // True when a session token is there after trying memory, the key store and, when none
     // is stored, a Google bootstrap (a browser only with `interactive`).
-    QCoro::Task<bool> ensureCloudSession(bool interactive);
+    QCoro::Task<bool> ensureCloudSession(bool interactive) override;
+    // clearCloudSession(), then signed out.
+    QCoro::Task<void> forgetCloudSession() override;
+    void followCloudState(QObject* receiver, std::function<void()> changed) override;
     QCoro::Task<bool> bootstrapCloudSessionWithGoogle(bool interactive);
     QCoro::Task<bool> completeCloudBootstrap(nlohmann::ordered_json reply, QString fallbackEmail);
     struct SessionValues
@@ -202,7 +206,7 @@ public:
     QCoro::Task<bool> deleteCloudSyncAccount();
     // One sync pass, not awaited (the section's button, the timer, the sign-in's closing pass).
     void syncCloudWithDrive(bool showFeedback = true, bool allowInteractiveSignIn = true);
-    Q_INVOKABLE void requestSignInToGoogleDrive();
+    Q_INVOKABLE void requestSignInToGoogleDrive() override;
     Q_INVOKABLE void requestSignOutFromGoogleDrive();
     Q_INVOKABLE void requestDeleteCloudSyncAccount();
     Q_INVOKABLE void requestSyncCloudWithDrive() { syncCloudWithDrive(); }
@@ -252,9 +256,9 @@ public:
     // Those changed lately stay: another run on the same folders may be using them.
     QCoro::Task<void> removeLeftOverFiles();
 
-    bool isCloudBusy() const { return m_isCloudBusy; }
-    bool isCloudSignedIn() const { return m_isCloudSignedIn; }
-    QString cloudAccountEmail() const { return m_session.email; }
+    bool isCloudBusy() const override { return m_isCloudBusy; }
+    bool isCloudSignedIn() const override { return m_isCloudSignedIn; }
+    QString cloudAccountEmail() const override { return m_session.email; }
     QString lastBackupPath() const { return m_lastBackupPath; }
     QString accountLine() const;
     QString lastSyncLine() const;
@@ -302,7 +306,7 @@ private:
     WorkshopController& m_workshop;
     std::function<BuildSettings()> m_buildSettings;
     std::unique_ptr<DesktopGoogleSignIn> m_google;
-    CloudSession m_session;
+    CloudSessionState m_session;
     CloudSyncEngineState m_engine;
     CloudSyncLoop m_syncLoop;
     std::unique_ptr<Timer> m_autoSyncTimer;
