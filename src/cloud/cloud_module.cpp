@@ -1,6 +1,7 @@
 #include "cloud/cloud_module.h"
 
 #include "cloud/backend/public_app_config.h"
+#include "cloud/cloud_backup.h"
 #include "cloud/cloud_operations.h"
 #include "cloud/cloud_realtime.h"
 #include "core/workshop_controller.h"
@@ -15,7 +16,7 @@ void CloudModule::provide(AppContext& context)
     context.publish(cloud);
     context.provide<CloudSession>(cloud);
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
-        cloud.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
+        cloud.backup().setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
     context.make<CloudRealtime>(context.workshop(), cloud);
 }
 
@@ -25,7 +26,7 @@ void CloudModule::connect(AppContext& context)
     CloudRealtime& realtime = *context.find<CloudRealtime>();
     // The tickets decide which photos are theirs.
     if (const TicketOperations* tickets = context.find<TicketOperations>())
-        cloud.setManagedDeviceImageRule([tickets](const QString& path) { return tickets->isManagedImagePath(path); });
+        cloud.backup().setManagedDeviceImageRule([tickets](const QString& path) { return tickets->isManagedImagePath(path); });
 
     // The realtime channel follows the foreground, the switch and the session.
     cloud.syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
@@ -34,7 +35,7 @@ void CloudModule::connect(AppContext& context)
     // What a sync or a restore of the last run left behind goes first; then the silent session
     // restore; at shut-down the pending credential wait ends, then the Drive client closes.
     WorkshopHooks& hooks = context.workshop().hooks();
-    hooks.deferredStartup.join(QStringLiteral("removeLeftOverSyncFiles"), [&cloud]() { return cloud.removeLeftOverFiles(); });
+    hooks.deferredStartup.join(QStringLiteral("removeLeftOverSyncFiles"), [&cloud]() { return cloud.backup().removeLeftOverFiles(); });
     hooks.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
     hooks.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
     hooks.backgrounded.join(QStringLiteral("stopCloudHeartbeat"), [&realtime] { realtime.stopCloudHeartbeat(); });

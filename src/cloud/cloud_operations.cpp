@@ -5,6 +5,7 @@
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/backend_post.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/cloud_backup.h"
 #include "core/fire_and_log.h"
 #include "core/qml_singleton.h"
 #include "core/setting_tags.h"
@@ -99,12 +100,55 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
     // The data changed or the application came back: the automatic pass is due.
     connect(&workshop, &WorkshopController::cloudSyncRequested, this, &CloudOperations::scheduleCloudSyncAfter);
     connect(&workshop, &WorkshopController::cloudSyncCancelled, this, &CloudOperations::cancelAutoCloudSync);
+
+    m_backup = std::make_unique<CloudBackup>(workshop, *this);
+    connect(m_backup.get(), &CloudBackup::lastBackupPathChanged, this, [this] {
+        Q_EMIT lastBackupPathChanged();
+        Q_EMIT linesChanged();
+    });
+    connect(m_backup.get(), &CloudBackup::pendingImportChanged, this, &CloudOperations::pendingImportChanged);
+    connect(m_backup.get(), &CloudBackup::importProgressChanged, this, &CloudOperations::importProgressChanged);
 }
 
 CloudOperations::~CloudOperations()
 {
     *m_alive = false;
     m_autoSyncTimer.reset();
+}
+
+QString CloudOperations::lastBackupPath() const
+{
+    return m_backup->lastBackupPath();
+}
+
+QString CloudOperations::pendingImportText() const
+{
+    return m_backup->pendingImportText();
+}
+
+double CloudOperations::importProgress() const
+{
+    return m_backup->importProgress();
+}
+
+bool CloudOperations::exportBackup()
+{
+    return m_backup->exportBackup();
+}
+
+void CloudOperations::importLatestBackup()
+{
+    m_backup->importLatestBackup();
+}
+
+void CloudOperations::confirmImportLatestBackup()
+{
+    m_backup->confirmImportLatestBackup();
+}
+
+void CloudOperations::cancelImportLatestBackup()
+{
+    m_backup->cancelImportLatestBackup();
 }
 
 void CloudOperations::setQmlInstance(CloudOperations* operations)
@@ -127,47 +171,6 @@ QString CloudOperations::tr(const QString& ar, const QString& en) const
     return m_workshop.tr(ar, en);
 }
 
-QString CloudOperations::documentsDirectory() const
-{
-    return m_documentsDirectory.isEmpty() ? Paths::documentsDirectory() : m_documentsDirectory;
-}
-
-namespace {
-
-// Directly inside `folder`, by its text and then by real paths: a path's parent name proves
-// nothing, since paths arrive from imports and restores, and a network path is never asked for.
-bool liesDirectlyIn(const QString& folder, const QString& path)
-{
-    return Paths::isDirectlyInsideFolder(folder, path);
-}
-
-} // namespace
-
-bool CloudOperations::isManagedDeviceImagePath(const QString& path) const
-{
-    if (m_isManagedDeviceImage)
-        return m_isManagedDeviceImage(path);
-    return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder)), path);
-}
-
-bool CloudOperations::isManagedWorkshopLogoPath(const QString& path) const
-{
-    return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder)), path);
-}
-
-BackupPayload::MediaRules CloudOperations::mediaRules() const
-{
-    // Copies of what the tests read, not this object: a worker thread calls them.
-    const QString images = QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder));
-    const QString logos = QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder));
-    BackupPayload::MediaRules rules;
-    if (m_isManagedDeviceImage)
-        rules.isManagedDeviceImage = m_isManagedDeviceImage;
-    else
-        rules.isManagedDeviceImage = [images](const QString& path) { return liesDirectlyIn(images, path); };
-    rules.isManagedWorkshopLogo = [logos](const QString& path) { return liesDirectlyIn(logos, path); };
-    return rules;
-}
 
 // --- observable state ---------------------------------------------------------------------------
 
@@ -202,22 +205,6 @@ void CloudOperations::setEmail(const QString& email)
     Q_EMIT linesChanged();
 }
 
-void CloudOperations::setLastBackupPath(const QString& path)
-{
-    if (m_lastBackupPath == path)
-        return;
-    m_lastBackupPath = path;
-    Q_EMIT lastBackupPathChanged();
-    Q_EMIT linesChanged();
-}
-
-void CloudOperations::setImportProgress(double progress)
-{
-    if (qFuzzyCompare(m_importProgress + 1, progress + 1))
-        return;
-    m_importProgress = progress;
-    Q_EMIT importProgressChanged();
-}
 
 QString CloudOperations::cloudSyncStatusLabel(const QString& rawCode) const
 {
@@ -267,9 +254,10 @@ QString CloudOperations::syncStatusLabel() const
 
 QString CloudOperations::backupPathLine() const
 {
-    if (m_lastBackupPath.isEmpty())
+    const QString path = m_backup->lastBackupPath();
+    if (path.isEmpty())
         return tr(QStringLiteral("يتم حفظ النسخ داخل مجلد التطبيق المحلي."), QStringLiteral("Backups saved in app local folder."));
-    return tr(QStringLiteral("آخر مسار"), QStringLiteral("Last path")) + QStringLiteral(": ") + m_lastBackupPath;
+    return tr(QStringLiteral("آخر مسار"), QStringLiteral("Last path")) + QStringLiteral(": ") + path;
 }
 
 QString CloudOperations::settingsSummary() const

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class CloudBackup;
 class QJSEngine;
 class QQmlEngine;
 class Timer;
@@ -65,8 +66,9 @@ struct CloudSyncLoop
 };
 
 // Cloud sync for the whole run: the backend session that a Google sign-in opens, the sign-in
-// command, sign-out and account deletion, the automatic-sync switch, and the backup payload
-// with its two restores (the newest local backup file, a pulled cloud snapshot). Other
+// command, sign-out and account deletion, the automatic-sync switch, the sync pass with the
+// restore of a pulled snapshot, and the backup (CloudBackup, its own object) whose state the
+// section reads here. Other
 // features reach the session through the CloudSession it provides.
 class CloudOperations : public QObject, public CloudSession
 {
@@ -98,17 +100,6 @@ public:
     static void setQmlInstance(CloudOperations* operations);
     static CloudOperations* qmlInstance();
     static CloudOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
-
-    // Where media files are restored and the backup file is written (the documents folder
-    // when empty), and which photos are managed ones (a parent folder "device_images" in it
-    // when unset).
-    void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
-    QString documentsDirectory() const;
-    void setManagedDeviceImageRule(std::function<bool(const QString&)> rule) { m_isManagedDeviceImage = std::move(rule); }
-    bool isManagedDeviceImagePath(const QString& path) const;
-    bool isManagedWorkshopLogoPath(const QString& path) const;
-    // The two tests above as plain values, safe to call from a worker thread.
-    BackupPayload::MediaRules mediaRules() const;
 
     // --- the session ------------------------------------------------------------------------
     const CloudSessionState& session() const { return m_session; }
@@ -188,6 +179,9 @@ public:
     // allows it; one that fires while a pass runs comes back 150 ms after that pass.
     void scheduleCloudSyncAfter(int delayMs);
     void cancelAutoCloudSync();
+    // The pass a restore held back, now that it is over (nothing while a pass runs: that one
+    // comes back when it ends).
+    void runDeferredAutoCloudSync();
     bool isAutoCloudSyncScheduled() const;
     bool canRunAutoCloudSync() const;
 
@@ -213,60 +207,31 @@ public:
     Q_INVOKABLE bool updateAutoCloudSync(bool enabled);
     Q_INVOKABLE QString cloudSyncStatusLabel(const QString& code) const;
 
-    // --- backup and restore -------------------------------------------------------------------
+    // --- backup and restore, the section's part of the backup ----------------------------------
+    CloudBackup& backup() { return *m_backup; }
+    const CloudBackup& backup() const { return *m_backup; }
     Q_INVOKABLE bool exportBackup();
-    // Finds the newest backup file, reads and checks it on a worker, and asks first: true when
-    // the confirmation is up (its text in pendingImportText, announced by
-    // pendingImportChanged); false with a message when there is nothing to import.
-    QCoro::Task<bool> prepareImportLatestBackup();
-    // The same, not awaited (the section's button).
+    // The newest backup file read and asked about, not awaited (the section's button).
     Q_INVOKABLE void importLatestBackup();
     Q_INVOKABLE void confirmImportLatestBackup();
     Q_INVOKABLE void cancelImportLatestBackup();
-    QCoro::Task<bool> runImportLatestBackup();
     // Restores a pulled snapshot (the sync pass calls it); true when it was imported. Like the
     // restore of a backup file, it first saves this installation's data in a local backup file
     // when it holds records (no file, no restore), and refuses every write until its import
     // is in.
     QCoro::Task<bool> importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback);
-    // A restore (a pulled snapshot, a backup file) is replacing the data: every write of this
-    // installation is refused meanwhile with restoringDataMessage().
-    bool isRestoring() const { return m_isRestoring; }
-    QString restoringDataMessage() const;
-    // Writes the payload of the store to `out` (the backup file, a push body).
-    void writeBackupPayload(QIODevice& out, int indent = 2, std::optional<qint64> dataVersionMs = std::nullopt) const;
-    // The local backup file of the store; its path, or a thrown error.
-    QString writeLocalBackupFile();
-    // The same written by a worker thread while this one goes on with its events, under a name
-    // no other backup file holds (the copy a restore keeps of the data it replaces).
-    QCoro::Task<QString> writeLocalBackupFileOffThread();
-    // The import of a payload (its photos, the settings merged with this device's and
-    // `alongside`, every table in one transaction) by a worker through a connection of its
-    // own: read from its text as it is parsed, or, held in memory, taken apart by the worker.
-    // Throws the import's error; gives how many photo and logo paths were cleared for lying
-    // outside this installation's media folders.
-    QCoro::Task<int> importPayloadOffThread(CloudSnapshotPayload payload, std::vector<std::pair<QString, QString>> alongside,
-                                            bool showProgress);
-    // The line a restore's message adds for the paths it cleared; empty for none.
-    QString droppedMediaPathsText(int dropped) const;
-    // Every table read by worker threads for the next reload, as the start-up reads them.
-    QCoro::Task<void> readTablesOffThread();
-    // Removes, on a worker, the files a sync pass or a restore left behind when the last run
-    // ended in the middle of one (a crash, a power cut); the start runs it before any pass.
-    // Those changed lately stay: another run on the same folders may be using them.
-    QCoro::Task<void> removeLeftOverFiles();
 
     bool isCloudBusy() const override { return m_isCloudBusy; }
     bool isCloudSignedIn() const override { return m_isCloudSignedIn; }
     QString cloudAccountEmail() const override { return m_session.email; }
-    QString lastBackupPath() const { return m_lastBackupPath; }
+    QString lastBackupPath() const;
     QString accountLine() const;
     QString lastSyncLine() const;
     QString syncStatusLabel() const;
     QString backupPathLine() const;
     QString settingsSummary() const;
-    QString pendingImportText() const { return m_pendingImportText; }
-    double importProgress() const { return m_importProgress; }
+    QString pendingImportText() const;
+    double importProgress() const;
 
 Q_SIGNALS:
     void isCloudBusyChanged();
@@ -276,28 +241,12 @@ Q_SIGNALS:
     void linesChanged();
     void pendingImportChanged();
     void importProgressChanged();
-    void isRestoringChanged();
 
 private:
-    // The newest backup file, read and checked, waiting for the user's yes (complete here, so
-    // that every unit holding the pointer can destroy it).
-    struct PendingImport
-    {
-        QString path;
-        std::shared_ptr<const CloudPayloadText> text;  // what the import reads, and its facts
-    };
-    class RestoreScope;
     void setCloudBusy(bool busy);
     void setToken(const QString& token);
     void setEmail(const QString& email);
-    void setLastBackupPath(const QString& path);
-    void setImportProgress(double progress);
     QString tr(const QString& ar, const QString& en) const;
-    // The line of a restore's message that names the copy of the data it replaced.
-    QString keptDataLine(const std::optional<QString>& path) const;
-    QHash<QString, QString> localSettings() const;
-    // `unused`: the next second's name while the name is taken, so no backup is replaced.
-    QString newLocalBackupFilePath(bool unused = false) const;
     void markCloudSyncStarted();
     void onAutoCloudSyncTimer();
     struct PassOutcome;
@@ -314,13 +263,6 @@ private:
     QString m_statusBeforePass;
     bool m_isCloudBusy = false;
     bool m_isCloudSignedIn = false;
-    QString m_lastBackupPath;
-    QString m_documentsDirectory;
-    std::function<bool(const QString&)> m_isManagedDeviceImage;
-    std::unique_ptr<PendingImport> m_pendingImport;
-    bool m_isReadingBackupFile = false;
-    bool m_isRestoring = false;
-    QString m_pendingImportText;
-    double m_importProgress = 0;
+    std::unique_ptr<CloudBackup> m_backup;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

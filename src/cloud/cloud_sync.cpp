@@ -8,8 +8,10 @@
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/backend_post.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/cloud_backup.h"
 #include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
+#include "core/fire_and_log.h"
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -428,16 +430,17 @@ void CloudOperations::onAutoCloudSyncTimer()
         m_autoSyncDeferred = true;
 }
 
+void CloudOperations::runDeferredAutoCloudSync()
+{
+    if (m_autoSyncDeferred && !m_isCloudBusy) {
+        m_autoSyncDeferred = false;
+        scheduleCloudSyncAfter(WorkshopController::kCloudSyncAfterChangeMs);
+    }
+}
+
 void CloudOperations::syncCloudWithDrive(bool showFeedback, bool allowInteractiveSignIn)
 {
-    [](CloudOperations* self, bool feedback, bool interactive) -> QCoro::Task<void> {
-        try {
-            auto pass = self->runCloudSyncPass(feedback, interactive);
-            co_await pass;
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Cloud sync error:" << e.what();
-        }
-    }(this, showFeedback, allowInteractiveSignIn);
+    fireAndLog(runCloudSyncPass(showFeedback, allowInteractiveSignIn), QStringLiteral("Cloud sync"));
 }
 
 // --- one pass ----------------------------------------------------------------------------------
@@ -446,7 +449,7 @@ QCoro::Task<void> CloudOperations::runCloudSyncPass(bool showFeedback, bool allo
 {
     if (m_isCloudBusy)
         co_return;
-    if (m_isRestoring) {
+    if (m_backup->isRestoring()) {
         // A backup file is being restored and no write is taken meanwhile: the pass comes
         // back after it.
         m_autoSyncDeferred = true;
@@ -761,7 +764,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     const std::weak_ptr<bool> alive = m_alive;
     // What the export would hold, read from the loaded lists and the stored settings rather
     // than from a built document.
-    const ordered_json settings = settingsObject(localSettings());
+    const ordered_json settings = settingsObject(m_backup->localSettings());
     const bool exportMeaningful = hasLocalCoreDataInMemory() || CloudSyncRules::hasSyncableCloudSettings(settings);
     const qint64 version = ensureCloudPushDataVersion(baseRevision < 1, effectiveLocalDataVersionForSync(), exportMeaningful);
     if (!exportMeaningful && version <= 0) {
@@ -795,7 +798,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
         options.localDataVersionMs = version;
         options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
         auto exported = QtConcurrent::run([storePath = m_workshop.db().database().path(), file = payload.get(),
-                                           rules = mediaRules(), options]() -> std::exception_ptr {
+                                           rules = m_backup->mediaRules(), options]() -> std::exception_ptr {
             try {
                 SqlConnection reader(storePath, SqlConnection::Mode::ReadOnly);
                 BackupPayload::write(reader, *file, rules, options);
