@@ -264,7 +264,7 @@ void runPass(SyncBench& bench)
 {
     QCoro::waitFor([](CloudOperations* cloud) -> QCoro::Task<void> {
         try {
-            auto pass = cloud->runCloudSyncPass(false, false);
+            auto pass = cloud->sync().runCloudSyncPass(false, false);
             co_await pass;
         } catch (const std::exception& e) {
             qWarning().noquote() << "The pass failed:" << e.what();

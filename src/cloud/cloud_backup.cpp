@@ -186,7 +186,7 @@ void CloudBackup::RestoreScope::end()
     Q_EMIT m_backup.isRestoringChanged();
     // A pass held back by a backup file's restore runs now (one inside a pass comes back when
     // that pass ends).
-    m_backup.m_cloud.runDeferredAutoCloudSync();
+    m_backup.m_cloud.sync().runDeferredAutoCloudSync();
 }
 
 QString CloudBackup::keptDataLine(const std::optional<QString>& path) const
@@ -212,7 +212,7 @@ void CloudBackup::writeBackupPayload(QIODevice& out, int indent, std::optional<q
     const BackupPayload::MediaRules rules = mediaRules();
     BackupPayload::WriteOptions options;
     options.indent = indent;
-    options.localDataVersionMs = dataVersionMs.value_or(m_cloud.effectiveLocalDataVersionForSync());
+    options.localDataVersionMs = dataVersionMs.value_or(m_cloud.sync().effectiveLocalDataVersionForSync());
     options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
     BackupPayload::write(m_workshop.db(), out, rules, options);
 }
@@ -236,7 +236,7 @@ QCoro::Task<QString> CloudBackup::writeLocalBackupFileOffThread()
     const QString path = newLocalBackupFilePath(true);
     BackupPayload::WriteOptions options;
     options.indent = 2;
-    options.localDataVersionMs = m_cloud.effectiveLocalDataVersionForSync();
+    options.localDataVersionMs = m_cloud.sync().effectiveLocalDataVersionForSync();
     options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
     // The whole workshop with its photos, written by a worker through a read-only connection
     // of its own (one WAL snapshot), beside and moved into place as the button's file is.
@@ -412,7 +412,7 @@ QCoro::Task<bool> CloudBackup::runImportLatestBackup()
         RestoreScope restoring(*this);
         try {
             // The records this file replaces are kept first; without that copy nothing is replaced.
-            if (m_cloud.hasLocalCoreDataInMemory()) {
+            if (m_cloud.sync().hasLocalCoreDataInMemory()) {
                 try {
                     auto keeping = writeLocalBackupFileOffThread();
                     kept = co_await keeping;

@@ -29,8 +29,8 @@ void CloudModule::connect(AppContext& context)
         cloud.backup().setManagedDeviceImageRule([tickets](const QString& path) { return tickets->isManagedImagePath(path); });
 
     // The realtime channel follows the foreground, the switch and the session.
-    cloud.syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
-    cloud.syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
+    cloud.sync().syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
+    cloud.sync().syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
 
     // What a sync or a restore of the last run left behind goes first; then the silent session
     // restore; at shut-down the pending credential wait ends, then the Drive client closes.
@@ -46,7 +46,7 @@ void CloudModule::connect(AppContext& context)
                        [&cloud] { cloud.googleSignIn().cancelDesktopDriveCredentialSubscription(); });
     hooks.closing.join(QStringLiteral("closeDesktopDriveClient"), [&cloud] { cloud.googleSignIn().closeDesktopDriveClient(); });
     context.atEnd([&hooks, &cloud] {
-        cloud.syncLoop() = CloudSyncLoop();
+        cloud.sync().syncLoop() = CloudSyncLoop();
         hooks.startupFinished.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
         hooks.resumed.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
         hooks.backgrounded.leave(QStringLiteral("stopCloudHeartbeat"));

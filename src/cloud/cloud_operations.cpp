@@ -98,8 +98,9 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
     connect(&workshop, &WorkshopController::lastCloudSyncStatusChanged, this, &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::lastCloudSyncAtChanged, this, &CloudOperations::linesChanged);
     // The data changed or the application came back: the automatic pass is due.
-    connect(&workshop, &WorkshopController::cloudSyncRequested, this, &CloudOperations::scheduleCloudSyncAfter);
-    connect(&workshop, &WorkshopController::cloudSyncCancelled, this, &CloudOperations::cancelAutoCloudSync);
+    m_sync = std::make_unique<CloudSyncPass>(workshop, *this);
+    connect(&workshop, &WorkshopController::cloudSyncRequested, m_sync.get(), &CloudSyncPass::scheduleCloudSyncAfter);
+    connect(&workshop, &WorkshopController::cloudSyncCancelled, m_sync.get(), &CloudSyncPass::cancelAutoCloudSync);
 
     m_backup = std::make_unique<CloudBackup>(workshop, *this);
     connect(m_backup.get(), &CloudBackup::lastBackupPathChanged, this, [this] {
@@ -113,7 +114,6 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
 CloudOperations::~CloudOperations()
 {
     *m_alive = false;
-    m_autoSyncTimer.reset();
 }
 
 QString CloudOperations::lastBackupPath() const
@@ -320,7 +320,7 @@ void CloudOperations::setDriveSession(bool signedIn, const QString& email, const
     }
     if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready")
         m_workshop.saveSetting(Setting::lastCloudSyncStatus, QString(), SettingSave(SettingSave::KeepDataVersion));
-    refreshAutoSyncLifecycle(m_workshop, m_syncLoop, signedIn);
+    refreshAutoSyncLifecycle(m_workshop, m_sync->syncLoop(), signedIn);
 }
 
 QCoro::Task<void> CloudOperations::storeCloudSession(QString email, QString token, qint64 workshopId)
@@ -556,7 +556,7 @@ QCoro::Task<bool> CloudOperations::completeCloudBootstrap(ordered_json reply, QS
         co_return false;
     setDriveSession(true, email, {token, workshopId, qint64(0)});
     const qint64 syncedAt = snapshot ? snapshot->localDataVersionMs : Clock::instance().nowMs();
-    saveCloudSyncState(QStringLiteral("ready"), syncedAt);
+    m_sync->saveCloudSyncState(QStringLiteral("ready"), syncedAt);
     co_return true;
 }
 
@@ -607,7 +607,7 @@ QCoro::Task<void> CloudOperations::signInToGoogleDrive()
     setCloudBusy(false);
     if (passAfter) {
         try {
-            auto pass = runCloudSyncPass(false, false);
+            auto pass = m_sync->runCloudSyncPass(false, false);
             co_await pass;
         } catch (const std::exception& e) {
             qDebug().noquote() << "Cloud sync after sign-in error:" << e.what();
@@ -645,7 +645,7 @@ QCoro::Task<void> CloudOperations::signOutFromGoogleDrive()
         if (alive.expired())
             co_return;
         m_workshop.cancelCloudSync();
-        saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تم تسجيل الخروج من المزامنة"), QStringLiteral("Signed out from sync")), false);
     } catch (const std::exception& e) {
@@ -680,7 +680,7 @@ QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
         if (!(reply.contains("deleted") && reply["deleted"].is_boolean() && reply["deleted"].get<bool>()))
             throw BackendStateError("account_deletion_not_confirmed");
         m_workshop.cancelCloudSync();
-        stopCloudHeartbeat(m_syncLoop);
+        stopCloudHeartbeat(m_sync->syncLoop());
         co_await m_google->desktopDriveSignOut();
         if (alive.expired())
             co_return false;
@@ -688,7 +688,7 @@ QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
         if (alive.expired())
             co_return false;
         setDriveSession(false);
-        saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
         m_workshop.showSnack(tr(QStringLiteral("تم حذف الحساب"), QStringLiteral("Account deleted")),
                              tr(QStringLiteral("تم حذف حساب المزامنة وكل النسخ السحابية. تبقى بيانات الورشة المحلية على هذا الجهاز."),
                                 QStringLiteral("Your sync account and all cloud copies were deleted. Local workshop data remains on this device.")),
@@ -725,6 +725,11 @@ void CloudOperations::requestSignInToGoogleDrive()
     fireAndLog(signInToGoogleDrive(), QStringLiteral("Google cloud sign-in"));
 }
 
+void CloudOperations::requestSyncCloudWithDrive()
+{
+    m_sync->syncCloudWithDrive();
+}
+
 void CloudOperations::requestSignOutFromGoogleDrive()
 {
     fireAndLog(signOutFromGoogleDrive(), QStringLiteral("Cloud sign-out"));
@@ -739,9 +744,9 @@ bool CloudOperations::updateAutoCloudSync(bool enabled)
 {
     if (!m_workshop.saveSetting(Setting::autoCloudSync, enabled, SettingSave(SettingSave::KeepDataVersion)))
         return false;
-    refreshAutoSyncLifecycle(m_workshop, m_syncLoop, enabled && m_isCloudSignedIn);
+    refreshAutoSyncLifecycle(m_workshop, m_sync->syncLoop(), enabled && m_isCloudSignedIn);
     if (!enabled)
-        stopCloudHeartbeat(m_syncLoop);
+        stopCloudHeartbeat(m_sync->syncLoop());
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          enabled ? tr(QStringLiteral("تم تفعيل المزامنة التلقائية"), QStringLiteral("Auto sync has been enabled"))
                                  : tr(QStringLiteral("تم إيقاف المزامنة التلقائية"), QStringLiteral("Auto sync has been disabled")),

@@ -4,6 +4,8 @@
 #include "cloud/backend/cloud_identity.h"
 #include "cloud/backend/cloud_session.h"
 #include "cloud/backup_payload.h"
+#include "cloud/cloud_backup.h"
+#include "cloud/cloud_sync_pass.h"
 #include "cloud/google_sign_in.h"
 
 #include <QCoro/QCoroTask>
@@ -20,10 +22,8 @@
 #include <utility>
 #include <vector>
 
-class CloudBackup;
 class QJSEngine;
 class QQmlEngine;
-class Timer;
 class UrlOpener;
 class WorkshopController;
 struct CloudPayloadText;
@@ -41,28 +41,6 @@ struct CloudSessionState
     qint64 serverRevision = 0;
     qint64 pendingRevision = 0;  // announced by the realtime channel, not yet pulled
     bool usesLocalFallback = false;
-};
-
-// The sync engine's own counters (its pass and realtime loop fill them).
-struct CloudSyncEngineState
-{
-    int failureCount = 0;
-    qint64 backoffUntilMs = 0;
-    bool isRealtimeLoopRunning = false;
-    bool heartbeatStopRequested = false;
-    bool realtimeDrainScheduled = false;
-};
-
-// The realtime sync loop as the sign-in and the automatic-sync switch call it; the feature that
-// runs the loop fills it. Left empty, a sign-in schedules one pass (automatic sync on, in the
-// foreground) and a sign-out cancels the pending one.
-struct CloudSyncLoop
-{
-    // Starts or stops the loop for the current foreground state, automatic-sync switch and
-    // session; with `scheduleOnResume`, also schedules a pass.
-    std::function<void(bool scheduleOnResume)> refreshCloudAutoSyncLifecycle;
-    // Asks the loop to stop and drops its socket.
-    std::function<void()> stopCloudHeartbeat;
 };
 
 // Cloud sync for the whole run: the backend session that a Google sign-in opens, the sign-in
@@ -103,8 +81,9 @@ public:
 
     // --- the session ------------------------------------------------------------------------
     const CloudSessionState& session() const { return m_session; }
-    CloudSyncEngineState& engineState() { return m_engine; }
-    const CloudSyncEngineState& engineState() const { return m_engine; }
+    // The sync pass this session runs.
+    CloudSyncPass& sync() { return *m_sync; }
+    const CloudSyncPass& sync() const { return *m_sync; }
     // The highest revision the realtime channel announced and no pass has reached yet.
     void setPendingRevision(qint64 revision) { m_session.pendingRevision = std::max<qint64>(0, revision); }
     QString cloudSessionToken() const override { return m_session.token; }
@@ -118,7 +97,6 @@ public:
     QCoro::Task<void> forgetCloudSession() override;
     void followCloudState(QObject* receiver, std::function<void()> changed) override;
     QCoro::Task<bool> bootstrapCloudSessionWithGoogle(bool interactive);
-    QCoro::Task<bool> completeCloudBootstrap(nlohmann::ordered_json reply, QString fallbackEmail);
     struct SessionValues
     {
         std::optional<QString> sessionToken;
@@ -127,70 +105,15 @@ public:
     };
     void setDriveSession(bool signedIn, const QString& email = QString(), const SessionValues& values = {});
     QCoro::Task<void> storeCloudSession(QString email, QString token, qint64 workshopId);
-    void clearCloudSessionLocalFallback();
-    QCoro::Task<void> loadCloudSessionFromStorage();
-    bool loadCloudSessionLocalFallback();
     void saveCloudServerRevision(qint64 revision);
     QCoro::Task<void> clearCloudSession();
     static bool isCloudSessionError(const std::exception& error);
     // Start-up: the stored session, else a stored Google sign-in turned into one silently.
     QCoro::Task<void> restoreDriveSessionSilently();
-    QString cloudDeviceName() const;
-    QString cloudAppVersion() const;
     // One action of the sync service.
     QCoro::Task<nlohmann::ordered_json> postCloudSyncApi(nlohmann::ordered_json members, int timeoutMs = kSyncTimeoutMs);
-    // The sync state and its time, in one write (nothing when both are already so). Every
-    // state but "failed" clears the back-off. "failed", "signed_out",
-    // "protected_local_data" and a "no_changes" without a time (a pass that pulled nothing)
-    // keep the time of the last sync that moved data, so that changes made before them still
-    // count as unsynced.
-    void saveCloudSyncState(const QString& code, std::optional<qint64> atMs = std::nullopt);
-
-    // --- the sync pass ------------------------------------------------------------------------
-    // One pass: pull, decide by record counts and data versions, then push, restore or nothing.
-    // Returns at once while another cloud command runs. Its own failures are recorded as the
-    // state "failed" with a back-off step; only a failed sign-in, or the pull or restore that
-    // answers a refused push, reach the caller.
-    QCoro::Task<void> runCloudSyncPass(bool showFeedback, bool allowInteractiveSignIn);
-    QCoro::Task<std::optional<CloudSnapshotPayload>> pullCloudSnapshot(qint64 sinceRevision);
-    QCoro::Task<bool> pushCloudSnapshotInternal(qint64 baseRevision, bool showFeedback);
-    qint64 ensureCloudPushDataVersion(bool firstPush, qint64 effectiveVersion, bool exportMeaningful);
-    // The restore of a pulled snapshot (importBackupFromDriveInternal).
-    QCoro::Task<bool> restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback);
-    void registerCloudSyncFailure();
-    void resetCloudSyncBackoff();
-    bool isCloudSyncBackedOff() const;
-
-    // The local side, as the pass compares it.
-    bool hasUserSyncableLocalSettingsInMemory() const;
-    bool hasSyncableLocalDataInMemory() const;
-    qint64 effectiveLocalDataVersionForSync() const;
-    // Every list read (the ones read on first use included).
-    long long localCoreDataCountInMemory() const;
-    // Whether any core list holds a record; the lists read on first use are read only when
-    // the others hold none.
-    bool hasLocalCoreDataInMemory() const;
-    // The local data changed after the last sync that moved data (beyond the tolerance).
-    bool hasUnsyncedLocalChanges() const;
-
-    // --- the automatic pass -------------------------------------------------------------------
-    // One pending pass after `delayMs` when automatic sync is on and the user is signed in; a
-    // new schedule replaces the pending one. When it fires, the pass runs only if the gate
-    // allows it; one that fires while a pass runs comes back 150 ms after that pass.
-    void scheduleCloudSyncAfter(int delayMs);
-    void cancelAutoCloudSync();
-    // The pass a restore held back, now that it is over (nothing while a pass runs: that one
-    // comes back when it ends).
-    void runDeferredAutoCloudSync();
-    bool isAutoCloudSyncScheduled() const;
-    bool canRunAutoCloudSync() const;
-
-    QCoro::Task<QString> secureRead(QString key);
-    QCoro::Task<void> secureWrite(QString key, QString value);
-    QCoro::Task<bool> secureWriteVerified(QString key, QString value);
 
     DesktopGoogleSignIn& googleSignIn() { return *m_google; }
-    CloudSyncLoop& syncLoop() { return m_syncLoop; }
 
     // --- the user's commands ------------------------------------------------------------------
     // Signs in with Google (a browser consent when nothing is stored) and opens a session; its
@@ -198,12 +121,11 @@ public:
     QCoro::Task<void> signInToGoogleDrive();
     QCoro::Task<void> signOutFromGoogleDrive();
     QCoro::Task<bool> deleteCloudSyncAccount();
-    // One sync pass, not awaited (the section's button, the timer, the sign-in's closing pass).
-    void syncCloudWithDrive(bool showFeedback = true, bool allowInteractiveSignIn = true);
     Q_INVOKABLE void requestSignInToGoogleDrive() override;
     Q_INVOKABLE void requestSignOutFromGoogleDrive();
     Q_INVOKABLE void requestDeleteCloudSyncAccount();
-    Q_INVOKABLE void requestSyncCloudWithDrive() { syncCloudWithDrive(); }
+    // One sync pass, not awaited (the section's button).
+    Q_INVOKABLE void requestSyncCloudWithDrive();
     Q_INVOKABLE bool updateAutoCloudSync(bool enabled);
     Q_INVOKABLE QString cloudSyncStatusLabel(const QString& code) const;
 
@@ -215,11 +137,6 @@ public:
     Q_INVOKABLE void importLatestBackup();
     Q_INVOKABLE void confirmImportLatestBackup();
     Q_INVOKABLE void cancelImportLatestBackup();
-    // Restores a pulled snapshot (the sync pass calls it); true when it was imported. Like the
-    // restore of a backup file, it first saves this installation's data in a local backup file
-    // when it holds records (no file, no restore), and refuses every write until its import
-    // is in.
-    QCoro::Task<bool> importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback);
 
     bool isCloudBusy() const override { return m_isCloudBusy; }
     bool isCloudSignedIn() const override { return m_isCloudSignedIn; }
@@ -243,26 +160,31 @@ Q_SIGNALS:
     void importProgressChanged();
 
 private:
+    // The session's own steps: the bootstrap's reply, the stored copy (the key store, else the
+    // settings fallback), and what the backend is told of this computer.
+    QCoro::Task<bool> completeCloudBootstrap(nlohmann::ordered_json reply, QString fallbackEmail);
+    void clearCloudSessionLocalFallback();
+    QCoro::Task<void> loadCloudSessionFromStorage();
+    bool loadCloudSessionLocalFallback();
+    QString cloudDeviceName() const;
+    QString cloudAppVersion() const;
+    QCoro::Task<QString> secureRead(QString key);
+    QCoro::Task<void> secureWrite(QString key, QString value);
+    QCoro::Task<bool> secureWriteVerified(QString key, QString value);
     void setCloudBusy(bool busy);
     void setToken(const QString& token);
     void setEmail(const QString& email);
     QString tr(const QString& ar, const QString& en) const;
-    void markCloudSyncStarted();
-    void onAutoCloudSyncTimer();
-    struct PassOutcome;
-    QCoro::Task<void> runCloudSyncPassSteps(bool showFeedback, bool allowInteractiveSignIn, PassOutcome& outcome);
+    // The pass runs under this session: its busy flag, its state and its sign-in.
+    friend class CloudSyncPass;
 
     WorkshopController& m_workshop;
     std::function<BuildSettings()> m_buildSettings;
     std::unique_ptr<DesktopGoogleSignIn> m_google;
     CloudSessionState m_session;
-    CloudSyncEngineState m_engine;
-    CloudSyncLoop m_syncLoop;
-    std::unique_ptr<Timer> m_autoSyncTimer;
-    bool m_autoSyncDeferred = false;  // the timer fired while a pass ran
-    QString m_statusBeforePass;
     bool m_isCloudBusy = false;
     bool m_isCloudSignedIn = false;
     std::unique_ptr<CloudBackup> m_backup;
+    std::unique_ptr<CloudSyncPass> m_sync;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

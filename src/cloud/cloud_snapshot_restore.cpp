@@ -1,4 +1,6 @@
 // The restore of a pulled cloud snapshot, which the sync pass runs through the backup.
+#include "cloud/cloud_sync_pass.h"
+
 #include "cloud/cloud_operations.h"
 
 #include "cloud/backend/cloud_snapshot.h"
@@ -10,12 +12,12 @@
 
 #include <QtCore/QDebug>
 
-QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
+QCoro::Task<bool> CloudSyncPass::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
 {
     const CloudPayloadFacts facts = CloudSyncRules::snapshotFacts(snapshot);
     const bool held = !snapshot.text;
     if ((held && snapshot.data.empty()) || !CloudSyncRules::hasMeaningfulCloudData(facts)) {
-        saveCloudServerRevision(snapshot.revision);
+        m_cloud.saveCloudServerRevision(snapshot.revision);
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
                                  tr(QStringLiteral("لا توجد بيانات سحابية للاستعادة"), QStringLiteral("No cloud data found to restore")), false);
@@ -30,7 +32,7 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
                                  false);
         co_return false;
     }
-    if (m_backup->isRestoring()) {
+    if (m_cloud.m_backup->isRestoring()) {
         // A backup file is being restored: the pass after it looks at the cloud again.
         m_autoSyncDeferred = true;
         co_return false;
@@ -44,12 +46,12 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     int droppedMedia = 0;
     std::optional<QString> kept;
     {
-        CloudBackup::RestoreScope restoring(*m_backup);
+        CloudBackup::RestoreScope restoring(*m_cloud.m_backup);
         // The records the snapshot replaces are kept in a local backup file first; without
         // that copy the restore does not run (the pass reports the failure and tries again).
         if (hasLocalCoreDataInMemory()) {
             try {
-                auto keeping = m_backup->writeLocalBackupFileOffThread();
+                auto keeping = m_cloud.m_backup->writeLocalBackupFileOffThread();
                 kept = co_await keeping;
             } catch (const std::exception& e) {
                 throw std::runtime_error(std::string("The current data could not be saved before the restore: ") + e.what());
@@ -63,21 +65,21 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
         std::vector<std::pair<QString, QString>> alongside = {
             {QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
             {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}};
-        auto importing = m_backup->importPayloadOffThread(std::move(snapshot), std::move(alongside), false);
+        auto importing = m_cloud.m_backup->importPayloadOffThread(std::move(snapshot), std::move(alongside), false);
         droppedMedia = co_await importing;  // a failure reaches the sync pass, which reports it
         if (alive.expired())
             co_return false;
     }
 
     // Before anything else runs: a write from here on is stamped beyond the restored version.
-    saveCloudServerRevision(revision);
+    m_cloud.saveCloudServerRevision(revision);
     m_workshop.noteDataVersionExchanged(version);
     saveCloudSyncState(QStringLiteral("downloaded"), version);
     co_await m_workshop.loadSettings();
     if (alive.expired())
         co_return true;
-    setDriveSession(true, m_session.email, {m_session.token, m_session.workshopId, m_session.serverRevision});
-    auto reads = m_backup->readTablesOffThread();
+    m_cloud.setDriveSession(true, m_cloud.m_session.email, {m_cloud.m_session.token, m_cloud.m_session.workshopId, m_cloud.m_session.serverRevision});
+    auto reads = m_cloud.m_backup->readTablesOffThread();
     co_await reads;
     if (alive.expired())
         co_return true;
@@ -85,7 +87,7 @@ QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPa
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تمت استعادة البيانات من السحابة"), QStringLiteral("Data restored from cloud"))
-                                 + m_backup->keptDataLine(kept) + m_backup->droppedMediaPathsText(droppedMedia),
+                                 + m_cloud.m_backup->keptDataLine(kept) + m_cloud.m_backup->droppedMediaPathsText(droppedMedia),
                              false);
     co_return true;
 }

@@ -158,7 +158,7 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     CloudSnapshotPayload snapshot;
     snapshot.data = payload;
     snapshot.revision = 9;
-    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+    ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
 
     ASSERT_EQ(workshop().devices().size(), 2u);
     const QHash<QString, QString> settings = storedSettings();
@@ -228,7 +228,7 @@ TEST_P(RestoredPaths, OutsideTheMediaFoldersAreClearedAndCounted)
         CloudSnapshotPayload snapshot;
         snapshot.data = payload;
         snapshot.localDataVersionMs = clock.nowMs();
-        ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+        ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
         EXPECT_EQ(lastSnack(), u"Data restored from cloud\nPhoto or logo paths outside this computer's folders were cleared: 6");
     }
     workshop().loadData();
@@ -247,9 +247,9 @@ TEST_F(BackupPayloadTest, RestoringTheSamePayloadTwiceWritesEachFileOnce)
     prepareTarget();
     CloudSnapshotPayload snapshot;
     snapshot.data = payload;
-    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)));
+    ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)));
     const QStringList before = workshop().devices()[0].imagePaths;
-    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)));
+    ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)));
     EXPECT_EQ(workshop().devices()[0].imagePaths, before);
     EXPECT_EQ(QDir(targetFolder("device_images")).entryList(QDir::Files).size(), 2);
 }
@@ -260,7 +260,7 @@ TEST_F(BackupPayloadTest, ASnapshotWithoutRowsIsRefusedWhereThisInstallationHasR
     workshop().loadData();
     CloudSnapshotPayload snapshot;
     snapshot.data = {{"version", 22}, {"devices", ordered_json::array()}, {"settings", {{"workshopName", "Other"}}}};
-    EXPECT_FALSE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+    EXPECT_FALSE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
     EXPECT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"protected_local_data");
     EXPECT_EQ(lastSnackTitle(), u"Data protected");
@@ -275,7 +275,7 @@ TEST_F(BackupPayloadTest, AFailedImportChangesNothing)
     payload["devices"][1]["createdAt"] = "not a time";
     CloudSnapshotPayload snapshot;
     snapshot.data = payload;
-    EXPECT_THROW(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)), std::exception);
+    EXPECT_THROW(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)), std::exception);
     workshop().loadData();
     ASSERT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(workshop().devices()[0].ticketId, u"30000009");

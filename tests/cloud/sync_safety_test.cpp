@@ -113,7 +113,7 @@ protected:
     void pass(Installation& x, bool showFeedback = false)
     {
         use(x);
-        finish(x.cloud->runCloudSyncPass(showFeedback, false));
+        finish(x.cloud->sync().runCloudSyncPass(showFeedback, false));
     }
     // A ticket saved as the form saves it: stamped with this installation's clock.
     bool save(Installation& x, DeviceModel ticket)
@@ -269,7 +269,7 @@ TEST_F(SyncSafety, ASaveWhileACloudRestoreRunsIsRefusedAndGoesThroughAfterIt)
     pass(a);
 
     use(b);
-    QCoro::Task<void> restoring = b.cloud->runCloudSyncPass(true, false);
+    QCoro::Task<void> restoring = b.cloud->sync().runCloudSyncPass(true, false);
     waitUntilRestoring(b);
     EXPECT_FALSE(addTicket(b, QStringLiteral("20000001"), QStringLiteral("Battery")));
     EXPECT_TRUE(lastMessage(*bSnacks).endsWith(u"Restoring data, try again in a moment")) << lastMessage(*bSnacks).toStdString();
@@ -402,7 +402,7 @@ TEST_P(HollowLists, ANewerSnapshotWithoutRealRowsReplacesNothing)
     snapshot.localDataVersionMs = a.workshop->localDataVersionMs() + 600'000;
     snapshot.data = ordered_json::parse(GetParam().data);
 
-    EXPECT_FALSE(waitForReply(a.cloud->importBackupFromDriveInternal(snapshot, true)));
+    EXPECT_FALSE(waitForReply(a.cloud->sync().importBackupFromDriveInternal(snapshot, true)));
     EXPECT_EQ(lastMessage(*snacks), QString::fromUtf8(GetParam().message));
     EXPECT_EQ(storedTickets(a), before);
     EXPECT_EQ(QDir(a.documents).entryList(QDir::Files), filesBefore);

@@ -143,7 +143,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const DebtMessaging& messaging = debts.messaging();
     const CustomerOperations& customers = *context.find<CustomerOperations>();
     const InstallmentOperations& installments = *context.find<InstallmentOperations>();
-    const CloudSyncLoop& loop = context.find<CloudOperations>()->syncLoop();
+    const CloudSyncLoop& loop = context.find<CloudOperations>()->sync().syncLoop();
     const OnlineStoreOperations& store = *context.find<OnlineStoreOperations>();
     const CompatibilityOperations& compatibility = *context.find<CompatibilityOperations>();
     const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
