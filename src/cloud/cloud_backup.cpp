@@ -467,7 +467,7 @@ QCoro::Task<bool> CloudBackup::runImportLatestBackup()
         if (alive.expired())
             co_return true;
         m_workshop.loadData();
-        m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
+        m_cloud.sync().scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterChangeMs);
         m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path + keptDataLine(kept)
                                  + droppedMediaPathsText(droppedMedia),
                              false);

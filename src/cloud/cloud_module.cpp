@@ -32,9 +32,12 @@ void CloudModule::connect(AppContext& context)
     cloud.sync().syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
     cloud.sync().syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
 
+    WorkshopHooks& hooks = context.workshop().hooks();
+    // In the background or closed, the pending automatic pass is dropped; closed, none comes.
+    hooks.backgrounded.join(QStringLiteral("cancelAutoCloudSync"), [&cloud] { cloud.sync().cancelAutoCloudSync(); });
+    hooks.closing.join(QStringLiteral("closeCloudSync"), [&cloud] { cloud.sync().close(); });
     // What a sync or a restore of the last run left behind goes first; then the silent session
     // restore; at shut-down the pending credential wait ends, then the Drive client closes.
-    WorkshopHooks& hooks = context.workshop().hooks();
     hooks.deferredStartup.join(QStringLiteral("removeLeftOverSyncFiles"), [&cloud]() { return cloud.backup().removeLeftOverFiles(); });
     hooks.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
     hooks.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
@@ -49,6 +52,8 @@ void CloudModule::connect(AppContext& context)
         cloud.sync().syncLoop() = CloudSyncLoop();
         hooks.startupFinished.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
         hooks.resumed.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
+        hooks.backgrounded.leave(QStringLiteral("cancelAutoCloudSync"));
+        hooks.closing.leave(QStringLiteral("closeCloudSync"));
         hooks.backgrounded.leave(QStringLiteral("stopCloudHeartbeat"));
         hooks.closing.leave(QStringLiteral("closeCloudWebSocket"));
         hooks.deferredStartup.leave(QStringLiteral("removeLeftOverSyncFiles"));

@@ -61,16 +61,17 @@ QString providerFrom(const QString& text)
 
 // The one place the sync loop is called from here: the automatic-sync lifecycle after the
 // signed-in state changed, and the stop of the realtime loop.
-void refreshAutoSyncLifecycle(WorkshopController& workshop, const CloudSyncLoop& loop, bool signedIn)
+void refreshAutoSyncLifecycle(WorkshopController& workshop, CloudSyncPass& sync, bool signedIn)
 {
+    const CloudSyncLoop& loop = sync.syncLoop();
     if (loop.refreshCloudAutoSyncLifecycle) {
         loop.refreshCloudAutoSyncLifecycle(signedIn);
         return;
     }
     if (signedIn && workshop.autoCloudSync() && workshop.plain().isAppInForeground)
-        workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
+        sync.scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterResumeMs);
     if (!signedIn)
-        workshop.cancelCloudSync();
+        sync.cancelAutoCloudSync();
 }
 
 void stopCloudHeartbeat(const CloudSyncLoop& loop)
@@ -99,8 +100,6 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
     connect(&workshop, &WorkshopController::lastCloudSyncAtChanged, this, &CloudOperations::linesChanged);
     // The data changed or the application came back: the automatic pass is due.
     m_sync = std::make_unique<CloudSyncPass>(workshop, *this);
-    connect(&workshop, &WorkshopController::cloudSyncRequested, m_sync.get(), &CloudSyncPass::scheduleCloudSyncAfter);
-    connect(&workshop, &WorkshopController::cloudSyncCancelled, m_sync.get(), &CloudSyncPass::cancelAutoCloudSync);
 
     m_backup = std::make_unique<CloudBackup>(workshop, *this);
     connect(m_backup.get(), &CloudBackup::lastBackupPathChanged, this, [this] {
@@ -320,7 +319,7 @@ void CloudOperations::setDriveSession(bool signedIn, const QString& email, const
     }
     if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready")
         m_workshop.saveSetting(Setting::lastCloudSyncStatus, QString(), SettingSave(SettingSave::KeepDataVersion));
-    refreshAutoSyncLifecycle(m_workshop, m_sync->syncLoop(), signedIn);
+    refreshAutoSyncLifecycle(m_workshop, *m_sync, signedIn);
 }
 
 QCoro::Task<void> CloudOperations::storeCloudSession(QString email, QString token, qint64 workshopId)
@@ -616,7 +615,7 @@ QCoro::Task<void> CloudOperations::signInToGoogleDrive()
             co_return;
     }
     if (m_isCloudSignedIn)
-        m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
+        m_sync->scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterResumeMs);
 }
 
 QCoro::Task<void> CloudOperations::signOutFromGoogleDrive()
@@ -644,7 +643,7 @@ QCoro::Task<void> CloudOperations::signOutFromGoogleDrive()
         co_await clearCloudSession();
         if (alive.expired())
             co_return;
-        m_workshop.cancelCloudSync();
+        m_sync->cancelAutoCloudSync();
         m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تم تسجيل الخروج من المزامنة"), QStringLiteral("Signed out from sync")), false);
@@ -679,7 +678,7 @@ QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
             co_return false;
         if (!(reply.contains("deleted") && reply["deleted"].is_boolean() && reply["deleted"].get<bool>()))
             throw BackendStateError("account_deletion_not_confirmed");
-        m_workshop.cancelCloudSync();
+        m_sync->cancelAutoCloudSync();
         stopCloudHeartbeat(m_sync->syncLoop());
         co_await m_google->desktopDriveSignOut();
         if (alive.expired())
@@ -744,7 +743,7 @@ bool CloudOperations::updateAutoCloudSync(bool enabled)
 {
     if (!m_workshop.saveSetting(Setting::autoCloudSync, enabled, SettingSave(SettingSave::KeepDataVersion)))
         return false;
-    refreshAutoSyncLifecycle(m_workshop, m_sync->syncLoop(), enabled && m_isCloudSignedIn);
+    refreshAutoSyncLifecycle(m_workshop, *m_sync, enabled && m_isCloudSignedIn);
     if (!enabled)
         stopCloudHeartbeat(m_sync->syncLoop());
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),

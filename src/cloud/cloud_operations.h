@@ -44,10 +44,9 @@ struct CloudSessionState
 };
 
 // Cloud sync for the whole run: the backend session that a Google sign-in opens, the sign-in
-// command, sign-out and account deletion, the automatic-sync switch, the sync pass with the
-// restore of a pulled snapshot, and the backup (CloudBackup, its own object) whose state the
-// section reads here. Other
-// features reach the session through the CloudSession it provides.
+// command, sign-out and account deletion and the automatic-sync switch. It owns the sync pass
+// (CloudSyncPass) and the backup (CloudBackup), and the Backup & Sync section reads all three
+// here. Other features reach the session through the CloudSession it provides.
 class CloudOperations : public QObject, public CloudSession
 {
     Q_OBJECT

@@ -130,7 +130,7 @@ void CloudRealtime::refreshCloudAutoSyncLifecycle(bool resume)
     if (conditionsHold()) {
         startCloudHeartbeat();
         if (resume)
-            m_cloud.sync().scheduleCloudSyncAfter(WorkshopController::kCloudSyncAfterResumeMs);
+            m_cloud.sync().scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterResumeMs);
         return;
     }
     m_cloud.sync().cancelAutoCloudSync();

@@ -350,6 +350,8 @@ bool CloudSyncPass::hasUnsyncedLocalChanges() const
 CloudSyncPass::CloudSyncPass(WorkshopController& workshop, CloudOperations& cloud, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_cloud(cloud)
 {
+    // The data changed here: the automatic pass is due.
+    connect(&workshop, &WorkshopController::localChangeCommitted, this, [this] { scheduleCloudSyncAfter(kSyncAfterChangeMs); });
 }
 
 CloudSyncPass::~CloudSyncPass()
@@ -412,7 +414,7 @@ bool CloudSyncPass::isCloudSyncBackedOff() const
 
 void CloudSyncPass::scheduleCloudSyncAfter(int delayMs)
 {
-    if (!m_workshop.autoCloudSync() || !m_cloud.m_isCloudSignedIn)
+    if (m_closed || !m_workshop.autoCloudSync() || !m_cloud.m_isCloudSignedIn)
         return;
     if (!m_autoSyncTimer)
         m_autoSyncTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { onAutoCloudSyncTimer(); });
@@ -424,6 +426,12 @@ void CloudSyncPass::cancelAutoCloudSync()
     m_autoSyncDeferred = false;
     if (m_autoSyncTimer)
         m_autoSyncTimer->stop();
+}
+
+void CloudSyncPass::close()
+{
+    m_closed = true;
+    cancelAutoCloudSync();
 }
 
 bool CloudSyncPass::isAutoCloudSyncScheduled() const
@@ -452,7 +460,7 @@ void CloudSyncPass::runDeferredAutoCloudSync()
 {
     if (m_autoSyncDeferred && !m_cloud.m_isCloudBusy) {
         m_autoSyncDeferred = false;
-        scheduleCloudSyncAfter(WorkshopController::kCloudSyncAfterChangeMs);
+        scheduleCloudSyncAfter(kSyncAfterChangeMs);
     }
 }
 

@@ -45,6 +45,10 @@ class CloudSyncPass : public QObject
 {
     Q_OBJECT
 public:
+    // The automatic pass after a committed local change, and after a resume or a sign-in.
+    static constexpr int kSyncAfterChangeMs = 150;
+    static constexpr int kSyncAfterResumeMs = 250;
+
     CloudSyncPass(WorkshopController& workshop, CloudOperations& cloud, QObject* parent = nullptr);
     ~CloudSyncPass() override;
 
@@ -97,6 +101,8 @@ public:
     // allows it; one that fires while a pass runs comes back 150 ms after that pass.
     void scheduleCloudSyncAfter(int delayMs);
     void cancelAutoCloudSync();
+    // At shut-down: the pending pass is dropped and none is scheduled again.
+    void close();
     // The pass a restore held back, now that it is over (nothing while a pass runs: that one
     // comes back when it ends).
     void runDeferredAutoCloudSync();
@@ -116,6 +122,7 @@ private:
     CloudSyncLoop m_syncLoop;
     std::unique_ptr<Timer> m_autoSyncTimer;
     bool m_autoSyncDeferred = false;  // the timer fired while a pass ran, or a restore held it back
+    bool m_closed = false;
     QString m_statusBeforePass;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

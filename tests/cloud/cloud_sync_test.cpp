@@ -734,6 +734,22 @@ TEST_F(CloudSyncPass, SignedOutOrSwitchedOffSchedulesNothing)
     EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
 }
 
+// The controller announces every committed change, also while it shuts down; the pass must
+// not come back once the application is closing, nor may a quiet change schedule one.
+TEST_F(CloudSyncPass, AQuietChangeOrOneAfterShutDownSchedulesNothing)
+{
+    ops->sync().cancelAutoCloudSync();  // the sign-in's own pass
+    workshop().commitDataVersion(now, false);
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
+    workshop().commitDataVersion(now + 1);
+    ASSERT_TRUE(ops->sync().isAutoCloudSyncScheduled());
+    ops->sync().close();
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
+    workshop().commitDataVersion(now + 2);
+    ops->sync().scheduleCloudSyncAfter(::CloudSyncPass::kSyncAfterResumeMs);
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
+}
+
 // --- the local side ----------------------------------------------------------------------------
 
 struct NameCase : NamedCase
