@@ -14,6 +14,7 @@
 #include "process_memory.h"
 
 #include "cloud/backend/build_settings.h"
+#include "cloud/cloud_backup.h"
 #include "cloud/cloud_operations.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -119,7 +120,7 @@ struct SyncBench
         settings.googleTokenUrl = origin + QStringLiteral("/oauth2/token");
         settings.googleUserInfoUrl = origin + QStringLiteral("/oauth2/v3/userinfo");
         cloud = std::make_unique<CloudOperations>(workshop(), &opener, [this] { return settings; });
-        cloud->setDocumentsDirectory(documents());
+        cloud->backup().setDocumentsDirectory(documents());
         // No scheduled pass of its own: one started by an iteration's restore would still be
         // running when the next iteration asks for its pass.
         if (!cloud->updateAutoCloudSync(false))
@@ -263,7 +264,7 @@ void runPass(SyncBench& bench)
 {
     QCoro::waitFor([](CloudOperations* cloud) -> QCoro::Task<void> {
         try {
-            auto pass = cloud->runCloudSyncPass(false, false);
+            auto pass = cloud->sync().runCloudSyncPass(false, false);
             co_await pass;
         } catch (const std::exception& e) {
             qWarning().noquote() << "The pass failed:" << e.what();
@@ -326,7 +327,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     // The same payload in a file, for its size and the import floor.
     QFile payload(bench->folder.filePath(QStringLiteral("payload.json")));
     if (payload.open(QIODevice::WriteOnly))
-        bench->cloud->writeBackupPayload(payload, -1);
+        bench->cloud->backup().writeBackupPayload(payload, -1);
     payload.close();
     syncBenchReport(state, watched.startKiB, watched.worstNs, syncBenchPayloadBytes(*bench), watched.held());
 }
@@ -429,7 +430,7 @@ static void BM_BackupFileImportLargeWorkshop(benchmark::State& state)
     }
     QString path;
     try {
-        path = bench->cloud->writeLocalBackupFile();
+        path = bench->cloud->backup().writeLocalBackupFile();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -439,10 +440,10 @@ static void BM_BackupFileImportLargeWorkshop(benchmark::State& state)
     for (auto _ : state) {
         watched.watch([&] {
             imported = QCoro::waitFor([](CloudOperations* cloud) -> QCoro::Task<bool> {
-                auto asked = cloud->prepareImportLatestBackup();
+                auto asked = cloud->backup().prepareImportLatestBackup();
                 if (!co_await asked)
                     co_return false;
-                auto run = cloud->runImportLatestBackup();
+                auto run = cloud->backup().runImportLatestBackup();
                 co_return co_await run;
             }(bench->cloud.get())) && imported;
         });

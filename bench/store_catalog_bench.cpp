@@ -7,6 +7,7 @@
 // 30 MB echo read and checked) to a server on loopback that answers as the backend does.
 #include "interface_stall_watch.h"
 
+#include "cloud/backend/cloud_session.h"
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -268,11 +269,26 @@ private:
 
 // A workshop whose store is reserved, with the bench catalog, its 300 retail products and a
 // logo photo, in a real store file, published by the store's own operations.
+// Always signed in: the publish's cost is the point, not the sign-in.
+class BenchCloudSession final : public CloudSession
+{
+public:
+    QCoro::Task<bool> ensureCloudSession(bool) override { co_return true; }
+    QString cloudSessionToken() const override { return QStringLiteral("sess-bench"); }
+    QString cloudAccountEmail() const override { return {}; }
+    QCoro::Task<void> forgetCloudSession() override { co_return; }
+    void requestSignInToGoogleDrive() override {}
+    bool isCloudSignedIn() const override { return true; }
+    bool isCloudBusy() const override { return false; }
+    void followCloudState(QObject*, std::function<void()>) override {}
+};
+
 struct PublishingWorkshop
 {
     QTemporaryDir dir;
     InMemoryKeyStore keys;
     FixedDeviceInfo device;
+    BenchCloudSession session;
     std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<OnlineStoreOperations> store;
 
@@ -324,8 +340,7 @@ struct PublishingWorkshop
              workshop->settingChange(Setting::onlineStoreProducts,
                                      decodeOnlineStoreProductsSetting(QString::fromStdString(c.products)))});
         store = std::make_unique<OnlineStoreOperations>(*workshop, nullptr);
-        store->session().ensure = [](bool) -> QCoro::Task<bool> { co_return true; };
-        store->session().token = [] { return QStringLiteral("sess-bench"); };
+        store->setCloudSession(&session);
     }
     ~PublishingWorkshop()
     {

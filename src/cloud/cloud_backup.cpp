@@ -1,10 +1,13 @@
-// The backup file and the two restores of CloudOperations.
+// The backup file, the payload and the import of a payload.
+#include "cloud/cloud_backup.h"
+
 #include "cloud/cloud_operations.h"
 
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/cloud_snapshot.h"
 #include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
+#include "core/fire_and_log.h"
 #include "core/setting_tags.h"
 #include "core/startup_table_reads.h"
 #include "core/workshop_controller.h"
@@ -13,6 +16,7 @@
 #include "data/shaped_export.h"
 #include "data/sql_connection.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -91,50 +95,101 @@ void keepNewestRestoreCopies(const QString& folder, const QString& newCopy)
         qWarning().noquote() << "The list of restore copies cannot be written:" << out.errorString();
 }
 
+// Directly inside `folder`, by its text and then by real paths: a path's parent name proves
+// nothing, since paths arrive from imports and restores, and a network path is never asked for.
+bool liesDirectlyIn(const QString& folder, const QString& path)
+{
+    return Paths::isDirectlyInsideFolder(folder, path);
+}
+
 } // namespace
 
-// Holds every write of this installation off while a restore replaces its data, from before
-// the copy of the current data until the import is in (SqlConnection::refuseWrites): a change
-// saved meanwhile would be in neither, though the user was told it was saved.
-class CloudOperations::RestoreScope
+CloudBackup::CloudBackup(WorkshopController& workshop, CloudOperations& cloud, QObject* parent)
+    : QObject(parent), m_workshop(workshop), m_cloud(cloud)
 {
-public:
-    explicit RestoreScope(CloudOperations& operations) : m_operations(operations), m_alive(operations.m_alive)
-    {
-        operations.m_workshop.db().database().refuseWrites(operations.restoringDataMessage());
-        operations.m_isRestoring = true;
-        Q_EMIT operations.isRestoringChanged();
-    }
-    RestoreScope(const RestoreScope&) = delete;
-    RestoreScope& operator=(const RestoreScope&) = delete;
-    ~RestoreScope() { end(); }
+}
 
-    void end()
-    {
-        if (m_ended)
-            return;
-        m_ended = true;
-        if (AppDatabase::instance().isOpen())
-            AppDatabase::instance().database().allowWrites();
-        if (m_alive.expired())
-            return;
-        m_operations.m_isRestoring = false;
-        Q_EMIT m_operations.isRestoringChanged();
-        // A pass held back by a backup file's restore runs now (one inside a pass comes back
-        // when that pass ends).
-        if (m_operations.m_autoSyncDeferred && !m_operations.m_isCloudBusy) {
-            m_operations.m_autoSyncDeferred = false;
-            m_operations.scheduleCloudSyncAfter(WorkshopController::kCloudSyncAfterChangeMs);
-        }
-    }
+CloudBackup::~CloudBackup()
+{
+    *m_alive = false;
+}
 
-private:
-    CloudOperations& m_operations;
-    std::weak_ptr<bool> m_alive;
-    bool m_ended = false;
-};
+QString CloudBackup::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
 
-QString CloudOperations::keptDataLine(const std::optional<QString>& path) const
+QString CloudBackup::documentsDirectory() const
+{
+    return m_documentsDirectory.isEmpty() ? Paths::documentsDirectory() : m_documentsDirectory;
+}
+
+bool CloudBackup::isManagedDeviceImagePath(const QString& path) const
+{
+    if (m_isManagedDeviceImage)
+        return m_isManagedDeviceImage(path);
+    return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder)), path);
+}
+
+bool CloudBackup::isManagedWorkshopLogoPath(const QString& path) const
+{
+    return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder)), path);
+}
+
+BackupPayload::MediaRules CloudBackup::mediaRules() const
+{
+    // Copies of what the tests read, not this object: a worker thread calls them.
+    const QString images = QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder));
+    const QString logos = QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder));
+    BackupPayload::MediaRules rules;
+    if (m_isManagedDeviceImage)
+        rules.isManagedDeviceImage = m_isManagedDeviceImage;
+    else
+        rules.isManagedDeviceImage = [images](const QString& path) { return liesDirectlyIn(images, path); };
+    rules.isManagedWorkshopLogo = [logos](const QString& path) { return liesDirectlyIn(logos, path); };
+    return rules;
+}
+
+void CloudBackup::setLastBackupPath(const QString& path)
+{
+    if (m_lastBackupPath == path)
+        return;
+    m_lastBackupPath = path;
+    Q_EMIT lastBackupPathChanged();
+}
+
+void CloudBackup::setImportProgress(double progress)
+{
+    if (qFuzzyCompare(m_importProgress + 1, progress + 1))
+        return;
+    m_importProgress = progress;
+    Q_EMIT importProgressChanged();
+}
+
+CloudBackup::RestoreScope::RestoreScope(CloudBackup& backup) : m_backup(backup), m_alive(backup.m_alive)
+{
+    backup.m_workshop.db().database().refuseWrites(backup.restoringDataMessage());
+    backup.m_isRestoring = true;
+    Q_EMIT backup.isRestoringChanged();
+}
+
+void CloudBackup::RestoreScope::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (AppDatabase::instance().isOpen())
+        AppDatabase::instance().database().allowWrites();
+    if (m_alive.expired())
+        return;
+    m_backup.m_isRestoring = false;
+    Q_EMIT m_backup.isRestoringChanged();
+    // A pass held back by a backup file's restore runs now (one inside a pass comes back when
+    // that pass ends).
+    m_backup.m_cloud.sync().runDeferredAutoCloudSync();
+}
+
+QString CloudBackup::keptDataLine(const std::optional<QString>& path) const
 {
     if (!path)
         return {};
@@ -142,27 +197,27 @@ QString CloudOperations::keptDataLine(const std::optional<QString>& path) const
            + QStringLiteral("\n") + *path;
 }
 
-QString CloudOperations::restoringDataMessage() const
+QString CloudBackup::restoringDataMessage() const
 {
     return tr(QStringLiteral("جارٍ استعادة البيانات، حاول مرة أخرى بعد لحظة"), QStringLiteral("Restoring data, try again in a moment"));
 }
 
-QHash<QString, QString> CloudOperations::localSettings() const
+QHash<QString, QString> CloudBackup::localSettings() const
 {
     return m_workshop.db().getSettings();
 }
 
-void CloudOperations::writeBackupPayload(QIODevice& out, int indent, std::optional<qint64> dataVersionMs) const
+void CloudBackup::writeBackupPayload(QIODevice& out, int indent, std::optional<qint64> dataVersionMs) const
 {
     const BackupPayload::MediaRules rules = mediaRules();
     BackupPayload::WriteOptions options;
     options.indent = indent;
-    options.localDataVersionMs = dataVersionMs.value_or(effectiveLocalDataVersionForSync());
+    options.localDataVersionMs = dataVersionMs.value_or(m_cloud.sync().effectiveLocalDataVersionForSync());
     options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
     BackupPayload::write(m_workshop.db(), out, rules, options);
 }
 
-QString CloudOperations::newLocalBackupFilePath(bool unused) const
+QString CloudBackup::newLocalBackupFilePath(bool unused) const
 {
     const QString folder = documentsDirectory();
     if (!QDir().mkpath(folder))
@@ -176,12 +231,12 @@ QString CloudOperations::newLocalBackupFilePath(bool unused) const
     }
 }
 
-QCoro::Task<QString> CloudOperations::writeLocalBackupFileOffThread()
+QCoro::Task<QString> CloudBackup::writeLocalBackupFileOffThread()
 {
     const QString path = newLocalBackupFilePath(true);
     BackupPayload::WriteOptions options;
     options.indent = 2;
-    options.localDataVersionMs = effectiveLocalDataVersionForSync();
+    options.localDataVersionMs = m_cloud.sync().effectiveLocalDataVersionForSync();
     options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
     // The whole workshop with its photos, written by a worker through a read-only connection
     // of its own (one WAL snapshot), beside and moved into place as the button's file is.
@@ -210,7 +265,7 @@ QCoro::Task<QString> CloudOperations::writeLocalBackupFileOffThread()
     co_return path;
 }
 
-QString CloudOperations::writeLocalBackupFile()
+QString CloudBackup::writeLocalBackupFile()
 {
     const QString path = newLocalBackupFilePath();
     // Written beside and moved into place: a failed export never leaves half a file under
@@ -225,7 +280,7 @@ QString CloudOperations::writeLocalBackupFile()
     return path;
 }
 
-bool CloudOperations::exportBackup()
+bool CloudBackup::exportBackup()
 {
     try {
         const QString path = writeLocalBackupFile();
@@ -237,19 +292,12 @@ bool CloudOperations::exportBackup()
     }
 }
 
-void CloudOperations::importLatestBackup()
+void CloudBackup::importLatestBackup()
 {
-    [](CloudOperations* self) -> QCoro::Task<void> {
-        try {
-            auto prepare = self->prepareImportLatestBackup();
-            co_await prepare;
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Backup import error:" << e.what();
-        }
-    }(this);
+    fireAndLog(prepareImportLatestBackup(), QStringLiteral("Backup import"));
 }
 
-QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
+QCoro::Task<bool> CloudBackup::prepareImportLatestBackup()
 {
     cancelImportLatestBackup();
     if (m_isReadingBackupFile)
@@ -332,7 +380,7 @@ QCoro::Task<bool> CloudOperations::prepareImportLatestBackup()
     co_return true;
 }
 
-void CloudOperations::cancelImportLatestBackup()
+void CloudBackup::cancelImportLatestBackup()
 {
     const bool had = m_pendingImport || !m_pendingImportText.isEmpty();
     m_pendingImport.reset();
@@ -341,18 +389,12 @@ void CloudOperations::cancelImportLatestBackup()
         Q_EMIT pendingImportChanged();
 }
 
-void CloudOperations::confirmImportLatestBackup()
+void CloudBackup::confirmImportLatestBackup()
 {
-    [](CloudOperations* self) -> QCoro::Task<void> {
-        try {
-            co_await self->runImportLatestBackup();
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Backup import error:" << e.what();
-        }
-    }(this);
+    fireAndLog(runImportLatestBackup(), QStringLiteral("Backup import"));
 }
 
-QCoro::Task<bool> CloudOperations::runImportLatestBackup()
+QCoro::Task<bool> CloudBackup::runImportLatestBackup()
 {
     std::unique_ptr<PendingImport> pending = std::move(m_pendingImport);
     m_pendingImportText.clear();
@@ -370,7 +412,7 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         RestoreScope restoring(*this);
         try {
             // The records this file replaces are kept first; without that copy nothing is replaced.
-            if (hasLocalCoreDataInMemory()) {
+            if (m_cloud.sync().hasLocalCoreDataInMemory()) {
                 try {
                     auto keeping = writeLocalBackupFileOffThread();
                     kept = co_await keeping;
@@ -414,7 +456,7 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         if (alive.expired())
             co_return true;
         try {
-            co_await restoreDriveSessionSilently();
+            co_await m_cloud.restoreDriveSessionSilently();
         } catch (const std::exception& e) {
             qDebug().noquote() << "Cloud session restore after import error:" << e.what();
         }
@@ -425,7 +467,7 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
         if (alive.expired())
             co_return true;
         m_workshop.loadData();
-        m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
+        m_cloud.sync().scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterChangeMs);
         m_workshop.showSnack(QStringLiteral("تم"), QStringLiteral("تمت الاستعادة من:\n") + pending->path + keptDataLine(kept)
                                  + droppedMediaPathsText(droppedMedia),
                              false);
@@ -438,7 +480,7 @@ QCoro::Task<bool> CloudOperations::runImportLatestBackup()
     co_return true;
 }
 
-QCoro::Task<int> CloudOperations::importPayloadOffThread(CloudSnapshotPayload payload,
+QCoro::Task<int> CloudBackup::importPayloadOffThread(CloudSnapshotPayload payload,
                                                          std::vector<std::pair<QString, QString>> alongside, bool showProgress)
 {
     // Decoding the photos and writing every table take seconds on a large workshop: a worker
@@ -491,7 +533,7 @@ QCoro::Task<int> CloudOperations::importPayloadOffThread(CloudSnapshotPayload pa
     co_return outcome.droppedMediaPaths;
 }
 
-QString CloudOperations::droppedMediaPathsText(int dropped) const
+QString CloudBackup::droppedMediaPathsText(int dropped) const
 {
     if (dropped <= 0)
         return {};
@@ -501,7 +543,7 @@ QString CloudOperations::droppedMediaPathsText(int dropped) const
                  .arg(QLocale(m_workshop.numberFormattingLocale()).toString(dropped));
 }
 
-QCoro::Task<void> CloudOperations::readTablesOffThread()
+QCoro::Task<void> CloudBackup::readTablesOffThread()
 {
     // The reload after an import reads every table: worker threads read them through
     // connections of their own as the start-up does, and the reload takes their rows over
@@ -520,90 +562,10 @@ QCoro::Task<void> CloudOperations::readTablesOffThread()
     reads.release()->setParent(&m_workshop);
 }
 
-QCoro::Task<void> CloudOperations::removeLeftOverFiles()
+QCoro::Task<void> CloudBackup::removeLeftOverFiles()
 {
     auto removing = QtConcurrent::run([temporary = QDir::tempPath(), documents = documentsDirectory(), now = Clock::instance().nowMs()] {
         return LeftOverFiles::remove(temporary, documents, now);
     });
     co_await removing;
-}
-
-QCoro::Task<bool> CloudOperations::importBackupFromDriveInternal(CloudSnapshotPayload snapshot, bool showFeedback)
-{
-    const CloudPayloadFacts facts = CloudSyncRules::snapshotFacts(snapshot);
-    const bool held = !snapshot.text;
-    if ((held && snapshot.data.empty()) || !CloudSyncRules::hasMeaningfulCloudData(facts)) {
-        saveCloudServerRevision(snapshot.revision);
-        if (showFeedback)
-            m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
-                                 tr(QStringLiteral("لا توجد بيانات سحابية للاستعادة"), QStringLiteral("No cloud data found to restore")), false);
-        co_return false;
-    }
-    if (hasLocalCoreDataInMemory() && CloudSyncRules::cloudCoreDataCount(facts) == 0) {
-        saveCloudSyncState(QStringLiteral("protected_local_data"));
-        if (showFeedback)
-            m_workshop.showSnack(tr(QStringLiteral("تمت حماية البيانات"), QStringLiteral("Data protected")),
-                                 tr(QStringLiteral("تم رفض الاستعادة لأن النسخة السحابية لا تحتوي على بيانات عمل بينما يحتوي هذا الجهاز على بيانات. لم يتم حذف أي سجل."),
-                                    QStringLiteral("Restore was rejected because the cloud snapshot has no business data while this device does. No records were deleted.")),
-                                 false);
-        co_return false;
-    }
-    if (m_isRestoring) {
-        // A backup file is being restored: the pass after it looks at the cloud again.
-        m_autoSyncDeferred = true;
-        co_return false;
-    }
-    const bool autoSync = m_workshop.autoCloudSync();
-    qint64 version = CloudSyncRules::cloudPayloadDataVersion(snapshot);
-    if (version < 1)
-        version = Clock::instance().nowMs();
-    const qint64 revision = snapshot.revision;
-    const std::weak_ptr<bool> alive = m_alive;
-    int droppedMedia = 0;
-    std::optional<QString> kept;
-    {
-        RestoreScope restoring(*this);
-        // The records the snapshot replaces are kept in a local backup file first; without
-        // that copy the restore does not run (the pass reports the failure and tries again).
-        if (hasLocalCoreDataInMemory()) {
-            try {
-                auto keeping = writeLocalBackupFileOffThread();
-                kept = co_await keeping;
-            } catch (const std::exception& e) {
-                throw std::runtime_error(std::string("The current data could not be saved before the restore: ") + e.what());
-            }
-            if (alive.expired())
-                co_return false;
-            qInfo().noquote() << "The data replaced by the cloud restore was saved in:" << *kept;
-        }
-        // The snapshot's data version and the sync switch are rows of the import itself: the
-        // restored tables and their version reach the disk in one commit or not at all.
-        std::vector<std::pair<QString, QString>> alongside = {
-            {QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
-            {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}};
-        auto importing = importPayloadOffThread(std::move(snapshot), std::move(alongside), false);
-        droppedMedia = co_await importing;  // a failure reaches the sync pass, which reports it
-        if (alive.expired())
-            co_return false;
-    }
-
-    // Before anything else runs: a write from here on is stamped beyond the restored version.
-    saveCloudServerRevision(revision);
-    m_workshop.noteDataVersionExchanged(version);
-    saveCloudSyncState(QStringLiteral("downloaded"), version);
-    co_await m_workshop.loadSettings();
-    if (alive.expired())
-        co_return true;
-    setDriveSession(true, m_session.email, {m_session.token, m_session.workshopId, m_session.serverRevision});
-    auto reads = readTablesOffThread();
-    co_await reads;
-    if (alive.expired())
-        co_return true;
-    m_workshop.loadData();
-    if (showFeedback)
-        m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                             tr(QStringLiteral("تمت استعادة البيانات من السحابة"), QStringLiteral("Data restored from cloud"))
-                                 + keptDataLine(kept) + droppedMediaPathsText(droppedMedia),
-                             false);
-    co_return true;
 }

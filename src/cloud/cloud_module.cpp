@@ -1,6 +1,7 @@
 #include "cloud/cloud_module.h"
 
 #include "cloud/backend/public_app_config.h"
+#include "cloud/cloud_backup.h"
 #include "cloud/cloud_operations.h"
 #include "cloud/cloud_realtime.h"
 #include "core/workshop_controller.h"
@@ -13,8 +14,9 @@ void CloudModule::provide(AppContext& context)
 
     CloudOperations& cloud = context.make<CloudOperations>(context.workshop(), context.platform().urlOpener);
     context.publish(cloud);
+    context.provide<CloudSession>(cloud);
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
-        cloud.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
+        cloud.backup().setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
     context.make<CloudRealtime>(context.workshop(), cloud);
 }
 
@@ -24,16 +26,19 @@ void CloudModule::connect(AppContext& context)
     CloudRealtime& realtime = *context.find<CloudRealtime>();
     // The tickets decide which photos are theirs.
     if (const TicketOperations* tickets = context.find<TicketOperations>())
-        cloud.setManagedDeviceImageRule([tickets](const QString& path) { return tickets->isManagedImagePath(path); });
+        cloud.backup().setManagedDeviceImageRule([tickets](const QString& path) { return tickets->isManagedImagePath(path); });
 
     // The realtime channel follows the foreground, the switch and the session.
-    cloud.syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
-    cloud.syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
+    cloud.sync().syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
+    cloud.sync().syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
 
+    WorkshopHooks& hooks = context.workshop().hooks();
+    // In the background or closed, the pending automatic pass is dropped; closed, none comes.
+    hooks.backgrounded.join(QStringLiteral("cancelAutoCloudSync"), [&cloud] { cloud.sync().cancelAutoCloudSync(); });
+    hooks.closing.join(QStringLiteral("closeCloudSync"), [&cloud] { cloud.sync().close(); });
     // What a sync or a restore of the last run left behind goes first; then the silent session
     // restore; at shut-down the pending credential wait ends, then the Drive client closes.
-    WorkshopHooks& hooks = context.workshop().hooks();
-    hooks.deferredStartup.join(QStringLiteral("removeLeftOverSyncFiles"), [&cloud]() { return cloud.removeLeftOverFiles(); });
+    hooks.deferredStartup.join(QStringLiteral("removeLeftOverSyncFiles"), [&cloud]() { return cloud.backup().removeLeftOverFiles(); });
     hooks.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
     hooks.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
     hooks.backgrounded.join(QStringLiteral("stopCloudHeartbeat"), [&realtime] { realtime.stopCloudHeartbeat(); });
@@ -44,9 +49,11 @@ void CloudModule::connect(AppContext& context)
                        [&cloud] { cloud.googleSignIn().cancelDesktopDriveCredentialSubscription(); });
     hooks.closing.join(QStringLiteral("closeDesktopDriveClient"), [&cloud] { cloud.googleSignIn().closeDesktopDriveClient(); });
     context.atEnd([&hooks, &cloud] {
-        cloud.syncLoop() = CloudSyncLoop();
+        cloud.sync().syncLoop() = CloudSyncLoop();
         hooks.startupFinished.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
         hooks.resumed.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
+        hooks.backgrounded.leave(QStringLiteral("cancelAutoCloudSync"));
+        hooks.closing.leave(QStringLiteral("closeCloudSync"));
         hooks.backgrounded.leave(QStringLiteral("stopCloudHeartbeat"));
         hooks.closing.leave(QStringLiteral("closeCloudWebSocket"));
         hooks.deferredStartup.leave(QStringLiteral("removeLeftOverSyncFiles"));

@@ -5,6 +5,7 @@
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/backend_post.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/cloud_backup.h"
 #include "core/fire_and_log.h"
 #include "core/qml_singleton.h"
 #include "core/setting_tags.h"
@@ -60,16 +61,17 @@ QString providerFrom(const QString& text)
 
 // The one place the sync loop is called from here: the automatic-sync lifecycle after the
 // signed-in state changed, and the stop of the realtime loop.
-void refreshAutoSyncLifecycle(WorkshopController& workshop, const CloudSyncLoop& loop, bool signedIn)
+void refreshAutoSyncLifecycle(WorkshopController& workshop, CloudSyncPass& sync, bool signedIn)
 {
+    const CloudSyncLoop& loop = sync.syncLoop();
     if (loop.refreshCloudAutoSyncLifecycle) {
         loop.refreshCloudAutoSyncLifecycle(signedIn);
         return;
     }
     if (signedIn && workshop.autoCloudSync() && workshop.plain().isAppInForeground)
-        workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
+        sync.scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterResumeMs);
     if (!signedIn)
-        workshop.cancelCloudSync();
+        sync.cancelAutoCloudSync();
 }
 
 void stopCloudHeartbeat(const CloudSyncLoop& loop)
@@ -97,14 +99,55 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
     connect(&workshop, &WorkshopController::lastCloudSyncStatusChanged, this, &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::lastCloudSyncAtChanged, this, &CloudOperations::linesChanged);
     // The data changed or the application came back: the automatic pass is due.
-    connect(&workshop, &WorkshopController::cloudSyncRequested, this, &CloudOperations::scheduleCloudSyncAfter);
-    connect(&workshop, &WorkshopController::cloudSyncCancelled, this, &CloudOperations::cancelAutoCloudSync);
+    m_sync = std::make_unique<CloudSyncPass>(workshop, *this);
+
+    m_backup = std::make_unique<CloudBackup>(workshop, *this);
+    connect(m_backup.get(), &CloudBackup::lastBackupPathChanged, this, [this] {
+        Q_EMIT lastBackupPathChanged();
+        Q_EMIT linesChanged();
+    });
+    connect(m_backup.get(), &CloudBackup::pendingImportChanged, this, &CloudOperations::pendingImportChanged);
+    connect(m_backup.get(), &CloudBackup::importProgressChanged, this, &CloudOperations::importProgressChanged);
 }
 
 CloudOperations::~CloudOperations()
 {
     *m_alive = false;
-    m_autoSyncTimer.reset();
+}
+
+QString CloudOperations::lastBackupPath() const
+{
+    return m_backup->lastBackupPath();
+}
+
+QString CloudOperations::pendingImportText() const
+{
+    return m_backup->pendingImportText();
+}
+
+double CloudOperations::importProgress() const
+{
+    return m_backup->importProgress();
+}
+
+bool CloudOperations::exportBackup()
+{
+    return m_backup->exportBackup();
+}
+
+void CloudOperations::importLatestBackup()
+{
+    m_backup->importLatestBackup();
+}
+
+void CloudOperations::confirmImportLatestBackup()
+{
+    m_backup->confirmImportLatestBackup();
+}
+
+void CloudOperations::cancelImportLatestBackup()
+{
+    m_backup->cancelImportLatestBackup();
 }
 
 void CloudOperations::setQmlInstance(CloudOperations* operations)
@@ -127,47 +170,6 @@ QString CloudOperations::tr(const QString& ar, const QString& en) const
     return m_workshop.tr(ar, en);
 }
 
-QString CloudOperations::documentsDirectory() const
-{
-    return m_documentsDirectory.isEmpty() ? Paths::documentsDirectory() : m_documentsDirectory;
-}
-
-namespace {
-
-// Directly inside `folder`, by its text and then by real paths: a path's parent name proves
-// nothing, since paths arrive from imports and restores, and a network path is never asked for.
-bool liesDirectlyIn(const QString& folder, const QString& path)
-{
-    return Paths::isDirectlyInsideFolder(folder, path);
-}
-
-} // namespace
-
-bool CloudOperations::isManagedDeviceImagePath(const QString& path) const
-{
-    if (m_isManagedDeviceImage)
-        return m_isManagedDeviceImage(path);
-    return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder)), path);
-}
-
-bool CloudOperations::isManagedWorkshopLogoPath(const QString& path) const
-{
-    return liesDirectlyIn(QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder)), path);
-}
-
-BackupPayload::MediaRules CloudOperations::mediaRules() const
-{
-    // Copies of what the tests read, not this object: a worker thread calls them.
-    const QString images = QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kDeviceImageFolder));
-    const QString logos = QDir(documentsDirectory()).filePath(QString::fromLatin1(BackupPayload::kWorkshopLogoFolder));
-    BackupPayload::MediaRules rules;
-    if (m_isManagedDeviceImage)
-        rules.isManagedDeviceImage = m_isManagedDeviceImage;
-    else
-        rules.isManagedDeviceImage = [images](const QString& path) { return liesDirectlyIn(images, path); };
-    rules.isManagedWorkshopLogo = [logos](const QString& path) { return liesDirectlyIn(logos, path); };
-    return rules;
-}
 
 // --- observable state ---------------------------------------------------------------------------
 
@@ -202,22 +204,6 @@ void CloudOperations::setEmail(const QString& email)
     Q_EMIT linesChanged();
 }
 
-void CloudOperations::setLastBackupPath(const QString& path)
-{
-    if (m_lastBackupPath == path)
-        return;
-    m_lastBackupPath = path;
-    Q_EMIT lastBackupPathChanged();
-    Q_EMIT linesChanged();
-}
-
-void CloudOperations::setImportProgress(double progress)
-{
-    if (qFuzzyCompare(m_importProgress + 1, progress + 1))
-        return;
-    m_importProgress = progress;
-    Q_EMIT importProgressChanged();
-}
 
 QString CloudOperations::cloudSyncStatusLabel(const QString& rawCode) const
 {
@@ -267,9 +253,10 @@ QString CloudOperations::syncStatusLabel() const
 
 QString CloudOperations::backupPathLine() const
 {
-    if (m_lastBackupPath.isEmpty())
+    const QString path = m_backup->lastBackupPath();
+    if (path.isEmpty())
         return tr(QStringLiteral("يتم حفظ النسخ داخل مجلد التطبيق المحلي."), QStringLiteral("Backups saved in app local folder."));
-    return tr(QStringLiteral("آخر مسار"), QStringLiteral("Last path")) + QStringLiteral(": ") + m_lastBackupPath;
+    return tr(QStringLiteral("آخر مسار"), QStringLiteral("Last path")) + QStringLiteral(": ") + path;
 }
 
 QString CloudOperations::settingsSummary() const
@@ -332,7 +319,7 @@ void CloudOperations::setDriveSession(bool signedIn, const QString& email, const
     }
     if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready")
         m_workshop.saveSetting(Setting::lastCloudSyncStatus, QString(), SettingSave(SettingSave::KeepDataVersion));
-    refreshAutoSyncLifecycle(m_workshop, m_syncLoop, signedIn);
+    refreshAutoSyncLifecycle(m_workshop, *m_sync, signedIn);
 }
 
 QCoro::Task<void> CloudOperations::storeCloudSession(QString email, QString token, qint64 workshopId)
@@ -472,6 +459,20 @@ QCoro::Task<bool> CloudOperations::ensureCloudSession(bool interactive)
     co_return true;
 }
 
+QCoro::Task<void> CloudOperations::forgetCloudSession()
+{
+    QPointer<CloudOperations> self(this);
+    co_await clearCloudSession();
+    if (self)
+        setDriveSession(false);
+}
+
+void CloudOperations::followCloudState(QObject* receiver, std::function<void()> changed)
+{
+    QObject::connect(this, &CloudOperations::isCloudSignedInChanged, receiver, changed);
+    QObject::connect(this, &CloudOperations::isCloudBusyChanged, receiver, std::move(changed));
+}
+
 QCoro::Task<void> CloudOperations::restoreDriveSessionSilently()
 {
     const std::weak_ptr<bool> alive = m_alive;
@@ -554,7 +555,7 @@ QCoro::Task<bool> CloudOperations::completeCloudBootstrap(ordered_json reply, QS
         co_return false;
     setDriveSession(true, email, {token, workshopId, qint64(0)});
     const qint64 syncedAt = snapshot ? snapshot->localDataVersionMs : Clock::instance().nowMs();
-    saveCloudSyncState(QStringLiteral("ready"), syncedAt);
+    m_sync->saveCloudSyncState(QStringLiteral("ready"), syncedAt);
     co_return true;
 }
 
@@ -605,7 +606,7 @@ QCoro::Task<void> CloudOperations::signInToGoogleDrive()
     setCloudBusy(false);
     if (passAfter) {
         try {
-            auto pass = runCloudSyncPass(false, false);
+            auto pass = m_sync->runCloudSyncPass(false, false);
             co_await pass;
         } catch (const std::exception& e) {
             qDebug().noquote() << "Cloud sync after sign-in error:" << e.what();
@@ -614,7 +615,7 @@ QCoro::Task<void> CloudOperations::signInToGoogleDrive()
             co_return;
     }
     if (m_isCloudSignedIn)
-        m_workshop.scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
+        m_sync->scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterResumeMs);
 }
 
 QCoro::Task<void> CloudOperations::signOutFromGoogleDrive()
@@ -642,8 +643,8 @@ QCoro::Task<void> CloudOperations::signOutFromGoogleDrive()
         co_await clearCloudSession();
         if (alive.expired())
             co_return;
-        m_workshop.cancelCloudSync();
-        saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        m_sync->cancelAutoCloudSync();
+        m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تم تسجيل الخروج من المزامنة"), QStringLiteral("Signed out from sync")), false);
     } catch (const std::exception& e) {
@@ -677,8 +678,8 @@ QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
             co_return false;
         if (!(reply.contains("deleted") && reply["deleted"].is_boolean() && reply["deleted"].get<bool>()))
             throw BackendStateError("account_deletion_not_confirmed");
-        m_workshop.cancelCloudSync();
-        stopCloudHeartbeat(m_syncLoop);
+        m_sync->cancelAutoCloudSync();
+        stopCloudHeartbeat(m_sync->syncLoop());
         co_await m_google->desktopDriveSignOut();
         if (alive.expired())
             co_return false;
@@ -686,7 +687,7 @@ QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
         if (alive.expired())
             co_return false;
         setDriveSession(false);
-        saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
         m_workshop.showSnack(tr(QStringLiteral("تم حذف الحساب"), QStringLiteral("Account deleted")),
                              tr(QStringLiteral("تم حذف حساب المزامنة وكل النسخ السحابية. تبقى بيانات الورشة المحلية على هذا الجهاز."),
                                 QStringLiteral("Your sync account and all cloud copies were deleted. Local workshop data remains on this device.")),
@@ -723,6 +724,11 @@ void CloudOperations::requestSignInToGoogleDrive()
     fireAndLog(signInToGoogleDrive(), QStringLiteral("Google cloud sign-in"));
 }
 
+void CloudOperations::requestSyncCloudWithDrive()
+{
+    m_sync->syncCloudWithDrive();
+}
+
 void CloudOperations::requestSignOutFromGoogleDrive()
 {
     fireAndLog(signOutFromGoogleDrive(), QStringLiteral("Cloud sign-out"));
@@ -737,9 +743,9 @@ bool CloudOperations::updateAutoCloudSync(bool enabled)
 {
     if (!m_workshop.saveSetting(Setting::autoCloudSync, enabled, SettingSave(SettingSave::KeepDataVersion)))
         return false;
-    refreshAutoSyncLifecycle(m_workshop, m_syncLoop, enabled && m_isCloudSignedIn);
+    refreshAutoSyncLifecycle(m_workshop, *m_sync, enabled && m_isCloudSignedIn);
     if (!enabled)
-        stopCloudHeartbeat(m_syncLoop);
+        stopCloudHeartbeat(m_sync->syncLoop());
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          enabled ? tr(QStringLiteral("تم تفعيل المزامنة التلقائية"), QStringLiteral("Auto sync has been enabled"))
                                  : tr(QStringLiteral("تم إيقاف المزامنة التلقائية"), QStringLiteral("Auto sync has been disabled")),

@@ -117,12 +117,12 @@ bool CloudRealtime::conditionsHold() const
 
 bool CloudRealtime::isLoopRunning() const
 {
-    return m_cloud.engineState().isRealtimeLoopRunning;
+    return m_cloud.sync().engineState().isRealtimeLoopRunning;
 }
 
 bool CloudRealtime::isDrainRunning() const
 {
-    return m_cloud.engineState().realtimeDrainScheduled;
+    return m_cloud.sync().engineState().realtimeDrainScheduled;
 }
 
 void CloudRealtime::refreshCloudAutoSyncLifecycle(bool resume)
@@ -130,16 +130,16 @@ void CloudRealtime::refreshCloudAutoSyncLifecycle(bool resume)
     if (conditionsHold()) {
         startCloudHeartbeat();
         if (resume)
-            m_cloud.scheduleCloudSyncAfter(WorkshopController::kCloudSyncAfterResumeMs);
+            m_cloud.sync().scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterResumeMs);
         return;
     }
-    m_cloud.cancelAutoCloudSync();
+    m_cloud.sync().cancelAutoCloudSync();
     stopCloudHeartbeat();
 }
 
 void CloudRealtime::startCloudHeartbeat()
 {
-    CloudSyncEngineState& engine = m_cloud.engineState();
+    CloudSyncEngineState& engine = m_cloud.sync().engineState();
     if (engine.isRealtimeLoopRunning)
         return;
     engine.heartbeatStopRequested = false;
@@ -148,7 +148,7 @@ void CloudRealtime::startCloudHeartbeat()
 
 void CloudRealtime::stopCloudHeartbeat()
 {
-    m_cloud.engineState().heartbeatStopRequested = true;
+    m_cloud.sync().engineState().heartbeatStopRequested = true;
     closeCloudWebSocket();
 }
 
@@ -160,7 +160,7 @@ void CloudRealtime::closeCloudWebSocket()
 
 QCoro::Task<void> CloudRealtime::runCloudRealtimeLoop()
 {
-    CloudSyncEngineState& engine = m_cloud.engineState();
+    CloudSyncEngineState& engine = m_cloud.sync().engineState();
     if (engine.isRealtimeLoopRunning)
         co_return;
     engine.isRealtimeLoopRunning = true;
@@ -203,14 +203,14 @@ QCoro::Task<void> CloudRealtime::runCloudRealtimeLoop()
         }
         if (failed) {
             qDebug().noquote() << "Cloud realtime error:" << QString::fromStdString(error);
-            m_cloud.registerCloudSyncFailure();
+            m_cloud.sync().registerCloudSyncFailure();
             auto errorWait = cloudDelay(kErrorWaitMs);
             co_await errorWait;
             if (alive.expired())
                 co_return;
             continue;
         }
-        m_cloud.resetCloudSyncBackoff();
+        m_cloud.sync().resetCloudSyncBackoff();
     }
     engine.isRealtimeLoopRunning = false;
     if (!engine.heartbeatStopRequested && conditionsHold())
@@ -223,7 +223,7 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
     if (url.isEmpty() || m_cloud.cloudSessionToken().trimmed().isEmpty())
         co_return false;
     const std::weak_ptr<bool> alive = m_alive;
-    CloudSyncEngineState& engine = m_cloud.engineState();
+    CloudSyncEngineState& engine = m_cloud.sync().engineState();
     const qint64 sinceLast = Clock::instance().nowMs() - m_lastConnectAtMs;
     if (m_lastConnectAtMs >= 0 && sinceLast < kMinConnectGapMs) {
         auto connectGap = cloudDelay(kMinConnectGapMs - sinceLast);
@@ -340,7 +340,7 @@ QCoro::Task<bool> CloudRealtime::runCloudWebSocketSession()
         const std::string type = message->value("type", std::string());
         if (type == "ready" || type == "sync_event") {
             handleRealtimeRevision(readSyncInt(*message, type == "ready" ? "latestRevision" : "revision"));
-            m_cloud.resetCloudSyncBackoff();
+            m_cloud.sync().resetCloudSyncBackoff();
         } else if (type == "error") {
             const auto error = message->find("error");
             const std::string text = error != message->end() && error->is_string() ? error->get<std::string>() : std::string();
@@ -410,7 +410,7 @@ void CloudRealtime::handleRealtimeRevision(qint64 revision)
 
 void CloudRealtime::scheduleCloudRealtimePendingDrain()
 {
-    CloudSyncEngineState& engine = m_cloud.engineState();
+    CloudSyncEngineState& engine = m_cloud.sync().engineState();
     if (engine.realtimeDrainScheduled)
         return;
     engine.realtimeDrainScheduled = true;
@@ -419,7 +419,7 @@ void CloudRealtime::scheduleCloudRealtimePendingDrain()
 
 QCoro::Task<void> CloudRealtime::runDrain()
 {
-    CloudSyncEngineState& engine = m_cloud.engineState();
+    CloudSyncEngineState& engine = m_cloud.sync().engineState();
     const std::weak_ptr<bool> alive = m_alive;
     std::exception_ptr failure;
     try {
@@ -436,7 +436,7 @@ QCoro::Task<void> CloudRealtime::runDrain()
                     co_return;
                 continue;
             }
-            auto drainPass = m_cloud.runCloudSyncPass(false, false);
+            auto drainPass = m_cloud.sync().runCloudSyncPass(false, false);
             co_await drainPass;
             if (alive.expired())
                 co_return;

@@ -23,7 +23,7 @@ void signedIn(WorkshopController& w)
     answered(w);
     if (CloudOperations* cloud = CloudOperations::qmlInstance()) {
         cloud->setDriveSession(true, QStringLiteral("owner@workshop.example"), {QStringLiteral("shots-session"), qint64(1001), qint64(4)});
-        cloud->saveCloudSyncState(QStringLiteral("uploaded"), 1'773'484'200'000);
+        cloud->sync().saveCloudSyncState(QStringLiteral("uploaded"), 1'773'484'200'000);
     }
 }
 
@@ -32,7 +32,7 @@ void connectedWithoutEmail(WorkshopController& w)
     signedIn(w);
     if (CloudOperations* cloud = CloudOperations::qmlInstance()) {
         cloud->setDriveSession(true, QString());
-        cloud->saveCloudSyncState(QStringLiteral("protected_local_data"), 1'773'484'200'000);
+        cloud->sync().saveCloudSyncState(QStringLiteral("protected_local_data"), 1'773'484'200'000);
     }
 }
 

@@ -1,5 +1,7 @@
-// The sync pass of CloudOperations: pull, decide, push or restore, the sync state with its
-// back-off, and the automatic pass's timer.
+// The sync pass: pull, decide, push or restore, the sync state with its back-off, and the
+// automatic pass's timer.
+#include "cloud/cloud_sync_pass.h"
+
 #include "cloud/cloud_operations.h"
 
 #include "cloud/backend/backend_address.h"
@@ -8,8 +10,10 @@
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/backend_post.h"
 #include "cloud/backend/cloud_snapshot.h"
+#include "cloud/cloud_backup.h"
 #include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
+#include "core/fire_and_log.h"
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -42,7 +46,7 @@ using CloudSyncRules::kVersionToleranceMs;
 
 // How one pass ended, for the steps after it (outside the anonymous namespace: the pass's
 // coroutine frame holds one).
-struct CloudOperations::PassOutcome
+struct CloudSyncPass::PassOutcome
 {
     bool runAgain = false;  // signed in again after a session error: one more pass
 };
@@ -262,7 +266,7 @@ ordered_json settingsObject(const QHash<QString, QString>& rows)
 
 // --- the local side ----------------------------------------------------------------------------
 
-long long CloudOperations::localCoreDataCountInMemory() const
+long long CloudSyncPass::localCoreDataCountInMemory() const
 {
     const WorkshopController& w = m_workshop;
     const std::size_t sizes[] = {
@@ -280,7 +284,7 @@ long long CloudOperations::localCoreDataCountInMemory() const
     return total;
 }
 
-bool CloudOperations::hasLocalCoreDataInMemory() const
+bool CloudSyncPass::hasLocalCoreDataInMemory() const
 {
     const WorkshopController& w = m_workshop;
     // The lists a reload always reads first; the cashier sales' lines and the purchases are
@@ -299,7 +303,7 @@ bool CloudOperations::hasLocalCoreDataInMemory() const
     return !w.retailSaleItems().empty() || !w.inventoryPurchases().empty() || !w.retailSupplierPurchases().empty();
 }
 
-bool CloudOperations::hasUserSyncableLocalSettingsInMemory() const
+bool CloudSyncPass::hasUserSyncableLocalSettingsInMemory() const
 {
     const WorkshopController& w = m_workshop;
     if (CloudSyncRules::isUserWorkshopName(w.workshopName()))
@@ -322,12 +326,12 @@ bool CloudOperations::hasUserSyncableLocalSettingsInMemory() const
            || p.inventorySaleReceiptSequence > 0;
 }
 
-bool CloudOperations::hasSyncableLocalDataInMemory() const
+bool CloudSyncPass::hasSyncableLocalDataInMemory() const
 {
     return m_workshop.hasMeaningfulLocalDataInMemory() || hasUserSyncableLocalSettingsInMemory();
 }
 
-qint64 CloudOperations::effectiveLocalDataVersionForSync() const
+qint64 CloudSyncPass::effectiveLocalDataVersionForSync() const
 {
     if (m_workshop.localDataVersionMs() > 0)
         return m_workshop.localDataVersionMs();
@@ -336,16 +340,34 @@ qint64 CloudOperations::effectiveLocalDataVersionForSync() const
     return m_workshop.deriveLocalDataVersionFromMemory();
 }
 
-bool CloudOperations::hasUnsyncedLocalChanges() const
+bool CloudSyncPass::hasUnsyncedLocalChanges() const
 {
     const qint64 version = effectiveLocalDataVersionForSync();
     const qint64 lastSync = m_workshop.lastCloudSyncAt();
     return version >= 1 && (lastSync <= 0 || version > lastSync + kVersionToleranceMs);
 }
 
+CloudSyncPass::CloudSyncPass(WorkshopController& workshop, CloudOperations& cloud, QObject* parent)
+    : QObject(parent), m_workshop(workshop), m_cloud(cloud)
+{
+    // The data changed here: the automatic pass is due.
+    connect(&workshop, &WorkshopController::localChangeCommitted, this, [this] { scheduleCloudSyncAfter(kSyncAfterChangeMs); });
+}
+
+CloudSyncPass::~CloudSyncPass()
+{
+    *m_alive = false;
+    m_autoSyncTimer.reset();
+}
+
+QString CloudSyncPass::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
 // --- the sync state ----------------------------------------------------------------------------
 
-void CloudOperations::markCloudSyncStarted()
+void CloudSyncPass::markCloudSyncStarted()
 {
     // In memory only: the section shows it while the pass runs.
     SettingChange change = m_workshop.settingChange(Setting::lastCloudSyncStatus, QStringLiteral("syncing"));
@@ -353,7 +375,7 @@ void CloudOperations::markCloudSyncStarted()
         change.apply();
 }
 
-void CloudOperations::saveCloudSyncState(const QString& code, std::optional<qint64> atMs)
+void CloudSyncPass::saveCloudSyncState(const QString& code, std::optional<qint64> atMs)
 {
     if (code != u"failed" && code != u"syncing")
         resetCloudSyncBackoff();
@@ -370,89 +392,96 @@ void CloudOperations::saveCloudSyncState(const QString& code, std::optional<qint
     m_workshop.saveSettings(rows, SettingSave(SettingSave::KeepDataVersion));
 }
 
-void CloudOperations::registerCloudSyncFailure()
+void CloudSyncPass::registerCloudSyncFailure()
 {
     const int before = m_engine.failureCount;
     m_engine.failureCount = std::min(before + 1, CloudSyncRules::kMaxFailureCount);
     m_engine.backoffUntilMs = Clock::instance().nowMs() + CloudSyncRules::backoffDelayMs(before);
 }
 
-void CloudOperations::resetCloudSyncBackoff()
+void CloudSyncPass::resetCloudSyncBackoff()
 {
     m_engine.failureCount = 0;
     m_engine.backoffUntilMs = 0;
 }
 
-bool CloudOperations::isCloudSyncBackedOff() const
+bool CloudSyncPass::isCloudSyncBackedOff() const
 {
     return Clock::instance().nowMs() < m_engine.backoffUntilMs;
 }
 
 // --- the automatic pass --------------------------------------------------------------------------
 
-void CloudOperations::scheduleCloudSyncAfter(int delayMs)
+void CloudSyncPass::scheduleCloudSyncAfter(int delayMs)
 {
-    if (!m_workshop.autoCloudSync() || !m_isCloudSignedIn)
+    if (m_closed || !m_workshop.autoCloudSync() || !m_cloud.m_isCloudSignedIn)
         return;
     if (!m_autoSyncTimer)
         m_autoSyncTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { onAutoCloudSyncTimer(); });
     m_autoSyncTimer->start(delayMs);
 }
 
-void CloudOperations::cancelAutoCloudSync()
+void CloudSyncPass::cancelAutoCloudSync()
 {
     m_autoSyncDeferred = false;
     if (m_autoSyncTimer)
         m_autoSyncTimer->stop();
 }
 
-bool CloudOperations::isAutoCloudSyncScheduled() const
+void CloudSyncPass::close()
+{
+    m_closed = true;
+    cancelAutoCloudSync();
+}
+
+bool CloudSyncPass::isAutoCloudSyncScheduled() const
 {
     return m_autoSyncTimer && m_autoSyncTimer->isActive();
 }
 
-bool CloudOperations::canRunAutoCloudSync() const
+bool CloudSyncPass::canRunAutoCloudSync() const
 {
-    return m_workshop.plain().isAppInForeground && m_workshop.autoCloudSync() && m_isCloudSignedIn && !m_isCloudBusy
+    return m_workshop.plain().isAppInForeground && m_workshop.autoCloudSync() && m_cloud.m_isCloudSignedIn && !m_cloud.m_isCloudBusy
            && !isCloudSyncBackedOff();
 }
 
-void CloudOperations::onAutoCloudSyncTimer()
+void CloudSyncPass::onAutoCloudSyncTimer()
 {
     if (canRunAutoCloudSync()) {
         syncCloudWithDrive(false, false);
         return;
     }
     // A pass is running: a change made during it would otherwise wait for the next one.
-    if (m_isCloudBusy)
+    if (m_cloud.m_isCloudBusy)
         m_autoSyncDeferred = true;
 }
 
-void CloudOperations::syncCloudWithDrive(bool showFeedback, bool allowInteractiveSignIn)
+void CloudSyncPass::runDeferredAutoCloudSync()
 {
-    [](CloudOperations* self, bool feedback, bool interactive) -> QCoro::Task<void> {
-        try {
-            auto pass = self->runCloudSyncPass(feedback, interactive);
-            co_await pass;
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Cloud sync error:" << e.what();
-        }
-    }(this, showFeedback, allowInteractiveSignIn);
+    if (m_autoSyncDeferred && !m_cloud.m_isCloudBusy) {
+        m_autoSyncDeferred = false;
+        scheduleCloudSyncAfter(kSyncAfterChangeMs);
+    }
+}
+
+void CloudSyncPass::syncCloudWithDrive(bool showFeedback, bool allowInteractiveSignIn)
+{
+    fireAndLog(runCloudSyncPass(showFeedback, allowInteractiveSignIn), QStringLiteral("Cloud sync"));
 }
 
 // --- one pass ----------------------------------------------------------------------------------
 
-QCoro::Task<void> CloudOperations::runCloudSyncPass(bool showFeedback, bool allowInteractiveSignIn)
+QCoro::Task<void> CloudSyncPass::runCloudSyncPass(bool showFeedback, bool allowInteractiveSignIn)
 {
-    if (m_isCloudBusy)
+    if (m_cloud.m_isCloudBusy)
         co_return;
-    if (m_isRestoring) {
+    if (m_cloud.m_backup->isRestoring()) {
         // A backup file is being restored and no write is taken meanwhile: the pass comes
         // back after it.
         m_autoSyncDeferred = true;
         co_return;
     }
-    setCloudBusy(true);
+    m_cloud.setCloudBusy(true);
     m_statusBeforePass = m_workshop.lastCloudSyncStatus();
     markCloudSyncStarted();
     const std::weak_ptr<bool> alive = m_alive;
@@ -472,14 +501,14 @@ QCoro::Task<void> CloudOperations::runCloudSyncPass(bool showFeedback, bool allo
         if (back.apply)
             back.apply();
     }
-    setCloudBusy(false);
+    m_cloud.setCloudBusy(false);
     if (outcome.runAgain && !failure) {
         auto passAgain = runCloudSyncPass(showFeedback, false);
         co_await passAgain;
         if (alive.expired())
             co_return;
     }
-    if (m_autoSyncDeferred && !m_isCloudBusy) {
+    if (m_autoSyncDeferred && !m_cloud.m_isCloudBusy) {
         m_autoSyncDeferred = false;
         scheduleCloudSyncAfter(kDeferredPassMs);
     }
@@ -487,7 +516,7 @@ QCoro::Task<void> CloudOperations::runCloudSyncPass(bool showFeedback, bool allo
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool allowInteractiveSignIn, PassOutcome& outcome)
+QCoro::Task<void> CloudSyncPass::runCloudSyncPassSteps(bool showFeedback, bool allowInteractiveSignIn, PassOutcome& outcome)
 {
     const std::weak_ptr<bool> alive = m_alive;
     const std::function<void(const QString&, const QString&, const QString&, const QString&, bool)> notice =
@@ -502,12 +531,12 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
     bool sessionError = false;
     bool failed = false;
     try {
-        auto sessionCheck = ensureCloudSession(allowInteractiveSignIn);
+        auto sessionCheck = m_cloud.ensureCloudSession(allowInteractiveSignIn);
         const bool hasSession = co_await sessionCheck;
         if (alive.expired())
             co_return;
         if (!hasSession) {
-            if (m_isCloudSignedIn) {
+            if (m_cloud.m_isCloudSignedIn) {
                 registerCloudSyncFailure();
                 saveCloudSyncState(QStringLiteral("failed"));
             } else {
@@ -518,7 +547,7 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
             co_return;
         }
 
-        auto pull = pullCloudSnapshot(m_session.serverRevision);
+        auto pull = pullCloudSnapshot(m_cloud.m_session.serverRevision);
         std::optional<CloudSnapshotPayload> snapshot = co_await pull;
         if (alive.expired())
             co_return;
@@ -528,7 +557,7 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         const bool changedSinceLastSync = hasUnsyncedLocalChanges();
 
         if (!snapshot) {
-            const qint64 known = m_session.serverRevision;
+            const qint64 known = m_cloud.m_session.serverRevision;
             if ((known < 1 && hasLocal) || (known >= 1 && changedSinceLastSync)) {
                 auto push = pushCloudSnapshotInternal(known, showFeedback);
                 co_await push;
@@ -569,7 +598,7 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
             auto restore = restoreCloudSnapshot(std::move(*snapshot), showFeedback);
             co_await restore;
         } else if (remoteMeaningful) {
-            saveCloudServerRevision(revision);
+            m_cloud.saveCloudServerRevision(revision);
             saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
             notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لا توجد تغييرات جديدة للمزامنة"),
                    QStringLiteral("No new changes to sync"), false);
@@ -577,7 +606,7 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
             auto push = pushCloudSnapshotInternal(revision, showFeedback);
             co_await push;
         } else {
-            saveCloudServerRevision(revision);
+            m_cloud.saveCloudServerRevision(revision);
             saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
             notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لم يتم العثور على بيانات سحابية"),
                    QStringLiteral("No cloud data found"), false);
@@ -589,17 +618,17 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
         // A raised code reads as the state error it is.
         shownError = dynamic_cast<const BackendStateError*>(&e) ? QStringLiteral("Bad state: ") + QString::fromUtf8(e.what())
                                                                 : QString::fromUtf8(e.what());
-        sessionError = isCloudSessionError(e);
+        sessionError = CloudOperations::isCloudSessionError(e);
     }
     if (!failed || alive.expired())
         co_return;
 
     if (sessionError && allowInteractiveSignIn) {
-        auto sessionCleared = clearCloudSession();
+        auto sessionCleared = m_cloud.clearCloudSession();
         co_await sessionCleared;
         if (alive.expired())
             co_return;
-        auto signIn = bootstrapCloudSessionWithGoogle(true);  // its failure reaches the caller
+        auto signIn = m_cloud.bootstrapCloudSessionWithGoogle(true);  // its failure reaches the caller
         const bool signedIn = co_await signIn;
         if (alive.expired())
             co_return;
@@ -634,14 +663,14 @@ QCoro::Task<void> CloudOperations::runCloudSyncPassSteps(bool showFeedback, bool
 
 // --- pull and push -----------------------------------------------------------------------------
 
-QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnapshot(qint64 sinceRevision)
+QCoro::Task<std::optional<CloudSnapshotPayload>> CloudSyncPass::pullCloudSnapshot(qint64 sinceRevision)
 {
     const QString address = serviceApiUrl(m_workshop.plain().trackingApiUrl.trimmed(), QStringLiteral("sync"));
     if (address.trimmed().isEmpty())
         throw BackendStateError(kSyncClient.missingAddressCode);
     ordered_json members = ordered_json::object();
     members["action"] = "pull";
-    members["sessionToken"] = m_session.token.toStdString();
+    members["sessionToken"] = m_cloud.m_session.token.toStdString();
     members["sinceRevision"] = sinceRevision;
 
     BackendHttpRequest request;
@@ -738,12 +767,12 @@ QCoro::Task<std::optional<CloudSnapshotPayload>> CloudOperations::pullCloudSnaps
     } else {
         discardSpentFile(spool);
     }
-    if (!snapshot && latest > m_session.serverRevision)
-        saveCloudServerRevision(latest);
+    if (!snapshot && latest > m_cloud.m_session.serverRevision)
+        m_cloud.saveCloudServerRevision(latest);
     co_return snapshot;
 }
 
-qint64 CloudOperations::ensureCloudPushDataVersion(bool firstPush, qint64 effectiveVersion, bool exportMeaningful)
+qint64 CloudSyncPass::ensureCloudPushDataVersion(bool firstPush, qint64 effectiveVersion, bool exportMeaningful)
 {
     if (effectiveVersion > 0)
         return effectiveVersion;
@@ -756,12 +785,12 @@ qint64 CloudOperations::ensureCloudPushDataVersion(bool firstPush, qint64 effect
     return version;
 }
 
-QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision, bool showFeedback)
+QCoro::Task<bool> CloudSyncPass::pushCloudSnapshotInternal(qint64 baseRevision, bool showFeedback)
 {
     const std::weak_ptr<bool> alive = m_alive;
     // What the export would hold, read from the loaded lists and the stored settings rather
     // than from a built document.
-    const ordered_json settings = settingsObject(localSettings());
+    const ordered_json settings = settingsObject(m_cloud.m_backup->localSettings());
     const bool exportMeaningful = hasLocalCoreDataInMemory() || CloudSyncRules::hasSyncableCloudSettings(settings);
     const qint64 version = ensureCloudPushDataVersion(baseRevision < 1, effectiveLocalDataVersionForSync(), exportMeaningful);
     if (!exportMeaningful && version <= 0) {
@@ -795,7 +824,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
         options.localDataVersionMs = version;
         options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
         auto exported = QtConcurrent::run([storePath = m_workshop.db().database().path(), file = payload.get(),
-                                           rules = mediaRules(), options]() -> std::exception_ptr {
+                                           rules = m_cloud.m_backup->mediaRules(), options]() -> std::exception_ptr {
             try {
                 SqlConnection reader(storePath, SqlConnection::Mode::ReadOnly);
                 BackupPayload::write(reader, *file, rules, options);
@@ -815,7 +844,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
 
     ordered_json members = ordered_json::object();
     members["action"] = "push";
-    members["sessionToken"] = m_session.token.toStdString();
+    members["sessionToken"] = m_cloud.m_session.token.toStdString();
     members["baseRevision"] = baseRevision;
     members["localDataVersionMs"] = version;
     std::string head = withService(kSyncClient, members).dump();
@@ -840,7 +869,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     // later comparison with the service's.
     const qint64 revision = readSyncIntWithin(accepted, "revision", kMaxSyncRevision);
     const qint64 createdAtMs = readSyncIntWithin(accepted, "createdAtMs", kMaxSyncTimeMs);
-    saveCloudServerRevision(revision);
+    m_cloud.saveCloudServerRevision(revision);
     saveCloudSyncState(QStringLiteral("uploaded"), version >= 1 ? version : createdAtMs);
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
@@ -849,7 +878,7 @@ QCoro::Task<bool> CloudOperations::pushCloudSnapshotInternal(qint64 baseRevision
     co_return true;
 }
 
-QCoro::Task<bool> CloudOperations::restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback)
+QCoro::Task<bool> CloudSyncPass::restoreCloudSnapshot(CloudSnapshotPayload snapshot, bool showFeedback)
 {
     auto restore = importBackupFromDriveInternal(std::move(snapshot), showFeedback);
     const bool restored = co_await restore;

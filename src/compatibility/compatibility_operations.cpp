@@ -5,6 +5,7 @@
 #include "cloud/backend/backend_exchange.h"
 #include "cloud/backend/backend_json.h"
 #include "cloud/backend/backend_post.h"
+#include "cloud/backend/cloud_session.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/json_limits.h"
@@ -75,9 +76,8 @@ QString withQuery(const QUrl& url, const QList<QPair<QString, QString>>& items)
 
 } // namespace
 
-CompatibilityOperations::CompatibilityOperations(WorkshopController& workshop, CompatibilityCloudSession cloud,
-                                                 QObject* parent)
-    : QObject(parent), m_workshop(workshop), m_cloud(std::move(cloud))
+CompatibilityOperations::CompatibilityOperations(WorkshopController& workshop, CloudSession* cloud, QObject* parent)
+    : QObject(parent), m_workshop(workshop), m_cloud(cloud)
 {
 }
 
@@ -125,9 +125,9 @@ void CompatibilityOperations::setCloudBusy(bool busy)
 
 void CompatibilityOperations::signInToGoogleDrive()
 {
-    if (m_busy || !m_cloud.signIn)
+    if (m_busy || !m_cloud)
         return;
-    m_cloud.signIn();
+    m_cloud->requestSignInToGoogleDrive();
 }
 
 QString CompatibilityOperations::baseAddress() const
@@ -177,7 +177,7 @@ QString CompatibilityOperations::searchKey(const QString& categoryKey, const QSt
 
 QString CompatibilityOperations::overviewKey() const
 {
-    const QString email = m_cloud.accountEmail ? m_cloud.accountEmail() : QString();
+    const QString email = m_cloud ? m_cloud->cloudAccountEmail() : QString();
     return QStringLiteral("overview:") + email.trimmed().toLower();
 }
 
@@ -199,8 +199,8 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::exchange(QString
     const QString code = error == json.end() ? QString() : compatString(*error);
     if (reply.status == 401 || code == kSessionRequired || code == kInstallMismatch) {
         const std::shared_ptr<bool> alive = m_alive;
-        if (m_cloud.clearCloudSession) {
-            auto clearing = m_cloud.clearCloudSession();
+        if (m_cloud) {
+            auto clearing = m_cloud->forgetCloudSession();
             co_await clearing;
         }
         if (!*alive)
@@ -223,11 +223,14 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::fetchOverviewFro
         co_return CompatibilitySearchResult::empty(kApiUrlMissing);
     const std::shared_ptr<bool> alive = m_alive;
     try {
-        auto ensuring = m_cloud.ensureCloudSession(false);
-        const bool available = co_await ensuring;
+        bool available = false;
+        if (m_cloud) {
+            auto ensuring = m_cloud->ensureCloudSession(false);
+            available = co_await ensuring;
+        }
         if (!*alive)
             co_return CompatibilitySearchResult::empty(kNetworkError);
-        const QString token = m_cloud.sessionToken().trimmed();
+        const QString token = m_cloud ? m_cloud->cloudSessionToken().trimmed() : QString();
         if (!available || token.isEmpty())
             co_return CompatibilitySearchResult::empty(kSessionRequired);
         ordered_json body = ordered_json::object();
@@ -252,11 +255,14 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::fetchSearchFromN
         co_return CompatibilitySearchResult::empty(kApiUrlMissing);
     const std::shared_ptr<bool> alive = m_alive;
     try {
-        auto ensuring = m_cloud.ensureCloudSession(false);
-        const bool available = co_await ensuring;
+        bool available = false;
+        if (m_cloud) {
+            auto ensuring = m_cloud->ensureCloudSession(false);
+            available = co_await ensuring;
+        }
         if (!*alive)
             co_return CompatibilitySearchResult::empty(kNetworkError);
-        const QString token = m_cloud.sessionToken().trimmed();
+        const QString token = m_cloud ? m_cloud->cloudSessionToken().trimmed() : QString();
         if (!available || token.isEmpty())
             co_return CompatibilitySearchResult::empty(kSessionRequired);
         ordered_json body = ordered_json::object();

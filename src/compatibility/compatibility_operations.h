@@ -14,22 +14,9 @@
 #include <memory>
 
 class QJSEngine;
+class CloudSession;
 class QQmlEngine;
 class WorkshopController;
-
-// What the compatibility search needs of the cloud session; the module fills it from the
-// cloud operations, tests from theirs.
-struct CompatibilityCloudSession
-{
-    // True when a session token is there (memory, the key store, a silent Google sign-in).
-    std::function<QCoro::Task<bool>(bool interactive)> ensureCloudSession;
-    std::function<QString()> sessionToken;
-    std::function<QString()> accountEmail;
-    // Forgets the session and marks the workshop signed out.
-    std::function<QCoro::Task<void>()> clearCloudSession;
-    // The interactive Google sign-in, started without waiting.
-    std::function<void()> signIn;
-};
 
 // The compatibility service of the vendor backend for the whole run: the overview with its
 // per-account cache, the search, one shared request per key, and the signed-in state the page
@@ -48,7 +35,9 @@ public:
     static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
     static constexpr int kMaxReplyDepth = 64;
 
-    CompatibilityOperations(WorkshopController& workshop, CompatibilityCloudSession cloud, QObject* parent = nullptr);
+    // `cloud`: the session the requests carry; null when the cloud is not composed (never signed
+    // in then).
+    CompatibilityOperations(WorkshopController& workshop, CloudSession* cloud, QObject* parent = nullptr);
     ~CompatibilityOperations() override;
 
     static void setQmlInstance(CompatibilityOperations* operations);
@@ -56,6 +45,7 @@ public:
     static CompatibilityOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
+    CloudSession* cloudSession() const { return m_cloud; }
 
     // The overview of the signed-in account: from the cache while it is at most 300 s old,
     // else shared with a request in flight, else a new request. `force` skips both.
@@ -102,7 +92,7 @@ private:
     QString baseAddress() const;
 
     WorkshopController& m_workshop;
-    CompatibilityCloudSession m_cloud;
+    CloudSession* m_cloud = nullptr;
     QHash<QString, CompatibilitySearchResult> m_overviewCache;
     QHash<QString, qint64> m_overviewCacheAtMs;
     QHash<QString, std::shared_ptr<Read>> m_inFlight;

@@ -340,7 +340,6 @@ void WorkshopController::didChangeAppLifecycleState(AppLifecycleState state)
         case AppLifecycleState::Hidden:
         case AppLifecycleState::Detached:
             m_plain.isAppInForeground = false;
-            cancelCloudSync();
             m_hooks.backgrounded.notify();
             break;
         case AppLifecycleState::Inactive:
@@ -357,21 +356,7 @@ void WorkshopController::onClose()
         return;
     m_closed = true;
     QObject::disconnect(m_lifecycleConnection);
-    cancelCloudSync();
     m_hooks.closing.notify();
-}
-
-// --- timers ------------------------------------------------------------------------------------
-
-void WorkshopController::scheduleCloudSync(int delayMs)
-{
-    if (!m_closed)
-        Q_EMIT cloudSyncRequested(delayMs);
-}
-
-void WorkshopController::cancelCloudSync()
-{
-    Q_EMIT cloudSyncCancelled();
 }
 
 // --- appearance and identity setters ------------------------------------------------------------

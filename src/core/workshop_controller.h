@@ -165,8 +165,6 @@ private:
 public:
     static constexpr int kSnackDurationMs = 3000;
     static constexpr int kConfirmationDurationMs = 2000;
-    static constexpr int kCloudSyncAfterChangeMs = 150;
-    static constexpr int kCloudSyncAfterResumeMs = 250;
     static constexpr qint64 kMaxLaunchCount = 9'999'999;
 
     using Environment = WorkshopEnvironment;
@@ -255,11 +253,12 @@ public:
     // A write carries it in its own commit (OperationSupport::VersionedWrite) in two steps:
     // dataVersionRow is the settings row (key, stored text) written before the commit;
     // markDataVersionCommitted, once that commit is kept, shows the version and, unless told
-    // not to, schedules a cloud sync pass. commitDataVersion does both for a change with no
-    // rows of its own (now by default), in a commit of its own or the caller's transaction.
+    // not to, announces the change (localChangeCommitted). commitDataVersion does both for a
+    // change with no rows of its own (now by default), in a commit of its own or the caller's
+    // transaction.
     std::pair<QString, QString> dataVersionRow(qint64 stampMs);
-    void markDataVersionCommitted(qint64 stampMs, bool scheduleCloudSync = true);
-    void commitDataVersion(std::optional<qint64> stampMs = std::nullopt, bool scheduleCloudSync = true);
+    void markDataVersionCommitted(qint64 stampMs, bool announceChange = true);
+    void commitDataVersion(std::optional<qint64> stampMs = std::nullopt, bool announceChange = true);
     // The version a local write proposed at `proposedMs` gets: never at or within the sync
     // tolerance of a version exchanged with the cloud (the last sync's, one being pushed), and
     // above the current one, whatever this computer's clock says (DataVersion::nextStamp).
@@ -270,10 +269,6 @@ public:
     // Stores and shows a version that is not a local write's own (one derived from the
     // records, a first push's) as it is; schedules nothing.
     void storeLocalDataVersion(qint64 versionMs);
-    // Asks for one sync pass after `delayMs` (cloudSyncRequested), or for the pending one to be
-    // dropped (cloudSyncCancelled); the cloud's own timer decides whether a pass may run.
-    void scheduleCloudSync(int delayMs);
-    void cancelCloudSync();
 
     // --- texts and feedback ---------------------------------------------------------------
     // The text of the current language. Callers inside QObjects qualify the call
@@ -358,10 +353,9 @@ Q_SIGNALS:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SIGNAL)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_SIGNAL)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_SIGNAL)
-    // The data changed, the application resumed, or a backup was imported: a sync pass is due
-    // after `delayMs`. Paused, hidden or closed: the pending pass is dropped.
-    void cloudSyncRequested(int delayMs);
-    void cloudSyncCancelled();
+    // A local write committed a new data version (one not told to keep quiet); never after
+    // the controller closed. The cloud sync follows it.
+    void localChangeCommitted();
     // A message for the shell to show (see showSnack).
     void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel,
                         bool confirmation);

@@ -179,11 +179,11 @@ void WorkshopController::writeSettingRows(const std::vector<std::pair<QString, Q
         transaction->commit();
 }
 
-void WorkshopController::commitDataVersion(std::optional<qint64> stampMs, bool scheduleSync)
+void WorkshopController::commitDataVersion(std::optional<qint64> stampMs, bool announceChange)
 {
     const qint64 stamp = stampMs.value_or(Clock::instance().nowMs());
     writeSettingRows({dataVersionRow(stamp)});
-    markDataVersionCommitted(stamp, scheduleSync);
+    markDataVersionCommitted(stamp, announceChange);
 }
 
 // The row and the field of one write compute the same version: nothing that moves the
@@ -194,11 +194,11 @@ std::pair<QString, QString> WorkshopController::dataVersionRow(qint64 stampMs)
     return {version.key, version.text()};
 }
 
-void WorkshopController::markDataVersionCommitted(qint64 stamp, bool scheduleSync)
+void WorkshopController::markDataVersionCommitted(qint64 stamp, bool announceChange)
 {
     setLocalDataVersionMs(nextLocalDataVersion(stamp));
-    if (scheduleSync)
-        scheduleCloudSync(kCloudSyncAfterChangeMs);
+    if (announceChange && !m_closed)
+        Q_EMIT localChangeCommitted();
 }
 
 qint64 WorkshopController::nextLocalDataVersion(qint64 proposedMs) const

@@ -1,6 +1,6 @@
 #include "store/store_module.h"
 
-#include "cloud/cloud_operations.h"
+#include "cloud/backend/cloud_session.h"
 #include "core/workshop_controller.h"
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"
@@ -39,10 +39,7 @@ void StoreModule::connect(AppContext& context)
         context.make<OnlineStoreCatalogOperations>(workshop, store, context.platform().urlOpener);
     context.publish(catalog);
 
-    if (CloudOperations* cloud = context.find<CloudOperations>()) {
-        store.session().ensure = [cloud](bool interactive) { return cloud->ensureCloudSession(interactive); };
-        store.session().token = [identity = cloud->identity()] { return identity.currentSessionToken(); };
-    }
+    store.setCloudSession(context.find<CloudSession>());
 
     // Every change the public store shows publishes it again in the background.
     const auto publish = [&store](bool) { store.startBackgroundPublish(); };

@@ -2,6 +2,7 @@
 
 #include "cloud/backend/backend_exchange.h"
 #include "cloud/backend/backend_json.h"
+#include "cloud/backend/cloud_session.h"
 #include "core/qml_singleton.h"
 #include "core/setting_tags.h"
 #include "core/settings_values.h"
@@ -250,11 +251,11 @@ struct StorePublishReplyReading
 namespace {
 
 // The profile's values as the settings hold them now; the logo is left to the caller.
-StoreProfileValues profileValues(const WorkshopController& workshop, const StoreSession& session, QString storeSlug,
+StoreProfileValues profileValues(const WorkshopController& workshop, QString sessionToken, QString storeSlug,
                                  QString shopName)
 {
     StoreProfileValues values;
-    values.sessionToken = session.token ? session.token() : QString();
+    values.sessionToken = std::move(sessionToken);
     values.installId = workshop.installId();
     values.storeSlug = std::move(storeSlug);
     values.shopName = std::move(shopName);
@@ -321,9 +322,14 @@ StorePublishReplyReading readPublishReplyOnWorker(int status, QByteArray body, Q
 
 } // namespace
 
+QString OnlineStoreOperations::sessionToken() const
+{
+    return m_cloud ? m_cloud->cloudSessionToken() : QString();
+}
+
 ordered_json OnlineStoreOperations::buildStoreProfilePayload() const
 {
-    StoreProfileValues values = profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName());
+    StoreProfileValues values = profileValues(m_workshop, sessionToken(), defaultWorkshopStoreSlug(), effectiveOnlineStoreName());
     values.shopLogoDataUri = m_logoCache.dataUri(managedLogoPath());
     return ::buildStoreProfilePayload(values, buildOnlineStoreCatalogPayload());
 }
@@ -353,7 +359,7 @@ void OnlineStoreOperations::ordersError(bool showFeedback, const QString& error)
 {
     // An error text never carries the session token of the orders address.
     QString said = error;
-    const QString token = m_session.token ? m_session.token().trimmed() : QString();
+    const QString token = sessionToken().trimmed();
     if (!token.isEmpty())
         said.replace(token, QStringLiteral("***"));
     qWarning().noquote() << "Store orders refresh error:" << said;
@@ -417,8 +423,8 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
 
     bool hasSession = false;
     try {
-        if (m_session.ensure) {
-            auto ensured = m_session.ensure(false);
+        if (m_cloud) {
+            auto ensured = m_cloud->ensureCloudSession(false);
             hasSession = co_await ensured;
         }
     } catch (const std::exception& e) {
@@ -428,7 +434,7 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
     }
     if (!self)
         co_return false;
-    if (!hasSession || !m_session.token || m_session.token().trimmed().isEmpty()) {
+    if (!hasSession || sessionToken().trimmed().isEmpty()) {
         fail(showFeedback, QStringLiteral("تسجيل الدخول مطلوب"), QStringLiteral("Sign-in required"),
              QStringLiteral("سجّل الدخول بواسطة Google من النسخ الاحتياطي والمزامنة لنشر المتجر."),
              QStringLiteral("Sign in with Google from Backup & Sync to publish the store."));
@@ -445,7 +451,7 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
     try {
         build->snapshot = std::make_unique<StorePublishSnapshot>(
             catalog(), m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")), m_workshop.currencyCode(),
-            profileValues(m_workshop, m_session, defaultWorkshopStoreSlug(), effectiveOnlineStoreName()));
+            profileValues(m_workshop, sessionToken(), defaultWorkshopStoreSlug(), effectiveOnlineStoreName()));
         build->logoPath = managedLogoPath();
         build->logoCache = m_logoCache;
     } catch (const std::exception& e) {
@@ -490,7 +496,7 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
         if (reply.status >= 400) {
             // The body is the backend's; should it quote the session, the log does not.
             QString logged = read.refusalText;
-            const QString token = m_session.token ? m_session.token().trimmed() : QString();
+            const QString token = sessionToken().trimmed();
             if (!token.isEmpty())
                 logged.replace(token, QStringLiteral("***"));
             qWarning().noquote() << QStringLiteral("Store profile sync failed (%1): %2").arg(reply.status).arg(logged);
@@ -692,8 +698,8 @@ QCoro::Task<bool> OnlineStoreOperations::refreshOnlineStoreOrders(bool showFeedb
     }
     bool hasSession = false;
     try {
-        if (m_session.ensure) {
-            auto ensured = m_session.ensure(showFeedback);
+        if (m_cloud) {
+            auto ensured = m_cloud->ensureCloudSession(showFeedback);
             hasSession = co_await ensured;
         }
     } catch (const std::exception& e) {
@@ -703,7 +709,7 @@ QCoro::Task<bool> OnlineStoreOperations::refreshOnlineStoreOrders(bool showFeedb
     }
     if (!self)
         co_return false;
-    const QString token = m_session.token ? m_session.token().trimmed() : QString();
+    const QString token = sessionToken().trimmed();
     if (!hasSession || token.isEmpty()) {
         fail(showFeedback, QStringLiteral("تسجيل الدخول مطلوب"), QStringLiteral("Sign-in required"),
              QStringLiteral("سجّل الدخول بواسطة Google لعرض طلبات المتجر."), QStringLiteral("Sign in with Google to view store orders."));
@@ -727,7 +733,7 @@ QCoro::Task<bool> OnlineStoreOperations::runRefreshOrders(bool showFeedback)
         BackendHttpRequest request;
         request.method = BackendHttpRequest::Method::Get;
         request.url = ::storeOrderApiUrl(m_workshop.plain().trackingApiUrl, defaultWorkshopStoreSlug(),
-                                         m_session.token ? m_session.token() : QString());
+                                         sessionToken());
         request.timeoutMs = m_ordersTimeoutMs;
         request.maxReplyBytes = kMaxOrdersReplyBytes;
         auto exchange = sendBackendRequest(std::move(request));

@@ -16,19 +16,11 @@
 #include <functional>
 #include <optional>
 
+class CloudSession;
 class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
 class WorkshopController;
-
-// The cloud session the store publishes and reads orders under (the cloud feature's, filled by
-// the store's module). Left empty, the store has no session.
-struct StoreSession
-{
-    // True when a session token is there (a sign-in window only with `interactive`); may throw.
-    std::function<QCoro::Task<bool>(bool interactive)> ensure;
-    std::function<QString()> token;
-};
 
 // The workshop's online store for the whole run: its name, slug and reservation, the publish of
 // the whole store to the backend, the public address, and the orders read back. Publishes go
@@ -69,7 +61,10 @@ public:
     static OnlineStoreOperations* qmlInstance();
     static OnlineStoreOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    StoreSession& session() { return m_session; }
+    // The cloud session the store publishes and reads orders under (the store's module gives
+    // it; null: no session, so nothing is published).
+    void setCloudSession(CloudSession* cloud) { m_cloud = cloud; }
+    CloudSession* cloudSession() const { return m_cloud; }
     // Tests shorten the limits to see a held reply time out.
     void setTimeouts(int publishMs, int ordersMs)
     {
@@ -145,6 +140,8 @@ Q_SIGNALS:
     void publishFinished(bool stored);
 
 private:
+    // The session's token; empty without one.
+    QString sessionToken() const;
     QCoro::Task<bool> publishInTurn(bool showFeedback);
     QCoro::Task<bool> sendPublish(bool showFeedback);
     QCoro::Task<bool> runRefreshOrders(bool showFeedback);
@@ -162,7 +159,7 @@ private:
 
     WorkshopController& m_workshop;
     UrlOpener* m_urlOpener = nullptr;
-    StoreSession m_session;
+    CloudSession* m_cloud = nullptr;
     int m_publishTimeoutMs = kPublishTimeoutMs;
     int m_ordersTimeoutMs = kOrdersTimeoutMs;
     mutable OnlineStoreCatalog m_catalog;

@@ -3,7 +3,7 @@
 #include "cloud/backend/backend_address.h"
 #include "cloud/backend/backend_errors.h"
 #include "cloud/backend/backend_exchange.h"
-#include "cloud/cloud_operations.h"
+#include "cloud/backend/cloud_session.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/json_limits.h"
@@ -50,13 +50,11 @@ ToolsStoreRequestError::ToolsStoreRequestError(const QString& code)
 {
 }
 
-ToolsStoreClient::ToolsStoreClient(WorkshopController& workshop, CloudOperations* cloud, QObject* parent)
+ToolsStoreClient::ToolsStoreClient(WorkshopController& workshop, CloudSession* cloud, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_cloud(cloud)
 {
-    if (m_cloud) {
-        connect(m_cloud, &CloudOperations::isCloudSignedInChanged, this, &ToolsStoreClient::sessionChanged);
-        connect(m_cloud, &CloudOperations::isCloudBusyChanged, this, &ToolsStoreClient::sessionChanged);
-    }
+    if (m_cloud)
+        m_cloud->followCloudState(this, [this] { Q_EMIT sessionChanged(); });
 }
 
 ToolsStoreClient::~ToolsStoreClient() = default;

@@ -16,7 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
-class CloudOperations;
+class CloudSession;
 class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
@@ -51,7 +51,7 @@ public:
     static constexpr int kDefaultTimeoutMs = 65000;
     static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
 
-    ToolsStoreClient(WorkshopController& workshop, CloudOperations* cloud, QObject* parent = nullptr);
+    ToolsStoreClient(WorkshopController& workshop, CloudSession* cloud, QObject* parent = nullptr);
     ~ToolsStoreClient() override;
 
     static void setQmlInstance(ToolsStoreClient* client);
@@ -131,7 +131,7 @@ private:
     QString newIdempotencyKey() const;
 
     WorkshopController& m_workshop;
-    CloudOperations* m_cloud = nullptr;
+    CloudSession* m_cloud = nullptr;
     UrlOpener* m_urlOpener = nullptr;
     int m_timeoutMs = kDefaultTimeoutMs;
     Transport m_transport;

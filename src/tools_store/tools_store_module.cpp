@@ -1,6 +1,6 @@
 #include "tools_store/tools_store_module.h"
 
-#include "cloud/cloud_operations.h"
+#include "cloud/backend/cloud_session.h"
 #include "core/workshop_controller.h"
 #include "tools_store/tools_store_client.h"
 
@@ -14,7 +14,7 @@ const QString kResumeListener = QStringLiteral("checkPendingDeposit");
 void ToolsStoreModule::connect(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
-    ToolsStoreClient& client = context.make<ToolsStoreClient>(workshop, context.find<CloudOperations>());
+    ToolsStoreClient& client = context.make<ToolsStoreClient>(workshop, context.find<CloudSession>());
     client.setUrlOpener(context.platform().urlOpener);
     context.publish(client);
     context.setShellEntryPage(QStringLiteral("toolsStore"), kToolsStorePage);

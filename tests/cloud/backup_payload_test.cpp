@@ -158,7 +158,7 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     CloudSnapshotPayload snapshot;
     snapshot.data = payload;
     snapshot.revision = 9;
-    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+    ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
 
     ASSERT_EQ(workshop().devices().size(), 2u);
     const QHash<QString, QString> settings = storedSettings();
@@ -221,14 +221,14 @@ TEST_P(RestoredPaths, OutsideTheMediaFoldersAreClearedAndCounted)
                                {"settings", {{"workshopName", "Source Workshop"}, {"workshopLogoPath", "//host/share/logo.png"}}}};
     if (fromFile) {
         writeFile(path(QStringLiteral("documents/korvanta_backup_20000101_000000.json")), QByteArray::fromStdString(payload.dump(2)));
-        ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
-        ASSERT_TRUE(waitForReply(ops->runImportLatestBackup()));
+        ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
+        ASSERT_TRUE(waitForReply(ops->backup().runImportLatestBackup()));
         EXPECT_TRUE(lastSnack().endsWith(u"\nPhoto or logo paths outside this computer's folders were cleared: 6")) << lastSnack().toStdString();
     } else {
         CloudSnapshotPayload snapshot;
         snapshot.data = payload;
         snapshot.localDataVersionMs = clock.nowMs();
-        ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+        ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
         EXPECT_EQ(lastSnack(), u"Data restored from cloud\nPhoto or logo paths outside this computer's folders were cleared: 6");
     }
     workshop().loadData();
@@ -247,9 +247,9 @@ TEST_F(BackupPayloadTest, RestoringTheSamePayloadTwiceWritesEachFileOnce)
     prepareTarget();
     CloudSnapshotPayload snapshot;
     snapshot.data = payload;
-    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)));
+    ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)));
     const QStringList before = workshop().devices()[0].imagePaths;
-    ASSERT_TRUE(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)));
+    ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)));
     EXPECT_EQ(workshop().devices()[0].imagePaths, before);
     EXPECT_EQ(QDir(targetFolder("device_images")).entryList(QDir::Files).size(), 2);
 }
@@ -260,7 +260,7 @@ TEST_F(BackupPayloadTest, ASnapshotWithoutRowsIsRefusedWhereThisInstallationHasR
     workshop().loadData();
     CloudSnapshotPayload snapshot;
     snapshot.data = {{"version", 22}, {"devices", ordered_json::array()}, {"settings", {{"workshopName", "Other"}}}};
-    EXPECT_FALSE(waitForReply(ops->importBackupFromDriveInternal(snapshot, true)));
+    EXPECT_FALSE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
     EXPECT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"protected_local_data");
     EXPECT_EQ(lastSnackTitle(), u"Data protected");
@@ -275,7 +275,7 @@ TEST_F(BackupPayloadTest, AFailedImportChangesNothing)
     payload["devices"][1]["createdAt"] = "not a time";
     CloudSnapshotPayload snapshot;
     snapshot.data = payload;
-    EXPECT_THROW(waitForReply(ops->importBackupFromDriveInternal(snapshot, false)), std::exception);
+    EXPECT_THROW(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)), std::exception);
     workshop().loadData();
     ASSERT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(workshop().devices()[0].ticketId, u"30000009");
@@ -350,15 +350,15 @@ TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
     workshop().loadData();
     ASSERT_EQ(workshop().devices().size(), 2u);
 
-    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+    ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
     EXPECT_TRUE(ops->pendingImportText().contains(QFileInfo(exported).fileName()));
     EXPECT_TRUE(ops->pendingImportText().contains(u"1 records"));
     ops->cancelImportLatestBackup();
     EXPECT_TRUE(ops->pendingImportText().isEmpty());
     EXPECT_EQ(workshop().devices().size(), 2u);  // dismissed: nothing replaced
 
-    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
-    EXPECT_TRUE(waitForReply(ops->runImportLatestBackup()));
+    ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
+    EXPECT_TRUE(waitForReply(ops->backup().runImportLatestBackup()));
     EXPECT_EQ(workshop().devices().size(), 1u);
     EXPECT_TRUE(lastSnack().startsWith(u"تمت الاستعادة من:\n"));
 }
@@ -371,7 +371,7 @@ TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
     workshop().loadData();
     ASSERT_TRUE(ops->exportBackup());
     const QString exported = ops->lastBackupPath();
-    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+    ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
     EXPECT_TRUE(ops->pendingImportText().contains(u"1 records"));
 
     const QString beside = exported + QStringLiteral(".new");
@@ -381,7 +381,7 @@ TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
     AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
     workshop().loadData();
 
-    EXPECT_TRUE(waitForReply(ops->runImportLatestBackup()));
+    EXPECT_TRUE(waitForReply(ops->backup().runImportLatestBackup()));
     ASSERT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
 }
@@ -397,15 +397,15 @@ TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
     // Not JSON, or not an object: refused before the question.
     for (const QByteArray& text : {QByteArray("{\"devices\": ["), QByteArray("[1, 2]"), QByteArray()}) {
         writeFile(file, text);
-        EXPECT_FALSE(waitForReply(ops->prepareImportLatestBackup())) << text.constData();
+        EXPECT_FALSE(waitForReply(ops->backup().prepareImportLatestBackup())) << text.constData();
         EXPECT_EQ(lastSnack(), u"ملف النسخة الاحتياطية غير صالح") << text.constData();
         EXPECT_TRUE(ops->pendingImportText().isEmpty());
     }
 
     // An object whose table is not a list: asked, then refused by the import, which rolls back.
     writeFile(file, "{\"version\": 30, \"devices\": \"not a list\"}");
-    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
-    EXPECT_FALSE(waitForReply(ops->runImportLatestBackup()));
+    ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
+    EXPECT_FALSE(waitForReply(ops->backup().runImportLatestBackup()));
     EXPECT_TRUE(lastSnack().startsWith(u"تعذر استيراد النسخة الاحتياطية: ")) << lastSnack().toStdString();
     EXPECT_EQ(ops->importProgress(), 0.0);
     workshop().loadData();
@@ -439,8 +439,8 @@ TEST_P(HostileBackupFile, IsRefusedWithNothingWritten)
     writeFile(path(QStringLiteral("documents/korvanta_backup_20000101_000000.json")), QByteArray::fromStdString(document.dump(2)));
     const QHash<QString, QString> settingsBefore = storedSettings();
 
-    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
-    EXPECT_FALSE(waitForReply(ops->runImportLatestBackup()));
+    ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
+    EXPECT_FALSE(waitForReply(ops->backup().runImportLatestBackup()));
 
     EXPECT_EQ(lastSnack(), QStringLiteral("تعذر استيراد النسخة الاحتياطية: The backup cannot be restored: ") + QString::fromUtf8(GetParam().refusal));
     EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
@@ -496,7 +496,7 @@ TEST_F(BackupPayloadTest, FilesASyncOrRestoreLeftBehindAreRemovedAtTheNextStart)
     for (const QString& file : leftOver)
         setModified(file, clock.nowMs() - 86'400'000);
 
-    finish(ops->removeLeftOverFiles());
+    finish(ops->backup().removeLeftOverFiles());
     if (previousTemp.isEmpty())
         qunsetenv("TMPDIR");
     else
@@ -541,7 +541,7 @@ TEST_F(BackupPayloadTest, FilesAnotherRunMayStillUseStayAtTheStart)
         }
     }
 
-    finish(ops->removeLeftOverFiles());
+    finish(ops->backup().removeLeftOverFiles());
     if (previousTemp.isEmpty())
         qunsetenv("TMPDIR");
     else
@@ -572,7 +572,7 @@ TEST_F(BackupPayloadTest, AStoredPhotoListPastTheJsonLimitsReadsAsNone)
 
 TEST_F(BackupPayloadTest, NoBackupFileSaysWhereItLooked)
 {
-    EXPECT_FALSE(waitForReply(ops->prepareImportLatestBackup()));
+    EXPECT_FALSE(waitForReply(ops->backup().prepareImportLatestBackup()));
     EXPECT_EQ(lastSnackTitle(), u"معلومة");
     EXPECT_TRUE(ops->pendingImportText().isEmpty());
 }
@@ -587,7 +587,7 @@ TEST_F(BackupPayloadTest, TheNewestFileByModificationTimeIsTaken)
     older.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
     older.close();
     writeFile(documents + QStringLiteral("/korvanta_backup_20000101_000000.json"), "{\"version\":22}");
-    ASSERT_TRUE(waitForReply(ops->prepareImportLatestBackup()));
+    ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
     EXPECT_TRUE(ops->pendingImportText().contains(u"korvanta_backup_20000101_000000.json"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/backend/build_settings.h"
+#include "cloud/cloud_backup.h"
 #include "cloud/cloud_operations.h"
 #include "core/setting_tags.h"
 #include "platform/url_opener.h"
@@ -39,7 +40,7 @@ protected:
         settings.googleTokenUrl = standin->origin() + QStringLiteral("/oauth2/token");
         settings.googleUserInfoUrl = standin->origin() + QStringLiteral("/oauth2/v3/userinfo");
         ops = std::make_unique<CloudOperations>(workshop(), &opener, [this] { return settings; });
-        ops->setDocumentsDirectory(path(QStringLiteral("documents")));
+        ops->backup().setDocumentsDirectory(path(QStringLiteral("documents")));
         snacks = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
     }
     void TearDown() override

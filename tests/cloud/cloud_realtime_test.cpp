@@ -210,7 +210,7 @@ TEST_P(UnusableSocket, FallsBackToALongPollWhoseAnswerDrains)
     EXPECT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
     // A socket that cannot be used is no failure of its own.
-    EXPECT_EQ(ops->engineState().failureCount, 0);
+    EXPECT_EQ(ops->sync().engineState().failureCount, 0);
     EXPECT_TRUE(realtime->isLoopRunning());
 }
 
@@ -223,17 +223,17 @@ TEST_F(Realtime, SwitchingAutoSyncOffClosesTheSocketAndCancelsThePass)
 {
     realtime->startCloudHeartbeat();
     ASSERT_TRUE(waitUntil([&] { return realtime->hasOpenSocket(); }));
-    ops->scheduleCloudSyncAfter(150);
-    ops->syncLoop().refreshCloudAutoSyncLifecycle = [this](bool resume) { realtime->refreshCloudAutoSyncLifecycle(resume); };
-    ops->syncLoop().stopCloudHeartbeat = [this] { realtime->stopCloudHeartbeat(); };
+    ops->sync().scheduleCloudSyncAfter(150);
+    ops->sync().syncLoop().refreshCloudAutoSyncLifecycle = [this](bool resume) { realtime->refreshCloudAutoSyncLifecycle(resume); };
+    ops->sync().syncLoop().stopCloudHeartbeat = [this] { realtime->stopCloudHeartbeat(); };
     EXPECT_TRUE(ops->updateAutoCloudSync(false));
     EXPECT_FALSE(realtime->hasOpenSocket());
-    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
     ASSERT_TRUE(waitUntil([&] { return !realtime->isLoopRunning(); }));
     EXPECT_TRUE(ops->updateAutoCloudSync(true));
     EXPECT_TRUE(realtime->isLoopRunning());
-    EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
-    ops->syncLoop() = CloudSyncLoop();
+    EXPECT_TRUE(ops->sync().isAutoCloudSyncScheduled());
+    ops->sync().syncLoop() = CloudSyncLoop();
 }
 
 // The socket's caps against a sync service of this test's own on loopback: a message over the
@@ -293,14 +293,14 @@ TEST_P(SocketCaps, RefuseWhatIsOverThemAndReconnectAfterTheFailureWait)
     if (!*GetParam().reason) {
         // Read: the service's "error" ends the conversation, and no failure is counted.
         ASSERT_TRUE(waitUntil([&] { return closedByTheClient == 1; }));
-        EXPECT_EQ(ops->engineState().failureCount, 0);
+        EXPECT_EQ(ops->sync().engineState().failureCount, 0);
         EXPECT_FALSE(log.contains(QStringLiteral("Cloud realtime socket closed"))) << log.lines().join(u'\n').toStdString();
         return;
     }
-    ASSERT_TRUE(waitUntil([&] { return closedByTheClient == 1 && ops->engineState().failureCount == 1; }))
+    ASSERT_TRUE(waitUntil([&] { return closedByTheClient == 1 && ops->sync().engineState().failureCount == 1; }))
         << log.lines().join(u'\n').toStdString();
     EXPECT_FALSE(realtime->hasOpenSocket());
-    EXPECT_GT(ops->engineState().backoffUntilMs, 0);
+    EXPECT_GT(ops->sync().engineState().backoffUntilMs, 0);
     EXPECT_TRUE(log.contains(QStringLiteral("Cloud realtime socket closed: ") + QLatin1String(GetParam().reason)))
         << log.lines().join(u'\n').toStdString();
     EXPECT_EQ(connections, 1);

@@ -494,9 +494,9 @@ INSTANTIATE_TEST_SUITE_P(Codes, StatusLabel,
 TEST_F(CloudSignIn, SwitchingAutoSyncOffWhileATimerIsPendingCancelsIt)
 {
     ops->setDriveSession(true, QStringLiteral("a@b.example"), {QStringLiteral("tok"), qint64(1), qint64(0)});
-    EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
+    EXPECT_TRUE(ops->sync().isAutoCloudSyncScheduled());
     EXPECT_TRUE(ops->updateAutoCloudSync(false));
-    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
     EXPECT_EQ(storedSettings().value(QStringLiteral("autoCloudSync")), u"0");
     EXPECT_EQ(lastSnack(), u"Auto sync has been disabled");
 }

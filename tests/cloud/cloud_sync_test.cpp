@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
         return reply.json();
     }
-    void pass(bool showFeedback = false) { finish(ops->runCloudSyncPass(showFeedback, false)); }
+    void pass(bool showFeedback = false) { finish(ops->sync().runCloudSyncPass(showFeedback, false)); }
     qint64 stored(const char* key) { return storedSettings().value(QString::fromLatin1(key)).toLongLong(); }
     QList<StandinBackend::LoggedRequest> pushes()
     {
@@ -170,12 +170,12 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
     pushAsOtherInstallation({{"devices", devices}}, now + 50'000);
     addLocalTickets(1, now - 3'600'000);
     workshop().storeLocalDataVersion(now - 10'000);
-    ops->saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
+    ops->sync().saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
 
     pass();
 
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
-    EXPECT_EQ(ops->engineState().failureCount, 1);
+    EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
     EXPECT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
@@ -203,7 +203,7 @@ TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
     addLocalTickets(1, now - 3'600'000);
     workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
     workshop().storeLocalDataVersion(now - 10'000);
-    ops->saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
+    ops->sync().saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
     const QHash<QString, QString> settingsBefore = storedSettings();
 
     pass();
@@ -264,7 +264,7 @@ TEST_P(OutOfRangePull, IsRefusedBeforeAnyNumberIsUsed)
 
     EXPECT_TRUE(log.contains(QStringLiteral("is out of range"))) << log.lines().join(u'\n').toStdString();
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
-    EXPECT_EQ(ops->engineState().failureCount, 1);
+    EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(ops->session().serverRevision, 0);
     EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
     EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
@@ -417,7 +417,7 @@ TEST_P(OutOfRangePush, KeepsNoRevisionOrTimeOfTheReply)
     ASSERT_EQ(pushes().size(), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("is out of range"))) << log.lines().join(u'\n').toStdString();
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
-    EXPECT_EQ(ops->engineState().failureCount, 1);
+    EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(ops->session().serverRevision, 0);
     EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
     EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
@@ -454,7 +454,7 @@ TEST_P(Refusal, RefusedPushRestoresTheNewestSnapshotWithoutCountingAFailure)
 
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
     EXPECT_EQ(workshop().devices().size(), 2u);
-    EXPECT_EQ(ops->engineState().failureCount, 0);
+    EXPECT_EQ(ops->sync().engineState().failureCount, 0);
     // The local change was not in the cloud: it is kept in a local backup file first.
     ASSERT_FALSE(ops->lastBackupPath().isEmpty());
     QFile backup(ops->lastBackupPath());
@@ -480,7 +480,7 @@ TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
 {
     addLocalTickets(1, now - 3'600'000);
     workshop().storeLocalDataVersion(now);
-    ops->saveCloudSyncState(QStringLiteral("ready"), now - 60'000);
+    ops->sync().saveCloudSyncState(QStringLiteral("ready"), now - 60'000);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
                                  {"body", {{"ok", false}, {"error", "stale_revision"}}}}));
 
@@ -488,7 +488,7 @@ TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
 
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"ready");
     EXPECT_EQ(workshop().devices().size(), 1u);
-    EXPECT_EQ(ops->engineState().failureCount, 0);
+    EXPECT_EQ(ops->sync().engineState().failureCount, 0);
 }
 
 TEST_F(CloudSyncPass, TheServiceRefusesEmptyAndLosingPushesItself)
@@ -635,8 +635,8 @@ TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
         ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"status", 500}, {"body", {{"ok", false}}}}));
         clock.advance(1'000);
         pass();
-        EXPECT_EQ(ops->engineState().failureCount, std::min(i + 1, 6));
-        EXPECT_EQ(ops->engineState().backoffUntilMs, clock.nowMs() + expected[i] * 1000) << "failure " << i + 1;
+        EXPECT_EQ(ops->sync().engineState().failureCount, std::min(i + 1, 6));
+        EXPECT_EQ(ops->sync().engineState().backoffUntilMs, clock.nowMs() + expected[i] * 1000) << "failure " << i + 1;
     }
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
     EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
@@ -646,8 +646,8 @@ TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
     workshop().commitDataVersion(synced + 5'000, false);
     pass();
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
-    EXPECT_EQ(ops->engineState().failureCount, 0);
-    EXPECT_EQ(ops->engineState().backoffUntilMs, 0);
+    EXPECT_EQ(ops->sync().engineState().failureCount, 0);
+    EXPECT_EQ(ops->sync().engineState().backoffUntilMs, 0);
 }
 
 TEST_F(CloudSyncPass, UserStartedFailureSaysWhy)
@@ -661,10 +661,10 @@ TEST_F(CloudSyncPass, UserStartedFailureSaysWhy)
 
 TEST_F(CloudSyncPass, NoStateIsWrittenTwiceForTheSameTime)
 {
-    ops->saveCloudSyncState(QStringLiteral("no_changes"), now);
+    ops->sync().saveCloudSyncState(QStringLiteral("no_changes"), now);
     QSignalSpy changed(&workshop(), &WorkshopController::lastCloudSyncAtChanged);
     QSignalSpy status(&workshop(), &WorkshopController::lastCloudSyncStatusChanged);
-    ops->saveCloudSyncState(QStringLiteral("no_changes"), now);
+    ops->sync().saveCloudSyncState(QStringLiteral("no_changes"), now);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(status.count(), 0);
 }
@@ -678,7 +678,7 @@ TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)
     workshop().commitDataVersion(now + 100);
     timers.advance(149);
     EXPECT_FALSE(ops->isCloudBusy());
-    EXPECT_TRUE(ops->isAutoCloudSyncScheduled());
+    EXPECT_TRUE(ops->sync().isAutoCloudSyncScheduled());
     timers.advance(1);
     EXPECT_TRUE(ops->isCloudBusy());
     QSignalSpy busy(ops.get(), &CloudOperations::isCloudBusyChanged);
@@ -695,11 +695,11 @@ TEST_F(CloudSyncPass, TimerFiringDuringAPassComesBackAfterIt)
     ASSERT_TRUE(ops->isCloudBusy());
     workshop().commitDataVersion(now);  // a change while the pass runs
     timers.advance(150);
-    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
     QSignalSpy busy(ops.get(), &CloudOperations::isCloudBusyChanged);
     ASSERT_TRUE(busy.wait(20000));
     EXPECT_FALSE(ops->isCloudBusy());
-    EXPECT_TRUE(ops->isAutoCloudSyncScheduled());  // it comes back after the pass
+    EXPECT_TRUE(ops->sync().isAutoCloudSyncScheduled());  // it comes back after the pass
     timers.advance(150);
     ASSERT_TRUE(ops->isCloudBusy());
     ASSERT_TRUE(busy.wait(20000));
@@ -714,8 +714,8 @@ TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
     addLocalTickets(1, now - 10'000);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"status", 500}, {"body", {{"ok", false}}}}));
     pass();
-    ASSERT_TRUE(ops->isCloudSyncBackedOff());
-    EXPECT_FALSE(ops->canRunAutoCloudSync());
+    ASSERT_TRUE(ops->sync().isCloudSyncBackedOff());
+    EXPECT_FALSE(ops->sync().canRunAutoCloudSync());
     workshop().commitDataVersion(now);
     timers.advance(150);
     EXPECT_FALSE(ops->isCloudBusy());
@@ -727,11 +727,27 @@ TEST_F(CloudSyncPass, SignedOutOrSwitchedOffSchedulesNothing)
 {
     EXPECT_TRUE(ops->updateAutoCloudSync(false));
     workshop().commitDataVersion(now);
-    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
     EXPECT_TRUE(ops->updateAutoCloudSync(true));
     ops->setDriveSession(false);
     workshop().commitDataVersion(now);
-    EXPECT_FALSE(ops->isAutoCloudSyncScheduled());
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
+}
+
+// The controller announces every committed change, also while it shuts down; the pass must
+// not come back once the application is closing, nor may a quiet change schedule one.
+TEST_F(CloudSyncPass, AQuietChangeOrOneAfterShutDownSchedulesNothing)
+{
+    ops->sync().cancelAutoCloudSync();  // the sign-in's own pass
+    workshop().commitDataVersion(now, false);
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
+    workshop().commitDataVersion(now + 1);
+    ASSERT_TRUE(ops->sync().isAutoCloudSyncScheduled());
+    ops->sync().close();
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
+    workshop().commitDataVersion(now + 2);
+    ops->sync().scheduleCloudSyncAfter(::CloudSyncPass::kSyncAfterResumeMs);
+    EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
 }
 
 // --- the local side ----------------------------------------------------------------------------
@@ -763,10 +779,10 @@ TEST_F(CloudSyncPass, EffectiveVersionIsZeroForSettingsAloneUntilOneIsStored)
 {
     workshop().storeLocalDataVersion(0);  // as a store that never stored one
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
-    EXPECT_TRUE(ops->hasUserSyncableLocalSettingsInMemory());
-    EXPECT_EQ(ops->effectiveLocalDataVersionForSync(), 0);
+    EXPECT_TRUE(ops->sync().hasUserSyncableLocalSettingsInMemory());
+    EXPECT_EQ(ops->sync().effectiveLocalDataVersionForSync(), 0);
     workshop().storeLocalDataVersion(now - 5);
-    EXPECT_EQ(ops->effectiveLocalDataVersionForSync(), now - 5);
+    EXPECT_EQ(ops->sync().effectiveLocalDataVersionForSync(), now - 5);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ protected:
         bWorkshop->plain().trackingApiUrl = standin->baseAddress();
         bWorkshop->setInstallId(QStringLiteral("KV-TEST-INSTALL-B"));
         bCloud = std::make_unique<CloudOperations>(*bWorkshop, &opener, [this] { return settings; });
-        bCloud->setDocumentsDirectory(b.documents);
+        bCloud->backup().setDocumentsDirectory(b.documents);
         b.workshop = bWorkshop.get();
         b.cloud = bCloud.get();
         b.tickets = std::make_unique<TicketOperations>(*bWorkshop);
@@ -113,7 +113,7 @@ protected:
     void pass(Installation& x, bool showFeedback = false)
     {
         use(x);
-        finish(x.cloud->runCloudSyncPass(showFeedback, false));
+        finish(x.cloud->sync().runCloudSyncPass(showFeedback, false));
     }
     // A ticket saved as the form saves it: stamped with this installation's clock.
     bool save(Installation& x, DeviceModel ticket)
@@ -154,11 +154,11 @@ protected:
     // Waits until the restore holds every write off.
     static void waitUntilRestoring(Installation& x)
     {
-        if (x.cloud->isRestoring())
+        if (x.cloud->backup().isRestoring())
             return;
-        QSignalSpy restoring(x.cloud, &CloudOperations::isRestoringChanged);
+        QSignalSpy restoring(&x.cloud->backup(), &CloudBackup::isRestoringChanged);
         ASSERT_TRUE(restoring.wait(20000));
-        ASSERT_TRUE(x.cloud->isRestoring());
+        ASSERT_TRUE(x.cloud->backup().isRestoring());
     }
     // The tickets a backup file holds: id and issue.
     static std::map<QString, QString> ticketsInBackupFile(const QString& file)
@@ -269,7 +269,7 @@ TEST_F(SyncSafety, ASaveWhileACloudRestoreRunsIsRefusedAndGoesThroughAfterIt)
     pass(a);
 
     use(b);
-    QCoro::Task<void> restoring = b.cloud->runCloudSyncPass(true, false);
+    QCoro::Task<void> restoring = b.cloud->sync().runCloudSyncPass(true, false);
     waitUntilRestoring(b);
     EXPECT_FALSE(addTicket(b, QStringLiteral("20000001"), QStringLiteral("Battery")));
     EXPECT_TRUE(lastMessage(*bSnacks).endsWith(u"Restoring data, try again in a moment")) << lastMessage(*bSnacks).toStdString();
@@ -305,9 +305,9 @@ TEST_F(SyncSafety, ASaveWhileABackupFileIsRestoredIsRefusedAndTheReplacedDataIsK
     advance(1'000);
     ASSERT_TRUE(addTicket(a, QStringLiteral("10000002"), QStringLiteral("Speaker")));
     const qint64 versionBefore = a.workshop->localDataVersionMs();
-    ASSERT_TRUE(waitForReply(a.cloud->prepareImportLatestBackup()));
+    ASSERT_TRUE(waitForReply(a.cloud->backup().prepareImportLatestBackup()));
 
-    QCoro::Task<bool> restoring = a.cloud->runImportLatestBackup();
+    QCoro::Task<bool> restoring = a.cloud->backup().runImportLatestBackup();
     waitUntilRestoring(a);
     EXPECT_FALSE(addTicket(a, QStringLiteral("10000003"), QStringLiteral("Camera")));
     EXPECT_TRUE(lastMessage(*snacks).endsWith(u"Restoring data, try again in a moment")) << lastMessage(*snacks).toStdString();
@@ -337,19 +337,19 @@ TEST_F(SyncSafety, WithoutTheCopyOfTheReplacedDataNoRestoreRuns)
     ASSERT_TRUE(a.cloud->exportBackup());
     advance(1'000);
     ASSERT_TRUE(addTicket(a, QStringLiteral("10000002"), QStringLiteral("Speaker")));
-    ASSERT_TRUE(waitForReply(a.cloud->prepareImportLatestBackup()));
+    ASSERT_TRUE(waitForReply(a.cloud->backup().prepareImportLatestBackup()));
     // The documents folder is gone, and a file stands where it was: the copy cannot be written.
     const QString blocked = path(QStringLiteral("blocked"));
     QFile file(blocked);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    a.cloud->setDocumentsDirectory(blocked);
+    a.cloud->backup().setDocumentsDirectory(blocked);
 
-    EXPECT_FALSE(waitForReply(a.cloud->runImportLatestBackup()));
+    EXPECT_FALSE(waitForReply(a.cloud->backup().runImportLatestBackup()));
     EXPECT_TRUE(lastMessage(*snacks).startsWith(u"تعذر استيراد النسخة الاحتياطية: Could not save a copy of the current data: "))
         << lastMessage(*snacks).toStdString();
     EXPECT_EQ(storedTickets(a).size(), 2u);
-    EXPECT_FALSE(a.cloud->isRestoring());
+    EXPECT_FALSE(a.cloud->backup().isRestoring());
     EXPECT_TRUE(addTicket(a, QStringLiteral("10000003"), QStringLiteral("Camera")));
 }
 
@@ -402,7 +402,7 @@ TEST_P(HollowLists, ANewerSnapshotWithoutRealRowsReplacesNothing)
     snapshot.localDataVersionMs = a.workshop->localDataVersionMs() + 600'000;
     snapshot.data = ordered_json::parse(GetParam().data);
 
-    EXPECT_FALSE(waitForReply(a.cloud->importBackupFromDriveInternal(snapshot, true)));
+    EXPECT_FALSE(waitForReply(a.cloud->sync().importBackupFromDriveInternal(snapshot, true)));
     EXPECT_EQ(lastMessage(*snacks), QString::fromUtf8(GetParam().message));
     EXPECT_EQ(storedTickets(a), before);
     EXPECT_EQ(QDir(a.documents).entryList(QDir::Files), filesBefore);

@@ -22,17 +22,7 @@ protected:
             return;
         signIn();
         ASSERT_TRUE(ops->isCloudSignedIn());
-        CompatibilityCloudSession session;
-        CloudOperations* cloud = ops.get();
-        session.ensureCloudSession = [cloud](bool interactive) { return cloud->ensureCloudSession(interactive); };
-        session.sessionToken = [cloud] { return cloud->cloudSessionToken(); };
-        session.accountEmail = [cloud] { return cloud->cloudAccountEmail(); };
-        session.clearCloudSession = [cloud]() -> QCoro::Task<void> {
-            auto clearing = cloud->clearCloudSession();
-            co_await clearing;
-            cloud->setDriveSession(false);
-        };
-        compat = std::make_unique<CompatibilityOperations>(workshop(), std::move(session));
+        compat = std::make_unique<CompatibilityOperations>(workshop(), ops.get());
     }
     void TearDown() override
     {
@@ -296,6 +286,18 @@ TEST_F(CompatibilityClient, SignedOutTheClientAsksForASessionAndSendsNothing)
 {
     finish(ops->signOutFromGoogleDrive());
     EXPECT_EQ(overview(true).error, u"google_session_required");
+    EXPECT_EQ(sent(), 0);
+}
+
+// Composed without the cloud feature, the client has no session at all: it must read as signed
+// out, never reach for the missing session.
+TEST_F(CompatibilityClient, WithoutTheCloudTheClientAsksForASessionAndSendsNothing)
+{
+    compat = std::make_unique<CompatibilityOperations>(workshop(), nullptr);
+    EXPECT_EQ(overview(true).error, u"google_session_required");
+    EXPECT_EQ(search(QStringLiteral("screens"), QStringLiteral("A54"), QString(), true).error, u"google_session_required");
+    compat->signInToGoogleDrive();
+    EXPECT_FALSE(ops->isCloudBusy());
     EXPECT_EQ(sent(), 0);
 }
 

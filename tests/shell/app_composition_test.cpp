@@ -141,8 +141,9 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const DebtMessaging& messaging = debts.messaging();
     const CustomerOperations& customers = *context.find<CustomerOperations>();
     const InstallmentOperations& installments = *context.find<InstallmentOperations>();
-    const CloudSyncLoop& loop = context.find<CloudOperations>()->syncLoop();
-    const StoreSession& store = context.find<OnlineStoreOperations>()->session();
+    const CloudSyncLoop& loop = context.find<CloudOperations>()->sync().syncLoop();
+    const OnlineStoreOperations& store = *context.find<OnlineStoreOperations>();
+    const CompatibilityOperations& compatibility = *context.find<CompatibilityOperations>();
     const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
     const PublishedFigures& figures = workshop.publishedFigures();
     const FeatureSettingCodecs& codecs = workshop.settingCodecs();
@@ -217,7 +218,9 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
           {"whatsappService", context.find<PromotionOperations>()->whatsappService() == &whatsapp}}},
         aggregate<CloudSyncLoop>("CloudSyncLoop", {{"refreshCloudAutoSyncLifecycle", bool(loop.refreshCloudAutoSyncLifecycle)},
                                                    {"stopCloudHeartbeat", bool(loop.stopCloudHeartbeat)}}),
-        aggregate<StoreSession>("StoreSession", {{"ensure", bool(store.ensure)}, {"token", bool(store.token)}}),
+        {"cloud session takers", 0,
+         {{"OnlineStoreOperations", store.cloudSession() != nullptr},
+          {"CompatibilityOperations", compatibility.cloudSession() != nullptr}}},
         aggregate<OnlineStoreLogoSeam>("OnlineStoreLogoSeam",
                                        {{"update", bool(storeLogo.update)}, {"clear", bool(storeLogo.clear)}}),
         {"store profile publishers", 0,

@@ -16,6 +16,7 @@
 #include "settings/roadmap_operations.h"
 #include "settings/update/desktop_update_operations.h"
 #include "store/store_operations.h"
+#include "support/fixed_cloud_session.h"
 #include "support/loopback_recorder.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
@@ -522,8 +523,8 @@ const Client kClients[] = {
     {"OnlineStoreOrders", "store_order", true,
      [](HostileReplies& f) {
          OnlineStoreOperations store(f.controllerOfTest(), &f.opener);
-         store.session().ensure = [](bool) -> QCoro::Task<bool> { co_return true; };
-         store.session().token = [] { return QString::fromLatin1(kSession); };
+         FixedCloudSession session(QString::fromLatin1(kSession));
+         store.setCloudSession(&session);
          awaitQuietly(store.refreshOnlineStoreOrders(false), "the store's orders refresh");
          readAsQmlWould(&store);
      }},
@@ -548,13 +549,8 @@ const Client kClients[] = {
      }},
     {"Compatibility", "compatibility", true,
      [](HostileReplies& f) {
-         CompatibilityCloudSession session;
-         session.ensureCloudSession = [](bool) -> QCoro::Task<bool> { co_return true; };
-         session.sessionToken = [] { return QString::fromLatin1(kSession); };
-         session.accountEmail = [] { return QStringLiteral("owner@workshop.example"); };
-         session.clearCloudSession = []() -> QCoro::Task<void> { co_return; };
-         session.signIn = [] {};
-         CompatibilityOperations compatibility(f.controllerOfTest(), session);
+         FixedCloudSession session(QString::fromLatin1(kSession), QStringLiteral("owner@workshop.example"));
+         CompatibilityOperations compatibility(f.controllerOfTest(), &session);
          awaitQuietly(compatibility.fetchCompatibilityOverview(true), "the compatibility overview");
          awaitQuietly(compatibility.searchCompatibility(QStringLiteral("screens"), true, QStringLiteral("A54"), QString()),
                       "the compatibility search");

@@ -96,6 +96,23 @@ TEST_F(StorePublishing, AnExpiredSessionSaysSoAndKeepsTheSession)
     EXPECT_EQ(ops->cloudSessionToken(), QStringLiteral("sess_revoked"));
 }
 
+// Composed without the cloud feature there is no session: the publish and the orders say a
+// sign-in is needed and nothing is sent.
+TEST_F(StorePublishing, WithoutTheCloudNothingIsSentAndASignInIsAskedFor)
+{
+    signIn();
+    ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
+    const std::size_t sentBefore = upserts().size();
+    store->setCloudSession(nullptr);
+    snacks->clear();
+    EXPECT_FALSE(waitForReply(store->publishWorkshopStoreProfile()));
+    EXPECT_EQ(lastSnackTitle(), QStringLiteral("Sign-in required"));
+    snacks->clear();
+    EXPECT_FALSE(waitForReply(store->refreshOnlineStoreOrders(true)));
+    EXPECT_EQ(lastSnackTitle(), QStringLiteral("Sign-in required"));
+    EXPECT_EQ(upserts().size(), sentBefore);
+}
+
 TEST_F(StorePublishing, AnotherAccountsStoreIsRefused)
 {
     signIn();
@@ -234,8 +251,7 @@ TEST_F(StorePublishing, OperationsClosedWhileTheWorkerBuildsDropItsResult)
     EXPECT_EQ(upserts().size(), 1u);  // the reservation alone
     // The application goes on: new operations publish as before.
     store = std::make_unique<OnlineStoreOperations>(workshop(), &opener);
-    store->session().ensure = [this](bool interactive) { return ops->ensureCloudSession(interactive); };
-    store->session().token = [this] { return ops->cloudSessionToken(); };
+    store->setCloudSession(ops.get());
     EXPECT_TRUE(waitForReply(store->publishWorkshopStoreProfile()));
     EXPECT_EQ(upserts().size(), 2u);
 }

@@ -35,8 +35,7 @@ protected:
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         store = std::make_unique<OnlineStoreOperations>(workshop(), &opener);
-        store->session().ensure = [this](bool interactive) { return ops->ensureCloudSession(interactive); };
-        store->session().token = [this] { return ops->cloudSessionToken(); };
+        store->setCloudSession(ops.get());
         snacks->clear();
     }
     void TearDown() override

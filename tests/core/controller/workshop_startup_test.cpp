@@ -39,14 +39,14 @@ TEST_F(WorkshopStartUp, EmptyStoreTakesTheDeviceLanguageAndThemeAndCountsOneLaun
 {
     device.locale = QStringLiteral("ckb_IQ");
     device.dark = true;
-    QSignalSpy syncRequests(&workshop(), &WorkshopController::cloudSyncRequested);
+    QSignalSpy changesAnnounced(&workshop(), &WorkshopController::localChangeCommitted);
     startUp();
     EXPECT_TRUE(workshop().isBootstrapped());
     EXPECT_EQ(workshop().appLanguage(), QStringLiteral("ckb"));
     EXPECT_EQ(workshop().themePreference(), QStringLiteral("dark"));
     EXPECT_EQ(workshop().localDataVersionMs(), 0);
     EXPECT_EQ(workshop().appLaunchCount(), 1);
-    EXPECT_EQ(syncRequests.count(), 0);
+    EXPECT_EQ(changesAnnounced.count(), 0);
 
     const auto settings = storedSettings();
     EXPECT_EQ(settings.value(QStringLiteral("appLanguage")), QStringLiteral("ckb"));
@@ -130,14 +130,14 @@ protected:
         putSetting(QStringLiteral("installmentMonthlyRemindersEnabled"), QStringLiteral("1"));
         putSetting(QStringLiteral("whatsappDeviceFollowUpEnabled"), QStringLiteral("1"));
         WorkshopHooks& h = workshop().hooks();
-        QObject::connect(&workshop(), &WorkshopController::cloudSyncRequested, [this](int delayMs) {
-            ++counts.syncRequests;
-            lastSyncDelayMs = delayMs;
-        });
-        QObject::connect(&workshop(), &WorkshopController::cloudSyncCancelled, [this] { ++counts.syncCancels; });
+        // A stand-in for the automatic sync, which follows the controller's moments: a pass is
+        // asked for by every committed change and, in the foreground, at the start and on a
+        // resume; the background drops it.
+        QObject::connect(&workshop(), &WorkshopController::localChangeCommitted, [this] { ++counts.syncRequests; });
+        h.backgrounded.join(QStringLiteral("cancelAutoCloudSync"), [this] { ++counts.syncCancels; });
         const auto refreshCloudAutoSyncLifecycle = [this] {
             if (workshop().plain().isAppInForeground)
-                workshop().scheduleCloudSync(WorkshopController::kCloudSyncAfterResumeMs);
+                ++counts.syncRequests;
         };
         h.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle);
         h.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle);
@@ -157,7 +157,6 @@ protected:
     }
     LifecycleHooks counts;
     std::vector<std::unique_ptr<HourlyCheck>> checks;
-    int lastSyncDelayMs = 0;
 };
 
 TEST_F(WorkshopLifecycle, PauseCancelsTheScheduledPassAndResumeSchedulesANewOne)
@@ -172,7 +171,6 @@ TEST_F(WorkshopLifecycle, PauseCancelsTheScheduledPassAndResumeSchedulesANewOne)
 
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Resumed);
     EXPECT_EQ(counts.syncRequests, 2);
-    EXPECT_EQ(lastSyncDelayMs, WorkshopController::kCloudSyncAfterResumeMs);
 }
 
 TEST_F(WorkshopLifecycle, HourlyChecksRunAtOnceThenEveryHourAndPauseLeavesThem)
@@ -192,7 +190,7 @@ TEST_F(WorkshopLifecycle, NoTimerFiresAfterClose)
     EXPECT_EQ(timers.activeCount(), 0);
     const int requestsBefore = counts.syncRequests;
     timers.advance(3 * HourlyCheck::kIntervalMs);
-    workshop().scheduleCloudSync(WorkshopController::kCloudSyncAfterChangeMs);
+    workshop().commitDataVersion();
     EXPECT_EQ(counts.syncRequests, requestsBefore);
     EXPECT_EQ(counts.debtChecks, 1);
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Resumed);

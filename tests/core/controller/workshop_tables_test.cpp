@@ -41,13 +41,13 @@ TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
     store().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'500'000));
     store().insertDevice(ticket(QStringLiteral("10000002"), 1'700'000'100'000, 1'700'000'200'000));
     putSetting(QStringLiteral("dataMigration_ticket8_localPhone_v1"), QStringLiteral("1"));
-    QSignalSpy syncRequests(&workshop(), &WorkshopController::cloudSyncRequested);
+    QSignalSpy changesAnnounced(&workshop(), &WorkshopController::localChangeCommitted);
 
     startUp();
     EXPECT_EQ(workshop().devices().size(), 2u);
     EXPECT_EQ(workshop().localDataVersionMs(), 1'700'000'500'000);
     EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QStringLiteral("1700000500000"));
-    EXPECT_EQ(syncRequests.count(), 0);
+    EXPECT_EQ(changesAnnounced.count(), 0);
 }
 
 TEST_F(WorkshopTables, StoredVersionIsKeptAndAnEmptyStoreStaysAtZero)
