@@ -236,6 +236,21 @@ TEST_F(Realtime, SwitchingAutoSyncOffClosesTheSocketAndCancelsThePass)
     ops->sync().syncLoop() = CloudSyncLoop();
 }
 
+// A resume (or the end of the start-up) brings the automatic pass back after its own delay, not
+// at once: the window is drawn again first.
+TEST_F(Realtime, AResumeBringsThePassBackAfterItsDelay)
+{
+    ops->sync().cancelAutoCloudSync();  // the sign-in's own pass
+    realtime->refreshCloudAutoSyncLifecycle(true);
+    ASSERT_TRUE(ops->sync().isAutoCloudSyncScheduled());
+    timers.advance(::CloudSyncPass::kSyncAfterResumeMs - 1);
+    EXPECT_FALSE(ops->isCloudBusy());
+    timers.advance(1);
+    EXPECT_TRUE(ops->isCloudBusy());
+    ASSERT_TRUE(waitUntil([&] { return !ops->isCloudBusy(); }));
+    EXPECT_EQ(actions("pull"), 1);
+}
+
 // The socket's caps against a sync service of this test's own on loopback: a message over the
 // cap, or more messages at once than the queue holds, fails the socket. It is closed, logged and
 // counted as a failure (the back-off of a failed pass), and the loop connects again after its
