@@ -245,7 +245,7 @@ public:
                                             bool showProgress);
     // The line a restore's message adds for the paths it cleared; empty for none.
     QString droppedMediaPathsText(int dropped) const;
-    // Every table read by worker threads for the next reload, as the start-up reads them.
+    // Every table read by worker threads for the next reload, a group of tables at a time.
     QCoro::Task<void> readTablesOffThread();
     // Removes, on a worker, the files a sync pass or a restore left behind when the last run
     // ended in the middle of one (a crash, a power cut); the start runs it before any pass.

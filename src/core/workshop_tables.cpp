@@ -172,8 +172,9 @@ void WorkshopController::loadData()
         static const std::optional<QHash<QString, ChangedRows>> kWholeTables;
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
     if ((m_##name.isRead() || m_unreadListsWanted)                                                \
-        && (early ? takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
-                                  [this] { return db().reader; })                                \
+        && (early ? early->wasPlaced(#name)                                                      \
+                        || takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
+                                         [this] { return db().reader; })                         \
                   : reloadList(connection, m_##name, table, m_##name.isRead() ? changes : kWholeTables, \
                                [this] { return db().reader; }))                                  \
         && !reloaded.contains(QLatin1String(table)))                                             \
