@@ -9,6 +9,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -451,18 +452,23 @@ std::vector<QSet<QString>> StartupTableReads::groupTables(SqlConnection& main, q
     return groups;
 }
 
-void StartupTableReads::placeOn(WorkshopController& workshop)
+QStringList StartupTableReads::placeOn(WorkshopController& workshop, std::vector<std::shared_ptr<void>>& replaced)
 {
     // Only lists these reads read, none of them read on its first use: the model is the
     // controller's list of the record's kind.
+    QStringList tables;
 #define KORVANTA_PLACE_READ(T, name, table, reader)                                              \
     if (std::optional<EarlyTableRead<T>> read = std::exchange(m_reads.name, std::nullopt)) {     \
-        static_cast<RecordList<T>*>(workshop.name##Model())                                      \
-            ->replace(std::move(read->records), std::move(read->keys), read->maxId);             \
-        notePlaced(#name);                                                                       \
+        replaced.push_back(std::make_shared<typename RecordList<T>::Replaced>(                   \
+            static_cast<RecordList<T>*>(workshop.name##Model())                                  \
+                ->exchange(std::move(read->records), std::move(read->keys), read->maxId)));      \
+        m_placed.insert(QStringLiteral(#name));                                                  \
+        if (!tables.contains(QLatin1String(table)))                                              \
+            tables.append(QStringLiteral(table));                                                \
     }
     KORVANTA_TABLE_LISTS(KORVANTA_PLACE_READ)
 #undef KORVANTA_PLACE_READ
+    return tables;
 }
 
 QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, int threads, qint64 groupWeight)
@@ -507,12 +513,6 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         // Another reload took the place of this one (it read the store itself).
         if (workshop.findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly))
             co_return;
-        if (group + 1 == groups.size()) {
-            // The last group's lists are put in place by the reload that announces them all.
-            reads->setParent(&workshop);
-            reads.release();
-            co_return;
-        }
         try {
             if (!reads->finish(AppDatabase::instance().database()))
                 co_return;
@@ -520,8 +520,26 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
             qDebug().noquote() << "The reload after the restore reads the store on the interface thread:" << e.what();
             co_return;
         }
-        reads->placeOn(workshop);
+        // Told as a reload of these tables alone is told: whatever holds their rows follows
+        // them now, and the old rows, read by nothing from then on, are freed on a worker
+        // (a hundred thousand tickets take tens of milliseconds to free).
+        std::vector<std::shared_ptr<void>> replaced;
+        const QStringList tables = reads->placeOn(workshop, replaced);
         placed = reads->m_placed;
+        if (!tables.isEmpty())
+            Q_EMIT workshop.tablesReloaded(tables);
+        QThreadPool::globalInstance()->start([old = std::make_shared<std::vector<std::shared_ptr<void>>>(std::move(replaced))] {
+            old->clear();
+        });
+        if (!alive)
+            co_return;
+        if (group + 1 == groups.size()) {
+            // The reload that follows reads what the groups leave (the directories, the lists
+            // read on their first use) and announces it; these reads tell it which lists are
+            // in place already.
+            reads->setParent(&workshop);
+            reads.release();
+        }
     }
 }
 

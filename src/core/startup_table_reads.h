@@ -10,6 +10,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <atomic>
 #include <functional>
@@ -53,23 +54,24 @@ public:
     static std::unique_ptr<StartupTableReads> takeFrom(WorkshopController& workshop);
 
     // The reads after the store was replaced whole (a restore), while the pages show the old
-    // lists: the tables are read a group at a time, each group's lists put in place as soon
-    // as it is read, so the old and the new rows exist side by side for one group's tables
-    // only, never for the whole workshop. A table heavier than a group's share is a group of
-    // its own. The next reload announces every list at once, as after the start-up's reads
-    // (the last group's lists are put in place by it). When the store is written meanwhile,
-    // the groups stop, and that reload reads whatever its notes of the changed rows name.
+    // lists: the tables are read a group at a time, and each group's lists replace the old
+    // ones as soon as the group is read, so the old and the new rows exist side by side for
+    // one group's tables only, never for the whole workshop. A table heavier than a group's
+    // share is a group of its own. Each group is announced as a reload of its tables alone
+    // (tablesReloaded), so whatever holds rows of a table follows it before its old rows are
+    // freed; the next reload reads and announces what the groups leave to it (the
+    // directories). When the store is written meanwhile, the groups stop, and that reload
+    // reads whatever its notes of the changed rows name.
     // Nothing when the controller has reads begun already or the store is in a transaction.
     // `groupWeight` is a group's share in rows by columns (0: the usual one).
     static QCoro::Task<void> readInGroups(WorkshopController& workshop, int threads = 0, qint64 groupWeight = 0);
 
-    // Whether the list named `name` (a controller list's member name) was put in place by an
-    // earlier group of the same reads, since the moment they began.
     // The lists read so far put in place on `workshop`'s lists (taken from these reads) and
-    // noted as placed; announced by the next reload with the rest.
-    void placeOn(WorkshopController& workshop);
+    // noted as placed; returns their tables, and adds the rows they replaced to `replaced`.
+    QStringList placeOn(WorkshopController& workshop, std::vector<std::shared_ptr<void>>& replaced);
+    // Whether the list named `name` (a controller list's member name) was put in place and
+    // announced by an earlier group of the same reads, since the moment they began.
     bool wasPlaced(const char* name) const { return m_placed.contains(QLatin1String(name)); }
-    void notePlaced(const char* name) { m_placed.insert(QString::fromLatin1(name)); }
 
     // Stops the reads still running (their statements interrupted) and waits for them.
     ~StartupTableReads() override;

@@ -837,12 +837,14 @@ void replaceWhole(const QString& file)
 }
 
 // After the store was replaced whole, the reload reads the tables a group at a time and puts
-// each group's lists in place as it comes: the lists end as a fresh read of the store gives
-// them, announced once, and no list the old or the new store fills is ever empty meanwhile,
-// whatever is written between two groups.
+// each group's lists in place as it comes, announced as a reload of those tables: the lists
+// end as a fresh read of the store gives them, each table announced once and only once its
+// list holds the new rows, and no list that the old or the new store fills is ever empty
+// meanwhile, whatever is written between two groups.
 struct RestoreReloadCase : NamedCase
 {
-    // Written once, right after the first group's lists were put in place; none when empty.
+    // Written once, right after the first group's lists were put in place and announced;
+    // none when empty.
     std::function<void(SqlConnection& db, const QString& file)> betweenGroups;
 };
 
@@ -877,51 +879,71 @@ TEST_P(ReloadAfterRestore, ListsEqualAFreshReadAndNoneIsEmptyMeanwhile)
             if (list->rowCount() == 0 && !emptied.contains(QLatin1String(name)))
                 emptied.append(QLatin1String(name));
     };
-    int placedBeforeTheAnnouncement = 0;
+    QHash<QString, int> resets;
     bool written = false;
-    std::vector<QMetaObject::Connection> watches;
     for (const auto& [name, list] : filled) {
-        watches.push_back(QObject::connect(list, &QAbstractItemModel::modelReset, list, [&] {
-            ++placedBeforeTheAnnouncement;
+        QObject::connect(list, &QAbstractItemModel::modelReset, list, [&, name = name] {
+            ++resets[QLatin1String(name)];
             lookForEmptyLists();
-            if (GetParam().betweenGroups && !written) {
-                written = true;
-                GetParam().betweenGroups(db, db.path());
-            }
-        }));
+        });
     }
+    // What each announcement names, and the tables it named while their lists still differed
+    // from the store.
+    QHash<QString, int> announced;
+    QStringList announcedStale;
+    int announcements = 0;
+    QObject::connect(&workshop(), &WorkshopController::tablesReloaded, &workshop(), [&](const QStringList& tables) {
+        ++announcements;
+        AppDatabase& store = AppDatabase::instance();
+        for (const QString& table : tables)
+            ++announced[table];
+#define KORVANTA_FRESH(T, name, table, reader)                                                   \
+        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reader)) \
+            announcedStale.append(QLatin1String(#name));
+        KORVANTA_TABLE_LISTS(KORVANTA_FRESH)
+#undef KORVANTA_FRESH
+        if (GetParam().betweenGroups && !written) {
+            written = true;
+            GetParam().betweenGroups(db, db.path());
+        }
+    });
     // Every turn of the event loop while the groups are read, as a page would paint.
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, &turns, lookForEmptyLists);
     turns.start();
-    QSignalSpy reloaded(&workshop(), &WorkshopController::tablesReloaded);
     QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, 1));
     turns.stop();
-    EXPECT_EQ(reloaded.count(), 0) << "announced before every list was read";
     if (!GetParam().betweenGroups) {
-        EXPECT_GE(placedBeforeTheAnnouncement, 2) << "the lists were not put in place group by group";
+        EXPECT_GE(announcements, 2) << "the lists were not put in place group by group";
     }
-    for (const QMetaObject::Connection& watch : watches)
-        QObject::disconnect(watch);
     workshop().loadData();
     lookForEmptyLists();
-    ASSERT_EQ(reloaded.count(), 1);
-    EXPECT_TRUE(reloaded.at(0).at(0).toStringList().contains(QStringLiteral("devices")));
-    EXPECT_TRUE(reloaded.at(0).at(0).toStringList().contains(QStringLiteral("expenses")));
     EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
+    for (const auto& [name, list] : filled)
+        QObject::disconnect(list, &QAbstractItemModel::modelReset, list, nullptr);
     qInstallMessageHandler(previous);
     testers.clear();
     EXPECT_EQ(modelFailures(), QStringList());
     EXPECT_EQ(emptied, QStringList());
+    EXPECT_EQ(announcedStale, QStringList());
     expectListsEqualAFreshRead();
     EXPECT_EQ(workshop().devices().size(), GetParam().betweenGroups ? 6u : 5u);
+    for (const char* table : {"devices", "customers", "device_payments", "inventory_items", "expenses", "supplier_directory"})
+        EXPECT_GE(announced.value(QLatin1String(table)), 1) << table;
+    if (!GetParam().betweenGroups) {
+        // Each list read once and each table told once, as one reload of them all would.
+        for (auto it = resets.cbegin(); it != resets.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+        for (auto it = announced.cbegin(); it != announced.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
     // A fresh controller's load of the same store lists the same rows.
-    WorkshopController::setQmlInstance(nullptr);
     std::vector<std::vector<std::vector<SqlValue>>> before;
 #define KORVANTA_KEEP(T, name, table, reader) before.push_back(cells<T>(workshop().name()));
     KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
 #undef KORVANTA_KEEP
+    WorkshopController::setQmlInstance(nullptr);
     controller.reset();
     startUp();
     std::vector<std::vector<std::vector<SqlValue>>> fresh;
