@@ -546,20 +546,13 @@ QString CloudBackup::droppedMediaPathsText(int dropped) const
 QCoro::Task<void> CloudBackup::readTablesOffThread()
 {
     // The reload after an import reads every table: worker threads read them through
-    // connections of their own as the start-up does, and the reload takes their rows over
-    // when nothing was written in between (it reads the store itself otherwise).
-    StartupTableReads::begin(m_workshop);
-    std::unique_ptr<StartupTableReads> reads = StartupTableReads::takeFrom(m_workshop);
-    if (!reads)
-        co_return;
-    if (!reads->isFinished()) {
-        const std::weak_ptr<bool> alive = m_alive;
-        auto done = qCoro(reads.get(), &StartupTableReads::finished);
-        co_await done;
-        if (alive.expired())
-            co_return;  // the reads go with this frame
-    }
-    reads.release()->setParent(&m_workshop);
+    // connections of their own as the start-up does, a group of tables at a time, each
+    // group's lists put in place as it is read, and the reload takes the last group over and
+    // announces them all when nothing was written in between (it reads the store itself
+    // otherwise). The pages keep showing the old lists until each is replaced, and only one
+    // group's rows are held twice meanwhile.
+    auto reads = StartupTableReads::readInGroups(m_workshop);
+    co_await reads;
 }
 
 QCoro::Task<void> CloudBackup::removeLeftOverFiles()

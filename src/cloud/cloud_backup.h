@@ -94,7 +94,7 @@ public:
     QString droppedMediaPathsText(int dropped) const;
     // The line of a restore's message that names the copy of the data it replaced.
     QString keptDataLine(const std::optional<QString>& path) const;
-    // Every table read by worker threads for the next reload, as the start-up reads them.
+    // Every table read by worker threads for the next reload, a group of tables at a time.
     QCoro::Task<void> readTablesOffThread();
     // Removes, on a worker, the files a sync pass or a restore left behind when the last run
     // ended in the middle of one (a crash, a power cut); the start runs it before any pass.

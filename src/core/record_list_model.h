@@ -134,6 +134,28 @@ public:
         endReplace();
     }
 
+    // The rows and order values a replace took out.
+    struct Replaced
+    {
+        RecordRows<T> records;
+        OrderKeys keys;
+    };
+    // As replace(), handing the old rows back rather than freeing them here: a long list's
+    // rows take a while to free, which the caller may do on another thread once nothing
+    // reads them any more.
+    Replaced exchange(RecordRows<T> records, OrderKeys keys, std::optional<qint64> maxId = std::nullopt)
+    {
+        Replaced old{std::move(records), std::move(keys)};
+        beginReplace();
+        old.records.swap(m_records);
+        std::swap(old.keys, m_keys);
+        m_maxId = maxId;
+        m_lastPatch.reset();
+        m_read = true;
+        endReplace();
+        return old;
+    }
+
     // False for a list read on its first use until that use: it holds no rows yet, and the
     // reloads leave it alone (a whole read later gives its table as it then stands).
     bool isRead() const { return m_read; }

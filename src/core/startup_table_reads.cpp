@@ -4,8 +4,14 @@
 #include "data/app_database.h"
 #include "data/sql_connection.h"
 
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
+
 #include <QtCore/QDebug>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
+#include <QtCore/QPromise>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -55,6 +61,12 @@ constexpr qint64 kStartupReadsSmallestPart = 8192;
 // How many parts the threads share out, counted per thread: enough that the threads end
 // close together whatever part each takes last.
 constexpr qint64 kStartupReadsPartsPerThread = 4;
+
+// What one group of the reads after a restore holds at most, in rows by columns (a table
+// heavier than that is a group of its own): the rows that exist twice, old and new, while
+// the group is read. Some tens of thousands of rows: a few megabytes, and few enough groups
+// that the threads' start and the lists' put in place cost next to nothing beside the reads.
+constexpr qint64 kRestoreReadsGroupWeight = qint64(1) << 20;
 
 // The page cache of each reading connection, in KiB. A thread reads each of its tables once,
 // in one pass, so a larger cache holds pages never asked for again; SQLite sizes a sort's
@@ -313,15 +325,34 @@ EarlyTableRead<T> startupReadsJoinParts(SqlConnection& db, const TableOrder& ord
     return EarlyTableRead<T>{std::move(parts.whole), std::move(keys), maxId};
 }
 
+// What a table weighs for the reads (rows by columns), for the lists they read; none for the
+// others.
+template <typename T>
+std::optional<qint64> startupReadsWeightOf(SqlConnection& main, const char* table)
+{
+    if constexpr (!kReadOnFirstUse<T> && requires(const SqlRow& row) { T::fromMap(row); }) {
+        const TableOrder* order = findTableOrder(QString::fromLatin1(table));
+        if (!order)
+            return std::nullopt;
+        const qint64 columns = std::max<qint64>(1, qint64(T::columns().size()));
+        const qint64 span = startupReadsRowIds(main, *order).span;
+        return std::min(span, std::numeric_limits<qint64>::max() / columns) * columns;
+    } else {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 template <typename T>
 void StartupTableReads::planTable(const char* table, std::optional<EarlyTableRead<T>>& slot, SqlConnection& main,
-                                  std::vector<TablePlan>& plans)
+                                  std::vector<TablePlan>& plans, const QSet<QString>* only)
 {
     // The lists read through their own reader calls (the directories) are left to the reload,
     // and the lists read on their first use are not read at start-up at all.
     if constexpr (!kReadOnFirstUse<T> && requires(const SqlRow& row) { T::fromMap(row); }) {
+        if (only && !only->contains(QLatin1String(table)))
+            return;
         const TableOrder* order = findTableOrder(QString::fromLatin1(table));
         if (!order)
             return;
@@ -356,12 +387,12 @@ void StartupTableReads::planTable(const char* table, std::optional<EarlyTableRea
     }
 }
 
-StartupTableReads::StartupTableReads(SqlConnection& main, int threads, QObject* parent)
+StartupTableReads::StartupTableReads(SqlConnection& main, int threads, QObject* parent, const QSet<QString>* only)
     : QObject(parent)
 {
     const QString path = main.path();
     std::vector<TablePlan> plans;
-#define KORVANTA_EARLY_READ_JOB(T, name, table, reader) planTable<T>(table, m_reads.name, main, plans);
+#define KORVANTA_EARLY_READ_JOB(T, name, table, reader) planTable<T>(table, m_reads.name, main, plans, only);
     KORVANTA_TABLE_LISTS(KORVANTA_EARLY_READ_JOB)
 #undef KORVANTA_EARLY_READ_JOB
     // With more than one thread, a table weighing more than its share of the threads' parts is
@@ -401,6 +432,126 @@ StartupTableReads::StartupTableReads(SqlConnection& main, int threads, QObject* 
 StartupTableReads::~StartupTableReads()
 {
     stop();
+}
+
+std::vector<QSet<QString>> StartupTableReads::groupTables(SqlConnection& main, qint64 budget)
+{
+    std::vector<QSet<QString>> groups;
+    qint64 filled = 0;
+    const auto add = [&](const char* table, qint64 weight) {
+        if (groups.empty() || (filled > 0 && weight > budget - filled)) {
+            groups.emplace_back();
+            filled = 0;
+        }
+        groups.back().insert(QString::fromLatin1(table));
+        filled = std::min(budget, filled + weight);
+    };
+#define KORVANTA_GROUP_TABLE(T, name, table, reader)                                             \
+    if (const std::optional<qint64> weight = startupReadsWeightOf<T>(main, table))                 \
+        add(table, *weight);
+    KORVANTA_TABLE_LISTS(KORVANTA_GROUP_TABLE)
+#undef KORVANTA_GROUP_TABLE
+    return groups;
+}
+
+QStringList StartupTableReads::placeOn(WorkshopController& workshop, std::vector<std::shared_ptr<void>>& replaced)
+{
+    // Only lists these reads read, none of them read on its first use: the model is the
+    // controller's list of the record's kind.
+    QStringList tables;
+#define KORVANTA_PLACE_READ(T, name, table, reader)                                              \
+    if (std::optional<EarlyTableRead<T>> read = std::exchange(m_reads.name, std::nullopt)) {     \
+        replaced.push_back(std::make_shared<typename RecordList<T>::Replaced>(                   \
+            static_cast<RecordList<T>*>(workshop.name##Model())                                  \
+                ->exchange(std::move(read->records), std::move(read->keys), read->maxId)));      \
+        m_placed.insert(QStringLiteral(#name));                                                  \
+        if (!tables.contains(QLatin1String(table)))                                              \
+            tables.append(QStringLiteral(table));                                                \
+    }
+    KORVANTA_TABLE_LISTS(KORVANTA_PLACE_READ)
+#undef KORVANTA_PLACE_READ
+    return tables;
+}
+
+QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, int threads, qint64 groupWeight)
+{
+    if (workshop.findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly))
+        co_return;
+    const QPointer<WorkshopController> alive(&workshop);
+    std::vector<QSet<QString>> groups;
+    StoreMoment began;
+    try {
+        SqlConnection& main = AppDatabase::instance().database();
+        if (main.inTransaction())
+            co_return;
+        began = momentOf(main);
+        groups = groupTables(main, groupWeight > 0 ? groupWeight : kRestoreReadsGroupWeight);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "The reload after the restore reads the store on the interface thread:" << e.what();
+        co_return;
+    }
+    QSet<QString> placed;
+    for (size_t group = 0; group < groups.size(); ++group) {
+        std::unique_ptr<StartupTableReads> reads;
+        try {
+            SqlConnection& main = AppDatabase::instance().database();
+            // A group begun after a write would read the store as it is now, and the lists
+            // already placed as it was: the reload reads every changed table instead.
+            if (main.inTransaction() || momentOf(main) != began)
+                co_return;
+            reads.reset(new StartupTableReads(main, threads > 0 ? threads : defaultThreads(), nullptr, &groups[group]));
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "The reload after the restore reads the store on the interface thread:" << e.what();
+            co_return;
+        }
+        reads->m_began = began;
+        reads->m_placed = placed;
+        if (!reads->isFinished()) {
+            auto done = qCoro(reads.get(), &StartupTableReads::finished);
+            co_await done;
+        }
+        if (!alive)
+            co_return;  // the reads go with this frame
+        // Another reload took the place of this one (it read the store itself).
+        if (workshop.findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly))
+            co_return;
+        try {
+            if (!reads->finish(AppDatabase::instance().database()))
+                co_return;
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "The reload after the restore reads the store on the interface thread:" << e.what();
+            co_return;
+        }
+        // Told as a reload of these tables alone is told: whatever holds their rows follows
+        // them now, and the old rows, read by nothing from then on, are freed on a worker
+        // (a hundred thousand tickets take tens of milliseconds to free).
+        std::vector<std::shared_ptr<void>> replaced;
+        const QStringList tables = reads->placeOn(workshop, replaced);
+        placed = reads->m_placed;
+        if (!tables.isEmpty())
+            Q_EMIT workshop.tablesReloaded(tables);
+        // The next group is read only once these rows are gone: a worker slow to free them
+        // (a busy pool, a loaded machine) would otherwise let the old rows of several groups
+        // pile up beside the new ones.
+        auto freeing = std::make_shared<QPromise<void>>();
+        QFuture<void> freed = freeing->future();
+        freeing->start();
+        QThreadPool::globalInstance()->start(
+            [old = std::make_shared<std::vector<std::shared_ptr<void>>>(std::move(replaced)), freeing] {
+                old->clear();
+                freeing->finish();
+            });
+        co_await freed;
+        if (!alive)
+            co_return;
+        if (group + 1 == groups.size()) {
+            // The reload that follows reads what the groups leave (the directories, the lists
+            // read on their first use) and announces it; these reads tell it which lists are
+            // in place already.
+            reads->setParent(&workshop);
+            reads.release();
+        }
+    }
 }
 
 void StartupTableReads::begin(WorkshopController& workshop, int threads)

@@ -5,8 +5,12 @@
 #include "data/records.h"
 #include "data/table_reads.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <atomic>
 #include <functional>
@@ -49,6 +53,26 @@ public:
     // The controller's reads, taken from it (none when none were begun).
     static std::unique_ptr<StartupTableReads> takeFrom(WorkshopController& workshop);
 
+    // The reads after the store was replaced whole (a restore), while the pages show the old
+    // lists: the tables are read a group at a time, and each group's lists replace the old
+    // ones as soon as the group is read, so the old and the new rows exist side by side for
+    // one group's tables only, never for the whole workshop. A table heavier than a group's
+    // share is a group of its own. Each group is announced as a reload of its tables alone
+    // (tablesReloaded), so whatever holds rows of a table follows it before its old rows are
+    // freed; the next reload reads and announces what the groups leave to it (the
+    // directories). When the store is written meanwhile, the groups stop, and that reload
+    // reads whatever its notes of the changed rows name.
+    // Nothing when the controller has reads begun already or the store is in a transaction.
+    // `groupWeight` is a group's share in rows by columns (0: the usual one).
+    static QCoro::Task<void> readInGroups(WorkshopController& workshop, int threads = 0, qint64 groupWeight = 0);
+
+    // The lists read so far put in place on `workshop`'s lists (taken from these reads) and
+    // noted as placed; returns their tables, and adds the rows they replaced to `replaced`.
+    QStringList placeOn(WorkshopController& workshop, std::vector<std::shared_ptr<void>>& replaced);
+    // Whether the list named `name` (a controller list's member name) was put in place and
+    // announced by an earlier group of the same reads, since the moment they began.
+    bool wasPlaced(const char* name) const { return m_placed.contains(QLatin1String(name)); }
+
     // Stops the reads still running (their statements interrupted) and waits for them.
     ~StartupTableReads() override;
 
@@ -83,7 +107,8 @@ public:
     Reads& reads() { return m_reads; }
 
 private:
-    StartupTableReads(SqlConnection& main, int threads, QObject* parent);
+    // `only`, when given, names the tables to read; the others are left to the reload.
+    StartupTableReads(SqlConnection& main, int threads, QObject* parent, const QSet<QString>* only = nullptr);
     struct StoreMoment
     {
         qint64 dataVersion = -1;
@@ -108,12 +133,16 @@ private:
 
     template <typename T>
     void planTable(const char* table, std::optional<EarlyTableRead<T>>& slot, SqlConnection& main,
-                   std::vector<TablePlan>& plans);
+                   std::vector<TablePlan>& plans, const QSet<QString>* only);
+    // The tables the reads would read, in groups of at most `budget` in weight (a heavier
+    // table alone), in the order of the lists.
+    static std::vector<QSet<QString>> groupTables(SqlConnection& main, qint64 budget);
     void work(const QString& path);
     void stop();
 
     StoreMoment m_began;
     Reads m_reads;
+    QSet<QString> m_placed;
     std::vector<Job> m_jobs;
     std::atomic<size_t> m_next{0};
     std::atomic<int> m_running{0};

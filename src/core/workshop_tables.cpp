@@ -168,12 +168,15 @@ void WorkshopController::loadData()
         if (early && !early->finish(connection))
             early.reset();
         const std::optional<QHash<QString, ChangedRows>> changes = m_tableChanges.takeChanges(connection, snapshot.has_value());
+        // The lists that earlier groups of the reads put in place were announced then, and
+        // are as the store still stands (finish() said so): neither read nor told again.
         // An unread list that a failed first use asked for is read whole.
         static const std::optional<QHash<QString, ChangedRows>> kWholeTables;
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
     if ((m_##name.isRead() || m_unreadListsWanted)                                                \
-        && (early ? takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
-                                  [this] { return db().reader; })                                \
+        && (early ? !early->wasPlaced(#name)                                                     \
+                        && takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
+                                         [this] { return db().reader; })                         \
                   : reloadList(connection, m_##name, table, m_##name.isRead() ? changes : kWholeTables, \
                                [this] { return db().reader; }))                                  \
         && !reloaded.contains(QLatin1String(table)))                                             \

@@ -12,6 +12,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryFile>
+#include <QtCore/QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -147,20 +148,22 @@ struct WriteCase : NamedCase
     const char* patchedList = "";
 };
 
+// What the model testers found, through the message handler.
+QStringList& modelFailures()
+{
+    static QStringList failures;
+    return failures;
+}
+
+void captureModelFailures(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type >= QtWarningMsg && context.category && QLatin1String(context.category).startsWith(QLatin1String("qt.modeltest")))
+        modelFailures().append(message);
+}
+
 class ReloadAfterWrite : public WorkshopFixture, public ::testing::WithParamInterface<WriteCase>
 {
 protected:
-    static void captureModelFailures(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type >= QtWarningMsg && context.category && QLatin1String(context.category).startsWith(QLatin1String("qt.modeltest")))
-            modelFailures().append(message);
-    }
-    static QStringList& modelFailures()
-    {
-        static QStringList failures;
-        return failures;
-    }
-
     void expectListsEqualAFreshRead() { expectListsEqualTheStore(workshop()); }
 };
 
@@ -811,3 +814,155 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 } // namespace
+
+// The store replaced whole through another connection, as a restore's import writes it: every
+// table the seed filled holds other rows, fewer or more, and none of them is empty.
+void replaceWhole(const QString& file)
+{
+    SqlConnection other(file, SqlConnection::Mode::ReadWrite);
+    SqlTransaction transaction(other);
+    for (const char* table : {"devices", "customers", "device_payments", "inventory_items", "expenses", "supplier_directory"})
+        other.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    for (int i = 0; i < 5; ++i)
+        insertTicket(other, QString::number(30000001 + i), 2'000 * (i + 1), QStringLiteral("Charging port"));
+    insertCustomer(other, QStringLiteral("Hawre"), QStringLiteral("07500000001"));
+    insertCustomer(other, QStringLiteral("Lana"), QStringLiteral("07500000002"));
+    for (const char* part : {"Speaker", "Glass", "Flex", "Board"})
+        insertPart(other, QLatin1String(part), 900);
+    insertExpense(other, QStringLiteral("Internet"), true, 4'000);
+    other.execute(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (2, 300, 10), (3, 40, 11), (5, 9, 12)"));
+    other.execute(QStringLiteral("INSERT INTO supplier_directory (scope, name, phone, createdAt, updatedAt) "
+                                 "VALUES ('inventory', 'Kurdistan Mobile', '0751', 2, 2)"));
+    transaction.commit();
+}
+
+// After the store was replaced whole, the reload reads the tables a group at a time and puts
+// each group's lists in place as it comes, announced as a reload of those tables: the lists
+// end as a fresh read of the store gives them, each table announced once and only once its
+// list holds the new rows, and no list that the old or the new store fills is ever empty
+// meanwhile, whatever is written between two groups.
+struct RestoreReloadCase : NamedCase
+{
+    // Written once, right after the first group's lists were put in place and announced;
+    // none when empty.
+    std::function<void(SqlConnection& db, const QString& file)> betweenGroups;
+};
+
+class ReloadAfterRestore : public WorkshopFixture, public ::testing::WithParamInterface<RestoreReloadCase>
+{
+protected:
+    void expectListsEqualAFreshRead() { expectListsEqualTheStore(workshop()); }
+};
+
+TEST_P(ReloadAfterRestore, ListsEqualAFreshReadAndNoneIsEmptyMeanwhile)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    startUp();
+    modelFailures().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureModelFailures);
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    std::vector<std::pair<const char*, RecordListModel*>> filled;
+#define KORVANTA_WATCH(T, name, table, reader)                                                   \
+    testers.push_back(std::make_unique<QAbstractItemModelTester>(                                \
+        workshop().name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning));     \
+    if (workshop().name##Model()->rowCount() > 0)                                                \
+        filled.emplace_back(#name, workshop().name##Model());
+    KORVANTA_TABLE_LISTS(KORVANTA_WATCH)
+#undef KORVANTA_WATCH
+    ASSERT_GE(filled.size(), 5u);
+
+    replaceWhole(db.path());
+    QStringList emptied;
+    const auto lookForEmptyLists = [&] {
+        for (const auto& [name, list] : filled)
+            if (list->rowCount() == 0 && !emptied.contains(QLatin1String(name)))
+                emptied.append(QLatin1String(name));
+    };
+    QHash<QString, int> resets;
+    bool written = false;
+    for (const auto& [name, list] : filled) {
+        QObject::connect(list, &QAbstractItemModel::modelReset, list, [&, name = name] {
+            ++resets[QLatin1String(name)];
+            lookForEmptyLists();
+        });
+    }
+    // What each announcement names, and the tables it named while their lists still differed
+    // from the store.
+    QHash<QString, int> announced;
+    QStringList announcedStale;
+    int announcements = 0;
+    QObject::connect(&workshop(), &WorkshopController::tablesReloaded, &workshop(), [&](const QStringList& tables) {
+        ++announcements;
+        AppDatabase& store = AppDatabase::instance();
+        for (const QString& table : tables)
+            ++announced[table];
+#define KORVANTA_FRESH(T, name, table, reader)                                                   \
+        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reader)) \
+            announcedStale.append(QLatin1String(#name));
+        KORVANTA_TABLE_LISTS(KORVANTA_FRESH)
+#undef KORVANTA_FRESH
+        if (GetParam().betweenGroups && !written) {
+            written = true;
+            GetParam().betweenGroups(db, db.path());
+        }
+    });
+    // Every turn of the event loop while the groups are read, as a page would paint.
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, &turns, lookForEmptyLists);
+    turns.start();
+    QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, 1));
+    turns.stop();
+    if (!GetParam().betweenGroups) {
+        EXPECT_GE(announcements, 2) << "the lists were not put in place group by group";
+    }
+    workshop().loadData();
+    lookForEmptyLists();
+    EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
+    for (const auto& [name, list] : filled)
+        QObject::disconnect(list, &QAbstractItemModel::modelReset, list, nullptr);
+    qInstallMessageHandler(previous);
+    testers.clear();
+    EXPECT_EQ(modelFailures(), QStringList());
+    EXPECT_EQ(emptied, QStringList());
+    EXPECT_EQ(announcedStale, QStringList());
+    expectListsEqualAFreshRead();
+    EXPECT_EQ(workshop().devices().size(), GetParam().betweenGroups ? 6u : 5u);
+    for (const char* table : {"devices", "customers", "device_payments", "inventory_items", "expenses", "supplier_directory"})
+        EXPECT_GE(announced.value(QLatin1String(table)), 1) << table;
+    if (!GetParam().betweenGroups) {
+        // Each list read once and each table told once, as one reload of them all would.
+        for (auto it = resets.cbegin(); it != resets.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+        for (auto it = announced.cbegin(); it != announced.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
+    // A fresh controller's load of the same store lists the same rows.
+    std::vector<std::vector<std::vector<SqlValue>>> before;
+#define KORVANTA_KEEP(T, name, table, reader) before.push_back(cells<T>(workshop().name()));
+    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
+#undef KORVANTA_KEEP
+    WorkshopController::setQmlInstance(nullptr);
+    controller.reset();
+    startUp();
+    std::vector<std::vector<std::vector<SqlValue>>> fresh;
+#define KORVANTA_KEEP(T, name, table, reader) fresh.push_back(cells<T>(workshop().name()));
+    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
+#undef KORVANTA_KEEP
+    EXPECT_EQ(before, fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ReloadAfterRestore,
+    ::testing::Values(RestoreReloadCase{"NothingWrittenMeanwhile", nullptr},
+                      RestoreReloadCase{"ATicketSavedBetweenTwoGroups",
+                                        [](SqlConnection& db, const QString&) {
+                                            insertTicket(db, QStringLiteral("40000001"), kNewest);
+                                        }},
+                      RestoreReloadCase{"ATicketFromAnotherConnectionBetweenTwoGroups",
+                                        [](SqlConnection&, const QString& file) {
+                                            SqlConnection other(file, SqlConnection::Mode::ReadWrite);
+                                            insertTicket(other, QStringLiteral("40000001"), kNewest);
+                                        }}),
+    CaseName());
