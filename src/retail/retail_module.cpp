@@ -34,17 +34,13 @@ void RetailModule::connect(AppContext& context, RetailOperations& operations, Sc
 {
     operations.setScanFeedback(&feedback);
     WorkshopController& workshop = operations.workshop();
-    workshop.hooks().closing.join(QStringLiteral("disposeScanFeedbackPlayer"), [&feedback] { feedback.dispose(); });
+    context.keep(workshop.hooks().closing.subscribe(QStringLiteral("disposeScanFeedbackPlayer"), [&feedback] { feedback.dispose(); }));
     // Once the window is up, the reads the first sale needs (the receipt numbers taken), so
     // that the first customer at the counter does not wait for them.
-    workshop.hooks().deferredStartup.join(QStringLiteral("prepareFirstRetailSale"), [&operations]() -> QCoro::Task<void> {
+    context.keep(workshop.hooks().deferredStartup.subscribe(QStringLiteral("prepareFirstRetailSale"), [&operations]() -> QCoro::Task<void> {
         operations.prepareFirstSale();
         co_return;
-    });
-    context.atEnd([&workshop] {
-        workshop.hooks().closing.leave(QStringLiteral("disposeScanFeedbackPlayer"));
-        workshop.hooks().deferredStartup.leave(QStringLiteral("prepareFirstRetailSale"));
-    });
+    }));
     // The page the Cashier section shows embedded.
     context.addShellSection(QStringLiteral("cashierSection"), QStringLiteral("qrc:/Korvanta/Retail/RetailCashierQuickPage.qml"));
     // The products-and-sales page: the shell's Storehouse action asks retail for it, and the

@@ -6,6 +6,7 @@
 #include "data/retail_sale_money.h"
 #include "retail/engine/retail_codes.h"
 #include "retail/engine/retail_sale_figures.h"
+#include "retail/retail_events.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -44,10 +45,9 @@ struct RetailCouponHooks
 
 // The work retail hands to features above it, installed from app/: the sale receipt on the
 // "receipts" printer, the cashier's stock shortage report and the barcode-label sheet of a
-// product (printing), the retail categories page (settings), and the online store's profile
-// push after a sale or a return changed the stock it shows (the store). Each starts and
-// returns at once and reports its own outcome; left empty, the button says the feature is not
-// there yet (the push does nothing).
+// product (printing) and the retail categories page (settings).
+// Each starts and returns at once and reports its own outcome; left empty, the button says the
+// feature is not there yet.
 struct RetailHooks
 {
     std::function<void(const RetailSaleModel&)> printRetailSaleReceipt;
@@ -57,7 +57,6 @@ struct RetailHooks
     std::function<void(const RetailProductModel&)> openStockBarcodePrintSheet;
     // The URL of the retail categories management page; empty until that page exists.
     QString retailCategoriesManagementPage;
-    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
 };
 
 // One cart line as the sale takes it: product id and units, in cart order.
@@ -86,6 +85,8 @@ public:
 
     WorkshopController& workshop() const { return m_workshop; }
     RetailHooks& hooks() { return m_hooks; }
+    // What retail announces: the catalogue's changes (see RetailEvents).
+    RetailEvents& events() { return m_events; }
     RetailCouponHooks& couponHooks() { return m_couponHooks; }
     const RetailCouponHooks& couponHooks() const { return m_couponHooks; }
 
@@ -263,6 +264,7 @@ private:
 
     WorkshopController& m_workshop;
     RetailHooks m_hooks;
+    RetailEvents m_events;
     RetailCouponHooks m_couponHooks;
     std::function<quint32(quint32)> m_random;
     ScanFeedback* m_scanFeedback = nullptr;

@@ -103,12 +103,7 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
                                              + QStringLiteral(": ") + describe(e));
         return true;
     }
-    try {
-        if (m_hooks.syncWorkshopStoreProfile)
-            m_hooks.syncWorkshopStoreProfile(false);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store profile sync after a product save failed:" << e.what();
-    }
+    m_events.catalogueChanged.notify();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          given.id ? tr(QStringLiteral("تم تحديث المنتج بنجاح"), QStringLiteral("Product updated successfully"))
                                   : tr(QStringLiteral("تمت إضافة المنتج بنجاح"), QStringLiteral("Product added successfully")),
@@ -191,12 +186,7 @@ bool RetailOperations::deleteRetailProduct(const RetailProductModel& product)
     }
     // Deleted: a later step that fails is its own notice.
     const QString reloadFailure = reloadAfterWrite("a product deletion");
-    try {
-        if (m_hooks.syncWorkshopStoreProfile)
-            m_hooks.syncWorkshopStoreProfile(false);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store profile sync after a product deletion failed:" << e.what();
-    }
+    m_events.catalogueChanged.notify();
     showDone(tr(QStringLiteral("تم حذف المنتج من المخزون"), QStringLiteral("Product deleted from stock")), reloadFailure);
     return true;
 }

@@ -295,12 +295,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         notices << tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
                        + describe(e);
     }
-    try {
-        if (m_hooks.syncWorkshopStoreProfile)
-            m_hooks.syncWorkshopStoreProfile(false);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store profile sync after a retail sale failed:" << e.what();
-    }
+    m_events.catalogueChanged.notify();
     const QString done = tr(QStringLiteral("تم البيع بنجاح • رقم الوصل: "), QStringLiteral("Sale completed successfully • Receipt: "))
                          + sale.receiptNo;
     if (notices.isEmpty())

@@ -534,12 +534,7 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
             reloadFailure = tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
                             + QStringLiteral(": ") + errorText(e);
         }
-        try {
-            if (m_hooks.syncWorkshopStoreProfile)
-                m_hooks.syncWorkshopStoreProfile(false);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Store profile sync after a retail return failed:" << e.what();
-        }
+        m_events.catalogueChanged.notify();
         const RetailSaleReturnModel& row = stored.header;
         m_workshop.showSnack(tr(QStringLiteral("تم المرتجع"), QStringLiteral("Return saved")),
                              row.cashRefundAmount > 0

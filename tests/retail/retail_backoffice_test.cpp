@@ -271,10 +271,8 @@ TEST_F(Backoffice, DeletionTakesThePurchasesAndKeepsTheSales)
     workshop().loadData();
     ASSERT_TRUE(ops().createRetailSale(QString(), QString(), QString(), {{id, 2}}, 0, 24));
     int storeSyncs = 0;
-    ops().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool showFeedback) {
-        EXPECT_FALSE(showFeedback);
-        ++storeSyncs;
-    };
+    const Subscription joined =
+        ops().events().catalogueChanged.subscribe(QStringLiteral("countSyncs"), [&storeSyncs] { ++storeSyncs; });
 
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON retail_products BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     EXPECT_FALSE(ops().deleteRetailProduct(*ops().retailProductById(id)));

@@ -64,10 +64,8 @@ TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
     const RetailSaleModel sale = sell({{caseId, 4}}, 10, 50);
     ASSERT_DOUBLE_EQ(sale.total, 90);
     int storeSyncs = 0;
-    ops().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool feedback) {
-        EXPECT_FALSE(feedback);
-        ++storeSyncs;
-    };
+    const Subscription joined =
+        ops().events().catalogueChanged.subscribe(QStringLiteral("countSyncs"), [&storeSyncs] { ++storeSyncs; });
 
     ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QStringLiteral("  scratched  ")));
     auto returns = storedReturns();

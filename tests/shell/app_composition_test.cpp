@@ -168,8 +168,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
                                {{"printRetailSaleReceipt", bool(retailHooks.printRetailSaleReceipt)},
                                 {"printCashierStockShortageReport", bool(retailHooks.printCashierStockShortageReport)},
                                 {"openStockBarcodePrintSheet", bool(retailHooks.openStockBarcodePrintSheet)},
-                                {"retailCategoriesManagementPage", !retailHooks.retailCategoriesManagementPage.isEmpty()},
-                                {"syncWorkshopStoreProfile", bool(retailHooks.syncWorkshopStoreProfile)}}),
+                                {"retailCategoriesManagementPage", !retailHooks.retailCategoriesManagementPage.isEmpty()}}),
         aggregate<RetailCouponHooks>("RetailCouponHooks",
                                      {{"bestDiscountCouponOffer", bool(coupons.bestDiscountCouponOffer)},
                                       {"discountAmountForCoupon", bool(coupons.discountAmountForCoupon)}}),
@@ -224,10 +223,14 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         aggregate<StoreSession>("StoreSession", {{"ensure", bool(store.ensure)}, {"token", bool(store.token)}}),
         aggregate<OnlineStoreLogoSeam>("OnlineStoreLogoSeam",
                                        {{"update", bool(storeLogo.update)}, {"clear", bool(storeLogo.clear)}}),
+        // The events the store publishes its profile again on.
         {"store profile publishers", 0,
-         {{"WorkshopLogoOperations", bool(context.find<WorkshopLogoOperations>()->syncWorkshopStoreProfile)},
-          {"CategoryOperations", bool(context.find<CategoryOperations>()->syncWorkshopStoreProfile)},
-          {"TechnicianOperations", bool(context.find<TechnicianOperations>()->syncWorkshopStoreProfile)}}},
+         {{"RetailEvents::catalogueChanged", !retail.events().catalogueChanged.isEmpty()},
+          {"WorkshopLogoEvents::logoChanged", !context.find<WorkshopLogoOperations>()->events().logoChanged.isEmpty()},
+          {"CategoryEvents::sparePartCategoriesChanged",
+           !context.find<CategoryOperations>()->events().sparePartCategoriesChanged.isEmpty()},
+          {"TechnicianEvents::technicianEdited", !context.find<TechnicianOperations>()->events().technicianEdited.isEmpty()},
+          {"WorkshopHooks::storeProfileChanged", !workshop.hooks().storeProfileChanged.isEmpty()}}},
         aggregate<HomeTileTargets>("HomeTileTargets", {{"showDevices", bool(tiles.showDevices)},
                                                        {"showActiveWarranties", bool(tiles.showActiveWarranties)}}),
         aggregate<TechnicianDirectoryActions>("TechnicianDirectoryActions",
@@ -381,7 +384,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CompatibilityOperations::qmlInstance());
     EXPECT_TRUE(OnlineStoreOperations::qmlInstance());
     // The store publishes what the cashier, the logo and the directories change.
-    EXPECT_TRUE(RetailOperations::qmlInstance()->hooks().syncWorkshopStoreProfile);
+    EXPECT_FALSE(RetailOperations::qmlInstance()->events().catalogueChanged.isEmpty());
 }
 
 TEST_F(AppCompositionTest, EverySeamAModuleServesIsFilledInTheApplicationAsMainComposesIt)
