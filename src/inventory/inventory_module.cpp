@@ -1,9 +1,9 @@
 #include "inventory/inventory_module.h"
 
-#include "core/part_sale_payments.h"
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
 #include "printing/stock_printing.h"
+#include "receivables/payment_recorder.h"
 #include "tickets/ticket_operations.h"
 
 #include <QCoro/QCoroSignal>
@@ -20,7 +20,15 @@ QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceMo
 
 void InventoryModule::provide(AppContext& context)
 {
-    context.publish(context.make<InventoryOperations>(context.workshop()));
+    InventoryOperations& operations = context.make<InventoryOperations>(context.workshop());
+    context.publish(operations);
+    providePartSalePayments(context, operations);
+}
+
+void InventoryModule::providePartSalePayments(AppContext& context, InventoryOperations& operations)
+{
+    using Payments = OwnerPaymentRecorder<InventoryOperations, InventorySaleModel, &InventoryOperations::addInventorySalePayment>;
+    context.provide<PartSalePaymentRecorder>(context.make<Payments>(operations));
 }
 
 void InventoryModule::connect(AppContext& context)
@@ -55,11 +63,6 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
             return openDeviceDamageForm(operations, device);
         };
     }
-    // The debts page records a part sale's credit payment through this one routine.
-    PartSalePayments::install([&operations](const InventorySaleModel& sale, double amount) {
-        return operations.addInventorySalePayment(sale, amount);
-    });
-    context.atEnd([] { PartSalePayments::install({}); });
     operations.hooks().runShellAction = [](const QString& action) { return ShellRegistry::instance().run(action); };
     context.addShellPage(ShellActions::kAddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
     // The page the Spare Parts section shows embedded.

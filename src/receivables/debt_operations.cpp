@@ -2,7 +2,6 @@
 
 #include "core/money_format.h"
 #include "core/operation_support.h"
-#include "core/part_sale_payments.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -441,22 +440,22 @@ bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
     try {
         switch (entry.sourceType) {
         case DebtSourceType::Device: {
-            if (!addDevicePaymentRoutine)
+            if (!m_recorders.tickets)
                 return showUnavailable(), false;
             const DeviceModel* device = deviceOf(entry);
-            return device ? addDevicePaymentRoutine(DeviceModel(*device), amount) : gone();
+            return device ? m_recorders.tickets->recordPayment(DeviceModel(*device), amount) : gone();
         }
         case DebtSourceType::InventorySale: {
-            if (!PartSalePayments::isInstalled())
+            if (!m_recorders.partSales)
                 return showUnavailable(), false;
             const InventorySaleModel* sale = inventorySaleOf(entry);
-            return sale ? PartSalePayments::record(InventorySaleModel(*sale), amount) : gone();
+            return sale ? m_recorders.partSales->recordPayment(InventorySaleModel(*sale), amount) : gone();
         }
         case DebtSourceType::RetailSale: {
-            if (!addRetailSalePaymentRoutine)
+            if (!m_recorders.retailSales)
                 return showUnavailable(), false;
             const RetailSaleModel* sale = retailSaleOf(entry);
-            return sale ? addRetailSalePaymentRoutine(RetailSaleModel(*sale), amount) : gone();
+            return sale ? m_recorders.retailSales->recordPayment(RetailSaleModel(*sale), amount) : gone();
         }
         case DebtSourceType::External: {
             const ExternalDebtModel* debt = externalDebtOf(entry);
@@ -464,10 +463,10 @@ bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
         }
         case DebtSourceType::RetailProduct:
         case DebtSourceType::Standalone: {
-            if (!addInstallmentPaymentRoutine)
+            if (!m_recorders.installments)
                 return showUnavailable(), false;
             const InstallmentPlanModel* plan = installmentPlanOf(entry);
-            return plan ? addInstallmentPaymentRoutine(InstallmentPlanModel(*plan), amount) : gone();
+            return plan ? m_recorders.installments->recordPayment(InstallmentPlanModel(*plan), amount) : gone();
         }
         }
     } catch (const std::exception& e) {

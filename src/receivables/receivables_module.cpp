@@ -8,7 +8,6 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
-#include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_service.h"
 
@@ -43,18 +42,21 @@ void installCustomers(AppContext& context, CustomerOperations& customers)
     context.addShellPage(ShellActions::kAddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
 }
 
+using TicketPayments = OwnerPaymentRecorder<TicketOperations, DeviceModel, &TicketOperations::addPayment>;
+using InstallmentPayments =
+    OwnerPaymentRecorder<InstallmentOperations, InstallmentPlanModel, &InstallmentOperations::addInstallmentPayment>;
+
 void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& reminders)
 {
-    if (TicketOperations* tickets = context.find<TicketOperations>()) {
-        debts.addDevicePaymentRoutine = [tickets](const DeviceModel& device, double amount) {
-            return tickets->addPayment(device, amount);
-        };
-    }
-    if (RetailOperations* retail = context.find<RetailOperations>()) {
-        debts.addRetailSalePaymentRoutine = [retail](const RetailSaleModel& sale, double amount) {
-            return retail->addRetailSalePayment(sale, amount);
-        };
-    }
+    // The tickets sit below the debts and know nothing of them: their payments are taken
+    // through a recorder made here. The sales above provide their own.
+    DebtOperations::PaymentRecorders recorders;
+    if (TicketOperations* tickets = context.find<TicketOperations>())
+        recorders.tickets = &context.make<TicketPayments>(*tickets);
+    recorders.partSales = context.find<PartSalePaymentRecorder>();
+    recorders.retailSales = context.find<RetailSalePaymentRecorder>();
+    recorders.installments = context.find<InstallmentPaymentRecorder>();
+    debts.setPaymentRecorders(recorders);
     if (StockPrinting* prints = context.find<StockPrinting>()) {
         debts.printInventorySaleReceiptRoutine = [prints](InventorySaleModel sale) {
             return prints->printInventorySaleReceipt(std::move(sale));
@@ -71,9 +73,6 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
 void installInstallments(AppContext& context, InstallmentOperations& installments, DebtOperations& debts)
 {
     installments.setMessaging(&debts.messaging());
-    debts.addInstallmentPaymentRoutine = [&installments](const InstallmentPlanModel& plan, double amount) {
-        return installments.addInstallmentPayment(plan, amount);
-    };
     if (ReportPrinting* reports = context.find<ReportPrinting>()) {
         installments.printInstallmentHistoryRoutine = [reports](InstallmentPlanModel plan) {
             return reports->printInstallmentHistory(std::move(plan));
@@ -106,7 +105,9 @@ void ReceivablesModule::provide(AppContext& context)
     DebtOperations& debts = context.make<DebtOperations>(workshop);
     context.publish(debts);
     context.publish(context.make<DebtReminders>(workshop, debts));
-    context.publish(context.make<InstallmentOperations>(workshop));
+    InstallmentOperations& installments = context.make<InstallmentOperations>(workshop);
+    context.publish(installments);
+    context.provide<InstallmentPaymentRecorder>(context.make<InstallmentPayments>(installments));
 }
 
 void ReceivablesModule::connect(AppContext& context)

@@ -3,6 +3,7 @@
 #include "core/workshop_controller.h"
 #include "printing/stock_printing.h"
 #include "retail/engine/scan_feedback.h"
+#include "receivables/payment_recorder.h"
 #include "retail/retail_operations.h"
 
 void RetailModule::provide(AppContext& context)
@@ -10,7 +11,11 @@ void RetailModule::provide(AppContext& context)
     ScanFeedback& feedback = context.make<ScanFeedback>();
     if (!context.platform().playsScanSounds)
         feedback.setSource(QUrl());
-    context.publish(context.make<RetailOperations>(context.workshop()));
+    RetailOperations& operations = context.make<RetailOperations>(context.workshop());
+    context.publish(operations);
+    // The debts page takes a credit sale's later payment through it.
+    using Payments = OwnerPaymentRecorder<RetailOperations, RetailSaleModel, &RetailOperations::addRetailSalePayment>;
+    context.provide<RetailSalePaymentRecorder>(context.make<Payments>(operations));
 }
 
 void RetailModule::connect(AppContext& context)
