@@ -481,8 +481,7 @@ void RetailCashierState::syncAppliedCoupon()
     const auto coupon = appliedCoupon();
     if (!coupon)
         return;
-    const auto& amountFor = m_operations->couponHooks().discountAmountForCoupon;
-    const double discount = amountFor ? amountFor(*coupon, cartSubtotal()) : 0.0;
+    const double discount = m_operations->couponOffers().discountFor(*coupon, cartSubtotal());
     if (discount <= kEpsilon) {
         m_discountInput.clear();
         m_appliedCouponId.reset();
@@ -499,10 +498,9 @@ void RetailCashierState::syncAppliedCoupon()
 
 std::optional<RetailCouponOffer> RetailCashierState::currentCouponOffer() const
 {
-    if (!m_operations || !m_operations->couponHooks().bestDiscountCouponOffer)
+    if (!m_operations)
         return std::nullopt;
-    return m_operations->couponHooks().bestDiscountCouponOffer(m_customerPhone, m_ignoredCouponIds, kPurchasesTarget,
-                                                               cartSubtotal());
+    return m_operations->couponOffers().bestOffer(m_customerPhone, m_ignoredCouponIds, kPurchasesTarget, cartSubtotal());
 }
 
 bool RetailCashierState::hasCouponOffer() const

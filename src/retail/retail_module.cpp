@@ -1,7 +1,7 @@
 #include "retail/retail_module.h"
 
 #include "core/workshop_controller.h"
-#include "printing/stock_printing.h"
+#include "printing/stock_prints.h"
 #include "retail/engine/scan_feedback.h"
 #include "receivables/payment_recorder.h"
 #include "retail/retail_operations.h"
@@ -22,17 +22,8 @@ void RetailModule::connect(AppContext& context)
 {
     RetailOperations& operations = *context.find<RetailOperations>();
     connect(context, operations, *context.find<ScanFeedback>());
-    if (StockPrinting* prints = context.find<StockPrinting>()) {
-        operations.hooks().printRetailSaleReceipt = [prints](const RetailSaleModel& sale) {
-            prints->printRetailSaleReceipt(sale);
-        };
-        // The back office's shortage print and a product card's barcode labels.
-        operations.hooks().printCashierStockShortageReport = [prints] { prints->startCashierStockShortageReport(); };
-        operations.hooks().openStockBarcodePrintSheet = [prints](const RetailProductModel& product) {
-            if (product.id)
-                prints->openRetailProductBarcodeSheet(double(*product.id));
-        };
-    }
+    // The sale receipt, the back office's shortage print and a product card's barcode labels.
+    operations.setPrints(context.find<RetailPrints>());
 }
 
 void RetailModule::connect(AppContext& context, RetailOperations& operations, ScanFeedback& feedback)

@@ -4,7 +4,6 @@
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "promotions/engine/coupon_engine.h"
 #include "retail/engine/scan_feedback.h"
 
 #include <QtCore/QDebug>
@@ -19,22 +18,10 @@ using OperationSupport::describe;
 } // namespace
 
 RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent)
-    : QObject(parent), m_workshop(workshop),
+    : QObject(parent), m_workshop(workshop), m_loadedCouponOffers(std::make_unique<LoadedCouponOffers>(workshop)),
+      m_couponOffers(m_loadedCouponOffers.get()),
       m_random([](quint32 bound) { return QRandomGenerator::system()->bounded(bound); })
 {
-    // The engine's rules over the loaded coupons; the controller's phone rule matches them.
-    m_couponHooks.bestDiscountCouponOffer = [this](const QString& phone, const QSet<qint64>& ignored,
-                                                   const QString& target, double amount) -> std::optional<RetailCouponOffer> {
-        auto normalize = [this](const QString& p) { return m_workshop.normalizePhoneNumber(p); };
-        const auto offer = ::bestDiscountCouponOffer(m_workshop.discountCoupons(), normalize(phone), ignored, target,
-                                                     amount, Clock::instance().nowMs(), normalize);
-        if (!offer)
-            return std::nullopt;
-        return RetailCouponOffer{offer->coupon, offer->amount, offer->discount};
-    };
-    m_couponHooks.discountAmountForCoupon = [](const DiscountCouponModel& coupon, double amount) {
-        return ::discountAmountForCoupon(coupon, amount);
-    };
     // Each derived read goes stale with its own tables only: a sale changes the products'
     // stock, its lines and the sales, but a search index need not count sold units again.
     connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
@@ -57,6 +44,11 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
 }
 
 RetailOperations::~RetailOperations() = default;
+
+void RetailOperations::setCouponOffers(const CouponOffers* offers)
+{
+    m_couponOffers = offers ? offers : m_loadedCouponOffers.get();
+}
 
 void RetailOperations::setQmlInstance(RetailOperations* operations)
 {
@@ -100,12 +92,12 @@ void RetailOperations::invalidate()
 
 void RetailOperations::printRetailSaleReceipt(const RetailSaleModel& sale)
 {
-    if (!m_hooks.printRetailSaleReceipt) {
+    if (!m_prints) {
         notAvailable();
         return;
     }
     try {
-        m_hooks.printRetailSaleReceipt(sale);
+        m_prints->printRetailSaleReceipt(sale);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Starting the sale receipt print failed:" << e.what();
     }
@@ -118,12 +110,12 @@ void RetailOperations::openRetailBackofficePage()
 
 void RetailOperations::printCashierStockShortageReport()
 {
-    if (!m_hooks.printCashierStockShortageReport) {
+    if (!m_prints) {
         notAvailable();
         return;
     }
     try {
-        m_hooks.printCashierStockShortageReport();
+        m_prints->printCashierStockShortageReport();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Starting the cashier shortage report failed:" << e.what();
     }
@@ -131,12 +123,12 @@ void RetailOperations::printCashierStockShortageReport()
 
 void RetailOperations::openStockBarcodePrintSheet(const RetailProductModel& product)
 {
-    if (!m_hooks.openStockBarcodePrintSheet) {
+    if (!m_prints) {
         notAvailable();
         return;
     }
     try {
-        m_hooks.openStockBarcodePrintSheet(product);
+        m_prints->openStockBarcodePrintSheet(product);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Opening the barcode label sheet failed:" << e.what();
     }
@@ -144,9 +136,9 @@ void RetailOperations::openStockBarcodePrintSheet(const RetailProductModel& prod
 
 QString RetailOperations::retailCategoriesManagementPageUrl()
 {
-    if (m_hooks.retailCategoriesManagementPage.isEmpty())
+    if (m_categoriesManagementPage.isEmpty())
         notAvailable();
-    return m_hooks.retailCategoriesManagementPage;
+    return m_categoriesManagementPage;
 }
 
 void RetailOperations::prepareScanFeedback()

@@ -6,6 +6,8 @@
 #include "data/retail_sale_money.h"
 #include "retail/engine/retail_codes.h"
 #include "retail/engine/retail_sale_figures.h"
+#include "printing/stock_prints.h"
+#include "promotions/engine/coupon_offers.h"
 #include "retail/retail_events.h"
 
 #include <QtCore/QHash>
@@ -15,6 +17,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,38 +29,8 @@ class WorkshopController;
 
 // The best coupon of a customer for an amount: the coupon, the amount it was worked out for
 // and what it takes off.
-struct RetailCouponOffer
-{
-    DiscountCouponModel coupon;
-    double amount = 0.0;
-    double discount = 0.0;
-};
+using RetailCouponOffer = DiscountCouponOffer;
 
-// The coupon engine as the cashier uses it. Installed with the engine's rules; tests put
-// their own in. Left empty, no coupon is offered. The use of an applied coupon is spent by
-// the sale itself, in its own commit.
-struct RetailCouponHooks
-{
-    std::function<std::optional<RetailCouponOffer>(const QString& phone, const QSet<qint64>& ignoredIds,
-                                                   const QString& target, double amount)> bestDiscountCouponOffer;
-    std::function<double(const DiscountCouponModel&, double amount)> discountAmountForCoupon;
-};
-
-// The work retail hands to features above it, installed from app/: the sale receipt on the
-// "receipts" printer, the cashier's stock shortage report and the barcode-label sheet of a
-// product (printing) and the retail categories page (settings).
-// Each starts and returns at once and reports its own outcome; left empty, the button says the
-// feature is not there yet.
-struct RetailHooks
-{
-    std::function<void(const RetailSaleModel&)> printRetailSaleReceipt;
-    std::function<void()> printCashierStockShortageReport;
-    // Opens the label sheet for the product (code, name, sell price, stock as the quick
-    // count); its print action prints the product's labels.
-    std::function<void(const RetailProductModel&)> openStockBarcodePrintSheet;
-    // The URL of the retail categories management page; empty until that page exists.
-    QString retailCategoriesManagementPage;
-};
 
 // One cart line as the sale takes it: product id and units, in cart order.
 using RetailCartQuantities = std::vector<std::pair<qint64, qint64>>;
@@ -84,11 +57,21 @@ public:
     static RetailOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
-    RetailHooks& hooks() { return m_hooks; }
     // What retail announces: the catalogue's changes (see RetailEvents).
     RetailEvents& events() { return m_events; }
-    RetailCouponHooks& couponHooks() { return m_couponHooks; }
-    const RetailCouponHooks& couponHooks() const { return m_couponHooks; }
+    // The receipt, the shortage report and the label sheet (printing); null, each button
+    // says it is not there yet.
+    void setPrints(RetailPrints* prints) { m_prints = prints; }
+    RetailPrints* prints() const { return m_prints; }
+    // The address of the retail categories management page (settings); empty until that page
+    // exists.
+    void setCategoriesManagementPage(QString url) { m_categoriesManagementPage = std::move(url); }
+    const QString& categoriesManagementPage() const { return m_categoriesManagementPage; }
+    // The coupons the cashier offers: the engine's rules over the loaded coupons unless a test
+    // gives its own (null: back to those). The use of an applied coupon is spent by the sale
+    // itself, in its own commit.
+    void setCouponOffers(const CouponOffers* offers);
+    const CouponOffers& couponOffers() const { return *m_couponOffers; }
 
     // Records a cashier sale: checks, receipt number, one transaction (coupon use, header,
     // lines, stock, customer, data version), one reload, store profile sync. The money is
@@ -263,9 +246,11 @@ private:
     void showDone(const QString& message, const QString& reloadFailure);
 
     WorkshopController& m_workshop;
-    RetailHooks m_hooks;
     RetailEvents m_events;
-    RetailCouponHooks m_couponHooks;
+    RetailPrints* m_prints = nullptr;
+    QString m_categoriesManagementPage;
+    std::unique_ptr<CouponOffers> m_loadedCouponOffers;
+    const CouponOffers* m_couponOffers = nullptr;
     std::function<quint32(quint32)> m_random;
     ScanFeedback* m_scanFeedback = nullptr;
 

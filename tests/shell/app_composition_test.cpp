@@ -135,9 +135,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const TicketActions& actions = tickets.actions();
     const TicketPrints& ticketPrints = tickets.prints();
     RetailOperations& retail = *context.find<RetailOperations>();
-    const RetailHooks& retailHooks = retail.hooks();
-    const RetailCouponHooks& coupons = retail.couponHooks();
-    const SparePartHooks& parts = context.find<InventoryOperations>()->hooks();
+    const InventoryOperations& parts = *context.find<InventoryOperations>();
     const WhatsappService& whatsapp = *context.find<WhatsappService>();
     DebtOperations& debts = *context.find<DebtOperations>();
     const DebtMessaging& messaging = debts.messaging();
@@ -164,20 +162,16 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
                                  {"printDeviceLabel", bool(ticketPrints.printDeviceLabel)},
                                  {"shareReceiptPdf", bool(ticketPrints.shareReceiptPdf)}}),
         {"TicketOperations", 0, {{"whatsappService", tickets.whatsappService() != nullptr}}},
-        aggregate<RetailHooks>("RetailHooks",
-                               {{"printRetailSaleReceipt", bool(retailHooks.printRetailSaleReceipt)},
-                                {"printCashierStockShortageReport", bool(retailHooks.printCashierStockShortageReport)},
-                                {"openStockBarcodePrintSheet", bool(retailHooks.openStockBarcodePrintSheet)},
-                                {"retailCategoriesManagementPage", !retailHooks.retailCategoriesManagementPage.isEmpty()}}),
-        aggregate<RetailCouponHooks>("RetailCouponHooks",
-                                     {{"bestDiscountCouponOffer", bool(coupons.bestDiscountCouponOffer)},
-                                      {"discountAmountForCoupon", bool(coupons.discountAmountForCoupon)}}),
-        aggregate<SparePartHooks>("SparePartHooks",
-                                  {{"printInventoryItemBarcodeLabels", bool(parts.printInventoryItemBarcodeLabels)},
-                                   {"printInventorySaleReceipt", bool(parts.printInventorySaleReceipt)},
-                                   {"printSparePartsShortageReport", bool(parts.printSparePartsShortageReport)},
-                                   {"printProductLocationLabel", bool(parts.printProductLocationLabel)},
-                                   {"runShellAction", bool(parts.runShellAction)}}),
+        // The sale receipt, the shortage report and the label sheet go to the printing's stock
+        // prints; the coupons offered are the engine's over the loaded coupons.
+        {"RetailOperations", 0,
+         {{"prints", retail.prints() == context.find<RetailPrints>() && retail.prints()},
+          {"categoriesManagementPage", !retail.categoriesManagementPage().isEmpty()},
+          {"couponOffers", dynamic_cast<const LoadedCouponOffers*>(&retail.couponOffers()) != nullptr}}},
+        {"InventoryOperations", 0,
+         {{"prints", parts.prints() == context.find<SparePartPrints>() && parts.prints()},
+          {"shortageReport", parts.shortageReport() != nullptr},
+          {"shellActions", parts.shellActions() != nullptr}}},
         aggregate<WhatsappService>("WhatsappService",
                                    {{"postWhatsappApi", bool(whatsapp.postWhatsappApi)},
                                     {"refreshWhatsappConnectionStatus", bool(whatsapp.refreshWhatsappConnectionStatus)},
@@ -370,7 +364,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_EQ(singletons.size(), 30);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
-    const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
+    const QString retailCategories = RetailOperations::qmlInstance()->categoriesManagementPage();
     ASSERT_FALSE(retailCategories.isEmpty());
     QQmlComponent categoriesPage(&engine, QUrl(retailCategories));
     EXPECT_TRUE(categoriesPage.isReady()) << categoriesPage.errorString().toStdString();
