@@ -14,8 +14,8 @@ void RetailModule::provide(AppContext& context)
     RetailOperations& operations = context.make<RetailOperations>(context.workshop());
     context.publish(operations);
     // The debts page takes a credit sale's later payment through it.
-    using Payments = OwnerPaymentRecorder<RetailOperations, RetailSaleModel, &RetailOperations::addRetailSalePayment>;
-    context.provide<RetailSalePaymentRecorder>(context.make<Payments>(operations));
+    using Payments = OwnerPaymentRecorder<RetailSales, RetailSaleModel, &RetailSales::addRetailSalePayment>;
+    context.provide<RetailSalePaymentRecorder>(context.make<Payments>(operations.sales()));
 }
 
 void RetailModule::connect(AppContext& context)
@@ -34,7 +34,7 @@ void RetailModule::connect(AppContext& context, RetailOperations& operations, Sc
     // Once the window is up, the reads the first sale needs (the receipt numbers taken), so
     // that the first customer at the counter does not wait for them.
     context.keep(workshop.hooks().deferredStartup.subscribe(QStringLiteral("prepareFirstRetailSale"), [&operations]() -> QCoro::Task<void> {
-        operations.prepareFirstSale();
+        operations.sales().prepareFirstSale();
         co_return;
     }));
     // The page the Cashier section shows embedded.

@@ -15,12 +15,123 @@ namespace {
 
 using OperationSupport::describe;
 
+QString reloadAfterRetailWrite(WorkshopController& workshop, const char* what)
+{
+    try {
+        workshop.loadData();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
+        return workshop.tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+               + QStringLiteral(": ") + describe(e);
+    }
+    return {};
+}
+
+void showRetailDone(WorkshopController& workshop, const QString& message, const QString& reloadFailure)
+{
+    workshop.showSnack(workshop.tr(QStringLiteral("تم"), QStringLiteral("Done")), message, false);
+    if (!reloadFailure.isEmpty())
+        workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), reloadFailure);
+}
+
 } // namespace
 
-RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent)
-    : QObject(parent), m_workshop(workshop), m_loadedCouponOffers(std::make_unique<LoadedCouponOffers>(workshop)),
-      m_couponOffers(m_loadedCouponOffers.get()),
+RetailSales::RetailSales(WorkshopController& workshop, RetailEvents& events)
+    : m_workshop(workshop), m_events(events),
       m_random([](quint32 bound) { return QRandomGenerator::system()->bounded(bound); })
+{
+}
+
+void RetailSales::tablesReloaded(const QStringList& tables)
+{
+    if (tables.contains(QStringLiteral("retail_sales")) && !patchTakenReceipts())
+        m_takenReceipts.reset();
+    // A sale or a return puts a few rows in: the indexes over the sales take those rows
+    // instead of walking every sale again.
+    patchSaleReads(tables);
+}
+
+void RetailSales::invalidate()
+{
+    m_takenReceipts.reset();
+    m_soldUnits.reset();
+    m_saleIndex.reset();
+    m_returnedBySaleLine.reset();
+    m_returnSums.reset();
+    m_saleProfits.reset();
+}
+
+RetailCatalogue::RetailCatalogue(WorkshopController& workshop) : m_workshop(workshop) {}
+
+void RetailCatalogue::productsReloaded(bool locations)
+{
+    // A sale changes the stock of a few products: the catalog follows those rows.
+    if (locations || !patchCatalog())
+        m_catalog.reset();
+}
+
+void RetailCatalogue::invalidate()
+{
+    m_catalog.reset();
+}
+
+RetailProducts::RetailProducts(WorkshopController& workshop, RetailEvents& events) : m_workshop(workshop), m_events(events) {}
+
+RetailSuppliers::RetailSuppliers(WorkshopController& workshop, const RetailCatalogue& catalogue)
+    : m_workshop(workshop), m_catalogue(catalogue)
+{
+}
+
+// The parts' texts and the end of their writes, one way for all of them.
+QString RetailSales::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailSales::reloadAfterWrite(const char* what)
+{
+    return reloadAfterRetailWrite(m_workshop, what);
+}
+
+void RetailSales::showDone(const QString& message, const QString& reloadFailure)
+{
+    showRetailDone(m_workshop, message, reloadFailure);
+}
+
+QString RetailProducts::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailProducts::reloadAfterWrite(const char* what)
+{
+    return reloadAfterRetailWrite(m_workshop, what);
+}
+
+void RetailProducts::showDone(const QString& message, const QString& reloadFailure)
+{
+    showRetailDone(m_workshop, message, reloadFailure);
+}
+
+QString RetailSuppliers::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailSuppliers::reloadAfterWrite(const char* what)
+{
+    return reloadAfterRetailWrite(m_workshop, what);
+}
+
+void RetailSuppliers::showDone(const QString& message, const QString& reloadFailure)
+{
+    showRetailDone(m_workshop, message, reloadFailure);
+}
+
+RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop), m_sales(workshop, m_events), m_catalogue(workshop),
+      m_products(workshop, m_events), m_suppliers(workshop, m_catalogue),
+      m_loadedCouponOffers(std::make_unique<LoadedCouponOffers>(workshop)), m_couponOffers(m_loadedCouponOffers.get())
 {
     // Each derived read goes stale with its own tables only: a sale changes the products'
     // stock, its lines and the sales, but a search index need not count sold units again.
@@ -28,15 +139,10 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
         const bool products = tables.contains(QStringLiteral("retail_products")) || tables.contains(QStringLiteral("product_locations"));
         const bool sales = tables.contains(QStringLiteral("retail_sales"));
         const bool lines = tables.contains(QStringLiteral("retail_sale_items")) || tables.contains(QStringLiteral("retail_sale_return_items"));
-        // A sale changes the stock of a few products: the catalog follows those rows.
-        if (products && (tables.contains(QStringLiteral("product_locations")) || !patchCatalog()))
-            m_catalog.reset();
-        if (sales && !patchTakenReceipts())
-            m_takenReceipts.reset();
+        if (products)
+            m_catalogue.productsReloaded(tables.contains(QStringLiteral("product_locations")));
+        m_sales.tablesReloaded(tables);
         const bool returns = tables.contains(QStringLiteral("retail_sale_returns"));
-        // A sale or a return puts a few rows in: the indexes over the sales take those rows
-        // instead of walking every sale again.
-        patchSaleReads(tables);
         if (products || sales || lines || returns)
             Q_EMIT catalogChanged();
     });
@@ -80,14 +186,17 @@ void RetailOperations::notAvailable() const
 
 void RetailOperations::invalidate()
 {
-    m_catalog.reset();
-    m_takenReceipts.reset();
-    m_soldUnits.reset();
-    m_saleIndex.reset();
-    m_returnedBySaleLine.reset();
-    m_returnSums.reset();
-    m_saleProfits.reset();
+    m_catalogue.invalidate();
+    m_sales.invalidate();
     Q_EMIT catalogChanged();
+}
+
+std::vector<RetailProductModel> RetailOperations::filteredRetailProducts() const
+{
+    std::vector<RetailProductModel> out;
+    for (size_t position : m_catalogue.filteredRetailProductPositions(m_retailProductSearchQuery, m_retailLowStockOnly))
+        out.push_back(m_workshop.retailProducts()[position]);
+    return out;
 }
 
 void RetailOperations::printRetailSaleReceipt(const RetailSaleModel& sale)
@@ -153,21 +262,3 @@ void RetailOperations::playScanFeedback()
         m_scanFeedback->play();
 }
 
-QString RetailOperations::reloadAfterWrite(const char* what)
-{
-    try {
-        m_workshop.loadData();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
-        return tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
-               + describe(e);
-    }
-    return {};
-}
-
-void RetailOperations::showDone(const QString& message, const QString& reloadFailure)
-{
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), message, false);
-    if (!reloadFailure.isEmpty())
-        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), reloadFailure);
-}

@@ -102,7 +102,7 @@ TEST_F(Cashier, ASearchFindingOnlyProductsWithoutStockSaysTheyAreOutOfStock)
     glass.sku = QStringLiteral("1119");
     glass.quantity = 0;
     glass.sellPrice = 5;
-    ASSERT_TRUE(ops().saveRetailProduct(glass));
+    ASSERT_TRUE(ops().products().saveRetailProduct(glass));
     QSignalSpy changed(&cashier, &RetailCashierState::productsChanged);
 
     cashier.setSearchText(QStringLiteral("glass"));

@@ -1,7 +1,7 @@
-// The retail product writes on RetailOperations (save and delete) with the reads their form asks
+// The retail product writes (save and delete) with the reads their form asks
 // before saving: whose code a SKU is, and the categories known.
 
-#include "retail/retail_operations.h"
+#include "retail/retail_products.h"
 
 #include "core/money_format.h"
 #include "core/operation_support.h"
@@ -13,6 +13,7 @@
 #include "data/store_error.h"
 #include "inventory/stock_codes.h"
 #include "platform/clock.h"
+#include "retail/retail_events.h"
 
 #include <QtCore/QDebug>
 
@@ -26,7 +27,7 @@ using OperationSupport::describe;
 
 } // namespace
 
-bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool writeQuantity)
+bool RetailProducts::saveRetailProduct(const RetailProductModel& given, bool writeQuantity)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     const QString name = given.name.trimmed();
@@ -111,7 +112,7 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     return true;
 }
 
-QString RetailOperations::productCodeOwner(const QString& sku, std::optional<qint64> productId) const
+QString RetailProducts::productCodeOwner(const QString& sku, std::optional<qint64> productId) const
 {
     const QString code = sku.trimmed();
     if (code.isEmpty())
@@ -125,7 +126,7 @@ QString RetailOperations::productCodeOwner(const QString& sku, std::optional<qin
     return {};
 }
 
-std::vector<CategoryUsageProfile> RetailOperations::knownRetailCategories() const
+std::vector<CategoryUsageProfile> RetailProducts::knownRetailCategories() const
 {
     QHash<QString, CategoryUsageProfile> merged;
     std::vector<QString> order;
@@ -168,7 +169,7 @@ std::vector<CategoryUsageProfile> RetailOperations::knownRetailCategories() cons
     return out;
 }
 
-bool RetailOperations::deleteRetailProduct(const RetailProductModel& product)
+bool RetailProducts::deleteRetailProduct(const RetailProductModel& product)
 {
     if (!product.id)
         return false;

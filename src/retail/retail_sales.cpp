@@ -1,7 +1,7 @@
-// The cashier sale on RetailOperations: its receipt number, drawn against the numbers the loaded
+// The cashier sale of RetailSales: its receipt number, drawn against the numbers the loaded
 // sales carry, the one transaction that records it, and the sale figures the cashier shows.
 
-#include "retail/retail_operations.h"
+#include "retail/retail_sales.h"
 
 #include "core/operation_support.h"
 #include "core/workshop_controller.h"
@@ -11,6 +11,7 @@
 #include "promotions/engine/coupon_usage.h"
 #include "retail/engine/retail_sale_figures.h"
 #include "retail/engine/retail_sale_totals.h"
+#include "retail/retail_events.h"
 
 #include <QtCore/QDebug>
 
@@ -71,7 +72,7 @@ void sortReceiptNumbers(std::vector<quint32>& numbers)
 
 } // namespace
 
-const std::vector<quint32>& RetailOperations::takenReceiptNumbers() const
+const std::vector<quint32>& RetailSales::takenReceiptNumbers() const
 {
     if (!m_takenReceipts) {
         // Only numbers of eight digits can meet a drawn one, so they are kept as numbers:
@@ -88,7 +89,7 @@ const std::vector<quint32>& RetailOperations::takenReceiptNumbers() const
     return *m_takenReceipts;
 }
 
-bool RetailOperations::patchTakenReceipts() const
+bool RetailSales::patchTakenReceipts() const
 {
     if (!m_takenReceipts)
         return true;
@@ -110,13 +111,13 @@ bool RetailOperations::patchTakenReceipts() const
     return true;
 }
 
-bool RetailOperations::isReceiptTaken(qint64 number) const
+bool RetailSales::isReceiptTaken(qint64 number) const
 {
     const std::vector<quint32>& taken = takenReceiptNumbers();
     return std::binary_search(taken.begin(), taken.end(), quint32(number));
 }
 
-QString RetailOperations::drawRetailSaleReceiptNo(std::optional<qint64>& counter) const
+QString RetailSales::drawRetailSaleReceiptNo(std::optional<qint64>& counter) const
 {
     for (int i = 0; i < kRandomDraws; ++i) {
         const qint64 candidate = qint64(m_random(quint32(kReceiptSpace + 1)));
@@ -134,7 +135,7 @@ QString RetailOperations::drawRetailSaleReceiptNo(std::optional<qint64>& counter
     throw std::runtime_error("Unable to generate unique retail sale receipt no");
 }
 
-QString RetailOperations::generateRetailSaleReceiptNo()
+QString RetailSales::generateRetailSaleReceiptNo()
 {
     std::optional<qint64> counter;
     const QString number = drawRetailSaleReceiptNo(counter);
@@ -143,7 +144,7 @@ QString RetailOperations::generateRetailSaleReceiptNo()
     return number;
 }
 
-std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString& customerName, const QString& customerPhone,
+std::optional<RetailSaleModel> RetailSales::createRetailSale(const QString& customerName, const QString& customerPhone,
                                                                   const QString& note, const RetailCartQuantities& cart,
                                                                   double discountArg, double paidArg,
                                                                   const std::optional<DiscountCouponModel>& coupon)
@@ -306,7 +307,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     return sale;
 }
 
-qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> productId) const
+qint64 RetailSales::soldUnitsForRetailProduct(std::optional<qint64> productId) const
 {
     if (!productId)
         return 0;
@@ -325,7 +326,7 @@ qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> product
 
 // Today's sales are the newest run of the sales list (kept newest first), and their returns
 // come from the sums the reloads keep: neither figure walks every sale.
-double RetailOperations::todayRetailRevenue() const
+double RetailSales::todayRetailRevenue() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
     return RetailSaleFigures::retailRevenueBetween(
@@ -333,7 +334,7 @@ double RetailOperations::todayRetailRevenue() const
         today.fromMs, today.toMs);
 }
 
-double RetailOperations::todayRetailProfit() const
+double RetailSales::todayRetailProfit() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
     return RetailSaleFigures::retailProfitBetween(
