@@ -205,7 +205,6 @@ std::vector<size_t> RetailCatalogue::filteredRetailProductPositions(const QStrin
     return out;
 }
 
-
 const RetailProductModel* RetailCatalogue::retailProductById(std::optional<qint64> id) const
 {
     if (!id)
@@ -214,4 +213,18 @@ const RetailProductModel* RetailCatalogue::retailProductById(std::optional<qint6
         if (p.id == id)
             return &p;
     return nullptr;
+}
+
+RetailCatalogue::RetailCatalogue(WorkshopController& workshop) : m_workshop(workshop) {}
+
+void RetailCatalogue::productsReloaded(bool locations)
+{
+    // A sale changes the stock of a few products: the catalog follows those rows.
+    if (locations || !patchCatalog())
+        m_catalog.reset();
+}
+
+void RetailCatalogue::invalidate()
+{
+    m_catalog.reset();
 }

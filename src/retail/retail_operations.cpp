@@ -5,9 +5,9 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "retail/engine/scan_feedback.h"
+#include "retail/retail_writes.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QRandomGenerator>
 
 #include <stdexcept>
 
@@ -15,7 +15,11 @@ namespace {
 
 using OperationSupport::describe;
 
-QString reloadAfterRetailWrite(WorkshopController& workshop, const char* what)
+} // namespace
+
+namespace RetailWrites {
+
+QString reloadAfterWrite(WorkshopController& workshop, const char* what)
 {
     try {
         workshop.loadData();
@@ -27,106 +31,14 @@ QString reloadAfterRetailWrite(WorkshopController& workshop, const char* what)
     return {};
 }
 
-void showRetailDone(WorkshopController& workshop, const QString& message, const QString& reloadFailure)
+void showDone(WorkshopController& workshop, const QString& message, const QString& reloadFailure)
 {
     workshop.showSnack(workshop.tr(QStringLiteral("تم"), QStringLiteral("Done")), message, false);
     if (!reloadFailure.isEmpty())
         workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), reloadFailure);
 }
 
-} // namespace
-
-RetailSales::RetailSales(WorkshopController& workshop, RetailEvents& events)
-    : m_workshop(workshop), m_events(events),
-      m_random([](quint32 bound) { return QRandomGenerator::system()->bounded(bound); })
-{
-}
-
-void RetailSales::tablesReloaded(const QStringList& tables)
-{
-    if (tables.contains(QStringLiteral("retail_sales")) && !patchTakenReceipts())
-        m_takenReceipts.reset();
-    // A sale or a return puts a few rows in: the indexes over the sales take those rows
-    // instead of walking every sale again.
-    patchSaleReads(tables);
-}
-
-void RetailSales::invalidate()
-{
-    m_takenReceipts.reset();
-    m_soldUnits.reset();
-    m_saleIndex.reset();
-    m_returnedBySaleLine.reset();
-    m_returnSums.reset();
-    m_saleProfits.reset();
-}
-
-RetailCatalogue::RetailCatalogue(WorkshopController& workshop) : m_workshop(workshop) {}
-
-void RetailCatalogue::productsReloaded(bool locations)
-{
-    // A sale changes the stock of a few products: the catalog follows those rows.
-    if (locations || !patchCatalog())
-        m_catalog.reset();
-}
-
-void RetailCatalogue::invalidate()
-{
-    m_catalog.reset();
-}
-
-RetailProducts::RetailProducts(WorkshopController& workshop, RetailEvents& events) : m_workshop(workshop), m_events(events) {}
-
-RetailSuppliers::RetailSuppliers(WorkshopController& workshop, const RetailCatalogue& catalogue)
-    : m_workshop(workshop), m_catalogue(catalogue)
-{
-}
-
-// The parts' texts and the end of their writes, one way for all of them.
-QString RetailSales::tr(const QString& ar, const QString& en) const
-{
-    return m_workshop.tr(ar, en);
-}
-
-QString RetailSales::reloadAfterWrite(const char* what)
-{
-    return reloadAfterRetailWrite(m_workshop, what);
-}
-
-void RetailSales::showDone(const QString& message, const QString& reloadFailure)
-{
-    showRetailDone(m_workshop, message, reloadFailure);
-}
-
-QString RetailProducts::tr(const QString& ar, const QString& en) const
-{
-    return m_workshop.tr(ar, en);
-}
-
-QString RetailProducts::reloadAfterWrite(const char* what)
-{
-    return reloadAfterRetailWrite(m_workshop, what);
-}
-
-void RetailProducts::showDone(const QString& message, const QString& reloadFailure)
-{
-    showRetailDone(m_workshop, message, reloadFailure);
-}
-
-QString RetailSuppliers::tr(const QString& ar, const QString& en) const
-{
-    return m_workshop.tr(ar, en);
-}
-
-QString RetailSuppliers::reloadAfterWrite(const char* what)
-{
-    return reloadAfterRetailWrite(m_workshop, what);
-}
-
-void RetailSuppliers::showDone(const QString& message, const QString& reloadFailure)
-{
-    showRetailDone(m_workshop, message, reloadFailure);
-}
+} // namespace RetailWrites
 
 RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_sales(workshop, m_events), m_catalogue(workshop),

@@ -14,6 +14,7 @@
 #include "inventory/stock_codes.h"
 #include "platform/clock.h"
 #include "retail/retail_events.h"
+#include "retail/retail_writes.h"
 
 #include <QtCore/QDebug>
 
@@ -190,4 +191,21 @@ bool RetailProducts::deleteRetailProduct(const RetailProductModel& product)
     m_events.catalogueChanged.notify();
     showDone(tr(QStringLiteral("تم حذف المنتج من المخزون"), QStringLiteral("Product deleted from stock")), reloadFailure);
     return true;
+}
+
+RetailProducts::RetailProducts(WorkshopController& workshop, RetailEvents& events) : m_workshop(workshop), m_events(events) {}
+
+QString RetailProducts::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailProducts::reloadAfterWrite(const char* what)
+{
+    return RetailWrites::reloadAfterWrite(m_workshop, what);
+}
+
+void RetailProducts::showDone(const QString& message, const QString& reloadFailure)
+{
+    RetailWrites::showDone(m_workshop, message, reloadFailure);
 }

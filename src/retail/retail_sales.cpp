@@ -12,8 +12,10 @@
 #include "retail/engine/retail_sale_figures.h"
 #include "retail/engine/retail_sale_totals.h"
 #include "retail/retail_events.h"
+#include "retail/retail_writes.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QRandomGenerator>
 
 #include <algorithm>
 #include <array>
@@ -340,4 +342,44 @@ double RetailSales::todayRetailProfit() const
     return RetailSaleFigures::retailProfitBetween(
         RetailSaleFigures::salesCreatedBetween(m_workshop.retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
         today.fromMs, today.toMs);
+}
+
+RetailSales::RetailSales(WorkshopController& workshop, RetailEvents& events)
+    : m_workshop(workshop), m_events(events),
+      m_random([](quint32 bound) { return QRandomGenerator::system()->bounded(bound); })
+{
+}
+
+void RetailSales::tablesReloaded(const QStringList& tables)
+{
+    if (tables.contains(QStringLiteral("retail_sales")) && !patchTakenReceipts())
+        m_takenReceipts.reset();
+    // A sale or a return puts a few rows in: the indexes over the sales take those rows
+    // instead of walking every sale again.
+    patchSaleReads(tables);
+}
+
+void RetailSales::invalidate()
+{
+    m_takenReceipts.reset();
+    m_soldUnits.reset();
+    m_saleIndex.reset();
+    m_returnedBySaleLine.reset();
+    m_returnSums.reset();
+    m_saleProfits.reset();
+}
+
+QString RetailSales::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailSales::reloadAfterWrite(const char* what)
+{
+    return RetailWrites::reloadAfterWrite(m_workshop, what);
+}
+
+void RetailSales::showDone(const QString& message, const QString& reloadFailure)
+{
+    RetailWrites::showDone(m_workshop, message, reloadFailure);
 }

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "retail/engine/retail_sale_figures.h"
 #include "retail/retail_catalogue.h"
+#include "retail/retail_writes.h"
 
 #include <QtCore/QDebug>
 
@@ -233,4 +234,24 @@ bool RetailSuppliers::deleteRetailSupplierProfile(const QString& name)
                          : tr(QStringLiteral("تم حذف بيانات المورد من السجلات"), QStringLiteral("Supplier data removed from records")),
              reloadFailure);
     return true;
+}
+
+RetailSuppliers::RetailSuppliers(WorkshopController& workshop, const RetailCatalogue& catalogue)
+    : m_workshop(workshop), m_catalogue(catalogue)
+{
+}
+
+QString RetailSuppliers::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailSuppliers::reloadAfterWrite(const char* what)
+{
+    return RetailWrites::reloadAfterWrite(m_workshop, what);
+}
+
+void RetailSuppliers::showDone(const QString& message, const QString& reloadFailure)
+{
+    RetailWrites::showDone(m_workshop, message, reloadFailure);
 }
