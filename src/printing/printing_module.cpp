@@ -40,6 +40,21 @@ private:
     StockPrinting& m_stock;
 };
 
+class SaleReceipts final : public SaleReceiptPrints
+{
+public:
+    explicit SaleReceipts(StockPrinting& stock) : m_stock(stock) {}
+
+    QCoro::Task<void> printInventorySale(InventorySaleModel sale) override
+    {
+        return m_stock.printInventorySaleReceipt(std::move(sale));
+    }
+    QCoro::Task<void> printRetailSale(RetailSaleModel sale) override { return m_stock.printRetailSaleReceipt(std::move(sale)); }
+
+private:
+    StockPrinting& m_stock;
+};
+
 } // namespace
 
 void PrintingModule::prepare(AppContext& context)
@@ -72,6 +87,7 @@ void PrintingModule::provide(AppContext& context)
     StockPrints& stockPrints = context.make<StockPrints>(stock);
     context.provide<SparePartPrints>(stockPrints);
     context.provide<RetailPrints>(stockPrints);
+    context.provide<SaleReceiptPrints>(context.make<SaleReceipts>(stock));
 }
 
 void PrintingModule::connect(AppContext& context)

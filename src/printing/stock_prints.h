@@ -3,6 +3,8 @@
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 
+#include <QCoro/QCoroTask>
+
 // The prints of stock records that the spare parts and the cashier start, provided by the
 // printing feature. Each starts and returns at once and reports its own outcome; a feature
 // built without printing has none (its buttons then say they are not there yet).
@@ -29,4 +31,14 @@ public:
     // Opens the label sheet for the product (code, name, sell price, stock as the quick
     // count); its print action prints the product's labels.
     virtual void openStockBarcodePrintSheet(const RetailProductModel& product) = 0;
+};
+
+// A sale's receipt on the "receipts" printer for a page that waits on it (the debts page's
+// print button): done once the print has reported its outcome.
+class SaleReceiptPrints
+{
+public:
+    virtual ~SaleReceiptPrints() = default;
+    virtual QCoro::Task<void> printInventorySale(InventorySaleModel sale) = 0;
+    virtual QCoro::Task<void> printRetailSale(RetailSaleModel sale) = 0;
 };

@@ -482,20 +482,20 @@ QCoro::Task<void> DebtOperations::printSaleReceipt(DebtEntry entry)
 {
     try {
         if (entry.sourceType == DebtSourceType::InventorySale) {
-            if (!printInventorySaleReceiptRoutine) {
+            if (!m_receiptPrints) {
                 showUnavailable();
                 co_return;
             }
             // A copy taken before the print starts: a reload may come while it runs.
             if (const InventorySaleModel* sale = inventorySaleOf(entry))
-                co_await printInventorySaleReceiptRoutine(InventorySaleModel(*sale));
+                co_await m_receiptPrints->printInventorySale(InventorySaleModel(*sale));
         } else if (entry.sourceType == DebtSourceType::RetailSale) {
-            if (!printRetailSaleReceiptRoutine) {
+            if (!m_receiptPrints) {
                 showUnavailable();
                 co_return;
             }
             if (const RetailSaleModel* sale = retailSaleOf(entry))
-                co_await printRetailSaleReceiptRoutine(RetailSaleModel(*sale));
+                co_await m_receiptPrints->printRetailSale(RetailSaleModel(*sale));
         }
     } catch (const std::exception& e) {
         qWarning().noquote() << "A sale receipt print failed:" << e.what();

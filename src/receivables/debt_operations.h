@@ -2,6 +2,7 @@
 
 #include "receivables/debt_messaging.h"
 #include "receivables/debts/debt_entries.h"
+#include "printing/stock_prints.h"
 #include "receivables/payment_recorder.h"
 
 #include <QCoro/QCoroTask>
@@ -55,10 +56,9 @@ public:
     };
     void setPaymentRecorders(PaymentRecorders recorders) { m_recorders = recorders; }
     const PaymentRecorders& paymentRecorders() const { return m_recorders; }
-    // The sale receipt prints and the ticket page the source button opens: left empty, the
-    // button says it is not available.
-    std::function<QCoro::Task<void>(InventorySaleModel)> printInventorySaleReceiptRoutine;
-    std::function<QCoro::Task<void>(RetailSaleModel)> printRetailSaleReceiptRoutine;
+    // The sale receipt prints (printing): null, the button says it is not available.
+    void setReceiptPrints(SaleReceiptPrints* prints) { m_receiptPrints = prints; }
+    SaleReceiptPrints* receiptPrints() const { return m_receiptPrints; }
 
     // The WhatsApp side of the debts: the reminder sends, the texts and the chat link.
     DebtMessaging& messaging() { return m_messaging; }
@@ -115,6 +115,7 @@ private:
 
     WorkshopController& m_workshop;
     PaymentRecorders m_recorders;
+    SaleReceiptPrints* m_receiptPrints = nullptr;
     DebtLedger m_ledger;
     DebtMessaging m_messaging;
 };

@@ -2,7 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "printing/report_printing.h"
-#include "printing/stock_printing.h"
+#include "printing/stock_prints.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -57,14 +57,7 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     recorders.retailSales = context.find<RetailSalePaymentRecorder>();
     recorders.installments = context.find<InstallmentPaymentRecorder>();
     debts.setPaymentRecorders(recorders);
-    if (StockPrinting* prints = context.find<StockPrinting>()) {
-        debts.printInventorySaleReceiptRoutine = [prints](InventorySaleModel sale) {
-            return prints->printInventorySaleReceipt(std::move(sale));
-        };
-        debts.printRetailSaleReceiptRoutine = [prints](RetailSaleModel sale) {
-            return prints->printRetailSaleReceipt(std::move(sale));
-        };
-    }
+    debts.setReceiptPrints(context.find<SaleReceiptPrints>());
     debts.messaging().setService(context.find<WhatsappService>());
     installDebtFigures(context.workshop(), debts);
     reminders.installMonthlyChecks();
