@@ -522,8 +522,8 @@ const std::vector<Action>& actions()
              p.ids.clear();
              // Sales of two days ago and older, whose first line has a unit to give back.
              for (const RetailSaleModel& sale : a.workshop->retailSales()) {
-                 const auto lines = a.retail()->saleItemsForRetailSale(sale.id);
-                 if (sale.id && *sale.id < 199000 && !lines.empty() && a.retail()->retailSaleItemReturnableQuantity(lines.front()) >= 1)
+                 const auto lines = a.retail()->sales().saleItemsForRetailSale(sale.id);
+                 if (sale.id && *sale.id < 199000 && !lines.empty() && a.retail()->sales().retailSaleItemReturnableQuantity(lines.front()) >= 1)
                      p.ids.push_back(*sale.id);
                  if (p.ids.size() == size_t(runsOf(kRuns)))
                      break;
@@ -560,7 +560,7 @@ const std::vector<Action>& actions()
          nullptr},
         {"SupplierPurchase", kRuns, nullptr, nullptr,
          [](ComposedApplication& a, int run) {
-             return a.retail()->addRetailSupplierPurchase(4 + run % 20, 10, 1200, QStringLiteral("مورد الجملة"), QString(),
+             return a.retail()->suppliers().addRetailSupplierPurchase(4 + run % 20, 10, 1200, QStringLiteral("مورد الجملة"), QString(),
                                                           QStringLiteral("INV-%1").arg(run), QString(), 0);
          },
          nullptr},

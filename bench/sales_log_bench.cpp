@@ -128,8 +128,8 @@ std::vector<qint64> returnableSales(Bench& b, size_t wanted)
 {
     std::vector<qint64> out;
     for (const RetailSaleModel& sale : b.workshop->retailSales()) {
-        const auto lines = b.operations->saleItemsForRetailSale(sale.id);
-        if (!lines.empty() && b.operations->retailSaleItemReturnableQuantity(lines.front()) >= 1)
+        const auto lines = b.operations->sales().saleItemsForRetailSale(sale.id);
+        if (!lines.empty() && b.operations->sales().retailSaleItemReturnableQuantity(lines.front()) >= 1)
             out.push_back(*sale.id);
         if (out.size() == wanted)
             break;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/subscription.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -30,12 +33,35 @@ public:
     // What the announcing side does with a failure instead of the log line.
     using FailureReport = std::function<void(const QString& listener, const QString& error)>;
 
+    Listeners() = default;
+    // A copy has listeners of its own: what joined the original leaves the original only.
+    Listeners(const Listeners& other) : m_listeners(other.m_listeners), m_lastId(other.m_lastId) {}
+    Listeners& operator=(const Listeners& other)
+    {
+        m_listeners = other.m_listeners;
+        m_lastId = other.m_lastId;
+        return *this;
+    }
+
     // Adds `listener` after the ones already there; `name` says in the log whose failure it
     // was (the routine's own name).
     void join(QString name, Listener listener)
     {
         if (listener)
-            m_listeners.push_back({std::move(name), std::move(listener)});
+            m_listeners.push_back({std::move(name), std::move(listener), 0});
+    }
+    // Adds `listener` as join does, for as long as the answer is kept: it leaves this list
+    // when the subscription goes. One without a routine joins nothing.
+    [[nodiscard]] Subscription subscribe(QString name, Listener listener)
+    {
+        if (!listener)
+            return {};
+        const quint64 id = ++m_lastId;
+        m_listeners.push_back({std::move(name), std::move(listener), id});
+        return Subscription([self = this, alive = std::weak_ptr<const char>(m_alive), id] {
+            if (alive.lock())
+                std::erase_if(self->m_listeners, [id](const Entry& e) { return e.id == id; });
+        });
     }
     // Drops every listener of that name.
     void leave(const QString& name)
@@ -51,6 +77,7 @@ public:
         }
         return false;
     }
+    int size() const { return int(m_listeners.size()); }
 
     // Tells every listener; returns how many failed. A listener that joins or leaves meanwhile
     // counts from the next event on.
@@ -79,8 +106,12 @@ private:
     {
         QString name;
         Listener listener;
+        quint64 id;  // 0 for one that joined by name
     };
     std::vector<Entry> m_listeners;
+    quint64 m_lastId = 0;
+    // Tells a subscription whether this list is still there when it leaves.
+    std::shared_ptr<const char> m_alive = std::make_shared<const char>('\0');
 };
 
 // Awaited steps run one after the other by the side that owns them (see Listeners for join).
@@ -94,19 +125,59 @@ public:
         Step step;
     };
 
+    AsyncSteps() = default;
+    AsyncSteps(const AsyncSteps& other) : m_steps(other.m_steps), m_ids(other.m_ids), m_lastId(other.m_lastId) {}
+    AsyncSteps& operator=(const AsyncSteps& other)
+    {
+        m_steps = other.m_steps;
+        m_ids = other.m_ids;
+        m_lastId = other.m_lastId;
+        return *this;
+    }
+
     void join(QString name, Step step)
     {
-        if (step)
+        if (step) {
             m_steps.push_back({std::move(name), std::move(step)});
+            m_ids.push_back(0);
+        }
+    }
+    // Adds `step` as join does, for as long as the answer is kept (see Listeners::subscribe).
+    [[nodiscard]] Subscription subscribe(QString name, Step step)
+    {
+        if (!step)
+            return {};
+        const quint64 id = ++m_lastId;
+        m_steps.push_back({std::move(name), std::move(step)});
+        m_ids.push_back(id);
+        return Subscription([self = this, alive = std::weak_ptr<const char>(m_alive), id] {
+            if (!alive.lock())
+                return;
+            for (size_t i = 0; i < self->m_ids.size(); ++i) {
+                if (self->m_ids[i] == id) {
+                    self->m_ids.erase(self->m_ids.begin() + std::ptrdiff_t(i));
+                    self->m_steps.erase(self->m_steps.begin() + std::ptrdiff_t(i));
+                    return;
+                }
+            }
+        });
     }
     // Drops every step of that name.
     void leave(const QString& name)
     {
-        std::erase_if(m_steps, [&name](const Entry& e) { return e.name == name; });
+        for (size_t i = m_steps.size(); i-- > 0;) {
+            if (m_steps[i].name == name) {
+                m_steps.erase(m_steps.begin() + std::ptrdiff_t(i));
+                m_ids.erase(m_ids.begin() + std::ptrdiff_t(i));
+            }
+        }
     }
     bool isEmpty() const { return m_steps.empty(); }
     const std::vector<Entry>& steps() const { return m_steps; }
 
 private:
     std::vector<Entry> m_steps;
+    std::vector<quint64> m_ids;  // beside each step: 0 for one that joined by name
+    quint64 m_lastId = 0;
+    std::shared_ptr<const char> m_alive = std::make_shared<const char>('\0');
 };

@@ -1,15 +1,26 @@
 #include "inventory/inventory_module.h"
 
-#include "core/part_sale_payments.h"
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
 #include "inventory/spare_parts_rules.h"
 #include "inventory/stock_alerts.h"
-#include "printing/stock_printing.h"
+#include "printing/stock_prints.h"
+#include "receivables/payment_recorder.h"
 #include "tickets/ticket_operations.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
+
+namespace {
+
+// The shell's actions as the registry runs them.
+class RegistryActions final : public ShellActionRunner
+{
+public:
+    bool run(const QString& actionWithArgument) const override { return ShellRegistry::instance().run(actionWithArgument); }
+};
+
+} // namespace
 
 // A ticket's damaged part: the form with the part its names point to, done when it closes.
 QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceModel device)
@@ -22,26 +33,24 @@ QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceMo
 
 void InventoryModule::provide(AppContext& context)
 {
-    context.publish(context.make<InventoryOperations>(context.workshop()));
+    InventoryOperations& operations = context.make<InventoryOperations>(context.workshop());
+    context.publish(operations);
+    providePartSalePayments(context, operations);
+}
+
+void InventoryModule::providePartSalePayments(AppContext& context, InventoryOperations& operations)
+{
+    using Payments = OwnerPaymentRecorder<InventoryOperations, InventorySaleModel, &InventoryOperations::addInventorySalePayment>;
+    context.provide<PartSalePaymentRecorder>(context.make<Payments>(operations));
 }
 
 void InventoryModule::connect(AppContext& context)
 {
     InventoryOperations& operations = *context.find<InventoryOperations>();
     connect(context, operations);
-    // The part prints, each started and left to report its own outcome.
-    if (StockPrinting* prints = context.find<StockPrinting>()) {
-        operations.hooks().printInventoryItemBarcodeLabels = [prints](const InventoryItemModel& item, int count) {
-            prints->printInventoryItemBarcodeLabels(item, count);
-        };
-        operations.hooks().printInventorySaleReceipt = [prints](const InventorySaleModel& sale) {
-            prints->printInventorySaleReceipt(sale);
-        };
-        // The shelf-location labels the locations pages print; started and left to report.
-        operations.hooks().printProductLocationLabel = [prints](const ProductLocationModel& location) {
-            prints->printProductLocationLabel(location);
-        };
-    }
+    // The part prints and the shelf-location labels the locations pages print, each started
+    // and left to report its own outcome.
+    operations.setPrints(context.find<SparePartPrints>());
     addShellEntries(context);
 }
 
@@ -73,12 +82,7 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
             return openDeviceDamageForm(operations, device);
         };
     }
-    // The debts page records a part sale's credit payment through this one routine.
-    PartSalePayments::install([&operations](const InventorySaleModel& sale, double amount) {
-        return operations.addInventorySalePayment(sale, amount);
-    });
-    context.atEnd([] { PartSalePayments::install({}); });
-    operations.hooks().runShellAction = [](const QString& action) { return ShellRegistry::instance().run(action); };
+    operations.setShellActions(&context.make<RegistryActions>());
     context.addShellPage(ShellActions::kAddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
     // The page the Spare Parts section shows embedded.
     context.addShellSection(QStringLiteral("sparePartsSection"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryPage.qml"));

@@ -21,6 +21,8 @@ public:
     // The controller's hooks, the shell's actions, pages and badges over spare parts built
     // elsewhere (a test's own): what connect() gives the operations it built.
     static void connect(AppContext& context, InventoryOperations& operations);
+    // The recorder the debts page takes a part sale's credit payment through.
+    static void providePartSalePayments(AppContext& context, InventoryOperations& operations);
     // The pages of the locations and assemblies entries.
     static void addShellEntries(AppContext& context);
 };

@@ -188,8 +188,7 @@ bool InventoryOperations::replaceProductLocationLinks(const std::vector<qint64>&
 
 void InventoryOperations::printProductLocationLabel(const ProductLocationModel& location)
 {
-    const auto print = m_hooks.printProductLocationLabel;
-    if (!print) {
+    if (!m_prints) {
         m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
                              tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
                                 QStringLiteral("This feature is not available in this version yet")),
@@ -197,7 +196,7 @@ void InventoryOperations::printProductLocationLabel(const ProductLocationModel& 
         return;
     }
     try {
-        print(location);
+        m_prints->printProductLocationLabel(location);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Location label print could not start:" << e.what();
     }

@@ -4,6 +4,9 @@
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
 #include "inventory/sale_money.h"
+#include "inventory/shortage_report.h"
+#include "modularity/shell_action_runner.h"
+#include "printing/stock_prints.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -19,20 +22,6 @@ class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
 
-// The work the spare parts hand to features above them, installed from app/: the barcode
-// labels (the chosen number) and a location's shelf label on the "labels" printer and a part
-// sale's receipt on the "receipts" printer (printing), the shortage report (reports), and the shell's actions
-// ("openInventoryCategories", "openStorehouse"). Each starts and returns at once and reports
-// its own outcome; left empty (or answering false), the button says it is not there yet.
-struct SparePartHooks
-{
-    std::function<void(const InventoryItemModel&, int count)> printInventoryItemBarcodeLabels;
-    std::function<void(const InventorySaleModel&)> printInventorySaleReceipt;
-    std::function<void()> printSparePartsShortageReport;
-    // A location's shelf label on the "labels" printer (printing).
-    std::function<void(const ProductLocationModel&)> printProductLocationLabel;
-    std::function<bool(const QString& action)> runShellAction;
-};
 
 // What the part-sale form hands over: the texts as typed, the figures as the form reads them.
 struct InventorySaleInput
@@ -88,7 +77,17 @@ public:
     static InventoryOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
-    SparePartHooks& hooks() { return m_hooks; }
+    // The work the spare parts hand to features above them, given by their modules: the
+    // barcode labels, a location's shelf label and a part sale's receipt (printing), the
+    // shortage report (reports), and the shell's actions ("openInventoryCategories",
+    // "openStorehouse"). Each starts and returns at once and reports its own outcome; null
+    // (or an action nobody handles), the button says it is not there yet.
+    void setPrints(SparePartPrints* prints) { m_prints = prints; }
+    SparePartPrints* prints() const { return m_prints; }
+    void setShortageReport(SparePartsShortageReport* report) { m_shortageReport = report; }
+    SparePartsShortageReport* shortageReport() const { return m_shortageReport; }
+    void setShellActions(const ShellActionRunner* actions) { m_shellActions = actions; }
+    const ShellActionRunner* shellActions() const { return m_shellActions; }
 
     // Adds a location (no id) or edits one. False, with its message and nothing written, for
     // a blank name, a code another location carries, a location that is gone, or a store error.
@@ -289,7 +288,9 @@ private:
     void invalidateCaches();
 
     WorkshopController& m_workshop;
-    SparePartHooks m_hooks;
+    SparePartPrints* m_prints = nullptr;
+    SparePartsShortageReport* m_shortageReport = nullptr;
+    const ShellActionRunner* m_shellActions = nullptr;
     mutable std::optional<SaleReturnsIndex> m_saleReturns;
     mutable std::optional<std::vector<QString>> m_searchTexts;
     // The receipt numbers of the loaded sales, gathered once per reload of the sales.

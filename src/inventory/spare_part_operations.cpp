@@ -404,13 +404,12 @@ double InventoryOperations::totalInventoryDamageLoss() const
 
 void InventoryOperations::printInventoryItemBarcodeLabels(const InventoryItemModel& item, int count)
 {
-    const auto& print = m_hooks.printInventoryItemBarcodeLabels;
-    if (!print) {
+    if (!m_prints) {
         notAvailable();
         return;
     }
     try {
-        print(item, std::max(1, count));
+        m_prints->printInventoryItemBarcodeLabels(item, std::max(1, count));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Barcode label print could not start:" << e.what();
     }
@@ -418,13 +417,12 @@ void InventoryOperations::printInventoryItemBarcodeLabels(const InventoryItemMod
 
 void InventoryOperations::printInventorySaleReceipt(const InventorySaleModel& sale)
 {
-    const auto& print = m_hooks.printInventorySaleReceipt;
-    if (!print) {
+    if (!m_prints) {
         notAvailable();
         return;
     }
     try {
-        print(sale);
+        m_prints->printInventorySaleReceipt(sale);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Part sale receipt print could not start:" << e.what();
     }
@@ -432,13 +430,12 @@ void InventoryOperations::printInventorySaleReceipt(const InventorySaleModel& sa
 
 void InventoryOperations::printSparePartsShortageReport()
 {
-    const auto& print = m_hooks.printSparePartsShortageReport;
-    if (!print) {
+    if (!m_shortageReport) {
         notAvailable();
         return;
     }
     try {
-        print();
+        m_shortageReport->printSparePartsShortageReport();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Shortage report print could not start:" << e.what();
     }
@@ -446,15 +443,13 @@ void InventoryOperations::printSparePartsShortageReport()
 
 void InventoryOperations::openInventoryCategories()
 {
-    const auto& run = m_hooks.runShellAction;
-    if (!run || !run(QStringLiteral("openInventoryCategories")))
+    if (!m_shellActions || !m_shellActions->run(QStringLiteral("openInventoryCategories")))
         notAvailable();
 }
 
 void InventoryOperations::openProducts()
 {
-    const auto& run = m_hooks.runShellAction;
-    if (!run || !run(QStringLiteral("openStorehouse")))
+    if (!m_shellActions || !m_shellActions->run(QStringLiteral("openStorehouse")))
         notAvailable();
 }
 

@@ -20,6 +20,8 @@ AppContext::~AppContext()
         SettingsSections::remove(key);
     for (auto it = m_atEnd.rbegin(); it != m_atEnd.rend(); ++it)
         (*it)();
+    while (!m_subscriptions.empty())
+        m_subscriptions.pop_back();
     while (!m_objects.empty())
         m_objects.pop_back();
 }

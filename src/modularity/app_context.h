@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "modularity/settings_sections.h"
 #include "modularity/shell_registry.h"
 
@@ -133,6 +134,9 @@ public:
     // Undoes, at the context's end and before its objects go, what a module put outside it
     // (a routine installed in a lower layer's seam).
     void atEnd(std::function<void()> undo) { m_atEnd.push_back(std::move(undo)); }
+    // Keeps a module's place in an event list until the context ends (it leaves then, with
+    // what the modules put outside it, and before the objects go).
+    void keep(Subscription subscription) { m_subscriptions.push_back(std::move(subscription)); }
 
     // What the modules registered, in order (the composition test and the tools read them).
     const std::vector<ShellKey>& shellKeys() const { return m_shellKeys; }
@@ -168,6 +172,7 @@ private:
     std::unordered_map<std::type_index, void*> m_byType;
     std::vector<Singleton> m_singletons;
     std::vector<std::function<void()>> m_atEnd;
+    std::vector<Subscription> m_subscriptions;
     std::vector<ShellKey> m_shellKeys;
     QStringList m_settingsKeys;
 };

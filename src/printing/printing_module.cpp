@@ -7,7 +7,55 @@
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
+#include "printing/stock_prints.h"
 #include "tickets/ticket_operations.h"
+
+namespace {
+
+// The stock prints the spare parts and the cashier take, each started and left to report its
+// own outcome.
+class StockPrints final : public SparePartPrints, public RetailPrints
+{
+public:
+    explicit StockPrints(StockPrinting& stock) : m_stock(stock) {}
+
+    void printInventoryItemBarcodeLabels(const InventoryItemModel& item, int count) override
+    {
+        m_stock.printInventoryItemBarcodeLabels(item, count);
+    }
+    void printInventorySaleReceipt(const InventorySaleModel& sale) override { m_stock.printInventorySaleReceipt(sale); }
+    void printProductLocationLabel(const ProductLocationModel& location) override
+    {
+        m_stock.printProductLocationLabel(location);
+    }
+    void printRetailSaleReceipt(const RetailSaleModel& sale) override { m_stock.printRetailSaleReceipt(sale); }
+    void printCashierStockShortageReport() override { m_stock.startCashierStockShortageReport(); }
+    void openStockBarcodePrintSheet(const RetailProductModel& product) override
+    {
+        if (product.id)
+            m_stock.openRetailProductBarcodeSheet(double(*product.id));
+    }
+
+private:
+    StockPrinting& m_stock;
+};
+
+class SaleReceipts final : public SaleReceiptPrints
+{
+public:
+    explicit SaleReceipts(StockPrinting& stock) : m_stock(stock) {}
+
+    QCoro::Task<void> printInventorySale(InventorySaleModel sale) override
+    {
+        return m_stock.printInventorySaleReceipt(std::move(sale));
+    }
+    QCoro::Task<void> printRetailSale(RetailSaleModel sale) override { return m_stock.printRetailSaleReceipt(std::move(sale)); }
+
+private:
+    StockPrinting& m_stock;
+};
+
+} // namespace
 
 void PrintingModule::prepare(AppContext& context)
 {
@@ -36,6 +84,10 @@ void PrintingModule::provide(AppContext& context)
     // Sale receipts, barcode and shelf-location labels.
     StockPrinting& stock = context.make<StockPrinting>(workshop, prints, printers, reports);
     context.publish(stock);
+    StockPrints& stockPrints = context.make<StockPrints>(stock);
+    context.provide<SparePartPrints>(stockPrints);
+    context.provide<RetailPrints>(stockPrints);
+    context.provide<SaleReceiptPrints>(context.make<SaleReceipts>(stock));
 }
 
 void PrintingModule::connect(AppContext& context)

@@ -2,7 +2,6 @@
 
 #include "core/money_format.h"
 #include "core/operation_support.h"
-#include "core/part_sale_payments.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
@@ -441,22 +440,22 @@ bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
     try {
         switch (entry.sourceType) {
         case DebtSourceType::Device: {
-            if (!addDevicePaymentRoutine)
+            if (!m_recorders.tickets)
                 return showUnavailable(), false;
             const DeviceModel* device = deviceOf(entry);
-            return device ? addDevicePaymentRoutine(DeviceModel(*device), amount) : gone();
+            return device ? m_recorders.tickets->recordPayment(DeviceModel(*device), amount) : gone();
         }
         case DebtSourceType::InventorySale: {
-            if (!PartSalePayments::isInstalled())
+            if (!m_recorders.partSales)
                 return showUnavailable(), false;
             const InventorySaleModel* sale = inventorySaleOf(entry);
-            return sale ? PartSalePayments::record(InventorySaleModel(*sale), amount) : gone();
+            return sale ? m_recorders.partSales->recordPayment(InventorySaleModel(*sale), amount) : gone();
         }
         case DebtSourceType::RetailSale: {
-            if (!addRetailSalePaymentRoutine)
+            if (!m_recorders.retailSales)
                 return showUnavailable(), false;
             const RetailSaleModel* sale = retailSaleOf(entry);
-            return sale ? addRetailSalePaymentRoutine(RetailSaleModel(*sale), amount) : gone();
+            return sale ? m_recorders.retailSales->recordPayment(RetailSaleModel(*sale), amount) : gone();
         }
         case DebtSourceType::External: {
             const ExternalDebtModel* debt = externalDebtOf(entry);
@@ -464,10 +463,10 @@ bool DebtOperations::recordPayment(const DebtEntry& entry, double amount)
         }
         case DebtSourceType::RetailProduct:
         case DebtSourceType::Standalone: {
-            if (!addInstallmentPaymentRoutine)
+            if (!m_recorders.installments)
                 return showUnavailable(), false;
             const InstallmentPlanModel* plan = installmentPlanOf(entry);
-            return plan ? addInstallmentPaymentRoutine(InstallmentPlanModel(*plan), amount) : gone();
+            return plan ? m_recorders.installments->recordPayment(InstallmentPlanModel(*plan), amount) : gone();
         }
         }
     } catch (const std::exception& e) {
@@ -483,20 +482,20 @@ QCoro::Task<void> DebtOperations::printSaleReceipt(DebtEntry entry)
 {
     try {
         if (entry.sourceType == DebtSourceType::InventorySale) {
-            if (!printInventorySaleReceiptRoutine) {
+            if (!m_receiptPrints) {
                 showUnavailable();
                 co_return;
             }
             // A copy taken before the print starts: a reload may come while it runs.
             if (const InventorySaleModel* sale = inventorySaleOf(entry))
-                co_await printInventorySaleReceiptRoutine(InventorySaleModel(*sale));
+                co_await m_receiptPrints->printInventorySale(InventorySaleModel(*sale));
         } else if (entry.sourceType == DebtSourceType::RetailSale) {
-            if (!printRetailSaleReceiptRoutine) {
+            if (!m_receiptPrints) {
                 showUnavailable();
                 co_return;
             }
             if (const RetailSaleModel* sale = retailSaleOf(entry))
-                co_await printRetailSaleReceiptRoutine(RetailSaleModel(*sale));
+                co_await m_receiptPrints->printRetailSale(RetailSaleModel(*sale));
         }
     } catch (const std::exception& e) {
         qWarning().noquote() << "A sale receipt print failed:" << e.what();

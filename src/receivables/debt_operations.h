@@ -2,6 +2,8 @@
 
 #include "receivables/debt_messaging.h"
 #include "receivables/debts/debt_entries.h"
+#include "printing/stock_prints.h"
+#include "receivables/payment_recorder.h"
 
 #include <QCoro/QCoroTask>
 
@@ -40,17 +42,23 @@ public:
 
     WorkshopController& workshop() const { return m_workshop; }
 
-    // What the modules plug in. The payments of the other sources (tickets, cashier sales;
-    // a part sale's goes through PartSalePayments, which the spare parts install): a payment
-    // on an entry whose routine is empty says it is not available in this version and writes
-    // nothing. The sale receipt prints and the ticket page the source button opens, likewise.
-    std::function<bool(const DeviceModel&, double)> addDevicePaymentRoutine;
-    std::function<bool(const RetailSaleModel&, double)> addRetailSalePaymentRoutine;
-    // A balance carried by an installment plan (products sold on installments, a standalone
-    // plan) is paid as one installment of that plan.
-    std::function<bool(const InstallmentPlanModel&, double)> addInstallmentPaymentRoutine;
-    std::function<QCoro::Task<void>(InventorySaleModel)> printInventorySaleReceiptRoutine;
-    std::function<QCoro::Task<void>(RetailSaleModel)> printRetailSaleReceiptRoutine;
+    // The owners of the other sources' balances, taken from their modules (each null when
+    // that feature is not composed): a payment on an entry whose owner is missing says it is
+    // not available in this version and writes nothing. A balance carried by an installment
+    // plan (products sold on installments, a standalone plan) is paid as one installment of
+    // that plan.
+    struct PaymentRecorders
+    {
+        TicketPaymentRecorder* tickets = nullptr;
+        PartSalePaymentRecorder* partSales = nullptr;
+        RetailSalePaymentRecorder* retailSales = nullptr;
+        InstallmentPaymentRecorder* installments = nullptr;
+    };
+    void setPaymentRecorders(PaymentRecorders recorders) { m_recorders = recorders; }
+    const PaymentRecorders& paymentRecorders() const { return m_recorders; }
+    // The sale receipt prints (printing): null, the button says it is not available.
+    void setReceiptPrints(SaleReceiptPrints* prints) { m_receiptPrints = prints; }
+    SaleReceiptPrints* receiptPrints() const { return m_receiptPrints; }
 
     // The WhatsApp side of the debts: the reminder sends, the texts and the chat link.
     DebtMessaging& messaging() { return m_messaging; }
@@ -106,6 +114,8 @@ private:
     void showUnavailable();
 
     WorkshopController& m_workshop;
+    PaymentRecorders m_recorders;
+    SaleReceiptPrints* m_receiptPrints = nullptr;
     DebtLedger m_ledger;
     DebtMessaging m_messaging;
 };

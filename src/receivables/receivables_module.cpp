@@ -3,7 +3,7 @@
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "printing/report_printing.h"
-#include "printing/stock_printing.h"
+#include "printing/stock_prints.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
@@ -45,26 +45,22 @@ void installCustomers(AppContext& context, CustomerOperations& customers)
     context.addShellPage(ShellActions::kAddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
 }
 
+using TicketPayments = OwnerPaymentRecorder<TicketOperations, DeviceModel, &TicketOperations::addPayment>;
+using InstallmentPayments =
+    OwnerPaymentRecorder<InstallmentOperations, InstallmentPlanModel, &InstallmentOperations::addInstallmentPayment>;
+
 void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& reminders)
 {
-    if (TicketOperations* tickets = context.find<TicketOperations>()) {
-        debts.addDevicePaymentRoutine = [tickets](const DeviceModel& device, double amount) {
-            return tickets->addPayment(device, amount);
-        };
-    }
-    if (RetailOperations* retail = context.find<RetailOperations>()) {
-        debts.addRetailSalePaymentRoutine = [retail](const RetailSaleModel& sale, double amount) {
-            return retail->addRetailSalePayment(sale, amount);
-        };
-    }
-    if (StockPrinting* prints = context.find<StockPrinting>()) {
-        debts.printInventorySaleReceiptRoutine = [prints](InventorySaleModel sale) {
-            return prints->printInventorySaleReceipt(std::move(sale));
-        };
-        debts.printRetailSaleReceiptRoutine = [prints](RetailSaleModel sale) {
-            return prints->printRetailSaleReceipt(std::move(sale));
-        };
-    }
+    // The tickets sit below the debts and know nothing of them: their payments are taken
+    // through a recorder made here. The sales above provide their own.
+    DebtOperations::PaymentRecorders recorders;
+    if (TicketOperations* tickets = context.find<TicketOperations>())
+        recorders.tickets = &context.make<TicketPayments>(*tickets);
+    recorders.partSales = context.find<PartSalePaymentRecorder>();
+    recorders.retailSales = context.find<RetailSalePaymentRecorder>();
+    recorders.installments = context.find<InstallmentPaymentRecorder>();
+    debts.setPaymentRecorders(recorders);
+    debts.setReceiptPrints(context.find<SaleReceiptPrints>());
     debts.messaging().setService(context.find<WhatsappService>());
     installDebtFigures(context.workshop(), debts);
     reminders.installMonthlyChecks();
@@ -73,9 +69,6 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
 void installInstallments(AppContext& context, InstallmentOperations& installments, DebtOperations& debts)
 {
     installments.setMessaging(&debts.messaging());
-    debts.addInstallmentPaymentRoutine = [&installments](const InstallmentPlanModel& plan, double amount) {
-        return installments.addInstallmentPayment(plan, amount);
-    };
     if (ReportPrinting* reports = context.find<ReportPrinting>()) {
         installments.printInstallmentHistoryRoutine = [reports](InstallmentPlanModel plan) {
             return reports->printInstallmentHistory(std::move(plan));
@@ -129,7 +122,9 @@ void ReceivablesModule::provide(AppContext& context)
     DebtOperations& debts = context.make<DebtOperations>(workshop);
     context.publish(debts);
     context.publish(context.make<DebtReminders>(workshop, debts));
-    context.publish(context.make<InstallmentOperations>(workshop));
+    InstallmentOperations& installments = context.make<InstallmentOperations>(workshop);
+    context.publish(installments);
+    context.provide<InstallmentPaymentRecorder>(context.make<InstallmentPayments>(installments));
 }
 
 void ReceivablesModule::connect(AppContext& context)

@@ -17,6 +17,17 @@
 
 namespace {
 
+// The spare parts' shortage report as the printed reports print it.
+class PrintedShortageReport final : public SparePartsShortageReport
+{
+public:
+    explicit PrintedShortageReport(PrintedReports& reports) : m_reports(reports) {}
+    void printSparePartsShortageReport() override { m_reports.printSparePartsShortageReport(); }
+
+private:
+    PrintedReports& m_reports;
+};
+
 ReportDebtSource reportSource(DebtSourceType type)
 {
     switch (type) {
@@ -103,7 +114,7 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
     if (StockPrinting* stock = context.find<StockPrinting>())
         stock->buildCashierStockShortageReportMessage = [&workshop] { return buildCashierStockShortageReportMessage(workshop); };
     if (InventoryOperations* inventory = context.find<InventoryOperations>())
-        inventory->hooks().printSparePartsShortageReport = [&reports] { reports.printSparePartsShortageReport(); };
+        inventory->setShortageReport(&context.make<PrintedShortageReport>(reports));
 
     context.addShellHandler(QStringLiteral("printStatistics"), [&reports](const QString&) {
         reports.requestStatisticsPrint();

@@ -10,7 +10,7 @@ namespace {
 QString locationMeta(const WorkshopController& w, const RetailOperations& ops, std::optional<qint64> locationId)
 {
     return w.tr(QStringLiteral("موقع المنتج"), QStringLiteral("Product location")) + QStringLiteral(": ")
-           + ops.productLocationLabel(locationId);
+           + ops.catalogue().productLocationLabel(locationId);
 }
 
 } // namespace

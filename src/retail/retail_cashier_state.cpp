@@ -92,9 +92,9 @@ void RetailCashierState::reloadProducts()
 {
     if (!m_operations)
         return;
-    m_products->setPositions(m_operations->cashierProductPositions(m_searchText));
+    m_products->setPositions(m_operations->catalogue().cashierProductPositions(m_searchText));
     // Only looked for when nothing can be sold: the out-of-stock products alone are read.
-    m_outOfStock = m_products->rowCount() == 0 ? m_operations->outOfStockMatches(m_searchText, SIZE_MAX)
+    m_outOfStock = m_products->rowCount() == 0 ? m_operations->catalogue().outOfStockMatches(m_searchText, SIZE_MAX)
                                                : std::vector<size_t>();
     Q_EMIT productsChanged();
 }
@@ -295,7 +295,7 @@ bool RetailCashierState::submitBarcode(const QString& raw)
     if (m_operations) {
         const QString code = RetailCodes::normalizeRetailBarcodeInput(raw);
         if (!code.isEmpty()) {
-            const auto position = m_operations->findProductByCode(code);
+            const auto position = m_operations->catalogue().findProductByCode(code);
             if (!position) {
                 notice(tr(QStringLiteral("هذا الباركود غير مربوط بأي منتج"), QStringLiteral("This barcode is not linked to any product")));
             } else {
@@ -318,7 +318,7 @@ void RetailCashierState::submitSearch(const QString& text)
     const QString code = RetailCodes::normalizeRetailBarcodeInput(text);
     if (code.isEmpty())
         return;
-    if (m_operations->findProductByCode(code)) {
+    if (m_operations->catalogue().findProductByCode(code)) {
         setSearchText(QString());
         Q_EMIT searchCleared();
         submitBarcode(code);
@@ -481,8 +481,7 @@ void RetailCashierState::syncAppliedCoupon()
     const auto coupon = appliedCoupon();
     if (!coupon)
         return;
-    const auto& amountFor = m_operations->couponHooks().discountAmountForCoupon;
-    const double discount = amountFor ? amountFor(*coupon, cartSubtotal()) : 0.0;
+    const double discount = m_operations->couponOffers().discountFor(*coupon, cartSubtotal());
     if (discount <= kEpsilon) {
         m_discountInput.clear();
         m_appliedCouponId.reset();
@@ -499,10 +498,9 @@ void RetailCashierState::syncAppliedCoupon()
 
 std::optional<RetailCouponOffer> RetailCashierState::currentCouponOffer() const
 {
-    if (!m_operations || !m_operations->couponHooks().bestDiscountCouponOffer)
+    if (!m_operations)
         return std::nullopt;
-    return m_operations->couponHooks().bestDiscountCouponOffer(m_customerPhone, m_ignoredCouponIds, kPurchasesTarget,
-                                                               cartSubtotal());
+    return m_operations->couponOffers().bestOffer(m_customerPhone, m_ignoredCouponIds, kPurchasesTarget, cartSubtotal());
 }
 
 bool RetailCashierState::hasCouponOffer() const
@@ -613,7 +611,7 @@ bool RetailCashierState::completeSale()
     Q_EMIT savingChanged();
     std::optional<RetailSaleModel> sale;
     try {
-        sale = m_operations->createRetailSale(m_customerName, m_customerPhone, m_notes, quantities, discountValue(),
+        sale = m_operations->sales().createRetailSale(m_customerName, m_customerPhone, m_notes, quantities, discountValue(),
                                               effectivePaidAmount(), coupon);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Retail sale failed:" << e.what();

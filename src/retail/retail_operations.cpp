@@ -4,11 +4,10 @@
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "promotions/engine/coupon_engine.h"
 #include "retail/engine/scan_feedback.h"
+#include "retail/retail_writes.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QRandomGenerator>
 
 #include <stdexcept>
 
@@ -18,38 +17,44 @@ using OperationSupport::describe;
 
 } // namespace
 
-RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent)
-    : QObject(parent), m_workshop(workshop),
-      m_random([](quint32 bound) { return QRandomGenerator::system()->bounded(bound); })
+namespace RetailWrites {
+
+QString reloadAfterWrite(WorkshopController& workshop, const char* what)
 {
-    // The engine's rules over the loaded coupons; the controller's phone rule matches them.
-    m_couponHooks.bestDiscountCouponOffer = [this](const QString& phone, const QSet<qint64>& ignored,
-                                                   const QString& target, double amount) -> std::optional<RetailCouponOffer> {
-        auto normalize = [this](const QString& p) { return m_workshop.normalizePhoneNumber(p); };
-        const auto offer = ::bestDiscountCouponOffer(m_workshop.discountCoupons(), normalize(phone), ignored, target,
-                                                     amount, Clock::instance().nowMs(), normalize);
-        if (!offer)
-            return std::nullopt;
-        return RetailCouponOffer{offer->coupon, offer->amount, offer->discount};
-    };
-    m_couponHooks.discountAmountForCoupon = [](const DiscountCouponModel& coupon, double amount) {
-        return ::discountAmountForCoupon(coupon, amount);
-    };
+    try {
+        workshop.loadData();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
+        return workshop.tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
+               + QStringLiteral(": ") + describe(e);
+    }
+    return {};
+}
+
+void showDone(WorkshopController& workshop, const QString& message, const QString& reloadFailure)
+{
+    workshop.showSnack(workshop.tr(QStringLiteral("تم"), QStringLiteral("Done")), message, false);
+    if (!reloadFailure.isEmpty())
+        workshop.showSnack(workshop.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), reloadFailure);
+}
+
+} // namespace RetailWrites
+
+RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop), m_sales(workshop, m_events), m_catalogue(workshop),
+      m_products(workshop, m_events), m_suppliers(workshop, m_catalogue),
+      m_loadedCouponOffers(std::make_unique<LoadedCouponOffers>(workshop)), m_couponOffers(m_loadedCouponOffers.get())
+{
     // Each derived read goes stale with its own tables only: a sale changes the products'
     // stock, its lines and the sales, but a search index need not count sold units again.
     connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
         const bool products = tables.contains(QStringLiteral("retail_products")) || tables.contains(QStringLiteral("product_locations"));
         const bool sales = tables.contains(QStringLiteral("retail_sales"));
         const bool lines = tables.contains(QStringLiteral("retail_sale_items")) || tables.contains(QStringLiteral("retail_sale_return_items"));
-        // A sale changes the stock of a few products: the catalog follows those rows.
-        if (products && (tables.contains(QStringLiteral("product_locations")) || !patchCatalog()))
-            m_catalog.reset();
-        if (sales && !patchTakenReceipts())
-            m_takenReceipts.reset();
+        if (products)
+            m_catalogue.productsReloaded(tables.contains(QStringLiteral("product_locations")));
+        m_sales.tablesReloaded(tables);
         const bool returns = tables.contains(QStringLiteral("retail_sale_returns"));
-        // A sale or a return puts a few rows in: the indexes over the sales take those rows
-        // instead of walking every sale again.
-        patchSaleReads(tables);
         if (products || sales || lines || returns)
             Q_EMIT catalogChanged();
     });
@@ -57,6 +62,11 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
 }
 
 RetailOperations::~RetailOperations() = default;
+
+void RetailOperations::setCouponOffers(const CouponOffers* offers)
+{
+    m_couponOffers = offers ? offers : m_loadedCouponOffers.get();
+}
 
 void RetailOperations::setQmlInstance(RetailOperations* operations)
 {
@@ -88,24 +98,27 @@ void RetailOperations::notAvailable() const
 
 void RetailOperations::invalidate()
 {
-    m_catalog.reset();
-    m_takenReceipts.reset();
-    m_soldUnits.reset();
-    m_saleIndex.reset();
-    m_returnedBySaleLine.reset();
-    m_returnSums.reset();
-    m_saleProfits.reset();
+    m_catalogue.invalidate();
+    m_sales.invalidate();
     Q_EMIT catalogChanged();
+}
+
+std::vector<RetailProductModel> RetailOperations::filteredRetailProducts() const
+{
+    std::vector<RetailProductModel> out;
+    for (size_t position : m_catalogue.filteredRetailProductPositions(m_retailProductSearchQuery, m_retailLowStockOnly))
+        out.push_back(m_workshop.retailProducts()[position]);
+    return out;
 }
 
 void RetailOperations::printRetailSaleReceipt(const RetailSaleModel& sale)
 {
-    if (!m_hooks.printRetailSaleReceipt) {
+    if (!m_prints) {
         notAvailable();
         return;
     }
     try {
-        m_hooks.printRetailSaleReceipt(sale);
+        m_prints->printRetailSaleReceipt(sale);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Starting the sale receipt print failed:" << e.what();
     }
@@ -118,12 +131,12 @@ void RetailOperations::openRetailBackofficePage()
 
 void RetailOperations::printCashierStockShortageReport()
 {
-    if (!m_hooks.printCashierStockShortageReport) {
+    if (!m_prints) {
         notAvailable();
         return;
     }
     try {
-        m_hooks.printCashierStockShortageReport();
+        m_prints->printCashierStockShortageReport();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Starting the cashier shortage report failed:" << e.what();
     }
@@ -131,12 +144,12 @@ void RetailOperations::printCashierStockShortageReport()
 
 void RetailOperations::openStockBarcodePrintSheet(const RetailProductModel& product)
 {
-    if (!m_hooks.openStockBarcodePrintSheet) {
+    if (!m_prints) {
         notAvailable();
         return;
     }
     try {
-        m_hooks.openStockBarcodePrintSheet(product);
+        m_prints->openStockBarcodePrintSheet(product);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Opening the barcode label sheet failed:" << e.what();
     }
@@ -144,9 +157,9 @@ void RetailOperations::openStockBarcodePrintSheet(const RetailProductModel& prod
 
 QString RetailOperations::retailCategoriesManagementPageUrl()
 {
-    if (m_hooks.retailCategoriesManagementPage.isEmpty())
+    if (m_categoriesManagementPage.isEmpty())
         notAvailable();
-    return m_hooks.retailCategoriesManagementPage;
+    return m_categoriesManagementPage;
 }
 
 void RetailOperations::prepareScanFeedback()
@@ -161,21 +174,3 @@ void RetailOperations::playScanFeedback()
         m_scanFeedback->play();
 }
 
-QString RetailOperations::reloadAfterWrite(const char* what)
-{
-    try {
-        m_workshop.loadData();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Reload after" << what << "failed:" << e.what();
-        return tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
-               + describe(e);
-    }
-    return {};
-}
-
-void RetailOperations::showDone(const QString& message, const QString& reloadFailure)
-{
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), message, false);
-    if (!reloadFailure.isEmpty())
-        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), reloadFailure);
-}

@@ -49,7 +49,7 @@ QVariant RetailProductCardsModel::data(const QModelIndex& index, int role) const
     case CategoryTextRole:
         return p.category.trimmed().isEmpty() ? QString() : tr(u"التصنيف", u"Category") + colon + p.category.trimmed();
     case LocationTextRole:
-        return p.locationId ? tr(u"موقع المنتج", u"Product location") + colon + m_operations->productLocationLabel(p.locationId)
+        return p.locationId ? tr(u"موقع المنتج", u"Product location") + colon + m_operations->catalogue().productLocationLabel(p.locationId)
                             : QString();
     case IsLowRole:
         return low;
@@ -66,7 +66,7 @@ QVariant RetailProductCardsModel::data(const QModelIndex& index, int role) const
     case SellTextRole:
         return tr(u"بيع", u"Sell") + colon + w.formatMoney(p.sellPrice);
     case SoldTextRole:
-        return tr(u"مباع", u"Sold") + colon + QString::number(m_operations->soldUnitsForRetailProduct(p.id));
+        return tr(u"مباع", u"Sold") + colon + QString::number(m_operations->sales().soldUnitsForRetailProduct(p.id));
     case MarginTextRole:
         return tr(u"ربح الوحدة", u"Unit margin") + colon + w.formatMoney(p.sellPrice - p.costPrice);
     case MarginNegativeRole:
@@ -183,7 +183,7 @@ void RetailPosPageState::refreshProducts()
 {
     if (!m_operations)
         return;
-    m_products.setPositions(m_operations, m_operations->filteredRetailProductPositions(m_operations->retailProductSearchQuery(),
+    m_products.setPositions(m_operations, m_operations->catalogue().filteredRetailProductPositions(m_operations->retailProductSearchQuery(),
                                                                                       m_operations->retailLowStockOnly()));
 }
 
@@ -202,8 +202,8 @@ void RetailPosPageState::refresh(int parts)
     }
     if (parts & SalesPart) {
         m_figuresDay = Clock::instance().nowLocal().date();
-        m_todaySalesText = w.formatMoney(m_operations->todayRetailRevenue());
-        const double profit = m_operations->todayRetailProfit();
+        m_todaySalesText = w.formatMoney(m_operations->sales().todayRetailRevenue());
+        const double profit = m_operations->sales().todayRetailProfit();
         m_todayProfitText = w.formatMoney(profit);
         m_todayProfitNegative = profit < 0;
     }
@@ -249,7 +249,7 @@ void RetailPosPageState::refreshPurchases()
 
 QString RetailPosPageState::deleteQuestion(double productId) const
 {
-    const RetailProductModel* p = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
+    const RetailProductModel* p = m_operations ? m_operations->catalogue().retailProductById(qint64(productId)) : nullptr;
     if (!p)
         return {};
     const QString quoted = QStringLiteral("\"%1\"").arg(p->name);
@@ -260,16 +260,16 @@ QString RetailPosPageState::deleteQuestion(double productId) const
 
 bool RetailPosPageState::deleteProduct(double productId)
 {
-    const RetailProductModel* p = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
+    const RetailProductModel* p = m_operations ? m_operations->catalogue().retailProductById(qint64(productId)) : nullptr;
     if (!p)
         return false;
     const RetailProductModel copy = *p;
-    return m_operations->deleteRetailProduct(copy);
+    return m_operations->products().deleteRetailProduct(copy);
 }
 
 void RetailPosPageState::openBarcodeSheet(double productId)
 {
-    const RetailProductModel* p = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
+    const RetailProductModel* p = m_operations ? m_operations->catalogue().retailProductById(qint64(productId)) : nullptr;
     if (!p)
         return;
     const RetailProductModel copy = *p;
@@ -306,7 +306,7 @@ void RetailSuppliersPageState::rebuild()
     m_rows.clear();
     if (m_operations) {
         const WorkshopController& w = m_operations->workshop();
-        m_rows = supplierProfileRows(m_operations->knownRetailSuppliers(),
+        m_rows = supplierProfileRows(m_operations->suppliers().knownRetailSuppliers(),
                                      w.tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number")),
                                      w.tr(QStringLiteral("عدد مرات الاستخدام"), QStringLiteral("Usage count")));
     }
@@ -315,17 +315,17 @@ void RetailSuppliersPageState::rebuild()
 
 bool RetailSuppliersPageState::add(const QString& name, const QString& phone)
 {
-    return m_operations && m_operations->addRetailSupplierProfile(name, phone);
+    return m_operations && m_operations->suppliers().addRetailSupplierProfile(name, phone);
 }
 
 bool RetailSuppliersPageState::save(const QString& newName, const QString& phone, const QString& currentName)
 {
-    return m_operations && m_operations->saveRetailSupplierProfile(newName, phone, currentName);
+    return m_operations && m_operations->suppliers().saveRetailSupplierProfile(newName, phone, currentName);
 }
 
 bool RetailSuppliersPageState::remove(const QString& name)
 {
-    return m_operations && m_operations->deleteRetailSupplierProfile(name);
+    return m_operations && m_operations->suppliers().deleteRetailSupplierProfile(name);
 }
 
 QString RetailSuppliersPageState::deleteQuestion(const QString& name) const

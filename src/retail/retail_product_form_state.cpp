@@ -53,7 +53,7 @@ void RetailProductFormState::load(double productId)
     m_note = m_product.note;
 
     QStringList names;
-    for (const CategoryUsageProfile& entry : m_operations->knownRetailCategories()) {
+    for (const CategoryUsageProfile& entry : m_operations->products().knownRetailCategories()) {
         const QString name = entry.name.trimmed();
         if (!name.isEmpty() && !names.contains(name))
             names.append(name);
@@ -237,7 +237,7 @@ bool RetailProductFormState::save()
         return false;
     // A scanner reads the first product carrying a code: a second one would never be sold by
     // scan, so a shared code is asked about, never saved silently.
-    const QString owner = m_operations->productCodeOwner(m_sku, m_product.id);
+    const QString owner = m_operations->products().productCodeOwner(m_sku, m_product.id);
     if (!owner.isEmpty()) {
         Q_EMIT codeConflict(tr(QStringLiteral("هذا الباركود مستخدم للصنف \"%1\". هل تريد الحفظ به رغم ذلك؟"),
                                QStringLiteral("This barcode is already used by \"%1\". Save with it anyway?"))
@@ -270,7 +270,7 @@ bool RetailProductFormState::write()
     Q_EMIT savingChanged();
     bool ok = false;
     try {
-        ok = m_operations->saveRetailProduct(record, quantityChanged);
+        ok = m_operations->products().saveRetailProduct(record, quantityChanged);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Product save failed:" << e.what();
     }

@@ -72,7 +72,7 @@ void RetailPurchaseFormState::rebuildChoices()
                                          {QStringLiteral("text"), p->name + QStringLiteral(" (") + stock + QStringLiteral(": ")
                                                                       + QString::number(p->quantity) + QStringLiteral(")")}});
         const QString noPhone = tr(QStringLiteral("بدون رقم"), QStringLiteral("No phone"));
-        for (const InventorySupplierProfile& s : m_operations->knownRetailSuppliers())
+        for (const InventorySupplierProfile& s : m_operations->suppliers().knownRetailSuppliers())
             m_suppliers.append(QVariantMap{{QStringLiteral("name"), s.name},
                                            {QStringLiteral("phone"), s.phone},
                                            {QStringLiteral("phoneText"), s.phone.trimmed().isEmpty() ? noPhone : s.phone},
@@ -98,7 +98,7 @@ void RetailPurchaseFormState::load(double initialProductId)
     m_unitCostError.clear();
     if (m_operations) {
         const RetailProductModel* initial =
-            initialProductId >= 1 ? m_operations->retailProductById(qint64(initialProductId)) : nullptr;
+            initialProductId >= 1 ? m_operations->catalogue().retailProductById(qint64(initialProductId)) : nullptr;
         const auto& products = m_operations->workshop().retailProducts();
         for (size_t i = 0; !initial && i < products.size(); ++i)
             if (products[i].id)
@@ -118,7 +118,7 @@ void RetailPurchaseFormState::load(double initialProductId)
 void RetailPurchaseFormState::applyProduct(const RetailProductModel& product, bool initial)
 {
     if (initial) {
-        const auto purchases = m_operations->purchasesForRetailProduct(product.id);
+        const auto purchases = m_operations->suppliers().purchasesForRetailProduct(product.id);
         if (!purchases.empty()) {
             m_supplierName = purchases.front().supplierName;
             m_supplierPhone = purchases.front().supplierPhone;
@@ -129,7 +129,7 @@ void RetailPurchaseFormState::applyProduct(const RetailProductModel& product, bo
     // A value already in a field is the user's: choosing another product keeps it.
     if (product.costPrice > 0 && parseMoneyText(m_unitCostText) <= 0)
         m_unitCostText = twoDecimals(product.costPrice);
-    const auto purchases = m_operations->purchasesForRetailProduct(product.id);
+    const auto purchases = m_operations->suppliers().purchasesForRetailProduct(product.id);
     if (!purchases.empty()) {
         const RetailSupplierPurchaseModel& latest = purchases.front();
         if (m_supplierName.trimmed().isEmpty())
@@ -151,7 +151,7 @@ int RetailPurchaseFormState::productIndex() const
 
 const RetailProductModel* RetailPurchaseFormState::selectedProduct() const
 {
-    return m_operations && m_selectedId ? m_operations->retailProductById(m_selectedId) : nullptr;
+    return m_operations && m_selectedId ? m_operations->catalogue().retailProductById(m_selectedId) : nullptr;
 }
 
 void RetailPurchaseFormState::setSupplierName(const QString& name)
@@ -208,7 +208,7 @@ int RetailPurchaseFormState::firstYear() const
 
 void RetailPurchaseFormState::pickProduct(double productId)
 {
-    const RetailProductModel* product = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
+    const RetailProductModel* product = m_operations ? m_operations->catalogue().retailProductById(qint64(productId)) : nullptr;
     if (!product || product->id == m_selectedId)
         return;
     m_selectedId = product->id;
@@ -294,7 +294,7 @@ bool RetailPurchaseFormState::save()
         return false;
     }
     setSaving(true);
-    const bool ok = m_operations->addRetailSupplierPurchase(*product->id, quantity, parseMoneyText(m_unitCostText), m_supplierName,
+    const bool ok = m_operations->suppliers().addRetailSupplierPurchase(*product->id, quantity, parseMoneyText(m_unitCostText), m_supplierName,
                                                             m_supplierPhone, m_invoiceNo, m_note, chosenTimeMs());
     setSaving(false);
     if (ok) {

@@ -71,7 +71,7 @@ QVariant RetailSalesLogModel::data(const QModelIndex& index, int role) const
     const RetailSaleModel& sale = w.retailSales()[position];
     const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
     const QString colon = QStringLiteral(": ");
-    const RetailSaleFigures::ReturnSums& sums = m_operations->returnSumsForSale(sale.id);
+    const RetailSaleFigures::ReturnSums& sums = m_operations->sales().returnSumsForSale(sale.id);
     switch (role) {
     case SaleIdRole:
         return double(sale.id.value_or(0));
@@ -128,7 +128,7 @@ void RetailSalesLogState::refresh()
         return;
     const WorkshopController& w = m_operations->workshop();
     const auto& sales = w.retailSales();
-    const RetailSaleFigures::ReturnSumsBySale& sums = m_operations->returnSumsBySale();
+    const RetailSaleFigures::ReturnSumsBySale& sums = m_operations->sales().returnSumsBySale();
 
     // The controller keeps the sales latest first (then the higher id), the order the log shows.
     m_sales.setRows(m_operations, sales.size());
@@ -139,7 +139,7 @@ void RetailSalesLogState::refresh()
     const RecordSpan<RetailSaleModel> monthSales = RetailSaleFigures::salesCreatedBetween(sales, month.fromMs, month.toMs);
     m_monthRevenue = RetailSaleFigures::retailRevenueBetween(monthSales, sums, month.fromMs, month.toMs);
     m_monthProfit = RetailSaleFigures::retailProfitBetween(monthSales, sums, month.fromMs, month.toMs);
-    m_totalProfit = m_operations->totalRetailProfit();
+    m_totalProfit = m_operations->sales().totalRetailProfit();
     m_monthSalesText = w.formatMoney(m_monthRevenue);
     m_monthProfitText = w.formatMoney(m_monthProfit);
     m_monthProfitNegative = m_monthProfit < 0;
@@ -165,7 +165,7 @@ void RetailSaleDetailsState::load(double saleId)
 {
     m_sale = RetailSaleModel();
     if (m_operations) {
-        if (const RetailSaleModel* found = m_operations->retailSaleById(qint64(saleId)))
+        if (const RetailSaleModel* found = m_operations->sales().retailSaleById(qint64(saleId)))
             m_sale = *found;
     }
     refresh();
@@ -183,12 +183,12 @@ void RetailSaleDetailsState::refresh()
         return;
     }
     // The stored row when it is still loaded, else the record the sheet was opened with.
-    if (const RetailSaleModel* found = m_operations->retailSaleFor(m_sale))
+    if (const RetailSaleModel* found = m_operations->sales().retailSaleFor(m_sale))
         m_sale = *found;
     const WorkshopController& w = m_operations->workshop();
     const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
     const QString colon = QStringLiteral(": ");
-    const RetailSaleFigures::ReturnSums& sums = m_operations->returnSumsForSale(m_sale.id);
+    const RetailSaleFigures::ReturnSums& sums = m_operations->sales().returnSumsForSale(m_sale.id);
 
     m_receiptLine = tr(u"رقم الوصل", u"Receipt") + colon + m_sale.receiptNo;
     const double returned = sums.refund;
@@ -215,10 +215,10 @@ void RetailSaleDetailsState::refresh()
     row(tr(u"المتبقي", u"Remaining"), w.formatMoney(remaining), remaining > kShownAbove ? "red" : "grey", "remaining");
     row(tr(u"الربح الصافي", u"Net profit"), w.formatMoney(profit), profit < 0 ? "red" : "green", "netProfit");
 
-    for (const RetailSaleItemModel& line : m_operations->saleItemsForRetailSale(m_sale)) {
-        const qint64 back = m_operations->retailSaleItemReturnedQuantity(line);
+    for (const RetailSaleItemModel& line : m_operations->sales().saleItemsForRetailSale(m_sale)) {
+        const qint64 back = m_operations->sales().retailSaleItemReturnedQuantity(line);
         const qint64 net = std::max<qint64>(0, line.quantity - back);
-        m_returnable = m_returnable || m_operations->retailSaleItemReturnableQuantity(line) > 0;
+        m_returnable = m_returnable || m_operations->sales().retailSaleItemReturnableQuantity(line) > 0;
         m_items.append(QVariantMap{
             {QStringLiteral("name"), line.productName},
             {QStringLiteral("detail"), tr(u"صافي الكمية", u"Net qty") + colon + QString::number(net) + QStringLiteral("/")
@@ -289,7 +289,7 @@ void RetailSaleReturnState::load(double saleId)
     m_saleId = qint64(saleId);
     m_openedWith.reset();
     if (m_operations)
-        if (const RetailSaleModel* found = m_operations->retailSaleById(m_saleId))
+        if (const RetailSaleModel* found = m_operations->sales().retailSaleById(m_saleId))
             m_openedWith = *found;
     m_selected.clear();
     if (!m_note.isEmpty()) {
@@ -336,7 +336,7 @@ void RetailSaleReturnState::rebuild()
     m_figures = RetailSaleMoney::ReturnFigures();
     const RetailSaleModel* sale = nullptr;
     if (m_operations && m_saleId > 0) {
-        sale = m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : m_operations->retailSaleById(m_saleId);
+        sale = m_openedWith ? m_operations->sales().retailSaleFor(*m_openedWith) : m_operations->sales().retailSaleById(m_saleId);
         if (!sale && m_openedWith)
             sale = &*m_openedWith;
     }
@@ -347,8 +347,8 @@ void RetailSaleReturnState::rebuild()
     const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
     const QString colon = QStringLiteral(": ");
     std::vector<RetailSaleMoney::Request> requests;
-    for (const RetailSaleItemModel& line : m_operations->saleItemsForRetailSale(*sale)) {
-        if (m_operations->retailSaleItemReturnableQuantity(line) <= 0)
+    for (const RetailSaleItemModel& line : m_operations->sales().saleItemsForRetailSale(*sale)) {
+        if (m_operations->sales().retailSaleItemReturnableQuantity(line) <= 0)
             continue;
         m_returnable.push_back(line);
         if (const qint64 units = selectedOf(line.id.value_or(0)); units > 0)
@@ -356,13 +356,13 @@ void RetailSaleReturnState::rebuild()
     }
     // The same order and lines the confirmation hands to the return, so the held last line
     // and the split are the ones stored.
-    m_figures = m_operations->previewRetailSaleReturn(*sale, requests);
+    m_figures = m_operations->sales().previewRetailSaleReturn(*sale, requests);
     const WorkshopController& w = m_operations->workshop();
     size_t figure = 0;
     for (const RetailSaleItemModel& line : m_returnable) {
         const qint64 lineId = line.id.value_or(0);
-        const qint64 returnable = m_operations->retailSaleItemReturnableQuantity(line);
-        const qint64 already = m_operations->retailSaleItemReturnedQuantity(line);
+        const qint64 returnable = m_operations->sales().retailSaleItemReturnableQuantity(line);
+        const qint64 already = m_operations->sales().retailSaleItemReturnedQuantity(line);
         const qint64 selected = selectedOf(lineId);
         double refund = 0.0;
         if (selected > 0 && figure < m_figures.lines.size())
@@ -384,7 +384,7 @@ void RetailSaleReturnState::rebuild()
 
 QString RetailSaleReturnState::subtitle() const
 {
-    const RetailSaleModel* sale = m_operations && m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : nullptr;
+    const RetailSaleModel* sale = m_operations && m_openedWith ? m_operations->sales().retailSaleFor(*m_openedWith) : nullptr;
     const QString receipt = sale ? sale->receiptNo.toString() : (m_openedWith ? m_openedWith->receiptNo.toString() : QString());
     int lines = 0;
     for (const auto& entry : m_selected)
@@ -410,7 +410,7 @@ void RetailSaleReturnState::setQuantity(double lineIdArg, int quantity)
     if (lineId <= 0)
         return;
     const auto line = std::find_if(m_returnable.begin(), m_returnable.end(), [lineId](const RetailSaleItemModel& l) { return l.id == lineId; });
-    const qint64 max = line == m_returnable.end() ? 0 : m_operations->retailSaleItemReturnableQuantity(*line);
+    const qint64 max = line == m_returnable.end() ? 0 : m_operations->sales().retailSaleItemReturnableQuantity(*line);
     auto entry = std::find_if(m_selected.begin(), m_selected.end(), [lineId](const auto& e) { return e.first == lineId; });
     if (quantity <= 0) {
         if (entry != m_selected.end())
@@ -439,7 +439,7 @@ void RetailSaleReturnState::selectAll(double lineId)
 {
     const auto line = std::find_if(m_returnable.begin(), m_returnable.end(), [id = qint64(lineId)](const RetailSaleItemModel& l) { return l.id == id; });
     if (line != m_returnable.end())
-        setQuantity(lineId, int(m_operations->retailSaleItemReturnableQuantity(*line)));
+        setQuantity(lineId, int(m_operations->sales().retailSaleItemReturnableQuantity(*line)));
 }
 
 void RetailSaleReturnState::returnAll()
@@ -447,7 +447,7 @@ void RetailSaleReturnState::returnAll()
     m_selected.clear();
     for (const RetailSaleItemModel& line : m_returnable)
         if (line.id)
-            m_selected.emplace_back(*line.id, m_operations->retailSaleItemReturnableQuantity(line));
+            m_selected.emplace_back(*line.id, m_operations->sales().retailSaleItemReturnableQuantity(line));
     rebuild();
 }
 
@@ -455,13 +455,13 @@ bool RetailSaleReturnState::confirm()
 {
     if (!m_operations || m_saving || selectedUnits() == 0)
         return false;
-    const RetailSaleModel* loaded = m_openedWith ? m_operations->retailSaleFor(*m_openedWith) : nullptr;
+    const RetailSaleModel* loaded = m_openedWith ? m_operations->sales().retailSaleFor(*m_openedWith) : nullptr;
     const RetailSaleModel sale = loaded ? *loaded : m_openedWith.value_or(RetailSaleModel());
     QPointer<RetailSaleReturnState> self(this);
     m_saving = true;
     Q_EMIT savingChanged();
     Q_EMIT changed();
-    const bool done = m_operations->returnRetailSale(sale, quantities(), m_note);
+    const bool done = m_operations->sales().returnRetailSale(sale, quantities(), m_note);
     if (!self)
         return done;
     m_saving = false;

@@ -60,20 +60,20 @@ void withSaleReturns(WorkshopController& w)
     const double subtotal = 3 * stocked[0].sellPrice + 2 * stocked[1].sellPrice;
     const double discount = std::round(subtotal * 0.05 / 250) * 250;
     const double paid = std::round((subtotal - discount) * 0.4 / 1000) * 1000;
-    const auto credit = ops->createRetailSale(QStringLiteral("سارة محمود"), QStringLiteral("07709876543"), QString(),
+    const auto credit = ops->sales().createRetailSale(QStringLiteral("سارة محمود"), QStringLiteral("07709876543"), QString(),
                                               {{*stocked[0].id, 3}, {*stocked[1].id, 2}}, discount, paid);
-    const auto cash = ops->createRetailSale(QString(), QString(), QString(), {{*stocked[2].id, 1}}, 0, stocked[2].sellPrice);
+    const auto cash = ops->sales().createRetailSale(QString(), QString(), QString(), {{*stocked[2].id, 1}}, 0, stocked[2].sellPrice);
     if (!credit || !cash)
         return;
     const auto lineOf = [ops](qint64 saleId, qint64 productId) {
-        for (const RetailSaleItemModel& l : ops->saleItemsForRetailSale(saleId))
+        for (const RetailSaleItemModel& l : ops->sales().saleItemsForRetailSale(saleId))
             if (l.productId == productId)
                 return *l.id;
         return qint64(0);
     };
-    ops->returnRetailSale(*credit, {{lineOf(*credit->id, *stocked[0].id), 1}}, QStringLiteral("علبة مفتوحة"));
-    ops->returnRetailSale(*ops->retailSaleById(credit->id), {{lineOf(*credit->id, *stocked[1].id), 2}}, QString());
-    ops->returnRetailSale(*cash, {{lineOf(*cash->id, *stocked[2].id), 1}}, QString());
+    ops->sales().returnRetailSale(*credit, {{lineOf(*credit->id, *stocked[0].id), 1}}, QStringLiteral("علبة مفتوحة"));
+    ops->sales().returnRetailSale(*ops->sales().retailSaleById(credit->id), {{lineOf(*credit->id, *stocked[1].id), 2}}, QString());
+    ops->sales().returnRetailSale(*cash, {{lineOf(*cash->id, *stocked[2].id), 1}}, QString());
     gShotSaleWithReturns = *credit->id;
     gShotSaleReturned = *cash->id;
 }

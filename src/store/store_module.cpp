@@ -13,7 +13,6 @@
 namespace {
 
 const QString kAdminPage = QStringLiteral("qrc:/Korvanta/Store/OnlineStoreAdminPage.qml");
-const QString kListener = QStringLiteral("syncWorkshopStoreProfile");
 
 } // namespace
 
@@ -42,36 +41,22 @@ void StoreModule::connect(AppContext& context)
     store.setCloudSession(context.find<CloudSession>());
 
     // Every change the public store shows publishes it again in the background.
-    const auto publish = [&store](bool) { store.startBackgroundPublish(); };
-    workshop.hooks().storeProfileChanged.join(kListener, [&store] { store.startBackgroundPublish(); });
-    RetailOperations* retail = context.find<RetailOperations>();
-    if (retail)
-        retail->hooks().syncWorkshopStoreProfile = publish;
-    WorkshopLogoOperations* logo = context.find<WorkshopLogoOperations>();
-    if (logo) {
-        logo->syncWorkshopStoreProfile = publish;
+    const auto publish = [&store] { store.startBackgroundPublish(); };
+    const QString name = QStringLiteral("publishOnlineStoreProfile");
+    context.keep(workshop.hooks().storeProfileChanged.subscribe(name, publish));
+    if (RetailOperations* retail = context.find<RetailOperations>())
+        context.keep(retail->events().catalogueChanged.subscribe(name, publish));
+    if (CategoryOperations* categories = context.find<CategoryOperations>())
+        context.keep(categories->events().sparePartCategoriesChanged.subscribe(name, publish));
+    if (TechnicianOperations* technicians = context.find<TechnicianOperations>())
+        context.keep(technicians->events().technicianEdited.subscribe(name, publish));
+    if (WorkshopLogoOperations* logo = context.find<WorkshopLogoOperations>()) {
+        context.keep(logo->events().logoChanged.subscribe(name, publish));
         // The design tab sets and clears the same logo the receipts print.
         catalog.logo().update = [logo](const QString& path) { return logo->updateWorkshopLogo(path); };
         catalog.logo().clear = [logo] { logo->clearWorkshopLogo(); };
+        context.atEnd([&catalog] { catalog.logo() = {}; });
     }
-    CategoryOperations* categories = context.find<CategoryOperations>();
-    if (categories)
-        categories->syncWorkshopStoreProfile = publish;
-    TechnicianOperations* technicians = context.find<TechnicianOperations>();
-    if (technicians)
-        technicians->syncWorkshopStoreProfile = publish;
-    context.atEnd([&workshop, &catalog, retail, logo, categories, technicians] {
-        catalog.logo() = {};
-        workshop.hooks().storeProfileChanged.leave(kListener);
-        if (retail)
-            retail->hooks().syncWorkshopStoreProfile = {};
-        if (logo)
-            logo->syncWorkshopStoreProfile = {};
-        if (categories)
-            categories->syncWorkshopStoreProfile = {};
-        if (technicians)
-            technicians->syncWorkshopStoreProfile = {};
-    });
 
     // The pane shows the page embedded; the action pushes it as a page of its own.
     context.setShellEntryPage(QStringLiteral("onlineStore"), kAdminPage);

@@ -128,8 +128,18 @@ TEST_F(LocationOperations, LabelPrintSaysNotAvailableUntilAPrintPathIsInstalled)
     ops().printProductLocationLabel(stored(id));
     EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
 
+    // Only the location label is the point here: the part prints are never asked for.
+    struct LabelPrints final : SparePartPrints
+    {
+        std::optional<qint64>& printed;
+        explicit LabelPrints(std::optional<qint64>& p) : printed(p) {}
+        void printInventoryItemBarcodeLabels(const InventoryItemModel&, int) override { ADD_FAILURE(); }
+        void printInventorySaleReceipt(const InventorySaleModel&) override { ADD_FAILURE(); }
+        void printProductLocationLabel(const ProductLocationModel& l) override { printed = l.id; }
+    };
     std::optional<qint64> printed;
-    ops().hooks().printProductLocationLabel = [&printed](const ProductLocationModel& l) { printed = l.id; };
+    LabelPrints prints(printed);
+    ops().setPrints(&prints);
     snacks->clear();
     ops().printProductLocationLabel(stored(id));
     EXPECT_EQ(printed, id);

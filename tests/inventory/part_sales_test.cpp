@@ -1,7 +1,7 @@
 #include "inventory_fixture.h"
 
 #include "inventory/inventory_module.h"
-#include "core/part_sale_payments.h"
+#include "receivables/payment_recorder.h"
 #include "data/store_error.h"
 #include "inventory/sale_money.h"
 #include "platform/secure_random.h"
@@ -455,13 +455,14 @@ TEST_F(PartSales, PaymentIsJudgedByTheStoredSaleNotTheLoadedOne)
 TEST_F(PartSales, DebtsPageReachesThePaymentThroughTheInstalledRoutine)
 {
     AppContext app(workshop());
-    InventoryModule::connect(app, ops());
+    InventoryModule::providePartSalePayments(app, ops());
     const qint64 id = addStockedPart(QStringLiteral("Board"), 5);
     workshop().loadData();
     const InventorySaleModel sale = sell(id, 2, 10.0, 0.0);
-    ASSERT_TRUE(PartSalePayments::record(sale, 5.0));
+    PartSalePaymentRecorder* recorder = app.find<PartSalePaymentRecorder>();
+    ASSERT_TRUE(recorder);
+    ASSERT_TRUE(recorder->recordPayment(sale, 5.0));
     EXPECT_DOUBLE_EQ(storedPaid(*sale.id), 5.0);
-    PartSalePayments::install({});
 }
 
 struct ReturnCase : NamedCase

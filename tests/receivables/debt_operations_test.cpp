@@ -17,6 +17,18 @@
 
 namespace {
 
+// A payment recorder that hands the payment to the test's routine.
+template <class Record>
+class RoutineRecorder final : public PaymentRecorder<Record>
+{
+public:
+    explicit RoutineRecorder(std::function<bool(const Record&, double)> pay) : m_pay(std::move(pay)) {}
+    bool recordPayment(const Record& record, double amount) override { return m_pay(record, amount); }
+
+private:
+    std::function<bool(const Record&, double)> m_pay;
+};
+
 class DebtOperationsTest : public OperationsFixture<DebtOperations>
 {
 protected:
@@ -152,11 +164,12 @@ TEST_F(DebtOperationsTest, APaymentGoesToTheListedRecordOfItsSource)
     EXPECT_FALSE(ops().recordPayment(entry, 10));
     EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
     std::optional<qint64> paidTicket;
-    ops().addDevicePaymentRoutine = [&](const DeviceModel& device, double amount) {
+    RoutineRecorder<DeviceModel> tickets([&](const DeviceModel& device, double amount) {
         if (amount == 10)
             paidTicket = device.id;
         return true;
-    };
+    });
+    ops().setPaymentRecorders({.tickets = &tickets});
     EXPECT_TRUE(ops().recordPayment(entry, 10));
     EXPECT_EQ(paidTicket, id);
 
@@ -210,9 +223,9 @@ TEST_F(DebtOperationsTest, AProductEntryIsPaidAsAnInstallmentOfItsPlan)
     EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
 
     InstallmentOperations installments(workshop());
-    ops().addInstallmentPaymentRoutine = [&installments](const InstallmentPlanModel& p, double amount) {
-        return installments.addInstallmentPayment(p, amount);
-    };
+    OwnerPaymentRecorder<InstallmentOperations, InstallmentPlanModel, &InstallmentOperations::addInstallmentPayment> plans(
+        installments);
+    ops().setPaymentRecorders({.installments = &plans});
     EXPECT_TRUE(ops().recordPayment(entry, 100));
     EXPECT_EQ(paid(), 100);
     EXPECT_EQ(lastSnack(), QStringLiteral("Installment payment recorded."));

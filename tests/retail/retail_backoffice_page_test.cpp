@@ -120,7 +120,7 @@ TEST_P(BackofficePage, OpensOnProductsWithItsActionsAndEscCloses)
 
 TEST_P(BackofficePage, ASaleRowOpensItsDetailsAndTheReturnSheetWorksByKeyboard)
 {
-    ASSERT_TRUE(ops().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), {{cable, 2}}, 0, 5));
+    ASSERT_TRUE(ops().sales().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), {{cable, 2}}, 0, 5));
     open();
     click(find("segment1"));
     QQuickItem* row = find("saleRow");

@@ -52,7 +52,7 @@ protected:
     QString known()
     {
         QStringList out;
-        for (const InventorySupplierProfile& s : ops().knownRetailSuppliers())
+        for (const InventorySupplierProfile& s : ops().suppliers().knownRetailSuppliers())
             out << QStringLiteral("%1/%2/%3").arg(s.name, s.phone).arg(s.usageCount);
         return out.join(QLatin1Char(','));
     }
@@ -149,17 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Onto a saved name: Alpha's entry goes, Beta takes the typed phone and every purchase.
         SupplierChange{"RenameOntoSavedName",
-                       [](RetailOperations& o) { return o.saveRetailSupplierProfile(QStringLiteral("Beta"), QStringLiteral("0751"), QStringLiteral("Alpha")); },
+                       [](RetailOperations& o) { return o.suppliers().saveRetailSupplierProfile(QStringLiteral("Beta"), QStringLiteral("0751"), QStringLiteral("Alpha")); },
                        "BEFORE DELETE ON supplier_directory",
                        "p1:Beta:0751|p2:Beta:|p3:Beta:0751|d2:Beta:0751"},
         // By letter case only: no entry deleted, the new spelling everywhere.
         SupplierChange{"RenameByCaseOnly",
-                       [](RetailOperations& o) { return o.saveRetailSupplierProfile(QStringLiteral("ALPHA"), QStringLiteral("0770"), QStringLiteral("Alpha")); },
+                       [](RetailOperations& o) { return o.suppliers().saveRetailSupplierProfile(QStringLiteral("ALPHA"), QStringLiteral("0770"), QStringLiteral("Alpha")); },
                        "BEFORE UPDATE ON supplier_directory",
                        "p1:ALPHA:0770|p2:Beta:|p3:ALPHA:0770|d1:ALPHA:0770|d2:Beta:0750"},
         // Delete: the purchases stay without a supplier, the entry goes.
         SupplierChange{"Delete",
-                       [](RetailOperations& o) { return o.deleteRetailSupplierProfile(QStringLiteral("alpha")); },
+                       [](RetailOperations& o) { return o.suppliers().deleteRetailSupplierProfile(QStringLiteral("alpha")); },
                        "BEFORE DELETE ON supplier_directory",
                        "p1::|p2:Beta:|p3::|d2:Beta:0750"}),
     CaseName());
@@ -168,7 +168,7 @@ TEST_F(Backoffice, AddingAKnownNameInAnotherCaseKeepsOneEntryWithTheNewSpellingA
 {
     saveSupplier(QStringLiteral("nour"), QStringLiteral("0770"));
     workshop().loadData();
-    ASSERT_TRUE(ops().addRetailSupplierProfile(QStringLiteral(" Nour "), QStringLiteral("+964 750 123 4567")));
+    ASSERT_TRUE(ops().suppliers().addRetailSupplierProfile(QStringLiteral(" Nour "), QStringLiteral("+964 750 123 4567")));
     ASSERT_EQ(workshop().retailSupplierDirectory().size(), 1u);
     EXPECT_EQ(workshop().retailSupplierDirectory().front().name, QStringLiteral("Nour"));
     EXPECT_EQ(workshop().retailSupplierDirectory().front().phone, workshop().normalizePhoneNumber(QStringLiteral("+964 750 123 4567")));
@@ -185,14 +185,14 @@ TEST_F(Backoffice, APurchaseRefusedHalfWayKeepsTheStockAndTheDataVersion)
     const qint64 shown = workshop().localDataVersionMs();
     clock.advance(1000);
     refuseRowChanges(db(), "INSERT", "retail_supplier_purchases");
-    EXPECT_FALSE(ops().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    EXPECT_FALSE(ops().suppliers().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(store().getRetailProducts().front().quantity, 5);
     EXPECT_DOUBLE_EQ(store().getRetailProducts().front().costPrice, 7.0);
     EXPECT_EQ(storedDataVersion(), version);
     EXPECT_EQ(workshop().localDataVersionMs(), shown);
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_retail_supplier_purchases"));
-    ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(stockOf(id), 15);
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
@@ -202,9 +202,9 @@ TEST_F(Backoffice, APurchaseAddsTheStockAndReplacesTheCost)
 {
     const qint64 id = addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 12.0, 7.0);
     workshop().loadData();
-    ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral(" Gulf "), QString(), QString(), QString(), 0));
+    ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral(" Gulf "), QString(), QString(), QString(), 0));
     EXPECT_EQ(stockOf(id), 15);
-    const RetailProductModel* p = ops().retailProductById(id);
+    const RetailProductModel* p = ops().catalogue().retailProductById(id);
     ASSERT_TRUE(p);
     EXPECT_DOUBLE_EQ(p->costPrice, 8.5);
     ASSERT_EQ(workshop().retailSupplierPurchases().size(), 1u);
@@ -215,11 +215,11 @@ TEST_F(Backoffice, APurchaseAddsTheStockAndReplacesTheCost)
 
     // A unit cost of 0 adds units and keeps the cost; a quantity past the ceiling is refused
     // whole, never stored cut.
-    ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 9'999'984, 0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 9'999'984, 0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(stockOf(id), 9'999'999);
-    EXPECT_DOUBLE_EQ(ops().retailProductById(id)->costPrice, 8.5);
+    EXPECT_DOUBLE_EQ(ops().catalogue().retailProductById(id)->costPrice, 8.5);
     EXPECT_EQ(lastSnack(), QStringLiteral("Supply of 9999984 for \"Charger\" recorded successfully"));
-    EXPECT_FALSE(ops().addRetailSupplierPurchase(id, 12'000'000, 0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    EXPECT_FALSE(ops().suppliers().addRetailSupplierPurchase(id, 12'000'000, 0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(stockOf(id), 9'999'999);
     EXPECT_EQ(workshop().retailSupplierPurchases().size(), 2u);
     EXPECT_EQ(lastSnack(), QStringLiteral("Stock after this purchase would exceed 9,999,999"));
@@ -230,7 +230,7 @@ TEST_F(Backoffice, APurchaseForAProductDeletedBehindTheListWritesNothing)
     const qint64 id = addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 12.0, 7.0);
     workshop().loadData();
     db().execute(QStringLiteral("DELETE FROM retail_products WHERE id = ?"), {id});
-    EXPECT_FALSE(ops().addRetailSupplierPurchase(id, 3, 8.0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    EXPECT_FALSE(ops().suppliers().addRetailSupplierPurchase(id, 3, 8.0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(lastSnack(), QStringLiteral("Product was not found"));
     EXPECT_EQ(count("retail_supplier_purchases"), 0);
     EXPECT_FALSE(workshop().isBusy());
@@ -239,7 +239,7 @@ TEST_F(Backoffice, APurchaseForAProductDeletedBehindTheListWritesNothing)
              {QStringLiteral("  "), 1, 1.0, QStringLiteral("Supplier name is required")},
              {QStringLiteral("Gulf"), 0, 1.0, QStringLiteral("Quantity must be greater than 0")},
              {QStringLiteral("Gulf"), 1, -1.0, QStringLiteral("Unit cost cannot be negative")}}) {
-        EXPECT_FALSE(ops().addRetailSupplierPurchase(id, quantity, cost, supplier, QString(), QString(), QString(), 0));
+        EXPECT_FALSE(ops().suppliers().addRetailSupplierPurchase(id, quantity, cost, supplier, QString(), QString(), QString(), 0));
         EXPECT_EQ(lastSnack(), message);
     }
 }
@@ -251,7 +251,7 @@ TEST_F(Backoffice, AWriteWhoseReloadFailsIsDoneAndSaysSoOnItsOwn)
     // Every reload from here on fails; the purchase itself does not read this table.
     db().execute(QStringLiteral("ALTER TABLE expenses RENAME TO expenses_gone"));
     snacks->clear();
-    EXPECT_TRUE(ops().addRetailSupplierPurchase(id, 2, 8.0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
+    EXPECT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 2, 8.0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(stockOf(id), 7) << "written once";
     ASSERT_EQ(snacks->size(), 2);
     EXPECT_EQ(snacks->at(0).at(0).toString(), QStringLiteral("Done"));
@@ -269,21 +269,19 @@ TEST_F(Backoffice, DeletionTakesThePurchasesAndKeepsTheSales)
     addPurchase(id, QStringLiteral("Gulf"), QString(), 100);
     addPurchase(other, QStringLiteral("Gulf"), QString(), 100);
     workshop().loadData();
-    ASSERT_TRUE(ops().createRetailSale(QString(), QString(), QString(), {{id, 2}}, 0, 24));
+    ASSERT_TRUE(ops().sales().createRetailSale(QString(), QString(), QString(), {{id, 2}}, 0, 24));
     int storeSyncs = 0;
-    ops().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool showFeedback) {
-        EXPECT_FALSE(showFeedback);
-        ++storeSyncs;
-    };
+    const Subscription joined =
+        ops().events().catalogueChanged.subscribe(QStringLiteral("countSyncs"), [&storeSyncs] { ++storeSyncs; });
 
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON retail_products BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    EXPECT_FALSE(ops().deleteRetailProduct(*ops().retailProductById(id)));
+    EXPECT_FALSE(ops().products().deleteRetailProduct(*ops().catalogue().retailProductById(id)));
     EXPECT_EQ(count("retail_supplier_purchases"), 2) << "the purchases came back with the product";
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Failed to delete product: "))) << lastSnack().toStdString();
     EXPECT_TRUE(lastSnack().contains(QStringLiteral("locked")));
     db().execute(QStringLiteral("DROP TRIGGER refuse"));
 
-    ASSERT_TRUE(ops().deleteRetailProduct(*ops().retailProductById(id)));
+    ASSERT_TRUE(ops().products().deleteRetailProduct(*ops().catalogue().retailProductById(id)));
     EXPECT_EQ(lastSnack(), QStringLiteral("Product deleted from stock"));
     EXPECT_EQ(storeSyncs, 1);
     EXPECT_EQ(count("retail_products"), 1);
@@ -291,7 +289,7 @@ TEST_F(Backoffice, DeletionTakesThePurchasesAndKeepsTheSales)
     EXPECT_EQ(count("retail_sales"), 1);
     ASSERT_EQ(workshop().retailSaleItems().size(), 1u);
     EXPECT_EQ(workshop().retailSaleItems().front().productName, QStringLiteral("Charger"));
-    EXPECT_FALSE(ops().deleteRetailProduct(RetailProductModel{})) << "no id: nothing";
+    EXPECT_FALSE(ops().products().deleteRetailProduct(RetailProductModel{})) << "no id: nothing";
 }
 
 // --- the products tab ---------------------------------------------------------------------
@@ -304,7 +302,7 @@ TEST_F(Backoffice, TheProductsTabFiltersLowFirstThenNewestAndCountsSoldUnits)
     db().execute(QStringLiteral("UPDATE retail_products SET minQuantity = 2 WHERE id = ?"), {b});
     db().execute(QStringLiteral("UPDATE retail_products SET updatedAt = 5000, note = 'Blue shelf' WHERE id = ?"), {c});
     workshop().loadData();
-    ASSERT_TRUE(ops().createRetailSale(QString(), QString(), QString(), {{a, 3}}, 0, 15));
+    ASSERT_TRUE(ops().sales().createRetailSale(QString(), QString(), QString(), {{a, 3}}, 0, 15));
 
     RetailPosPageState page;
     page.setOperations(&ops());
@@ -369,7 +367,7 @@ TEST_F(Backoffice, TheLatestPurchasesFollowEveryWriteAndFormatAsAFreshPageWould)
         std::function<void()> write;
     };
     const std::vector<Write> writes = {
-        {"a new purchase", [&] { ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 4, 2.5, QStringLiteral("Nour"), QString(), QString(), QString(), 0)); }},
+        {"a new purchase", [&] { ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 4, 2.5, QStringLiteral("Nour"), QString(), QString(), QString(), 0)); }},
         {"a purchase edited by hand",
          [&] {
              db().execute(QStringLiteral("UPDATE retail_supplier_purchases SET quantity = 7, supplierName = 'Sama' "
@@ -385,7 +383,7 @@ TEST_F(Backoffice, TheLatestPurchasesFollowEveryWriteAndFormatAsAFreshPageWould)
          }},
         {"the language", [&] { ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar"))); }},
         {"the money's format", [&] { ASSERT_TRUE(workshop().updateManualCurrencyEnabled(true)); }},
-        {"a purchase in the new format", [&] { ASSERT_TRUE(ops().addRetailSupplierPurchase(id, 2, 3.75, QStringLiteral("Gulf"), QString(), QString(), QString(), 0)); }},
+        {"a purchase in the new format", [&] { ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 2, 3.75, QStringLiteral("Gulf"), QString(), QString(), QString(), 0)); }},
     };
     for (const Write& write : writes) {
         SCOPED_TRACE(write.name);

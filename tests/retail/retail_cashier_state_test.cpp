@@ -102,7 +102,7 @@ TEST_F(Cashier, ASearchFindingOnlyProductsWithoutStockSaysTheyAreOutOfStock)
     glass.sku = QStringLiteral("1119");
     glass.quantity = 0;
     glass.sellPrice = 5;
-    ASSERT_TRUE(ops().saveRetailProduct(glass));
+    ASSERT_TRUE(ops().products().saveRetailProduct(glass));
     QSignalSpy changed(&cashier, &RetailCashierState::productsChanged);
 
     cashier.setSearchText(QStringLiteral("glass"));
@@ -164,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(Modes, CashierDiscount, ::testing::Values(
     DiscountCase{"NotANumber", false, QStringLiteral("."), 0, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The offers the test's routines give.
+struct RoutineCouponOffers final : CouponOffers
+{
+    std::function<std::optional<RetailCouponOffer>(const QString&, const QSet<qint64>&, const QString&, double)> best;
+    std::function<double(const DiscountCouponModel&, double)> discount;
+
+    std::optional<DiscountCouponOffer> bestOffer(const QString& phone, const QSet<qint64>& ignoredIds,
+                                                 const QString& target, double amount) const override
+    {
+        return best(phone, ignoredIds, target, amount);
+    }
+    double discountFor(const DiscountCouponModel& coupon, double amount) const override
+    {
+        return discount(coupon, amount);
+    }
+};
+
 // A fake coupon engine: one fixed coupon of 50 and one percent coupon of 10 for "0770".
 class CashierCoupons : public Cashier
 {
@@ -189,10 +206,9 @@ protected:
                 return 0.0;
             return c.discountType == u"percent" ? value * c.discountValue / 100 : std::min(c.discountValue, value);
         };
-        ops().couponHooks().discountAmountForCoupon = amount;
-        ops().couponHooks().bestDiscountCouponOffer = [this, amount](const QString& phone, const QSet<qint64>& ignored,
-                                                                     const QString& target, double value)
-            -> std::optional<RetailCouponOffer> {
+        offers.discount = amount;
+        offers.best = [this, amount](const QString& phone, const QSet<qint64>& ignored, const QString& target,
+                                     double value) -> std::optional<RetailCouponOffer> {
             EXPECT_EQ(target, QStringLiteral("purchases"));
             if (phone != u"0770")
                 return std::nullopt;
@@ -201,6 +217,7 @@ protected:
                     return RetailCouponOffer{c, value, amount(c, value)};
             return std::nullopt;
         };
+        ops().setCouponOffers(&offers);
     }
 
     // The ids of the coupons with a use spent, as the store holds them.
@@ -214,6 +231,7 @@ protected:
 
     DiscountCouponModel fixed;
     DiscountCouponModel percent;
+    RoutineCouponOffers offers;
 };
 
 TEST_F(CashierCoupons, FixedCouponFollowsTheCartAndClearsWhenItEmpties)

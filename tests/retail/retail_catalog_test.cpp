@@ -20,17 +20,17 @@ QString catalogAnswers(RetailOperations& ops, std::span<const RetailProductModel
         return ids.join(QLatin1Char(','));
     };
     QStringList out;
-    out << QStringLiteral("cashier:") + positions(ops.cashierProductPositions(QString()));
-    out << QStringLiteral("cashier-ca:") + positions(ops.cashierProductPositions(QStringLiteral("ca")));
-    out << QStringLiteral("office:") + positions(ops.filteredRetailProductPositions(QString(), false));
-    out << QStringLiteral("office-low:") + positions(ops.filteredRetailProductPositions(QString(), true));
-    out << QStringLiteral("office-note:") + positions(ops.filteredRetailProductPositions(QStringLiteral("shelf"), false));
+    out << QStringLiteral("cashier:") + positions(ops.catalogue().cashierProductPositions(QString()));
+    out << QStringLiteral("cashier-ca:") + positions(ops.catalogue().cashierProductPositions(QStringLiteral("ca")));
+    out << QStringLiteral("office:") + positions(ops.catalogue().filteredRetailProductPositions(QString(), false));
+    out << QStringLiteral("office-low:") + positions(ops.catalogue().filteredRetailProductPositions(QString(), true));
+    out << QStringLiteral("office-note:") + positions(ops.catalogue().filteredRetailProductPositions(QStringLiteral("shelf"), false));
     QStringList codes{QStringLiteral("C-1"), QStringLiteral("c-1"), QStringLiteral("C-2"), QStringLiteral("c-3"),
                       QStringLiteral("C-9"), QStringLiteral("NEW")};
     for (const RetailProductModel& p : products)
         codes << p.sku << p.sku.toLower();
     for (const QString& code : codes) {
-        const std::optional<size_t> found = ops.findProductByCode(code);
+        const std::optional<size_t> found = ops.catalogue().findProductByCode(code);
         out << code + QLatin1Char('=') + (found ? idAt(*found) : QStringLiteral("-"));
     }
     return out.join(QLatin1Char('\n'));
@@ -92,12 +92,12 @@ TEST_F(CatalogAfterWrite, ReceiptNumbersFollowNewSales)
 {
     addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 40, 5.0);
     workshop().loadData();
-    EXPECT_TRUE(ops().takenReceiptNumbers().empty());
+    EXPECT_TRUE(ops().sales().takenReceiptNumbers().empty());
     db().execute(QStringLiteral("INSERT INTO retail_sales (receiptNo, itemsCount, subtotal, discount, total, paidAmount, "
                                 "costTotal, profit, createdAt) VALUES ('00004321', 1, 5, 0, 5, 5, 0, 5, 2000)"));
     workshop().loadData();
-    EXPECT_EQ(ops().takenReceiptNumbers(), std::vector<quint32>{4321});
-    EXPECT_TRUE(ops().isReceiptTaken(4321));
+    EXPECT_EQ(ops().sales().takenReceiptNumbers(), std::vector<quint32>{4321});
+    EXPECT_TRUE(ops().sales().isReceiptTaken(4321));
 }
 
 } // namespace
@@ -110,11 +110,11 @@ QString saleReadAnswers(RetailOperations& ops, const WorkshopController& w)
 {
     QStringList out;
     for (qint64 id = 0; id <= qint64(w.retailSales().size()) + 2; ++id) {
-        const RetailSaleModel* sale = ops.retailSaleById(id);
+        const RetailSaleModel* sale = ops.sales().retailSaleById(id);
         QStringList lines;
-        for (const RetailSaleItemModel& line : ops.saleItemsForRetailSale(std::optional<qint64>(id)))
-            lines << QStringLiteral("%1x%2-%3").arg(line.id.value_or(-1)).arg(line.quantity).arg(ops.retailSaleItemReturnedQuantity(line));
-        const RetailSaleFigures::ReturnSums& sums = ops.returnSumsForSale(id);
+        for (const RetailSaleItemModel& line : ops.sales().saleItemsForRetailSale(std::optional<qint64>(id)))
+            lines << QStringLiteral("%1x%2-%3").arg(line.id.value_or(-1)).arg(line.quantity).arg(ops.sales().retailSaleItemReturnedQuantity(line));
+        const RetailSaleFigures::ReturnSums& sums = ops.sales().returnSumsForSale(id);
         out << QStringLiteral("sale %1: %2 lines [%3] returned %4/%5/%6")
                    .arg(id)
                    .arg(sale ? QString(sale->receiptNo) : QStringLiteral("none"), lines.join(QLatin1Char(',')))
@@ -123,7 +123,7 @@ QString saleReadAnswers(RetailOperations& ops, const WorkshopController& w)
                    .arg(sums.profitImpact);
     }
     for (const RetailProductModel& p : w.retailProducts())
-        out << QStringLiteral("product %1 sold %2").arg(p.id.value_or(-1)).arg(ops.soldUnitsForRetailProduct(p.id));
+        out << QStringLiteral("product %1 sold %2").arg(p.id.value_or(-1)).arg(ops.sales().soldUnitsForRetailProduct(p.id));
     return out.join(QLatin1Char('\n'));
 }
 
@@ -148,22 +148,22 @@ TEST_P(SaleReadsAfterWrite, AnswerAsAFreshBuild)
     const qint64 glass = addProduct(QStringLiteral("Glass"), QStringLiteral("C-2"), 40, 3.0, 1.0);
     clock.set(1'000'000);
     workshop().loadData();
-    const auto first = ops().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(),
+    const auto first = ops().sales().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(),
                                               {{cable, 2}, {glass, 1}}, 0, 13.0);
     clock.set(2'000'000);
-    const auto second = ops().createRetailSale(QString(), QString(), QString(), {{glass, 3}}, 0, 9.0);
+    const auto second = ops().sales().createRetailSale(QString(), QString(), QString(), {{glass, 3}}, 0, 9.0);
     ASSERT_TRUE(first && second);
-    ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(first->id), {{ops().saleItemsForRetailSale(first->id).front().id.value(), 1}},
+    ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(first->id), {{ops().sales().saleItemsForRetailSale(first->id).front().id.value(), 1}},
                                        QString()));
     (void)saleReadAnswers(ops(), workshop());  // every index built before the write
 
     clock.set(3'000'000);
     if (GetParam().sell) {
-        ASSERT_TRUE(ops().createRetailSale(QString(), QString(), QString(), {{cable, 1}, {glass, 2}}, 0, 11.0));
+        ASSERT_TRUE(ops().sales().createRetailSale(QString(), QString(), QString(), {{cable, 1}, {glass, 2}}, 0, 11.0));
     }
     if (GetParam().giveBack) {
-        const RetailSaleModel sale = *ops().retailSaleById(second->id);
-        ASSERT_TRUE(ops().returnRetailSale(sale, {{ops().saleItemsForRetailSale(sale.id).front().id.value(), 2}}, QString()));
+        const RetailSaleModel sale = *ops().sales().retailSaleById(second->id);
+        ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{ops().sales().saleItemsForRetailSale(sale.id).front().id.value(), 2}}, QString()));
     }
     if (GetParam().sql) {
         db().execute(QString::fromUtf8(GetParam().sql));

@@ -20,12 +20,12 @@ protected:
     // 4 units of a case at 25 (cost 15) and 2 cables at 5 (cost 2); discount 10 or as given.
     RetailSaleModel sell(const RetailCartQuantities& cart, double discount, double paid)
     {
-        auto sale = ops().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), cart, discount, paid);
+        auto sale = ops().sales().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), cart, discount, paid);
         EXPECT_TRUE(sale);
         snacks->clear();
-        return sale ? *ops().retailSaleById(sale->id) : RetailSaleModel();
+        return sale ? *ops().sales().retailSaleById(sale->id) : RetailSaleModel();
     }
-    std::vector<RetailSaleItemModel> lines(const RetailSaleModel& sale) { return ops().saleItemsForRetailSale(sale.id); }
+    std::vector<RetailSaleItemModel> lines(const RetailSaleModel& sale) { return ops().sales().saleItemsForRetailSale(sale.id); }
     qint64 lineOf(const RetailSaleModel& sale, qint64 productId)
     {
         for (const RetailSaleItemModel& l : lines(sale))
@@ -64,12 +64,10 @@ TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
     const RetailSaleModel sale = sell({{caseId, 4}}, 10, 50);
     ASSERT_DOUBLE_EQ(sale.total, 90);
     int storeSyncs = 0;
-    ops().hooks().syncWorkshopStoreProfile = [&storeSyncs](bool feedback) {
-        EXPECT_FALSE(feedback);
-        ++storeSyncs;
-    };
+    const Subscription joined =
+        ops().events().catalogueChanged.subscribe(QStringLiteral("countSyncs"), [&storeSyncs] { ++storeSyncs; });
 
-    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QStringLiteral("  scratched  ")));
+    ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QStringLiteral("  scratched  ")));
     auto returns = storedReturns();
     ASSERT_EQ(returns.size(), 1u);
     EXPECT_DOUBLE_EQ(returns[0].refundAmount, 45.0);
@@ -86,7 +84,7 @@ TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
     EXPECT_FALSE(workshop().isBusy());
 
     // The second return sees the first: nothing is owed any more, so all of it is cash.
-    ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(sale.id), {{lineOf(sale, caseId), 1}}, QString()));
+    ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(sale.id), {{lineOf(sale, caseId), 1}}, QString()));
     returns = storedReturns();
     ASSERT_EQ(returns.size(), 2u);
     const RetailSaleReturnModel& second = returns[0].id > returns[1].id ? returns[0] : returns[1];
@@ -97,14 +95,14 @@ TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
     EXPECT_EQ(count("retail_sale_return_items"), 2);
     EXPECT_DOUBLE_EQ(paidOf(*sale.id), 50.0) << "the sale row never changes";
     const RetailSaleItemModel line = lines(sale).front();
-    EXPECT_EQ(ops().retailSaleItemReturnedQuantity(line), 3);
-    EXPECT_EQ(ops().retailSaleItemReturnableQuantity(line), 1);
+    EXPECT_EQ(ops().sales().retailSaleItemReturnedQuantity(line), 3);
+    EXPECT_EQ(ops().sales().retailSaleItemReturnableQuantity(line), 1);
 }
 
 TEST_F(SaleReturns, NothingPaidReducesTheDebtOnly)
 {
     const RetailSaleModel sale = sell({{caseId, 2}, {cableId, 2}}, 0, 0);
-    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, cableId), 1}, {0, 3}, {lineOf(sale, caseId), 0}}, QString()));
+    ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{lineOf(sale, cableId), 1}, {0, 3}, {lineOf(sale, caseId), 0}}, QString()));
     const auto returns = storedReturns();
     ASSERT_EQ(returns.size(), 1u);
     EXPECT_DOUBLE_EQ(returns[0].refundAmount, 5.0);
@@ -138,7 +136,7 @@ TEST_P(SaleReturnRefusals, WriteNothing)
     const qint64 cableStock = stockOf(cableId);
     const qint64 returnsBefore = count("retail_sale_returns");
     const qint64 linesBefore = count("retail_sale_return_items");
-    EXPECT_FALSE(ops().returnRetailSale(sale, quantities, QString()));
+    EXPECT_FALSE(ops().sales().returnRetailSale(sale, quantities, QString()));
     EXPECT_EQ(lastSnack(), c.message);
     EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Error"));
     EXPECT_EQ(count("retail_sale_returns"), returnsBefore);
@@ -179,7 +177,7 @@ TEST_F(SaleReturns, TheSplitFollowsTheStoredSaleNotTheLoadedOne)
     const RetailSaleModel sale = sell({{caseId, 4}}, 10, 50);
     // Another installation took the rest of the debt; the loaded sale still owes 40.
     db().execute(QStringLiteral("UPDATE retail_sales SET paidAmount = 90 WHERE id = ?"), {*sale.id});
-    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QString()));
+    ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QString()));
     const auto returns = storedReturns();
     ASSERT_EQ(returns.size(), 1u);
     EXPECT_DOUBLE_EQ(returns[0].debtReductionAmount, 0.0);
@@ -196,7 +194,7 @@ TEST_F(SaleReturns, UnitsReturnedOneAtATimeNeverRefundMoreThanTheTotal)
     ASSERT_DOUBLE_EQ(glassSale.total, 20.0);
     const qint64 line = lineOf(glassSale, glassId);
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(glassSale.id), {{line, 1}}, QString())) << i;
+        ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(glassSale.id), {{line, 1}}, QString())) << i;
     double refunded = 0.0;
     double cash = 0.0;
     double impact = 0.0;
@@ -208,7 +206,7 @@ TEST_F(SaleReturns, UnitsReturnedOneAtATimeNeverRefundMoreThanTheTotal)
     EXPECT_NEAR(refunded, 20.0, 1e-9) << "6.67 + 6.67 + 6.66";
     EXPECT_NEAR(cash, 20.0, 1e-9) << "no more cash back than was paid";
     EXPECT_NEAR(impact, 20.0 - 12.0, 1e-9);
-    const RetailSaleFigures::ReturnSums& sums = ops().returnSumsForSale(glassSale.id);
+    const RetailSaleFigures::ReturnSums& sums = ops().sales().returnSumsForSale(glassSale.id);
     EXPECT_DOUBLE_EQ(RetailSaleFigures::netTotal(glassSale, sums), 0.0);
     EXPECT_DOUBLE_EQ(RetailSaleFigures::effectivePaid(glassSale, sums), 0.0);
     EXPECT_EQ(stockOf(glassId), 10);
@@ -263,13 +261,13 @@ TEST_F(SaleReturns, AReturnWhoseReloadFailsIsDoneAndASecondConfirmWritesNothing)
     const RetailSaleModel sale = sell({{caseId, 2}}, 0, 50);
     const RetailReturnQuantities all{{lineOf(sale, caseId), 2}};
     breakReloads();
-    ASSERT_TRUE(ops().returnRetailSale(sale, all, QString())) << "committed, so reported as done";
+    ASSERT_TRUE(ops().sales().returnRetailSale(sale, all, QString())) << "committed, so reported as done";
     ASSERT_EQ(snacks->size(), 2);
     EXPECT_EQ(snacks->at(0).at(0).toString(), QStringLiteral("Return saved"));
     EXPECT_EQ(snacks->at(1).at(0).toString(), QStringLiteral("Notice"));
     EXPECT_FALSE(workshop().isBusy());
     // The lists still show the units as returnable; the store knows better.
-    EXPECT_FALSE(ops().returnRetailSale(sale, all, QString()));
+    EXPECT_FALSE(ops().sales().returnRetailSale(sale, all, QString()));
     EXPECT_EQ(lastSnack(), QStringLiteral("Cannot return more than the remaining invoice quantity"));
     mendReloads();
     EXPECT_EQ(count("retail_sale_returns"), 1);
@@ -288,14 +286,14 @@ TEST_F(SaleReturns, PaymentChecksAndMessages)
              {noId, 10, QStringLiteral("Cannot record payment for this debt")},
              {sale, 0.004, QStringLiteral("Enter a valid amount greater than zero")},
              {sale, 60.01, QStringLiteral("Amount is greater than remaining (%1)").arg(workshop().formatMoney(60))}}) {
-        EXPECT_FALSE(ops().addRetailSalePayment(c.sale, c.amount));
+        EXPECT_FALSE(ops().sales().addRetailSalePayment(c.sale, c.amount));
         EXPECT_EQ(lastSnack(), c.message);
     }
     EXPECT_DOUBLE_EQ(paidOf(*sale.id), 40.0);
-    ASSERT_TRUE(ops().addRetailSalePayment(sale, 60));
+    ASSERT_TRUE(ops().sales().addRetailSalePayment(sale, 60));
     EXPECT_EQ(lastSnack(), QStringLiteral("Payment recorded successfully"));
     EXPECT_DOUBLE_EQ(paidOf(*sale.id), 100.0);
-    EXPECT_FALSE(ops().addRetailSalePayment(*ops().retailSaleById(sale.id), 1));
+    EXPECT_FALSE(ops().sales().addRetailSalePayment(*ops().sales().retailSaleById(sale.id), 1));
     EXPECT_EQ(lastSnack(), QStringLiteral("No remaining amount for this sale"));
     EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Info"));
     EXPECT_FALSE(workshop().isBusy());
@@ -304,26 +302,26 @@ TEST_F(SaleReturns, PaymentChecksAndMessages)
 TEST_F(SaleReturns, APaymentOnAReturnedSaleCountsWhatIsOwedNow)
 {
     const RetailSaleModel sale = sell({{caseId, 4}}, 0, 40);  // 100, 40 paid, 60 owed
-    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 1}}, QString()));  // 25 off the debt
-    const RetailSaleModel loaded = *ops().retailSaleById(sale.id);
-    EXPECT_FALSE(ops().addRetailSalePayment(loaded, 35.01));
-    ASSERT_TRUE(ops().addRetailSalePayment(loaded, 35));
+    ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{lineOf(sale, caseId), 1}}, QString()));  // 25 off the debt
+    const RetailSaleModel loaded = *ops().sales().retailSaleById(sale.id);
+    EXPECT_FALSE(ops().sales().addRetailSalePayment(loaded, 35.01));
+    ASSERT_TRUE(ops().sales().addRetailSalePayment(loaded, 35));
     EXPECT_DOUBLE_EQ(paidOf(*sale.id), 75.0);
 }
 
 TEST_F(SaleReturns, AStaleRecordAddsToTheStoredPaidAmountOrIsRefused)
 {
     const RetailSaleModel stale = sell({{caseId, 4}}, 0, 40);  // 100, 40 paid
-    ASSERT_TRUE(ops().addRetailSalePayment(stale, 30));         // the debts page, a first time
+    ASSERT_TRUE(ops().sales().addRetailSalePayment(stale, 30));         // the debts page, a first time
     // A dialog left open with the old record (paid 40, owing 60) pays 50: the stored sale owes 30.
-    EXPECT_FALSE(ops().addRetailSalePayment(stale, 50));
+    EXPECT_FALSE(ops().sales().addRetailSalePayment(stale, 50));
     EXPECT_EQ(lastSnack(), QStringLiteral("Amount is greater than remaining (%1)").arg(workshop().formatMoney(30)));
     EXPECT_DOUBLE_EQ(paidOf(*stale.id), 70.0);
-    ASSERT_TRUE(ops().addRetailSalePayment(stale, 20));
+    ASSERT_TRUE(ops().sales().addRetailSalePayment(stale, 20));
     EXPECT_DOUBLE_EQ(paidOf(*stale.id), 90.0) << "added to the stored 70, not to the stale 40";
 
     db().execute(QStringLiteral("DELETE FROM retail_sales WHERE id = ?"), {*stale.id});
-    EXPECT_FALSE(ops().addRetailSalePayment(stale, 5));
+    EXPECT_FALSE(ops().sales().addRetailSalePayment(stale, 5));
     EXPECT_EQ(lastSnack(), QStringLiteral("Cannot record payment for this debt"));
     EXPECT_FALSE(workshop().isBusy());
 }
@@ -332,11 +330,11 @@ TEST_F(SaleReturns, APaymentWhoseReloadFailsIsDoneAndNotPaidTwice)
 {
     const RetailSaleModel sale = sell({{caseId, 4}}, 0, 40);
     breakReloads();
-    ASSERT_TRUE(ops().addRetailSalePayment(sale, 60));
+    ASSERT_TRUE(ops().sales().addRetailSalePayment(sale, 60));
     ASSERT_EQ(snacks->size(), 2);
     EXPECT_EQ(snacks->at(0).at(0).toString(), QStringLiteral("Done"));
     EXPECT_EQ(snacks->at(1).at(0).toString(), QStringLiteral("Notice"));
-    EXPECT_FALSE(ops().addRetailSalePayment(sale, 60)) << "the lists still owe 60; the store does not";
+    EXPECT_FALSE(ops().sales().addRetailSalePayment(sale, 60)) << "the lists still owe 60; the store does not";
     EXPECT_EQ(lastSnack(), QStringLiteral("No remaining amount for this sale"));
     mendReloads();
     EXPECT_DOUBLE_EQ(paidOf(*sale.id), 100.0);
@@ -404,7 +402,7 @@ TEST_F(SaleReturns, TheDetailsFollowAReturnWithoutReopening)
     EXPECT_TRUE(details.returnable());
     EXPECT_TRUE(details.returns().isEmpty());
 
-    ASSERT_TRUE(ops().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QString()));
+    ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QString()));
     EXPECT_EQ(row(QStringLiteral("returned")).value(QStringLiteral("value")).toString(), workshop().formatMoney(50));
     EXPECT_EQ(row(QStringLiteral("netTotal")).value(QStringLiteral("value")).toString(), workshop().formatMoney(0));
     EXPECT_EQ(row(QStringLiteral("remaining")).value(QStringLiteral("tone")).toString(), QStringLiteral("grey"));
@@ -435,7 +433,7 @@ TEST_F(SaleReturns, TheLogShowsEverySaleLatestFirstWithItsFigures)
     EXPECT_DOUBLE_EQ(log.monthRevenue(), 105.0);
     EXPECT_DOUBLE_EQ(log.totalProfit(), 40.0 * 0.4 + 3.0);
 
-    ASSERT_TRUE(ops().returnRetailSale(first, {{lineOf(first, caseId), 1}}, QString()));
+    ASSERT_TRUE(ops().sales().returnRetailSale(first, {{lineOf(first, caseId), 1}}, QString()));
     EXPECT_EQ(text(1, RetailSalesLogModel::ReturnedTextRole), QStringLiteral("Returned: ") + workshop().formatMoney(25));
     EXPECT_EQ(text(1, RetailSalesLogModel::DebtTextRole), QStringLiteral("Debt: ") + workshop().formatMoney(35));
     EXPECT_DOUBLE_EQ(log.monthRevenue(), 80.0);
@@ -458,10 +456,10 @@ TEST_F(SaleReturns, TheLogsFiguresFollowEveryWriteAsASumOverTheListsWould)
     };
     const std::vector<Write> writes = {
         {"a sale paid in part", [&] { sell({{caseId, 1}, {cableId, 1}}, 0.5, 11.11); }},
-        {"a later payment", [&] { ASSERT_TRUE(ops().addRetailSalePayment(*ops().retailSaleById(first.id), 7.5)); }},
-        {"a return", [&] { ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(first.id), {{lineOf(first, caseId), 1}}, QString())); }},
+        {"a later payment", [&] { ASSERT_TRUE(ops().sales().addRetailSalePayment(*ops().sales().retailSaleById(first.id), 7.5)); }},
+        {"a return", [&] { ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(first.id), {{lineOf(first, caseId), 1}}, QString())); }},
         {"a second return of another sale",
-         [&] { ASSERT_TRUE(ops().returnRetailSale(*ops().retailSaleById(second.id), {{lineOf(second, cableId), 2}}, QString())); }},
+         [&] { ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(second.id), {{lineOf(second, cableId), 2}}, QString())); }},
         {"a sale last month",
          [&] {
              db().execute(QStringLiteral("INSERT INTO retail_sales (receiptNo, itemsCount, total, paidAmount, profit, createdAt) "
@@ -539,7 +537,7 @@ TEST_F(SaleReturns, TheLogsTotalOverManySalesFollowsEveryWriteAsAFreshCountWould
         SCOPED_TRACE(write.name);
         write.write();
         RetailOperations fresh(workshop());
-        EXPECT_EQ(log.totalProfit(), fresh.totalRetailProfit());
+        EXPECT_EQ(log.totalProfit(), fresh.sales().totalRetailProfit());
         const auto sums = RetailSaleFigures::returnSumsBySale(workshop().retailSaleReturns());
         EXPECT_NEAR(log.totalProfit(), RetailSaleFigures::totalRetailProfit(workshop().retailSales(), sums), 1e-6);
         // The shares were patched, not counted again.

@@ -23,7 +23,7 @@ TEST_F(RetailSale, WritesHeaderLinesStockAndCustomerTogether)
     const qint64 case_ = addProduct(QStringLiteral("Phone case"), QStringLiteral("2000000000028"), 2, 12.0, 4.25);
     workshop().loadData();
 
-    const auto sale = ops().createRetailSale(QStringLiteral("  Sara  "), QStringLiteral("0770 123 4567"), QStringLiteral(" gift "),
+    const auto sale = ops().sales().createRetailSale(QStringLiteral("  Sara  "), QStringLiteral("0770 123 4567"), QStringLiteral(" gift "),
                                              {{cable, 2}, {case_, 2}}, 5.0, 10.0);
     ASSERT_TRUE(sale);
     ASSERT_TRUE(sale->id);
@@ -70,7 +70,7 @@ TEST_P(RefusedSale, ShowsWhyAndWritesNothing)
     ASSERT_EQ(addProduct(QStringLiteral("Charger"), QStringLiteral("C1"), 3, 10.0), 1);
     workshop().loadData();
     snacks->clear();
-    EXPECT_FALSE(ops().createRetailSale(GetParam().customerName, GetParam().phone, {}, GetParam().cart, 0, GetParam().paid));
+    EXPECT_FALSE(ops().sales().createRetailSale(GetParam().customerName, GetParam().phone, {}, GetParam().cart, 0, GetParam().paid));
     EXPECT_EQ(lastSnack(), GetParam().message);
     EXPECT_EQ(count("retail_sales"), 0);
     EXPECT_EQ(stockOf(1), 3);
@@ -92,7 +92,7 @@ TEST_F(RetailSale, StockLoweredBehindTheListRefusesTheWholeSale)
     // Another screen sold one film after the cashier's list was loaded.
     db().execute(QStringLiteral("UPDATE retail_products SET quantity = 1 WHERE id = ?"), {b});
 
-    EXPECT_FALSE(ops().createRetailSale({}, {}, {}, {{a, 2}, {b, 2}}, 0, 50));
+    EXPECT_FALSE(ops().sales().createRetailSale({}, {}, {}, {{a, 2}, {b, 2}}, 0, 50));
     EXPECT_EQ(lastSnack(), QStringLiteral("Not enough stock to complete this sale"));
     EXPECT_EQ(stockOf(a), 4) << "the first line's stock step is rolled back";
     EXPECT_EQ(stockOf(b), 1);
@@ -134,14 +134,14 @@ TEST_F(RetailSale, PhoneOnlyTakesTheSavedNameOrRetailCustomer)
     const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
     store().upsertCustomer(QStringLiteral("Omar"), QStringLiteral("07701112222"));
     workshop().loadData();
-    const auto known = ops().createRetailSale({}, QStringLiteral("07701112222"), {}, {{a, 1}}, 0, 0);
+    const auto known = ops().sales().createRetailSale({}, QStringLiteral("07701112222"), {}, {{a, 1}}, 0, 0);
     ASSERT_TRUE(known);
     EXPECT_EQ(known->customerName, QStringLiteral("Omar"));
-    const auto unknown = ops().createRetailSale({}, QStringLiteral("07709998888"), {}, {{a, 1}}, 0, 0);
+    const auto unknown = ops().sales().createRetailSale({}, QStringLiteral("07709998888"), {}, {{a, 1}}, 0, 0);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->customerName, QStringLiteral("Retail Customer"));
     EXPECT_EQ(workshop().customers().size(), 2u);
-    const auto nameOnly = ops().createRetailSale(QStringLiteral("Walk-in"), {}, {}, {{a, 1}}, 0, 0);
+    const auto nameOnly = ops().sales().createRetailSale(QStringLiteral("Walk-in"), {}, {}, {{a, 1}}, 0, 0);
     ASSERT_TRUE(nameOnly);
     EXPECT_EQ(workshop().customers().size(), 2u) << "a sale without a phone creates no customer";
 }
@@ -150,7 +150,7 @@ TEST_F(RetailSale, DiscountAboveSubtotalKeepsAmountAndGivesNegativeProfit)
 {
     const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0, 8.0);
     workshop().loadData();
-    const auto sale = ops().createRetailSale({}, {}, {}, {{a, 1}}, 50.0, 30.0);
+    const auto sale = ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 50.0, 30.0);
     ASSERT_TRUE(sale);
     EXPECT_DOUBLE_EQ(sale->discount, 50.0);
     EXPECT_DOUBLE_EQ(sale->total, 0.0);
@@ -162,40 +162,40 @@ TEST_F(RetailSale, AllRandomDrawsTakenFallsBackToTheSavedCounter)
 {
     const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
     workshop().loadData();
-    ops().setRandomSource([](quint32) { return 42u; });
-    const auto first = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    ops().sales().setRandomSource([](quint32) { return 42u; });
+    const auto first = ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->receiptNo, QStringLiteral("00000042"));
 
     workshop().plain().retailSaleReceiptSequence = 41;  // the counter's next number is taken too
-    const auto second = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    const auto second = ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->receiptNo, QStringLiteral("00000043"));
     EXPECT_EQ(store().getSettings().value(QStringLiteral("retailSaleReceiptSequence")), QStringLiteral("43"));
 
     workshop().plain().retailSaleReceiptSequence = 99'999'999;
-    EXPECT_EQ(ops().generateRetailSaleReceiptNo(), QStringLiteral("00000001")) << "the counter wraps to 1";
+    EXPECT_EQ(ops().sales().generateRetailSaleReceiptNo(), QStringLiteral("00000001")) << "the counter wraps to 1";
 }
 
 TEST_F(RetailSale, ARefusedSaleLeavesTheReceiptCounterAndTwoSalesTakeConsecutiveNumbers)
 {
     const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
     workshop().loadData();
-    ops().setRandomSource([](quint32) { return 42u; });
-    ASSERT_TRUE(ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20));  // 00000042, drawn at random
+    ops().sales().setRandomSource([](quint32) { return 42u; });
+    ASSERT_TRUE(ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20));  // 00000042, drawn at random
     ASSERT_TRUE(workshop().saveSetting(Setting::retailSaleReceiptSequence, qint64(7), SettingSave(SettingSave::KeepDataVersion)));
     const QString counterKey = QStringLiteral("retailSaleReceiptSequence");
 
     // The header and the counter's step are in before the line is refused: neither is kept.
     refuseRowChanges(db(), "INSERT", "retail_sale_items");
-    EXPECT_FALSE(ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20));
+    EXPECT_FALSE(ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20));
     EXPECT_EQ(workshop().plain().retailSaleReceiptSequence, 7);
     EXPECT_EQ(store().getSettings().value(counterKey), QStringLiteral("7"));
     EXPECT_EQ(store().getRetailSales().size(), 1u);
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_retail_sale_items"));
-    const auto first = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
-    const auto second = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    const auto first = ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    const auto second = ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->receiptNo, QStringLiteral("00000008"));
     EXPECT_EQ(second->receiptNo, QStringLiteral("00000009"));
@@ -215,8 +215,8 @@ TEST_F(RetailSale, StoredReceiptTextsTakeTheirNumberOnlyAsEightDigits)
     workshop().loadData();
     std::vector<quint32> draws{7, 8, 9};
     size_t next = 0;
-    ops().setRandomSource([&](quint32) { return draws[std::min(next++, draws.size() - 1)]; });
-    EXPECT_EQ(ops().generateRetailSaleReceiptNo(), QStringLiteral("00000008"))
+    ops().sales().setRandomSource([&](quint32) { return draws[std::min(next++, draws.size() - 1)]; });
+    EXPECT_EQ(ops().sales().generateRetailSaleReceiptNo(), QStringLiteral("00000008"))
         << "a padded 00000007 is taken; 8 and 000000009 are other texts";
 }
 
@@ -228,7 +228,7 @@ TEST_F(RetailSale, ARefusedDataVersionKeepsNoSaleAndSaysSo)
     workshop().loadData();
     db().execute(QStringLiteral("CREATE TRIGGER refuse_version BEFORE INSERT ON settings WHEN NEW.key = 'localDataVersionMs' "
                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    const auto sale = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    const auto sale = ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
     EXPECT_FALSE(sale);
     EXPECT_EQ(count("retail_sales"), 0);
     EXPECT_EQ(stockOf(a), 9);
@@ -259,7 +259,7 @@ TEST_F(RetailSale, SaleAndItsDataVersionCommitTogether)
             return 0;
         },
         &events);
-    const auto sale = ops().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
+    const auto sale = ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);
     sqlite3_update_hook(handle, nullptr, nullptr);
     sqlite3_commit_hook(handle, nullptr, nullptr);
     ASSERT_TRUE(sale);
@@ -302,7 +302,7 @@ TEST_F(RetailSale, AppliedCouponIsSpentInTheSalesOwnCommit)
             return 0;
         },
         &events);
-    const auto sale = ops().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon);
+    const auto sale = ops().sales().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon);
     sqlite3_update_hook(handle, nullptr, nullptr);
     sqlite3_commit_hook(handle, nullptr, nullptr);
     ASSERT_TRUE(sale);
@@ -317,7 +317,7 @@ TEST_F(RetailSale, AppliedCouponIsSpentInTheSalesOwnCommit)
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT usedCount FROM discount_coupons WHERE id = ?"), {*coupon.id}), 1);
 
     // The record the cashier still holds has no use left in the store: nothing is sold.
-    EXPECT_FALSE(ops().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon));
+    EXPECT_FALSE(ops().sales().createRetailSale({}, QStringLiteral("0770"), {}, {{a, 1}}, 2, 18, coupon));
     EXPECT_EQ(lastSnack(), QStringLiteral("Coupon is not usable now"));
     EXPECT_EQ(count("retail_sales"), 1);
     EXPECT_EQ(stockOf(a), 8);

@@ -34,12 +34,12 @@ protected:
     void SetUp() override
     {
         RetailFixture::SetUp();
-        ops().setRandomSource([this](quint32) { return m_nextReceipt++; });
+        ops().sales().setRandomSource([this](quint32) { return m_nextReceipt++; });
         m_product = addProduct(QStringLiteral("Case"), QStringLiteral("C-1"), 10, 5.0, 2.0);
         workshop().loadData();
     }
     qint64 product() const { return m_product; }
-    RetailProductModel loadedProduct() { return *ops().retailProductById(m_product); }
+    RetailProductModel loadedProduct() { return *ops().catalogue().retailProductById(m_product); }
 
 private:
     qint64 m_product = 0;
@@ -68,19 +68,19 @@ TEST_P(RefusedRetailWriteTest, RefusedWithItsMessageAndNothingStored)
 
 bool sell(RetailOperations& ops, qint64 id, qint64 units, double discount, double paid = 0.0)
 {
-    return ops.createRetailSale(QStringLiteral("Sara"), {}, {}, {{id, units}}, discount, paid).has_value();
+    return ops.sales().createRetailSale(QStringLiteral("Sara"), {}, {}, {{id, units}}, discount, paid).has_value();
 }
 
 bool purchase(RetailOperations& ops, qint64 id, qint64 units, double unitCost)
 {
-    return ops.addRetailSupplierPurchase(id, units, unitCost, QStringLiteral("Supplier"), {}, {}, {}, 0);
+    return ops.suppliers().addRetailSupplierPurchase(id, units, unitCost, QStringLiteral("Supplier"), {}, {}, {}, 0);
 }
 
 bool saveWithPrices(RetailOperations& ops, RetailProductModel product, double cost, double sell)
 {
     product.costPrice = cost;
     product.sellPrice = sell;
-    return ops.saveRetailProduct(product);
+    return ops.products().saveRetailProduct(product);
 }
 
 INSTANTIATE_TEST_SUITE_P(RetailStoredValues, RefusedRetailWriteTest, ::testing::Values(
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(RetailStoredValues, RefusedRetailWriteTest, ::testing::
                        QStringLiteral("Prices cannot be negative")},
     RefusedRetailWrite{{"TwoLinesOfOneProductPastItsStock"},
                        [](auto& o, qint64 id, auto) {
-                           return o.createRetailSale(QStringLiteral("Sara"), {}, {}, {{id, 6}, {id, 5}}, 0, 0).has_value();
+                           return o.sales().createRetailSale(QStringLiteral("Sara"), {}, {}, {{id, 6}, {id, 5}}, 0, 0).has_value();
                        },
                        QStringLiteral("Insufficient stock for")}),
     CaseName());
@@ -125,7 +125,7 @@ TEST_F(RetailStoredValues, SaleWhosePriceTimesUnitsPassesTheBoundIsRefused)
 TEST_F(RetailStoredValues, TwoLinesOfOneProductSellBothAndTakeBothFromStock)
 {
     const std::optional<RetailSaleModel> sale =
-        ops().createRetailSale(QStringLiteral("Sara"), {}, {}, {{product(), 2}, {product(), 3}}, 0, 25);
+        ops().sales().createRetailSale(QStringLiteral("Sara"), {}, {}, {{product(), 2}, {product(), 3}}, 0, 25);
     ASSERT_TRUE(sale) << lastSnack().toStdString();
     EXPECT_EQ(stockOf(product()), 5);
     EXPECT_EQ(sale->itemsCount, 5);
@@ -138,9 +138,9 @@ TEST_F(RetailStoredValues, LargestStorableDiscountAndPricesAreKeptAndTheBackupRe
     RetailProductModel p = loadedProduct();
     p.sellPrice = kMaxMoneyAmount;
     p.costPrice = 0.005;  // kept in cents
-    ASSERT_TRUE(ops().saveRetailProduct(p)) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().products().saveRetailProduct(p)) << lastSnack().toStdString();
     EXPECT_DOUBLE_EQ(loadedProduct().costPrice, 0.01);
-    ASSERT_TRUE(ops().createRetailSale(QStringLiteral("Sara"), {}, {}, {{product(), 1}}, kMaxMoneyAmount, 0)) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().sales().createRetailSale(QStringLiteral("Sara"), {}, {}, {{product(), 1}}, kMaxMoneyAmount, 0)) << lastSnack().toStdString();
     ASSERT_TRUE(purchase(ops(), product(), 1, 5.557)) << lastSnack().toStdString();
     const auto row = firstRow(db(), QStringLiteral("SELECT unitCost FROM retail_supplier_purchases"), {});
     ASSERT_TRUE(row);
@@ -225,7 +225,7 @@ TEST_F(RetailStoredValues, ProductPastTheLimitAfterReturnsSoldAtTheCashierKeepsE
 {
     db().execute(QStringLiteral("UPDATE retail_products SET quantity = ? WHERE id = ?"), {kLimit + 5, product()});
     workshop().loadData();
-    ASSERT_TRUE(ops().createRetailSale(QStringLiteral("Sara"), {}, {}, {{product(), 1}}, 0, 5)) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().sales().createRetailSale(QStringLiteral("Sara"), {}, {}, {{product(), 1}}, 0, 5)) << lastSnack().toStdString();
     EXPECT_EQ(stockOf(product()), kLimit + 4);
 }
 

@@ -347,10 +347,8 @@ TEST_F(CategoryOpsTest, RefusedDirectoryWriteLeavesTheItemsRenamedNowhere)
 TEST_F(CategoryOpsTest, OnlySparePartsAddAndDeleteStartTheStoreProfilePush)
 {
     int pushes = 0;
-    ops().syncWorkshopStoreProfile = [&pushes](bool feedback) {
-        EXPECT_FALSE(feedback);
-        ++pushes;
-    };
+    const Subscription joined =
+        ops().events().sparePartCategoriesChanged.subscribe(QStringLiteral("countPushes"), [&pushes] { ++pushes; });
     ops().addInventoryCategory(QStringLiteral("A"));
     ops().renameInventoryCategory(QStringLiteral("B"), QStringLiteral("A"));
     ops().deleteInventoryCategory(QStringLiteral("B"));

@@ -229,10 +229,7 @@ TEST_F(WorkshopLogo, ClearingDeletesTheManagedCopyAndWithoutALogoDoesNothing)
 TEST_F(WorkshopLogo, ChangesRepublishTheStoreProfile)
 {
     int pushes = 0;
-    logo->syncWorkshopStoreProfile = [&pushes](bool showFeedback) {
-        EXPECT_FALSE(showFeedback);
-        ++pushes;
-    };
+    const Subscription joined = logo->events().logoChanged.subscribe(QStringLiteral("countPushes"), [&pushes] { ++pushes; });
     ASSERT_TRUE(logo->updateWorkshopLogo(picture("p.png")));
     logo->clearWorkshopLogo();
     EXPECT_EQ(pushes, 2);

@@ -133,9 +133,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const TicketActions& actions = tickets.actions();
     const TicketPrints& ticketPrints = tickets.prints();
     RetailOperations& retail = *context.find<RetailOperations>();
-    const RetailHooks& retailHooks = retail.hooks();
-    const RetailCouponHooks& coupons = retail.couponHooks();
-    const SparePartHooks& parts = context.find<InventoryOperations>()->hooks();
+    const InventoryOperations& parts = *context.find<InventoryOperations>();
     const WhatsappService& whatsapp = *context.find<WhatsappService>();
     DebtOperations& debts = *context.find<DebtOperations>();
     const DebtMessaging& messaging = debts.messaging();
@@ -161,21 +159,16 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
                                  {"printDeviceLabel", bool(ticketPrints.printDeviceLabel)},
                                  {"shareReceiptPdf", bool(ticketPrints.shareReceiptPdf)}}),
         {"TicketOperations", 0, {{"whatsappService", tickets.whatsappService() != nullptr}}},
-        aggregate<RetailHooks>("RetailHooks",
-                               {{"printRetailSaleReceipt", bool(retailHooks.printRetailSaleReceipt)},
-                                {"printCashierStockShortageReport", bool(retailHooks.printCashierStockShortageReport)},
-                                {"openStockBarcodePrintSheet", bool(retailHooks.openStockBarcodePrintSheet)},
-                                {"retailCategoriesManagementPage", !retailHooks.retailCategoriesManagementPage.isEmpty()},
-                                {"syncWorkshopStoreProfile", bool(retailHooks.syncWorkshopStoreProfile)}}),
-        aggregate<RetailCouponHooks>("RetailCouponHooks",
-                                     {{"bestDiscountCouponOffer", bool(coupons.bestDiscountCouponOffer)},
-                                      {"discountAmountForCoupon", bool(coupons.discountAmountForCoupon)}}),
-        aggregate<SparePartHooks>("SparePartHooks",
-                                  {{"printInventoryItemBarcodeLabels", bool(parts.printInventoryItemBarcodeLabels)},
-                                   {"printInventorySaleReceipt", bool(parts.printInventorySaleReceipt)},
-                                   {"printSparePartsShortageReport", bool(parts.printSparePartsShortageReport)},
-                                   {"printProductLocationLabel", bool(parts.printProductLocationLabel)},
-                                   {"runShellAction", bool(parts.runShellAction)}}),
+        // The sale receipt, the shortage report and the label sheet go to the printing's stock
+        // prints; the coupons offered are the engine's over the loaded coupons.
+        {"RetailOperations", 0,
+         {{"prints", retail.prints() == context.find<RetailPrints>() && retail.prints()},
+          {"categoriesManagementPage", !retail.categoriesManagementPage().isEmpty()},
+          {"couponOffers", dynamic_cast<const LoadedCouponOffers*>(&retail.couponOffers()) != nullptr}}},
+        {"InventoryOperations", 0,
+         {{"prints", parts.prints() == context.find<SparePartPrints>() && parts.prints()},
+          {"shortageReport", parts.shortageReport() != nullptr},
+          {"shellActions", parts.shellActions() != nullptr}}},
         aggregate<WhatsappService>("WhatsappService",
                                    {{"postWhatsappApi", bool(whatsapp.postWhatsappApi)},
                                     {"refreshWhatsappConnectionStatus", bool(whatsapp.refreshWhatsappConnectionStatus)},
@@ -189,11 +182,11 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
           {"debtTargetMessageBuilder", bool(messaging.debtTargetMessageBuilder)},
           {"installmentTargetMessageBuilder", bool(messaging.installmentTargetMessageBuilder)}}},
         {"DebtOperations", 0,
-         {{"addDevicePaymentRoutine", bool(debts.addDevicePaymentRoutine)},
-          {"addRetailSalePaymentRoutine", bool(debts.addRetailSalePaymentRoutine)},
-          {"addInstallmentPaymentRoutine", bool(debts.addInstallmentPaymentRoutine)},
-          {"printInventorySaleReceiptRoutine", bool(debts.printInventorySaleReceiptRoutine)},
-          {"printRetailSaleReceiptRoutine", bool(debts.printRetailSaleReceiptRoutine)}}},
+         {{"ticket payments", debts.paymentRecorders().tickets != nullptr},
+          {"part sale payments", debts.paymentRecorders().partSales != nullptr},
+          {"retail sale payments", debts.paymentRecorders().retailSales != nullptr},
+          {"installment payments", debts.paymentRecorders().installments != nullptr},
+          {"receiptPrints", debts.receiptPrints() != nullptr && debts.receiptPrints() == context.find<SaleReceiptPrints>()}}},
         {"CustomerOperations", 0,
          {{"deleteManagedImages", bool(customers.deleteManagedImages)},
           {"ticketEvents", customers.ticketEvents == &tickets.events()},
@@ -223,10 +216,14 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
           {"CompatibilityOperations", compatibility.cloudSession() != nullptr}}},
         aggregate<OnlineStoreLogoSeam>("OnlineStoreLogoSeam",
                                        {{"update", bool(storeLogo.update)}, {"clear", bool(storeLogo.clear)}}),
+        // The events the store publishes its profile again on.
         {"store profile publishers", 0,
-         {{"WorkshopLogoOperations", bool(context.find<WorkshopLogoOperations>()->syncWorkshopStoreProfile)},
-          {"CategoryOperations", bool(context.find<CategoryOperations>()->syncWorkshopStoreProfile)},
-          {"TechnicianOperations", bool(context.find<TechnicianOperations>()->syncWorkshopStoreProfile)}}},
+         {{"RetailEvents::catalogueChanged", !retail.events().catalogueChanged.isEmpty()},
+          {"WorkshopLogoEvents::logoChanged", !context.find<WorkshopLogoOperations>()->events().logoChanged.isEmpty()},
+          {"CategoryEvents::sparePartCategoriesChanged",
+           !context.find<CategoryOperations>()->events().sparePartCategoriesChanged.isEmpty()},
+          {"TechnicianEvents::technicianEdited", !context.find<TechnicianOperations>()->events().technicianEdited.isEmpty()},
+          {"WorkshopHooks::storeProfileChanged", !workshop.hooks().storeProfileChanged.isEmpty()}}},
         aggregate<PublishedFigures>("PublishedFigures", {{"todayProfit", bool(figures.todayProfit)},
                                                          {"monthProfit", bool(figures.monthProfit)},
                                                          {"debtEntryCount", bool(figures.debtEntryCount)},
@@ -364,7 +361,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_EQ(singletons.size(), 30);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
-    const QString retailCategories = RetailOperations::qmlInstance()->hooks().retailCategoriesManagementPage;
+    const QString retailCategories = RetailOperations::qmlInstance()->categoriesManagementPage();
     ASSERT_FALSE(retailCategories.isEmpty());
     QQmlComponent categoriesPage(&engine, QUrl(retailCategories));
     EXPECT_TRUE(categoriesPage.isReady()) << categoriesPage.errorString().toStdString();
@@ -379,7 +376,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(CompatibilityOperations::qmlInstance());
     EXPECT_TRUE(OnlineStoreOperations::qmlInstance());
     // The store publishes what the cashier, the logo and the directories change.
-    EXPECT_TRUE(RetailOperations::qmlInstance()->hooks().syncWorkshopStoreProfile);
+    EXPECT_FALSE(RetailOperations::qmlInstance()->events().catalogueChanged.isEmpty());
 }
 
 TEST_F(AppCompositionTest, EverySeamAModuleServesIsFilledInTheApplicationAsMainComposesIt)

@@ -48,17 +48,6 @@ void CategoryOperations::showDone(const QString& message) const
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), message, false);
 }
 
-void CategoryOperations::startStoreProfileSync() const
-{
-    if (const auto& sync = syncWorkshopStoreProfile) {
-        try {
-            sync(false);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "The store profile push could not start:" << e.what();
-        }
-    }
-}
-
 bool CategoryOperations::add(Scope scope, const QString& name)
 {
     const QString trimmed = name.trimmed();
@@ -94,7 +83,7 @@ bool CategoryOperations::add(Scope scope, const QString& name)
     }
     OperationSupport::VersionedWrite::reloadLists(m_workshop, "the category save");
     if (scope == Scope::Inventory)
-        startStoreProfileSync();
+        m_events.sparePartCategoriesChanged.notify();
     if (saved)
         showDone(tr(QStringLiteral("التصنيف %1 موجود مسبقًا، وأصبح يُكتب %2"),
                     QStringLiteral("Category %1 already exists; it now reads %2"))
@@ -148,7 +137,7 @@ bool CategoryOperations::remove(Scope scope, const QString& name)
     }
     OperationSupport::VersionedWrite::reloadLists(m_workshop, "the category deletion");
     if (scope == Scope::Inventory)
-        startStoreProfileSync();
+        m_events.sparePartCategoriesChanged.notify();
     showDone(removal.itemsCleared + removal.directoryRowsRemoved < 1
                  ? tr(QStringLiteral("لا توجد عناصر بهذا التصنيف"), QStringLiteral("No items found for category"))
                  : tr(QStringLiteral("تمت إزالة التصنيف من العناصر المرتبطة"),

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/directory_store.h"
+#include "settings/directories/directory_events.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -31,9 +31,8 @@ public:
     static CategoryOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
-    // Republishes the workshop's online store profile (started, feedback off); the feature
-    // that publishes the store fills it. Left empty, nothing is pushed.
-    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
+    // What the categories announce (see CategoryEvents).
+    CategoryEvents& events() { return m_events; }
 
     Q_INVOKABLE bool addInventoryCategory(const QString& name) { return add(DirectoryStore::CategoryScope::Inventory, name); }
     Q_INVOKABLE bool addRetailCategory(const QString& name) { return add(DirectoryStore::CategoryScope::Retail, name); }
@@ -62,7 +61,6 @@ private:
     QString tr(const QString& ar, const QString& en) const;
     void showError(const QString& message) const;
     void showDone(const QString& message) const;
-    void startStoreProfileSync() const;
-
     WorkshopController& m_workshop;
+    CategoryEvents m_events;
 };

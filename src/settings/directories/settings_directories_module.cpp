@@ -47,8 +47,7 @@ void SettingsDirectoriesModule::connect(AppContext& context)
     });
     // The point of sale pushes its categories page by this address.
     if (RetailOperations* retail = context.find<RetailOperations>())
-        retail->hooks().retailCategoriesManagementPage =
-            QStringLiteral("qrc:/Korvanta/Settings/Directories/RetailCategoriesManagementPage.qml");
+        retail->setCategoriesManagementPage(QStringLiteral("qrc:/Korvanta/Settings/Directories/RetailCategoriesManagementPage.qml"));
 
     // The technicians pane's body: its tiles and rows with their own dialogs, in place of the
     // performance view the reports offer for the slot.

@@ -60,18 +60,6 @@ void TechnicianOperations::showDone(const QString& title, const QString& message
     m_workshop.showSnack(title, message, false);
 }
 
-void TechnicianOperations::startStoreProfileSync() const
-{
-    // Started and left to report nothing on screen: feedback off.
-    if (const auto& sync = syncWorkshopStoreProfile) {
-        try {
-            sync(false);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "The store profile push could not start:" << e.what();
-        }
-    }
-}
-
 QVariant TechnicianOperations::profileAt(QObject* performance, int index) const
 {
     const auto* state = qobject_cast<TechniciansPerformanceState*>(performance);
@@ -185,7 +173,7 @@ bool TechnicianOperations::saveTechnicianProfile(const QString& newName, const Q
         return false;
     }
     OperationSupport::VersionedWrite::reloadLists(m_workshop, "the technician edit");
-    startStoreProfileSync();
+    m_events.technicianEdited.notify();
     showDone(tr(QStringLiteral("تم"), QStringLiteral("Done")),
              count < 1 ? tr(QStringLiteral("لم يتم العثور على سجلات للفني المحدد"),
                             QStringLiteral("No records found for the selected technician"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/directories/directory_events.h"
 #include "technicians/technician_directory.h"
 
 #include <QtCore/QObject>
@@ -9,7 +10,6 @@
 
 #include <vector>
 
-#include <functional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -35,9 +35,8 @@ public:
     static TechnicianOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
-    // Republishes the workshop's online store profile (started, feedback off); the feature
-    // that publishes the store fills it. Left empty, nothing is pushed.
-    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
+    // What the technicians' records announce (see TechnicianEvents).
+    TechnicianEvents& events() { return m_events; }
 
     Q_INVOKABLE bool addTechnicianProfile(const QString& name, const QString& phone);
     Q_INVOKABLE bool saveTechnicianProfile(const QString& newName, const QString& phone, const QString& currentName);
@@ -73,8 +72,8 @@ private:
     QString normalizePhone(const QString& phone) const;
     void showError(const QString& message) const;
     void showDone(const QString& title, const QString& message) const;
-    void startStoreProfileSync() const;
 
     WorkshopController& m_workshop;
+    TechnicianEvents m_events;
     QString m_devicePageUrl;
 };

@@ -76,7 +76,7 @@ bool WorkshopLogoOperations::updateWorkshopLogo(const QString& pickedPath)
     }
     if (!previous.isEmpty() && previous != *copy)
         deleteManagedWorkshopLogoFile(previous);
-    startStoreProfileSync();
+    m_events.logoChanged.notify();
     m_workshop.showSnack(m_workshop.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          m_workshop.tr(QStringLiteral("تم تحديث شعار الورشة"), QStringLiteral("Workshop logo updated")), false);
     return true;
@@ -90,7 +90,7 @@ void WorkshopLogoOperations::clearWorkshopLogo()
     if (!m_workshop.saveSetting(Setting::workshopLogoPath, QString(), {SettingSave::BumpAlways}))
         return;
     deleteManagedWorkshopLogoFile(old);
-    startStoreProfileSync();
+    m_events.logoChanged.notify();
     m_workshop.showSnack(m_workshop.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          m_workshop.tr(QStringLiteral("تم حذف شعار الورشة"), QStringLiteral("Workshop logo removed")), false);
 }
@@ -106,12 +106,3 @@ void WorkshopLogoOperations::deleteManagedWorkshopLogoFile(const QString& path) 
     }
 }
 
-void WorkshopLogoOperations::startStoreProfileSync()
-{
-    try {
-        if (syncWorkshopStoreProfile)
-            syncWorkshopStoreProfile(false);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store profile sync error:" << e.what();
-    }
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/logo/workshop_logo_events.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -32,9 +34,8 @@ public:
     Q_INVOKABLE bool updateWorkshopLogo(const QString& pickedPath);
     // Forgets the logo and deletes its managed copy; nothing at all without a logo.
     Q_INVOKABLE void clearWorkshopLogo();
-    // Republishes the workshop's online store profile (started, feedback off); the feature
-    // that publishes the store fills it. Left empty, nothing is pushed.
-    std::function<void(bool showFeedback)> syncWorkshopStoreProfile;
+    // What the logo announces (see WorkshopLogoEvents).
+    WorkshopLogoEvents& events() { return m_events; }
 
     // Managed: the file's real parent folder is this installation's managed folder. Paths
     // arrive from restores and other computers, so a parent merely named "workshop_logo"
@@ -44,10 +45,8 @@ public:
 private:
     std::optional<QString> importWorkshopLogoFile(const QString& path);
     void deleteManagedWorkshopLogoFile(const QString& path) const;
-    // The online store's profile carries the logo: published again without waiting.
-    void startStoreProfileSync();
-
     WorkshopController& m_workshop;
+    WorkshopLogoEvents m_events;
     QString m_documentsDirectory;
     std::function<int()> m_random;
 };

@@ -91,7 +91,7 @@ protected:
             return ops().saveDevice(d, {partId}, coupon);
         }
         case Writer::Sale:
-            return retail->createRetailSale(QStringLiteral("Sara"), kPhone, {}, {{productId, 1}}, 5, 15, coupon).has_value();
+            return retail->sales().createRetailSale(QStringLiteral("Sara"), kPhone, {}, {{productId, 1}}, 5, 15, coupon).has_value();
         case Writer::Mark:
             return markDiscountCouponUsed(workshop(), coupon, true);
         }

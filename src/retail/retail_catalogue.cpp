@@ -1,7 +1,7 @@
-// The reads over the loaded products on RetailOperations, built once per reload: the codes and
+// The reads over the loaded products, built once per reload: the codes and
 // search texts the cashier reads on every keystroke and scan, and the back office's order.
 
-#include "retail/retail_operations.h"
+#include "retail/retail_catalogue.h"
 
 #include "core/workshop_controller.h"
 #include "inventory/product_location_rules.h"
@@ -60,7 +60,7 @@ void patchOrder(std::vector<size_t>& order, const std::vector<size_t>& after, co
 
 } // namespace
 
-void RetailOperations::fillCatalogTexts(Catalog& catalog, size_t position) const
+void RetailCatalogue::fillCatalogTexts(Catalog& catalog, size_t position) const
 {
     const RetailProductModel& p = m_workshop.retailProducts()[position];
     const QString noLocation = m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
@@ -71,7 +71,7 @@ void RetailOperations::fillCatalogTexts(Catalog& catalog, size_t position) const
     texts.lowerName = p.name.toLower();
 }
 
-void RetailOperations::ensureCatalog() const
+void RetailCatalogue::ensureCatalog() const
 {
     if (m_catalog)
         return;
@@ -97,7 +97,7 @@ void RetailOperations::ensureCatalog() const
     m_catalog = std::move(catalog);
 }
 
-bool RetailOperations::patchCatalog() const
+bool RetailCatalogue::patchCatalog() const
 {
     if (!m_catalog)
         return true;
@@ -148,13 +148,13 @@ bool RetailOperations::patchCatalog() const
     return true;
 }
 
-std::optional<size_t> RetailOperations::findProductByCode(const QString& code) const
+std::optional<size_t> RetailCatalogue::findProductByCode(const QString& code) const
 {
     ensureCatalog();
     return m_catalog->codes.find(code);
 }
 
-std::vector<size_t> RetailOperations::cashierProductPositions(const QString& query) const
+std::vector<size_t> RetailCatalogue::cashierProductPositions(const QString& query) const
 {
     ensureCatalog();
     const QString q = query.trimmed().toLower();
@@ -167,7 +167,7 @@ std::vector<size_t> RetailOperations::cashierProductPositions(const QString& que
     return out;
 }
 
-std::vector<size_t> RetailOperations::outOfStockMatches(const QString& query, size_t limit) const
+std::vector<size_t> RetailCatalogue::outOfStockMatches(const QString& query, size_t limit) const
 {
     ensureCatalog();
     const QString q = query.trimmed().toLower();
@@ -183,13 +183,13 @@ std::vector<size_t> RetailOperations::outOfStockMatches(const QString& query, si
     return out;
 }
 
-QString RetailOperations::productLocationLabel(std::optional<qint64> locationId) const
+QString RetailCatalogue::productLocationLabel(std::optional<qint64> locationId) const
 {
     return ::productLocationLabel(m_workshop.productLocations(), locationId,
-                                  tr(QStringLiteral("بدون موقع"), QStringLiteral("No location")));
+                                  m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location")));
 }
 
-std::vector<size_t> RetailOperations::filteredRetailProductPositions(const QString& query, bool lowOnly) const
+std::vector<size_t> RetailCatalogue::filteredRetailProductPositions(const QString& query, bool lowOnly) const
 {
     ensureCatalog();
     const QString q = query.trimmed().toLower();
@@ -205,15 +205,7 @@ std::vector<size_t> RetailOperations::filteredRetailProductPositions(const QStri
     return out;
 }
 
-std::vector<RetailProductModel> RetailOperations::filteredRetailProducts() const
-{
-    std::vector<RetailProductModel> out;
-    for (size_t position : filteredRetailProductPositions(m_retailProductSearchQuery, m_retailLowStockOnly))
-        out.push_back(m_workshop.retailProducts()[position]);
-    return out;
-}
-
-const RetailProductModel* RetailOperations::retailProductById(std::optional<qint64> id) const
+const RetailProductModel* RetailCatalogue::retailProductById(std::optional<qint64> id) const
 {
     if (!id)
         return nullptr;
@@ -221,4 +213,18 @@ const RetailProductModel* RetailOperations::retailProductById(std::optional<qint
         if (p.id == id)
             return &p;
     return nullptr;
+}
+
+RetailCatalogue::RetailCatalogue(WorkshopController& workshop) : m_workshop(workshop) {}
+
+void RetailCatalogue::productsReloaded(bool locations)
+{
+    // A sale changes the stock of a few products: the catalog follows those rows.
+    if (locations || !patchCatalog())
+        m_catalog.reset();
+}
+
+void RetailCatalogue::invalidate()
+{
+    m_catalog.reset();
 }

@@ -1,7 +1,7 @@
-// The cashier sale on RetailOperations: its receipt number, drawn against the numbers the loaded
+// The cashier sale of RetailSales: its receipt number, drawn against the numbers the loaded
 // sales carry, the one transaction that records it, and the sale figures the cashier shows.
 
-#include "retail/retail_operations.h"
+#include "retail/retail_sales.h"
 
 #include "core/operation_support.h"
 #include "core/workshop_controller.h"
@@ -11,8 +11,11 @@
 #include "promotions/engine/coupon_usage.h"
 #include "retail/engine/retail_sale_figures.h"
 #include "retail/engine/retail_sale_totals.h"
+#include "retail/retail_events.h"
+#include "retail/retail_writes.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QRandomGenerator>
 
 #include <algorithm>
 #include <array>
@@ -71,7 +74,7 @@ void sortReceiptNumbers(std::vector<quint32>& numbers)
 
 } // namespace
 
-const std::vector<quint32>& RetailOperations::takenReceiptNumbers() const
+const std::vector<quint32>& RetailSales::takenReceiptNumbers() const
 {
     if (!m_takenReceipts) {
         // Only numbers of eight digits can meet a drawn one, so they are kept as numbers:
@@ -88,7 +91,7 @@ const std::vector<quint32>& RetailOperations::takenReceiptNumbers() const
     return *m_takenReceipts;
 }
 
-bool RetailOperations::patchTakenReceipts() const
+bool RetailSales::patchTakenReceipts() const
 {
     if (!m_takenReceipts)
         return true;
@@ -110,13 +113,13 @@ bool RetailOperations::patchTakenReceipts() const
     return true;
 }
 
-bool RetailOperations::isReceiptTaken(qint64 number) const
+bool RetailSales::isReceiptTaken(qint64 number) const
 {
     const std::vector<quint32>& taken = takenReceiptNumbers();
     return std::binary_search(taken.begin(), taken.end(), quint32(number));
 }
 
-QString RetailOperations::drawRetailSaleReceiptNo(std::optional<qint64>& counter) const
+QString RetailSales::drawRetailSaleReceiptNo(std::optional<qint64>& counter) const
 {
     for (int i = 0; i < kRandomDraws; ++i) {
         const qint64 candidate = qint64(m_random(quint32(kReceiptSpace + 1)));
@@ -134,7 +137,7 @@ QString RetailOperations::drawRetailSaleReceiptNo(std::optional<qint64>& counter
     throw std::runtime_error("Unable to generate unique retail sale receipt no");
 }
 
-QString RetailOperations::generateRetailSaleReceiptNo()
+QString RetailSales::generateRetailSaleReceiptNo()
 {
     std::optional<qint64> counter;
     const QString number = drawRetailSaleReceiptNo(counter);
@@ -143,7 +146,7 @@ QString RetailOperations::generateRetailSaleReceiptNo()
     return number;
 }
 
-std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString& customerName, const QString& customerPhone,
+std::optional<RetailSaleModel> RetailSales::createRetailSale(const QString& customerName, const QString& customerPhone,
                                                                   const QString& note, const RetailCartQuantities& cart,
                                                                   double discountArg, double paidArg,
                                                                   const std::optional<DiscountCouponModel>& coupon)
@@ -295,12 +298,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
         notices << tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data")) + QStringLiteral(": ")
                        + describe(e);
     }
-    try {
-        if (m_hooks.syncWorkshopStoreProfile)
-            m_hooks.syncWorkshopStoreProfile(false);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store profile sync after a retail sale failed:" << e.what();
-    }
+    m_events.catalogueChanged.notify();
     const QString done = tr(QStringLiteral("تم البيع بنجاح • رقم الوصل: "), QStringLiteral("Sale completed successfully • Receipt: "))
                          + sale.receiptNo;
     if (notices.isEmpty())
@@ -311,7 +309,7 @@ std::optional<RetailSaleModel> RetailOperations::createRetailSale(const QString&
     return sale;
 }
 
-qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> productId) const
+qint64 RetailSales::soldUnitsForRetailProduct(std::optional<qint64> productId) const
 {
     if (!productId)
         return 0;
@@ -330,7 +328,7 @@ qint64 RetailOperations::soldUnitsForRetailProduct(std::optional<qint64> product
 
 // Today's sales are the newest run of the sales list (kept newest first), and their returns
 // come from the sums the reloads keep: neither figure walks every sale.
-double RetailOperations::todayRetailRevenue() const
+double RetailSales::todayRetailRevenue() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
     return RetailSaleFigures::retailRevenueBetween(
@@ -338,10 +336,50 @@ double RetailOperations::todayRetailRevenue() const
         today.fromMs, today.toMs);
 }
 
-double RetailOperations::todayRetailProfit() const
+double RetailSales::todayRetailProfit() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
     return RetailSaleFigures::retailProfitBetween(
         RetailSaleFigures::salesCreatedBetween(m_workshop.retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
         today.fromMs, today.toMs);
+}
+
+RetailSales::RetailSales(WorkshopController& workshop, RetailEvents& events)
+    : m_workshop(workshop), m_events(events),
+      m_random([](quint32 bound) { return QRandomGenerator::system()->bounded(bound); })
+{
+}
+
+void RetailSales::tablesReloaded(const QStringList& tables)
+{
+    if (tables.contains(QStringLiteral("retail_sales")) && !patchTakenReceipts())
+        m_takenReceipts.reset();
+    // A sale or a return puts a few rows in: the indexes over the sales take those rows
+    // instead of walking every sale again.
+    patchSaleReads(tables);
+}
+
+void RetailSales::invalidate()
+{
+    m_takenReceipts.reset();
+    m_soldUnits.reset();
+    m_saleIndex.reset();
+    m_returnedBySaleLine.reset();
+    m_returnSums.reset();
+    m_saleProfits.reset();
+}
+
+QString RetailSales::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailSales::reloadAfterWrite(const char* what)
+{
+    return RetailWrites::reloadAfterWrite(m_workshop, what);
+}
+
+void RetailSales::showDone(const QString& message, const QString& reloadFailure)
+{
+    RetailWrites::showDone(m_workshop, message, reloadFailure);
 }

@@ -1,7 +1,7 @@
-// The retail product writes on RetailOperations (save and delete) with the reads their form asks
+// The retail product writes (save and delete) with the reads their form asks
 // before saving: whose code a SKU is, and the categories known.
 
-#include "retail/retail_operations.h"
+#include "retail/retail_products.h"
 
 #include "core/money_format.h"
 #include "core/operation_support.h"
@@ -13,6 +13,8 @@
 #include "data/store_error.h"
 #include "inventory/stock_codes.h"
 #include "platform/clock.h"
+#include "retail/retail_events.h"
+#include "retail/retail_writes.h"
 
 #include <QtCore/QDebug>
 
@@ -26,7 +28,7 @@ using OperationSupport::describe;
 
 } // namespace
 
-bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool writeQuantity)
+bool RetailProducts::saveRetailProduct(const RetailProductModel& given, bool writeQuantity)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     const QString name = given.name.trimmed();
@@ -103,12 +105,7 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
                                              + QStringLiteral(": ") + describe(e));
         return true;
     }
-    try {
-        if (m_hooks.syncWorkshopStoreProfile)
-            m_hooks.syncWorkshopStoreProfile(false);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store profile sync after a product save failed:" << e.what();
-    }
+    m_events.catalogueChanged.notify();
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          given.id ? tr(QStringLiteral("تم تحديث المنتج بنجاح"), QStringLiteral("Product updated successfully"))
                                   : tr(QStringLiteral("تمت إضافة المنتج بنجاح"), QStringLiteral("Product added successfully")),
@@ -116,7 +113,7 @@ bool RetailOperations::saveRetailProduct(const RetailProductModel& given, bool w
     return true;
 }
 
-QString RetailOperations::productCodeOwner(const QString& sku, std::optional<qint64> productId) const
+QString RetailProducts::productCodeOwner(const QString& sku, std::optional<qint64> productId) const
 {
     const QString code = sku.trimmed();
     if (code.isEmpty())
@@ -130,7 +127,7 @@ QString RetailOperations::productCodeOwner(const QString& sku, std::optional<qin
     return {};
 }
 
-std::vector<CategoryUsageProfile> RetailOperations::knownRetailCategories() const
+std::vector<CategoryUsageProfile> RetailProducts::knownRetailCategories() const
 {
     QHash<QString, CategoryUsageProfile> merged;
     std::vector<QString> order;
@@ -173,7 +170,7 @@ std::vector<CategoryUsageProfile> RetailOperations::knownRetailCategories() cons
     return out;
 }
 
-bool RetailOperations::deleteRetailProduct(const RetailProductModel& product)
+bool RetailProducts::deleteRetailProduct(const RetailProductModel& product)
 {
     if (!product.id)
         return false;
@@ -191,12 +188,24 @@ bool RetailOperations::deleteRetailProduct(const RetailProductModel& product)
     }
     // Deleted: a later step that fails is its own notice.
     const QString reloadFailure = reloadAfterWrite("a product deletion");
-    try {
-        if (m_hooks.syncWorkshopStoreProfile)
-            m_hooks.syncWorkshopStoreProfile(false);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store profile sync after a product deletion failed:" << e.what();
-    }
+    m_events.catalogueChanged.notify();
     showDone(tr(QStringLiteral("تم حذف المنتج من المخزون"), QStringLiteral("Product deleted from stock")), reloadFailure);
     return true;
+}
+
+RetailProducts::RetailProducts(WorkshopController& workshop, RetailEvents& events) : m_workshop(workshop), m_events(events) {}
+
+QString RetailProducts::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailProducts::reloadAfterWrite(const char* what)
+{
+    return RetailWrites::reloadAfterWrite(m_workshop, what);
+}
+
+void RetailProducts::showDone(const QString& message, const QString& reloadFailure)
+{
+    RetailWrites::showDone(m_workshop, message, reloadFailure);
 }

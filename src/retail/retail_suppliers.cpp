@@ -1,7 +1,6 @@
-// Supplier purchases that restock a retail product, and the retail suppliers' profiles, on
-// RetailOperations.
+// Supplier purchases that restock a retail product, and the retail suppliers' profiles.
 
-#include "retail/retail_operations.h"
+#include "retail/retail_suppliers.h"
 
 #include "core/money_format.h"
 #include "core/operation_support.h"
@@ -11,6 +10,8 @@
 #include "data/spare_part_store.h"
 #include "platform/clock.h"
 #include "retail/engine/retail_sale_figures.h"
+#include "retail/retail_catalogue.h"
+#include "retail/retail_writes.h"
 
 #include <QtCore/QDebug>
 
@@ -24,7 +25,7 @@ using OperationSupport::describe;
 
 } // namespace
 
-bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quantity, double unitCost, const QString& supplierName,
+bool RetailSuppliers::addRetailSupplierPurchase(qint64 productId, qint64 quantity, double unitCost, const QString& supplierName,
                                                  const QString& supplierPhone, const QString& invoiceNo, const QString& note,
                                                  qint64 purchasedAtMs)
 {
@@ -44,7 +45,7 @@ bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quanti
     }
     if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(quantity)}))
         return false;
-    const RetailProductModel* product = retailProductById(productId);
+    const RetailProductModel* product = m_catalogue.retailProductById(productId);
     const QString notFound = tr(QStringLiteral("تعذر العثور على المنتج"), QStringLiteral("Product was not found"));
     if (!product) {
         m_workshop.showSnack(errorTitle, notFound);
@@ -96,7 +97,7 @@ bool RetailOperations::addRetailSupplierPurchase(qint64 productId, qint64 quanti
     return true;
 }
 
-std::vector<RetailSupplierPurchaseModel> RetailOperations::purchasesForRetailProduct(std::optional<qint64> productId) const
+std::vector<RetailSupplierPurchaseModel> RetailSuppliers::purchasesForRetailProduct(std::optional<qint64> productId) const
 {
     std::vector<RetailSupplierPurchaseModel> out;
     if (!productId)
@@ -107,7 +108,7 @@ std::vector<RetailSupplierPurchaseModel> RetailOperations::purchasesForRetailPro
     return RetailSaleFigures::recentRetailSupplierPurchases(out);
 }
 
-bool RetailOperations::canOpenPurchaseForm() const
+bool RetailSuppliers::canOpenPurchaseForm() const
 {
     if (!m_workshop.retailProducts().empty())
         return true;
@@ -117,7 +118,7 @@ bool RetailOperations::canOpenPurchaseForm() const
     return false;
 }
 
-std::vector<InventorySupplierProfile> RetailOperations::knownRetailSuppliers() const
+std::vector<InventorySupplierProfile> RetailSuppliers::knownRetailSuppliers() const
 {
     QHash<QString, InventorySupplierProfile> merged;
     std::vector<QString> order;
@@ -157,7 +158,7 @@ std::vector<InventorySupplierProfile> RetailOperations::knownRetailSuppliers() c
     return out;
 }
 
-bool RetailOperations::addRetailSupplierProfile(const QString& name, const QString& phone)
+bool RetailSuppliers::addRetailSupplierProfile(const QString& name, const QString& phone)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     const QString trimmed = name.trimmed();
@@ -183,7 +184,7 @@ bool RetailOperations::addRetailSupplierProfile(const QString& name, const QStri
     return true;
 }
 
-bool RetailOperations::saveRetailSupplierProfile(const QString& newName, const QString& phone, const QString& currentName)
+bool RetailSuppliers::saveRetailSupplierProfile(const QString& newName, const QString& phone, const QString& currentName)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     if (newName.trimmed().isEmpty() || currentName.trimmed().isEmpty()) {
@@ -211,7 +212,7 @@ bool RetailOperations::saveRetailSupplierProfile(const QString& newName, const Q
     return true;
 }
 
-bool RetailOperations::deleteRetailSupplierProfile(const QString& name)
+bool RetailSuppliers::deleteRetailSupplierProfile(const QString& name)
 {
     if (name.trimmed().isEmpty())
         return false;
@@ -233,4 +234,24 @@ bool RetailOperations::deleteRetailSupplierProfile(const QString& name)
                          : tr(QStringLiteral("تم حذف بيانات المورد من السجلات"), QStringLiteral("Supplier data removed from records")),
              reloadFailure);
     return true;
+}
+
+RetailSuppliers::RetailSuppliers(WorkshopController& workshop, const RetailCatalogue& catalogue)
+    : m_workshop(workshop), m_catalogue(catalogue)
+{
+}
+
+QString RetailSuppliers::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+QString RetailSuppliers::reloadAfterWrite(const char* what)
+{
+    return RetailWrites::reloadAfterWrite(m_workshop, what);
+}
+
+void RetailSuppliers::showDone(const QString& message, const QString& reloadFailure)
+{
+    RetailWrites::showDone(m_workshop, message, reloadFailure);
 }

@@ -1,7 +1,7 @@
-// The sales log's writes on RetailOperations: returns of a recorded sale and later payments
+// The sales log's writes of RetailSales: returns of a recorded sale and later payments
 // on a credit sale, with the indexes of the loaded lists they and the log read.
 
-#include "retail/retail_operations.h"
+#include "retail/retail_sales.h"
 
 #include "core/operation_support.h"
 #include "core/workshop_controller.h"
@@ -10,6 +10,7 @@
 #include "data/retail_sale_store.h"
 #include "data/store_error.h"
 #include "platform/clock.h"
+#include "retail/retail_events.h"
 
 #include <QtCore/QDebug>
 
@@ -46,7 +47,7 @@ namespace {
 constexpr quint32 kNone = 0xFFFFFFFFu;
 }
 
-void RetailOperations::ensureSaleIndex(bool manyLines) const
+void RetailSales::ensureSaleIndex(bool manyLines) const
 {
     if (m_saleIndex)
         return;
@@ -104,7 +105,7 @@ const ListPatch* insertionsOnly(RecordListModel* model)
 
 } // namespace
 
-bool RetailOperations::patchSaleIndex(bool salesReloaded, bool linesReloaded) const
+bool RetailSales::patchSaleIndex(bool salesReloaded, bool linesReloaded) const
 {
     if (!m_saleIndex)
         return true;
@@ -168,7 +169,7 @@ bool RetailOperations::patchSaleIndex(bool salesReloaded, bool linesReloaded) co
     return true;
 }
 
-void RetailOperations::patchSaleReads(const QStringList& tables) const
+void RetailSales::patchSaleReads(const QStringList& tables) const
 {
     const bool sales = tables.contains(QStringLiteral("retail_sales"));
     const bool lines = tables.contains(QStringLiteral("retail_sale_items"));
@@ -219,7 +220,7 @@ void RetailOperations::patchSaleReads(const QStringList& tables) const
         m_saleProfits.reset();
 }
 
-bool RetailOperations::patchSaleProfits(bool salesReloaded, bool returnsReloaded) const
+bool RetailSales::patchSaleProfits(bool salesReloaded, bool returnsReloaded) const
 {
     SaleProfitShares& profits = *m_saleProfits;
     const auto& sales = m_workshop.retailSales();
@@ -253,7 +254,7 @@ bool RetailOperations::patchSaleProfits(bool salesReloaded, bool returnsReloaded
     return true;
 }
 
-double RetailOperations::totalRetailProfit() const
+double RetailSales::totalRetailProfit() const
 {
     const auto& sales = m_workshop.retailSales();
     if (!m_saleProfits || m_saleProfits->size() != sales.size()) {
@@ -265,7 +266,7 @@ double RetailOperations::totalRetailProfit() const
     return m_saleProfits->total();
 }
 
-double RetailOperations::SaleProfitShares::total() const
+double RetailSales::SaleProfitShares::total() const
 {
     const size_t blocks = (m_shares.size() + kBlock - 1) / kBlock;
     // The blocks a new sale opened are added up for the first time.
@@ -288,7 +289,7 @@ double RetailOperations::SaleProfitShares::total() const
     return sum;
 }
 
-void RetailOperations::ensureLineIndex() const
+void RetailSales::ensureLineIndex() const
 {
     ensureSaleIndex();
     if (m_saleIndex->linesBuilt)
@@ -325,7 +326,7 @@ void RetailOperations::ensureLineIndex() const
             index.lines[next[size_t(slots[i])]++] = quint32(items.size() - 1 - i);
 }
 
-const RetailSaleModel* RetailOperations::retailSaleById(std::optional<qint64> id) const
+const RetailSaleModel* RetailSales::retailSaleById(std::optional<qint64> id) const
 {
     if (!id)
         return nullptr;
@@ -345,7 +346,7 @@ const RetailSaleModel* RetailOperations::retailSaleById(std::optional<qint64> id
     return position < sales.size() ? &sales[position] : nullptr;
 }
 
-std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(std::optional<qint64> saleId) const
+std::vector<RetailSaleItemModel> RetailSales::saleItemsForRetailSale(std::optional<qint64> saleId) const
 {
     std::vector<RetailSaleItemModel> out;
     if (!saleId)
@@ -367,7 +368,7 @@ std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(std::o
     return RetailSaleFigures::saleItemsForRetailSale(out, saleId);
 }
 
-const RetailSaleModel* RetailOperations::retailSaleFor(const RetailSaleModel& sale) const
+const RetailSaleModel* RetailSales::retailSaleFor(const RetailSaleModel& sale) const
 {
     if (!sale.id)
         return nullptr;
@@ -383,7 +384,7 @@ const RetailSaleModel* RetailOperations::retailSaleFor(const RetailSaleModel& sa
     return retailSaleById(sale.id);
 }
 
-std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(const RetailSaleModel& sale) const
+std::vector<RetailSaleItemModel> RetailSales::saleItemsForRetailSale(const RetailSaleModel& sale) const
 {
     if (!sale.id)
         return {};
@@ -405,7 +406,7 @@ std::vector<RetailSaleItemModel> RetailOperations::saleItemsForRetailSale(const 
     return saleItemsForRetailSale(sale.id);
 }
 
-qint64 RetailOperations::retailSaleItemReturnedQuantity(const RetailSaleItemModel& line) const
+qint64 RetailSales::retailSaleItemReturnedQuantity(const RetailSaleItemModel& line) const
 {
     if (!line.id)
         return 0;
@@ -418,19 +419,19 @@ qint64 RetailOperations::retailSaleItemReturnedQuantity(const RetailSaleItemMode
     return m_returnedBySaleLine->value(*line.id);
 }
 
-qint64 RetailOperations::retailSaleItemReturnableQuantity(const RetailSaleItemModel& line) const
+qint64 RetailSales::retailSaleItemReturnableQuantity(const RetailSaleItemModel& line) const
 {
     return std::max<qint64>(0, line.quantity - retailSaleItemReturnedQuantity(line));
 }
 
-const RetailSaleFigures::ReturnSumsBySale& RetailOperations::returnSumsBySale() const
+const RetailSaleFigures::ReturnSumsBySale& RetailSales::returnSumsBySale() const
 {
     if (!m_returnSums)
         m_returnSums = RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns());
     return *m_returnSums;
 }
 
-const RetailSaleFigures::ReturnSums& RetailOperations::returnSumsForSale(std::optional<qint64> saleId) const
+const RetailSaleFigures::ReturnSums& RetailSales::returnSumsForSale(std::optional<qint64> saleId) const
 {
     if (!saleId)
         return kNoReturns;
@@ -439,14 +440,14 @@ const RetailSaleFigures::ReturnSums& RetailOperations::returnSumsForSale(std::op
     return it == sums.constEnd() ? kNoReturns : *it;
 }
 
-RetailSaleMoney::ReturnFigures RetailOperations::previewRetailSaleReturn(const RetailSaleModel& sale,
+RetailSaleMoney::ReturnFigures RetailSales::previewRetailSaleReturn(const RetailSaleModel& sale,
                                                                          const std::vector<RetailSaleMoney::Request>& requests) const
 {
     const RetailSaleFigures::ReturnSums& earlier = returnSumsForSale(sale.id);
     return RetailSaleMoney::returnFigures(sale, requests, earlier.refund, earlier.cashRefund, Clock::instance().nowMs());
 }
 
-bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const RetailReturnQuantities& quantities, const QString& note)
+bool RetailSales::returnRetailSale(const RetailSaleModel& sale, const RetailReturnQuantities& quantities, const QString& note)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     if (!sale.id) {
@@ -534,12 +535,7 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
             reloadFailure = tr(QStringLiteral("تعذر تحديث البيانات"), QStringLiteral("Could not refresh the data"))
                             + QStringLiteral(": ") + errorText(e);
         }
-        try {
-            if (m_hooks.syncWorkshopStoreProfile)
-                m_hooks.syncWorkshopStoreProfile(false);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Store profile sync after a retail return failed:" << e.what();
-        }
+        m_events.catalogueChanged.notify();
         const RetailSaleReturnModel& row = stored.header;
         m_workshop.showSnack(tr(QStringLiteral("تم المرتجع"), QStringLiteral("Return saved")),
                              row.cashRefundAmount > 0
@@ -554,7 +550,7 @@ bool RetailOperations::returnRetailSale(const RetailSaleModel& sale, const Retai
     return true;
 }
 
-bool RetailOperations::addRetailSalePayment(const RetailSaleModel& sale, double amount)
+bool RetailSales::addRetailSalePayment(const RetailSaleModel& sale, double amount)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     const auto cannotRecord = [this, &errorTitle] {
