@@ -8,10 +8,8 @@
 #include "platform/clock.h"
 #include "platform/picture_address.h"
 #include "reports/dashboard_counts.h"
-#include "tickets/customer_status_message.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
-#include "whatsapp/templates/whatsapp_service.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
@@ -764,11 +762,10 @@ void DeviceDetailsState::copyTrackingLink()
 
 void DeviceDetailsState::contactWhatsApp()
 {
-    const WhatsappService* whatsapp = m_operations ? m_operations->whatsappService() : nullptr;
-    runWithTicket(whatsapp && whatsapp->contactCustomerWhatsApp, [this, whatsapp](const DeviceModel& d) {
-        const QString message = buildCustomerWhatsAppMessageForDevice(m_operations->workshop(), d, false);
+    const TicketActions* actions = m_operations ? &m_operations->actions() : nullptr;
+    runWithTicket(actions && actions->contactCustomerWhatsApp, [actions](const DeviceModel& d) {
         try {
-            whatsapp->contactCustomerWhatsApp(d.customerPhone, message);
+            actions->contactCustomerWhatsApp(d);
         } catch (const std::exception& e) {
             qWarning().noquote() << "Opening WhatsApp failed:" << e.what();
         }

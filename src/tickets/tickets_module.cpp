@@ -2,10 +2,8 @@
 
 #include "core/workshop_controller.h"
 #include "modularity/home_tile_targets.h"
-#include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
-#include "whatsapp/templates/whatsapp_service.h"
 
 void TicketsModule::provide(AppContext& context)
 {
@@ -24,11 +22,6 @@ void TicketsModule::connect(AppContext& context)
             TicketMigration::migrateExistingDataIfNeeded(workshop);
         });
         context.atEnd([&workshop] { workshop.hooks().beforeFirstLoad.leave(QStringLiteral("migrateExistingDataIfNeeded")); });
-    }
-    // The customer's notice of a new ticket or a new status.
-    if (const WhatsappService* whatsapp = context.find<WhatsappService>()) {
-        operations.setWhatsappService(whatsapp);
-        joinWhatsAppStatusNotification(operations.events(), workshop, *whatsapp);
     }
     // The canvas the devices section shows in place of its empty state.
     context.addShellSection(QStringLiteral("devicesSection"), QStringLiteral("qrc:/Korvanta/Tickets/DesktopDevicesCanvas.qml"));

@@ -15,7 +15,7 @@ constexpr QRgb kEmerald = 0xFF059669;
 constexpr QRgb kRed = 0xFFEF4444;
 constexpr QRgb kGrey = 0xFF94A3B8;
 
-QString pickLabel(const TextPair& label, const void* context)
+QString pickWarrantyLabel(const TextPair& label, const void* context)
 {
     return static_cast<const WorkshopController*>(context)->tr(label.ar, label.en);
 }
@@ -155,7 +155,7 @@ void WarrantiesState::rebuild()
     m_keys.clear();
     m_keys.reserve(m_ordered.size());
     for (const DeviceModel& d : m_ordered)
-        m_keys.push_back(warrantySearchKey(d, now, w->formatDateTimeFromMillis(*d.warrantyUntilAt), pickLabel, w));
+        m_keys.push_back(warrantySearchKey(d, now, w->formatDateTimeFromMillis(*d.warrantyUntilAt), pickWarrantyLabel, w));
     m_totalCount = warrantyTotalCount(all);
     m_activeCount = warrantyActiveCount(all, now);
     m_expiringSoonCount = warrantyExpiringSoonCount(all, now);

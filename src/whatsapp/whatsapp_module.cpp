@@ -5,6 +5,9 @@
 #include "modularity/shell_registry.h"
 #include "receivables/debt_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "tickets/ticket_events.h"
+#include "tickets/ticket_operations.h"
+#include "whatsapp/customer_status_message.h"
 #include "whatsapp/reminder_messages.h"
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
@@ -71,6 +74,17 @@ void WhatsappModule::connect(AppContext& context)
         service = WhatsappService{};
     });
 
+    // The customer's notice of a new ticket or a new status, and the details page's chat.
+    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+        joinWhatsAppStatusNotification(tickets->events(), workshop, service);
+        tickets->actions().contactCustomerWhatsApp = [&workshop, &service](const DeviceModel& device) {
+            contactTicketCustomerOnWhatsApp(workshop, service, device);
+        };
+        context.atEnd([tickets] {
+            tickets->events().saved.leave(kWhatsAppStatusNotificationListener);
+            tickets->actions().contactCustomerWhatsApp = nullptr;
+        });
+    }
     if (DebtOperations* debts = context.find<DebtOperations>()) {
         DebtMessaging& messaging = debts->messaging();
         const WorkshopController& w = workshop;

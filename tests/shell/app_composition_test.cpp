@@ -33,6 +33,7 @@
 #include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/customer_status_message.h"
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/whatsapp_operations.h"
 
@@ -157,13 +158,15 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
                                                    {"openDeviceDamageForm", bool(actions.openDeviceDamageForm)},
                                                    {"openInventoryPage", bool(actions.openInventoryPage)},
                                                    {"openTechniciansManagementPage", bool(actions.openTechniciansManagementPage)},
-                                                   {"buildTrackingPublicUrl", bool(actions.buildTrackingPublicUrl)}}),
+                                                   {"buildTrackingPublicUrl", bool(actions.buildTrackingPublicUrl)},
+                                                   {"contactCustomerWhatsApp", bool(actions.contactCustomerWhatsApp)}}),
         aggregate<TicketPrints>("TicketPrints",
                                 {{"printReceiptAndConfiguredLabel", bool(ticketPrints.printReceiptAndConfiguredLabel)},
                                  {"printReceipt", bool(ticketPrints.printReceipt)},
                                  {"printDeviceLabel", bool(ticketPrints.printDeviceLabel)},
                                  {"shareReceiptPdf", bool(ticketPrints.shareReceiptPdf)}}),
-        {"TicketOperations", 0, {{"whatsappService", tickets.whatsappService() != nullptr}}},
+        {"TicketEvents", 0,
+         {{"saved: the WhatsApp status notice", tickets.events().saved.contains(kWhatsAppStatusNotificationListener)}}},
         aggregate<RetailHooks>("RetailHooks",
                                {{"printRetailSaleReceipt", bool(retailHooks.printRetailSaleReceipt)},
                                 {"printCashierStockShortageReport", bool(retailHooks.printCashierStockShortageReport)},
