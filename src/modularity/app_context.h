@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/feature_setting_codecs.h"
 #include "modularity/settings_sections.h"
 #include "modularity/shell_registry.h"
 
@@ -124,6 +125,17 @@ public:
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
     // A section of the Settings pane.
     void addSettingsSection(SettingsSection section);
+    // The codec of a feature-owned settings row (a Setting tag names it), before the first
+    // settings load: contributed in prepare. It leaves the controller with the context.
+    template <class Tag, class Decode, class Encode>
+    void addSettingCodec(Tag, Decode decode, Encode encode)
+    {
+        addSettingCodec(QByteArray(Tag::key),
+                        FeatureSettingCodec::of<typename Tag::Type>(std::move(decode), std::move(encode)));
+    }
+    void addSettingCodec(QByteArray key, FeatureSettingCodec codec);
+    // A figure the shell reads by its name (PublishedFigureNames); withdrawn with the context.
+    void publishFigure(const QString& name, std::function<double()> getter);
     // Undoes, at the context's end and before its objects go, what a module put outside it
     // (a routine installed in a lower layer's seam).
     void atEnd(std::function<void()> undo) { m_atEnd.push_back(std::move(undo)); }
@@ -132,6 +144,8 @@ public:
     const std::vector<ShellKey>& shellKeys() const { return m_shellKeys; }
     QStringList settingsSectionKeys() const { return m_settingsKeys; }
     QStringList qmlSingletons() const;
+    const QList<QByteArray>& settingCodecKeys() const { return m_settingCodecKeys; }
+    const QStringList& figureNames() const { return m_figureNames; }
 
 private:
     struct Holder
@@ -164,6 +178,8 @@ private:
     std::vector<std::function<void()>> m_atEnd;
     std::vector<ShellKey> m_shellKeys;
     QStringList m_settingsKeys;
+    QList<QByteArray> m_settingCodecKeys;
+    QStringList m_figureNames;
 };
 
 // One feature wired into the application. A feature folder holds its module

@@ -1,5 +1,6 @@
 #include "printing/printing_module.h"
 
+#include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
@@ -11,9 +12,9 @@
 
 void PrintingModule::prepare(AppContext& context)
 {
-    context.workshop().settingCodecs().normalizePrinterLabelSize = [](const QString& text) {
-        return normalizePrinterLabelSize(text).id;
-    };
+    // Both label-size rows read a stored text as its preset ("auto_38" when none matches).
+    for (const char* key : {Setting::printerLabelSizeId.key, Setting::secondaryPrinterLabelSizeId.key})
+        context.addSettingCodec(QByteArray(key), {[](const QString& text) { return QVariant(normalizePrinterLabelSize(text).id); }, {}});
 }
 
 void PrintingModule::provide(AppContext& context)

@@ -1,6 +1,7 @@
 #include "receivables/receivables_module.h"
 
 #include "core/workshop_controller.h"
+#include "modularity/published_figure_names.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
 #include "receivables/customer_operations.h"
@@ -64,7 +65,7 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
         };
     }
     debts.messaging().setService(context.find<WhatsappService>());
-    installDebtFigures(context.workshop(), debts);
+    publishDebtFigures(context, debts);
     reminders.installMonthlyChecks();
 }
 
@@ -135,4 +136,11 @@ void ReceivablesModule::addShellEntries(AppContext& context)
     context.setShellEntryPage(QStringLiteral("installments"), kInstallmentsPage);
     context.addShellEntry(pushedPage("openInstallmentsPage", {QStringLiteral("التقسيط"), QStringLiteral("Installments")},
                                      "calendar", "#059669", ShellActions::kOpenInstallments, kInstallmentsPage));
+}
+
+void publishDebtFigures(AppContext& context, DebtOperations& debts)
+{
+    context.publishFigure(PublishedFigureNames::kDebtEntryCount, [&debts] { return double(debts.debtsCount()); });
+    context.publishFigure(PublishedFigureNames::kTotalDebtAmount, [&debts] { return debts.totalDebtAmount(); });
+    Q_EMIT context.workshop().receivablesFiguresChanged();
 }

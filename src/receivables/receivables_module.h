@@ -16,3 +16,7 @@ public:
     // The expenses, debts and installments entries' pages and the actions that push them.
     static void addShellEntries(AppContext& context);
 };
+
+class DebtOperations;
+// Publishes the debts' figures for the shell (the badges, the home tiles read them).
+void publishDebtFigures(AppContext& context, DebtOperations& debts);

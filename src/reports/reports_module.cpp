@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
+#include "modularity/published_figure_names.h"
 #include "platform/clock.h"
 #include "printing/print_operations.h"
 #include "printing/report_printing.h"
@@ -58,8 +59,8 @@ void installFigures(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     ReportsFigures& figures = ReportsFigures::of(workshop);
-    workshop.publishedFigures().todayProfit = [&figures] { return figures.periodProfits().todayProfit; };
-    workshop.publishedFigures().monthProfit = [&figures] { return figures.periodProfits().monthProfit; };
+    context.publishFigure(PublishedFigureNames::kTodayProfit, [&figures] { return figures.periodProfits().todayProfit; });
+    context.publishFigure(PublishedFigureNames::kMonthProfit, [&figures] { return figures.periodProfits().monthProfit; });
     context.addShellSection(QStringLiteral("reportsSection"), QStringLiteral("qrc:/Korvanta/Reports/ReportsPage.qml"));
     DebtOperations* debts = context.find<DebtOperations>();
     if (!debts)

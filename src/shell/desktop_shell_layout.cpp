@@ -4,6 +4,7 @@
 
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
+#include "modularity/published_figure_names.h"
 #include "inventory/stock_alerts.h"
 #include "platform/clock.h"
 #include "reports/dashboard_counts.h"
@@ -333,7 +334,8 @@ BadgeFigures DesktopShellLayout::badgeFigures() const
     const qint64 now = Clock::instance().nowMs();
     // The debts figure belongs to the receivables subsystem; until it publishes the count the
     // badge stays off rather than claiming zero.
-    f.debtEntryCount = w.debtEntryCount();
+    if (const auto count = w.publishedFigures().value(PublishedFigureNames::kDebtEntryCount))
+        f.debtEntryCount = qint64(*count);
     f.activeInstallmentPlanCount = w.activeInstallmentPlanCount();
     f.activeExpenseCount = w.activeExpenseCount();
     f.warrantyAttentionCount = warrantyExpiringSoonCount(w.devices(), now) + warrantyExpiredCount(w.devices(), now);

@@ -19,13 +19,12 @@ const QString kListener = QStringLiteral("syncWorkshopStoreProfile");
 
 void StoreModule::prepare(AppContext& context)
 {
-    FeatureSettingCodecs& codecs = context.workshop().settingCodecs();
-    codecs.decodeOnlineStoreCategories = decodeOnlineStoreCategoriesSetting;
-    codecs.encodeOnlineStoreCategories = encodeOnlineStoreCategoriesSetting;
-    codecs.decodeOnlineStoreProducts = decodeOnlineStoreProductsSetting;
-    codecs.encodeOnlineStoreProducts = encodeOnlineStoreProductsSetting;
-    codecs.decodeOnlineStoreBanners = decodeOnlineStoreBannersSetting;
-    codecs.encodeOnlineStoreBanners = encodeOnlineStoreBannersSetting;
+    context.addSettingCodec(Setting::onlineStoreCategories, decodeOnlineStoreCategoriesSetting,
+                            encodeOnlineStoreCategoriesSetting);
+    context.addSettingCodec(Setting::onlineStoreProducts, decodeOnlineStoreProductsSetting,
+                            encodeOnlineStoreProductsSetting);
+    context.addSettingCodec(Setting::onlineStoreBanners, decodeOnlineStoreBannersSetting,
+                            encodeOnlineStoreBannersSetting);
 }
 
 void StoreModule::connect(AppContext& context)

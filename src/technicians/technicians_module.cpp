@@ -6,7 +6,8 @@
 void TechniciansModule::prepare(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
-    installTechnicianDirectoryCodec(workshop.settingCodecs(), [&workshop](const QString& phone) {
-        return workshop.normalizePhoneNumber(phone);
-    });
+    context.addSettingCodec(QByteArray(Setting::technicianDirectory.key),
+                            technicianDirectoryCodec([&workshop](const QString& phone) {
+                                return workshop.normalizePhoneNumber(phone);
+                            }));
 }

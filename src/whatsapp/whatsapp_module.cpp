@@ -23,9 +23,8 @@ const QString kOpenWhatsAppCenter = QStringLiteral("openWhatsAppCenter");
 
 void WhatsappModule::prepare(AppContext& context)
 {
-    FeatureSettingCodecs& codecs = context.workshop().settingCodecs();
-    codecs.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-    codecs.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+    context.addSettingCodec(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
+                            encodeWhatsappMessageTemplates);
 }
 
 void WhatsappModule::provide(AppContext& context)

@@ -26,8 +26,8 @@ protected:
         TicketFixture::SetUp();
         clock.set(QDateTime(QDate(2026, 3, 10), QTime(9, 5)));
         workshop().setInstallId(QStringLiteral("install-1"));
-        workshop().settingCodecs().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        workshop().settingCodecs().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
+                                           encodeWhatsappMessageTemplates);
         joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp);
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"));
