@@ -3,6 +3,7 @@
 #include "core/part_sale_payments.h"
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
+#include "inventory/inventory_sorani.h"
 #include "printing/stock_printing.h"
 #include "tickets/ticket_operations.h"
 
@@ -16,6 +17,11 @@ QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceMo
     if (!operations.requestDeviceDamageForm(device))
         co_return;
     co_await qCoro(alive.data(), &InventoryOperations::damageFormClosed);
+}
+
+void InventoryModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(inventorySoraniEntries());
 }
 
 void InventoryModule::provide(AppContext& context)

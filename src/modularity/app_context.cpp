@@ -35,6 +35,12 @@ void AppContext::addSettingCodec(QByteArray key, FeatureSettingCodec codec)
     }
 }
 
+void AppContext::addSoraniDictionary(std::span<const SoraniEntry> entries)
+{
+    ::addSoraniDictionary(entries);
+    atEnd([entries] { ::removeSoraniDictionary(entries); });
+}
+
 void AppContext::publishFigure(const QString& name, std::function<double()> getter)
 {
     m_workshop.publishedFigures().publish(name, std::move(getter));

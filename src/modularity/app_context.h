@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/feature_setting_codecs.h"
+#include "core/sorani_translations.h"
 #include "modularity/settings_sections.h"
 #include "modularity/shell_registry.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -134,6 +136,9 @@ public:
                         FeatureSettingCodec::of<typename Tag::Type>(std::move(decode), std::move(encode)));
     }
     void addSettingCodec(QByteArray key, FeatureSettingCodec codec);
+    // The module's part of the Sorani dictionary (its feature's own texts), added in prepare so
+    // that the first texts shown find it; taken out with the context.
+    void addSoraniDictionary(std::span<const SoraniEntry> entries);
     // A figure the shell reads by its name (PublishedFigureNames); withdrawn with the context.
     void publishFigure(const QString& name, std::function<double()> getter);
     // Undoes, at the context's end and before its objects go, what a module put outside it

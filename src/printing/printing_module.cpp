@@ -5,6 +5,7 @@
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
+#include "printing/printing_sorani.h"
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
@@ -12,6 +13,7 @@
 
 void PrintingModule::prepare(AppContext& context)
 {
+    context.addSoraniDictionary(printingSoraniEntries());
     // Both label-size rows read a stored text as its preset ("auto_38" when none matches).
     for (const char* key : {Setting::printerLabelSizeId.key, Setting::secondaryPrinterLabelSizeId.key})
         context.addSettingCodec(QByteArray(key), {[](const QString& text) { return QVariant(normalizePrinterLabelSize(text).id); }, {}});

@@ -9,6 +9,7 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "receivables/receivables_sorani.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_service.h"
@@ -98,6 +99,11 @@ ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const 
 }
 
 } // namespace
+
+void ReceivablesModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(receivablesSoraniEntries());
+}
 
 void ReceivablesModule::provide(AppContext& context)
 {

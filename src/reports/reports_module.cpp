@@ -14,6 +14,7 @@
 #include "reports/printed/printed_reports.h"
 #include "reports/printed/whole_list_reports.h"
 #include "reports/reports_figures.h"
+#include "reports/reports_sorani.h"
 
 namespace {
 
@@ -118,6 +119,11 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
 }
 
 } // namespace
+
+void ReportsModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(reportsSoraniEntries());
+}
 
 void ReportsModule::connect(AppContext& context)
 {

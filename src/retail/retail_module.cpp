@@ -4,6 +4,12 @@
 #include "printing/stock_printing.h"
 #include "retail/engine/scan_feedback.h"
 #include "retail/retail_operations.h"
+#include "retail/retail_sorani.h"
+
+void RetailModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(retailSoraniEntries());
+}
 
 void RetailModule::provide(AppContext& context)
 {

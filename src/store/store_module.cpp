@@ -9,6 +9,7 @@
 #include "store/rules/store_catalog.h"
 #include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
+#include "store/store_sorani.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ const QString kListener = QStringLiteral("syncWorkshopStoreProfile");
 
 void StoreModule::prepare(AppContext& context)
 {
+    context.addSoraniDictionary(storeSoraniEntries());
     context.addSettingCodec(Setting::onlineStoreCategories, decodeOnlineStoreCategoriesSetting,
                             encodeOnlineStoreCategoriesSetting);
     context.addSettingCodec(Setting::onlineStoreProducts, decodeOnlineStoreProductsSetting,

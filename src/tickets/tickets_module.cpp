@@ -4,6 +4,12 @@
 #include "modularity/home_tile_targets.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
+#include "tickets/tickets_sorani.h"
+
+void TicketsModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(ticketsSoraniEntries());
+}
 
 void TicketsModule::provide(AppContext& context)
 {

@@ -12,6 +12,7 @@
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
+#include "whatsapp/whatsapp_sorani.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@ const QString kOpenWhatsAppCenter = QStringLiteral("openWhatsAppCenter");
 
 void WhatsappModule::prepare(AppContext& context)
 {
+    context.addSoraniDictionary(whatsappSoraniEntries());
     context.addSettingCodec(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
                             encodeWhatsappMessageTemplates);
 }
