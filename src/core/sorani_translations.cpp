@@ -5,7 +5,9 @@
 #include <algorithm>
 
 // Keep one entry per line, the Arabic text exactly as it is passed to tr. Values are free
-// translations: digits may be written in Arabic-Indic form and words moved or added.
+// translations: digits may be written in Arabic-Indic form and words moved or added. This
+// table holds the texts of core and the shell and those several features use; a text of one
+// feature alone goes in that feature's table (<folder>/<name>_sorani.cpp).
 static constexpr SoraniEntry kSoraniTranslations[] = {
     {u"0", u"0"},
     {u"10+", u"10+"},
