@@ -301,12 +301,9 @@ struct PublishingWorkshop
         e.fileExists = [](const QString& path) { return QFileInfo::exists(path); };
         workshop = std::make_unique<WorkshopController>(e);
         FeatureSettingCodecs& codecs = workshop->settingCodecs();
-        codecs.decodeOnlineStoreCategories = decodeOnlineStoreCategoriesSetting;
-        codecs.encodeOnlineStoreCategories = encodeOnlineStoreCategoriesSetting;
-        codecs.decodeOnlineStoreProducts = decodeOnlineStoreProductsSetting;
-        codecs.encodeOnlineStoreProducts = encodeOnlineStoreProductsSetting;
-        codecs.decodeOnlineStoreBanners = decodeOnlineStoreBannersSetting;
-        codecs.encodeOnlineStoreBanners = encodeOnlineStoreBannersSetting;
+        codecs.install(Setting::onlineStoreCategories, decodeOnlineStoreCategoriesSetting, encodeOnlineStoreCategoriesSetting);
+        codecs.install(Setting::onlineStoreProducts, decodeOnlineStoreProductsSetting, encodeOnlineStoreProductsSetting);
+        codecs.install(Setting::onlineStoreBanners, decodeOnlineStoreBannersSetting, encodeOnlineStoreBannersSetting);
         workshop->primeStartupAppearance();
         workshop->onInit();
 

@@ -4,8 +4,14 @@
 #include "cloud/cloud_backup.h"
 #include "cloud/cloud_operations.h"
 #include "cloud/cloud_realtime.h"
+#include "cloud/cloud_sorani.h"
 #include "core/workshop_controller.h"
 #include "tickets/ticket_operations.h"
+
+void CloudModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(cloudSoraniEntries());
+}
 
 void CloudModule::provide(AppContext& context)
 {

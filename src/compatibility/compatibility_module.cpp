@@ -2,6 +2,7 @@
 
 #include "cloud/backend/cloud_session.h"
 #include "compatibility/compatibility_operations.h"
+#include "compatibility/compatibility_sorani.h"
 #include "core/workshop_controller.h"
 #include "modularity/shell_registry.h"
 
@@ -11,6 +12,11 @@ const QString kPanePage = QStringLiteral("qrc:/Korvanta/Compatibility/Compatibil
 const QString kFullPage = QStringLiteral("qrc:/Korvanta/Compatibility/CompatibilityPage.qml");
 
 } // namespace
+
+void CompatibilityModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(compatibilitySoraniEntries());
+}
 
 void CompatibilityModule::connect(AppContext& context)
 {

@@ -7,5 +7,6 @@
 class CompatibilityModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
 };

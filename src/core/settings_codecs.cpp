@@ -142,10 +142,11 @@ QString LogoPathCodec::write(const QString& value, const SettingsWriting& out, c
 
 namespace {
 
-QString labelSize(const SettingsReading& in, const QString& value)
+// The printing feature's preset of a stored text ("auto_38" when none matches), once it is there.
+QString labelSize(const SettingsReading& in, const char* key, const QString& value)
 {
-    if (const auto& normalise = in.codecs().normalizePrinterLabelSize)
-        return normalise(value);
+    if (const FeatureSettingCodec* codec = in.codecs().find(key); codec && codec->decode)
+        return codec->decode(value).toString();
     const QString text = value.trimmed().toLower();
     return text.isEmpty() ? QStringLiteral("auto_38") : text;
 }
@@ -154,7 +155,7 @@ QString labelSize(const SettingsReading& in, const QString& value)
 
 QString LabelSizeCodec::read(SettingsReading& in, const char* key, const QString&)
 {
-    return labelSize(in, in.text(key));
+    return labelSize(in, key, in.text(key));
 }
 
 int SecondaryPaperWidthCodec::read(SettingsReading& in, const char* key, int)
@@ -165,5 +166,5 @@ int SecondaryPaperWidthCodec::read(SettingsReading& in, const char* key, int)
 QString SecondaryLabelSizeCodec::read(SettingsReading& in, const char* key, const QString&)
 {
     const auto stored = in.stored(key);
-    return stored ? labelSize(in, *stored) : in.workshop().printerLabelSizeId();
+    return stored ? labelSize(in, key, *stored) : in.workshop().printerLabelSizeId();
 }

@@ -223,36 +223,27 @@ using QuickActionOrderCodec = JsonCodec<QStringList, SettingsValues::decodeDashb
 using SentTicketsCodec = JsonCodec<QStringList, SettingsValues::decodeWhatsappDeviceFollowUpSentTickets,
                                    SettingsValues::encodeWhatsappDeviceFollowUpSentTickets>;
 
-// JSON with the codec of the feature that owns it, installed as a pair by its module. Without the
-// codec the field stays empty and the stored text is written back exactly as it was, so a
-// setting nobody can read yet is never rewritten; saving a new value needs the codec.
-template <typename T, std::function<T(const QString&)> FeatureSettingCodecs::*Decoder,
-          std::function<QString(const T&)> FeatureSettingCodecs::*Encoder>
+// JSON with the codec of the feature that owns it, contributed by its module under the row's
+// key. Without the codec the field stays empty and the stored text is written back exactly as it
+// was, so a setting nobody can read yet is never rewritten; saving a new value needs the codec.
+template <typename T>
 struct FeatureJsonCodec : SettingCodec
 {
     static T read(SettingsReading& in, const char* key, const T&)
     {
         const QString text = in.jsonText(key);
         in.keep(key, text);
-        const auto& decode = in.codecs().*Decoder;
-        return decode ? decode(text) : T();
+        const FeatureSettingCodec* codec = in.codecs().find(key);
+        return codec && codec->decode ? codec->decode(text).template value<T>() : T();
     }
     static QString write(const T& value, const SettingsWriting& out, const char* key)
     {
-        if (const auto& encode = out.codecs().*Encoder)
-            return encode(value);
+        if (const FeatureSettingCodec* codec = out.codecs().find(key); codec && codec->encode)
+            return codec->encode(QVariant::fromValue(value));
         if (auto kept = out.kept(key))
             return *kept;
         throw std::runtime_error(std::string("no codec is installed for the setting ") + key);
     }
 };
-using OnlineStoreCategoriesCodec = FeatureJsonCodec<QVariantList, &FeatureSettingCodecs::decodeOnlineStoreCategories,
-                                                    &FeatureSettingCodecs::encodeOnlineStoreCategories>;
-using OnlineStoreProductsCodec = FeatureJsonCodec<QVariantList, &FeatureSettingCodecs::decodeOnlineStoreProducts,
-                                                  &FeatureSettingCodecs::encodeOnlineStoreProducts>;
-using OnlineStoreBannersCodec = FeatureJsonCodec<QVariantList, &FeatureSettingCodecs::decodeOnlineStoreBanners,
-                                                 &FeatureSettingCodecs::encodeOnlineStoreBanners>;
-using TechnicianDirectoryCodec = FeatureJsonCodec<QVariantList, &FeatureSettingCodecs::decodeTechnicianDirectory,
-                                                  &FeatureSettingCodecs::encodeTechnicianDirectory>;
-using WhatsappTemplatesCodec = FeatureJsonCodec<QVariantMap, &FeatureSettingCodecs::decodeWhatsappMessageTemplates,
-                                                &FeatureSettingCodecs::encodeWhatsappMessageTemplates>;
+using FeatureListCodec = FeatureJsonCodec<QVariantList>;
+using FeatureMapCodec = FeatureJsonCodec<QVariantMap>;

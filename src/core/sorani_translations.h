@@ -3,9 +3,12 @@
 #include <QtCore/QString>
 
 #include <span>
+#include <vector>
 
 // Sorani Kurdish derived from the Arabic text of a pair: a dictionary of whole texts and,
-// for texts that carry values, an ordered list of pattern rules.
+// for texts that carry values, an ordered list of pattern rules. Core's table holds the texts
+// of core and the shell and those several features share; each feature module adds the part
+// of its own texts while the application is composed.
 
 struct SoraniEntry
 {
@@ -22,10 +25,18 @@ struct SoraniDynamicTranslation
     const char16_t* templ;
 };
 
-// Every dictionary entry, in source order (keys unique, no value empty).
+// Core's dictionary entries, in source order (keys unique, no value empty).
 std::span<const SoraniEntry> soraniTranslationEntries();
 
-// The Sorani text of a whole Arabic text, or nullptr when the dictionary has none.
+// A feature's part of the dictionary, added by its module (AppContext::addSoraniDictionary)
+// and taken out with the composition. Its keys appear in no other part. On the owner thread,
+// before anything translates on a worker.
+void addSoraniDictionary(std::span<const SoraniEntry> entries);
+void removeSoraniDictionary(std::span<const SoraniEntry> entries);
+// Core's entries, then every part added, in the order they were added.
+std::vector<std::span<const SoraniEntry>> soraniDictionaries();
+
+// The Sorani text of a whole Arabic text, or nullptr when no part of the dictionary has one.
 const QString* soraniLookup(const QString& arabic);
 
 // The rules, longest fixed text first, so that a more specific rule is tried before a shorter

@@ -5,6 +5,7 @@
 #include "core/setting_tags.h"
 #include "core/table_change_tracker.h"
 #include "core/feature_setting_codecs.h"
+#include "core/published_figures.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
 #include "data/records.h"
@@ -202,9 +203,12 @@ public:
     // The controller's own moments the features join (start-up, reloads, shut-down).
     WorkshopHooks& hooks() { return m_hooks; }
     const WorkshopHooks& hooks() const { return m_hooks; }
+    // The codecs of feature-owned settings rows and the figures the features publish, each
+    // contributed by its feature's module through the composition.
     FeatureSettingCodecs& settingCodecs() { return m_settingCodecs; }
     const FeatureSettingCodecs& settingCodecs() const { return m_settingCodecs; }
     PublishedFigures& publishedFigures() { return m_publishedFigures; }
+    const PublishedFigures& publishedFigures() const { return m_publishedFigures; }
     KeyStore& secureStorage() const { return *m_keyStore; }
     TimerFactory& timers() const { return *m_timers; }
     const DeviceInfo& device() const { return *m_device; }
@@ -335,13 +339,6 @@ public:
     void noteWhatsappSession(const std::optional<QString>& connectionStatus, const std::optional<QString>& linkedPhone);
     // The exchange-rate quotes are offered while the remote switch is on and the country is Iraq.
     bool canShowTivranoSection() const;
-
-    // --- figures that later features publish (see PublishedFigures) -------------------------
-    // None until the feature installs its getter: the shell then shows a dash, never a zero.
-    std::optional<double> todayProfit() const;
-    std::optional<double> monthProfit() const;
-    std::optional<qint64> debtEntryCount() const;
-    std::optional<double> totalDebtAmount() const;
 
     RegionalSettings regionalSettings() const;
     QString resolvedNumberDateLanguage() const;

@@ -75,12 +75,7 @@
     X(bool, isAppInForeground, true)                                                             \
     X(bool, isEnsuringStockCodes, false)                                                         \
     X(bool, officialPagePromptPending, false)                                                    \
-    X(bool, officialPagePromptShowing, false)                                                    \
-    X(QString, connectedPrinterMac, QString())                                                   \
-    X(bool, printRoleScopeActive, false)                                                         \
-    X(bool, printJobUsesSecondaryPrinter, false)                                                 \
-    X(std::optional<int>, printPaperWidthOverrideMm, std::nullopt)                               \
-    X(std::optional<QString>, printLabelSizeOverrideId, std::nullopt)
+    X(bool, officialPagePromptShowing, false)
 
 // One observable list per table, in the order of a full reload. Rows are
 //   X(record type, list name, table, reader call on AppDatabase)

@@ -1,6 +1,12 @@
 #include "inspection/inspection_module.h"
 
+#include "inspection/inspection_sorani.h"
 #include "modularity/shell_registry.h"
+
+void InspectionModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(inspectionSoraniEntries());
+}
 
 void InspectionModule::connect(AppContext& context)
 {

@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
+#include "inventory/inventory_sorani.h"
 #include "inventory/spare_parts_rules.h"
 #include "inventory/stock_alerts.h"
 #include "printing/stock_prints.h"
@@ -29,6 +30,11 @@ QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceMo
     if (!operations.requestDeviceDamageForm(device))
         co_return;
     co_await qCoro(alive.data(), &InventoryOperations::damageFormClosed);
+}
+
+void InventoryModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(inventorySoraniEntries());
 }
 
 void InventoryModule::provide(AppContext& context)

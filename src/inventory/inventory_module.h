@@ -15,6 +15,7 @@ class InventoryOperations;
 class InventoryModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 

@@ -1,5 +1,7 @@
 #include "modularity/app_context.h"
 
+#include "core/workshop_controller.h"
+
 #include <algorithm>
 
 AppContext::AppContext(WorkshopController& workshop, AppPlatform platform)
@@ -24,6 +26,30 @@ AppContext::~AppContext()
         m_subscriptions.pop_back();
     while (!m_objects.empty())
         m_objects.pop_back();
+}
+
+void AppContext::addSettingCodec(QByteArray key, FeatureSettingCodec codec)
+{
+    m_workshop.settingCodecs().install(key, std::move(codec));
+    if (!m_settingCodecKeys.contains(key)) {
+        m_settingCodecKeys.append(key);
+        atEnd([this, key] { m_workshop.settingCodecs().remove(key); });
+    }
+}
+
+void AppContext::addSoraniDictionary(std::span<const SoraniEntry> entries)
+{
+    ::addSoraniDictionary(entries);
+    atEnd([entries] { ::removeSoraniDictionary(entries); });
+}
+
+void AppContext::publishFigure(const QString& name, std::function<double()> getter)
+{
+    m_workshop.publishedFigures().publish(name, std::move(getter));
+    if (!m_figureNames.contains(name)) {
+        m_figureNames.append(name);
+        atEnd([this, name] { m_workshop.publishedFigures().withdraw(name); });
+    }
 }
 
 void AppContext::remember(ShellKey key)

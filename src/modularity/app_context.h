@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/feature_setting_codecs.h"
+#include "core/sorani_translations.h"
 #include "core/subscription.h"
 #include "modularity/settings_sections.h"
 #include "modularity/shell_registry.h"
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -131,6 +134,20 @@ public:
     void setShellMetrics(ShellMetrics metrics);
     // A section of the Settings pane.
     void addSettingsSection(SettingsSection section);
+    // The codec of a feature-owned settings row (a Setting tag names it), before the first
+    // settings load: contributed in prepare. It leaves the controller with the context.
+    template <class Tag, class Decode, class Encode>
+    void addSettingCodec(Tag, Decode decode, Encode encode)
+    {
+        addSettingCodec(QByteArray(Tag::key),
+                        FeatureSettingCodec::of<typename Tag::Type>(std::move(decode), std::move(encode)));
+    }
+    void addSettingCodec(QByteArray key, FeatureSettingCodec codec);
+    // The module's part of the Sorani dictionary (its feature's own texts), added in prepare so
+    // that the first texts shown find it; taken out with the context.
+    void addSoraniDictionary(std::span<const SoraniEntry> entries);
+    // A figure the shell reads by its name (PublishedFigureNames); withdrawn with the context.
+    void publishFigure(const QString& name, std::function<double()> getter);
     // Undoes, at the context's end and before its objects go, what a module put outside it
     // (a routine installed in a lower layer's seam).
     void atEnd(std::function<void()> undo) { m_atEnd.push_back(std::move(undo)); }
@@ -142,6 +159,8 @@ public:
     const std::vector<ShellKey>& shellKeys() const { return m_shellKeys; }
     QStringList settingsSectionKeys() const { return m_settingsKeys; }
     QStringList qmlSingletons() const;
+    const QList<QByteArray>& settingCodecKeys() const { return m_settingCodecKeys; }
+    const QStringList& figureNames() const { return m_figureNames; }
 
 private:
     struct Holder
@@ -175,6 +194,8 @@ private:
     std::vector<Subscription> m_subscriptions;
     std::vector<ShellKey> m_shellKeys;
     QStringList m_settingsKeys;
+    QList<QByteArray> m_settingCodecKeys;
+    QStringList m_figureNames;
 };
 
 // One feature wired into the application. A feature folder holds its module

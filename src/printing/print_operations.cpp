@@ -124,7 +124,7 @@ bool PrintOperations::secondaryPrinterHandles(const QString& role) const
 
 int PrintOperations::effectivePrinterPaperWidthMm() const
 {
-    const auto& override = m_workshop.plain().printPaperWidthOverrideMm;
+    const auto& override = m_job.paperWidthOverrideMm;
     return normalizePrinterPaperWidthMm(override ? *override : m_workshop.printerPaperWidthMm());
 }
 
@@ -135,7 +135,7 @@ bool PrintOperations::usesDocumentPrinterPaper() const
 
 const PrinterLabelSizePreset& PrintOperations::effectivePrinterLabelSize() const
 {
-    const auto& override = m_workshop.plain().printLabelSizeOverrideId;
+    const auto& override = m_job.labelSizeOverrideId;
     return printerLabelSizeById(override ? *override : m_workshop.printerLabelSizeId());
 }
 
@@ -146,31 +146,25 @@ int PrintOperations::printRasterWidthPx() const
 
 // --- the scope -------------------------------------------------------------------------------
 
-PrintOperations::SavedJobFields PrintOperations::enterScope(const QString& role)
+PrintJobFields PrintOperations::enterScope(const QString& role)
 {
-    auto& plain = m_workshop.plain();
-    const SavedJobFields saved{plain.printRoleScopeActive, plain.printJobUsesSecondaryPrinter,
-                               plain.printPaperWidthOverrideMm, plain.printLabelSizeOverrideId};
+    const PrintJobFields saved = m_job;
     const bool secondary = secondaryPrinterHandles(role);
-    plain.printRoleScopeActive = true;
-    plain.printJobUsesSecondaryPrinter = secondary;
+    m_job.roleScopeActive = true;
+    m_job.usesSecondaryPrinter = secondary;
     if (secondary) {
-        plain.printPaperWidthOverrideMm = normalizePrinterPaperWidthMm(m_workshop.secondaryPrinterPaperWidthMm());
-        plain.printLabelSizeOverrideId = normalizePrinterLabelSize(m_workshop.secondaryPrinterLabelSizeId()).id;
+        m_job.paperWidthOverrideMm = normalizePrinterPaperWidthMm(m_workshop.secondaryPrinterPaperWidthMm());
+        m_job.labelSizeOverrideId = normalizePrinterLabelSize(m_workshop.secondaryPrinterLabelSizeId()).id;
     } else {
-        plain.printPaperWidthOverrideMm.reset();
-        plain.printLabelSizeOverrideId.reset();
+        m_job.paperWidthOverrideMm.reset();
+        m_job.labelSizeOverrideId.reset();
     }
     return saved;
 }
 
-void PrintOperations::leaveScope(const SavedJobFields& saved)
+void PrintOperations::leaveScope(const PrintJobFields& saved)
 {
-    auto& plain = m_workshop.plain();
-    plain.printRoleScopeActive = saved.scopeActive;
-    plain.printJobUsesSecondaryPrinter = saved.usesSecondary;
-    plain.printPaperWidthOverrideMm = saved.paperWidthOverrideMm;
-    plain.printLabelSizeOverrideId = saved.labelSizeOverrideId;
+    m_job = saved;
 }
 
 QCoro::Task<void> PrintOperations::waitForTurn()
@@ -263,7 +257,7 @@ std::optional<PrinterDescription> PrintOperations::resolveSelectedDesktopPrinter
 
 std::optional<PrinterDescription> PrintOperations::resolveActiveDesktopPrinterForPrint()
 {
-    const bool secondary = m_workshop.plain().printJobUsesSecondaryPrinter;
+    const bool secondary = m_job.usesSecondaryPrinter;
     if (!hasSelectedDesktopUsbPrinter(secondary))
         return std::nullopt;
     return resolveSelectedDesktopPrinter(secondary);
@@ -396,7 +390,7 @@ QCoro::Task<bool> PrintOperations::printImageOnDesktopUsb(ImageBuilder builder, 
     const PrintingJobName printing(*this, jobName);
     try {
         std::optional<PrinterDescription> printer;
-        const bool secondary = m_workshop.plain().printJobUsesSecondaryPrinter;
+        const bool secondary = m_job.usesSecondaryPrinter;
         if (hasSelectedDesktopUsbPrinter(secondary)) {
             try {
                 printer = resolveSelectedDesktopPrinter(secondary);

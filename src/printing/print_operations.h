@@ -30,6 +30,17 @@ enum class PrintJobEntry { NewJob, InsideRunningJob };
 
 // The print API every feature calls: the printer-role scope, the two print paths and the
 // previews. Pages reach printing only through here, never the print service.
+// What the running print job prints with: whether a role's scope is open (a print inside it
+// joins the job), whether the secondary printer takes the role, and the sizes it puts in place
+// of the primary printer's. Set when a scope opens and put back as it was when it closes.
+struct PrintJobFields
+{
+    bool roleScopeActive = false;
+    bool usesSecondaryPrinter = false;
+    std::optional<int> paperWidthOverrideMm;
+    std::optional<QString> labelSizeOverrideId;
+};
+
 class PrintOperations : public QObject
 {
     Q_OBJECT
@@ -56,6 +67,8 @@ public:
     void setPrintingJobName(const QString& name);
 
     // --- sizes of the running job ----------------------------------------------------------
+    const PrintJobFields& job() const { return m_job; }
+    PrintJobFields& job() { return m_job; }
     bool secondaryPrinterHandles(const QString& role) const;
     int effectivePrinterPaperWidthMm() const;
     bool usesDocumentPrinterPaper() const;
@@ -117,9 +130,8 @@ Q_SIGNALS:
     void barcodeSheetRequested(StockBarcodePrintSheetState* sheet);
 
 private:
-    struct SavedJobFields;
-    SavedJobFields enterScope(const QString& role);
-    void leaveScope(const SavedJobFields& saved);
+    PrintJobFields enterScope(const QString& role);
+    void leaveScope(const PrintJobFields& saved);
     QCoro::Task<void> waitForTurn();
     void releaseTurn();
 
@@ -134,17 +146,11 @@ private:
     WorkshopController& m_workshop;
     PrintService& m_service;
     QString m_printingJobName;
+    PrintJobFields m_job;
     bool m_jobRunning = false;
     std::deque<std::function<void()>> m_waiting;
 };
 
-struct PrintOperations::SavedJobFields
-{
-    bool scopeActive = false;
-    bool usesSecondary = false;
-    std::optional<int> paperWidthOverrideMm;
-    std::optional<QString> labelSizeOverrideId;
-};
 
 // Names the job the pages show as printing while it lives, and puts the earlier name back
 // when it ends.
@@ -188,7 +194,7 @@ QCoro::Task<T> PrintOperations::withConfiguredPrinterForRole(QString role, std::
     struct Restore
     {
         PrintOperations* operations;
-        SavedJobFields saved;
+        PrintJobFields saved;
         ~Restore()
         {
             operations->leaveScope(saved);

@@ -454,7 +454,7 @@ QCoro::Task<bool> PrinterSettingsOperations::connectSelectedPrinter(std::optiona
         }
         if (!self)
             co_return false;
-        const bool secondary = useSecondaryPrinter.value_or(m_workshop.plain().printJobUsesSecondaryPrinter);
+        const bool secondary = useSecondaryPrinter.value_or(m_printing.job().usesSecondaryPrinter);
         const QString address =
             (secondary ? m_workshop.secondarySelectedPrinterMac() : m_workshop.selectedPrinterMac()).trimmed();
         if (address.isEmpty()) {
@@ -462,9 +462,8 @@ QCoro::Task<bool> PrinterSettingsOperations::connectSelectedPrinter(std::optiona
                                  tr(QStringLiteral("اختر طابعة أولاً"), QStringLiteral("Select a printer first")));
             co_return false;
         }
-        QString& connectedMac = m_workshop.plain().connectedPrinterMac;
         if (m_link.isConnected()) {
-            if (connectedMac == address)
+            if (m_connectedPrinterMac == address)
                 co_return true;
             try {
                 co_await m_link.disconnect();
@@ -474,12 +473,12 @@ QCoro::Task<bool> PrinterSettingsOperations::connectSelectedPrinter(std::optiona
             if (!self)
                 co_return false;
         }
-        m_workshop.plain().connectedPrinterMac.clear();
+        m_connectedPrinterMac.clear();
         const bool connected = co_await m_link.connectTo(address);
         if (!self)
             co_return connected;
         if (connected) {
-            m_workshop.plain().connectedPrinterMac = address;
+            m_connectedPrinterMac = address;
         } else {
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                                  tr(QStringLiteral("تعذر الاتصال بالطابعة المحددة"), QStringLiteral("Unable to connect to the selected printer")));

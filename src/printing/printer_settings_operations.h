@@ -44,6 +44,11 @@ public:
     static PrinterSettingsOperations* qmlInstance();
     static PrinterSettingsOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    // The printer the Bluetooth link was last connected to from here (empty: none, or not known
+    // since the start), so that a print to the same printer does not connect again.
+    QString connectedPrinterMac() const { return m_connectedPrinterMac; }
+    void setConnectedPrinterMac(const QString& address) { m_connectedPrinterMac = address; }
+
     // --- summaries ------------------------------------------------------------------------
     QString secondaryPrinterSummary() const;
     QString secondaryPrinterRoleLabel() const;
@@ -108,4 +113,5 @@ private:
     PrintOperations& m_printing;
     PrintService& m_service;
     BluetoothPrinterLink& m_link;
+    QString m_connectedPrinterMac;
 };

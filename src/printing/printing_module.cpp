@@ -1,9 +1,11 @@
 #include "printing/printing_module.h"
 
+#include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
+#include "printing/printing_sorani.h"
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
@@ -59,9 +61,10 @@ private:
 
 void PrintingModule::prepare(AppContext& context)
 {
-    context.workshop().settingCodecs().normalizePrinterLabelSize = [](const QString& text) {
-        return normalizePrinterLabelSize(text).id;
-    };
+    context.addSoraniDictionary(printingSoraniEntries());
+    // Both label-size rows read a stored text as its preset ("auto_38" when none matches).
+    for (const char* key : {Setting::printerLabelSizeId.key, Setting::secondaryPrinterLabelSizeId.key})
+        context.addSettingCodec(QByteArray(key), {[](const QString& text) { return QVariant(normalizePrinterLabelSize(text).id); }, {}});
 }
 
 void PrintingModule::provide(AppContext& context)

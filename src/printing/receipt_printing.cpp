@@ -139,7 +139,7 @@ void ReceiptPrinting::removeEarlierReceipts()
 
 QCoro::Task<void> ReceiptPrinting::printReceipt(DeviceModel ticket)
 {
-    if (m_workshop.plain().printRoleScopeActive) {
+    if (m_printing.job().roleScopeActive) {
         co_await printReceiptInScope(std::move(ticket));
         co_return;
     }
@@ -294,7 +294,7 @@ QCoro::Task<QByteArray> ReceiptPrinting::buildReceiptBytes(DeviceModel ticket)
 
 QCoro::Task<void> ReceiptPrinting::printDeviceLabel(DeviceModel ticket)
 {
-    if (m_workshop.plain().printRoleScopeActive) {
+    if (m_printing.job().roleScopeActive) {
         co_await printDeviceLabelInScope(std::move(ticket));
         co_return;
     }

@@ -53,7 +53,7 @@ QCoro::Task<void> ReportPrinting::printReportText(ReportPrintJob job, TextBuilde
                              job.nothingToPrintIsError);
         co_return;
     }
-    if (!job.role.isEmpty() && !m_workshop.plain().printRoleScopeActive) {
+    if (!job.role.isEmpty() && !m_printing.job().roleScopeActive) {
         const QString role = job.role;
         std::function<QCoro::Task<void>()> action = [this, job, text]() { return printInScope(job, text); };
         QCoro::Task<void> scoped = m_printing.withConfiguredPrinterForRole<void>(role, std::move(action));

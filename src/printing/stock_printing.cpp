@@ -63,7 +63,7 @@ QString StockPrinting::trText(const char* ar, const char* en) const
 
 QCoro::Task<void> StockPrinting::printRetailSaleReceipt(RetailSaleModel sale)
 {
-    if (m_workshop.plain().printRoleScopeActive) {
+    if (m_printing.job().roleScopeActive) {
         co_await printRetailSaleReceiptInScope(std::move(sale));
         co_return;
     }
@@ -74,7 +74,7 @@ QCoro::Task<void> StockPrinting::printRetailSaleReceipt(RetailSaleModel sale)
 
 QCoro::Task<void> StockPrinting::printInventorySaleReceipt(InventorySaleModel sale)
 {
-    if (m_workshop.plain().printRoleScopeActive) {
+    if (m_printing.job().roleScopeActive) {
         co_await printInventorySaleReceiptInScope(std::move(sale));
         co_return;
     }
@@ -262,7 +262,7 @@ QByteArray StockPrinting::buildStockBarcodeLabelBytes(const StockBarcodeLabelDat
 
 QCoro::Task<void> StockPrinting::printStockBarcodeLabels(StockBarcodeLabelData data, int count)
 {
-    if (m_workshop.plain().printRoleScopeActive) {
+    if (m_printing.job().roleScopeActive) {
         co_await printStockBarcodeLabelsInScope(std::move(data), count);
         co_return;
     }
@@ -350,7 +350,7 @@ std::optional<QImage> StockPrinting::buildProductLocationLabelImage(const Produc
 
 QCoro::Task<void> StockPrinting::printProductLocationLabel(ProductLocationModel location)
 {
-    if (m_workshop.plain().printRoleScopeActive) {
+    if (m_printing.job().roleScopeActive) {
         co_await printProductLocationLabelInScope(std::move(location));
         co_return;
     }

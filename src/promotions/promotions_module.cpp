@@ -3,7 +3,13 @@
 #include "core/workshop_controller.h"
 #include "modularity/shell_registry.h"
 #include "promotions/promotion_operations.h"
+#include "promotions/promotions_sorani.h"
 #include "whatsapp/templates/whatsapp_service.h"
+
+void PromotionsModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(promotionsSoraniEntries());
+}
 
 void PromotionsModule::connect(AppContext& context)
 {

@@ -4,6 +4,7 @@
 #include "core/workshop_controller.h"
 #include "modularity/shell_registry.h"
 #include "rates/rates_operations.h"
+#include "rates/rates_sorani.h"
 #include "settings/roadmap_operations.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,11 @@ namespace {
 const QString kTivranoPage = QStringLiteral("qrc:/Korvanta/Rates/TivranoBorsaPage.qml");
 
 } // namespace
+
+void RatesModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(ratesSoraniEntries());
+}
 
 void RatesModule::connect(AppContext& context)
 {

@@ -502,10 +502,3 @@ QCoro::Task<void> DebtOperations::printSaleReceipt(DebtEntry entry)
     }
 }
 
-void installDebtFigures(WorkshopController& workshop, DebtOperations& debts)
-{
-    PublishedFigures& figures = workshop.publishedFigures();
-    figures.debtEntryCount = [&debts] { return qint64(debts.debtsCount()); };
-    figures.totalDebtAmount = [&debts] { return debts.totalDebtAmount(); };
-    Q_EMIT workshop.receivablesFiguresChanged();
-}

@@ -120,6 +120,3 @@ private:
     DebtMessaging m_messaging;
 };
 
-// Publishes the operations' figures as the controller's debt figures (the badges, the home
-// tiles and the reports read them there).
-void installDebtFigures(WorkshopController& workshop, DebtOperations& debts);

@@ -2,6 +2,7 @@
 
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
+#include "modularity/published_figure_names.h"
 #include "printing/report_printing.h"
 #include "printing/stock_prints.h"
 #include "receivables/customer_operations.h"
@@ -10,6 +11,7 @@
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
 #include "receivables/rules/receivables_figures.h"
+#include "receivables/receivables_sorani.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_service.h"
@@ -62,7 +64,7 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     debts.setPaymentRecorders(recorders);
     debts.setReceiptPrints(context.find<SaleReceiptPrints>());
     debts.messaging().setService(context.find<WhatsappService>());
-    installDebtFigures(context.workshop(), debts);
+    publishDebtFigures(context, debts);
     reminders.installMonthlyChecks();
 }
 
@@ -114,6 +116,11 @@ void addBadges(AppContext& context, DebtOperations& debts)
 
 } // namespace
 
+void ReceivablesModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(receivablesSoraniEntries());
+}
+
 void ReceivablesModule::provide(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
@@ -154,4 +161,11 @@ void ReceivablesModule::addShellEntries(AppContext& context)
     context.setShellEntryPage(QStringLiteral("installments"), kInstallmentsPage);
     context.addShellEntry(pushedPage("openInstallmentsPage", {QStringLiteral("التقسيط"), QStringLiteral("Installments")},
                                      "calendar", "#059669", ShellActions::kOpenInstallments, kInstallmentsPage));
+}
+
+void publishDebtFigures(AppContext& context, DebtOperations& debts)
+{
+    context.publishFigure(PublishedFigureNames::kDebtEntryCount, [&debts] { return double(debts.debtsCount()); });
+    context.publishFigure(PublishedFigureNames::kTotalDebtAmount, [&debts] { return debts.totalDebtAmount(); });
+    Q_EMIT context.workshop().receivablesFiguresChanged();
 }

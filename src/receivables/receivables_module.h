@@ -10,9 +10,14 @@
 class ReceivablesModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 
     // The expenses, debts and installments entries' pages and the actions that push them.
     static void addShellEntries(AppContext& context);
 };
+
+class DebtOperations;
+// Publishes the debts' figures for the shell (the badges, the home tiles read them).
+void publishDebtFigures(AppContext& context, DebtOperations& debts);

@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
+#include "modularity/published_figure_names.h"
 #include "platform/clock.h"
 #include "printing/print_operations.h"
 #include "printing/report_printing.h"
@@ -14,6 +15,7 @@
 #include "reports/printed_reports.h"
 #include "reports/printed/whole_list_reports.h"
 #include "reports/reports_figures.h"
+#include "reports/reports_sorani.h"
 
 namespace {
 
@@ -70,8 +72,8 @@ void installFigures(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     ReportsFigures& figures = ReportsFigures::of(workshop);
-    workshop.publishedFigures().todayProfit = [&figures] { return figures.periodProfits().todayProfit; };
-    workshop.publishedFigures().monthProfit = [&figures] { return figures.periodProfits().monthProfit; };
+    context.publishFigure(PublishedFigureNames::kTodayProfit, [&figures] { return figures.periodProfits().todayProfit; });
+    context.publishFigure(PublishedFigureNames::kMonthProfit, [&figures] { return figures.periodProfits().monthProfit; });
     context.addShellSection(QStringLiteral("reportsSection"), QStringLiteral("qrc:/Korvanta/Reports/ReportsPage.qml"));
     // The strip over the shell's sections. The figures are kept between reloads: a change of
     // section lays out what is there.
@@ -146,6 +148,11 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
 }
 
 } // namespace
+
+void ReportsModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(reportsSoraniEntries());
+}
 
 void ReportsModule::connect(AppContext& context)
 {

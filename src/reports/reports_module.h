@@ -9,5 +9,6 @@
 class ReportsModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
 };

@@ -5,6 +5,12 @@
 #include "retail/engine/scan_feedback.h"
 #include "receivables/payment_recorder.h"
 #include "retail/retail_operations.h"
+#include "retail/retail_sorani.h"
+
+void RetailModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(retailSoraniEntries());
+}
 
 void RetailModule::provide(AppContext& context)
 {

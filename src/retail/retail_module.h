@@ -11,6 +11,7 @@ class ScanFeedback;
 class RetailModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 

@@ -5,6 +5,7 @@
 #include "platform/installer_launcher.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/settings_operations.h"
+#include "settings/settings_sorani.h"
 #include "settings/support_operations.h"
 #include "settings/update/desktop_update_operations.h"
 
@@ -15,6 +16,11 @@ const QString kSettingsStandalonePage = QStringLiteral("qrc:/Korvanta/Settings/S
 const QString kPage = QStringLiteral("qrc:/Korvanta/Settings/%1.qml");
 
 } // namespace
+
+void SettingsModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(settingsSoraniEntries());
+}
 
 void SettingsModule::provide(AppContext& context)
 {

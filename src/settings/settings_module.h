@@ -9,6 +9,7 @@
 class SettingsModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 };

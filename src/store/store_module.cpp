@@ -9,6 +9,7 @@
 #include "store/rules/store_catalog.h"
 #include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
+#include "store/store_sorani.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ const QString kAdminPage = QStringLiteral("qrc:/Korvanta/Store/OnlineStoreAdminP
 
 void StoreModule::prepare(AppContext& context)
 {
-    FeatureSettingCodecs& codecs = context.workshop().settingCodecs();
-    codecs.decodeOnlineStoreCategories = decodeOnlineStoreCategoriesSetting;
-    codecs.encodeOnlineStoreCategories = encodeOnlineStoreCategoriesSetting;
-    codecs.decodeOnlineStoreProducts = decodeOnlineStoreProductsSetting;
-    codecs.encodeOnlineStoreProducts = encodeOnlineStoreProductsSetting;
-    codecs.decodeOnlineStoreBanners = decodeOnlineStoreBannersSetting;
-    codecs.encodeOnlineStoreBanners = encodeOnlineStoreBannersSetting;
+    context.addSoraniDictionary(storeSoraniEntries());
+    context.addSettingCodec(Setting::onlineStoreCategories, decodeOnlineStoreCategoriesSetting,
+                            encodeOnlineStoreCategoriesSetting);
+    context.addSettingCodec(Setting::onlineStoreProducts, decodeOnlineStoreProductsSetting,
+                            encodeOnlineStoreProductsSetting);
+    context.addSettingCodec(Setting::onlineStoreBanners, decodeOnlineStoreBannersSetting,
+                            encodeOnlineStoreBannersSetting);
 }
 
 void StoreModule::connect(AppContext& context)

@@ -1,6 +1,7 @@
 #include "technicians/technician_directory.h"
 
 #include "core/feature_setting_codecs.h"
+#include "core/setting_tags.h"
 #include "data/json_limits.h"
 
 #include <QtCore/QJsonArray>
@@ -219,12 +220,16 @@ bool removeTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, c
     return true;
 }
 
+FeatureSettingCodec technicianDirectoryCodec(PhoneNormalizer normalize)
+{
+    return FeatureSettingCodec::of<QVariantList>(
+        [normalize](const QString& text) { return technicianProfilesToVariant(decodeTechnicianDirectory(text, normalize)); },
+        [normalize](const QVariantList& list) {
+            return encodeTechnicianDirectory(technicianProfilesFromVariant(list), normalize);
+        });
+}
+
 void installTechnicianDirectoryCodec(FeatureSettingCodecs& codecs, PhoneNormalizer normalize)
 {
-    codecs.decodeTechnicianDirectory = [normalize](const QString& text) {
-        return technicianProfilesToVariant(decodeTechnicianDirectory(text, normalize));
-    };
-    codecs.encodeTechnicianDirectory = [normalize](const QVariantList& list) {
-        return encodeTechnicianDirectory(technicianProfilesFromVariant(list), normalize);
-    };
+    codecs.install(QByteArray(Setting::technicianDirectory.key), technicianDirectoryCodec(std::move(normalize)));
 }

@@ -11,7 +11,8 @@
 #include <span>
 #include <vector>
 
-struct FeatureSettingCodecs;
+struct FeatureSettingCodec;
+class FeatureSettingCodecs;
 
 // One technician as the workshop knows it. There is no technician table: a technician is
 // the trimmed name compared without regard to letter case, in the directory and on tickets.
@@ -60,5 +61,6 @@ bool upsertTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, c
 // Removes every entry of the name's key; false when none was there (the copy is untouched).
 bool removeTechnicianDirectoryEntry(std::vector<TechnicianProfile>& directory, const QString& name);
 
-// Installs the directory codec into the settings load and save.
+// The directory's settings codec, and the same installed into the settings load and save.
+FeatureSettingCodec technicianDirectoryCodec(PhoneNormalizer normalize);
 void installTechnicianDirectoryCodec(FeatureSettingCodecs& codecs, PhoneNormalizer normalize);

@@ -2,11 +2,14 @@
 
 #include "core/workshop_controller.h"
 #include "technicians/technician_directory.h"
+#include "technicians/technicians_sorani.h"
 
 void TechniciansModule::prepare(AppContext& context)
 {
+    context.addSoraniDictionary(techniciansSoraniEntries());
     WorkshopController& workshop = context.workshop();
-    installTechnicianDirectoryCodec(workshop.settingCodecs(), [&workshop](const QString& phone) {
-        return workshop.normalizePhoneNumber(phone);
-    });
+    context.addSettingCodec(QByteArray(Setting::technicianDirectory.key),
+                            technicianDirectoryCodec([&workshop](const QString& phone) {
+                                return workshop.normalizePhoneNumber(phone);
+                            }));
 }

@@ -2,10 +2,8 @@
 
 #include "core/fire_and_log.h"
 #include "core/workshop_controller.h"
-#include "tickets/customer_status_message.h"
 #include "tickets/device_details_state.h"
 #include "tickets/ticket_operations.h"
-#include "whatsapp/templates/whatsapp_service.h"
 
 #include <QtCore/QDebug>
 
@@ -81,11 +79,10 @@ void DeviceDetailsActions::copyTrackingLink()
 
 void DeviceDetailsActions::contactWhatsApp()
 {
-    const WhatsappService* whatsapp = operations() ? operations()->whatsappService() : nullptr;
-    runWithTicket(whatsapp && whatsapp->contactCustomerWhatsApp, [this, whatsapp](const DeviceModel& d) {
-        const QString message = buildCustomerWhatsAppMessageForDevice(operations()->workshop(), d, false);
+    const TicketActions* actions = operations() ? &operations()->actions() : nullptr;
+    runWithTicket(actions && actions->contactCustomerWhatsApp, [actions](const DeviceModel& d) {
         try {
-            whatsapp->contactCustomerWhatsApp(d.customerPhone, message);
+            actions->contactCustomerWhatsApp(d);
         } catch (const std::exception& e) {
             qWarning().noquote() << "Opening WhatsApp failed:" << e.what();
         }

@@ -19,7 +19,6 @@
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
-struct WhatsappService;
 
 // The ticket operations every page calls (QML singleton `TicketOps`): the ticket id draw, the
 // look-ups, saveDevice (the one writer of a ticket row), the status change and the managed
@@ -87,9 +86,6 @@ public:
     TicketPrints& prints() { return m_prints; }
     TicketActions& actions() { return m_actions; }
     const TicketActions& actions() const { return m_actions; }
-    // The WhatsApp service of the application (none: no chat, no notice).
-    void setWhatsappService(const WhatsappService* service) { m_whatsapp = service; }
-    const WhatsappService* whatsappService() const { return m_whatsapp; }
     // Documents folder of this installation (the standard one unless a test gives its own).
     void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }
     QString managedImageFolder() const;
@@ -185,6 +181,5 @@ private:
     TicketEvents m_events;
     TicketPrints m_prints;
     TicketActions m_actions;
-    const WhatsappService* m_whatsapp = nullptr;
     QString m_documentsDirectory;
 };

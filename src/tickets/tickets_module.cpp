@@ -2,11 +2,15 @@
 
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "tickets/customer_status_message.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_rules.h"
-#include "whatsapp/templates/whatsapp_service.h"
+#include "tickets/tickets_sorani.h"
+
+void TicketsModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(ticketsSoraniEntries());
+}
 
 void TicketsModule::provide(AppContext& context)
 {
@@ -25,11 +29,6 @@ void TicketsModule::connect(AppContext& context)
             TicketMigration::migrateExistingDataIfNeeded(workshop);
         });
         context.atEnd([&workshop] { workshop.hooks().beforeFirstLoad.leave(QStringLiteral("migrateExistingDataIfNeeded")); });
-    }
-    // The customer's notice of a new ticket or a new status.
-    if (const WhatsappService* whatsapp = context.find<WhatsappService>()) {
-        operations.setWhatsappService(whatsapp);
-        joinWhatsAppStatusNotification(operations.events(), workshop, *whatsapp);
     }
     // The canvas the devices section shows in place of its empty state.
     context.addShellSection(QStringLiteral("devicesSection"), QStringLiteral("qrc:/Korvanta/Tickets/DesktopDevicesCanvas.qml"));

@@ -8,6 +8,7 @@
 class TicketsModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 };

@@ -3,6 +3,7 @@
 #include "cloud/backend/cloud_session.h"
 #include "core/workshop_controller.h"
 #include "tools_store/tools_store_client.h"
+#include "tools_store/tools_store_sorani.h"
 
 namespace {
 
@@ -10,6 +11,11 @@ const QString kToolsStorePage = QStringLiteral("qrc:/Korvanta/ToolsStore/ToolsSt
 const QString kResumeListener = QStringLiteral("checkPendingDeposit");
 
 } // namespace
+
+void ToolsStoreModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(toolsStoreSoraniEntries());
+}
 
 void ToolsStoreModule::connect(AppContext& context)
 {

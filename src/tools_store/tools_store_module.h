@@ -8,5 +8,6 @@
 class ToolsStoreModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
 };

@@ -5,10 +5,14 @@
 #include "modularity/shell_registry.h"
 #include "receivables/debt_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "tickets/ticket_events.h"
+#include "tickets/ticket_operations.h"
+#include "whatsapp/customer_status_message.h"
 #include "whatsapp/reminder_messages.h"
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
+#include "whatsapp/whatsapp_sorani.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +24,9 @@ const QString kOpenWhatsAppCenter = QStringLiteral("openWhatsAppCenter");
 
 void WhatsappModule::prepare(AppContext& context)
 {
-    FeatureSettingCodecs& codecs = context.workshop().settingCodecs();
-    codecs.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-    codecs.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+    context.addSoraniDictionary(whatsappSoraniEntries());
+    context.addSettingCodec(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
+                            encodeWhatsappMessageTemplates);
 }
 
 void WhatsappModule::provide(AppContext& context)
@@ -71,6 +75,17 @@ void WhatsappModule::connect(AppContext& context)
         service = WhatsappService{};
     });
 
+    // The customer's notice of a new ticket or a new status, and the details page's chat.
+    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+        joinWhatsAppStatusNotification(tickets->events(), workshop, service);
+        tickets->actions().contactCustomerWhatsApp = [&workshop, &service](const DeviceModel& device) {
+            contactTicketCustomerOnWhatsApp(workshop, service, device);
+        };
+        context.atEnd([tickets] {
+            tickets->events().saved.leave(kWhatsAppStatusNotificationListener);
+            tickets->actions().contactCustomerWhatsApp = nullptr;
+        });
+    }
     if (DebtOperations* debts = context.find<DebtOperations>()) {
         DebtMessaging& messaging = debts->messaging();
         const WorkshopController& w = workshop;

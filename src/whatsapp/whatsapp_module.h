@@ -4,7 +4,8 @@
 
 // WhatsApp messaging: the templates' stored form in the settings load and save; the one
 // WhatsappService the tickets, receivables and promotions take, and the client behind it; the
-// follow-ups after delivery, the reminder texts of the receivables and the chat link.
+// follow-ups after delivery, the tickets' status notice and chat, the reminder texts of the
+// receivables and the chat link.
 class WhatsappModule final : public AppModule
 {
 public:

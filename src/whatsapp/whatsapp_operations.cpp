@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/url_opener.h"
 #include "tickets/ticket_rules.h"
+#include "whatsapp/customer_status_message.h"
 #include "whatsapp/templates/status_notification.h"
 #include "whatsapp/templates/whatsapp_chat_link.h"
 #include "whatsapp/templates/whatsapp_templates.h"
@@ -650,16 +651,8 @@ QCoro::Task<bool> WhatsappOperations::sendWhatsappDeviceFollowUp(DeviceModel dev
     const QString phone = customerWhatsappNumber(w, device.customerPhone);
     if (phone.isEmpty())
         co_return false;
-    const TextPair label = deviceStatusLabel(device.status);
-    StatusNotification n;
-    n.ticketId = id;
-    n.customerPhone = phone;
-    n.eventKey = QStringLiteral("device_follow_up");
-    n.customerName = customerWhatsappName(w, device.customerName);
-    n.deviceName = customerWhatsappDeviceName(w, device.deviceModel);
-    n.statusLabel = w.tr(label.ar, label.en);
-    n.updateTimestampMs = Clock::instance().nowMs();
-    n.message = buildDeviceFollowUpWhatsAppMessage(device);
+    StatusNotification n = ticketStatusNotification(w, device, phone, QStringLiteral("device_follow_up"),
+                                                    buildDeviceFollowUpWhatsAppMessage(device));
     n.priority = kFollowUpPriority;
     QPointer<WhatsappOperations> self(this);
     const ordered_json reply = co_await postWhatsappApi(statusNotificationBody(w, n), kQueuedNotificationTimeoutMs);

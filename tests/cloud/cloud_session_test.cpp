@@ -6,6 +6,8 @@
 
 #include "data/app_database.h"
 #include "support/named_case.h"
+#include "cloud/cloud_sorani.h"
+#include "support/sorani_parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +50,9 @@ private:
 class CloudSignIn : public CloudFixture
 {
 protected:
+    // The page's texts in Sorani, as its module adds them to the composed application.
+    SoraniParts sorani{cloudSoraniEntries()};
+
     QHash<QString, QString> sessionRows()
     {
         QHash<QString, QString> rows;

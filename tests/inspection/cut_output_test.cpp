@@ -8,6 +8,8 @@
 #include "support/named_case.h"
 #include "support/required_part.h"
 #include "support/workshop_fixture.h"
+#include "inspection/inspection_sorani.h"
+#include "support/sorani_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,9 @@ TEST_F(CutOutputTest, AFindingOfMegabytesIsCutToWhatACardShows)
 class CutOutputPage : public WorkshopFixture
 {
 protected:
+    // The page's texts in Sorani, as its module adds them to the composed application.
+    SoraniParts sorani{inspectionSoraniEntries()};
+
     void SetUp() override
     {
         WorkshopFixture::SetUp();

@@ -60,8 +60,8 @@ protected:
     }
     Seen seen() const
     {
-        const auto& plain = controller->plain();
-        return {plain.printRoleScopeActive, plain.printJobUsesSecondaryPrinter,
+        const PrintJobFields& job = operations->job();
+        return {job.roleScopeActive, job.usesSecondaryPrinter,
                 operations->effectivePrinterPaperWidthMm(), operations->effectivePrinterLabelSize().id};
     }
     std::function<QCoro::Task<Seen>()> look()
@@ -70,11 +70,11 @@ protected:
     }
     void expectFieldsCleared()
     {
-        const auto& plain = controller->plain();
-        EXPECT_FALSE(plain.printRoleScopeActive);
-        EXPECT_FALSE(plain.printJobUsesSecondaryPrinter);
-        EXPECT_FALSE(plain.printPaperWidthOverrideMm.has_value());
-        EXPECT_FALSE(plain.printLabelSizeOverrideId.has_value());
+        const PrintJobFields& job = operations->job();
+        EXPECT_FALSE(job.roleScopeActive);
+        EXPECT_FALSE(job.usesSecondaryPrinter);
+        EXPECT_FALSE(job.paperWidthOverrideMm.has_value());
+        EXPECT_FALSE(job.labelSizeOverrideId.has_value());
     }
 
     SilentService service;
@@ -104,7 +104,7 @@ TEST_F(PrintScope, SecondPrinterTakesOnlyItsRoleAndEveryFieldComesBack)
 
 TEST_F(PrintScope, ActionThatThrowsRestoresTheFieldsAndPassesTheSameError)
 {
-    controller->plain().printPaperWidthOverrideMm = 148;  // a value in force before the scope
+    operations->job().paperWidthOverrideMm = 148;  // a value in force before the scope
     const std::exception_ptr failure = QCoro::waitFor(failureOf(operations->withConfiguredPrinterForRole<int>(
         QStringLiteral("labels"), []() -> QCoro::Task<int> {
             throw std::runtime_error("builder broke");
@@ -118,8 +118,8 @@ TEST_F(PrintScope, ActionThatThrowsRestoresTheFieldsAndPassesTheSameError)
         sameError = std::string(e.what()) == "builder broke";
     }
     EXPECT_TRUE(sameError);
-    EXPECT_EQ(controller->plain().printPaperWidthOverrideMm, std::optional<int>(148));
-    EXPECT_FALSE(controller->plain().printRoleScopeActive);
+    EXPECT_EQ(operations->job().paperWidthOverrideMm, std::optional<int>(148));
+    EXPECT_FALSE(operations->job().roleScopeActive);
 
     // The queue is free again: the next job runs.
     const Seen after = QCoro::waitFor(operations->withConfiguredPrinterForRole<Seen>(QStringLiteral("labels"), look()));

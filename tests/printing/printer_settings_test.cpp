@@ -239,7 +239,7 @@ TEST_P(BluetoothConnect, ReachesTheMeantPrinterOnce)
     const ConnectCase& c = GetParam();
     link.permissionGranted = c.permission;
     link.connected = c.linkConnected;
-    workshop().plain().connectedPrinterMac = c.knownMac;
+    settings->setConnectedPrinterMac(c.knownMac);
     settings->selectPrinter(c.mainMac);
     settings->selectSecondaryPrinter(QStringLiteral("22:22:22:22:22:22"));
     snacks.clear();
@@ -247,7 +247,7 @@ TEST_P(BluetoothConnect, ReachesTheMeantPrinterOnce)
     EXPECT_EQ(QCoro::waitFor(settings->connectSelectedPrinter(c.useSecondary)), c.result);
     EXPECT_EQ(link.calls, c.calls);
     EXPECT_EQ(snackMessages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    EXPECT_EQ(workshop().plain().connectedPrinterMac, c.knownAfter);
+    EXPECT_EQ(settings->connectedPrinterMac(), c.knownAfter);
 }
 
 const QString kMain = QStringLiteral("11:11:11:11:11:11");
@@ -271,11 +271,11 @@ TEST_F(PrinterSettings, RefusedConnectionSaysSoAndForgetsTheOldPrinter)
 {
     settings->selectPrinter(kMain);
     link.connected = true;
-    workshop().plain().connectedPrinterMac = QStringLiteral("33:33:33:33:33:33");
+    settings->setConnectedPrinterMac(QStringLiteral("33:33:33:33:33:33"));
     link.connectSucceeds = false;
     EXPECT_FALSE(QCoro::waitFor(settings->connectSelectedPrinter(false)));
     EXPECT_EQ(snackMessages(), QStringList{QStringLiteral("Unable to connect to the selected printer")});
-    EXPECT_TRUE(workshop().plain().connectedPrinterMac.isEmpty());
+    EXPECT_TRUE(settings->connectedPrinterMac().isEmpty());
 
     link.connectError = QStringLiteral("adapter gone");
     EXPECT_FALSE(QCoro::waitFor(settings->connectSelectedPrinter(false)));

@@ -66,9 +66,8 @@ protected:
     void SetUp() override
     {
         WorkshopFixture::SetUp();
-        workshop().settingCodecs().normalizePrinterLabelSize = [](const QString& text) {
-            return normalizePrinterLabelSize(text).id;
-        };
+        for (const char* key : {Setting::printerLabelSizeId.key, Setting::secondaryPrinterLabelSizeId.key})
+            workshop().settingCodecs().install(key, {[](const QString& text) { return QVariant(normalizePrinterLabelSize(text).id); }, {}});
         QObject::connect(controller.get(), &WorkshopController::snackRequested,
                          [this](const QString& title, const QString& message, bool isError, const QString&) {
                              snacks.append({title, message, isError});

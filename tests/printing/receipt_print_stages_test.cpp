@@ -114,8 +114,8 @@ TEST_P(ReceiptStages, EachJobReachesTheQueueOfItsRole)
     case Command::Label: QCoro::waitFor(receipts->printDeviceLabel(t)); break;
     }
     // The scope is left as it was found.
-    EXPECT_FALSE(workshop().plain().printRoleScopeActive);
-    EXPECT_FALSE(workshop().plain().printPaperWidthOverrideMm.has_value());
+    EXPECT_FALSE(operations->job().roleScopeActive);
+    EXPECT_FALSE(operations->job().paperWidthOverrideMm.has_value());
 
     QStringList shown;
     for (const Snack& snack : snacks)

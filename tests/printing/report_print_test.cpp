@@ -795,7 +795,7 @@ TEST_F(ReportPrints, TheCollectionReceiptTakesTheReceiptsPrinterWhileTheReportKe
     receipt.receiptNo = QStringLiteral("00770001");
     receipt.items = {{1, QStringLiteral("10000001"), QStringLiteral("iPhone 13"), 5000, 5000, 0}};
     QCoro::waitFor(reports->printCustomerCollectionReceipt(receipt));
-    EXPECT_FALSE(workshop().plain().printRoleScopeActive);
+    EXPECT_FALSE(operations->job().roleScopeActive);
     auto job = cups->waitForTitle(QStringLiteral("Collection receipt 00770001"));
     ASSERT_TRUE(job);
     EXPECT_EQ(job->queue, QStringLiteral("reports_second"));

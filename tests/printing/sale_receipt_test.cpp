@@ -457,7 +457,7 @@ TEST_F(SaleReceiptPrints, OnA5TheSaleIsItsPdfAndOn80mmTheReceiptImage)
     EXPECT_TRUE(pageText(file, 1).contains(QStringLiteral("Sales Invoice")));
     ASSERT_FALSE(snacks.isEmpty());
     EXPECT_EQ(snacks.last().message, QStringLiteral("Sales receipt printed via USB"));
-    EXPECT_FALSE(workshop().plain().printRoleScopeActive);
+    EXPECT_FALSE(operations->job().roleScopeActive);
 
     workshop().saveSetting(Setting::printerPaperWidthMm, 80);
     RetailSaleModel second = retailSale();

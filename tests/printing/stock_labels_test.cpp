@@ -400,7 +400,7 @@ TEST_F(LabelPrints, AMissingOrUnscannableCodePrintsNothingAndSaysWhy)
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("Add an SKU / code before printing the barcode"),
                                        QStringLiteral("Barcode value must use scannable English letters or numbers")}));
     EXPECT_FALSE(snacks.first().isError);
-    EXPECT_FALSE(workshop().plain().printRoleScopeActive);
+    EXPECT_FALSE(operations->job().roleScopeActive);
     EXPECT_TRUE(bluetooth.chunks.isEmpty());
 }
 
@@ -433,7 +433,7 @@ TEST_F(LabelPrints, LabelsReachThePaperAtTheirSizeAndScanBack)
                                               QStringLiteral("-singlefile"), file, prefix});
         EXPECT_EQ(decodeCode128(QImage(prefix + QStringLiteral(".png"))), product.sku) << preset;
     }
-    EXPECT_FALSE(workshop().plain().printRoleScopeActive);
+    EXPECT_FALSE(operations->job().roleScopeActive);
 }
 
 TEST_F(LabelPrints, ALocationLabelGoesThroughTheImagePath)

@@ -4,6 +4,8 @@
 #include "rates/tivrano_calculator_state.h"
 #include "support/named_case.h"
 #include "support/workshop_fixture.h"
+#include "rates/rates_sorani.h"
+#include "support/sorani_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,9 @@ TEST(TivranoCalculatorNumbers, FieldTextsAreEnUsWithAtMostTheGivenDecimals)
 
 class TivranoCalculatorText : public CalculatorFixture
 {
+protected:
+    // The page's texts in Sorani, as its module adds them to the composed application.
+    SoraniParts sorani{ratesSoraniEntries()};
 };
 
 TEST_F(TivranoCalculatorText, ResultLineInArabicAndKurdish)

@@ -4,6 +4,8 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/debts_page_state.h"
 #include "receivables/installments/installment_operations.h"
+#include "receivables/receivables_module.h"
+#include "modularity/published_figure_names.h"
 #include "support/operations_fixture.h"
 
 #include <gtest/gtest.h>
@@ -548,14 +550,21 @@ TEST_F(DebtOperationsTest, ThePagesCardsAndSumOfEveryTabFollowTheList)
 
 TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)
 {
-    installDebtFigures(workshop(), ops());
-    EXPECT_EQ(workshop().debtEntryCount().value_or(-1), 0);
-    QSignalSpy figures(controller.get(), &WorkshopController::receivablesFiguresChanged);
-    addDebt(70);
-    workshop().loadData();
-    EXPECT_EQ(workshop().debtEntryCount().value_or(-1), 1);
-    EXPECT_DOUBLE_EQ(*workshop().totalDebtAmount(), 70);
-    EXPECT_GE(figures.count(), 1);
+    const PublishedFigures& published = workshop().publishedFigures();
+    {
+        AppContext context(workshop());
+        publishDebtFigures(context, ops());
+        EXPECT_EQ(published.value(PublishedFigureNames::kDebtEntryCount).value_or(-1), 0);
+        QSignalSpy figures(controller.get(), &WorkshopController::receivablesFiguresChanged);
+        addDebt(70);
+        workshop().loadData();
+        EXPECT_EQ(published.value(PublishedFigureNames::kDebtEntryCount).value_or(-1), 1);
+        EXPECT_DOUBLE_EQ(*published.value(PublishedFigureNames::kTotalDebtAmount), 70);
+        EXPECT_GE(figures.count(), 1);
+    }
+    // Withdrawn with the composition: the shell shows a dash, never a stale count.
+    EXPECT_EQ(published.value(PublishedFigureNames::kDebtEntryCount), std::nullopt);
+    EXPECT_EQ(published.value(PublishedFigureNames::kTotalDebtAmount), std::nullopt);
 }
 
 // --- reminder batches ------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "support/required_part.h"
 #include "support/standin_backend.h"
 #include "support/workshop_fixture.h"
+#include "settings/settings_sorani.h"
+#include "support/sorani_parts.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
@@ -168,6 +170,9 @@ TEST(RoadmapBuiltIn, TwelveLinesTwoGroupsAndTheQuotedStatus)
 class RoadmapLoad : public WorkshopFixture
 {
 protected:
+    // The page's texts in Sorani, as its module adds them to the composed application.
+    SoraniParts sorani{settingsSoraniEntries()};
+
     void SetUp() override
     {
         WorkshopFixture::SetUp();

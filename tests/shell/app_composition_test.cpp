@@ -26,11 +26,13 @@
 #include "settings/settings_operations.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/roadmap_operations.h"
+#include "modularity/published_figure_names.h"
 #include "shell/desktop/settings_sections.h"
 #include "shell/shell_entries.h"
 #include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/customer_status_message.h"
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/whatsapp_operations.h"
 
@@ -113,7 +115,8 @@ constexpr std::size_t memberCount()
 }
 
 // The routines and pointers one lower layer leaves for the modules above it to fill. `members`
-// is the struct's member count, or 0 for seams that are members of a class.
+// is the struct's member count (or the number of entries a keyed seam holds), or 0 for seams
+// that are members of a class.
 struct SeamGroup
 {
     std::string owner;
@@ -145,6 +148,11 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
     const PublishedFigures& figures = workshop.publishedFigures();
     const FeatureSettingCodecs& codecs = workshop.settingCodecs();
+    auto decodes = [&codecs](const char* key) {
+        const FeatureSettingCodec* codec = codecs.find(key);
+        return codec && bool(codec->decode);
+    };
+    auto encodes = [&codecs, &decodes](const char* key) { return decodes(key) && bool(codecs.find(key)->encode); };
     const PrintedReportTexts& reportTexts = context.find<ReportPrinting>()->texts();
 
     return {
@@ -152,13 +160,15 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
                                                    {"openDeviceDamageForm", bool(actions.openDeviceDamageForm)},
                                                    {"openInventoryPage", bool(actions.openInventoryPage)},
                                                    {"openTechniciansManagementPage", bool(actions.openTechniciansManagementPage)},
-                                                   {"buildTrackingPublicUrl", bool(actions.buildTrackingPublicUrl)}}),
+                                                   {"buildTrackingPublicUrl", bool(actions.buildTrackingPublicUrl)},
+                                                   {"contactCustomerWhatsApp", bool(actions.contactCustomerWhatsApp)}}),
         aggregate<TicketPrints>("TicketPrints",
                                 {{"printReceiptAndConfiguredLabel", bool(ticketPrints.printReceiptAndConfiguredLabel)},
                                  {"printReceipt", bool(ticketPrints.printReceipt)},
                                  {"printDeviceLabel", bool(ticketPrints.printDeviceLabel)},
                                  {"shareReceiptPdf", bool(ticketPrints.shareReceiptPdf)}}),
-        {"TicketOperations", 0, {{"whatsappService", tickets.whatsappService() != nullptr}}},
+        {"TicketEvents", 0,
+         {{"saved: the WhatsApp status notice", tickets.events().saved.contains(kWhatsAppStatusNotificationListener)}}},
         // The sale receipt, the shortage report and the label sheet go to the printing's stock
         // prints; the coupons offered are the engine's over the loaded coupons.
         {"RetailOperations", 0,
@@ -224,23 +234,20 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
            !context.find<CategoryOperations>()->events().sparePartCategoriesChanged.isEmpty()},
           {"TechnicianEvents::technicianEdited", !context.find<TechnicianOperations>()->events().technicianEdited.isEmpty()},
           {"WorkshopHooks::storeProfileChanged", !workshop.hooks().storeProfileChanged.isEmpty()}}},
-        aggregate<PublishedFigures>("PublishedFigures", {{"todayProfit", bool(figures.todayProfit)},
-                                                         {"monthProfit", bool(figures.monthProfit)},
-                                                         {"debtEntryCount", bool(figures.debtEntryCount)},
-                                                         {"totalDebtAmount", bool(figures.totalDebtAmount)}}),
-        aggregate<FeatureSettingCodecs>(
-            "FeatureSettingCodecs",
-            {{"decodeOnlineStoreCategories", bool(codecs.decodeOnlineStoreCategories)},
-             {"encodeOnlineStoreCategories", bool(codecs.encodeOnlineStoreCategories)},
-             {"decodeOnlineStoreProducts", bool(codecs.decodeOnlineStoreProducts)},
-             {"encodeOnlineStoreProducts", bool(codecs.encodeOnlineStoreProducts)},
-             {"decodeOnlineStoreBanners", bool(codecs.decodeOnlineStoreBanners)},
-             {"encodeOnlineStoreBanners", bool(codecs.encodeOnlineStoreBanners)},
-             {"decodeTechnicianDirectory", bool(codecs.decodeTechnicianDirectory)},
-             {"encodeTechnicianDirectory", bool(codecs.encodeTechnicianDirectory)},
-             {"decodeWhatsappMessageTemplates", bool(codecs.decodeWhatsappMessageTemplates)},
-             {"encodeWhatsappMessageTemplates", bool(codecs.encodeWhatsappMessageTemplates)},
-             {"normalizePrinterLabelSize", bool(codecs.normalizePrinterLabelSize)}}),
+        // Contributed by their features under their names and keys: core names none of them.
+        {"PublishedFigures", std::size_t(figures.names().size()),
+         {{"todayProfit", figures.value(PublishedFigureNames::kTodayProfit).has_value()},
+          {"monthProfit", figures.value(PublishedFigureNames::kMonthProfit).has_value()},
+          {"debtEntryCount", figures.value(PublishedFigureNames::kDebtEntryCount).has_value()},
+          {"totalDebtAmount", figures.value(PublishedFigureNames::kTotalDebtAmount).has_value()}}},
+        {"FeatureSettingCodecs", std::size_t(codecs.keys().size()),
+         {{"onlineStoreCategories", encodes(Setting::onlineStoreCategories.key)},
+          {"onlineStoreProducts", encodes(Setting::onlineStoreProducts.key)},
+          {"onlineStoreBanners", encodes(Setting::onlineStoreBanners.key)},
+          {"technicianDirectory", encodes(Setting::technicianDirectory.key)},
+          {"whatsappMessageTemplates", encodes(Setting::whatsappMessageTemplates.key)},
+          {"printerLabelSizeId", decodes(Setting::printerLabelSizeId.key)},
+          {"secondaryPrinterLabelSizeId", decodes(Setting::secondaryPrinterLabelSizeId.key)}}},
     };
 }
 

@@ -26,12 +26,9 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         FeatureSettingCodecs& codecs = workshop().settingCodecs();
-        codecs.decodeOnlineStoreCategories = decodeOnlineStoreCategoriesSetting;
-        codecs.encodeOnlineStoreCategories = encodeOnlineStoreCategoriesSetting;
-        codecs.decodeOnlineStoreProducts = decodeOnlineStoreProductsSetting;
-        codecs.encodeOnlineStoreProducts = encodeOnlineStoreProductsSetting;
-        codecs.decodeOnlineStoreBanners = decodeOnlineStoreBannersSetting;
-        codecs.encodeOnlineStoreBanners = encodeOnlineStoreBannersSetting;
+        codecs.install(Setting::onlineStoreCategories, decodeOnlineStoreCategoriesSetting, encodeOnlineStoreCategoriesSetting);
+        codecs.install(Setting::onlineStoreProducts, decodeOnlineStoreProductsSetting, encodeOnlineStoreProductsSetting);
+        codecs.install(Setting::onlineStoreBanners, decodeOnlineStoreBannersSetting, encodeOnlineStoreBannersSetting);
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         store = std::make_unique<OnlineStoreOperations>(workshop(), &opener);

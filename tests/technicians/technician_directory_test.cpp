@@ -1,6 +1,7 @@
 #include "technicians/technician_directory.h"
 
 #include "core/feature_setting_codecs.h"
+#include "core/setting_tags.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
@@ -80,11 +81,13 @@ TEST(DirectoryEncoding, TheInstalledHooksRoundTripTheControllersList)
 {
     FeatureSettingCodecs hooks;
     installTechnicianDirectoryCodec(hooks, phoneKey);
-    const QVariantList list = hooks.decodeTechnicianDirectory(QStringLiteral(R"([{"name":"Ali","phone":"+964 7701"}])"));
+    const FeatureSettingCodec* codec = hooks.find(Setting::technicianDirectory.key);
+    ASSERT_NE(codec, nullptr);
+    const QVariantList list = codec->decode(QStringLiteral(R"([{"name":"Ali","phone":"+964 7701"}])")).toList();
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list.front().toMap().value(QStringLiteral("phone")).toString(), QStringLiteral("07701"));
-    EXPECT_EQ(hooks.encodeTechnicianDirectory(list), QStringLiteral(R"([{"name":"Ali","phone":"07701"}])"));
-    EXPECT_EQ(hooks.decodeTechnicianDirectory(QStringLiteral("{}")), QVariantList());
+    EXPECT_EQ(codec->encode(list), QStringLiteral(R"([{"name":"Ali","phone":"07701"}])"));
+    EXPECT_EQ(codec->decode(QStringLiteral("{}")).toList(), QVariantList());
 }
 
 TEST(KnownTechnicians, MergesTheDirectoryWithTheTickets)

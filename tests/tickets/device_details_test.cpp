@@ -1,7 +1,6 @@
 #include "tickets/device_details_state.h"
 #include "tickets/ticket_fixture.h"
 #include "tickets/ticket_rules.h"
-#include "whatsapp/templates/whatsapp_service.h"
 
 #include "support/named_case.h"
 
@@ -667,14 +666,10 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
     EXPECT_EQ(lastMessage(), QStringLiteral("This feature is not available in this version yet"));
 
     QStringList called;
-    QStringList chats;
+    std::vector<DeviceModel> chats;
     std::vector<QString> printed;
-    WhatsappService whatsapp;
-    operations->setWhatsappService(&whatsapp);
     operations->actions().callCustomer = [&](const QString& phone) { called << phone; };
-    whatsapp.contactCustomerWhatsApp = [&](const QString& phone, const QString& message) {
-        chats << phone << message;
-    };
+    operations->actions().contactCustomerWhatsApp = [&](const DeviceModel& t) { chats.push_back(t); };
     operations->prints().printReceipt = [&](const DeviceModel& t) -> QCoro::Task<void> {
         printed.push_back(t.ticketId);
         co_return;
@@ -684,8 +679,8 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
     state->actions()->contactWhatsApp();
     state->actions()->printReceipt();
     EXPECT_EQ(called, (QStringList{QStringLiteral("07701234567"), QStringLiteral("0750 111 2222")}));
-    ASSERT_EQ(chats.size(), 2);
-    EXPECT_EQ(chats[0], QStringLiteral("07701234567"));
-    EXPECT_TRUE(chats[1].contains(QStringLiteral("Ticket: 10000001"))) << chats[1].toStdString();
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_EQ(chats[0].ticketId, QStringLiteral("10000001"));
+    EXPECT_EQ(chats[0].customerPhone, QStringLiteral("07701234567"));
     EXPECT_EQ(printed, std::vector<QString>{QStringLiteral("10000001")});
 }

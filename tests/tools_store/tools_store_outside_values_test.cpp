@@ -10,6 +10,8 @@
 #include "tools_store/tools_store_order_sheet_state.h"
 #include "tools_store/tools_store_page_state.h"
 #include "tools_store/tools_store_services_model.h"
+#include "tools_store/tools_store_sorani.h"
+#include "support/sorani_parts.h"
 
 #include <QtTest/QTest>
 
@@ -22,6 +24,9 @@ namespace {
 class ToolsStoreOutsideValues : public ToolsStoreFixture
 {
 protected:
+    // The page's texts in Sorani, as its module adds them to the composed application.
+    SoraniParts sorani{toolsStoreSoraniEntries()};
+
     void SetUp() override
     {
         ToolsStoreFixture::SetUp();

@@ -3,7 +3,7 @@
 #include "receivables/debt_messaging.h"
 #include "support/named_case.h"
 #include "support/records.h"
-#include "tickets/customer_status_message.h"
+#include "whatsapp/customer_status_message.h"
 #include "whatsapp/templates/status_notification.h"
 
 #include <gtest/gtest.h>

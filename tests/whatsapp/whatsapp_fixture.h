@@ -24,9 +24,8 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        FeatureSettingCodecs& codecs = workshop().settingCodecs();
-        codecs.decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        codecs.encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
+                                           encodeWhatsappMessageTemplates);
         whatsapp.postWhatsappApi = [this](const Json& body, int timeoutMs) { return ops().postWhatsappApi(body, timeoutMs); };
         whatsapp.refreshWhatsappConnectionStatus = [this] { return ops().refreshWhatsappConnectionStatus(false); };
         whatsapp.applyWhatsappSession = [this](const Json& reply) { ops().applyWhatsappSession(reply); };

@@ -82,8 +82,8 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        workshop().settingCodecs().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        workshop().settingCodecs().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
+                                           encodeWhatsappMessageTemplates);
     }
 };
 
@@ -140,8 +140,8 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        workshop().settingCodecs().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        workshop().settingCodecs().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
+                                           encodeWhatsappMessageTemplates);
     }
     QString stored() { return store().getSettings().value(QStringLiteral("whatsappMessageTemplatesJsonV1")); }
 };

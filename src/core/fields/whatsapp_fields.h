@@ -1,7 +1,7 @@
 #pragma once
 
 // Settings rows of WhatsApp messaging (see appearance_fields.h). The templates are decoded
-// and encoded by the WhatsApp subsystem's codec, installed as hooks.
+// and encoded by the codec the WhatsApp module contributes.
 #define KORVANTA_WHATSAPP_SETTINGS(X)                                                                            \
     X(bool, whatsappNotificationsEnabled, WhatsappNotificationsEnabled, false, "whatsappNotificationsEnabled",   \
       FlagCodec)                                                                                                 \
@@ -10,7 +10,7 @@
     X(QString, whatsappConnectionStatus, WhatsappConnectionStatus, QString(), "whatsappConnectionStatus",        \
       TextCodec<trimmed>)                                                                                        \
     X(QVariantMap, whatsappMessageTemplates, WhatsappMessageTemplates, QVariantMap(),                            \
-      "whatsappMessageTemplatesJsonV1", WhatsappTemplatesCodec)                                                  \
+      "whatsappMessageTemplatesJsonV1", FeatureMapCodec)                                                         \
     X(bool, whatsappDeviceFollowUpEnabled, WhatsappDeviceFollowUpEnabled, false, "whatsappDeviceFollowUpEnabled", \
       FlagCodec)                                                                                                 \
     X(int, whatsappDeviceFollowUpDelayDays, WhatsappDeviceFollowUpDelayDays, 7, "whatsappDeviceFollowUpDelayDays", \

@@ -6,6 +6,7 @@
 class TechnicianPerformanceModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext&) override {}
 };

@@ -1,6 +1,12 @@
 #include "reports/workflow/workflow_module.h"
 
 #include "reports/workflow/workflow_orchestrator.h"
+#include "reports/workflow/workflow_sorani.h"
+
+void WorkflowModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(workflowSoraniEntries());
+}
 
 void WorkflowModule::connect(AppContext& context)
 {

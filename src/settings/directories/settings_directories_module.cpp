@@ -6,8 +6,14 @@
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"
 #include "settings/directories/scanner_settings_operations.h"
+#include "settings/directories/settings_directories_sorani.h"
 #include "settings/directories/technician_operations.h"
 #include "tickets/ticket_operations.h"
+
+void SettingsDirectoriesModule::prepare(AppContext& context)
+{
+    context.addSoraniDictionary(settingsDirectoriesSoraniEntries());
+}
 
 void SettingsDirectoriesModule::provide(AppContext& context)
 {

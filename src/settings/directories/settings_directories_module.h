@@ -8,6 +8,7 @@
 class SettingsDirectoriesModule final : public AppModule
 {
 public:
+    void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 };

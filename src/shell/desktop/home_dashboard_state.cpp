@@ -1,6 +1,7 @@
 #include "shell/desktop/home_dashboard_state.h"
 
 #include "modularity/shell_registry.h"
+#include "modularity/published_figure_names.h"
 
 #include "core/money_format.h"
 #include "core/number_date_format.h"
@@ -229,8 +230,8 @@ void HomeDashboardState::compute()
                 return kMaskedAmount;
             return figure ? money(*figure) : kUnavailable;
         };
-        m_todayProfitText = profitText(w.todayProfit());
-        m_monthProfitText = profitText(w.monthProfit());
+        m_todayProfitText = profitText(w.publishedFigures().value(PublishedFigureNames::kTodayProfit));
+        m_monthProfitText = profitText(w.publishedFigures().value(PublishedFigureNames::kMonthProfit));
 
         m_inRepair = ::inRepairCount(devices);
         m_ready = ::readyCount(devices);
@@ -287,10 +288,10 @@ void HomeDashboardState::compute()
         m_inventoryValueText = money(::inventoryStockValue(w.inventoryItems()));
 
         const QString zero = money(0);
-        const std::optional<qint64> debtEntries = w.debtEntryCount();
-        const std::optional<double> totalDebt = w.totalDebtAmount();
+        const std::optional<double> debtEntries = w.publishedFigures().value(PublishedFigureNames::kDebtEntryCount);
+        const std::optional<double> totalDebt = w.publishedFigures().value(PublishedFigureNames::kTotalDebtAmount);
         const QString figures[8] = {
-            debtEntries ? QString::number(*debtEntries) : kUnavailable,
+            debtEntries ? QString::number(qint64(*debtEntries)) : kUnavailable,
             totalDebt ? money(*totalDebt) : kUnavailable,
             QString::number(m_inRepair),
             QString::number(m_ready),

@@ -52,18 +52,17 @@ const QStringList kReorderedActions = [] {
 // A stand-in for the online store's codec: a list of names, stored as a JSON list.
 void installCategoryCodec(FeatureSettingCodecs& hooks)
 {
-    hooks.decodeOnlineStoreCategories = [](const QString& text) {
+    hooks.install(Setting::onlineStoreCategories, [](const QString& text) {
         QVariantList list;
         for (const QString& name : text.split(QLatin1Char('|'), Qt::SkipEmptyParts))
             list.append(name);
         return list;
-    };
-    hooks.encodeOnlineStoreCategories = [](const QVariantList& list) {
+    }, [](const QVariantList& list) {
         QStringList names;
         for (const QVariant& name : list)
             names.append(name.toString());
         return names.join(QLatin1Char('|'));
-    };
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, SettingRowRoundTrip, ::testing::Values(
@@ -104,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Codecs, SettingRowRoundTrip, ::testing::Values(
               [](auto& w) { return QVariant(w.printerLabelSizeId()); }, QVariant(QStringLiteral("label_50x30")),
               "label_50x30",
               [](FeatureSettingCodecs& h) {
-                  h.normalizePrinterLabelSize = [](const QString& v) {
-                      return v.startsWith(QLatin1String("label_")) ? v : QStringLiteral("label_") + v;
-                  };
+                  h.install("printerLabelSizeId", {[](const QString& v) {
+                      return QVariant(v.startsWith(QLatin1String("label_")) ? v : QStringLiteral("label_") + v);
+                  }, {}});
               }},
     CodecCase{"WhatsappCountry", "whatsappCountryCode", "IQ", [](auto& w) { return QVariant(w.whatsappCountryCode()); },
               QVariant(QStringLiteral("IQ")), "IQ"},

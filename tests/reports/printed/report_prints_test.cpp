@@ -126,7 +126,7 @@ TEST_P(ReportPaths, DocumentPaperTakesThePdfAndRollsTheImage)
         EXPECT_EQ(!pdfText(request.pdf).isEmpty(), GetParam().document) << names[i].toStdString();
     }
     // The main printer prints them: no printer role was entered.
-    EXPECT_FALSE(workshop().plain().printRoleScopeActive);
+    EXPECT_FALSE(operations->job().roleScopeActive);
     QStringList messages;
     for (const Snack& s : snacks)
         messages << s.message;

@@ -1,4 +1,4 @@
-#include "tickets/customer_status_message.h"
+#include "whatsapp/customer_status_message.h"
 #include "tickets/ticket_fixture.h"
 #include "whatsapp/templates/whatsapp_service.h"
 #include "whatsapp/templates/whatsapp_templates.h"
@@ -26,8 +26,8 @@ protected:
         TicketFixture::SetUp();
         clock.set(QDateTime(QDate(2026, 3, 10), QTime(9, 5)));
         workshop().setInstallId(QStringLiteral("install-1"));
-        workshop().settingCodecs().decodeWhatsappMessageTemplates = decodeWhatsappMessageTemplates;
-        workshop().settingCodecs().encodeWhatsappMessageTemplates = encodeWhatsappMessageTemplates;
+        workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
+                                           encodeWhatsappMessageTemplates);
         joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp);
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"));
@@ -254,6 +254,21 @@ TEST_F(StatusMessage, WithoutAWorkshopPhoneTheSupportLineIsEmptyAndLeavesNoGap)
         << message.toStdString();
 }
 
+TEST_F(StatusMessage, TheDetailsPageChatOpensOnTheTicketsStatusMessage)
+{
+    QStringList chats;
+    whatsapp.contactCustomerWhatsApp = [&](const QString& phone, const QString& message) { chats << phone << message; };
+    contactTicketCustomerOnWhatsApp(workshop(), whatsapp, ticket(QStringLiteral("10000001")));
+    ASSERT_EQ(chats.size(), 2);
+    EXPECT_EQ(chats[0], QStringLiteral("07701234567"));
+    EXPECT_TRUE(chats[1].contains(QStringLiteral("Ticket: 10000001"))) << chats[1].toStdString();
+
+    // Without the chat opener nothing opens and nothing throws.
+    whatsapp.contactCustomerWhatsApp = nullptr;
+    contactTicketCustomerOnWhatsApp(workshop(), whatsapp, ticket(QStringLiteral("10000002")));
+    EXPECT_EQ(chats.size(), 2);
+}
+
 TEST_F(StatusMessage, TheNotRepairedTitleCarriesTheEmojiSelector)
 {
     const StatusCopy copy = customerWhatsappStatusCopy(4, false);
@@ -264,24 +279,24 @@ TEST_F(StatusMessage, TheNotRepairedTitleCarriesTheEmojiSelector)
 
 // --- templates -----------------------------------------------------------------------------
 
-struct RenderCase : NamedCase
+struct StatusTextRenderCase : NamedCase
 {
     const char* text;
     TemplateValues values;
     const char* rendered;
 };
 
-class TemplateRendering : public ::testing::TestWithParam<RenderCase>
+class StatusTextRendering : public ::testing::TestWithParam<StatusTextRenderCase>
 {
 };
 
-TEST_P(TemplateRendering, FillsTrimsAndFoldsEmptyLines)
+TEST_P(StatusTextRendering, FillsTrimsAndFoldsEmptyLines)
 {
-    const RenderCase& c = GetParam();
+    const StatusTextRenderCase& c = GetParam();
     EXPECT_EQ(renderTemplateText(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.rendered));
 }
 
-const RenderCase kRenders[] = {
+const StatusTextRenderCase kStatusTextRenders[] = {
     {{"ValuesAreTrimmedAndPlain"}, "Hi {name}, {amount}$", {{"name", "  Sara "}, {"amount", "\\1"}}, "Hi Sara, \\1$"},
     {{"UnknownPlaceholdersStay"}, "{greeting} {name}", {{"name", "Sara"}}, "{greeting} Sara"},
     {{"AnEmptyLineBetweenTextStays"}, "a\n{gap}\nb", {{"gap", ""}}, "a\n\nb"},
@@ -290,7 +305,7 @@ const RenderCase kRenders[] = {
     // A value is inserted as it is: a customer named "{b}" keeps that name.
     {{"InsertedValuesAreNotReadAgain"}, "{a}", {{"a", "{b}"}, {"b", "x"}}, "{b}"},
 };
-INSTANTIATE_TEST_SUITE_P(Texts, TemplateRendering, ::testing::ValuesIn(kRenders), CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, StatusTextRendering, ::testing::ValuesIn(kStatusTextRenders), CaseName());
 
 TEST_F(StatusMessage, OwnTextsOfKnownIdsAreKeptAndTheGeneralOneServesTheDeviceIds)
 {

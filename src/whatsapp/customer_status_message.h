@@ -2,6 +2,7 @@
 
 #include "data/ticket_records.h"
 #include "tickets/ticket_rules.h"
+#include "whatsapp/templates/status_notification.h"
 
 #include <QCoro/QCoroTask>
 
@@ -23,6 +24,13 @@ StatusCopy customerWhatsappStatusCopy(qint64 status, bool isNewDevice);
 // The template id of the message: "device_received", a "device_status_" id for 0 to 4, else
 // the general "device_status".
 QString customerWhatsappTemplateId(qint64 status, bool isNewDevice);
+
+// What every message about a ticket sends besides its text (the status notice, the follow-up
+// after delivery): the ticket, the customer's WhatsApp number (customerWhatsappNumber()), the
+// customer's and the device's names and the status label in the current language, stamped now.
+StatusNotification ticketStatusNotification(const WorkshopController& workshop, const DeviceModel& device,
+                                            const QString& customerNumber, const QString& eventKey,
+                                            const QString& message);
 
 // The status message of a ticket, rendered from the workshop's template in the current
 // language; the details page's chat button opens WhatsApp on it.
@@ -46,5 +54,11 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& wor
                                                          DeviceModel stored, std::optional<DeviceModel> previous,
                                                          std::shared_ptr<StatusNotificationMemory> memory = {});
 // Joins the notice to the tickets' saved event: started, never awaited, so it neither holds up
-// nor undoes the save.
+// nor undoes the save. The name it joins under, to leave again.
+inline const QString kWhatsAppStatusNotificationListener = QStringLiteral("sendWhatsAppStatusNotificationIfNeeded");
 void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service);
+
+// The details page's chat button: a chat with the ticket's customer opened on its status
+// message (nothing without the service's chat opener).
+void contactTicketCustomerOnWhatsApp(const WorkshopController& workshop, const WhatsappService& service,
+                                     const DeviceModel& device);

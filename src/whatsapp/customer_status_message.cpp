@@ -1,4 +1,4 @@
-#include "tickets/customer_status_message.h"
+#include "whatsapp/customer_status_message.h"
 
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
@@ -51,6 +51,23 @@ QString customerWhatsappTemplateId(qint64 status, bool isNewDevice)
     case 4: return QStringLiteral("device_status_not_repaired");
     default: return QStringLiteral("device_status");
     }
+}
+
+StatusNotification ticketStatusNotification(const WorkshopController& w, const DeviceModel& device,
+                                            const QString& customerNumber, const QString& eventKey,
+                                            const QString& message)
+{
+    const TextPair label = deviceStatusLabel(device.status);
+    StatusNotification notification;
+    notification.ticketId = device.ticketId.trimmed();
+    notification.customerPhone = customerNumber;
+    notification.eventKey = eventKey;
+    notification.customerName = customerWhatsappName(w, device.customerName);
+    notification.deviceName = customerWhatsappDeviceName(w, device.deviceModel);
+    notification.statusLabel = w.tr(label.ar, label.en);
+    notification.updateTimestampMs = Clock::instance().nowMs();
+    notification.message = message;
+    return notification;
 }
 
 QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& w, const DeviceModel& device, bool isNewDevice)
@@ -109,17 +126,10 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         }
         if (memory)
             memory->saidNotLinked = false;
-        const TextPair label = deviceStatusLabel(stored.status);
-        StatusNotification notification;
-        notification.ticketId = ticketId;
-        notification.customerPhone = digits;
-        notification.eventKey = isNew ? QStringLiteral("device_received")
-                                      : QStringLiteral("status_") + QString::number(stored.status);
-        notification.customerName = customerWhatsappName(w, stored.customerName);
-        notification.deviceName = customerWhatsappDeviceName(w, stored.deviceModel);
-        notification.statusLabel = w.tr(label.ar, label.en);
-        notification.updateTimestampMs = Clock::instance().nowMs();
-        notification.message = buildCustomerWhatsAppMessageForDevice(w, stored, isNew);
+        const StatusNotification notification = ticketStatusNotification(
+            w, stored, digits,
+            isNew ? QStringLiteral("device_received") : QStringLiteral("status_") + QString::number(stored.status),
+            buildCustomerWhatsAppMessageForDevice(w, stored, isNew));
         const nlohmann::ordered_json body = statusNotificationBody(w, notification);
         const nlohmann::ordered_json reply = co_await service.postWhatsappApi(body, kStatusNotificationTimeoutMs);
         if (service.applyWhatsappSession)
@@ -135,8 +145,15 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
 void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service)
 {
     auto memory = std::make_shared<StatusNotificationMemory>();
-    events.saved.join(QStringLiteral("sendWhatsAppStatusNotificationIfNeeded"),
+    events.saved.join(kWhatsAppStatusNotificationListener,
                       [&workshop, &service, memory](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
                           sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous, memory);
                       });
+}
+
+void contactTicketCustomerOnWhatsApp(const WorkshopController& workshop, const WhatsappService& service,
+                                     const DeviceModel& device)
+{
+    if (service.contactCustomerWhatsApp)
+        service.contactCustomerWhatsApp(device.customerPhone, buildCustomerWhatsAppMessageForDevice(workshop, device, false));
 }

@@ -1,13 +1,17 @@
 #include "core/sorani_translations.h"
 #include "core/translation.h"
+#include "full_shell_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 #include <optional>
+#include <span>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -95,7 +99,7 @@ std::vector<TrText> arabicTextsPassedToTr()
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(u"/sorani_translations.cpp"_s))
+        if (path.endsWith(u"/sorani_translations.cpp"_s) || path.endsWith(u"_sorani.cpp"_s))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -130,7 +134,7 @@ std::vector<TrText> arabicTextsOfPairs()
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(u"/sorani_translations.cpp"_s))
+        if (path.endsWith(u"/sorani_translations.cpp"_s) || path.endsWith(u"_sorani.cpp"_s))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -163,7 +167,12 @@ std::vector<TrText> arabicTextsOfPairs()
     return texts;
 }
 
-TEST(SoraniCoverage, EveryArabicTextPassedToTrHasSorani)
+// The dictionary as the application has it: core's table and every module's part.
+class SoraniCoverage : public FullShellFixture
+{
+};
+
+TEST_F(SoraniCoverage, EveryArabicTextPassedToTrHasSorani)
 {
     QStringList gaps;
     std::vector<TrText> texts = arabicTextsPassedToTr();
@@ -176,12 +185,40 @@ TEST(SoraniCoverage, EveryArabicTextPassedToTrHasSorani)
     }
     gaps.removeDuplicates();
     EXPECT_TRUE(gaps.isEmpty())
-        << "Arabic texts without a Sorani dictionary entry or rule "
-           "(add them to src/core/sorani_translations.cpp):\n"
+        << "Arabic texts without a Sorani dictionary entry or rule (add them to the table of the "
+           "feature that uses them, <feature>/<name>_sorani.cpp, or to src/core/sorani_translations.cpp "
+           "when the shell or several features use them):\n"
         << gaps.join(u'\n').toStdString();
 }
 
-TEST(SoraniCoverage, ReaderFindsTheTextsOfTrCalls)
+TEST_F(SoraniCoverage, ThePartsShareNoKeyHoldNoEmptyValueAndLeaveWithTheComposition)
+{
+    const std::vector<std::span<const SoraniEntry>> parts = soraniDictionaries();
+    ASSERT_GT(parts.size(), 1u) << "no module added its part of the dictionary";
+    QSet<QString> keys;
+    for (std::span<const SoraniEntry> part : parts) {
+        for (const SoraniEntry& entry : part) {
+            const QString key = QString::fromUtf16(entry.arabic);
+            EXPECT_FALSE(keys.contains(key)) << "a key in two parts: " << key.toStdString();
+            keys.insert(key);
+            EXPECT_FALSE(QString::fromUtf16(entry.sorani).trimmed().isEmpty()) << "empty value for: " << key.toStdString();
+            EXPECT_NE(soraniLookup(key), nullptr) << key.toStdString();
+        }
+    }
+
+    // A feature's text is found while its module is composed, and not after.
+    const std::span<const SoraniEntry> feature = parts.back();
+    const QString text = QString::fromUtf16(feature.front().arabic);
+    composition.reset();
+    EXPECT_EQ(soraniDictionaries().size(), 1u);
+    EXPECT_EQ(soraniLookup(text), nullptr) << text.toStdString();
+    composition = std::make_unique<FullComposition>(workshop(), path(QStringLiteral("shared-receipts")));
+    EXPECT_EQ(soraniDictionaries().size(), parts.size());
+    ASSERT_NE(soraniLookup(text), nullptr);
+    EXPECT_EQ(*soraniLookup(text), QString::fromUtf16(feature.front().sorani));
+}
+
+TEST(SoraniTextReader, FindsTheTextsOfTrCalls)
 {
     qsizetype pos = 0;
     const QString source = u" u\"سطر\\nثان\"_s, u\"x\""_s;
