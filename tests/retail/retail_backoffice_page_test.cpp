@@ -190,7 +190,7 @@ TEST_P(BackofficePage, DeletingAskedAndConfirmedRemovesTheProduct)
 // themselves, in contexts of their own; they read and write the page's own state all the same.
 TEST_P(BackofficePage, TheListHeadersReadAndWriteThePageState)
 {
-    ASSERT_TRUE(ops().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), {{cable, 2}}, 0, 5));
+    ASSERT_TRUE(ops().sales().createRetailSale(QStringLiteral("Huda"), QStringLiteral("07701234567"), QString(), {{cable, 2}}, 0, 5));
     open();
     QQuickItem* page = find("retailPosPage");
     ASSERT_TRUE(page);
