@@ -233,6 +233,39 @@ TEST_P(LocationPages, FinderListsTheProductsOfATypedCode)
     loader->expectNoWarnings();
 }
 
+// Both searches sit in the list's header, and every letter rebuilds the list under them:
+// typed a letter at a time, each field keeps the keys and its whole text reaches the state.
+TEST_P(LocationPages, TypingInTheSearchesKeepsTheFieldFocused)
+{
+    const qint64 shelf = addLocation(QStringLiteral("Shelf A"), QStringLiteral("A1"));
+    addLocation(QStringLiteral("Shelf B"), QStringLiteral("B2"));
+    addPart(QStringLiteral("Battery"), shelf);
+    workshop().loadData();
+    ASSERT_TRUE(load("qrc:/Korvanta/Inventory/ProductLocationsPage.qml")) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    struct Case {
+        const char* field;
+        const char* query;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"locationSearchInput", "locationQuery", QStringLiteral("Shelf A")},
+        {"productSearchInput", "productQuery", QStringLiteral("Bat")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        click(find(c.field));
+        ASSERT_TRUE(find(c.field)->hasActiveFocus());
+        for (const QChar letter : c.typed) {
+            QTest::keyClick(loader->window(), letter.toLatin1());
+            settle();
+        }
+        QQuickItem* input = find(c.field);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(state("pageState")->property(c.query).toString(), c.typed);
+        EXPECT_TRUE(input->hasActiveFocus()) << "the field lost the keys while typing";
+    }
+}
+
 TEST_P(LocationPages, ShellEntriesOpenThePageAndEscClosesIt)
 {
     AppContext app(workshop());

@@ -168,6 +168,7 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
     type("inventorySearchInput", QStringLiteral("gla"));
     EXPECT_EQ(partsShown(), 1);
     EXPECT_EQ(ops().inventorySearchQuery(), QStringLiteral("gla"));
+    EXPECT_TRUE(find("inventorySearchInput")->hasActiveFocus()) << "the search keeps the keys while the cards change";
     ops().setInventorySearchQuery({});
     loader->settle();
     click(find("lowStockOnlySwitch"));

@@ -154,6 +154,7 @@ TEST_P(ExpensePages, SearchBoxWithSpaces)
     EXPECT_EQ(box->property("text").toString(), QStringLiteral("rent "));
     EXPECT_EQ(ops().expenseSearchQuery(), QStringLiteral("rent "));
     EXPECT_EQ(cardCount(), 1);
+    EXPECT_TRUE(box->hasActiveFocus()) << "the search keeps the keys while the cards change";
     EXPECT_TRUE(clear->isVisible());
 
     click(clear);

@@ -72,6 +72,11 @@ protected:
         QTest::keyClick(loader->window(), Qt::Key(k), modifiers);
         loader->settle();
     }
+    void typeLetter(char letter)
+    {
+        QTest::keyClick(loader->window(), letter);
+        loader->settle();
+    }
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
@@ -243,6 +248,35 @@ TEST_P(BackofficePage, PurchaseFormAndSuppliersPageShowTheirContent)
     click(find("deleteSupplierButton"));
     click(find("confirmDeleteSupplierButton"));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM retail_supplier_purchases WHERE supplierName = ''")), 1);
+}
+
+// The search sits in the list's own header: typing narrows the cards under it letter by
+// letter, and the field keeps the keys all the way through.
+TEST_P(BackofficePage, TypingInTheSearchKeepsTheFieldFocused)
+{
+    open();
+    QQuickItem* page = find("retailPosPage");
+    ASSERT_TRUE(page);
+    QObject* state = page->findChild<QObject*>(QStringLiteral("pageState"));
+    ASSERT_TRUE(state);
+    click(find("productSearchInput"));
+    ASSERT_TRUE(find("productSearchInput")->hasActiveFocus());
+
+    // A letter at a time, the list redrawn between them as it is for a person typing.
+    for (const char letter : {'C', 'h', 'a'})
+        typeLetter(letter);
+    QQuickItem* search = find("productSearchInput");
+    ASSERT_TRUE(search);
+    EXPECT_EQ(state->property("searchQuery").toString(), QStringLiteral("Cha"));
+    EXPECT_EQ(search->property("text").toString(), QStringLiteral("Cha"));
+    EXPECT_TRUE(search->hasActiveFocus()) << "the field lost the keys while typing";
+    EXPECT_EQ(find("productsView")->property("count").toInt(), 1);
+
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(state->property("searchQuery").toString(), QStringLiteral("C"));
+    EXPECT_TRUE(find("productSearchInput")->hasActiveFocus());
+    EXPECT_EQ(find("productsView")->property("count").toInt(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, BackofficePage, ::testing::ValuesIn(kLooks), LookName{});

@@ -119,6 +119,42 @@ TEST_P(DevicesPages, SearchOpensWithTheStoredQueryAndANoMatchEmptiesTheGrid)
               QLocale(workshop().numberFormattingLocale()).toString(0));
 }
 
+// Typed a letter at a time, with the list redrawn between them as it is for a person
+// typing, each search keeps the keys and its whole text reaches the stored query.
+TEST_P(DevicesPages, TypingInTheSearchKeepsTheFieldFocused)
+{
+    struct Case {
+        const QUrl& page;
+        QString field;
+        QString (TicketOperations::*query)() const;
+    };
+    const Case cases[] = {
+        {kCanvas, u"devicesSearchField"_s, &TicketOperations::deviceSearchQuery},
+        {kWarranties, u"warrantySearchField"_s, &TicketOperations::warrantySearchQuery},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        QmlLoader loader;
+        ASSERT_TRUE(loader.load(c.page, {}, 1366, 900)) << loader.warnings().join(u'\n').toStdString();
+        loader.settle();
+        QQuickItem* field = loader.find(c.field);
+        ASSERT_TRUE(field);
+        const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
+        QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        loader.settle();
+        ASSERT_TRUE(field->hasActiveFocus());
+        for (const char letter : {'O', 'm', 'a'}) {
+            QTest::keyClick(loader.window(), letter);
+            loader.settle();
+        }
+        field = loader.find(c.field);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(((*operations).*c.query)(), u"Oma"_s);
+        EXPECT_EQ(field->property("text").toString(), u"Oma"_s);
+        EXPECT_TRUE(field->hasActiveFocus()) << "the field lost the keys while typing";
+    }
+}
+
 TEST_P(DevicesPages, KeyboardReachesTheChipsAndPressesThem)
 {
     operations->setDeviceDateFilter(TicketOperations::DateFilter::Today);

@@ -125,6 +125,38 @@ TEST_P(ToolsStorePages, CatalogSheetAndOrdersThatLookLikeMarkupShowAsTheyRead)
     loader->expectNoWarnings();
 }
 
+// The search sits in the grid's own header and every letter refilters the cards under it:
+// typed a letter at a time, the field keeps the keys and its whole text reaches the state.
+TEST_P(ToolsStorePages, TypingInTheSearchKeepsTheFieldFocused)
+{
+    const auto service = [](int id, const char* name) {
+        return ordered_json{{"id", id}, {"name", name}, {"groupId", 2}, {"groupName", "Unlocks"}, {"price", 5}, {"currency", "USD"}};
+    };
+    script({{"body",
+             {{"ok", true},
+              {"categories", ordered_json::array({{{"id", 1}, {"name", "Phones"}, {"depth", 0}},
+                                                  {{"id", 2}, {"parentId", 1}, {"name", "Unlocks"}, {"serviceCount", 3}}})},
+              {"services", ordered_json::array({service(7, "Unlock Samsung"), service(8, "Unlock iPhone"), service(9, "Repair box")})},
+              {"wallet", {{"balance", 25}, {"currency", "USD"}}}}}});
+    ToolsStorePageState* state = open();
+    ASSERT_TRUE(state);
+    QQuickItem* field = loader->find(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
+    QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    loader->settle();
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const char letter : {'U', 'n', 'l', 'o', 'c', 'k', ' ', 'S'}) {
+        QTest::keyClick(loader->window(), letter);
+        loader->settle();
+    }
+    field = loader->find(QStringLiteral("searchField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(state->search(), QStringLiteral("Unlock S"));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Unlock S"));
+    EXPECT_TRUE(field->hasActiveFocus()) << "the field lost the keys while typing";
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ToolsStorePages, ::testing::Values(Look{"en", "light"}, Look{"ar", "dark"}), LookName());
 
 } // namespace

@@ -127,6 +127,10 @@ AppPage {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             keyNavigationEnabled: false
+            // No current location: a current item takes the focus inside the list, and every
+            // letter typed in the location search rebuilds the list, so the first row would
+            // pull the focus out of the search in the header after one letter.
+            currentIndex: -1
 
             header: Column {
                 Component.onCompleted: root.locationSearchInput = locationSearch.input

@@ -195,6 +195,10 @@ AppPage {
                 spacing: Theme.spacingL
                 bottomMargin: 24
                 model: page.products
+                // No current card: a current item takes the focus inside the list, and every
+                // keystroke in the search rebuilds the cards, so the first card would pull the
+                // focus out of the search in the header after one letter.
+                currentIndex: -1
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 header: Item {

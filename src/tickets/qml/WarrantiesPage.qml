@@ -44,6 +44,10 @@ Item {
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar {}
         model: warranties.devices
+        // No current card: a current item takes the focus inside the list, and every letter
+        // typed in the search rebuilds the cards, so the first card would pull the focus out
+        // of the search in the header after one letter.
+        currentIndex: -1
         // The tiles sit inside the pane's card: keep room for their shadow above them.
         topMargin: Math.max(12, Metrics.pageTopPadding(root.height))
         bottomMargin: 24

@@ -36,6 +36,10 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         model: root.store.services
+        // No current card: a current item takes the focus inside the grid, and every letter
+        // typed in the search refilters the cards, so the first card would pull the focus out
+        // of the search in the header after one letter.
+        currentIndex: -1
         onDragEnded: if (grid.verticalOvershoot < -72) root.store.load(true)
         // The overview grows as the reply and its pictures arrive: the list stays at its top
         // until the user scrolls it.
