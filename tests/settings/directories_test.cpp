@@ -213,8 +213,9 @@ TEST_P(UnseenTickets, EveryStoredTicketOfTheNameIsChangedAndTheListEqualsTheStor
 
     const QString expected = c.remove ? QString() : QStringLiteral("Sami");
     for (const qint64 id : {seen, unseen}) {
-        if (id)
+        if (id) {
             EXPECT_EQ(ticket(id).technicianName, expected) << "ticket " << id;
+        }
     }
     EXPECT_EQ(ticket(other).technicianName, QStringLiteral("Omer"));
     const std::vector<DeviceModel> stored = store().getDevices();
