@@ -145,3 +145,23 @@ std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlCo
         return std::nullopt;
     }
 }
+
+bool TableChangeTracker::unwrittenSinceLastLook(SqlConnection& connection, const QString& table)
+{
+    if (!m_primed || m_handle != connection.handle() || !m_tables.contains(table))
+        return false;
+    try {
+        static const QString schemaVersionText = QStringLiteral("PRAGMA main.schema_version");
+        static const QString dataVersionText = QStringLiteral("PRAGMA main.data_version");
+        static const QString countText = QStringLiteral("SELECT count(*) FROM temp.%1").arg(kCounts);
+        static const QString pendingText = QStringLiteral("SELECT pending FROM temp.%1 WHERE name = ?").arg(kCounts);
+        if (connection.queryCount(schemaVersionText) != m_schemaVersion || connection.queryCount(dataVersionText) != m_dataVersion
+            || connection.queryCount(countText) != m_tables.size())
+            return false;
+        const std::vector<SqlRow> rows = connection.query(pendingText, {table});
+        return rows.size() == 1 && rows.front().value(0).toInteger() == 0;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Table change tracking failed:" << e.what();
+        return false;
+    }
+}

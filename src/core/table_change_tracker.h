@@ -42,6 +42,10 @@ public:
     // `ownRead`: the open transaction is the caller's own read of the store, begun after
     // making sure that no write was open, so the notes cannot be rolled back under it.
     std::optional<QHash<QString, ChangedRows>> takeChanges(SqlConnection& connection, bool ownRead = false);
+    // Whether `table` is known unwritten since the previous look: false whenever the notes
+    // cannot vouch for it. Takes nothing, so the next look still reports everything since
+    // the previous one.
+    bool unwrittenSinceLastLook(SqlConnection& connection, const QString& table);
     // The next look reports every table (after a reload that failed half-way).
     void invalidate() { m_primed = false; }
 

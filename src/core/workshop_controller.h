@@ -247,6 +247,11 @@ public:
     // the workflow debounce).
     // Store errors reach the caller.
     void loadData();
+    // Whether the list of `table` holds every row of the table as stored now: read, and the
+    // table unwritten since the last reload (by this connection or any other). Asked inside
+    // a write's transaction, the answer holds until its commit, so the write may take the
+    // rows it changes from the list instead of looking them up in the store.
+    bool listHoldsTable(const char* table);
     // Whether any table list other than the four directories holds a record, and the newest
     // creation, update or event time among those records (0 when there is none).
     bool hasMeaningfulLocalDataInMemory() const;

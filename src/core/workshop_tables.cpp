@@ -195,6 +195,18 @@ void WorkshopController::loadData()
     m_hooks.dataLoaded.notify();
 }
 
+bool WorkshopController::listHoldsTable(const char* table)
+{
+    bool read = false;
+#define KORVANTA_LIST_READ(T, name, table_, reader)                                              \
+    if (std::strcmp(table, table_) == 0)                                                         \
+        read = m_##name.isRead();
+    KORVANTA_TABLE_LISTS(KORVANTA_LIST_READ)
+#undef KORVANTA_LIST_READ
+    return read && !m_unreadListsWanted
+        && m_tableChanges.unwrittenSinceLastLook(db().database(), QString::fromLatin1(table));
+}
+
 void WorkshopController::readUnreadList(const char* table)
 {
     try {

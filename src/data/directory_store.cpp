@@ -104,7 +104,8 @@ QString DirectoryStore::nameKey(const QString& name)
 }
 
 int DirectoryStore::replaceTechnicianProfile(AppDatabase& store, const QString& newName, const QString& phone,
-                                             const QString& currentName, const SettingRows& settings)
+                                             const QString& currentName, const SettingRows& settings,
+                                             const std::optional<std::vector<qint64>>& ticketIds)
 {
     const QString n = newName.trimmed();
     const QString c = currentName.trimmed();
@@ -117,7 +118,8 @@ int DirectoryStore::replaceTechnicianProfile(AppDatabase& store, const QString& 
     SqlStatement update(db, QStringLiteral("UPDATE devices SET technicianName = ?, technicianPhone = ?, updatedAt = ? "
                                            "WHERE id = ?"));
     int changed = 0;
-    for (const qint64 id : idsNaming(db, QStringLiteral("devices"), QStringLiteral("technicianName"), nameKey(c))) {
+    for (const qint64 id : ticketIds ? *ticketIds
+                                     : idsNaming(db, QStringLiteral("devices"), QStringLiteral("technicianName"), nameKey(c))) {
         update.reset();
         update.bind(1, n).bind(2, p).bind(3, now).bind(4, id).run();
         ++changed;
@@ -127,7 +129,8 @@ int DirectoryStore::replaceTechnicianProfile(AppDatabase& store, const QString& 
     return changed;
 }
 
-int DirectoryStore::clearTechnicianProfile(AppDatabase& store, const QString& name, const SettingRows& settings)
+int DirectoryStore::clearTechnicianProfile(AppDatabase& store, const QString& name, const SettingRows& settings,
+                                           const std::optional<std::vector<qint64>>& ticketIds)
 {
     const QString n = name.trimmed();
     if (n.isEmpty())
@@ -139,7 +142,8 @@ int DirectoryStore::clearTechnicianProfile(AppDatabase& store, const QString& na
                                            "technicianNote = '', technicianScheduledAt = NULL, "
                                            "technicianDurationMin = NULL, updatedAt = ? WHERE id = ?"));
     int changed = 0;
-    for (const qint64 id : idsNaming(db, QStringLiteral("devices"), QStringLiteral("technicianName"), nameKey(n))) {
+    for (const qint64 id : ticketIds ? *ticketIds
+                                     : idsNaming(db, QStringLiteral("devices"), QStringLiteral("technicianName"), nameKey(n))) {
         update.reset();
         update.bind(1, now).bind(2, id).run();
         ++changed;

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,12 +24,17 @@ QString nameKey(const QString& name);
 // The tickets of `currentName` take the new name and phone (both trimmed; an empty phone
 // empties theirs); schedule, duration and note stay. Answers the tickets changed; 0 without
 // touching the store when a name is blank.
+// `ticketIds`, when given, are the ids of every ticket naming the technician, as the caller
+// knows them for certain inside its own transaction (a list it holds equal to the table);
+// without them the tickets are looked up in the store.
 int replaceTechnicianProfile(AppDatabase& store, const QString& newName, const QString& phone,
-                             const QString& currentName, const SettingRows& settings = {});
+                             const QString& currentName, const SettingRows& settings = {},
+                             const std::optional<std::vector<qint64>>& ticketIds = std::nullopt);
 // The tickets of `name` lose their technician: name, phone and note emptied, schedule and
 // duration cleared, whatever their status. The settings rows are written also when no
-// ticket matched. Answers the tickets changed.
-int clearTechnicianProfile(AppDatabase& store, const QString& name, const SettingRows& settings = {});
+// ticket matched. Answers the tickets changed. `ticketIds` as above.
+int clearTechnicianProfile(AppDatabase& store, const QString& name, const SettingRows& settings = {},
+                           const std::optional<std::vector<qint64>>& ticketIds = std::nullopt);
 
 // "inventory" (spare parts, inventory_items) or "retail" (retail_products).
 enum class CategoryScope { Inventory, Retail };

@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 #include "data/directory_store.h"
 #include "data/spare_part_store.h"
+#include "data/sql_connection.h"
 #include "platform/command_runner.h"
 #include "settings/directories/category_operations.h"
 #include "settings/directories/scanner_section_state.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -151,6 +153,95 @@ TEST_F(TechnicianOpsTest, RefusedWriteLeavesTicketsDirectoryAndSettingAsTheyWere
     EXPECT_EQ(directory(), (std::vector<TechnicianProfile>{{QStringLiteral("Ali"), QStringLiteral("0770"), 0}}));
     EXPECT_FALSE(workshop().isBusy());
 }
+
+// How a ticket naming the technician reached the store after the lists were last read.
+struct UnseenTicketCase : NamedCase
+{
+    enum class Write { None, ThisConnectionUnreloaded, OtherConnection, InsideOpenTransaction };
+    Write write;
+    bool remove; // the profile deleted rather than renamed
+};
+
+class UnseenTickets : public TechnicianOpsTest, public ::testing::WithParamInterface<UnseenTicketCase>
+{
+};
+
+// The rename and the deletion take the tickets from the loaded list when it holds the table;
+// a ticket the list has not seen yet is changed all the same, and afterwards the list equals
+// a fresh read of the store.
+TEST_P(UnseenTickets, EveryStoredTicketOfTheNameIsChangedAndTheListEqualsTheStore)
+{
+    const UnseenTicketCase& c = GetParam();
+    const qint64 seen = addTicket(QStringLiteral("1"), QStringLiteral("Ali"));
+    const qint64 other = addTicket(QStringLiteral("2"), QStringLiteral("Omer"));
+    workshop().loadData();
+    qint64 unseen = 0;
+    DeviceModel late = records::ticket(QStringLiteral("3"));
+    late.technicianName = QStringLiteral("ALI ");
+    switch (c.write) {
+    case UnseenTicketCase::Write::None:
+        break;
+    case UnseenTicketCase::Write::ThisConnectionUnreloaded:
+        unseen = store().insertDevice(late);
+        break;
+    case UnseenTicketCase::Write::OtherConnection: {
+        SqlConnection second(db().path(), SqlConnection::Mode::ReadWrite);
+        second.execute(QStringLiteral("INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, "
+                                      "status, estimatedCost, paid, createdAt, updatedAt, note, technicianName) "
+                                      "VALUES ('3', 'Sara', '0750', 'A10', 'screen', 0, 0, 0, 1, 1, '', 'ALI ')"));
+        unseen = second.lastInsertRowId();
+        break;
+    }
+    case UnseenTicketCase::Write::InsideOpenTransaction:
+        break;
+    }
+    const auto act = [&] {
+        return c.remove ? ops().deleteTechnicianProfile(QStringLiteral("ali"))
+                        : ops().saveTechnicianProfile(QStringLiteral("Sami"), QString(), QStringLiteral("ali"));
+    };
+    if (c.write == UnseenTicketCase::Write::InsideOpenTransaction) {
+        // The write and the rename in one caller's transaction: the list cannot vouch for
+        // rows written inside it.
+        SqlTransaction transaction(db());
+        unseen = store().insertDevice(late);
+        EXPECT_TRUE(act());
+        transaction.commit();
+        workshop().loadData();
+    } else {
+        EXPECT_TRUE(act());
+    }
+
+    const QString expected = c.remove ? QString() : QStringLiteral("Sami");
+    for (const qint64 id : {seen, unseen}) {
+        if (id) {
+            EXPECT_EQ(ticket(id).technicianName, expected) << "ticket " << id;
+        }
+    }
+    EXPECT_EQ(ticket(other).technicianName, QStringLiteral("Omer"));
+    const std::vector<DeviceModel> stored = store().getDevices();
+    ASSERT_EQ(workshop().devices().size(), stored.size());
+    for (const DeviceModel& d : stored) {
+        const auto held = std::find_if(workshop().devices().begin(), workshop().devices().end(),
+                                       [&d](const DeviceModel& h) { return h.id == d.id; });
+        ASSERT_NE(held, workshop().devices().end()) << "ticket " << *d.id;
+        EXPECT_EQ(held->technicianName, d.technicianName) << "ticket " << *d.id;
+        EXPECT_EQ(held->technicianPhone, d.technicianPhone) << "ticket " << *d.id;
+        EXPECT_EQ(held->technicianNote, d.technicianNote) << "ticket " << *d.id;
+        EXPECT_EQ(held->updatedAt, d.updatedAt) << "ticket " << *d.id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, UnseenTickets,
+    ::testing::Values(UnseenTicketCase{{"RenameAfterAReload"}, UnseenTicketCase::Write::None, false},
+                      UnseenTicketCase{{"RenameAfterAWriteNotReloaded"}, UnseenTicketCase::Write::ThisConnectionUnreloaded, false},
+                      UnseenTicketCase{{"RenameAfterAnotherConnectionsWrite"}, UnseenTicketCase::Write::OtherConnection, false},
+                      UnseenTicketCase{{"RenameInTheTransactionOfTheWrite"}, UnseenTicketCase::Write::InsideOpenTransaction, false},
+                      UnseenTicketCase{{"DeleteAfterAReload"}, UnseenTicketCase::Write::None, true},
+                      UnseenTicketCase{{"DeleteAfterAWriteNotReloaded"}, UnseenTicketCase::Write::ThisConnectionUnreloaded, true},
+                      UnseenTicketCase{{"DeleteAfterAnotherConnectionsWrite"}, UnseenTicketCase::Write::OtherConnection, true},
+                      UnseenTicketCase{{"DeleteInTheTransactionOfTheWrite"}, UnseenTicketCase::Write::InsideOpenTransaction, true}),
+    CaseName());
 
 struct TechnicianMessageCase : NamedCase
 {

@@ -10,10 +10,36 @@
 
 #include <QtCore/QDebug>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using OperationSupport::BusyScope;
 using OperationSupport::describe;
+
+namespace {
+
+// The ids of the tickets naming `name` (as the directory matches names), ascending, taken
+// from the controller's list when it holds the table as stored: a rename over thousands of
+// tickets then skips a read of every ticket. Called inside the write's transaction, which
+// keeps the answer true until the commit; none when the list cannot vouch for the table.
+std::optional<std::vector<qint64>> heldTicketsNaming(WorkshopController& workshop, const QString& name)
+{
+    if (!workshop.listHoldsTable("devices"))
+        return std::nullopt;
+    const QString key = DirectoryStore::nameKey(name);
+    std::vector<qint64> ids;
+    for (const DeviceModel& device : workshop.devices()) {
+        if (!device.id)
+            return std::nullopt;
+        if (!device.technicianName.isEmpty() && DirectoryStore::nameKey(device.technicianName) == key)
+            ids.push_back(*device.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
 
 TechnicianOperations::TechnicianOperations(WorkshopController& workshop, QObject* parent)
     : QObject(parent), m_workshop(workshop)
@@ -164,7 +190,8 @@ bool TechnicianOperations::saveTechnicianProfile(const QString& newName, const Q
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
         count = OperationSupport::VersionedWrite::run(m_workshop, now, "the technician edit", [&] {
             return DirectoryStore::replaceTechnicianProfile(m_workshop.db(), name, normalizePhone(phone), current,
-                                                            {{change.key, change.text()}});
+                                                            {{change.key, change.text()}},
+                                                            heldTicketsNaming(m_workshop, current));
         });
         change.apply();
     } catch (const std::exception& e) {
@@ -197,7 +224,8 @@ bool TechnicianOperations::deleteTechnicianProfile(const QString& name)
         // Written also when nothing was removed: the stored text stays in its normal form.
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
         count = OperationSupport::VersionedWrite::run(m_workshop, now, "the technician deletion", [&] {
-            return DirectoryStore::clearTechnicianProfile(m_workshop.db(), trimmed, {{change.key, change.text()}});
+            return DirectoryStore::clearTechnicianProfile(m_workshop.db(), trimmed, {{change.key, change.text()}},
+                                                          heldTicketsNaming(m_workshop, trimmed));
         });
         change.apply();
     } catch (const std::exception& e) {
