@@ -23,18 +23,17 @@ ShellText text(const char16_t* ar, const char16_t* en)
 
 BadgeRule capped(qint64 BadgeFigures::*figure)
 {
-    return [figure](const BadgeFigures& f, const ShellTranslate&) { return countBadge(f.*figure); };
+    return ShellBadges::capped(figure);
 }
 
 BadgeRule uncapped(qint64 BadgeFigures::*figure)
 {
-    return [figure](const BadgeFigures& f, const ShellTranslate&) { return uncappedCountBadge(f.*figure); };
+    return ShellBadges::uncapped(figure);
 }
 
 BadgeRule word(const char16_t* ar, const char16_t* en)
 {
-    const ShellText t = text(ar, en);
-    return [t](const BadgeFigures&, const ShellTranslate& tr) { return tr(t.ar, t.en); };
+    return ShellBadges::word(QString::fromUtf16(ar), QString::fromUtf16(en));
 }
 
 ShellEntryPlace place(ShellText subtitle, BadgeRule badge = {}, int order = 1000, ShellText title = {})
@@ -77,22 +76,6 @@ QString desktopPage(const char* file)
 std::vector<ShellEntry> builtInEntries()
 {
     std::vector<ShellEntry> t;
-    ShellEntry debts = pane("debts", text(u"الديون", u"Debts"), "hand-coins", "#EF4444", "operations",
-                            place(text(u"بيع آجل ومتأخرات العملاء", u"Credit sales and balances")));
-    // The debts figure belongs to the receivables subsystem; until it publishes the list the
-    // badge stays off rather than claiming zero.
-    debts.inGroup->badge = [](const BadgeFigures& f, const ShellTranslate&) {
-        return f.debtEntryCount ? countBadge(*f.debtEntryCount) : QString();
-    };
-    t.push_back(std::move(debts));
-    t.push_back(pane("installments", text(u"التقسيط", u"Installments"), "calendar", "#059669", "operations",
-                     place(text(u"خطط دفع شهرية مستقلة", u"Separate monthly payment plans"),
-                           capped(&BadgeFigures::activeInstallmentPlanCount)),
-                     place(text(u"دفعات شهرية", u"Monthly plans"), uncapped(&BadgeFigures::activeInstallmentPlanCount), 8)));
-    t.push_back(pane("expenses", text(u"المصاريف", u"Expenses"), "wallet", "#F59E0B", "operations",
-                     place(text(u"أقسام وتكاليف تخصم من الربح", u"Categories and costs deducted from profit"),
-                           capped(&BadgeFigures::activeExpenseCount)),
-                     place(text(u"خصم الأرباح", u"Profit deductions"), uncapped(&BadgeFigures::activeExpenseCount), 9)));
     t.push_back(pane("warranties", text(u"الضمانات", u"Warranties"), "shield-check", "#4C8BF5", "operations",
                      place(text(u"متابعة انتهاء ضمان الأجهزة", u"Track device warranty expiry"),
                            uncapped(&BadgeFigures::warrantyAttentionCount))));
@@ -166,6 +149,11 @@ std::vector<ShellEntry> builtInEntries()
     t.push_back(action("storehouse", ShellActions::kOpenStorehouse, text(u"المخزن", u"Storehouse"), "shopping-bag", "#0F766E",
                        "", std::nullopt,
                        place(text(u"المنتجات والمبيعات", u"Products & sales"), uncapped(&BadgeFigures::lowRetailStockCount), 3)));
+    // Ten apart from 40 (the places before are the modules' own), so a module's entry can
+    // take its place between them.
+    int order = 30;
+    for (ShellEntry& e : t)
+        e.order = order += 10;
     return t;
 }
 
@@ -198,6 +186,8 @@ void ShellRegistry::add(ShellEntry entry)
         *it = std::move(entry);
     else
         m_entries.push_back(std::move(entry));
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const ShellEntry& a, const ShellEntry& b) { return a.order < b.order; });
 }
 
 void ShellRegistry::setSection(const QString& name, const QString& pageUrl)
@@ -305,6 +295,21 @@ void ShellRegistry::setBadgeSource(const QString& name, BadgeSource source)
 void ShellRegistry::removeBadgeSource(const QString& name)
 {
     std::erase_if(m_badgeSources, [&name](const auto& entry) { return entry.first == name; });
+}
+
+BadgeRule ShellBadges::capped(qint64 BadgeFigures::*figure)
+{
+    return [figure](const BadgeFigures& f, const ShellTranslate&) { return countBadge(f.*figure); };
+}
+
+BadgeRule ShellBadges::uncapped(qint64 BadgeFigures::*figure)
+{
+    return [figure](const BadgeFigures& f, const ShellTranslate&) { return uncappedCountBadge(f.*figure); };
+}
+
+BadgeRule ShellBadges::word(const QString& ar, const QString& en)
+{
+    return [ar, en](const BadgeFigures&, const ShellTranslate& tr) { return tr(ar, en); };
 }
 
 QString ShellActions::withArguments(const QString& action, const QStringList& arguments)

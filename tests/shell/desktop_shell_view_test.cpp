@@ -1,7 +1,9 @@
 #include "shell/desktop_shell_layout.h"
 
 #include "shell/shell_entries.h"
+#include "receivables/receivables_module.h"
 #include "settings/roadmap_operations.h"
+#include "shell/registered_panes.h"
 #include "shell/shell_first_run.h"
 #include "support/workshop_fixture.h"
 #include "support/qml_loader.h"
@@ -44,6 +46,8 @@ protected:
         WorkshopFixture::TearDown();
     }
     std::unique_ptr<RoadmapOperations> roadmap;
+    // The receivables' panes, as their module gives them, without their pages.
+    RegisteredPanes receivables{ReceivablesModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
         QObject* shell = loader.load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, width, height);
