@@ -1,5 +1,6 @@
 #include "shell/desktop_shell_layout.h"
 #include "receivables/expense_operations.h"
+#include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
 #include "shell/desktop/pane_host.h"
@@ -114,11 +115,13 @@ struct BadgeCase : NamedCase
     const char* key;
     QString badge;
 };
-// The shell's lists with the receivables' panes in them, as their module gives them.
+// The shell's lists with the receivables' and promotions' panes in them, as their modules give
+// them.
 class QuickActions : public ::testing::Test
 {
 protected:
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
 
@@ -298,6 +301,8 @@ protected:
     }
 
     std::unique_ptr<AppContext> features;
+    // The Prizes and Discounts panes, as their module gives them.
+    RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };
 

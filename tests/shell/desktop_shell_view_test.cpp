@@ -1,6 +1,7 @@
 #include "shell/desktop_shell_layout.h"
 
 #include "shell/shell_entries.h"
+#include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
 #include "settings/roadmap_operations.h"
 #include "shell/registered_panes.h"
@@ -46,8 +47,9 @@ protected:
         WorkshopFixture::TearDown();
     }
     std::unique_ptr<RoadmapOperations> roadmap;
-    // The receivables' panes, as their module gives them, without their pages.
+    // The receivables' and promotions' panes, as their modules give them, without their pages.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
         QObject* shell = loader.load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, width, height);
