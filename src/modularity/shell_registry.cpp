@@ -23,18 +23,17 @@ ShellText text(const char16_t* ar, const char16_t* en)
 
 BadgeRule capped(qint64 BadgeFigures::*figure)
 {
-    return [figure](const BadgeFigures& f, const ShellTranslate&) { return countBadge(f.*figure); };
+    return ShellBadges::capped(figure);
 }
 
 BadgeRule uncapped(qint64 BadgeFigures::*figure)
 {
-    return [figure](const BadgeFigures& f, const ShellTranslate&) { return uncappedCountBadge(f.*figure); };
+    return ShellBadges::uncapped(figure);
 }
 
 BadgeRule word(const char16_t* ar, const char16_t* en)
 {
-    const ShellText t = text(ar, en);
-    return [t](const BadgeFigures&, const ShellTranslate& tr) { return tr(t.ar, t.en); };
+    return ShellBadges::word(QString::fromUtf16(ar), QString::fromUtf16(en));
 }
 
 ShellEntryPlace place(ShellText subtitle, BadgeRule badge = {}, int order = 1000, ShellText title = {})
@@ -42,12 +41,13 @@ ShellEntryPlace place(ShellText subtitle, BadgeRule badge = {}, int order = 1000
     return {std::move(title), std::move(subtitle), std::move(badge), order};
 }
 
-ShellEntry pane(const char* key, ShellText title, const char* icon, const char* accent, const char* group,
+ShellEntry pane(int order, const char* key, ShellText title, const char* icon, const char* accent, const char* group,
                 std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome = std::nullopt,
                 QString page = {})
 {
     ShellEntry e;
     e.key = QString::fromLatin1(key);
+    e.order = order;
     e.title = std::move(title);
     e.icon = QString::fromLatin1(icon);
     e.accent = hex(accent);
@@ -58,10 +58,10 @@ ShellEntry pane(const char* key, ShellText title, const char* icon, const char* 
     return e;
 }
 
-ShellEntry action(const char* key, const QString& act, ShellText title, const char* icon, const char* accent,
+ShellEntry action(int order, const char* key, const QString& act, ShellText title, const char* icon, const char* accent,
                   const char* group, std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome)
 {
-    ShellEntry e = pane(key, std::move(title), icon, accent, group, std::move(inGroup), std::move(atHome));
+    ShellEntry e = pane(order, key, std::move(title), icon, accent, group, std::move(inGroup), std::move(atHome));
     e.isPane = false;
     e.action = act;
     return e;
@@ -72,31 +72,16 @@ QString desktopPage(const char* file)
     return QStringLiteral("qrc:/Korvanta/Desktop/") + QString::fromLatin1(file);
 }
 
-// The shell's own entries, panes in their fixed order; the groups and the home list keep the
-// order of this table except where a home place says otherwise.
+// The shell's own entries, each with its place among the panes and in its group (ten apart
+// from 40: the places before and between are the modules' own); the home list keeps that order
+// except where a home place says otherwise.
 std::vector<ShellEntry> builtInEntries()
 {
     std::vector<ShellEntry> t;
-    ShellEntry debts = pane("debts", text(u"الديون", u"Debts"), "hand-coins", "#EF4444", "operations",
-                            place(text(u"بيع آجل ومتأخرات العملاء", u"Credit sales and balances")));
-    // The debts figure belongs to the receivables subsystem; until it publishes the list the
-    // badge stays off rather than claiming zero.
-    debts.inGroup->badge = [](const BadgeFigures& f, const ShellTranslate&) {
-        return f.debtEntryCount ? countBadge(*f.debtEntryCount) : QString();
-    };
-    t.push_back(std::move(debts));
-    t.push_back(pane("installments", text(u"التقسيط", u"Installments"), "calendar", "#059669", "operations",
-                     place(text(u"خطط دفع شهرية مستقلة", u"Separate monthly payment plans"),
-                           capped(&BadgeFigures::activeInstallmentPlanCount)),
-                     place(text(u"دفعات شهرية", u"Monthly plans"), uncapped(&BadgeFigures::activeInstallmentPlanCount), 8)));
-    t.push_back(pane("expenses", text(u"المصاريف", u"Expenses"), "wallet", "#F59E0B", "operations",
-                     place(text(u"أقسام وتكاليف تخصم من الربح", u"Categories and costs deducted from profit"),
-                           capped(&BadgeFigures::activeExpenseCount)),
-                     place(text(u"خصم الأرباح", u"Profit deductions"), uncapped(&BadgeFigures::activeExpenseCount), 9)));
-    t.push_back(pane("warranties", text(u"الضمانات", u"Warranties"), "shield-check", "#4C8BF5", "operations",
+    t.push_back(pane(40, "warranties", text(u"الضمانات", u"Warranties"), "shield-check", "#4C8BF5", "operations",
                      place(text(u"متابعة انتهاء ضمان الأجهزة", u"Track device warranty expiry"),
                            uncapped(&BadgeFigures::warrantyAttentionCount))));
-    ShellEntry lowStock = pane("lowStock", text(u"تنبيهات المخزون", u"Stock Alerts"), "package", "#10B981", "operations",
+    ShellEntry lowStock = pane(50, "lowStock", text(u"تنبيهات المخزون", u"Stock Alerts"), "package", "#10B981", "operations",
                                place(text(u"نواقص قطع الغيار والكاشير", u"Low stock for parts and cashier"),
                                      capped(&BadgeFigures::lowStockAlertCount)),
                                std::nullopt, desktopPage("DesktopLowStockPane.qml"));
@@ -104,11 +89,11 @@ std::vector<ShellEntry> builtInEntries()
     lowStock.alertIcon = QStringLiteral("package-alert");
     lowStock.alertAccent = hex("#059669");
     t.push_back(std::move(lowStock));
-    t.push_back(pane("assemblies", text(u"التجميع", u"Assembly"), "layers", "#0E7490", "operations",
+    t.push_back(pane(60, "assemblies", text(u"التجميع", u"Assembly"), "layers", "#0E7490", "operations",
                      place(text(u"تحويل قطع الغيار إلى منتج كامل", u"Build complete products from parts"),
                            capped(&BadgeFigures::assemblyCount)),
                      place(text(u"منتج كامل من قطع", u"Product from parts"), uncapped(&BadgeFigures::assemblyCount), 7)));
-    ShellEntry whatsapp = pane("whatsapp", text(u"واتساب", u"WhatsApp"), "message-circle", "#16A34A", "communication",
+    ShellEntry whatsapp = pane(70, "whatsapp", text(u"واتساب", u"WhatsApp"), "message-circle", "#16A34A", "communication",
                                place(text(u"ربط وإرسال إشعارات العملاء", u"Link and notify customers"), {}, 1000,
                                      text(u"ربط واتساب", u"Link WhatsApp")));
     whatsapp.inGroup->badge = [](const BadgeFigures& f, const ShellTranslate& tr) {
@@ -116,54 +101,46 @@ std::vector<ShellEntry> builtInEntries()
                                      : tr(QStringLiteral("ربط"), QStringLiteral("Link"));
     };
     t.push_back(std::move(whatsapp));
-    t.push_back(pane("raffles", text(u"الجوائز", u"Prizes"), "gift", "#E11D48", "operations",
-                     place(text(u"جوائز وسحب للفائزين من العملاء", u"Customer prizes and winner draws"),
-                           capped(&BadgeFigures::endedRaffleCampaignCount)),
-                     place(text(u"جوائز العملاء", u"Customer prizes"), uncapped(&BadgeFigures::endedRaffleCampaignCount), 10)));
-    t.push_back(pane("discounts", text(u"الخصومات", u"Discounts"), "ticket-percent", "#6D28D9", "operations",
-                     place(text(u"كوبونات للصيانة أو المشتريات القادمة", u"Coupons for next repairs or purchases"),
-                           capped(&BadgeFigures::activeDiscountCouponCount)),
-                     place(text(u"كوبونات العملاء", u"Customer coupons"), uncapped(&BadgeFigures::activeDiscountCouponCount), 11)));
-    t.push_back(action("productLocations", ShellActions::kOpenProductLocations, text(u"مواقع المنتجات", u"Product locations"),
+    t.push_back(action(100, "productLocations", ShellActions::kOpenProductLocations, text(u"مواقع المنتجات", u"Product locations"),
                        "map-pin", "#059669", "operations",
                        place(text(u"رفوف وأدراج المنتجات والقطع", u"Shelves and drawers for stock"),
                              capped(&BadgeFigures::productsWithoutLocationCount)),
                        place(text(u"رتّب أماكن المنتجات", u"Organize item places"),
                              uncapped(&BadgeFigures::productsWithoutLocationCount), 5)));
-    t.push_back(pane("tracking", text(u"صفحة التتبع", u"Tracking Page"), "link", "#0891B2", "communication",
+    t.push_back(pane(110, "tracking", text(u"صفحة التتبع", u"Tracking Page"), "link", "#0891B2", "communication",
                      place(text(u"رابط متابعة حالة الجهاز", u"Customer repair tracking link"), word(u"جديد", u"New")),
                      std::nullopt, desktopPage("DesktopTrackingPane.qml")));
-    ShellEntry tivrano = pane("tivrano", text(u"تيفرانو", u"Tivrano"), "trending-up", "#0EA5E9", "communication",
+    ShellEntry tivrano = pane(120, "tivrano", text(u"تيفرانو", u"Tivrano"), "trending-up", "#0EA5E9", "communication",
                               place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live")),
                               place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live"), 6));
     tivrano.shown = [](const BadgeFigures& f) { return f.canShowTivranoSection; };
     t.push_back(std::move(tivrano));
-    t.push_back(pane("toolsStore", text(u"متجر الأدوات", u"Tools Store"), "wrench", "#2563EB", "growth",
+    t.push_back(pane(130, "toolsStore", text(u"متجر الأدوات", u"Tools Store"), "wrench", "#2563EB", "growth",
                      place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store")),
                      place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store"), 4)));
-    t.push_back(pane("onlineStore", text(u"المتجر الإلكتروني", u"Online Store"), "store", "#0F766E", "growth",
+    t.push_back(pane(140, "onlineStore", text(u"المتجر الإلكتروني", u"Online Store"), "store", "#0F766E", "growth",
                      place(text(u"رابط وكتالوج للطلبات", u"Store link and catalog"), word(u"إدارة", u"Manage"))));
-    t.push_back(pane("compatibility", text(u"التوافقات", u"Compatibility"), "puzzle", "#0891B2", "growth",
+    t.push_back(pane(150, "compatibility", text(u"التوافقات", u"Compatibility"), "puzzle", "#0891B2", "growth",
                      place(text(u"بحث توافق القطع", u"Parts fitment search"), word(u"بحث", u"Search"))));
     // The inspection feature gives it its page and its place in the Operations group.
-    t.push_back(pane("deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
-    t.push_back(pane("technicians", text(u"إدارة الفنيين", u"Manage technicians"), "user-cog", "#0EA5E9", "administration",
+    t.push_back(pane(160, "deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
+    t.push_back(pane(170, "technicians", text(u"إدارة الفنيين", u"Manage technicians"), "user-cog", "#0EA5E9", "administration",
                      place(text(u"الأسماء، الأرقام، والتكليفات", u"Names, phones, and assignments")), std::nullopt,
                      desktopPage("DesktopTechniciansPane.qml")));
-    t.push_back(pane("settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
+    t.push_back(pane(180, "settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
                      place(text(u"بيانات المحل والطباعة", u"Workshop details and printing")), std::nullopt,
                      desktopPage("DesktopSettingsPane.qml")));
-    t.push_back(pane("roadmap", text(u"خارطة الطريق", u"Roadmap"), "map", "#14B8A6", "administration",
+    t.push_back(pane(190, "roadmap", text(u"خارطة الطريق", u"Roadmap"), "map", "#14B8A6", "administration",
                      place(text(u"التحديثات والميزات القادمة", u"Updates and upcoming features")), std::nullopt,
                      desktopPage("DesktopRoadmapPane.qml")));
-    t.push_back(pane("feedback", text(u"الشكاوى والاقتراحات", u"Feedback & Requests"), "message-square", "#059669",
+    t.push_back(pane(200, "feedback", text(u"الشكاوى والاقتراحات", u"Feedback & Requests"), "message-square", "#059669",
                      "administration", place(text(u"شكاوى، مزايا، وتعديلات", u"Complaints, features, and changes"))));
     // The home canvas's own actions, pages of the shell rather than panes.
-    t.push_back(action("newDevice", ShellActions::kAddDevice, text(u"جهاز جديد", u"New Device"), "smartphone", "#10B981",
+    t.push_back(action(210, "newDevice", ShellActions::kAddDevice, text(u"جهاز جديد", u"New Device"), "smartphone", "#10B981",
                        "", std::nullopt, place(text(u"تسجيل صيانة", u"Create repair"), {}, 1)));
-    t.push_back(action("newCustomer", ShellActions::kAddCustomer, text(u"عميل جديد", u"New Customer"), "users", "#0891B2",
+    t.push_back(action(220, "newCustomer", ShellActions::kAddCustomer, text(u"عميل جديد", u"New Customer"), "users", "#0891B2",
                        "", std::nullopt, place(text(u"إضافة بيانات عميل", u"Add customer"), {}, 2)));
-    t.push_back(action("storehouse", ShellActions::kOpenStorehouse, text(u"المخزن", u"Storehouse"), "shopping-bag", "#0F766E",
+    t.push_back(action(230, "storehouse", ShellActions::kOpenStorehouse, text(u"المخزن", u"Storehouse"), "shopping-bag", "#0F766E",
                        "", std::nullopt,
                        place(text(u"المنتجات والمبيعات", u"Products & sales"), uncapped(&BadgeFigures::lowRetailStockCount), 3)));
     return t;
@@ -198,6 +175,8 @@ void ShellRegistry::add(ShellEntry entry)
         *it = std::move(entry);
     else
         m_entries.push_back(std::move(entry));
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const ShellEntry& a, const ShellEntry& b) { return a.order < b.order; });
 }
 
 void ShellRegistry::setSection(const QString& name, const QString& pageUrl)
@@ -305,6 +284,21 @@ void ShellRegistry::setBadgeSource(const QString& name, BadgeSource source)
 void ShellRegistry::removeBadgeSource(const QString& name)
 {
     std::erase_if(m_badgeSources, [&name](const auto& entry) { return entry.first == name; });
+}
+
+BadgeRule ShellBadges::capped(qint64 BadgeFigures::*figure)
+{
+    return [figure](const BadgeFigures& f, const ShellTranslate&) { return countBadge(f.*figure); };
+}
+
+BadgeRule ShellBadges::uncapped(qint64 BadgeFigures::*figure)
+{
+    return [figure](const BadgeFigures& f, const ShellTranslate&) { return uncappedCountBadge(f.*figure); };
+}
+
+BadgeRule ShellBadges::word(const QString& ar, const QString& en)
+{
+    return [ar, en](const BadgeFigures&, const ShellTranslate& tr) { return tr(ar, en); };
 }
 
 QString ShellActions::withArguments(const QString& action, const QStringList& arguments)

@@ -49,6 +49,13 @@ struct ShellText
 
 using BadgeRule = std::function<QString(const BadgeFigures&, const ShellTranslate&)>;
 
+// The badge rules the entries share: a count up to "99+", a count however large, a fixed word.
+namespace ShellBadges {
+BadgeRule capped(qint64 BadgeFigures::*figure);
+BadgeRule uncapped(qint64 BadgeFigures::*figure);
+BadgeRule word(const QString& ar, const QString& en);
+} // namespace ShellBadges
+
 // How an entry shows as a quick action in one list: its title there (the entry's own when
 // blank), its subtitle, its badge (none when the rule is null) and, on the home canvas, its
 // place in the fixed order (lower first; equal places keep the table's order).
@@ -66,6 +73,9 @@ struct ShellEntryPlace
 struct ShellEntry
 {
     QString key;
+    // Its place among the panes and in its group (lower first; equal places keep the order
+    // they were added in), so the order the modules are composed in does not move it.
+    int order = 1000;
     ShellText title;        // the header's title while the pane is open
     QString icon;
     QColor accent;

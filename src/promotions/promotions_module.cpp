@@ -17,9 +17,12 @@ void PromotionsModule::connect(AppContext& context)
     context.publish(promotions);
     promotions.setWhatsappService(context.find<WhatsappService>());
     promotions.runShellAction = [](const QString& action) { return ShellRegistry::instance().run(action); };
-    // The Discounts pane keeps its place, texts and badge; only its page is new.
-    context.setShellEntryPage(QStringLiteral("discounts"), QStringLiteral("qrc:/Korvanta/Promotions/DiscountsPage.qml"));
-    context.setShellEntryPage(QStringLiteral("raffles"), QStringLiteral("qrc:/Korvanta/Promotions/RafflesPage.qml"));
+    const QHash<QString, QString> pages{{QStringLiteral("raffles"), QStringLiteral("qrc:/Korvanta/Promotions/RafflesPage.qml")},
+                                        {QStringLiteral("discounts"), QStringLiteral("qrc:/Korvanta/Promotions/DiscountsPage.qml")}};
+    for (ShellEntry pane : shellPanes()) {
+        pane.page = pages.value(pane.key);
+        context.addShellEntry(std::move(pane));
+    }
     // Their badges: the campaigns waiting for a draw and the coupons still usable (both read
     // against the clock at each read).
     WorkshopController& workshop = context.workshop();
@@ -32,4 +35,30 @@ void PromotionsModule::connect(AppContext& context)
                                 for (RecordListModel* list : {workshop.raffleCampaignsModel(), workshop.discountCouponsModel()})
                                     QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
                             }});
+}
+
+std::vector<ShellEntry> PromotionsModule::shellPanes()
+{
+    const auto pane = [](const char* key, int order, ShellText title, const char* icon, const char* accent,
+                         ShellText subtitle, ShellText homeSubtitle, qint64 BadgeFigures::*figure, int homeOrder) {
+        ShellEntry entry;
+        entry.key = QString::fromLatin1(key);
+        entry.order = order;
+        entry.title = std::move(title);
+        entry.icon = QString::fromLatin1(icon);
+        entry.accent = QColor(QLatin1String(accent));
+        entry.group = QStringLiteral("operations");
+        entry.inGroup = ShellEntryPlace{{}, std::move(subtitle), ShellBadges::capped(figure), 1000};
+        entry.atHome = ShellEntryPlace{{}, std::move(homeSubtitle), ShellBadges::uncapped(figure), homeOrder};
+        return entry;
+    };
+    // After the stock alerts and assemblies, before the product locations.
+    return {pane("raffles", 80, {QStringLiteral("الجوائز"), QStringLiteral("Prizes")}, "gift", "#E11D48",
+                 {QStringLiteral("جوائز وسحب للفائزين من العملاء"), QStringLiteral("Customer prizes and winner draws")},
+                 {QStringLiteral("جوائز العملاء"), QStringLiteral("Customer prizes")}, &BadgeFigures::endedRaffleCampaignCount,
+                 10),
+            pane("discounts", 90, {QStringLiteral("الخصومات"), QStringLiteral("Discounts")}, "ticket-percent", "#6D28D9",
+                 {QStringLiteral("كوبونات للصيانة أو المشتريات القادمة"), QStringLiteral("Coupons for next repairs or purchases")},
+                 {QStringLiteral("كوبونات العملاء"), QStringLiteral("Customer coupons")},
+                 &BadgeFigures::activeDiscountCouponCount, 11)};
 }

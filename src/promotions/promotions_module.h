@@ -9,4 +9,8 @@ class PromotionsModule final : public AppModule
 public:
     void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The Prizes and Discounts panes of the Operations group, with their badges and home places
+    // but without their pages (the shell's own tests show them so).
+    static std::vector<ShellEntry> shellPanes();
 };

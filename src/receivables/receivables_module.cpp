@@ -16,6 +16,8 @@
 #include "tickets/ticket_operations.h"
 #include "whatsapp/templates/whatsapp_service.h"
 
+#include "shell/app_ui/badges.h"
+
 namespace {
 
 const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml");
@@ -144,21 +146,68 @@ void ReceivablesModule::connect(AppContext& context)
     addShellEntries(context);
 }
 
+std::vector<ShellEntry> ReceivablesModule::shellPanes()
+{
+    const auto pane = [](const char* key, ShellText title, const char* icon, const char* accent, int order,
+                         ShellEntryPlace inGroup, std::optional<ShellEntryPlace> atHome = std::nullopt) {
+        ShellEntry entry;
+        entry.key = QString::fromLatin1(key);
+        entry.order = order;
+        entry.title = std::move(title);
+        entry.icon = QString::fromLatin1(icon);
+        entry.accent = QColor(QLatin1String(accent));
+        entry.group = QStringLiteral("operations");
+        entry.inGroup = std::move(inGroup);
+        entry.atHome = std::move(atHome);
+        return entry;
+    };
+    const auto place = [](ShellText subtitle, BadgeRule badge, int order = 1000) {
+        return ShellEntryPlace{{}, std::move(subtitle), std::move(badge), order};
+    };
+    using ShellBadges::capped;
+    using ShellBadges::uncapped;
+    std::vector<ShellEntry> panes;
+    // The debts' figure is the ledger's; until the ledger publishes it the badge stays off
+    // rather than claiming zero.
+    panes.push_back(pane("debts", {QStringLiteral("الديون"), QStringLiteral("Debts")}, "hand-coins", "#EF4444", 10,
+                         place({QStringLiteral("بيع آجل ومتأخرات العملاء"), QStringLiteral("Credit sales and balances")},
+                               [](const BadgeFigures& f, const ShellTranslate&) {
+                                   return f.debtEntryCount ? Badges::countBadge(*f.debtEntryCount) : QString();
+                               })));
+    panes.push_back(pane("installments", {QStringLiteral("التقسيط"), QStringLiteral("Installments")}, "calendar", "#059669",
+                         20,
+                         place({QStringLiteral("خطط دفع شهرية مستقلة"), QStringLiteral("Separate monthly payment plans")},
+                               capped(&BadgeFigures::activeInstallmentPlanCount)),
+                         place({QStringLiteral("دفعات شهرية"), QStringLiteral("Monthly plans")},
+                               uncapped(&BadgeFigures::activeInstallmentPlanCount), 8)));
+    panes.push_back(pane("expenses", {QStringLiteral("المصاريف"), QStringLiteral("Expenses")}, "wallet", "#F59E0B", 30,
+                         place({QStringLiteral("أقسام وتكاليف تخصم من الربح"),
+                                QStringLiteral("Categories and costs deducted from profit")},
+                               capped(&BadgeFigures::activeExpenseCount)),
+                         place({QStringLiteral("خصم الأرباح"), QStringLiteral("Profit deductions")},
+                               uncapped(&BadgeFigures::activeExpenseCount), 9)));
+    return panes;
+}
+
 void ReceivablesModule::addShellEntries(AppContext& context)
 {
+    const QHash<QString, QString> pages{{QStringLiteral("debts"), kDebtsPage},
+                                        {QStringLiteral("installments"), kInstallmentsPage},
+                                        {QStringLiteral("expenses"), kExpensesPage}};
+    for (ShellEntry pane : shellPanes()) {
+        pane.page = pages.value(pane.key);
+        context.addShellEntry(std::move(pane));
+    }
     // The expenses pane shows the expenses page embedded; Ctrl+E and the overflow menu push it
     // as a page of its own through the expenses action.
-    context.setShellEntryPage(QStringLiteral("expenses"), kExpensesPage);
     context.addShellEntry(pushedPage("openExpensesPage", {QStringLiteral("المصاريف"), QStringLiteral("Expenses")}, "wallet",
                                      "#F59E0B", ShellActions::kOpenExpenses, kExpensesPage));
     // The debts pane shows the debts page embedded; Ctrl+8, the overflow menu and the quick
     // control push it as a page of its own.
-    context.setShellEntryPage(QStringLiteral("debts"), kDebtsPage);
     context.addShellEntry(pushedPage("openDebtsPage", {QStringLiteral("الديون"), QStringLiteral("Debts")}, "hand-coins",
                                      "#EF4444", ShellActions::kOpenDebts, kDebtsPage));
     // The installments pane shows the installments page embedded; the installments action
     // pushes it as a page of its own, with its title bar and reminders bell.
-    context.setShellEntryPage(QStringLiteral("installments"), kInstallmentsPage);
     context.addShellEntry(pushedPage("openInstallmentsPage", {QStringLiteral("التقسيط"), QStringLiteral("Installments")},
                                      "calendar", "#059669", ShellActions::kOpenInstallments, kInstallmentsPage));
 }

@@ -14,8 +14,12 @@ public:
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 
-    // The expenses, debts and installments entries' pages and the actions that push them.
+    // The expenses, debts and installments entries with their pages, and the actions that push
+    // the pages on their own.
     static void addShellEntries(AppContext& context);
+    // The debts, installments and expenses panes, first of the Operations group, with their
+    // badges but without their pages (the shell's own tests show them so).
+    static std::vector<ShellEntry> shellPanes();
 };
 
 class DebtOperations;

@@ -1,9 +1,11 @@
 #include "shell/desktop_shell_layout.h"
 #include "receivables/expense_operations.h"
+#include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
 #include "shell/desktop/pane_host.h"
 #include "settings/update/desktop_update_rules.h"
+#include "shell/registered_panes.h"
 
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
@@ -113,7 +115,15 @@ struct BadgeCase : NamedCase
     const char* key;
     QString badge;
 };
-class QuickActionBadges : public ::testing::TestWithParam<BadgeCase> {};
+// The shell's lists with the receivables' and promotions' panes in them, as their modules give
+// them.
+class QuickActions : public ::testing::Test
+{
+protected:
+    RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes promotions{PromotionsModule::shellPanes()};
+};
+class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
 
 TEST_P(QuickActionBadges, ShowTheRuleOfTheirCounter)
 {
@@ -145,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Badges, QuickActionBadges, ::testing::Values(
     BadgeCase{"TechniciansCarryNone", [](BadgeFigures&) {}, false, "technicians", ""}),
     CaseName());
 
-TEST(QuickActions, StockAlertsTurnToTheirAlertLookWhileThereAreAlerts)
+TEST_F(QuickActions, StockAlertsTurnToTheirAlertLookWhileThereAreAlerts)
 {
     BadgeFigures figures;
     const auto find = [&figures] {
@@ -158,7 +168,7 @@ TEST(QuickActions, StockAlertsTurnToTheirAlertLookWhileThereAreAlerts)
     EXPECT_EQ(find().badge, QStringLiteral("3"));
 }
 
-TEST(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
+TEST_F(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
 {
     BadgeFigures figures;
     figures.canShowTivranoSection = true;
@@ -178,6 +188,33 @@ TEST(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
     EXPECT_EQ(home, (QStringList{"newDevice", "newCustomer", "storehouse", "toolsStore", "productLocations", "tivrano",
                                  "assemblies", "installments", "expenses", "raffles", "discounts"}));
     EXPECT_EQ(utilityPanes().size(), 19u);
+}
+
+// A module's entry takes its place by its order, not by when the module registered it; given
+// again under its key it keeps that place, and it leaves with its module.
+TEST_F(QuickActions, AnEntryTakesItsPlaceByItsOrderWheneverItIsAdded)
+{
+    const auto operations = [] {
+        QStringList keys;
+        const std::vector<ActionGroup> groups = desktopActionGroups(BadgeFigures{}, english);
+        for (const QuickActionItem& i : groups.front().items)
+            keys << i.key;
+        return keys.mid(0, 4);
+    };
+    ShellEntry late;
+    late.key = QStringLiteral("late");
+    late.order = 15;
+    late.group = QStringLiteral("operations");
+    late.inGroup = ShellEntryPlace{{QStringLiteral("Late"), QStringLiteral("Late")}, {}, {}, 1000};
+    {
+        RegisteredPanes added{std::vector<ShellEntry>{late}};
+        EXPECT_EQ(operations(), (QStringList{"debts", "late", "installments", "expenses"}));
+        late.title = {QStringLiteral("Late again"), QStringLiteral("Late again")};
+        ShellRegistry::instance().add(late);
+        EXPECT_EQ(operations(), (QStringList{"debts", "late", "installments", "expenses"}));
+        EXPECT_EQ(ShellRegistry::instance().find(QStringLiteral("late"))->title.en, QStringLiteral("Late again"));
+    }
+    EXPECT_EQ(operations(), (QStringList{"debts", "installments", "expenses", "warranties"}));
 }
 
 struct UpdateCase : NamedCase
@@ -264,6 +301,8 @@ protected:
     }
 
     std::unique_ptr<AppContext> features;
+    // The Prizes and Discounts panes, as their module gives them.
+    RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };
 

@@ -1,7 +1,10 @@
 #include "shell/desktop_shell_layout.h"
 
 #include "shell/shell_entries.h"
+#include "promotions/promotions_module.h"
+#include "receivables/receivables_module.h"
 #include "settings/roadmap_operations.h"
+#include "shell/registered_panes.h"
 #include "shell/shell_first_run.h"
 #include "support/workshop_fixture.h"
 #include "support/qml_loader.h"
@@ -44,6 +47,9 @@ protected:
         WorkshopFixture::TearDown();
     }
     std::unique_ptr<RoadmapOperations> roadmap;
+    // The receivables' and promotions' panes, as their modules give them, without their pages.
+    RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
         QObject* shell = loader.load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, width, height);

@@ -2,9 +2,12 @@
 
 #include "data/app_database.h"
 #include "inventory/inventory_operations.h"
+#include "promotions/promotions_module.h"
+#include "receivables/receivables_module.h"
 #include "settings/update/desktop_update_operations.h"
 #include "shell/desktop_shell_layout.h"
 #include "shell/official_page_prompt.h"
+#include "shell/registered_panes.h"
 #include "shell/shell_entries.h"
 #include "support/named_case.h"
 #include "support/required_part.h"
@@ -748,6 +751,10 @@ TEST_F(FullShell, EveryRegisteredHostIsBuiltOverTheShellOnceItsFirstFrameIsUp)
 
 std::vector<PlaceCase> placeCases()
 {
+    // The cases are made before any composition: the panes the modules give are taken from
+    // the modules' own lists, in the order the composed shell shows them.
+    RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
         for (int section = 0; section < 6; ++section)
