@@ -12,7 +12,7 @@
 #include "platform/timer.h"
 #include "tickets/devices_list_model.h"
 #include "tickets/ticket_operations.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <benchmark/benchmark.h>
 

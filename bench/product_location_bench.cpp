@@ -5,7 +5,7 @@
 #include "large_workshop.h"
 
 #include "data/app_database.h"
-#include "inventory/product_location_rules.h"
+#include "inventory/rules/product_location_rules.h"
 
 #include <benchmark/benchmark.h>
 

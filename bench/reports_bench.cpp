@@ -13,7 +13,7 @@
 #include "platform/device_info.h"
 #include "platform/key_store.h"
 #include "platform/timer.h"
-#include "reports/report_layout.h"
+#include "reports/rules/report_layout.h"
 #include "reports/report_sections.h"
 #include "reports/reports_figures.h"
 

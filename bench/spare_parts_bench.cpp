@@ -7,10 +7,10 @@
 
 #include "data/app_database.h"
 #include "data/spare_part_store.h"
-#include "inventory/sale_money.h"
-#include "inventory/spare_parts_rules.h"
-#include "inventory/stock_alerts.h"
-#include "inventory/stock_codes.h"
+#include "inventory/rules/sale_money.h"
+#include "inventory/rules/spare_parts_rules.h"
+#include "inventory/rules/stock_alerts.h"
+#include "inventory/rules/stock_codes.h"
 
 #include <benchmark/benchmark.h>
 

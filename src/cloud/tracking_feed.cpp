@@ -4,7 +4,7 @@
 #include "cloud/backend/backend_exchange.h"
 #include "core/countries.h"
 #include "core/workshop_controller.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,8 +7,8 @@
 #include "data/part_sale_money.h"
 #include "data/retail_stock.h"
 #include "data/store_error.h"
-#include "inventory/spare_parts_rules.h"
-#include "inventory/stock_codes.h"
+#include "inventory/rules/spare_parts_rules.h"
+#include "inventory/rules/stock_codes.h"
 #include "platform/clock.h"
 
 #include <QtCore/QDebug>

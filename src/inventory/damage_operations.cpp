@@ -7,7 +7,7 @@
 #include "data/damage_store.h"
 #include "data/part_sale_money.h"
 #include "data/store_error.h"
-#include "inventory/spare_parts_rules.h"
+#include "inventory/rules/spare_parts_rules.h"
 #include "platform/clock.h"
 
 #include <QtCore/QDebug>

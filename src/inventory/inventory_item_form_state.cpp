@@ -4,7 +4,7 @@
 #include "core/money_input_formatter.h"
 #include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
-#include "inventory/spare_parts_rules.h"
+#include "inventory/rules/spare_parts_rules.h"
 
 #include <algorithm>
 

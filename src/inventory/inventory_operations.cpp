@@ -5,8 +5,8 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/store_error.h"
-#include "inventory/product_location_figures.h"
-#include "inventory/product_location_rules.h"
+#include "inventory/rules/product_location_figures.h"
+#include "inventory/rules/product_location_rules.h"
 #include "platform/clock.h"
 
 #include <QtCore/QDebug>

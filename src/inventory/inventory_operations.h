@@ -3,7 +3,7 @@
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
-#include "inventory/sale_money.h"
+#include "inventory/rules/sale_money.h"
 #include "inventory/shortage_report.h"
 #include "modularity/shell_action_runner.h"
 #include "printing/stock_prints.h"

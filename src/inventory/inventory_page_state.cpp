@@ -1,8 +1,8 @@
 #include "inventory/inventory_page_state.h"
 
 #include "core/workshop_controller.h"
-#include "inventory/spare_parts_rules.h"
-#include "inventory/stock_alerts.h"
+#include "inventory/rules/spare_parts_rules.h"
+#include "inventory/rules/stock_alerts.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "inventory/inventory_suppliers_page_state.h"
 
 #include "core/workshop_controller.h"
-#include "inventory/spare_parts_rules.h"
+#include "inventory/rules/spare_parts_rules.h"
 
 InventorySuppliersPageState::InventorySuppliersPageState(QObject* parent) : QObject(parent) {}
 

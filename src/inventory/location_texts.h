@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inventory/product_location_rules.h"
+#include "inventory/rules/product_location_rules.h"
 
 #include <QtCore/QVariantMap>
 

@@ -1,7 +1,7 @@
 #include "inventory/low_stock_alerts_state.h"
 
 #include "core/workshop_controller.h"
-#include "inventory/stock_alerts.h"
+#include "inventory/rules/stock_alerts.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inventory/inventory_operations.h"
-#include "inventory/product_location_rules.h"
+#include "inventory/rules/product_location_rules.h"
 #include "inventory/rows_model.h"
 
 #include <QtCore/QObject>

@@ -5,7 +5,7 @@
 #include "printing/printer_sizes.h"
 #include "printing/receipt_pdf_helpers.h"
 #include "printing/service_receipt.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QRegularExpression>
 

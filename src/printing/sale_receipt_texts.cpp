@@ -2,7 +2,7 @@
 
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
-#include "inventory/sale_money.h"
+#include "inventory/rules/sale_money.h"
 #include "printing/receipt_pdf_helpers.h"
 #include "printing/report_text.h"
 #include "retail/engine/retail_sale_figures.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/ticket_records.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QString>
 

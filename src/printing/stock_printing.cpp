@@ -2,7 +2,7 @@
 
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
-#include "inventory/stock_alerts.h"
+#include "inventory/rules/stock_alerts.h"
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/report_printing.h"

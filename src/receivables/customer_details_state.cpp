@@ -4,7 +4,7 @@
 #include "core/workshop_controller.h"
 #include "receivables/customer_operations.h"
 #include "tickets/devices_list_model.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <algorithm>
 

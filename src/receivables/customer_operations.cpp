@@ -11,7 +11,7 @@
 #include "platform/secure_random.h"
 #include "platform/url_opener.h"
 #include "tickets/ticket_events.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 #include "whatsapp/templates/whatsapp_service.h"
 
 #include <QtCore/QDebug>

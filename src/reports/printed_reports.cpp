@@ -4,7 +4,7 @@
 #include "core/workshop_controller.h"
 #include "printing/print_operations.h"
 #include "printing/report_printing.h"
-#include "reports/dashboard_counts.h"
+#include "reports/rules/dashboard_counts.h"
 #include "reports/printed/statistics_report.h"
 #include "reports/printed/whole_list_reports.h"
 

@@ -1,7 +1,7 @@
 #include "reports/report_sections.h"
 
-#include "reports/report_layout.h"
-#include "tickets/ticket_rules.h"
+#include "reports/rules/report_layout.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtGui/QColor>
 

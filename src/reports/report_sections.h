@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/reports_data.h"
+#include "reports/rules/reports_data.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariantList>

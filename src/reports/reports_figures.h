@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/desktop_metrics.h"
-#include "reports/profit_ledger.h"
-#include "reports/reports_data.h"
+#include "reports/rules/desktop_metrics.h"
+#include "reports/rules/profit_ledger.h"
+#include "reports/rules/reports_data.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QObject>

@@ -10,7 +10,7 @@
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debts/installment_progress.h"
-#include "reports/desktop_metrics.h"
+#include "reports/rules/desktop_metrics.h"
 #include "reports/printed/customer_report.h"
 #include "reports/printed_reports.h"
 #include "reports/printed/whole_list_reports.h"

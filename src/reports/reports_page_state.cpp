@@ -4,10 +4,10 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "receivables/rules/expense_figures.h"
-#include "reports/report_layout.h"
+#include "reports/rules/report_layout.h"
 #include "reports/report_sections.h"
 #include "reports/reports_figures.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QDebug>
 

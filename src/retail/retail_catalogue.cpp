@@ -4,7 +4,7 @@
 #include "retail/retail_catalogue.h"
 
 #include "core/workshop_controller.h"
-#include "inventory/product_location_rules.h"
+#include "inventory/rules/product_location_rules.h"
 #include "retail/engine/retail_sale_figures.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "retail/retail_pos_page_state.h"
 
 #include "core/workshop_controller.h"
-#include "inventory/spare_parts_rules.h"
+#include "inventory/rules/spare_parts_rules.h"
 #include "platform/clock.h"
 #include "retail/engine/retail_sale_figures.h"
 

@@ -11,7 +11,7 @@
 #include "data/retail_stock.h"
 #include "data/retail_stock_store.h"
 #include "data/store_error.h"
-#include "inventory/stock_codes.h"
+#include "inventory/rules/stock_codes.h"
 #include "platform/clock.h"
 #include "retail/retail_events.h"
 #include "retail/retail_writes.h"

@@ -5,7 +5,7 @@
 #include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "tickets/ticket_operations.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/picture_address.h"
-#include "reports/dashboard_counts.h"
+#include "reports/rules/dashboard_counts.h"
 #include "tickets/device_details_state.h"
 #include "tickets/ticket_operations.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>

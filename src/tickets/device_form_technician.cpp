@@ -5,7 +5,7 @@
 #include "technicians/technician_directory.h"
 #include "tickets/device_form_state.h"
 #include "tickets/ticket_operations.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 DeviceFormTechnician::DeviceFormTechnician(DeviceFormState& form) : DeviceFormSection(form) {}
 

@@ -3,7 +3,7 @@
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "tickets/device_form_state.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QRegularExpression>
 

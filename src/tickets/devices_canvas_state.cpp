@@ -1,7 +1,7 @@
 #include "tickets/devices_canvas_state.h"
 
 #include "core/workshop_controller.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QLocale>

@@ -3,7 +3,7 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "tickets/ticket_operations.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>

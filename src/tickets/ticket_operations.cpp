@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "promotions/engine/coupon_usage.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>

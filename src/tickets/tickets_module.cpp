@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 #include "tickets/tickets_sorani.h"
 
 void TicketsModule::prepare(AppContext& context)

@@ -2,8 +2,8 @@
 
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "reports/dashboard_counts.h"
-#include "tickets/ticket_rules.h"
+#include "reports/rules/dashboard_counts.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtGui/QColor>
 

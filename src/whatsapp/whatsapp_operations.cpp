@@ -12,7 +12,7 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/url_opener.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 #include "whatsapp/customer_status_message.h"
 #include "whatsapp/templates/status_notification.h"
 #include "whatsapp/templates/whatsapp_chat_link.h"

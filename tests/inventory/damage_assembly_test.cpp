@@ -3,8 +3,8 @@
 #include "data/assembly_store.h"
 #include "data/damage_store.h"
 #include "data/store_error.h"
-#include "inventory/spare_parts_rules.h"
-#include "inventory/stock_codes.h"
+#include "inventory/rules/spare_parts_rules.h"
+#include "inventory/rules/stock_codes.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "inventory/inventory_module.h"
 #include "receivables/payment_recorder.h"
 #include "data/store_error.h"
-#include "inventory/sale_money.h"
+#include "inventory/rules/sale_money.h"
 #include "platform/secure_random.h"
 #include "support/named_case.h"
 #include "support/refused_write.h"

@@ -7,7 +7,7 @@
 #include "data/part_sale_store.h"
 #include "data/retail_stock.h"
 #include "data/store_error.h"
-#include "inventory/spare_parts_rules.h"
+#include "inventory/rules/spare_parts_rules.h"
 #include "support/named_case.h"
 #include "support/store_files.h"
 

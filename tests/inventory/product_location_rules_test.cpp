@@ -1,4 +1,4 @@
-#include "inventory/product_location_rules.h"
+#include "inventory/rules/product_location_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "inventory/sale_money.h"
-#include "inventory/spare_parts_rules.h"
+#include "inventory/rules/sale_money.h"
+#include "inventory/rules/spare_parts_rules.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

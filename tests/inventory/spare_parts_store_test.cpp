@@ -1,6 +1,6 @@
 #include "inventory_fixture.h"
 
-#include "inventory/stock_codes.h"
+#include "inventory/rules/stock_codes.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "inventory/spare_parts_rules.h"
-#include "inventory/stock_alerts.h"
+#include "inventory/rules/spare_parts_rules.h"
+#include "inventory/rules/stock_alerts.h"
 #include "support/records.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "inventory/stock_codes.h"
+#include "inventory/rules/stock_codes.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "reports/dashboard_counts.h"
+#include "reports/rules/dashboard_counts.h"
 #include "support/named_case.h"
 #include "support/records.h"
 

@@ -1,4 +1,4 @@
-#include "reports/desktop_metrics.h"
+#include "reports/rules/desktop_metrics.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

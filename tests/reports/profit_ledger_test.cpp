@@ -1,5 +1,5 @@
-#include "reports/profit_ledger.h"
-#include "reports/reports_data.h"
+#include "reports/rules/profit_ledger.h"
+#include "reports/rules/reports_data.h"
 #include "retail/engine/retail_sale_figures.h"
 #include "support/named_case.h"
 

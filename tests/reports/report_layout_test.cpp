@@ -1,5 +1,5 @@
-#include "reports/report_layout.h"
-#include "reports/reports_data.h"
+#include "reports/rules/report_layout.h"
+#include "reports/rules/reports_data.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

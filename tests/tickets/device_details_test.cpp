@@ -1,6 +1,6 @@
 #include "tickets/device_details_state.h"
 #include "tickets/ticket_fixture.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include "support/named_case.h"
 

@@ -1,5 +1,5 @@
 #include "tickets/ticket_fixture.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include "support/qml_loader.h"
 

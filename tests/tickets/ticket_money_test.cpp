@@ -4,7 +4,7 @@
 #include "data/store_error.h"
 #include "support/named_case.h"
 #include "support/store_files.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/named_case.h"
 #include "ticket_fixture.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 #include "tickets/warranties_state.h"
 
 #include <QtTest/QAbstractItemModelTester>

@@ -3,7 +3,7 @@
 #include "data/debt_records.h"
 #include "data/record_rows.h"
 #include "data/ticket_paid_sums.h"
-#include "inventory/sale_money.h"
+#include "inventory/rules/sale_money.h"
 #include "receivables/rules/customer_figures.h"
 #include "retail/engine/retail_sale_figures.h"
 

@@ -1,6 +1,6 @@
 #include "receivables/rules/customer_figures.h"
 
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QSet>
 

@@ -7,9 +7,9 @@
 #include "receivables/debts/debt_entries.h"
 #include "receivables/debts/installment_progress.h"
 #include "reports/printed/report_text_writer.h"
-#include "reports/profit_ledger.h"
+#include "reports/rules/profit_ledger.h"
 #include "retail/engine/retail_sale_figures.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QHash>
 

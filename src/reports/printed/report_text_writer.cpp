@@ -3,7 +3,7 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "printing/report_text.h"
-#include "reports/profit_ledger.h"
+#include "reports/rules/profit_ledger.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>

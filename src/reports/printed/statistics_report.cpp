@@ -1,12 +1,12 @@
 #include "reports/printed/statistics_report.h"
 
 #include "core/workshop_controller.h"
-#include "inventory/sale_money.h"
+#include "inventory/rules/sale_money.h"
 #include "receivables/rules/expense_figures.h"
 #include "reports/printed/report_text_writer.h"
-#include "reports/profit_ledger.h"
+#include "reports/rules/profit_ledger.h"
 #include "retail/engine/retail_sale_figures.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QDateTime>
 

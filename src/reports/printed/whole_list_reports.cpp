@@ -3,11 +3,11 @@
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "receivables/rules/customer_figures.h"
-#include "reports/dashboard_counts.h"
+#include "reports/rules/dashboard_counts.h"
 #include "reports/printed/report_text_writer.h"
-#include "reports/profit_ledger.h"
+#include "reports/rules/profit_ledger.h"
 #include "retail/engine/retail_sale_figures.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>

@@ -1,8 +1,8 @@
 #include "reports/technicians/technician_performance.h"
 
-#include "reports/dashboard_counts.h"
-#include "reports/profit_ledger.h"
-#include "tickets/ticket_rules.h"
+#include "reports/rules/dashboard_counts.h"
+#include "reports/rules/profit_ledger.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "core/workshop_controller.h"
 #include "modularity/shell_registry.h"
 #include "platform/clock.h"
-#include "reports/profit_ledger.h"
-#include "tickets/ticket_rules.h"
+#include "reports/rules/profit_ledger.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtGui/QColor>
 

@@ -1,7 +1,7 @@
 #include "reports/workflow/workflow_analysis.h"
 
-#include "reports/profit_ledger.h"
-#include "tickets/ticket_rules.h"
+#include "reports/rules/profit_ledger.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QSet>
 

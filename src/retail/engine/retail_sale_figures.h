@@ -2,7 +2,7 @@
 
 #include "data/record_rows.h"
 #include "data/retail_records.h"
-#include "inventory/stock_alerts.h"  // lowRetailStockItems
+#include "inventory/rules/stock_alerts.h"  // lowRetailStockItems
 
 #include <QtCore/QHash>
 

@@ -6,12 +6,12 @@
 #include "core/money_format.h"
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
-#include "inventory/stock_alerts.h"
+#include "inventory/rules/stock_alerts.h"
 #include "platform/clock.h"
-#include "reports/dashboard_counts.h"
+#include "reports/rules/dashboard_counts.h"
 #include "shell/rules/desktop_utility_rules.h"
 #include "shell/rules/home_rules.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtGui/QColor>
 #include <QtCore/QDebug>

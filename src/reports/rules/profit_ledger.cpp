@@ -1,11 +1,11 @@
-#include "reports/profit_ledger.h"
+#include "reports/rules/profit_ledger.h"
 
 #include "core/money_format.h"
-#include "inventory/sale_money.h"
+#include "inventory/rules/sale_money.h"
 #include "receivables/rules/expense_figures.h"
 #include "retail/engine/retail_sale_figures.h"
 #include "tickets/device_runs.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QHash>
 

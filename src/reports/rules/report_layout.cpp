@@ -1,4 +1,4 @@
-#include "reports/report_layout.h"
+#include "reports/rules/report_layout.h"
 
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
@@ -8,26 +8,26 @@
 #include <cmath>
 
 namespace {
-constexpr double kTolerance = 0.001;
+constexpr double kToneTolerance = 0.001;
 } // namespace
 
 QRgb profitTone(double amount)
 {
-    if (amount > kTolerance)
+    if (amount > kToneTolerance)
         return ReportTone::kDarkGreen;
-    if (amount < -kTolerance)
+    if (amount < -kToneTolerance)
         return ReportTone::kRed;
     return ReportTone::kGrey;
 }
 
 QRgb owedTone(double amount, QRgb owed)
 {
-    return amount > kTolerance ? owed : ReportTone::kGreen;
+    return amount > kToneTolerance ? owed : ReportTone::kGreen;
 }
 
 QRgb costTone(double amount)
 {
-    return amount > kTolerance ? ReportTone::kRed : ReportTone::kGreen;
+    return amount > kToneTolerance ? ReportTone::kRed : ReportTone::kGreen;
 }
 
 QRgb sectionAccent(QRgb accent)

@@ -1,6 +1,6 @@
-#include "reports/dashboard_counts.h"
+#include "reports/rules/dashboard_counts.h"
 
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QHash>
 

@@ -3,7 +3,7 @@
 #include "data/inventory_records.h"
 #include "data/record_rows.h"
 #include "data/ticket_records.h"
-#include "inventory/spare_parts_rules.h"  // lowStockItems
+#include "inventory/rules/spare_parts_rules.h"  // lowStockItems
 
 #include <QtCore/QString>
 

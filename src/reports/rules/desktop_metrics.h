@@ -5,7 +5,7 @@
 #include "data/retail_records.h"
 #include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
-#include "reports/dashboard_counts.h"
+#include "reports/rules/dashboard_counts.h"
 
 #include <QtCore/QString>
 #include <QtGui/QRgb>

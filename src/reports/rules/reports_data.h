@@ -6,10 +6,10 @@
 #include "data/retail_records.h"
 #include "data/ticket_paid_sums.h"
 #include "data/ticket_records.h"
-#include "inventory/stock_alerts.h"
-#include "reports/dashboard_counts.h"
-#include "reports/profit_ledger.h"
-#include "reports/report_receivables.h"
+#include "inventory/rules/stock_alerts.h"
+#include "reports/rules/dashboard_counts.h"
+#include "reports/rules/profit_ledger.h"
+#include "reports/rules/report_receivables.h"
 
 #include <QtCore/QDateTime>
 

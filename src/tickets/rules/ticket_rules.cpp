@@ -1,4 +1,4 @@
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QDateTime>
 

@@ -1,4 +1,4 @@
-#include "inventory/stock_alerts.h"
+#include "inventory/rules/stock_alerts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "inventory/stock_codes.h"
+#include "inventory/rules/stock_codes.h"
 
 #include <algorithm>
 #include <limits>

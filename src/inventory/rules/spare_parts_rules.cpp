@@ -1,4 +1,4 @@
-#include "inventory/spare_parts_rules.h"
+#include "inventory/rules/spare_parts_rules.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>

@@ -1,12 +1,12 @@
-#include "reports/reports_data.h"
+#include "reports/rules/reports_data.h"
 
-#include "inventory/sale_money.h"
-#include "inventory/spare_parts_rules.h"
+#include "inventory/rules/sale_money.h"
+#include "inventory/rules/spare_parts_rules.h"
 #include "receivables/rules/expense_figures.h"
 #include "receivables/rules/receivables_figures.h"
 #include "retail/engine/retail_sale_figures.h"
 #include "tickets/device_runs.h"
-#include "tickets/ticket_rules.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QHash>
 

@@ -1,4 +1,4 @@
-#include "inventory/sale_money.h"
+#include "inventory/rules/sale_money.h"
 
 #include <QtCore/QString>
 

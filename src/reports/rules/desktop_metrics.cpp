@@ -1,8 +1,8 @@
-#include "reports/desktop_metrics.h"
+#include "reports/rules/desktop_metrics.h"
 
-#include "inventory/stock_alerts.h"
-#include "reports/dashboard_counts.h"
-#include "tickets/ticket_rules.h"
+#include "inventory/rules/stock_alerts.h"
+#include "reports/rules/dashboard_counts.h"
+#include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QHash>
 

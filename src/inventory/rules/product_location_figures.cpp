@@ -1,4 +1,4 @@
-#include "inventory/product_location_figures.h"
+#include "inventory/rules/product_location_figures.h"
 
 #include <unordered_set>
 
