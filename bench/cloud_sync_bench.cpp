@@ -13,7 +13,7 @@
 #include "large_workshop.h"
 #include "process_memory.h"
 
-#include "cloud/backend/build_settings.h"
+#include "cloud/vendor_client/build_settings.h"
 #include "cloud/cloud_backup.h"
 #include "cloud/cloud_operations.h"
 #include "core/workshop_controller.h"

@@ -4,7 +4,7 @@
 // the answer is applied. Goal: well under one 16 ms frame.
 #include "interface_stall_watch.h"
 
-#include "cloud/backend/backend_json.h"
+#include "cloud/vendor_client/backend_json.h"
 #include "compatibility/compatibility_operations.h"
 #include "compatibility/compatibility_page_state.h"
 #include "core/workshop_controller.h"

@@ -7,7 +7,7 @@
 // 30 MB echo read and checked) to a server on loopback that answers as the backend does.
 #include "interface_stall_watch.h"
 
-#include "cloud/backend/cloud_session.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 
 #include <nlohmann/json_fwd.hpp>
 

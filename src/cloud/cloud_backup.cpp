@@ -3,8 +3,8 @@
 
 #include "cloud/cloud_operations.h"
 
-#include "cloud/backend/backend_json.h"
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/backend_json.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
 #include "core/fire_and_log.h"

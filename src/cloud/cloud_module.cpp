@@ -1,6 +1,6 @@
 #include "cloud/cloud_module.h"
 
-#include "cloud/backend/public_app_config.h"
+#include "cloud/vendor_client/public_app_config.h"
 #include "cloud/cloud_backup.h"
 #include "cloud/cloud_operations.h"
 #include "cloud/cloud_realtime.h"

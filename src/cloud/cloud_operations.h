@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cloud/backend/build_settings.h"
-#include "cloud/backend/cloud_identity.h"
-#include "cloud/backend/cloud_session.h"
+#include "cloud/vendor_client/build_settings.h"
+#include "cloud/vendor_client/cloud_identity.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "cloud/backup_payload.h"
 #include "cloud/cloud_backup.h"
 #include "cloud/cloud_sync_pass.h"

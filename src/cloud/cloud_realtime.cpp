@@ -1,7 +1,7 @@
 #include "cloud/cloud_realtime.h"
 
-#include "cloud/backend/backend_address.h"
-#include "cloud/backend/backend_json.h"
+#include "cloud/vendor_client/backend_address.h"
+#include "cloud/vendor_client/backend_json.h"
 #include "cloud/cloud_operations.h"
 #include "core/fire_and_log.h"
 #include "core/workshop_controller.h"

@@ -3,7 +3,7 @@
 
 #include "cloud/cloud_operations.h"
 
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "cloud/cloud_backup.h"
 #include "cloud/sync_rules.h"
 #include "core/setting_tags.h"

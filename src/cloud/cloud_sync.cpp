@@ -4,12 +4,12 @@
 
 #include "cloud/cloud_operations.h"
 
-#include "cloud/backend/backend_address.h"
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/backend_exchange.h"
-#include "cloud/backend/backend_json.h"
-#include "cloud/backend/backend_post.h"
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/backend_address.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/backend_exchange.h"
+#include "cloud/vendor_client/backend_json.h"
+#include "cloud/vendor_client/backend_post.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "cloud/cloud_backup.h"
 #include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"

@@ -1,7 +1,7 @@
 #include "cloud/google_sign_in.h"
 
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/backend_exchange.h"
 #include "platform/key_store.h"
 #include "platform/secure_random.h"
 #include "platform/timer.h"

@@ -1,7 +1,7 @@
 #include "cloud/sync_rules.h"
 
-#include "cloud/backend/backend_json.h"
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/backend_json.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "core/settings_values.h"
 
 #include <nlohmann/json.hpp>

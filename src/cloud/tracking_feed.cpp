@@ -1,7 +1,7 @@
 #include "cloud/tracking_feed.h"
 
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/backend_exchange.h"
 #include "core/countries.h"
 #include "core/workshop_controller.h"
 #include "tickets/rules/ticket_rules.h"

@@ -1,6 +1,6 @@
 #include "compatibility/compatibility_module.h"
 
-#include "cloud/backend/cloud_session.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "compatibility/compatibility_operations.h"
 #include "compatibility/compatibility_sorani.h"
 #include "core/workshop_controller.h"

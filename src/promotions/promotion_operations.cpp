@@ -10,9 +10,9 @@
 #include "promotions/rules/promotion_figures.h"
 #include "platform/timer.h"
 #include "promotions/engine/coupon_usage.h"
-#include "whatsapp/templates/status_notification.h"
-#include "whatsapp/templates/whatsapp_service.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/status_notification.h"
+#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include "modularity/shell_registry.h"
 #include "promotions/promotion_operations.h"
 #include "promotions/promotions_sorani.h"
-#include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_service.h"
 
 void PromotionsModule::prepare(AppContext& context)
 {

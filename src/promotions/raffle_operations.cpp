@@ -11,9 +11,9 @@
 #include "promotions/rules/promotion_figures.h"
 #include "platform/secure_random.h"
 #include "platform/timer.h"
-#include "whatsapp/templates/status_notification.h"
-#include "whatsapp/templates/whatsapp_service.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/status_notification.h"
+#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
 

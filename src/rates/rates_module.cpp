@@ -1,6 +1,6 @@
 #include "rates/rates_module.h"
 
-#include "cloud/backend/public_app_config.h"
+#include "cloud/vendor_client/public_app_config.h"
 #include "core/workshop_controller.h"
 #include "modularity/shell_registry.h"
 #include "rates/rates_operations.h"

@@ -1,6 +1,6 @@
 #include "rates/rates_operations.h"
 
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_exchange.h"
 #include "core/number_date_format.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"

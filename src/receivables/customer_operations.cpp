@@ -12,7 +12,7 @@
 #include "platform/url_opener.h"
 #include "tickets/ticket_events.h"
 #include "tickets/rules/ticket_rules.h"
-#include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_service.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QSet>

@@ -2,9 +2,9 @@
 
 #include "core/workshop_controller.h"
 #include "receivables/debts/debt_entries.h"
-#include "whatsapp/templates/whatsapp_service.h"
-#include "whatsapp/templates/status_notification.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/status_notification.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>

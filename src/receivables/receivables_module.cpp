@@ -14,7 +14,7 @@
 #include "receivables/receivables_sorani.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
-#include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_service.h"
 
 #include "shell/app_ui/badges.h"
 

@@ -1,7 +1,7 @@
 #include "settings/roadmap_operations.h"
 
-#include "cloud/backend/backend_address.h"
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_address.h"
+#include "cloud/vendor_client/backend_exchange.h"
 #include "core/app_info.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"

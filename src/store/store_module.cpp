@@ -1,6 +1,6 @@
 #include "store/store_module.h"
 
-#include "cloud/backend/cloud_session.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "core/workshop_controller.h"
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"

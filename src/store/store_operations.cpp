@@ -1,8 +1,8 @@
 #include "store/store_operations.h"
 
-#include "cloud/backend/backend_exchange.h"
-#include "cloud/backend/backend_json.h"
-#include "cloud/backend/cloud_session.h"
+#include "cloud/vendor_client/backend_exchange.h"
+#include "cloud/vendor_client/backend_json.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "core/qml_singleton.h"
 #include "core/setting_tags.h"
 #include "core/settings_values.h"

@@ -1,6 +1,6 @@
 #include "tools_store/tools_store_account.h"
 
-#include "cloud/backend/backend_errors.h"
+#include "cloud/vendor_client/backend_errors.h"
 #include "core/workshop_controller.h"
 #include "platform/timer.h"
 #include "platform/url_opener.h"

@@ -1,9 +1,9 @@
 #include "tools_store/tools_store_client.h"
 
-#include "cloud/backend/backend_address.h"
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/backend_exchange.h"
-#include "cloud/backend/cloud_session.h"
+#include "cloud/vendor_client/backend_address.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/backend_exchange.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "data/json_limits.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_exchange.h"
 
 #include <QCoro/QCoroTask>
 #include <nlohmann/json_fwd.hpp>

@@ -5,7 +5,7 @@
 #include "tools_store/rules/tools_store_account_rules.h"
 #include "tools_store/rules/tools_store_catalog.h"
 #include "tools_store/tools_store_client.h"
-#include "whatsapp/templates/whatsapp_chat_link.h"
+#include "whatsapp/messages/whatsapp_chat_link.h"
 
 #include <cmath>
 

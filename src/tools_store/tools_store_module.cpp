@@ -1,6 +1,6 @@
 #include "tools_store/tools_store_module.h"
 
-#include "cloud/backend/cloud_session.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "core/workshop_controller.h"
 #include "tools_store/tools_store_client.h"
 #include "tools_store/tools_store_sorani.h"

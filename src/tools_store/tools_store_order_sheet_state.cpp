@@ -1,6 +1,6 @@
 #include "tools_store/tools_store_order_sheet_state.h"
 
-#include "cloud/backend/backend_errors.h"
+#include "cloud/vendor_client/backend_errors.h"
 #include "core/workshop_controller.h"
 #include "inspection/rules/imei_check.h"
 #include "platform/picture_address.h"

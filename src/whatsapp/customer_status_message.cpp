@@ -3,9 +3,9 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "tickets/ticket_events.h"
-#include "whatsapp/templates/whatsapp_service.h"
-#include "whatsapp/templates/status_notification.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/status_notification.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include <QtCore/QDebug>
 #include <nlohmann/json.hpp>

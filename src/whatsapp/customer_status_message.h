@@ -2,7 +2,7 @@
 
 #include "data/ticket_records.h"
 #include "tickets/rules/ticket_rules.h"
-#include "whatsapp/templates/status_notification.h"
+#include "whatsapp/messages/status_notification.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,7 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "receivables/debts/debt_entries.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include <QtCore/QStringList>
 

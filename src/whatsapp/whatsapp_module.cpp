@@ -9,8 +9,8 @@
 #include "tickets/ticket_operations.h"
 #include "whatsapp/customer_status_message.h"
 #include "whatsapp/reminder_messages.h"
-#include "whatsapp/templates/whatsapp_service.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
 #include "whatsapp/whatsapp_sorani.h"
 

@@ -1,8 +1,8 @@
 #include "whatsapp/whatsapp_operations.h"
 
-#include "cloud/backend/backend_address.h"
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/backend_post.h"
+#include "cloud/vendor_client/backend_address.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/backend_post.h"
 #include "core/countries.h"
 #include "core/phone_numbers.h"
 #include "core/hourly_check.h"
@@ -14,9 +14,9 @@
 #include "platform/url_opener.h"
 #include "tickets/rules/ticket_rules.h"
 #include "whatsapp/customer_status_message.h"
-#include "whatsapp/templates/status_notification.h"
-#include "whatsapp/templates/whatsapp_chat_link.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/status_notification.h"
+#include "whatsapp/messages/whatsapp_chat_link.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/backend/cloud_identity.h"
+#include "cloud/vendor_client/cloud_identity.h"
 #include "data/ticket_records.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #include "whatsapp/whatsapp_template_panels.h"
 
 #include "core/workshop_controller.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <algorithm>

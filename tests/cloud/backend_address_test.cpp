@@ -1,5 +1,5 @@
-#include "cloud/backend/backend_address.h"
-#include "cloud/backend/build_settings.h"
+#include "cloud/vendor_client/backend_address.h"
+#include "cloud/vendor_client/build_settings.h"
 #include "platform/address_rules.h"
 #include "cloud/rules/tracking_link.h"
 #include "support/named_case.h"

@@ -1,6 +1,6 @@
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/backend_json.h"
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/backend_json.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "data/json_limits.h"
 #include "support/named_case.h"
 

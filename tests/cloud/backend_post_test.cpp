@@ -1,9 +1,9 @@
 // The POST of one action and its reply rule, against the stand-in's scripted replies on
 // loopback.
-#include "cloud/backend/backend_address.h"
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/backend_exchange.h"
-#include "cloud/backend/backend_post.h"
+#include "cloud/vendor_client/backend_address.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/backend_exchange.h"
+#include "cloud/vendor_client/backend_post.h"
 #include "data/json_limits.h"
 #include "support/named_case.h"
 #include "support/standin_backend.h"

@@ -3,7 +3,7 @@
 // a failed import changing nothing, and the local backup file with its confirmation.
 #include "cloud_fixture.h"
 
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "cloud/backup_payload.h"
 #include "cloud/left_over_files.h"
 #include "data/app_database.h"

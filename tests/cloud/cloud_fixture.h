@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/backend/build_settings.h"
+#include "cloud/vendor_client/build_settings.h"
 #include "cloud/cloud_backup.h"
 #include "cloud/cloud_operations.h"
 #include "core/setting_tags.h"

@@ -3,7 +3,7 @@
 // long poll, and a service that closes at once is not hammered.
 #include "cloud_fixture.h"
 
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "cloud/cloud_realtime.h"
 #include "data/app_database.h"
 #include "support/log_capture.h"

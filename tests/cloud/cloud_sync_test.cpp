@@ -4,8 +4,8 @@
 // route, which stores a snapshot as if another computer had pushed it.
 #include "cloud_fixture.h"
 
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "cloud/sync_rules.h"
 #include "data/app_database.h"
 #include "data/sql_connection.h"

@@ -1,6 +1,6 @@
 // The build-time settings, the public configuration through its 60-second cache (counted in the
 // stand-in's request log, time moved by the manual clock) and the quotes switch it carries.
-#include "cloud/backend/public_app_config.h"
+#include "cloud/vendor_client/public_app_config.h"
 #include "cloud/rules/tracking_link.h"
 #include "support/named_case.h"
 #include "support/required_part.h"

@@ -4,7 +4,7 @@
 // written over; and record lists holding no real rows replace nothing.
 #include "cloud_fixture.h"
 
-#include "cloud/backend/cloud_snapshot.h"
+#include "cloud/vendor_client/cloud_snapshot.h"
 #include "data/app_database.h"
 #include "support/named_case.h"
 #include "support/records.h"

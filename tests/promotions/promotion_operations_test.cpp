@@ -6,7 +6,7 @@
 #include "promotions/coupon_form_state.h"
 #include "promotions/distribution_sheet_state.h"
 #include "promotions/discounts_page_state.h"
-#include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_service.h"
 #include "support/named_case.h"
 #include "support/refused_write.h"
 

@@ -2,7 +2,7 @@
 // clock (reuse, sharing, forced reads, the gate, failures, the newest answer winning) and the
 // price text.
 #include "core/number_date_format.h"
-#include "cloud/backend/public_app_config.h"
+#include "cloud/vendor_client/public_app_config.h"
 #include "rates/rates_operations.h"
 #include "support/named_case.h"
 #include "support/required_part.h"

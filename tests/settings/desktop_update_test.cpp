@@ -2,7 +2,7 @@
 // checks on addresses and names as tables; the check and the download against the stand-in's
 // vendor site (manifest, generated installers) with a real file tree, manual timers and a
 // recording installer launcher.
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_exchange.h"
 #include "platform/installer_launcher.h"
 #include "platform/url_opener.h"
 #include "settings/update/desktop_update_operations.h"

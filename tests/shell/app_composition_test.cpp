@@ -33,7 +33,7 @@
 #include "store/store_operations.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/customer_status_message.h"
-#include "whatsapp/templates/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <gtest/gtest.h>

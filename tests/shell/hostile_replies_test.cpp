@@ -7,7 +7,7 @@
 // session, the install id or a token, to the other host. Each client's operations are built
 // as the application builds them, over a real store; every property the pages read is read
 // after the reply.
-#include "cloud/backend/build_settings.h"
+#include "cloud/vendor_client/build_settings.h"
 #include "cloud/cloud_operations.h"
 #include "compatibility/compatibility_operations.h"
 #include "core/setting_tags.h"
@@ -29,7 +29,7 @@
 #include "tools_store/tools_store_page_state.h"
 #include "tools_store/tools_store_wallet.h"
 #include "whatsapp/whatsapp_operations.h"
-#include "cloud/backend/public_app_config.h"
+#include "cloud/vendor_client/public_app_config.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/backend/cloud_session.h"
+#include "cloud/vendor_client/cloud_session.h"
 
 #include <QtCore/QString>
 

@@ -2,7 +2,7 @@
 // styles, the order statuses, the finance number and the checkout addresses that may open.
 #include "tools_store/rules/tools_store_account_rules.h"
 #include "support/named_case.h"
-#include "whatsapp/templates/whatsapp_chat_link.h"
+#include "whatsapp/messages/whatsapp_chat_link.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

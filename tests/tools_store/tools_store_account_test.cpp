@@ -4,7 +4,7 @@
 // checks to their endings.
 #include "tools_store_fixture.h"
 
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_exchange.h"
 #include "support/named_case.h"
 #include "tools_store/tools_store_account.h"
 #include "tools_store/tools_store_deposit.h"

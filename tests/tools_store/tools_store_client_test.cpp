@@ -3,7 +3,7 @@
 // (setup once per account, the demo catalog, its pictures, its refusals).
 #include "tools_store_fixture.h"
 
-#include "cloud/backend/backend_errors.h"
+#include "cloud/vendor_client/backend_errors.h"
 #include "support/named_case.h"
 
 #include <QtGui/QImage>

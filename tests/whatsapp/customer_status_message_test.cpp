@@ -1,7 +1,7 @@
 #include "whatsapp/customer_status_message.h"
 #include "tickets/ticket_fixture.h"
-#include "whatsapp/templates/whatsapp_service.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include "support/named_case.h"
 

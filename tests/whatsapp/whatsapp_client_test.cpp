@@ -4,7 +4,7 @@
 #include "support/named_case.h"
 #include "support/records.h"
 #include "whatsapp/customer_status_message.h"
-#include "whatsapp/templates/status_notification.h"
+#include "whatsapp/messages/status_notification.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "support/operations_fixture.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
-#include "whatsapp/templates/whatsapp_service.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "settings/update/desktop_update_operations.h"
 
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_exchange.h"
 #include "core/app_info.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"

@@ -1,6 +1,6 @@
 #include "store/rules/store_addresses.h"
 
-#include "cloud/backend/backend_address.h"
+#include "cloud/vendor_client/backend_address.h"
 #include "cloud/rules/tracking_link.h"
 
 #include <QtCore/QStringList>

@@ -1,4 +1,4 @@
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include "core/workshop_controller.h"
 #include "data/json_limits.h"

@@ -1,6 +1,6 @@
-#include "cloud/backend/backend_exchange.h"
+#include "cloud/vendor_client/backend_exchange.h"
 
-#include "cloud/backend/backend_errors.h"
+#include "cloud/vendor_client/backend_errors.h"
 #include "platform/address_rules.h"
 #include "platform/timer.h"
 

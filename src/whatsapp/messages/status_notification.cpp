@@ -1,9 +1,9 @@
-#include "whatsapp/templates/status_notification.h"
+#include "whatsapp/messages/status_notification.h"
 
 #include "core/countries.h"
 #include "core/phone_numbers.h"
 #include "core/workshop_controller.h"
-#include "whatsapp/templates/whatsapp_templates.h"
+#include "whatsapp/messages/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
 

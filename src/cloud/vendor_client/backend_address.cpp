@@ -1,4 +1,4 @@
-#include "cloud/backend/backend_address.h"
+#include "cloud/vendor_client/backend_address.h"
 
 #include "cloud/rules/tracking_link.h"
 

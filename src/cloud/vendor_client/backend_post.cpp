@@ -1,8 +1,8 @@
-#include "cloud/backend/backend_post.h"
+#include "cloud/vendor_client/backend_post.h"
 
-#include "cloud/backend/backend_errors.h"
-#include "cloud/backend/backend_exchange.h"
-#include "cloud/backend/backend_json.h"
+#include "cloud/vendor_client/backend_errors.h"
+#include "cloud/vendor_client/backend_exchange.h"
+#include "cloud/vendor_client/backend_json.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "whatsapp/templates/whatsapp_chat_link.h"
+#include "whatsapp/messages/whatsapp_chat_link.h"
 
 QUrl whatsappChatLink(const QString& number, const QString& text)
 {

@@ -1,8 +1,8 @@
-#include "cloud/backend/public_app_config.h"
+#include "cloud/vendor_client/public_app_config.h"
 
-#include "cloud/backend/backend_address.h"
-#include "cloud/backend/backend_exchange.h"
-#include "cloud/backend/backend_json.h"
+#include "cloud/vendor_client/backend_address.h"
+#include "cloud/vendor_client/backend_exchange.h"
+#include "cloud/vendor_client/backend_json.h"
 #include "cloud/rules/tracking_link.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-#include "cloud/backend/build_settings.h"
+#include "cloud/vendor_client/build_settings.h"
 
 #include <QtCore/QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/backend/build_settings.h"
+#include "cloud/vendor_client/build_settings.h"
 
 #include <QCoro/QCoroTask>
 #include <nlohmann/json_fwd.hpp>
