@@ -10,7 +10,7 @@
 #include "data/app_database.h"
 #include "data/sql_connection.h"
 #include "platform/clock.h"
-#include "reports/technicians/technician_performance.h"
+#include "reports/technicians/rules/technician_performance.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "technicians/technician_directory.h"
 

@@ -1,7 +1,7 @@
 #include "receivables/debt_messaging.h"
 
 #include "core/workshop_controller.h"
-#include "receivables/debts/debt_entries.h"
+#include "receivables/rules/debt_entries.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_templates.h"

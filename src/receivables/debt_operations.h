@@ -1,7 +1,7 @@
 #pragma once
 
 #include "receivables/debt_messaging.h"
-#include "receivables/debts/debt_entries.h"
+#include "receivables/rules/debt_entries.h"
 #include "printing/stock_prints.h"
 #include "receivables/payment_recorder.h"
 

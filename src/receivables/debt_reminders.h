@@ -1,7 +1,7 @@
 #pragma once
 
-#include "receivables/debts/installment_progress.h"
-#include "receivables/debts/reminder_targets.h"
+#include "receivables/rules/installment_progress.h"
+#include "receivables/rules/reminder_targets.h"
 
 #include <QCoro/QCoroTask>
 

@@ -9,7 +9,7 @@
 #include "printing/stock_printing.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
-#include "receivables/debts/installment_progress.h"
+#include "receivables/rules/installment_progress.h"
 #include "reports/rules/desktop_metrics.h"
 #include "reports/printed/customer_report.h"
 #include "reports/printed_reports.h"

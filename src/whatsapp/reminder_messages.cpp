@@ -1,7 +1,7 @@
 #include "whatsapp/reminder_messages.h"
 
 #include "core/workshop_controller.h"
-#include "receivables/debts/debt_entries.h"
+#include "receivables/rules/debt_entries.h"
 #include "whatsapp/messages/whatsapp_templates.h"
 
 #include <QtCore/QStringList>

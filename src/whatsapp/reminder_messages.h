@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/debt_records.h"
-#include "receivables/debts/installment_progress.h"
+#include "receivables/rules/installment_progress.h"
 
 #include <QtCore/QString>
 

@@ -1,7 +1,7 @@
 #include "receivables/debt_reminders.h"
-#include "receivables/debts/debt_entries.h"
-#include "receivables/debts/installment_progress.h"
-#include "receivables/debts/reminder_targets.h"
+#include "receivables/rules/debt_entries.h"
+#include "receivables/rules/installment_progress.h"
+#include "receivables/rules/reminder_targets.h"
 
 #include <gtest/gtest.h>
 

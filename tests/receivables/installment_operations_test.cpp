@@ -4,7 +4,7 @@
 #include "support/named_case.h"
 #include "support/refused_write.h"
 #include "installments_fixture.h"
-#include "receivables/debts/debt_entries.h"
+#include "receivables/rules/debt_entries.h"
 #include "printing/report_texts.h"
 
 #include <gtest/gtest.h>

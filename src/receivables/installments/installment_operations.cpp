@@ -10,7 +10,7 @@
 #include "data/store_error.h"
 #include "platform/clock.h"
 #include "receivables/debt_messaging.h"
-#include "receivables/debts/debt_entries.h"
+#include "receivables/rules/debt_entries.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>

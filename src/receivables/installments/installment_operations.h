@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receivables/debts/installment_progress.h"
+#include "receivables/rules/installment_progress.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/technicians/technician_performance.h"
+#include "reports/technicians/rules/technician_performance.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

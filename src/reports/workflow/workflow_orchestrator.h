@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/workflow/workflow_analysis.h"
+#include "reports/workflow/rules/workflow_analysis.h"
 
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QObject>

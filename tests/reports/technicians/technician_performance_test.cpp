@@ -1,4 +1,4 @@
-#include "reports/technicians/technician_performance.h"
+#include "reports/technicians/rules/technician_performance.h"
 #include "modularity/shell_registry.h"
 #include "reports/technicians/technicians_performance_state.h"
 

@@ -1,4 +1,4 @@
-#include "reports/workflow/workflow_analysis.h"
+#include "reports/workflow/rules/workflow_analysis.h"
 
 #include "reports/rules/profit_ledger.h"
 #include "tickets/rules/ticket_rules.h"

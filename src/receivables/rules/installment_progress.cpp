@@ -1,4 +1,4 @@
-#include "receivables/debts/installment_progress.h"
+#include "receivables/rules/installment_progress.h"
 
 #include "core/money_format.h"
 #include "core/number_date_format.h"

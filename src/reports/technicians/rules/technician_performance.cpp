@@ -1,4 +1,4 @@
-#include "reports/technicians/technician_performance.h"
+#include "reports/technicians/rules/technician_performance.h"
 
 #include "reports/rules/dashboard_counts.h"
 #include "reports/rules/profit_ledger.h"

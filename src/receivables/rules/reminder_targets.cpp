@@ -1,4 +1,4 @@
-#include "receivables/debts/reminder_targets.h"
+#include "receivables/rules/reminder_targets.h"
 
 #include "core/phone_numbers.h"
 

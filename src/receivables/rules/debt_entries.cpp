@@ -1,4 +1,4 @@
-#include "receivables/debts/debt_entries.h"
+#include "receivables/rules/debt_entries.h"
 
 #include "receivables/rules/customer_figures.h"
 
