@@ -23,9 +23,16 @@ void PageState::speakFor(WorkshopController* workshop)
     m_tables.clear();
 }
 
-void PageState::watchTables(WorkshopController* workshop, const QStringList& tables)
+void PageState::watchLanguage(WorkshopController* workshop)
 {
     speakFor(workshop);
+    if (workshop)
+        m_language = connect(workshop, &WorkshopController::appLanguageChanged, this, [this] { retranslate(); });
+}
+
+void PageState::watchTables(WorkshopController* workshop, const QStringList& tables)
+{
+    watchLanguage(workshop);
     if (!workshop)
         return;
     m_tables = tables;
@@ -34,7 +41,6 @@ void PageState::watchTables(WorkshopController* workshop, const QStringList& tab
             || std::any_of(m_tables.cbegin(), m_tables.cend(), [&reloaded](const QString& t) { return reloaded.contains(t); }))
             rebuild();
     });
-    m_language = connect(workshop, &WorkshopController::appLanguageChanged, this, [this] { retranslate(); });
 }
 
 QString PageState::tr(const QString& ar, const QString& en, const QString& ckb) const

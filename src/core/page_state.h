@@ -26,9 +26,11 @@ public:
 protected:
     // tr() follows `workshop` (nullptr: English) and nothing is watched; any earlier watch ends.
     void speakFor(WorkshopController* workshop);
-    // As speakFor, and rebuild() runs after each reload that names one of `tables` (any reload
-    // when empty) and retranslate() after each language change. Call rebuild() yourself for
-    // the first build: the setter knows when its other inputs are ready.
+    // As speakFor, and retranslate() runs after each language change.
+    void watchLanguage(WorkshopController* workshop);
+    // As watchLanguage, and rebuild() runs after each reload that names one of `tables` (any
+    // reload when empty). Call rebuild() yourself for the first build: the setter knows when
+    // its other inputs are ready.
     void watchTables(WorkshopController* workshop, const QStringList& tables = {});
 
     // The figures again from the current lists.
@@ -38,7 +40,6 @@ protected:
 
     // The text of the workshop's language; English while there is no workshop.
     QString tr(const QString& ar, const QString& en, const QString& ckb = QString()) const;
-    WorkshopController* spokenWorkshop() const { return m_workshop; }
 
 private:
     void stopWatching();

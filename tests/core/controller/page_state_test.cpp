@@ -15,6 +15,7 @@ class CountingState : public PageState
 public:
     using PageState::speakFor;
     using PageState::tr;
+    using PageState::watchLanguage;
     using PageState::watchTables;
 
     int rebuilds = 0;
@@ -85,9 +86,18 @@ TEST_F(PageStateWatch, AnotherWorkshopOrNoneEndsTheEarlierWatch)
     EXPECT_EQ(state.retranslations, 0);
 
     state.watchTables(&workshop());
+    state.watchLanguage(&workshop());
+    Q_EMIT workshop().tablesReloaded({u"customers"_s});
+    EXPECT_EQ(state.rebuilds, 1) << "a language watch must not keep the reload watch";
+    ASSERT_TRUE(workshop().updateAppLanguage(u"ar"_s));
+    EXPECT_EQ(state.retranslations, 1);
+
+    state.watchTables(&workshop());
     state.watchTables(nullptr);
     Q_EMIT workshop().tablesReloaded({u"customers"_s});
-    EXPECT_EQ(state.rebuilds, 1);
+    ASSERT_TRUE(workshop().updateAppLanguage(u"en"_s));
+    EXPECT_EQ(state.rebuilds, 2);
+    EXPECT_EQ(state.retranslations, 1);
 }
 
 TEST_F(PageStateWatch, TrSpeaksTheWorkshopsLanguageAndEnglishWithout)
