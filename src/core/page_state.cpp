@@ -47,3 +47,8 @@ QString PageState::tr(const QString& ar, const QString& en, const QString& ckb) 
 {
     return m_workshop ? m_workshop->tr(ar, en, ckb) : en;
 }
+
+QString PageState::tr(const char16_t* ar, const char16_t* en, const char16_t* ckb) const
+{
+    return tr(QString::fromUtf16(ar), QString::fromUtf16(en), ckb ? QString::fromUtf16(ckb) : QString());
+}

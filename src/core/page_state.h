@@ -40,6 +40,7 @@ protected:
 
     // The text of the workshop's language; English while there is no workshop.
     QString tr(const QString& ar, const QString& en, const QString& ckb = QString()) const;
+    QString tr(const char16_t* ar, const char16_t* en, const char16_t* ckb = nullptr) const;
 
 private:
     void stopWatching();
