@@ -11,7 +11,7 @@ class WorkshopController;
 // What every page state shares: it speaks the workshop's language and, when asked, builds its
 // figures again after a reload of the tables it shows and after a language change. A derived
 // state keeps its own typed `operations` property (REQUIRED, set by its page) and hands the
-// operations' workshop to watchTables() or speakFor() from its setter.
+// operations' workshop to speakFor(), watchLanguage() or watchTables() from its setter.
 //
 // Q_OBJECT gives each class a static tr() of Qt's own that hides this one: a derived state
 // brings it back with `using PageState::tr;`.
