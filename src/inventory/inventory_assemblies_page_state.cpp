@@ -7,28 +7,17 @@
 #include <QtCore/QSet>
 
 InventoryAssembliesPageState::InventoryAssembliesPageState(QObject* parent)
-    : QObject(parent),
+    : PageState(parent),
       m_cards({"assemblyId", "name", "skuLine", "badge", "chips", "componentNames", "moreText", "dateText", "note"})
 {
-}
-
-QString InventoryAssembliesPageState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 void InventoryAssembliesPageState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    disconnect(m_reloaded);
-    disconnect(m_language);
     m_operations = operations;
-    if (m_operations) {
-        WorkshopController& w = m_operations->workshop();
-        m_reloaded = connect(&w, &WorkshopController::tablesReloaded, this, &InventoryAssembliesPageState::rebuild);
-        m_language = connect(&w, &WorkshopController::appLanguageChanged, this, &InventoryAssembliesPageState::rebuild);
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     rebuild();
     Q_EMIT operationsChanged();
 }

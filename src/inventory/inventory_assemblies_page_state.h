@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 #include "inventory/rows_model.h"
 
@@ -9,7 +10,7 @@
 
 // The state behind InventoryAssembliesPage: the totals over every assembly and one card per
 // assembly, newest first, rebuilt after each reload and language change.
-class InventoryAssembliesPageState : public QObject
+class InventoryAssembliesPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -48,8 +49,8 @@ Q_SIGNALS:
     void figuresChanged();
 
 private:
-    void rebuild();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void rebuild() override;
 
     QPointer<InventoryOperations> m_operations;
     RowsModel m_cards;
@@ -58,5 +59,4 @@ private:
     qint64 m_produced = 0;
     double m_cost = 0.0;
     double m_profit = 0.0;
-    QMetaObject::Connection m_reloaded, m_language;
 };

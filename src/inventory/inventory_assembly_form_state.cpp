@@ -33,15 +33,16 @@ double optionalMoney(const QString& text)
 
 } // namespace
 
-InventoryAssemblyFormState::InventoryAssemblyFormState(QObject* parent) : QObject(parent)
+InventoryAssemblyFormState::InventoryAssemblyFormState(QObject* parent) : PageState(parent)
 {
     m_producedText = QStringLiteral("1");
     connect(this, &InventoryAssemblyFormState::textsChanged, this, &InventoryAssemblyFormState::figuresChanged);
 }
 
-QString InventoryAssemblyFormState::tr(const QString& ar, const QString& en) const
+void InventoryAssemblyFormState::retranslate()
 {
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+    Q_EMIT productChanged();
+    Q_EMIT figuresChanged();
 }
 
 QString InventoryAssemblyFormState::money(double amount) const
@@ -53,13 +54,8 @@ void InventoryAssemblyFormState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    disconnect(m_language);
     m_operations = operations;
-    if (m_operations)
-        m_language = connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
-            Q_EMIT productChanged();
-            Q_EMIT figuresChanged();
-        });
+    watchLanguage(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 
 #include <QtCore/QObject>
@@ -15,7 +16,7 @@
 // figures and short-part marks as properties. An edit counts what reverting the stored
 // assembly gives back as available. Field checks run when Save is pressed; a produced quantity
 // that is not a whole number shows its note as it is typed.
-class InventoryAssemblyFormState : public QObject
+class InventoryAssemblyFormState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -141,7 +142,8 @@ private:
         InventoryItemModel item;
         qint64 perUnit = 1;
     };
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void retranslate() override;
     QString money(double amount) const;
     // The note of a produced quantity that is not a whole number.
     QString wholeNumberNote() const;
@@ -156,5 +158,4 @@ private:
     bool m_saving = false;
     // Set once a save has written: a second press can never assemble again.
     bool m_done = false;
-    QMetaObject::Connection m_language;
 };

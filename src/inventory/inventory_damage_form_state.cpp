@@ -81,17 +81,17 @@ QString InventoryDamageFormState::manualPartName() const
 {
     const DeviceModel* device = relatedDevice();
     const QString name = device ? device->partName.trimmed() : QString();
-    return name.isEmpty() ? textFor(QStringLiteral("قطعة يدوية"), QStringLiteral("Manual part")) : name;
+    return name.isEmpty() ? tr(QStringLiteral("قطعة يدوية"), QStringLiteral("Manual part")) : name;
 }
 
 QString InventoryDamageFormState::manualPartDetail() const
 {
     const double cost = manualDeviceUnitCost();
     if (cost > 0 && m_operations)
-        return textFor(QStringLiteral("تكلفة الجهاز"), QStringLiteral("Device cost")) + QStringLiteral(": ")
+        return tr(QStringLiteral("تكلفة الجهاز"), QStringLiteral("Device cost")) + QStringLiteral(": ")
                + m_operations->workshop().formatMoney(cost) + QStringLiteral(" • ")
-               + textFor(QStringLiteral("بدون خصم مخزون"), QStringLiteral("No stock deduction"));
-    return textFor(QStringLiteral("أدخل تكلفة التلف أدناه"), QStringLiteral("Enter the damage cost below"));
+               + tr(QStringLiteral("بدون خصم مخزون"), QStringLiteral("No stock deduction"));
+    return tr(QStringLiteral("أدخل تكلفة التلف أدناه"), QStringLiteral("Enter the damage cost below"));
 }
 
 QString InventoryDamageFormState::linkedDeviceText() const
@@ -99,7 +99,7 @@ QString InventoryDamageFormState::linkedDeviceText() const
     const DeviceModel* device = relatedDevice();
     if (!device)
         return {};
-    return textFor(QStringLiteral("مرتبط بالجهاز"), QStringLiteral("Linked to device")) + QStringLiteral(": ") + device->ticketId
+    return tr(QStringLiteral("مرتبط بالجهاز"), QStringLiteral("Linked to device")) + QStringLiteral(": ") + device->ticketId
            + QStringLiteral(" • ") + device->customerName;
 }
 
@@ -110,9 +110,9 @@ QString InventoryDamageFormState::availableText() const
         return {};
     const QString supplier = item->supplierName.trimmed();
     if (!supplier.isEmpty())
-        return textFor(QStringLiteral("المتوفر: %1 • المورد: %2"), QStringLiteral("Available: %1 • Supplier: %2"))
+        return tr(QStringLiteral("المتوفر: %1 • المورد: %2"), QStringLiteral("Available: %1 • Supplier: %2"))
             .arg(QString::number(item->quantity), supplier);
-    return textFor(QStringLiteral("المتوفر حالياً: %1 قطعة"), QStringLiteral("Available now: %1 pcs")).arg(item->quantity);
+    return tr(QStringLiteral("المتوفر حالياً: %1 قطعة"), QStringLiteral("Available now: %1 pcs")).arg(item->quantity);
 }
 
 const InventoryItemModel* InventoryDamageFormState::firstStockedOrAny() const
@@ -240,34 +240,34 @@ bool InventoryDamageFormState::save()
         return false;
     const bool manual = manualMode();
     const InventoryItemModel* item = manual ? nullptr : selectedItem();
-    m_itemError = manual || item ? QString() : textFor(QStringLiteral("اختر قطعة"), QStringLiteral("Select an item"));
+    m_itemError = manual || item ? QString() : tr(QStringLiteral("اختر قطعة"), QStringLiteral("Select an item"));
     const std::optional<qint64> typed = parseQuantityText(m_quantityText);
     const qint64 quantity = typed.value_or(0);
     if (!typed)
         m_quantityError = wholeNumberNote();
     else if (quantity < 1)
-        m_quantityError = textFor(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
+        m_quantityError = tr(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
     else if (item && item->quantity < quantity)
-        m_quantityError = textFor(QStringLiteral("الكمية أكبر من المتاح"), QStringLiteral("Quantity exceeds available stock"));
+        m_quantityError = tr(QStringLiteral("الكمية أكبر من المتاح"), QStringLiteral("Quantity exceeds available stock"));
     else if (quantity > kStockQuantityLimit)
-        m_quantityError = stockLimitMessage([this](const QString& ar, const QString& en) { return textFor(ar, en); });
+        m_quantityError = stockLimitMessage([this](const QString& ar, const QString& en) { return tr(ar, en); });
     else
         m_quantityError.clear();
     const std::optional<double> cost = tryParseMoneyText(m_unitCostText);
-    m_unitCostError = cost && *cost >= 0 ? QString() : textFor(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost"));
+    m_unitCostError = cost && *cost >= 0 ? QString() : tr(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost"));
     Q_EMIT errorsChanged();
     if (!m_itemError.isEmpty() || !m_quantityError.isEmpty() || !m_unitCostError.isEmpty())
         return false;
     WorkshopController& workshop = m_operations->workshop();
     if (!manual && (!item || !item->id)) {
-        workshop.showSnack(textFor(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                           textFor(QStringLiteral("اختر قطعة مخزون صالحة"), QStringLiteral("Select a valid inventory item")));
+        workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                           tr(QStringLiteral("اختر قطعة مخزون صالحة"), QStringLiteral("Select a valid inventory item")));
         return false;
     }
     const qint64 q = effectiveQuantity();
     if (!manual && item->quantity < q) {
-        workshop.showSnack(textFor(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                           textFor(QStringLiteral("الكمية التالفة أكبر من المتاح في المخزون"),
+        workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                           tr(QStringLiteral("الكمية التالفة أكبر من المتاح في المخزون"),
                                    QStringLiteral("Damaged quantity is larger than available stock")),
                            false);
         return false;

@@ -71,6 +71,7 @@ protected:
     const InventoryItemModel* initialItem(double initialItemId) const override;
     void applyItem(const InventoryItemModel& item, bool initial) override;
     void reset() override;
+    using PageState::tr;
 
 private:
     const DeviceModel* relatedDevice() const;

@@ -8,27 +8,19 @@
 
 #include <algorithm>
 
-InventoryItemFormState::InventoryItemFormState(QObject* parent) : QObject(parent) {}
-
-QString InventoryItemFormState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
-}
+InventoryItemFormState::InventoryItemFormState(QObject* parent) : PageState(parent) {}
 
 void InventoryItemFormState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    disconnect(m_reloaded);
     m_operations = operations;
-    if (m_operations)
-        m_reloaded = connect(&m_operations->workshop(), &WorkshopController::tablesReloaded, this,
-                             [this] { refreshCategories(); });
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
     load(0);
 }
 
-void InventoryItemFormState::refreshCategories()
+void InventoryItemFormState::rebuild()
 {
     if (!m_operations)
         return;
@@ -58,7 +50,7 @@ void InventoryItemFormState::load(double itemId)
     m_note = m_item.note;
     m_nameError.clear();
     m_supplierError.clear();
-    refreshCategories();
+    rebuild();
     const QString c = m_item.category.trimmed();
     m_useSaved = !m_offered.isEmpty() && (c.isEmpty() || m_offered.contains(c));
     if (m_useSaved) {

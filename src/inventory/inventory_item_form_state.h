@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 
 #include <QtCore/QObject>
@@ -12,7 +13,7 @@
 
 // The state behind InventoryItemFormPage: the texts of a new or edited spare part, the
 // saved-or-new category choice, the known suppliers, the checks made on save and the save.
-class InventoryItemFormState : public QObject
+class InventoryItemFormState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -97,14 +98,17 @@ Q_SIGNALS:
     void saved();
 
 private:
-    void refreshCategories();
+    // The offered categories again, after a reload; they are the stored names, the same in
+    // every language, so a language change leaves the list (and the field's choice) alone.
+    void rebuild() override;
+    void retranslate() override {}
     // The notes that follow the typed text at once (counts, the money bound); an error of a
     // refused save clears as soon as its field passes.
     void recheck();
     // The note of a count field; `stored` is the value the form opened with.
     QString countNote(const QString& text, qint64 stored) const;
     QString unitCostNote() const;
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
 
     QPointer<InventoryOperations> m_operations;
     InventoryItemModel m_item;
@@ -115,5 +119,4 @@ private:
     bool m_useSaved = false;
     QString m_selectedSaved;
     bool m_saving = false;
-    QMetaObject::Connection m_reloaded;
 };

@@ -91,13 +91,8 @@ void InventoryItemsModel::setItems(InventoryOperations* operations, std::vector<
 }
 
 InventoryPageState::InventoryPageState(QObject* parent)
-    : QObject(parent), m_purchases(kPurchaseRoles), m_damages(kDamageRoles), m_sales(kSaleRoles)
+    : PageState(parent), m_purchases(kPurchaseRoles), m_damages(kDamageRoles), m_sales(kSaleRoles)
 {
-}
-
-QString InventoryPageState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 void InventoryPageState::setOperations(InventoryOperations* operations)
@@ -108,10 +103,9 @@ void InventoryPageState::setOperations(InventoryOperations* operations)
         disconnect(c);
     m_connections.clear();
     m_operations = operations;
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations) {
         WorkshopController* w = &m_operations->workshop();
-        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { refresh(); }));
-        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { refresh(); }));
         m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { refresh(); }));
         m_connections.push_back(connect(m_operations, &InventoryOperations::inventorySearchQueryChanged, this, [this] {
             refreshParts();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 #include "inventory/rows_model.h"
 
@@ -54,7 +55,7 @@ private:
 // The state behind InventoryPage: the figures, the filtered parts, the three logs (the 20
 // newest of each) and the tab counts, rebuilt from the controller after every reload; the
 // search text and the switch live in the controller, so they outlast the page.
-class InventoryPageState : public QObject
+class InventoryPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -120,7 +121,8 @@ Q_SIGNALS:
 
 private:
     const InventoryItemModel* itemById(qint64 id) const;
-    QString tr(const QString& ar, const QString& en) const;
+    void rebuild() override { refresh(); }
+    using PageState::tr;
 
     QPointer<InventoryOperations> m_operations;
     int m_itemCount = 0;

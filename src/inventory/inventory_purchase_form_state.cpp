@@ -73,20 +73,20 @@ bool InventoryPurchaseFormState::save()
 {
     if (!m_operations || saving() || m_done)
         return false;
-    m_itemError = selectedItem() ? QString() : textFor(QStringLiteral("اختر قطعة"), QStringLiteral("Select an item"));
+    m_itemError = selectedItem() ? QString() : tr(QStringLiteral("اختر قطعة"), QStringLiteral("Select an item"));
     m_supplierError = m_supplierName.trimmed().isEmpty()
-                          ? textFor(QStringLiteral("اسم المورد مطلوب"), QStringLiteral("Supplier name is required"))
+                          ? tr(QStringLiteral("اسم المورد مطلوب"), QStringLiteral("Supplier name is required"))
                           : QString();
     const std::optional<qint64> typed = parseQuantityText(m_quantityText);
     const qint64 quantity = typed.value_or(0);
     if (!typed)
         m_quantityError = wholeNumberNote();
     else if (quantity < 1)
-        m_quantityError = textFor(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
+        m_quantityError = tr(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
     else
         m_quantityError.clear();
     const std::optional<double> cost = tryParseMoneyText(m_unitCostText);
-    m_unitCostError = cost && *cost >= 0 ? QString() : textFor(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost"));
+    m_unitCostError = cost && *cost >= 0 ? QString() : tr(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost"));
     Q_EMIT errorsChanged();
     if (!m_itemError.isEmpty() || !m_supplierError.isEmpty() || !m_quantityError.isEmpty() || !m_unitCostError.isEmpty())
         return false;

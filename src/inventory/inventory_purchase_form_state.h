@@ -45,6 +45,7 @@ Q_SIGNALS:
 protected:
     void applyItem(const InventoryItemModel& item, bool initial) override;
     void reset() override;
+    using PageState::tr;
 
 private:
     QString m_supplierName, m_supplierPhone, m_invoiceNo, m_quantityText, m_unitCostText, m_note;

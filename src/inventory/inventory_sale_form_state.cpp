@@ -91,7 +91,7 @@ void InventorySaleFormState::applyItem(const InventoryItemModel& item, bool init
 QString InventorySaleFormState::availableText() const
 {
     const InventoryItemModel* item = selectedItem();
-    return item ? textFor(QStringLiteral("المتوفر حالياً: %1 قطعة"), QStringLiteral("Available now: %1 pcs")).arg(item->quantity) : QString();
+    return item ? tr(QStringLiteral("المتوفر حالياً: %1 قطعة"), QStringLiteral("Available now: %1 pcs")).arg(item->quantity) : QString();
 }
 
 qint64 InventorySaleFormState::effectiveQuantity() const
@@ -149,32 +149,32 @@ bool InventorySaleFormState::save()
     if (!m_operations || saving() || m_done)
         return false;
     const InventoryItemModel* item = selectedItem();
-    m_itemError = item ? QString() : textFor(QStringLiteral("اختر قطعة"), QStringLiteral("Select an item"));
-    m_buyerError = m_buyerName.trimmed().isEmpty() ? textFor(QStringLiteral("اسم المشتري مطلوب"), QStringLiteral("Buyer name is required"))
+    m_itemError = item ? QString() : tr(QStringLiteral("اختر قطعة"), QStringLiteral("Select an item"));
+    m_buyerError = m_buyerName.trimmed().isEmpty() ? tr(QStringLiteral("اسم المشتري مطلوب"), QStringLiteral("Buyer name is required"))
                                                    : QString();
     const std::optional<qint64> typed = parseQuantityText(m_quantityText);
     const qint64 quantity = typed.value_or(0);
     if (!typed)
         m_quantityError = wholeNumberNote();
     else if (quantity < 1)
-        m_quantityError = textFor(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
+        m_quantityError = tr(QStringLiteral("أدخل كمية أكبر من صفر"), QStringLiteral("Enter quantity greater than zero"));
     else if (item && quantity > item->quantity)
-        m_quantityError = textFor(QStringLiteral("الكمية أكبر من المتاح"), QStringLiteral("Quantity exceeds available stock"));
+        m_quantityError = tr(QStringLiteral("الكمية أكبر من المتاح"), QStringLiteral("Quantity exceeds available stock"));
     else
         m_quantityError.clear();
     const std::optional<double> cost = tryParseMoneyText(m_unitCostText);
-    m_unitCostError = cost && *cost >= 0 ? QString() : textFor(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost"));
+    m_unitCostError = cost && *cost >= 0 ? QString() : tr(QStringLiteral("أدخل تكلفة صحيحة"), QStringLiteral("Enter a valid unit cost"));
     const std::optional<double> profit = tryParseMoneyText(m_profitText);
     m_profitError = !m_addProfit || (profit && *profit >= 0)
                         ? QString()
-                        : textFor(QStringLiteral("أدخل قيمة ربح صحيحة"), QStringLiteral("Enter a valid profit value"));
+                        : tr(QStringLiteral("أدخل قيمة ربح صحيحة"), QStringLiteral("Enter a valid profit value"));
     m_paidError.clear();
     if (!m_paidText.trimmed().isEmpty()) {
         const std::optional<double> paid = tryParseMoneyText(m_paidText);
         if (!paid || *paid < 0)
-            m_paidError = textFor(QStringLiteral("أدخل مبلغاً صحيحاً"), QStringLiteral("Enter a valid amount"));
+            m_paidError = tr(QStringLiteral("أدخل مبلغاً صحيحاً"), QStringLiteral("Enter a valid amount"));
         else if (*paid > totalAmount() + 0.001)
-            m_paidError = textFor(QStringLiteral("المدفوع أكبر من الإجمالي"), QStringLiteral("Paid amount exceeds total"));
+            m_paidError = tr(QStringLiteral("المدفوع أكبر من الإجمالي"), QStringLiteral("Paid amount exceeds total"));
     }
     Q_EMIT errorsChanged();
     for (const QString* error : {&m_itemError, &m_buyerError, &m_quantityError, &m_unitCostError, &m_profitError, &m_paidError}) {
@@ -182,8 +182,8 @@ bool InventorySaleFormState::save()
             return false;
     }
     if (item->quantity < effectiveQuantity()) {
-        m_operations->workshop().showSnack(textFor(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                                           textFor(QStringLiteral("الكمية المطلوبة أكبر من المتاح في المخزون"),
+        m_operations->workshop().showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                           tr(QStringLiteral("الكمية المطلوبة أكبر من المتاح في المخزون"),
                                               QStringLiteral("Requested quantity is larger than available stock")),
                                            false);
         return false;

@@ -84,6 +84,7 @@ Q_SIGNALS:
 protected:
     void applyItem(const InventoryItemModel& item, bool initial) override;
     void reset() override;
+    using PageState::tr;
 
 private:
     QString money(double amount) const;

@@ -3,21 +3,14 @@
 #include "core/workshop_controller.h"
 #include "inventory/rules/spare_parts_rules.h"
 
-InventorySuppliersPageState::InventorySuppliersPageState(QObject* parent) : QObject(parent) {}
+InventorySuppliersPageState::InventorySuppliersPageState(QObject* parent) : PageState(parent) {}
 
 void InventorySuppliersPageState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
     m_operations = operations;
-    if (m_operations) {
-        WorkshopController* w = &m_operations->workshop();
-        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { rebuild(); }));
-        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); }));
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
     rebuild();
 }

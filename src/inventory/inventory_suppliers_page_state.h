@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 
 #include <QtCore/QObject>
@@ -11,7 +12,7 @@
 
 // The state behind InventorySuppliersPage: one row per known supplier and the three dialogs'
 // operations.
-class InventorySuppliersPageState : public QObject
+class InventorySuppliersPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,8 +35,7 @@ Q_SIGNALS:
     void suppliersChanged();
 
 private:
-    void rebuild();
+    void rebuild() override;
     QPointer<InventoryOperations> m_operations;
     QVariantList m_rows;
-    std::vector<QMetaObject::Connection> m_connections;
 };

@@ -5,21 +5,14 @@
 
 #include <algorithm>
 
-LowStockAlertsState::LowStockAlertsState(QObject* parent) : QObject(parent) {}
+LowStockAlertsState::LowStockAlertsState(QObject* parent) : PageState(parent) {}
 
 void LowStockAlertsState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
     m_operations = operations;
-    if (m_operations) {
-        WorkshopController* w = &m_operations->workshop();
-        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { rebuild(); }));
-        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); }));
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
     rebuild();
 }
@@ -30,7 +23,6 @@ void LowStockAlertsState::rebuild()
     m_subtitle.clear();
     if (m_operations) {
         const WorkshopController& w = m_operations->workshop();
-        const auto tr = [&w](const QString& ar, const QString& en) { return w.tr(ar, en); };
         const QString sep = QStringLiteral(" • ");
         for (const LowStockAlertModel& a : lowStockAlerts(w.inventoryItems(), w.retailProducts())) {
             const QString left = tr(QStringLiteral("المتبقي: "), QStringLiteral("Left: ")) + QString::number(a.quantity);

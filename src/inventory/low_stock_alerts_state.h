@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 
 #include <QtCore/QObject>
@@ -10,7 +11,7 @@
 #include <vector>
 
 // The state behind the low-stock alerts sheet: the header texts and one row per alert.
-class LowStockAlertsState : public QObject
+class LowStockAlertsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,9 +33,9 @@ Q_SIGNALS:
     void alertsChanged();
 
 private:
-    void rebuild();
+    using PageState::tr;
+    void rebuild() override;
     QPointer<InventoryOperations> m_operations;
     QVariantList m_rows;
     QString m_subtitle;
-    std::vector<QMetaObject::Connection> m_connections;
 };

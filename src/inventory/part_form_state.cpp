@@ -4,11 +4,17 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 
-PartFormState::PartFormState(QObject* parent) : QObject(parent), m_day(Clock::instance().nowLocal().date()) {}
+PartFormState::PartFormState(QObject* parent) : PageState(parent), m_day(Clock::instance().nowLocal().date()) {}
 
-QString PartFormState::textFor(const QString& ar, const QString& en) const
+void PartFormState::rebuild()
 {
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+    Q_EMIT selectionChanged();
+}
+
+void PartFormState::retranslate()
+{
+    Q_EMIT selectionChanged();
+    Q_EMIT dateChanged();
 }
 
 std::optional<qint64> parseQuantityText(const QString& text)
@@ -20,7 +26,7 @@ std::optional<qint64> parseQuantityText(const QString& text)
 
 QString PartFormState::wholeNumberNote() const
 {
-    return wholeNumberMessage([this](const QString& ar, const QString& en) { return textFor(ar, en); });
+    return wholeNumberMessage([this](const QString& ar, const QString& en) { return tr(ar, en); });
 }
 
 void PartFormState::followQuantityNote(QString& error, const QString& text)
@@ -33,18 +39,8 @@ void PartFormState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    disconnect(m_reloaded);
-    disconnect(m_language);
     m_operations = operations;
-    if (m_operations) {
-        // The field shows the chosen part's current figures, and none once it is deleted.
-        m_reloaded = connect(&m_operations->workshop(), &WorkshopController::tablesReloaded, this,
-                             [this] { Q_EMIT selectionChanged(); });
-        m_language = connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
-            Q_EMIT selectionChanged();
-            Q_EMIT dateChanged();
-        });
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
 }
 
@@ -95,24 +91,24 @@ const InventoryItemModel* PartFormState::selectedItem() const
 QString PartFormState::itemTitle() const
 {
     const InventoryItemModel* item = selectedItem();
-    return item ? item->name : textFor(QStringLiteral("بحث واختيار قطعة من المخزون"), QStringLiteral("Search and choose inventory part"));
+    return item ? item->name : tr(QStringLiteral("بحث واختيار قطعة من المخزون"), QStringLiteral("Search and choose inventory part"));
 }
 
 QString PartFormState::itemDetail() const
 {
     const InventoryItemModel* item = selectedItem();
     if (!item) {
-        return hasItems() ? textFor(QStringLiteral("اضغط للبحث بالاسم أو SKU أو التصنيف"), QStringLiteral("Tap to search by name, SKU, or category"))
-                          : textFor(QStringLiteral("لا توجد قطع في المخزون حالياً"), QStringLiteral("No inventory items available yet"));
+        return hasItems() ? tr(QStringLiteral("اضغط للبحث بالاسم أو SKU أو التصنيف"), QStringLiteral("Tap to search by name, SKU, or category"))
+                          : tr(QStringLiteral("لا توجد قطع في المخزون حالياً"), QStringLiteral("No inventory items available yet"));
     }
     const QString sku = item->sku.trimmed();
     const QString category = item->category.trimmed();
     const QString separator = QStringLiteral("  •  ");
-    return QStringLiteral("SKU: ") + (sku.isEmpty() ? textFor(QStringLiteral("بدون SKU"), QStringLiteral("No SKU")) : sku) + separator
-           + (category.isEmpty() ? textFor(QStringLiteral("غير مصنف"), QStringLiteral("Uncategorized")) : category) + separator
-           + textFor(QStringLiteral("التكلفة"), QStringLiteral("Cost")) + QStringLiteral(": ")
+    return QStringLiteral("SKU: ") + (sku.isEmpty() ? tr(QStringLiteral("بدون SKU"), QStringLiteral("No SKU")) : sku) + separator
+           + (category.isEmpty() ? tr(QStringLiteral("غير مصنف"), QStringLiteral("Uncategorized")) : category) + separator
+           + tr(QStringLiteral("التكلفة"), QStringLiteral("Cost")) + QStringLiteral(": ")
            + (item->unitCost > 0 ? m_operations->workshop().formatMoney(item->unitCost)
-                                 : textFor(QStringLiteral("بدون سعر"), QStringLiteral("No price")));
+                                 : tr(QStringLiteral("بدون سعر"), QStringLiteral("No price")));
 }
 
 QString PartFormState::dateText() const
@@ -132,8 +128,8 @@ bool PartFormState::canPickItem() const
     if (hasItems())
         return true;
     if (m_operations)
-        m_operations->workshop().showSnack(textFor(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                                           textFor(QStringLiteral("لا توجد عناصر في المخزون حالياً"), QStringLiteral("No inventory items available")),
+        m_operations->workshop().showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
+                                           tr(QStringLiteral("لا توجد عناصر في المخزون حالياً"), QStringLiteral("No inventory items available")),
                                            false);
     return false;
 }

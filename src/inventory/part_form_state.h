@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 
 #include <QtCore/QDate>
@@ -13,7 +14,7 @@
 // the loaded list so its figures follow every reload), the texts of the part field, the date
 // row and the saving flag. Checks run when Save is pressed, but for the note of a count field
 // whose text is not a whole number, shown as it is typed.
-class PartFormState : public QObject
+class PartFormState : public PageState
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -78,7 +79,10 @@ protected:
     virtual void reset() {}
     // The chosen day at the present hour and minute, in local time.
     qint64 chosenTimeMs() const;
-    QString textFor(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    // The chosen part's current figures after a reload, and none once it is deleted.
+    void rebuild() override;
+    void retranslate() override;
     // The note of a count field whose text is not a whole number.
     QString wholeNumberNote() const;
     // That note under a count field, kept in step with its text as it is typed.
@@ -94,8 +98,6 @@ private:
     std::optional<qint64> m_selectedId;
     QDate m_day;
     bool m_saving = false;
-    QMetaObject::Connection m_reloaded;
-    QMetaObject::Connection m_language;
 };
 
 // A quantity as the forms read it: a whole number as tryParseWholeNumberText takes it (digits,

@@ -25,7 +25,7 @@ QVariantMap linkedRow(const WorkshopController& w, const QString& name, const QS
 } // namespace
 
 ProductLocationDetailsState::ProductLocationDetailsState(QObject* parent)
-    : QObject(parent), m_retail(kProductRoles), m_parts(kProductRoles)
+    : PageState(parent), m_retail(kProductRoles), m_parts(kProductRoles)
 {
 }
 
@@ -33,15 +33,10 @@ void ProductLocationDetailsState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    disconnect(m_reloaded);
-    disconnect(m_language);
     m_operations = operations;
-    if (m_operations) {
-        m_reloaded = connect(&m_operations->workshop(), &WorkshopController::tablesReloaded, this, [this] { refresh(); });
-        m_language = connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, [this] { refresh(); });
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
-    refresh();
+    rebuild();
 }
 
 void ProductLocationDetailsState::setLocationId(double id)
@@ -50,7 +45,7 @@ void ProductLocationDetailsState::setLocationId(double id)
         return;
     m_location = ProductLocationModel();
     m_location.id = qint64(id);
-    refresh();
+    rebuild();
 }
 
 QString ProductLocationDetailsState::codeText() const
@@ -58,7 +53,7 @@ QString ProductLocationDetailsState::codeText() const
     return m_operations ? LocationTexts::codeText(m_operations->workshop(), m_location.code) : m_location.code;
 }
 
-void ProductLocationDetailsState::refresh()
+void ProductLocationDetailsState::rebuild()
 {
     if (!m_operations || !m_location.id)
         return;

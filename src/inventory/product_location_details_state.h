@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 #include "inventory/rows_model.h"
 
@@ -10,7 +11,7 @@
 // The state behind the details sheet of one location. It follows the lists while the sheet is
 // open: after an edit or a link change underneath it shows the stored location and products,
 // and keeps the location it was opened with when the store no longer has it.
-class ProductLocationDetailsState : public QObject
+class ProductLocationDetailsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,12 +47,10 @@ Q_SIGNALS:
     void locationChanged();
 
 private:
-    void refresh();
+    void rebuild() override;
 
     QPointer<InventoryOperations> m_operations;
     ProductLocationModel m_location;
     RowsModel m_retail;
     RowsModel m_parts;
-    QMetaObject::Connection m_reloaded;
-    QMetaObject::Connection m_language;
 };

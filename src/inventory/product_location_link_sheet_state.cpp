@@ -60,26 +60,16 @@ void LocationLinkEntriesModel::reset()
     }
 }
 
-ProductLocationLinkSheetState::ProductLocationLinkSheetState(QObject* parent) : QObject(parent) {}
-
-QString ProductLocationLinkSheetState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
-}
+ProductLocationLinkSheetState::ProductLocationLinkSheetState(QObject* parent) : PageState(parent) {}
 
 void ProductLocationLinkSheetState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    disconnect(m_reloaded);
-    disconnect(m_language);
     m_operations = operations;
-    if (m_operations) {
-        m_reloaded = connect(&m_operations->workshop(), &WorkshopController::tablesReloaded, this, [this] { reindex(); });
-        m_language = connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, [this] { reindex(); });
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
-    reindex();
+    rebuild();
 }
 
 void ProductLocationLinkSheetState::load(double locationId)
@@ -132,7 +122,7 @@ QString ProductLocationLinkSheetState::footerText() const
         + QString::number(m_choice.size());
 }
 
-void ProductLocationLinkSheetState::reindex()
+void ProductLocationLinkSheetState::rebuild()
 {
     if (!m_operations)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 #include "inventory/rules/product_location_rules.h"
 
@@ -39,7 +40,7 @@ private:
 // The state behind the link sheet of one location: the whole choice of spare parts and
 // retail products (entries hidden by the search or a filter keep theirs), the list in its
 // ranked order, and the save that hands the choice to replaceProductLocationLinks.
-class ProductLocationLinkSheetState : public QObject
+class ProductLocationLinkSheetState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -96,9 +97,10 @@ Q_SIGNALS:
     void saved();
 
 private:
-    void reindex();
+    // The products and their search keys again, after a reload or a language change.
+    void rebuild() override;
     void rebuildRows();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
 
     QPointer<InventoryOperations> m_operations;
     ProductLocationModel m_location;
@@ -109,6 +111,4 @@ private:
     std::vector<LocatedProduct> m_products;
     std::vector<const LocatedProduct*> m_rows;
     LocationLinkEntriesModel m_model{*this};
-    QMetaObject::Connection m_reloaded;
-    QMetaObject::Connection m_language;
 };

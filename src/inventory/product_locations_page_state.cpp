@@ -13,26 +13,18 @@ const QByteArrayList kFinderRoles{"name",         "isRetail",   "kindLabel",   "
 } // namespace
 
 ProductLocationsPageState::ProductLocationsPageState(QObject* parent)
-    : QObject(parent), m_locations(kLocationRoles), m_finder(kFinderRoles)
+    : PageState(parent), m_locations(kLocationRoles), m_finder(kFinderRoles)
 {
-}
-
-QString ProductLocationsPageState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 void ProductLocationsPageState::setOperations(InventoryOperations* operations)
 {
     if (m_operations == operations)
         return;
-    for (const auto& c : {m_reloaded, m_language, m_query})
-        disconnect(c);
+    disconnect(m_query);
     m_operations = operations;
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations) {
-        WorkshopController* w = &m_operations->workshop();
-        m_reloaded = connect(w, &WorkshopController::tablesReloaded, this, [this] { rebuild(); });
-        m_language = connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); });
         m_query = connect(m_operations, &InventoryOperations::productLocationSearchQueryChanged, this, [this] {
             rebuildLocations();
             Q_EMIT locationQueryChanged();

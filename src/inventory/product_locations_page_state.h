@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 #include "inventory/rules/product_location_rules.h"
 #include "inventory/rows_model.h"
@@ -11,7 +12,7 @@
 // The state behind ProductLocationsPage: the header figures, the location cards of the
 // stored query, the product finder and the delete flow. Rebuilt from the controller's lists
 // after every reload, so the page always shows the store.
-class ProductLocationsPageState : public QObject
+class ProductLocationsPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -60,10 +61,10 @@ Q_SIGNALS:
     void productQueryChanged();
 
 private:
-    void rebuild();
+    void rebuild() override;
     void rebuildLocations();
     void rebuildFinder();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
 
     QPointer<InventoryOperations> m_operations;
     int m_allCount = 0;
@@ -75,7 +76,5 @@ private:
     std::vector<const LocatedProduct*> m_finderRows;
     RowsModel m_locations;
     RowsModel m_finder;
-    QMetaObject::Connection m_reloaded;
-    QMetaObject::Connection m_language;
     QMetaObject::Connection m_query;
 };

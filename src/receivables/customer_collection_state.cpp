@@ -10,20 +10,16 @@
 
 #include <cmath>
 
-CustomerCollectionState::CustomerCollectionState(QObject* parent) : QObject(parent) {}
+CustomerCollectionState::CustomerCollectionState(QObject* parent) : PageState(parent) {}
 
 void CustomerCollectionState::setOperations(CustomerOperations* operations)
 {
     if (m_operations == operations)
         return;
     m_operations = operations;
+    speakFor(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
     Q_EMIT changed();
-}
-
-QString CustomerCollectionState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 void CustomerCollectionState::open(const QString& customerName, const QString& customerPhone)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "receivables/rules/customer_figures.h"
 
 #include <QtCore/QHash>
@@ -17,7 +18,7 @@
 // The collection sheet: one payment of a customer and how it is spread over the pending
 // tickets (equal, with a live preview, or typed per ticket). It checks the input and gives a
 // draft; it writes nothing. The pending tickets and their total are taken once, when opened.
-class CustomerCollectionState : public QObject
+class CustomerCollectionState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -77,7 +78,7 @@ Q_SIGNALS:
     void rowsChanged();
 
 private:
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
     double remainingOf(const DeviceModel& d) const;
     void clearError();
 

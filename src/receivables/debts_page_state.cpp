@@ -83,7 +83,7 @@ void DebtCardsModel::reset(int rows, CardMaker maker)
 
 // --- the page --------------------------------------------------------------------------------
 
-DebtsPageState::DebtsPageState(QObject* parent) : QObject(parent) {}
+DebtsPageState::DebtsPageState(QObject* parent) : PageState(parent) {}
 
 void DebtsPageState::setOperations(DebtOperations* operations)
 {
@@ -92,6 +92,7 @@ void DebtsPageState::setOperations(DebtOperations* operations)
     disconnect(m_changes);
     disconnect(m_language);
     m_operations = operations;
+    speakFor(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations) {
         m_changes = connect(m_operations, &DebtOperations::debtsChanged, this, &DebtsPageState::rebuild);
         m_language = connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this,
@@ -108,11 +109,6 @@ void DebtsPageState::setSelectedSource(int source)
         return;
     m_selected = value;
     rebuild();
-}
-
-QString DebtsPageState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 QString DebtsPageState::money(double amount) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "receivables/debt_operations.h"
 
 #include <QtCore/QAbstractListModel>
@@ -84,7 +85,7 @@ private:
 // the cards of the selected tab, the empty state, and the actions of a card (payment,
 // WhatsApp, source). Everything is read from the list the operations built at the last
 // reload, and rebuilt when it changes, when the tab changes or when the language does.
-class DebtsPageState : public QObject
+class DebtsPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -147,7 +148,7 @@ Q_SIGNALS:
 private:
     void rebuild();
     DebtCardsModel::Card cardFor(const DebtEntry& entry) const;
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
     QString money(double amount) const;
 
     QPointer<DebtOperations> m_operations;

@@ -25,7 +25,7 @@ QDate localDay(qint64 ms)
 
 } // namespace
 
-ExpenseFormState::ExpenseFormState(QObject* parent) : QObject(parent)
+ExpenseFormState::ExpenseFormState(QObject* parent) : PageState(parent)
 {
     m_dueDate = localDay(Clock::instance().nowMs());
 }
@@ -34,24 +34,16 @@ void ExpenseFormState::setOperations(ExpenseOperations* operations)
 {
     if (operations == m_operations)
         return;
-    if (m_operations)
-        disconnect(&m_operations->workshop(), nullptr, this, nullptr);
     m_operations = operations;
-    if (m_operations) {
-        connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
-            Q_EMIT textsChanged();
-            Q_EMIT choiceChanged();
-            Q_EMIT dueDateChanged();
-        });
-    }
+    watchLanguage(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
 }
 
-QString ExpenseFormState::tr(const char16_t* ar, const char16_t* en) const
+void ExpenseFormState::retranslate()
 {
-    const QString a = QString::fromUtf16(ar);
-    const QString e = QString::fromUtf16(en);
-    return m_operations ? m_operations->workshop().tr(a, e) : e;
+    Q_EMIT textsChanged();
+    Q_EMIT choiceChanged();
+    Q_EMIT dueDateChanged();
 }
 
 bool ExpenseFormState::load(double expenseId)

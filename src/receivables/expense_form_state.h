@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "data/receivables_records.h"
 #include "receivables/expense_operations.h"
 
@@ -16,7 +17,7 @@
 // Behind ExpenseFormPage: adds an expense (load(0)) or edits one. The form checks what its own
 // fields hold (an amount, a count of times) and shows the message under the field; every other
 // check is saveExpense's. A refused save keeps everything as typed.
-class ExpenseFormState : public QObject
+class ExpenseFormState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -110,7 +111,8 @@ private:
     QString amountCheck() const;
     QString timesCheck() const;
     void recheck();
-    QString tr(const char16_t* ar, const char16_t* en) const;
+    using PageState::tr;
+    void retranslate() override;
     const ExpenseCategoryModel* resolvedCategory() const;
 
     QPointer<ExpenseOperations> m_operations;

@@ -59,7 +59,7 @@ void ExpenseCardsModel::reset(std::vector<Card> cards)
         Q_EMIT countChanged();
 }
 
-ExpensesPageState::ExpensesPageState(QObject* parent) : QObject(parent), m_cards(this) {}
+ExpensesPageState::ExpensesPageState(QObject* parent) : PageState(parent), m_cards(this) {}
 
 void ExpensesPageState::setOperations(ExpenseOperations* operations)
 {
@@ -68,6 +68,7 @@ void ExpensesPageState::setOperations(ExpenseOperations* operations)
     disconnect(m_changes);
     disconnect(m_queryChanges);
     m_operations = operations;
+    speakFor(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations) {
         m_changes = connect(m_operations, &ExpenseOperations::expensesChanged, this, &ExpensesPageState::rebuild);
         m_queryChanges = connect(m_operations, &ExpenseOperations::expenseSearchQueryChanged, this,
@@ -146,9 +147,6 @@ void ExpensesPageState::rebuild()
         return;
     const ExpenseOperations& ops = *m_operations;
     const WorkshopController& w = ops.workshop();
-    auto tr = [&w](const char16_t* ar, const char16_t* en) {
-        return w.tr(QString::fromUtf16(ar), QString::fromUtf16(en));
-    };
     m_monthTotalText = w.formatMoney(ops.monthExpenseTotal());
     m_todayTotalText = w.formatMoney(ops.todayExpenseTotal());
     m_activeCount = ops.activeExpenseCount();

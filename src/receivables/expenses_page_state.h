@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "core/page_state.h"
 #include "receivables/expense_operations.h"
 
 // The rows of the expenses list: one card per expense that passes the search and the
@@ -59,7 +60,7 @@ private:
 // Behind ExpensesPage: the banner, the tiles, the search box, the category chips, the
 // manager sheet's rows and the cards, all computed again whenever the expenses, the
 // categories, the filter or the language change.
-class ExpensesPageState : public QObject
+class ExpensesPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -117,7 +118,8 @@ Q_SIGNALS:
     void searchQueryChanged();
 
 private:
-    void rebuild();
+    void rebuild() override;
+    using PageState::tr;
 
     QPointer<ExpenseOperations> m_operations;
     QMetaObject::Connection m_changes;

@@ -15,7 +15,7 @@ namespace {
 constexpr int kSummaryRows = 5;
 }
 
-InstallmentDialogState::InstallmentDialogState(QObject* parent) : QObject(parent)
+InstallmentDialogState::InstallmentDialogState(QObject* parent) : PageState(parent)
 {
 }
 
@@ -23,22 +23,14 @@ void InstallmentDialogState::setOperations(InstallmentOperations* operations)
 {
     if (m_operations == operations)
         return;
-    disconnect(m_language);
     m_operations = operations;
-    if (WorkshopController* w = workshop())
-        m_language = connect(w, &WorkshopController::appLanguageChanged, this, &InstallmentDialogState::changed);
+    watchLanguage(workshop());
     Q_EMIT changed();
 }
 
 WorkshopController* InstallmentDialogState::workshop() const
 {
     return m_operations ? &m_operations->workshop() : nullptr;
-}
-
-QString InstallmentDialogState::tr(const QString& ar, const QString& en) const
-{
-    const WorkshopController* w = workshop();
-    return w ? w->tr(ar, en) : en;
 }
 
 QString InstallmentDialogState::money(double amount) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "receivables/installments/installment_operations.h"
 #include "receivables/installments/installment_pickers.h"
 #include "receivables/plans/installment_plans.h"
@@ -20,7 +21,7 @@ class WorkshopController;
 // tickets of one customer that still owe money), who pays, the term and the interest, the
 // live preview and whether "Save plan" may be pressed. The lists on offer are taken once when
 // it opens; the plan is created only after the dialog has closed on "Save plan".
-class InstallmentDialogState : public QObject
+class InstallmentDialogState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -150,12 +151,12 @@ Q_SIGNALS:
 
 private:
     WorkshopController* workshop() const;
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void retranslate() override { Q_EMIT changed(); }
     QString money(double amount) const;
     void syncRepairCustomerFields();
 
     QPointer<InstallmentOperations> m_operations;
-    QMetaObject::Connection m_language;
     std::vector<RetailProductModel> m_products;
     std::vector<DeviceModel> m_repairs;
     QHash<qint64, double> m_remaining;  // by ticket row id

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-InstallmentsPageState::InstallmentsPageState(QObject* parent) : QObject(parent) {}
+InstallmentsPageState::InstallmentsPageState(QObject* parent) : PageState(parent) {}
 
 void InstallmentsPageState::setOperations(InstallmentOperations* operations)
 {
@@ -16,15 +16,11 @@ void InstallmentsPageState::setOperations(InstallmentOperations* operations)
         return;
     disconnect(m_changes);
     m_operations = operations;
+    speakFor(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations)
         m_changes = connect(m_operations, &InstallmentOperations::plansChanged, this, &InstallmentsPageState::rebuild);
     Q_EMIT operationsChanged();
     rebuild();
-}
-
-QString InstallmentsPageState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 void InstallmentsPageState::rebuild()
@@ -142,7 +138,7 @@ void InstallmentsPageState::contactWhatsApp(double planId)
 
 // --- history ------------------------------------------------------------------------------------
 
-InstallmentHistoryState::InstallmentHistoryState(QObject* parent) : QObject(parent) {}
+InstallmentHistoryState::InstallmentHistoryState(QObject* parent) : PageState(parent) {}
 
 void InstallmentHistoryState::setOperations(InstallmentOperations* operations)
 {
@@ -150,6 +146,7 @@ void InstallmentHistoryState::setOperations(InstallmentOperations* operations)
         return;
     disconnect(m_changes);
     m_operations = operations;
+    speakFor(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations)
         m_changes = connect(m_operations, &InstallmentOperations::plansChanged, this, &InstallmentHistoryState::rebuild);
     rebuild();
@@ -193,7 +190,6 @@ void InstallmentHistoryState::rebuild()
     const InstallmentPlanModel& plan = *m_plan;
     const InstallmentPlanProgress p = ops.installmentProgressForPlan(plan);
     const std::vector<InstallmentPaymentModel> payments = ops.installmentPaymentsForPlan(plan.id);
-    auto tr = [&w](const char16_t* ar, const char16_t* en) { return w.tr(QString::fromUtf16(ar), QString::fromUtf16(en)); };
     const QString dot = QStringLiteral(" • ");
     const QString colon = QStringLiteral(": ");
     m_subtitle = ops.customerLabel(plan) + dot + ops.planTitleLabel(plan);

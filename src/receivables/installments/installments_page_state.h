@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "receivables/installments/installment_operations.h"
 
 #include <QtCore/QObject>
@@ -15,7 +16,7 @@
 // progress order, and the card's actions (payment, cancellation, chat). Everything is
 // computed again whenever the plans or payments are reloaded and when the language changes,
 // at the time of that rebuild.
-class InstallmentsPageState : public QObject
+class InstallmentsPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -58,8 +59,8 @@ Q_SIGNALS:
     void figuresChanged();
 
 private:
-    void rebuild();
-    QString tr(const QString& ar, const QString& en) const;
+    void rebuild() override;
+    using PageState::tr;
 
     QPointer<InstallmentOperations> m_operations;
     QMetaObject::Connection m_changes;
@@ -74,7 +75,7 @@ private:
 // Behind the history sheet of one plan: the figures and the payments, newest first, numbered
 // from the oldest. The plan is looked up again at every reload by its id; the plan the sheet
 // opened on stays when no plan of that id is left.
-class InstallmentHistoryState : public QObject
+class InstallmentHistoryState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -115,7 +116,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void rebuild();
+    void rebuild() override;
+    using PageState::tr;
 
     QPointer<InstallmentOperations> m_operations;
     QMetaObject::Connection m_changes;
