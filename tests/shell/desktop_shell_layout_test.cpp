@@ -1,5 +1,6 @@
 #include "shell/desktop_shell_layout.h"
 #include "receivables/expense_operations.h"
+#include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
@@ -121,6 +122,7 @@ class QuickActions : public ::testing::Test
 {
 protected:
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
@@ -301,7 +303,8 @@ protected:
     }
 
     std::unique_ptr<AppContext> features;
-    // The Prizes and Discounts panes, as their module gives them.
+    // The inventory's entries and the Prizes and Discounts panes, as their modules give them.
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };

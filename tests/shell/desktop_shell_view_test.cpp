@@ -1,6 +1,7 @@
 #include "shell/desktop_shell_layout.h"
 
 #include "shell/shell_entries.h"
+#include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
 #include "settings/roadmap_operations.h"
@@ -49,6 +50,7 @@ protected:
     std::unique_ptr<RoadmapOperations> roadmap;
     // The receivables' and promotions' panes, as their modules give them, without their pages.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

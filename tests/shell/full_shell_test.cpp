@@ -1,6 +1,7 @@
 #include "full_shell_fixture.h"
 
 #include "data/app_database.h"
+#include "inventory/inventory_module.h"
 #include "inventory/inventory_operations.h"
 #include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
@@ -754,6 +755,7 @@ std::vector<PlaceCase> placeCases()
     // The cases are made before any composition: the panes the modules give are taken from
     // the modules' own lists, in the order the composed shell shows them.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
