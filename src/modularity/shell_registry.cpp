@@ -21,11 +21,6 @@ ShellText text(const char16_t* ar, const char16_t* en)
     return {QString::fromUtf16(ar), QString::fromUtf16(en)};
 }
 
-BadgeRule uncapped(qint64 BadgeFigures::*figure)
-{
-    return ShellBadges::uncapped(figure);
-}
-
 BadgeRule word(const char16_t* ar, const char16_t* en)
 {
     return ShellBadges::word(QString::fromUtf16(ar), QString::fromUtf16(en));
@@ -46,9 +41,6 @@ QString desktopPage(const char* file)
 std::vector<ShellEntry> builtInEntries()
 {
     std::vector<ShellEntry> t;
-    t.push_back(pane(40, "warranties", text(u"الضمانات", u"Warranties"), "shield-check", "#4C8BF5", "operations",
-                     place(text(u"متابعة انتهاء ضمان الأجهزة", u"Track device warranty expiry"),
-                           uncapped(&BadgeFigures::warrantyAttentionCount))));
     ShellEntry whatsapp = pane(70, "whatsapp", text(u"واتساب", u"WhatsApp"), "message-circle", "#16A34A", "communication",
                                place(text(u"ربط وإرسال إشعارات العملاء", u"Link and notify customers"), {}, 1000,
                                      text(u"ربط واتساب", u"Link WhatsApp")));
@@ -85,9 +77,6 @@ std::vector<ShellEntry> builtInEntries()
                      desktopPage("DesktopRoadmapPane.qml")));
     t.push_back(pane(200, "feedback", text(u"الشكاوى والاقتراحات", u"Feedback & Requests"), "message-square", "#059669",
                      "administration", place(text(u"شكاوى، مزايا، وتعديلات", u"Complaints, features, and changes"))));
-    // The home canvas's own actions, pages of the shell rather than panes.
-    t.push_back(action(210, "newDevice", ShellActions::kAddDevice, text(u"جهاز جديد", u"New Device"), "smartphone", "#10B981",
-                       "", std::nullopt, place(text(u"تسجيل صيانة", u"Create repair"), {}, 1)));
     t.push_back(action(220, "newCustomer", ShellActions::kAddCustomer, text(u"عميل جديد", u"New Customer"), "users", "#0891B2",
                        "", std::nullopt, place(text(u"إضافة بيانات عميل", u"Add customer"), {}, 2)));
     return t;

@@ -7,6 +7,7 @@
 #include "shell/desktop/pane_host.h"
 #include "settings/update/desktop_update_rules.h"
 #include "shell/registered_panes.h"
+#include "tickets/tickets_module.h"
 
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
@@ -123,6 +124,7 @@ class QuickActions : public ::testing::Test
 protected:
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
     RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
@@ -303,8 +305,9 @@ protected:
     }
 
     std::unique_ptr<AppContext> features;
-    // The inventory's entries and the Prizes and Discounts panes, as their modules give them.
+    // The entries of the features this fixture does not compose, as their modules give them.
     RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };

@@ -11,6 +11,7 @@
 #include "support/qml_loader.h"
 #include "support/looks.h"
 #include "support/named_case.h"
+#include "tickets/tickets_module.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -51,6 +52,7 @@ protected:
     // The receivables' and promotions' panes, as their modules give them, without their pages.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
     RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

@@ -13,6 +13,7 @@
 #include "support/named_case.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
+#include "tickets/tickets_module.h"
 
 #include <gtest/gtest.h>
 
@@ -756,6 +757,7 @@ std::vector<PlaceCase> placeCases()
     // the modules' own lists, in the order the composed shell shows them.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
     RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
