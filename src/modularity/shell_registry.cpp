@@ -66,9 +66,6 @@ std::vector<ShellEntry> builtInEntries()
                      place(text(u"بحث توافق القطع", u"Parts fitment search"), word(u"بحث", u"Search"))));
     // The inspection feature gives it its page and its place in the Operations group.
     t.push_back(pane(160, "deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
-    t.push_back(pane(170, "technicians", text(u"إدارة الفنيين", u"Manage technicians"), "user-cog", "#0EA5E9", "administration",
-                     place(text(u"الأسماء، الأرقام، والتكليفات", u"Names, phones, and assignments")), std::nullopt,
-                     desktopPage("DesktopTechniciansPane.qml")));
     t.push_back(pane(180, "settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
                      place(text(u"بيانات المحل والطباعة", u"Workshop details and printing")), std::nullopt,
                      desktopPage("DesktopSettingsPane.qml")));

@@ -285,7 +285,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("homeCard")),         ShellKey::section(QStringLiteral("techniciansPaneBody")),
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
         ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
-        ShellKey::handler(QStringLiteral("addTechnician")),
+        ShellKey::handler(QStringLiteral("addTechnician")),    ShellKey::entry(QStringLiteral("technicians")),
         // The technicians pane's edit and delete of one technician.
         ShellKey::handler(QStringLiteral("editTechnicianProfile")), ShellKey::handler(QStringLiteral("deleteTechnicianProfile")),
         ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),

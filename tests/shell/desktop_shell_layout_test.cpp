@@ -7,6 +7,7 @@
 #include "shell/desktop/pane_host.h"
 #include "settings/update/desktop_update_rules.h"
 #include "shell/registered_panes.h"
+#include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
 
 #include "support/workshop_fixture.h"
@@ -125,6 +126,7 @@ protected:
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
     RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
@@ -308,6 +310,7 @@ protected:
     // The entries of the features this fixture does not compose, as their modules give them.
     RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };

@@ -11,6 +11,7 @@
 #include "support/qml_loader.h"
 #include "support/looks.h"
 #include "support/named_case.h"
+#include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
 
 #include <QtCore/QCoreApplication>
@@ -53,6 +54,7 @@ protected:
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
     RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

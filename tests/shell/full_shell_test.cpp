@@ -13,6 +13,7 @@
 #include "support/named_case.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
+#include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
 
 #include <gtest/gtest.h>
@@ -758,6 +759,7 @@ std::vector<PlaceCase> placeCases()
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
     RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
