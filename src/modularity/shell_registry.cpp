@@ -62,8 +62,6 @@ std::vector<ShellEntry> builtInEntries()
                      place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store"), 4)));
     t.push_back(pane(140, "onlineStore", text(u"المتجر الإلكتروني", u"Online Store"), "store", "#0F766E", "growth",
                      place(text(u"رابط وكتالوج للطلبات", u"Store link and catalog"), word(u"إدارة", u"Manage"))));
-    t.push_back(pane(150, "compatibility", text(u"التوافقات", u"Compatibility"), "puzzle", "#0891B2", "growth",
-                     place(text(u"بحث توافق القطع", u"Parts fitment search"), word(u"بحث", u"Search"))));
     // The inspection feature gives it its page and its place in the Operations group.
     t.push_back(pane(160, "deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
     t.push_back(pane(180, "settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",

@@ -1,3 +1,4 @@
+#include "compatibility/compatibility_module.h"
 #include "shell/desktop_shell_layout.h"
 #include "receivables/expense_operations.h"
 #include "inventory/inventory_module.h"
@@ -127,6 +128,7 @@ protected:
     RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
@@ -311,6 +313,7 @@ protected:
     RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };

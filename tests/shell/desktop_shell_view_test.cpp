@@ -1,5 +1,6 @@
 #include "shell/desktop_shell_layout.h"
 
+#include "compatibility/compatibility_module.h"
 #include "shell/shell_entries.h"
 #include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
@@ -55,6 +56,7 @@ protected:
     RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

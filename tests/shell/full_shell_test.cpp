@@ -1,5 +1,6 @@
 #include "full_shell_fixture.h"
 
+#include "compatibility/compatibility_module.h"
 #include "data/app_database.h"
 #include "inventory/inventory_module.h"
 #include "inventory/inventory_operations.h"
@@ -760,6 +761,7 @@ std::vector<PlaceCase> placeCases()
     RegisteredPanes inventory{InventoryModule::shellPanes()};
     RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
