@@ -57,9 +57,6 @@ std::vector<ShellEntry> builtInEntries()
                               place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live"), 6));
     tivrano.shown = [](const BadgeFigures& f) { return f.canShowTivranoSection; };
     t.push_back(std::move(tivrano));
-    t.push_back(pane(130, "toolsStore", text(u"متجر الأدوات", u"Tools Store"), "wrench", "#2563EB", "growth",
-                     place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store")),
-                     place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store"), 4)));
     t.push_back(pane(140, "onlineStore", text(u"المتجر الإلكتروني", u"Online Store"), "store", "#0F766E", "growth",
                      place(text(u"رابط وكتالوج للطلبات", u"Store link and catalog"), word(u"إدارة", u"Manage"))));
     // The inspection feature gives it its page and its place in the Operations group.

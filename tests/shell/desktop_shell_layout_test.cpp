@@ -10,6 +10,7 @@
 #include "shell/registered_panes.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
+#include "tools_store/tools_store_module.h"
 
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
@@ -129,6 +130,7 @@ protected:
     RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
@@ -314,6 +316,7 @@ protected:
     RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };

@@ -14,6 +14,7 @@
 #include "support/named_case.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
+#include "tools_store/tools_store_module.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -57,6 +58,7 @@ protected:
     RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

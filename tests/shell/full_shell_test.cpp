@@ -16,6 +16,7 @@
 #include "support/standin_backend.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
+#include "tools_store/tools_store_module.h"
 
 #include <gtest/gtest.h>
 
@@ -762,6 +763,7 @@ std::vector<PlaceCase> placeCases()
     RegisteredPanes tickets{TicketsModule::shellPanes()};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
