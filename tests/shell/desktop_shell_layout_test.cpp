@@ -8,6 +8,7 @@
 #include "shell/desktop/pane_host.h"
 #include "settings/update/desktop_update_rules.h"
 #include "shell/registered_panes.h"
+#include "store/store_module.h"
 #include "technicians/technicians_module.h"
 #include "tickets/tickets_module.h"
 #include "tools_store/tools_store_module.h"
@@ -131,6 +132,7 @@ protected:
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
@@ -317,6 +319,7 @@ protected:
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };

@@ -8,6 +8,7 @@
 #include "settings/roadmap_operations.h"
 #include "shell/registered_panes.h"
 #include "shell/shell_first_run.h"
+#include "store/store_module.h"
 #include "support/workshop_fixture.h"
 #include "support/qml_loader.h"
 #include "support/looks.h"
@@ -59,6 +60,7 @@ protected:
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

@@ -11,6 +11,7 @@
 #include "shell/official_page_prompt.h"
 #include "shell/registered_panes.h"
 #include "shell/shell_entries.h"
+#include "store/store_module.h"
 #include "support/named_case.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
@@ -764,6 +765,7 @@ std::vector<PlaceCase> placeCases()
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
