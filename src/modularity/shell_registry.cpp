@@ -57,8 +57,6 @@ std::vector<ShellEntry> builtInEntries()
                               place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live"), 6));
     tivrano.shown = [](const BadgeFigures& f) { return f.canShowTivranoSection; };
     t.push_back(std::move(tivrano));
-    // The inspection feature gives it its page and its place in the Operations group.
-    t.push_back(pane(160, "deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
     t.push_back(pane(180, "settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
                      place(text(u"بيانات المحل والطباعة", u"Workshop details and printing")), std::nullopt,
                      desktopPage("DesktopSettingsPane.qml")));

@@ -1,4 +1,5 @@
 #include "compatibility/compatibility_module.h"
+#include "inspection/inspection_module.h"
 #include "shell/desktop_shell_layout.h"
 #include "receivables/expense_operations.h"
 #include "inventory/inventory_module.h"
@@ -133,6 +134,7 @@ protected:
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
@@ -320,6 +322,7 @@ protected:
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };

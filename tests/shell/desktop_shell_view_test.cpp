@@ -1,6 +1,7 @@
 #include "shell/desktop_shell_layout.h"
 
 #include "compatibility/compatibility_module.h"
+#include "inspection/inspection_module.h"
 #include "shell/shell_entries.h"
 #include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
@@ -61,6 +62,7 @@ protected:
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

@@ -2,6 +2,7 @@
 
 #include "compatibility/compatibility_module.h"
 #include "data/app_database.h"
+#include "inspection/inspection_module.h"
 #include "inventory/inventory_module.h"
 #include "inventory/inventory_operations.h"
 #include "promotions/promotions_module.h"
@@ -766,6 +767,7 @@ std::vector<PlaceCase> placeCases()
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
