@@ -33,6 +33,17 @@ void CompatibilityModule::connect(AppContext& context)
     }
 
     // The shell's pane shows the page embedded; the overflow action pushes it on its own.
-    context.setShellEntryPage(QStringLiteral("compatibility"), kPanePage);
+    for (ShellEntry entry : shellPanes()) {
+        entry.page = kPanePage;
+        context.addShellEntry(std::move(entry));
+    }
     context.addShellPage(QStringLiteral("openCompatibility"), kFullPage);
+}
+
+std::vector<ShellEntry> CompatibilityModule::shellPanes()
+{
+    return {ShellEntries::pane(150, "compatibility", {QStringLiteral("التوافقات"), QStringLiteral("Compatibility")}, "puzzle",
+                               "#0891B2", "growth",
+                               ShellEntries::place({QStringLiteral("بحث توافق القطع"), QStringLiteral("Parts fitment search")},
+                                                   ShellBadges::word(QStringLiteral("بحث"), QStringLiteral("Search"))))};
 }

@@ -9,4 +9,8 @@ class CompatibilityModule final : public AppModule
 public:
     void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The compatibility pane, last of the Growth group, without its page (the shell's own tests
+    // show it so).
+    static std::vector<ShellEntry> shellPanes();
 };

@@ -9,4 +9,8 @@ class InspectionModule final : public AppModule
 public:
     void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The Device check pane as the shell's own tests show it: without its page and without its
+    // place in the Operations group, which the module adds when composed.
+    static std::vector<ShellEntry> shellPanes();
 };

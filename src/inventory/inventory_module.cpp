@@ -103,10 +103,55 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     }
 }
 
+std::vector<ShellEntry> InventoryModule::shellPanes()
+{
+    using ShellBadges::capped;
+    using ShellBadges::uncapped;
+    using ShellEntries::place;
+    std::vector<ShellEntry> entries;
+    // Red while anything is low, in parts or in the cashier's products.
+    ShellEntry lowStock = ShellEntries::pane(
+        50, "lowStock", {QStringLiteral("تنبيهات المخزون"), QStringLiteral("Stock Alerts")}, "package", "#10B981",
+        "operations",
+        place({QStringLiteral("نواقص قطع الغيار والكاشير"), QStringLiteral("Low stock for parts and cashier")},
+              capped(&BadgeFigures::lowStockAlertCount)),
+        std::nullopt, ShellEntries::shellPage("DesktopLowStockPane.qml"));
+    lowStock.alerting = [](const BadgeFigures& f) { return f.lowStockAlertCount > 0; };
+    lowStock.alertIcon = QStringLiteral("package-alert");
+    lowStock.alertAccent = QColor(QLatin1String("#059669"));
+    entries.push_back(std::move(lowStock));
+    entries.push_back(ShellEntries::pane(
+        60, "assemblies", {QStringLiteral("التجميع"), QStringLiteral("Assembly")}, "layers", "#0E7490", "operations",
+        place({QStringLiteral("تحويل قطع الغيار إلى منتج كامل"), QStringLiteral("Build complete products from parts")},
+              capped(&BadgeFigures::assemblyCount)),
+        place({QStringLiteral("منتج كامل من قطع"), QStringLiteral("Product from parts")},
+              uncapped(&BadgeFigures::assemblyCount), 7)));
+    entries.push_back(ShellEntries::action(
+        100, "productLocations", ShellActions::kOpenProductLocations,
+        {QStringLiteral("مواقع المنتجات"), QStringLiteral("Product locations")}, "map-pin", "#059669", "operations",
+        place({QStringLiteral("رفوف وأدراج المنتجات والقطع"), QStringLiteral("Shelves and drawers for stock")},
+              capped(&BadgeFigures::productsWithoutLocationCount)),
+        place({QStringLiteral("رتّب أماكن المنتجات"), QStringLiteral("Organize item places")},
+              uncapped(&BadgeFigures::productsWithoutLocationCount), 5)));
+    // The home canvas's way into the storehouse, with its low products.
+    entries.push_back(ShellEntries::action(
+        230, "storehouse", ShellActions::kOpenStorehouse, {QStringLiteral("المخزن"), QStringLiteral("Storehouse")},
+        "shopping-bag", "#0F766E", "", std::nullopt,
+        place({QStringLiteral("المنتجات والمبيعات"), QStringLiteral("Products & sales")},
+              uncapped(&BadgeFigures::lowRetailStockCount), 3)));
+    return entries;
+}
+
 void InventoryModule::addShellEntries(AppContext& context)
 {
-    // The locations entry keeps its place, texts and badge; only its page is new.
-    context.setShellEntryPage(QStringLiteral("productLocations"), QStringLiteral("qrc:/Korvanta/Inventory/ProductLocationsPage.qml"));
-    // The assemblies pane shows the assemblies page embedded.
-    context.setShellEntryPage(QStringLiteral("assemblies"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryAssembliesPage.qml"));
+    // The locations entry pushes the locations page; the assemblies pane shows the assemblies
+    // page embedded.
+    const QHash<QString, QString> pages{
+        {QStringLiteral("productLocations"), QStringLiteral("qrc:/Korvanta/Inventory/ProductLocationsPage.qml")},
+        {QStringLiteral("assemblies"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryAssembliesPage.qml")}};
+    for (ShellEntry entry : shellPanes()) {
+        if (pages.contains(entry.key))
+            entry.page = pages.value(entry.key);
+        context.addShellEntry(std::move(entry));
+    }
 }

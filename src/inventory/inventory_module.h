@@ -10,8 +10,8 @@ class InventoryOperations;
 // The spare parts: their operations, the stock codes filled after each reload, the
 // spare-parts page the device form opens, the damage form of a ticket's details page, the
 // credit payment of a part sale, the part prints (barcode labels and sale receipts), the shell
-// actions the spare parts raise, the Spare Parts section's page and part form, and the pages
-// of the locations and assemblies entries.
+// actions the spare parts raise, the Spare Parts section's page and part form, and the shell's
+// entries of the stock alerts, assemblies, product locations and storehouse.
 class InventoryModule final : public AppModule
 {
 public:
@@ -24,8 +24,12 @@ public:
     static void connect(AppContext& context, InventoryOperations& operations);
     // The recorder the debts page takes a part sale's credit payment through.
     static void providePartSalePayments(AppContext& context, InventoryOperations& operations);
-    // The pages of the locations and assemblies entries.
+    // The stock alerts, assemblies, product locations and storehouse entries, with the pages
+    // of the locations and assemblies.
     static void addShellEntries(AppContext& context);
+    // Those entries with their badges and the stock alerts' page, without the inventory's own
+    // pages (the shell's own tests show them so).
+    static std::vector<ShellEntry> shellPanes();
 };
 
 // The opener a ticket's details page runs (the controller's openDeviceDamageForm hook): the

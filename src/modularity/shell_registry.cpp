@@ -21,55 +21,18 @@ ShellText text(const char16_t* ar, const char16_t* en)
     return {QString::fromUtf16(ar), QString::fromUtf16(en)};
 }
 
-BadgeRule capped(qint64 BadgeFigures::*figure)
-{
-    return ShellBadges::capped(figure);
-}
-
-BadgeRule uncapped(qint64 BadgeFigures::*figure)
-{
-    return ShellBadges::uncapped(figure);
-}
-
 BadgeRule word(const char16_t* ar, const char16_t* en)
 {
     return ShellBadges::word(QString::fromUtf16(ar), QString::fromUtf16(en));
 }
 
-ShellEntryPlace place(ShellText subtitle, BadgeRule badge = {}, int order = 1000, ShellText title = {})
-{
-    return {std::move(title), std::move(subtitle), std::move(badge), order};
-}
-
-ShellEntry pane(int order, const char* key, ShellText title, const char* icon, const char* accent, const char* group,
-                std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome = std::nullopt,
-                QString page = {})
-{
-    ShellEntry e;
-    e.key = QString::fromLatin1(key);
-    e.order = order;
-    e.title = std::move(title);
-    e.icon = QString::fromLatin1(icon);
-    e.accent = hex(accent);
-    e.page = std::move(page);
-    e.group = QString::fromLatin1(group);
-    e.inGroup = std::move(inGroup);
-    e.atHome = std::move(atHome);
-    return e;
-}
-
-ShellEntry action(int order, const char* key, const QString& act, ShellText title, const char* icon, const char* accent,
-                  const char* group, std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome)
-{
-    ShellEntry e = pane(order, key, std::move(title), icon, accent, group, std::move(inGroup), std::move(atHome));
-    e.isPane = false;
-    e.action = act;
-    return e;
-}
+using ShellEntries::action;
+using ShellEntries::pane;
+using ShellEntries::place;
 
 QString desktopPage(const char* file)
 {
-    return QStringLiteral("qrc:/Korvanta/Desktop/") + QString::fromLatin1(file);
+    return ShellEntries::shellPage(file);
 }
 
 // The shell's own entries, each with its place among the panes and in its group (ten apart
@@ -78,21 +41,6 @@ QString desktopPage(const char* file)
 std::vector<ShellEntry> builtInEntries()
 {
     std::vector<ShellEntry> t;
-    t.push_back(pane(40, "warranties", text(u"الضمانات", u"Warranties"), "shield-check", "#4C8BF5", "operations",
-                     place(text(u"متابعة انتهاء ضمان الأجهزة", u"Track device warranty expiry"),
-                           uncapped(&BadgeFigures::warrantyAttentionCount))));
-    ShellEntry lowStock = pane(50, "lowStock", text(u"تنبيهات المخزون", u"Stock Alerts"), "package", "#10B981", "operations",
-                               place(text(u"نواقص قطع الغيار والكاشير", u"Low stock for parts and cashier"),
-                                     capped(&BadgeFigures::lowStockAlertCount)),
-                               std::nullopt, desktopPage("DesktopLowStockPane.qml"));
-    lowStock.alerting = [](const BadgeFigures& f) { return f.lowStockAlertCount > 0; };
-    lowStock.alertIcon = QStringLiteral("package-alert");
-    lowStock.alertAccent = hex("#059669");
-    t.push_back(std::move(lowStock));
-    t.push_back(pane(60, "assemblies", text(u"التجميع", u"Assembly"), "layers", "#0E7490", "operations",
-                     place(text(u"تحويل قطع الغيار إلى منتج كامل", u"Build complete products from parts"),
-                           capped(&BadgeFigures::assemblyCount)),
-                     place(text(u"منتج كامل من قطع", u"Product from parts"), uncapped(&BadgeFigures::assemblyCount), 7)));
     ShellEntry whatsapp = pane(70, "whatsapp", text(u"واتساب", u"WhatsApp"), "message-circle", "#16A34A", "communication",
                                place(text(u"ربط وإرسال إشعارات العملاء", u"Link and notify customers"), {}, 1000,
                                      text(u"ربط واتساب", u"Link WhatsApp")));
@@ -101,12 +49,6 @@ std::vector<ShellEntry> builtInEntries()
                                      : tr(QStringLiteral("ربط"), QStringLiteral("Link"));
     };
     t.push_back(std::move(whatsapp));
-    t.push_back(action(100, "productLocations", ShellActions::kOpenProductLocations, text(u"مواقع المنتجات", u"Product locations"),
-                       "map-pin", "#059669", "operations",
-                       place(text(u"رفوف وأدراج المنتجات والقطع", u"Shelves and drawers for stock"),
-                             capped(&BadgeFigures::productsWithoutLocationCount)),
-                       place(text(u"رتّب أماكن المنتجات", u"Organize item places"),
-                             uncapped(&BadgeFigures::productsWithoutLocationCount), 5)));
     t.push_back(pane(110, "tracking", text(u"صفحة التتبع", u"Tracking Page"), "link", "#0891B2", "communication",
                      place(text(u"رابط متابعة حالة الجهاز", u"Customer repair tracking link"), word(u"جديد", u"New")),
                      std::nullopt, desktopPage("DesktopTrackingPane.qml")));
@@ -115,18 +57,6 @@ std::vector<ShellEntry> builtInEntries()
                               place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live"), 6));
     tivrano.shown = [](const BadgeFigures& f) { return f.canShowTivranoSection; };
     t.push_back(std::move(tivrano));
-    t.push_back(pane(130, "toolsStore", text(u"متجر الأدوات", u"Tools Store"), "wrench", "#2563EB", "growth",
-                     place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store")),
-                     place(text(u"أدوات وخدمات الصيانة", u"Repair tools and services"), word(u"متجر", u"Store"), 4)));
-    t.push_back(pane(140, "onlineStore", text(u"المتجر الإلكتروني", u"Online Store"), "store", "#0F766E", "growth",
-                     place(text(u"رابط وكتالوج للطلبات", u"Store link and catalog"), word(u"إدارة", u"Manage"))));
-    t.push_back(pane(150, "compatibility", text(u"التوافقات", u"Compatibility"), "puzzle", "#0891B2", "growth",
-                     place(text(u"بحث توافق القطع", u"Parts fitment search"), word(u"بحث", u"Search"))));
-    // The inspection feature gives it its page and its place in the Operations group.
-    t.push_back(pane(160, "deviceCheck", text(u"فحص الجهاز", u"Device check"), "search-check", "#10B981", "", std::nullopt));
-    t.push_back(pane(170, "technicians", text(u"إدارة الفنيين", u"Manage technicians"), "user-cog", "#0EA5E9", "administration",
-                     place(text(u"الأسماء، الأرقام، والتكليفات", u"Names, phones, and assignments")), std::nullopt,
-                     desktopPage("DesktopTechniciansPane.qml")));
     t.push_back(pane(180, "settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
                      place(text(u"بيانات المحل والطباعة", u"Workshop details and printing")), std::nullopt,
                      desktopPage("DesktopSettingsPane.qml")));
@@ -135,14 +65,8 @@ std::vector<ShellEntry> builtInEntries()
                      desktopPage("DesktopRoadmapPane.qml")));
     t.push_back(pane(200, "feedback", text(u"الشكاوى والاقتراحات", u"Feedback & Requests"), "message-square", "#059669",
                      "administration", place(text(u"شكاوى، مزايا، وتعديلات", u"Complaints, features, and changes"))));
-    // The home canvas's own actions, pages of the shell rather than panes.
-    t.push_back(action(210, "newDevice", ShellActions::kAddDevice, text(u"جهاز جديد", u"New Device"), "smartphone", "#10B981",
-                       "", std::nullopt, place(text(u"تسجيل صيانة", u"Create repair"), {}, 1)));
     t.push_back(action(220, "newCustomer", ShellActions::kAddCustomer, text(u"عميل جديد", u"New Customer"), "users", "#0891B2",
                        "", std::nullopt, place(text(u"إضافة بيانات عميل", u"Add customer"), {}, 2)));
-    t.push_back(action(230, "storehouse", ShellActions::kOpenStorehouse, text(u"المخزن", u"Storehouse"), "shopping-bag", "#0F766E",
-                       "", std::nullopt,
-                       place(text(u"المنتجات والمبيعات", u"Products & sales"), uncapped(&BadgeFigures::lowRetailStockCount), 3)));
     return t;
 }
 
@@ -299,6 +223,43 @@ BadgeRule ShellBadges::uncapped(qint64 BadgeFigures::*figure)
 BadgeRule ShellBadges::word(const QString& ar, const QString& en)
 {
     return [ar, en](const BadgeFigures&, const ShellTranslate& tr) { return tr(ar, en); };
+}
+
+ShellEntryPlace ShellEntries::place(ShellText subtitle, BadgeRule badge, int order, ShellText title)
+{
+    return {std::move(title), std::move(subtitle), std::move(badge), order};
+}
+
+ShellEntry ShellEntries::pane(int order, const char* key, ShellText title, const char* icon, const char* accent,
+                              const char* group, std::optional<ShellEntryPlace> inGroup,
+                              std::optional<ShellEntryPlace> atHome, QString page)
+{
+    ShellEntry e;
+    e.key = QString::fromLatin1(key);
+    e.order = order;
+    e.title = std::move(title);
+    e.icon = QString::fromLatin1(icon);
+    e.accent = hex(accent);
+    e.page = std::move(page);
+    e.group = QString::fromLatin1(group);
+    e.inGroup = std::move(inGroup);
+    e.atHome = std::move(atHome);
+    return e;
+}
+
+ShellEntry ShellEntries::action(int order, const char* key, const QString& action, ShellText title, const char* icon,
+                                const char* accent, const char* group, std::optional<ShellEntryPlace> inGroup,
+                                std::optional<ShellEntryPlace> atHome)
+{
+    ShellEntry e = pane(order, key, std::move(title), icon, accent, group, std::move(inGroup), std::move(atHome));
+    e.isPane = false;
+    e.action = action;
+    return e;
+}
+
+QString ShellEntries::shellPage(const char* file)
+{
+    return QStringLiteral("qrc:/Korvanta/Desktop/") + QString::fromLatin1(file);
 }
 
 QString ShellActions::withArguments(const QString& action, const QStringList& arguments)

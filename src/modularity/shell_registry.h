@@ -96,6 +96,18 @@ struct ShellEntry
     QColor alertAccent;
 };
 
+// The parts the feature modules make their entries of: a place in a list, a pane, an entry
+// that runs an action instead of opening a pane, and the URL of one of the shell's own pages.
+namespace ShellEntries {
+ShellEntryPlace place(ShellText subtitle, BadgeRule badge = {}, int order = 1000, ShellText title = {});
+ShellEntry pane(int order, const char* key, ShellText title, const char* icon, const char* accent, const char* group,
+                std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome = std::nullopt,
+                QString page = {});
+ShellEntry action(int order, const char* key, const QString& action, ShellText title, const char* icon, const char* accent,
+                  const char* group, std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome);
+QString shellPage(const char* file);
+} // namespace ShellEntries
+
 struct ShellGroup
 {
     QString key;

@@ -60,6 +60,17 @@ void StoreModule::connect(AppContext& context)
     }
 
     // The pane shows the page embedded; the action pushes it as a page of its own.
-    context.setShellEntryPage(QStringLiteral("onlineStore"), kAdminPage);
+    for (ShellEntry entry : shellPanes()) {
+        entry.page = kAdminPage;
+        context.addShellEntry(std::move(entry));
+    }
     context.addShellPage(QStringLiteral("openOnlineStore"), kAdminPage);
+}
+
+std::vector<ShellEntry> StoreModule::shellPanes()
+{
+    return {ShellEntries::pane(140, "onlineStore", {QStringLiteral("المتجر الإلكتروني"), QStringLiteral("Online Store")}, "store",
+                               "#0F766E", "growth",
+                               ShellEntries::place({QStringLiteral("رابط وكتالوج للطلبات"), QStringLiteral("Store link and catalog")},
+                                                   ShellBadges::word(QStringLiteral("إدارة"), QStringLiteral("Manage"))))};
 }

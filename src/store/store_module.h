@@ -10,4 +10,8 @@ class StoreModule final : public AppModule
 public:
     void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The online store pane of the Growth group, without its page (the shell's own tests show
+    // it so).
+    static std::vector<ShellEntry> shellPanes();
 };

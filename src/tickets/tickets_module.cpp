@@ -40,7 +40,11 @@ void TicketsModule::connect(AppContext& context)
         const double id = argument.toDouble(&ok);
         return ok && operations.copyTrackingLinkForDevice(id);
     });
-    context.setShellEntryPage(QStringLiteral("warranties"), QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml"));
+    for (ShellEntry entry : shellPanes()) {
+        if (entry.key == QLatin1String("warranties"))
+            entry.page = QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml");
+        context.addShellEntry(std::move(entry));
+    }
     // The warranties' badge: those expiring soon and those expired, against the clock.
     context.addBadgeSource(QStringLiteral("tickets"),
                            {[&workshop](BadgeFigures& f) {
@@ -71,4 +75,18 @@ void TicketsModule::connect(AppContext& context)
         operations.setWarrantyFilter(TicketOperations::WarrantyFilter::Active);
         return true;
     });
+}
+
+std::vector<ShellEntry> TicketsModule::shellPanes()
+{
+    using ShellEntries::place;
+    // The warranties pane leads the Operations group after the receivables' panes; the home
+    // canvas's first action records a repair (the device form, the page of kAddDevice).
+    return {ShellEntries::pane(40, "warranties", {QStringLiteral("الضمانات"), QStringLiteral("Warranties")}, "shield-check",
+                               "#4C8BF5", "operations",
+                               place({QStringLiteral("متابعة انتهاء ضمان الأجهزة"), QStringLiteral("Track device warranty expiry")},
+                                     ShellBadges::uncapped(&BadgeFigures::warrantyAttentionCount))),
+            ShellEntries::action(210, "newDevice", ShellActions::kAddDevice,
+                                 {QStringLiteral("جهاز جديد"), QStringLiteral("New Device")}, "smartphone", "#10B981", "",
+                                 std::nullopt, place({QStringLiteral("تسجيل صيانة"), QStringLiteral("Create repair")}, {}, 1))};
 }

@@ -23,9 +23,20 @@ void ToolsStoreModule::connect(AppContext& context)
     ToolsStoreClient& client = context.make<ToolsStoreClient>(workshop, context.find<CloudSession>());
     client.setUrlOpener(context.platform().urlOpener);
     context.publish(client);
-    context.setShellEntryPage(QStringLiteral("toolsStore"), kToolsStorePage);
+    for (ShellEntry entry : shellPanes()) {
+        entry.page = kToolsStorePage;
+        context.addShellEntry(std::move(entry));
+    }
 
     WorkshopHooks& hooks = workshop.hooks();
     hooks.resumed.join(kResumeListener, [&client] { client.notifyResumed(); });
     context.atEnd([&hooks] { hooks.resumed.leave(kResumeListener); });
+}
+
+std::vector<ShellEntry> ToolsStoreModule::shellPanes()
+{
+    const ShellText subtitle{QStringLiteral("أدوات وخدمات الصيانة"), QStringLiteral("Repair tools and services")};
+    const BadgeRule badge = ShellBadges::word(QStringLiteral("متجر"), QStringLiteral("Store"));
+    return {ShellEntries::pane(130, "toolsStore", {QStringLiteral("متجر الأدوات"), QStringLiteral("Tools Store")}, "wrench",
+                               "#2563EB", "growth", ShellEntries::place(subtitle, badge), ShellEntries::place(subtitle, badge, 4))};
 }

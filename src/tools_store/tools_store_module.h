@@ -10,4 +10,8 @@ class ToolsStoreModule final : public AppModule
 public:
     void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The tools store pane, first of the Growth group and fourth at home, without its page (the
+    // shell's own tests show it so).
+    static std::vector<ShellEntry> shellPanes();
 };

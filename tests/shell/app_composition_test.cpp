@@ -78,9 +78,11 @@ QStringList registeredPages(const AppContext& context)
     for (const ShellKey& key : context.shellKeys()) {
         switch (key.slot) {
         case ShellSlot::Entry: {
-            // A quick action that runs a handler pushes no page ("Print report").
+            // A quick action that runs a handler pushes no page ("Print report"); one that pushes
+            // its action's page ("New Device") has that page checked under the action's key.
             const ShellEntry* entry = shell.find(key.name);
-            if (!entry->isPane && entry->page.isEmpty() && shell.contains(ShellKey::handler(entry->action)))
+            if (!entry->isPane && entry->page.isEmpty() &&
+                (shell.contains(ShellKey::handler(entry->action)) || shell.contains(ShellKey::page(entry->action))))
                 break;
             pages << entry->page;
             break;
@@ -264,12 +266,14 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::page(QStringLiteral("openDevice")),          ShellKey::handler(QStringLiteral("copyTrackingLink")),
         // The home canvas's summary tiles set the devices' and warranties' filters through these.
         ShellKey::handler(QStringLiteral("showDevices")),      ShellKey::handler(QStringLiteral("showActiveWarranties")),
-        ShellKey::entry(QStringLiteral("warranties")),         ShellKey::page(QStringLiteral("addInventoryItem")),
+        ShellKey::entry(QStringLiteral("warranties")),         ShellKey::entry(QStringLiteral("newDevice")),
+        ShellKey::page(QStringLiteral("addInventoryItem")),
         ShellKey::section(QStringLiteral("sparePartsSection")), ShellKey::section(QStringLiteral("sparePartsSheets")),
         ShellKey::handler(QStringLiteral("lowStockAlerts")),   ShellKey::handler(QStringLiteral("recordPurchase")),
         ShellKey::handler(QStringLiteral("sellPart")),         ShellKey::handler(QStringLiteral("recordDamage")),
-        ShellKey::handler(QStringLiteral("inventoryMore")),    ShellKey::entry(QStringLiteral("productLocations")),
-        ShellKey::entry(QStringLiteral("assemblies")),         ShellKey::section(QStringLiteral("cashierSection")),
+        ShellKey::handler(QStringLiteral("inventoryMore")),    ShellKey::entry(QStringLiteral("lowStock")),
+        ShellKey::entry(QStringLiteral("assemblies")),         ShellKey::entry(QStringLiteral("productLocations")),
+        ShellKey::entry(QStringLiteral("storehouse")),         ShellKey::section(QStringLiteral("cashierSection")),
         ShellKey::section(QStringLiteral("retailBackofficeOpener")), ShellKey::handler(QStringLiteral("openStorehouse")),
         ShellKey::section(QStringLiteral("customersSection")), ShellKey::page(QStringLiteral("addCustomer")),
         ShellKey::entry(QStringLiteral("expenses")),           ShellKey::entry(QStringLiteral("openExpensesPage")),
@@ -281,7 +285,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         ShellKey::section(QStringLiteral("homeCard")),         ShellKey::section(QStringLiteral("techniciansPaneBody")),
         ShellKey::entry(QStringLiteral("deviceCheck")),       ShellKey::handler(QStringLiteral("refreshRoadmap")),
         ShellKey::section(QStringLiteral("settingsDirectoriesHost")), ShellKey::handler(QStringLiteral("openInventoryCategories")),
-        ShellKey::handler(QStringLiteral("addTechnician")),
+        ShellKey::handler(QStringLiteral("addTechnician")),    ShellKey::entry(QStringLiteral("technicians")),
         // The technicians pane's edit and delete of one technician.
         ShellKey::handler(QStringLiteral("editTechnicianProfile")), ShellKey::handler(QStringLiteral("deleteTechnicianProfile")),
         ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
@@ -504,7 +508,10 @@ TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndC
     EXPECT_FALSE(WorkflowOrchestrator::qmlInstance());
     EXPECT_FALSE(ShellRegistry::instance().contains(ShellKey::section(QStringLiteral("devicesSection"))));
     EXPECT_FALSE(ShellRegistry::instance().contains(ShellKey::entry(QStringLiteral("printReport"))));
-    EXPECT_TRUE(ShellRegistry::instance().find(QStringLiteral("warranties"))->page.isEmpty());
+    // A feature's own entries leave with it; a shell entry a feature gave a page is back without.
+    EXPECT_FALSE(ShellRegistry::instance().contains(ShellKey::entry(QStringLiteral("warranties"))));
+    ASSERT_TRUE(ShellRegistry::instance().find(QStringLiteral("whatsapp")));
+    EXPECT_TRUE(ShellRegistry::instance().find(QStringLiteral("whatsapp"))->page.isEmpty());
     EXPECT_TRUE(SettingsSections::all().empty());
 
     // The screenshot tool's choices: no older data to bring in, photos in its own folder.

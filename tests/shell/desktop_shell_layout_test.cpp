@@ -1,11 +1,18 @@
+#include "compatibility/compatibility_module.h"
+#include "inspection/inspection_module.h"
 #include "shell/desktop_shell_layout.h"
 #include "receivables/expense_operations.h"
+#include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
 #include "shell/desktop/pane_host.h"
 #include "settings/update/desktop_update_rules.h"
 #include "shell/registered_panes.h"
+#include "store/store_module.h"
+#include "technicians/technicians_module.h"
+#include "tickets/tickets_module.h"
+#include "tools_store/tools_store_module.h"
 
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
@@ -121,6 +128,13 @@ class QuickActions : public ::testing::Test
 {
 protected:
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
@@ -301,7 +315,14 @@ protected:
     }
 
     std::unique_ptr<AppContext> features;
-    // The Prizes and Discounts panes, as their module gives them.
+    // The entries of the features this fixture does not compose, as their modules give them.
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     DesktopShellLayout layout;
 };

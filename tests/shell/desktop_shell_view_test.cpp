@@ -1,15 +1,22 @@
 #include "shell/desktop_shell_layout.h"
 
+#include "compatibility/compatibility_module.h"
+#include "inspection/inspection_module.h"
 #include "shell/shell_entries.h"
+#include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
 #include "settings/roadmap_operations.h"
 #include "shell/registered_panes.h"
 #include "shell/shell_first_run.h"
+#include "store/store_module.h"
 #include "support/workshop_fixture.h"
 #include "support/qml_loader.h"
 #include "support/looks.h"
 #include "support/named_case.h"
+#include "technicians/technicians_module.h"
+#include "tickets/tickets_module.h"
+#include "tools_store/tools_store_module.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -49,6 +56,13 @@ protected:
     std::unique_ptr<RoadmapOperations> roadmap;
     // The receivables' and promotions' panes, as their modules give them, without their pages.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {

@@ -1,6 +1,9 @@
 #include "full_shell_fixture.h"
 
+#include "compatibility/compatibility_module.h"
 #include "data/app_database.h"
+#include "inspection/inspection_module.h"
+#include "inventory/inventory_module.h"
 #include "inventory/inventory_operations.h"
 #include "promotions/promotions_module.h"
 #include "receivables/receivables_module.h"
@@ -9,9 +12,13 @@
 #include "shell/official_page_prompt.h"
 #include "shell/registered_panes.h"
 #include "shell/shell_entries.h"
+#include "store/store_module.h"
 #include "support/named_case.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
+#include "technicians/technicians_module.h"
+#include "tickets/tickets_module.h"
+#include "tools_store/tools_store_module.h"
 
 #include <gtest/gtest.h>
 
@@ -754,6 +761,13 @@ std::vector<PlaceCase> placeCases()
     // The cases are made before any composition: the panes the modules give are taken from
     // the modules' own lists, in the order the composed shell shows them.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
