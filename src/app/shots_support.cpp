@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QSet>
 #include <QtGui/QImage>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -33,22 +34,31 @@ void answered(WorkshopController& w)
 }
 
 // The first object named `name` anywhere under the root, pushed pages and loaders included.
+// An item is most often both a child and a child item of its parent: each object is looked at
+// once, or a deep page (and a name it does not hold) costs twice per level.
 QObject* findNamed(QObject* root, QStringView name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    QList<QObject*> next = root->children();
-    if (auto* window = qobject_cast<QQuickWindow*>(root))
-        next.append(window->contentItem());
-    if (auto* item = qobject_cast<QQuickItem*>(root)) {
-        for (QQuickItem* child : item->childItems())
-            next.append(child);
-    }
-    for (QObject* child : next) {
-        if (QObject* found = findNamed(child, name))
-            return found;
+    // Depth first, in the order of children, then the window's content, then child items.
+    QList<QObject*> stack;
+    QSet<QObject*> seen;
+    if (root)
+        stack.append(root);
+    while (!stack.isEmpty()) {
+        QObject* object = stack.takeLast();
+        if (seen.contains(object))
+            continue;
+        seen.insert(object);
+        if (object->objectName() == name)
+            return object;
+        QList<QObject*> next = object->children();
+        if (auto* window = qobject_cast<QQuickWindow*>(object))
+            next.append(window->contentItem());
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            for (QQuickItem* child : item->childItems())
+                next.append(child);
+        }
+        for (auto it = next.crbegin(); it != next.crend(); ++it)
+            stack.append(*it);
     }
     return nullptr;
 }
