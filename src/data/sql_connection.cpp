@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+
 #include <QtCore/QDebug>
 #include <QtCore/QLocale>
 
@@ -170,10 +172,59 @@ SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql)
         m_sql.clear();
 }
 
+namespace {
+
+// The current row's values of the statement last read on this thread, each asked of SQLite
+// once per row. Each of SQLite's column calls finds its column again and checks the statement
+// and its connection; a list's read asks for every column's kind before its value, a few
+// million such calls on a large workshop's start-up. A value stays valid until its statement
+// steps, is reset or ends, each of which forgets the row here first.
+struct ReadRow
+{
+    static constexpr int kColumns = 64;
+    sqlite3_stmt* statement = nullptr;
+    bool held = false;
+    std::array<sqlite3_value*, kColumns> values{};
+};
+thread_local ReadRow readRow;
+
+void forgetRowOf(sqlite3_stmt* statement)
+{
+    if (readRow.statement == statement && readRow.held) {
+        readRow.values.fill(nullptr);
+        readRow.held = false;
+    }
+}
+
+// The value of column `i` in `statement`'s current row.
+sqlite3_value* rowValue(sqlite3_stmt* statement, int i)
+{
+    // Columns past the kept ones, and any outside the row (SQLite's NULL for them), are
+    // asked for each time.
+    if (i < 0 || i >= ReadRow::kColumns)
+        return sqlite3_column_value(statement, i);
+    if (readRow.statement != statement) {
+        readRow.values.fill(nullptr);
+        readRow.statement = statement;
+        readRow.held = false;
+    }
+    sqlite3_value*& value = readRow.values[size_t(i)];
+    if (!value) {
+        value = sqlite3_column_value(statement, i);
+        readRow.held = true;
+    }
+    return value;
+}
+
+} // namespace
+
 SqlStatement::~SqlStatement()
 {
     if (!m_stmt)
         return;
+    forgetRowOf(m_stmt);
+    if (readRow.statement == m_stmt)
+        readRow.statement = nullptr;
     if (m_sql.isEmpty())
         sqlite3_finalize(m_stmt);
     else
@@ -185,6 +236,7 @@ SqlStatement::SqlStatement(SqlStatement&& other) noexcept
 {
     other.m_stmt = nullptr;
 }
+
 
 SqlStatement& SqlStatement::bind(int index, const SqlValue& value)
 {
@@ -235,6 +287,7 @@ SqlStatement& SqlStatement::bindUtf8(int index, std::string_view text)
 
 bool SqlStatement::step()
 {
+    forgetRowOf(m_stmt);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -253,6 +306,7 @@ void SqlStatement::run()
 
 bool SqlStatement::runUnlessConstraint()
 {
+    forgetRowOf(m_stmt);
     int rc = sqlite3_step(m_stmt);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(m_stmt);
@@ -269,6 +323,7 @@ bool SqlStatement::runUnlessConstraint()
 
 void SqlStatement::reset()
 {
+    forgetRowOf(m_stmt);
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
@@ -327,16 +382,16 @@ bool SqlStatement::columnNamed(int i, QAnyStringView name, Qt::CaseSensitivity c
 
 SqlValue SqlStatement::column(int i) const
 {
-    switch (sqlite3_column_type(m_stmt, i)) {
+    switch (sqlite3_value_type(rowValue(m_stmt, i))) {
     case SQLITE_INTEGER:
-        return SqlValue(qint64(sqlite3_column_int64(m_stmt, i)));
+        return SqlValue(qint64(sqlite3_value_int64(rowValue(m_stmt, i))));
     case SQLITE_FLOAT:
-        return SqlValue(sqlite3_column_double(m_stmt, i));
+        return SqlValue(sqlite3_value_double(rowValue(m_stmt, i)));
     case SQLITE_TEXT:
         return SqlValue(columnText(i));
     case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(m_stmt, i);
-        const int size = sqlite3_column_bytes(m_stmt, i);
+        const void* data = sqlite3_value_blob(rowValue(m_stmt, i));
+        const int size = sqlite3_value_bytes(rowValue(m_stmt, i));
         return SqlValue(QByteArray(static_cast<const char*>(data), size));
     }
     default:
@@ -346,29 +401,29 @@ SqlValue SqlStatement::column(int i) const
 
 qint64 SqlStatement::columnInteger(int i) const
 {
-    return sqlite3_column_int64(m_stmt, i);
+    return sqlite3_value_int64(rowValue(m_stmt, i));
 }
 
 double SqlStatement::columnReal(int i) const
 {
-    return sqlite3_column_double(m_stmt, i);
+    return sqlite3_value_double(rowValue(m_stmt, i));
 }
 
 QString SqlStatement::columnText(int i) const
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)) : QString();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(rowValue(m_stmt, i)));
+    return text ? QString::fromUtf8(text, sqlite3_value_bytes(rowValue(m_stmt, i))) : QString();
 }
 
 std::string_view SqlStatement::columnUtf8(int i) const
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-    return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, i))) : std::string_view();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(rowValue(m_stmt, i)));
+    return text ? std::string_view(text, size_t(sqlite3_value_bytes(rowValue(m_stmt, i)))) : std::string_view();
 }
 
 SqlValue::Kind SqlStatement::columnKind(int i) const
 {
-    switch (sqlite3_column_type(m_stmt, i)) {
+    switch (sqlite3_value_type(rowValue(m_stmt, i))) {
     case SQLITE_INTEGER:
         return SqlValue::Kind::Integer;
     case SQLITE_FLOAT:
@@ -384,7 +439,7 @@ SqlValue::Kind SqlStatement::columnKind(int i) const
 
 bool SqlStatement::columnIsNull(int i) const
 {
-    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+    return sqlite3_value_type(rowValue(m_stmt, i)) == SQLITE_NULL;
 }
 
 SqlRow SqlStatement::row() const
@@ -406,7 +461,7 @@ void SqlStatement::readValues(SqlRow& row, SqlTextCache* texts) const
         return;
     }
     for (int i = 0; i < n; ++i) {
-        if (texts && sqlite3_column_type(m_stmt, i) == SQLITE_TEXT)
+        if (texts && sqlite3_value_type(rowValue(m_stmt, i)) == SQLITE_TEXT)
             row.m_values[size_t(i)] = texts->text(i, columnUtf8(i));
         else
             row.m_values[size_t(i)] = column(i);
@@ -434,12 +489,12 @@ RecordText SqlStatement::readRecordText(int i, SqlTextCache* texts) const
 
 void SqlStatement::readValue(int i, SqlValue& value, SqlTextCache* texts) const
 {
-    switch (sqlite3_column_type(m_stmt, i)) {
+    switch (sqlite3_value_type(rowValue(m_stmt, i))) {
     case SQLITE_INTEGER:
-        value = SqlValue(qint64(sqlite3_column_int64(m_stmt, i)));
+        value = SqlValue(qint64(sqlite3_value_int64(rowValue(m_stmt, i))));
         return;
     case SQLITE_FLOAT:
-        value = SqlValue(sqlite3_column_double(m_stmt, i));
+        value = SqlValue(sqlite3_value_double(rowValue(m_stmt, i)));
         return;
     case SQLITE_TEXT:
         value = SqlValue(readText(i, texts));

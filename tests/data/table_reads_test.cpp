@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <ostream>
 
@@ -237,6 +238,248 @@ TEST_F(PositionalReads, ColumnNamesMatchAsTextsDo)
         EXPECT_EQ(statement.columnNamed(c.column, c.name, c.cs), expected)
             << "column " << c.column << " against " << c.name.toString().toStdString()
             << (c.cs == Qt::CaseSensitive ? " (exact)" : " (case folded)");
+    }
+}
+
+} // namespace
+
+// ---- the values of a stepped row -----------------------------------------------------------
+
+namespace {
+
+// The awkward values a list's rows hold: nulls, empty and non-Latin texts, texts that look like
+// numbers, the extreme integers and reals, blobs with a zero byte.
+std::vector<SqlValue> awkwardValues()
+{
+    return {SqlValue(),
+            SqlValue(QString()),
+            SqlValue(QStringLiteral("زينب")),
+            SqlValue(QStringLiteral("ئاراس")),
+            SqlValue(QString::fromUtf8("\xF0\x9F\x98\x80 emoji")),
+            SqlValue(QStringLiteral("12")),
+            SqlValue(qint64(0)),
+            SqlValue(qint64(std::numeric_limits<qint64>::max())),
+            SqlValue(qint64(std::numeric_limits<qint64>::min())),
+            SqlValue(qint64(9'007'199'254'740'993)),
+            SqlValue(-1.5),
+            SqlValue(1e300),
+            SqlValue(QByteArray("\x00\x01", 2))};
+}
+
+// What a statement's current row gives for column `i`, read the way the list readers read it:
+// its kind first, then its value in that kind's form.
+SqlValue readAsListsDo(const SqlStatement& st, int i)
+{
+    switch (st.columnKind(i)) {
+    case SqlValue::Kind::Integer: return SqlValue(st.columnInteger(i));
+    case SqlValue::Kind::Real: return SqlValue(st.columnReal(i));
+    case SqlValue::Kind::Text: {
+        const std::string_view utf8 = st.columnUtf8(i);
+        return SqlValue(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    }
+    case SqlValue::Kind::Blob: return st.column(i);
+    case SqlValue::Kind::Null: break;
+    }
+    return SqlValue();
+}
+
+struct RowReadCase : NamedCase
+{
+    // Reads the table `t` (columns a, b, c; each row's values awkwardValues() from a place of
+    // its own) and gives every row read, in order.
+    std::function<std::vector<std::vector<SqlValue>>(SqlConnection&)> read;
+};
+
+std::vector<SqlValue> rowOf(const SqlStatement& st)
+{
+    return {readAsListsDo(st, 0), readAsListsDo(st, 1), readAsListsDo(st, 2)};
+}
+
+std::vector<std::vector<SqlValue>> readAll(SqlStatement& st)
+{
+    std::vector<std::vector<SqlValue>> rows;
+    while (st.step())
+        rows.push_back(rowOf(st));
+    return rows;
+}
+
+const QString kSelectRows = QStringLiteral("SELECT a, b, c FROM t ORDER BY id");
+
+class RowValues : public TempFolderTest, public ::testing::WithParamInterface<RowReadCase>
+{
+};
+
+// Each way of stepping gives every row's own values, never those of the row before it, of
+// another statement's row, or of a statement that ended.
+TEST_P(RowValues, EachRowGivesItsOwnValues)
+{
+    SqlConnection db(path(QStringLiteral("rows.db")), SqlConnection::Mode::ReadWriteCreate);
+    db.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a, b, c)"));
+    const std::vector<SqlValue> values = awkwardValues();
+    const size_t n = values.size();
+    std::vector<std::vector<SqlValue>> expected;
+    for (size_t row = 0; row < n; ++row) {
+        std::vector<SqlValue> own = {values[row], values[(row + 5) % n], values[(row + 9) % n]};
+        db.execute(QStringLiteral("INSERT INTO t (a, b, c) VALUES (?, ?, ?)"), own);
+        expected.push_back(std::move(own));
+    }
+    EXPECT_EQ(GetParam().read(db), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stepping, RowValues,
+    ::testing::Values(
+        RowReadCase{"OneStatement", [](SqlConnection& db) {
+                        SqlStatement st(db, kSelectRows);
+                        return readAll(st);
+                    }},
+        // Two statements over the same rows, stepped in turn on one thread: every other read
+        // is of the other statement's row.
+        RowReadCase{"TwoStatementsInTurn", [](SqlConnection& db) {
+                        SqlStatement first(db, kSelectRows);
+                        SqlStatement second(db, QStringLiteral("SELECT a, b, c FROM t ORDER BY id DESC"));
+                        std::vector<std::vector<SqlValue>> forward;
+                        std::vector<std::vector<SqlValue>> backward;
+                        while (first.step()) {
+                            EXPECT_TRUE(second.step());
+                            const SqlValue a = readAsListsDo(first, 0);
+                            backward.push_back(rowOf(second));
+                            forward.push_back({a, readAsListsDo(first, 1), readAsListsDo(first, 2)});
+                        }
+                        std::reverse(backward.begin(), backward.end());
+                        EXPECT_EQ(backward, forward);
+                        return forward;
+                    }},
+        // Half the rows, a reset, then every row again from the first.
+        RowReadCase{"ResetHalfWay", [](SqlConnection& db) {
+                        SqlStatement st(db, kSelectRows);
+                        std::vector<std::vector<SqlValue>> half;
+                        for (int i = 0; i < 4 && st.step(); ++i)
+                            half.push_back(rowOf(st));
+                        st.reset();
+                        std::vector<std::vector<SqlValue>> rows = readAll(st);
+                        EXPECT_EQ(std::vector<std::vector<SqlValue>>(rows.begin(), rows.begin() + 4), half);
+                        return rows;
+                    }},
+        // One statement per row, each ended before the next is made (and so often made where
+        // the last one was), and the same statement taken again from those the connection keeps.
+        RowReadCase{"AStatementPerRow", [](SqlConnection& db) {
+                        std::vector<std::vector<SqlValue>> rows;
+                        for (qint64 id = 1;; ++id) {
+                            SqlStatement st(db, QStringLiteral("SELECT a, b, c FROM t WHERE id = ?"));
+                            st.bind(1, SqlValue(id));
+                            if (!st.step())
+                                break;
+                            rows.push_back(rowOf(st));
+                            SqlStatement other(db, QStringLiteral("SELECT a, b, c FROM t WHERE id = ") + QString::number(id));
+                            EXPECT_TRUE(other.step());
+                            EXPECT_EQ(rowOf(other), rows.back());
+                        }
+                        return rows;
+                    }},
+        // Each row read twice over, as a list's reader and then its order keys read the
+        // columns they share.
+        RowReadCase{"EveryColumnTwice", [](SqlConnection& db) {
+                        SqlStatement st(db, kSelectRows);
+                        std::vector<std::vector<SqlValue>> rows;
+                        while (st.step()) {
+                            rows.push_back(rowOf(st));
+                            EXPECT_EQ(rowOf(st), rows.back());
+                        }
+                        return rows;
+                    }},
+        // The rows through a query of seventy columns, the first three of them the row's.
+        RowReadCase{"SeventyColumns", [](SqlConnection& db) {
+                        QStringList columns = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+                        for (int i = 3; i < 70; ++i)
+                            columns << QStringLiteral("CASE %1 % 3 WHEN 0 THEN a WHEN 1 THEN b ELSE c END").arg(i);
+                        SqlStatement st(db, QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM t ORDER BY id"));
+                        std::vector<std::vector<SqlValue>> rows;
+                        while (st.step()) {
+                            std::vector<SqlValue> row = rowOf(st);
+                            for (int i = 69; i >= 3; --i)
+                                EXPECT_EQ(readAsListsDo(st, i), row[size_t(i % 3)]) << "column " << i;
+                            EXPECT_EQ(rowOf(st), row);
+                            rows.push_back(std::move(row));
+                        }
+                        return rows;
+                    }}),
+    CaseName());
+
+// Records of every field kind, written with the awkward values, come back from the list read
+// (by position, its texts shared) equal to the records written, as a read through row maps
+// gives them too.
+TEST_F(RowValues, ListReadsGiveTheRecordsWritten)
+{
+    SqlConnection db(path(QStringLiteral("list.db")), SqlConnection::Mode::ReadWriteCreate);
+    const std::span<const RecordColumn<DeviceModel>> columns = DeviceModel::columns();
+    QStringList declared;
+    for (const RecordColumn<DeviceModel>& column : columns)
+        declared << QString::fromUtf16(column.name) + u' ' + QLatin1String(column.declaration);
+    db.exec(QStringLiteral("CREATE TABLE items (") + declared.join(QStringLiteral(", ")) + u')');
+
+    const QStringList texts = {QString(), QStringLiteral("زينب"), QStringLiteral("ئاراس"), QStringLiteral("12"),
+                               QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("شاشة سامسونج")};
+    const qint64 integers[] = {0, 1, -5, std::numeric_limits<qint64>::max(), 9'007'199'254'740'993};
+    const double reals[] = {0.0, -1.5, 1e15, 0.1};
+    std::vector<DeviceModel> written;
+    for (int row = 0; row < 300; ++row) {
+        // The record read from a row map of varied values: what a list read must give for it.
+        SqlRow source;
+        for (const RecordColumn<DeviceModel>& column : columns) {
+            if (!column.inRecord())
+                continue;
+            const QString name = QString::fromUtf16(column.name);
+            const QString declaration = QLatin1String(column.declaration);
+            SqlValue value;
+            const int pick = row * 3 + int(name.size());
+            if (name == u"id")
+                value = SqlValue(qint64(row + 1));
+            else if (declaration.contains(QLatin1String("UNIQUE")))
+                value = SqlValue(QStringLiteral("تذكرة-%1").arg(row));
+            else if (pick % 7 == 0 && !declaration.contains(QLatin1String("NOT NULL")))
+                value = SqlValue();
+            else if (declaration.startsWith(QLatin1String("TEXT")))
+                value = SqlValue(texts[pick % texts.size()]);
+            else if (declaration.startsWith(QLatin1String("REAL")))
+                value = SqlValue(reals[size_t(pick) % std::size(reals)]);
+            else
+                value = SqlValue(integers[size_t(pick) % std::size(integers)]);
+            // A value the field refuses (a JSON list's column holding a plain text) is left out.
+            try {
+                DeviceModel probe;
+                SqlValue copy = value;
+                column.read(probe, copy, {DeviceModel::kRecordName, column.latinName});
+            } catch (const RecordError&) {
+                value = SqlValue();
+            }
+            source.append(name, value);
+        }
+        const DeviceModel record = recordFromRow<DeviceModel>(source);
+        const SqlRow stored = recordToRow(record);
+        QStringList names;
+        QStringList marks;
+        std::vector<SqlValue> args;
+        for (int i = 0; i < stored.size(); ++i) {
+            names << stored.name(i);
+            marks << QStringLiteral("?");
+            args.push_back(stored.value(i));
+        }
+        db.execute(QStringLiteral("INSERT INTO items (") + names.join(u',') + QStringLiteral(") VALUES (")
+                       + marks.join(u',') + u')',
+                   args);
+        written.push_back(record);
+    }
+
+    SqlStatement byPosition(db, QStringLiteral("SELECT * FROM items ORDER BY id"));
+    const std::vector<DeviceModel> read = readRecords<DeviceModel>(byPosition);
+    SqlStatement byName(db, QStringLiteral("SELECT * FROM items ORDER BY id"));
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        ASSERT_TRUE(byName.step());
+        const std::string expected = describe(recordToRow(written[i]));
+        EXPECT_EQ(describe(recordToRow(read[i])), expected) << "row " << i;
+        EXPECT_EQ(describe(recordToRow(recordFromRow<DeviceModel>(byName.row()))), expected) << "row " << i;
     }
 }
 
