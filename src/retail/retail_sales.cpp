@@ -59,7 +59,11 @@ void sortReceiptNumbers(std::vector<quint32>& numbers)
 {
     constexpr int kBits = 9;
     constexpr quint32 kBuckets = 1u << kBits;
-    std::vector<quint32> other(numbers.size());
+    // The passes swap the two lists, so the sorted numbers may end in this one: it keeps the
+    // room the caller gave the numbers.
+    std::vector<quint32> other;
+    other.reserve(numbers.capacity());
+    other.resize(numbers.size());
     for (int shift = 0; shift < 27; shift += kBits) {
         std::array<size_t, kBuckets + 1> starts{};
         for (quint32 n : numbers)
@@ -79,8 +83,11 @@ const std::vector<quint32>& RetailSales::takenReceiptNumbers() const
     if (!m_takenReceipts) {
         // Only numbers of eight digits can meet a drawn one, so they are kept as numbers:
         // reading 200,000 sales this way costs a fraction of hashing their texts.
+        // With room for the sales to come: a list of exactly the numbers read would double at
+        // the first sale, holding twice the numbers for good.
+        const size_t sales = m_workshop.retailSales().size();
         std::vector<quint32> taken;
-        taken.reserve(m_workshop.retailSales().size());
+        taken.reserve(sales + sales / 16 + 16);
         for (const RetailSaleModel& sale : m_workshop.retailSales()) {
             if (const auto number = receiptNumberOf(sale.receiptNo.view()))
                 taken.push_back(*number);
