@@ -12,6 +12,8 @@
 #include <QtCore/QUrl>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using nlohmann::ordered_json;
@@ -132,23 +134,26 @@ QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
     if (m_workshop.plain().trackingApiUrl.trimmed().isEmpty() || m_workshop.installId().trimmed().isEmpty()
         || m_workshop.devices().empty())
         co_return;
-    // The list may be reloaded while the pass awaits: it walks the tickets of its start, each
-    // found by its place in the list's order (latest first, then the higher id) when its turn
-    // comes and sent as the list then holds it; one deleted meanwhile is left out. A copy of
-    // every ticket would hold a large workshop's whole list twice for the pass.
-    // Each turn: the ticket's creation time and row id.
-    std::vector<std::pair<qint64, qint64>> turns;
-    turns.reserve(m_workshop.devices().size());
-    for (const DeviceModel& device : m_workshop.devices())
-        if (device.id)
-            turns.emplace_back(device.createdAt, *device.id);
+    // The list may be reloaded while the pass awaits: each turn takes the ticket that follows
+    // the last one taken in the list's order (latest first, then the higher id), as the list
+    // then holds it, so a ticket deleted meanwhile is left out and one added since the pass
+    // began (at the front) is not reached. Neither a copy of every ticket nor a list of the
+    // turns is held for the pass, which on a large workshop came to megabytes.
     const std::weak_ptr<bool> alive = m_alive;
-    for (const auto& [createdAt, id] : turns) {
+    std::optional<std::pair<qint64, qint64>> taken;  // the last turn's creation time and row id
+    for (;;) {
         const auto& devices = m_workshop.devices();
-        const auto at = std::partition_point(devices.begin(), devices.end(), [createdAt, id](const DeviceModel& d) {
-            return d.createdAt > createdAt || (d.createdAt == createdAt && d.id.value_or(0) > id);
-        });
-        if (at == devices.end() || at->id.value_or(0) != id || !canSend(at->ticketId))
+        auto at = devices.begin();
+        if (taken) {
+            const auto [createdAt, id] = *taken;
+            at = std::partition_point(devices.begin(), devices.end(), [createdAt, id](const DeviceModel& d) {
+                return d.createdAt > createdAt || (d.createdAt == createdAt && d.id.value_or(0) >= id);
+            });
+        }
+        if (at == devices.end())
+            co_return;
+        taken.emplace(at->createdAt, at->id.value_or(0));
+        if (!at->id || !canSend(at->ticketId))
             continue;
         Request request{buildTrackingPayload(*at, remainingFromSums(*at, m_workshop.ticketPaidSums())), false};
         auto upsert = sendOrdered(at->ticketId.trimmed(), std::move(request));

@@ -225,6 +225,44 @@ TEST_F(TrackingFeedTest, FirstPushOfTheRunSendsEveryTicketDecodesTheLogoOnceThen
     workshop().hooks().storeProfileChanged.leave(QStringLiteral("test"));
 }
 
+// The push of every ticket follows the list as it stands at each turn: with the first push in
+// flight, one ticket is deleted, one changed and one added. The deleted one is never sent, the
+// changed one goes as it now is, the added one (newest, so before every turn) is not reached,
+// and every other goes once, in the list's order (latest first, a shared time by the higher id).
+TEST_F(TrackingFeedTest, PushOfEveryTicketFollowsTheListReloadedWhileItRuns)
+{
+    const qint64 now = clock.nowMs();
+    const qint64 createdAt[] = {now - 60'000, now - 120'000, now - 180'000, now - 180'000, now - 240'000, now - 300'000};
+    std::vector<DeviceModel> stored;
+    for (int i = 0; i < 6; ++i) {
+        DeviceModel d = records::ticket(QStringLiteral("4000000%1").arg(i), createdAt[i]);
+        d.id = AppDatabase::instance().insertDevice(d);
+        stored.push_back(d);
+    }
+    workshop().loadData();
+    std::vector<std::string> listed;
+    for (const DeviceModel& d : workshop().devices())
+        listed.push_back(d.ticketId.toStdString());
+    ASSERT_EQ(listed, (std::vector<std::string>{"40000000", "40000001", "40000003", "40000002", "40000004", "40000005"}));
+
+    ASSERT_TRUE(standin->script({{"service", "tracking"}, {"action", "upsert"}, {"delayMs", 300}, {"body", {{"ok", true}}}}));
+    QCoro::Task<void> pass = feed->syncAllDevicesToTrackingNow();
+    ASSERT_EQ(AppDatabase::instance().deleteDeviceById(*stored[3].id), 1);
+    DeviceModel changed = stored[4];
+    changed.status = 2;
+    ASSERT_EQ(AppDatabase::instance().updateDevice(changed), 1);
+    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("40000009"), now));
+    workshop().loadData();
+    finish(std::move(pass));
+
+    std::vector<std::string> sent;
+    for (const auto& request : tracking())
+        sent.push_back(request.json().at("ticketId").get<std::string>());
+    EXPECT_EQ(sent, (std::vector<std::string>{"40000000", "40000001", "40000002", "40000004", "40000005"}));
+    ASSERT_EQ(tracking().size(), 5);
+    EXPECT_EQ(tracking().at(3).json().at("status"), 2);
+}
+
 // A logo path outside this installation's logo folder (a restore brought it from elsewhere) is
 // never opened: the record goes without a logo, whatever file the path names.
 TEST_F(TrackingFeedTest, ALogoOutsideTheLogoFolderIsNeverRead)
