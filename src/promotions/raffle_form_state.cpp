@@ -27,7 +27,7 @@ void RaffleFormState::setOperations(PromotionOperations* operations)
 
 void RaffleFormState::load(double campaignId)
 {
-    const RaffleCampaignModel* stored = m_operations && campaignId > 0 ? m_operations->raffleCampaignById(qint64(campaignId)) : nullptr;
+    const RaffleCampaignModel* stored = m_operations && campaignId > 0 ? m_operations->raffles().raffleCampaignById(qint64(campaignId)) : nullptr;
     if (stored) {
         m_editing = *stored;
     } else {
@@ -152,7 +152,7 @@ bool RaffleFormState::save()
         return false;
     m_isSaving = true;
     Q_EMIT isSavingChanged();
-    const bool ok = m_operations->saveRaffleCampaign(record());
+    const bool ok = m_operations->raffles().saveRaffleCampaign(record());
     m_isSaving = false;
     Q_EMIT isSavingChanged();
     if (ok)

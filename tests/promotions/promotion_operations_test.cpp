@@ -452,9 +452,9 @@ INSTANTIATE_TEST_SUITE_P(Writes, PromotionRoads, ::testing::Values(
     PromotionRoadCase{"CouponDeletion", "DELETE", "discount_coupons",
                       [](PromotionRoads& f) { return f.promotions().deleteDiscountCoupon(f.loadedCoupon()); }},
     PromotionRoadCase{"NewPrizeDraw", "INSERT", "raffle_campaigns",
-                      [](PromotionRoads& f) { return f.promotions().saveRaffleCampaign(f.campaign()); }},
+                      [](PromotionRoads& f) { return f.promotions().raffles().saveRaffleCampaign(f.campaign()); }},
     PromotionRoadCase{"PrizeDrawDeletion", "DELETE", "raffle_campaigns",
-                      [](PromotionRoads& f) { return f.promotions().deleteRaffleCampaign(f.loadedCampaign()); }}),
+                      [](PromotionRoads& f) { return f.promotions().raffles().deleteRaffleCampaign(f.loadedCampaign()); }}),
     CaseName());
 
 } // namespace
