@@ -21,6 +21,9 @@ qint64 firstOfMonthMs(qint64 ms)
 DistributionSheetState::DistributionSheetState(QObject* parent) : QObject(parent)
 {
     connect(this, &DistributionSheetState::previewChanged, &m_preview, &DistributionSheetPreview::changed);
+    // A switch or a criterion refreshes the preview; typing does not.
+    for (EligibilitySourceInputs* source : {&m_repairs, &m_purchases})
+        connect(source, &EligibilitySourceInputs::choicesChanged, this, &DistributionSheetState::refreshPreview);
 }
 
 void DistributionSheetState::setOperations(PromotionOperations* operations)
@@ -67,8 +70,8 @@ void DistributionSheetState::reset()
     m_preset = QStringLiteral("all");
     m_eligibilityStartAt = earliestEligibleStart();
     m_eligibilityEndAt = now;
-    m_repairs.reset();
-    m_purchases.reset();
+    m_repairs.assign(true, QStringLiteral("visits"), QStringLiteral("1"), QString());
+    m_purchases.assign(true, QStringLiteral("visits"), QStringLiteral("1"), QString());
     m_couponStartsAt = startOfDayMs(now);
     m_couponExpiresAt = m_couponStartsAt + 30 * kDayMs;
     m_note.clear();

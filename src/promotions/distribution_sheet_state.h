@@ -1,6 +1,7 @@
 #pragma once
 
-#include "promotions/distribution_sheet_sections.h"
+#include "promotions/distribution_sheet_preview.h"
+#include "promotions/eligibility_source_inputs.h"
 #include "promotions/promotion_operations.h"
 
 #include <QtCore/QObject>
@@ -33,8 +34,8 @@ class DistributionSheetState : public QObject
     // The distribution runs (its writes or its sending): the button waits.
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(bool canDistribute READ canDistribute NOTIFY isRunningChanged)
-    Q_PROPERTY(DistributionSheetSource* repairs READ repairs CONSTANT)
-    Q_PROPERTY(DistributionSheetSource* purchases READ purchases CONSTANT)
+    Q_PROPERTY(EligibilitySourceInputs* repairs READ repairs CONSTANT)
+    Q_PROPERTY(EligibilitySourceInputs* purchases READ purchases CONSTANT)
     Q_PROPERTY(DistributionSheetPreview* preview READ preview CONSTANT)
 
 public:
@@ -62,8 +63,8 @@ public:
     QVariant tilesValue() const { return tiles(); }
     bool isRunning() const;
     bool canDistribute() const { return !isRunning() && !m_eligible.empty(); }
-    DistributionSheetSource* repairs() { return &m_repairs; }
-    DistributionSheetSource* purchases() { return &m_purchases; }
+    EligibilitySourceInputs* repairs() { return &m_repairs; }
+    EligibilitySourceInputs* purchases() { return &m_purchases; }
     DistributionSheetPreview* preview() { return &m_preview; }
 
     qint64 eligibilityStartAt() const { return m_eligibilityStartAt; }
@@ -85,7 +86,6 @@ Q_SIGNALS:
     void distributed(int created);
 
 private:
-    friend class DistributionSheetSource;
     friend class DistributionSheetPreview;
 
     QCoro::Task<void> run(CouponDistribution request);
@@ -110,7 +110,7 @@ private:
     bool m_running = false;
     std::vector<RaffleParticipant> m_eligible;
     ZeroEligibleReason m_reason = ZeroEligibleReason::NoSourceIncluded;
-    DistributionSheetSource m_repairs{*this};
-    DistributionSheetSource m_purchases{*this};
+    EligibilitySourceInputs m_repairs{true};
+    EligibilitySourceInputs m_purchases{true};
     DistributionSheetPreview m_preview{*this};
 };

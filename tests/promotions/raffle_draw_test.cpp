@@ -524,10 +524,10 @@ TEST_P(RaffleFormReadings, StoreWhatTheFieldsMean)
     form.setOperations(&ops());
     form.load(0);
     form.setPrize(QStringLiteral(" Headphones "));
-    form.setMaintenanceVisitsText(QString::fromUtf8(GetParam().visits));
-    form.setIncludePurchases(true);
-    form.setPurchaseCriterion(QStringLiteral("amount"));
-    form.setPurchaseAmountText(QString::fromUtf8(GetParam().amount));
+    form.maintenance()->setVisitsText(QString::fromUtf8(GetParam().visits));
+    form.purchases()->setOn(true);
+    form.purchases()->setCriterion(QStringLiteral("amount"));
+    form.purchases()->setAmountText(QString::fromUtf8(GetParam().amount));
     form.setWinnersText(QString::fromUtf8(GetParam().winners));
     ASSERT_TRUE(form.save());
     const RaffleCampaignModel& saved = workshop().raffleCampaigns().front();
@@ -554,7 +554,7 @@ TEST_F(RaffleFixture, ANewFormRunsFromTodayForSevenDaysAndMovesTheEndPastANewSta
     EXPECT_EQ(form.startAt(), today);
     EXPECT_EQ(form.endAt(), today + 7 * kDay);
     EXPECT_FALSE(form.isEditing());
-    EXPECT_TRUE(form.includeMaintenance());
+    EXPECT_TRUE(form.maintenance()->on());
 
     const QDate later = QDate::fromJulianDay(QDateTime::fromMSecsSinceEpoch(today).date().toJulianDay() + 9);
     form.pickDateTime(QStringLiteral("starts"), later.year(), later.month(), later.day(), 14, 30);
@@ -582,8 +582,8 @@ TEST_F(RaffleFixture, AnEditShowsTheStoredAmountAndKeepsCreationAndTheDraw)
     form.setOperations(&ops());
     form.load(double(id));
     EXPECT_TRUE(form.isEditing());
-    EXPECT_EQ(form.maintenanceAmountText(), QStringLiteral("99.50"));
-    EXPECT_EQ(form.purchaseAmountText(), QStringLiteral("250"));
+    EXPECT_EQ(form.maintenance()->amountText(), QStringLiteral("99.50"));
+    EXPECT_EQ(form.purchases()->amountText(), QStringLiteral("250"));
 
     // The campaign is drawn while the form is open (a second window, a sync).
     draw(stored(id));

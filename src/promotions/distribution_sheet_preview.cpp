@@ -1,65 +1,8 @@
-#include "promotions/distribution_sheet_sections.h"
+#include "promotions/distribution_sheet_preview.h"
 
-#include "core/money_format.h"
-#include "data/record_codes.h"
-#include "promotions/coupon_rules.h"
 #include "promotions/distribution_sheet_state.h"
 
 #include <QtCore/QStringList>
-
-DistributionSheetSource::DistributionSheetSource(DistributionSheetState& sheet) : m_sheet(sheet)
-{
-}
-
-void DistributionSheetSource::reset()
-{
-    m_on = true;
-    m_criterion = QStringLiteral("visits");
-    m_visitsText = QStringLiteral("1");
-    m_amountText.clear();
-    Q_EMIT choicesChanged();
-    Q_EMIT fieldsChanged();
-}
-
-void DistributionSheetSource::setOn(bool on)
-{
-    if (m_on == on)
-        return;
-    m_on = on;
-    Q_EMIT choicesChanged();
-    m_sheet.refreshPreview();
-}
-
-void DistributionSheetSource::setCriterion(const QString& criterion)
-{
-    const QString value = normalizeRaffleCriterion(criterion);
-    if (m_criterion == value)
-        return;
-    m_criterion = value;
-    Q_EMIT choicesChanged();
-    m_sheet.refreshPreview();
-}
-
-void DistributionSheetSource::setVisitsText(const QString& text)
-{
-    if (m_visitsText == text)
-        return;
-    m_visitsText = text;
-    Q_EMIT fieldsChanged();
-}
-
-void DistributionSheetSource::setAmountText(const QString& text)
-{
-    if (m_amountText == text)
-        return;
-    m_amountText = text;
-    Q_EMIT fieldsChanged();
-}
-
-EligibilityCondition DistributionSheetSource::condition() const
-{
-    return {m_on, m_criterion, parsePositiveWholeNumber(m_visitsText), parseMoneyText(m_amountText)};
-}
 
 DistributionSheetPreview::DistributionSheetPreview(DistributionSheetState& sheet) : m_sheet(sheet)
 {
