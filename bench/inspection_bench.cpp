@@ -187,7 +187,7 @@ void BM_InspectionThroughFakeAdb(benchmark::State& state)
             if (page.inspecting())
                 loop.exec();
             press.restart();
-            sections = page.sections().size();
+            sections = page.findings()->sections().size();
             worstStall = std::max(worstStall, press.nsecsElapsed());
         }
         watch.stop();
@@ -238,8 +238,8 @@ void BM_InspectionOfHostileOutputs(benchmark::State& state)
                      &DeviceInspectionState::inspecting);
             // The page's first read of the report is a turn of the interface thread too.
             press.restart();
-            reports += !page.sections().isEmpty();
-            cut += page.reportCut();
+            reports += !page.findings()->sections().isEmpty();
+            cut += page.findings()->cut();
             watch.note(press.nsecsElapsed());
             watch.stop();
             longestScanNs = std::max(longestScanNs, scan.nsecsElapsed());

@@ -63,7 +63,7 @@ static void BM_RafflePaneParticipantsAfterReload(benchmark::State& state)
     const std::vector<RaffleCampaignModel> campaigns = thirtyCampaigns(*large.workshop);
     // The pane was shown before the reload (its first build is BM_RafflePaneParticipantsFirstBuild).
     for (const RaffleCampaignModel& c : campaigns)
-        operations.raffleParticipantsFor(c);
+        operations.raffles().raffleParticipantsFor(c);
     size_t participants = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -71,7 +71,7 @@ static void BM_RafflePaneParticipantsAfterReload(benchmark::State& state)
         state.ResumeTiming();
         participants = 0;
         for (const RaffleCampaignModel& c : campaigns)
-            participants += operations.raffleParticipantsFor(c).size();
+            participants += operations.raffles().raffleParticipantsFor(c).size();
         benchmark::DoNotOptimize(participants);
     }
     state.counters["participants"] = double(participants);
@@ -86,7 +86,7 @@ static void BM_RafflePaneParticipantsAfterCustomersReload(benchmark::State& stat
     PromotionOperations operations(*large.workshop);
     const std::vector<RaffleCampaignModel> campaigns = thirtyCampaigns(*large.workshop);
     for (const RaffleCampaignModel& c : campaigns)
-        operations.raffleParticipantsFor(c);
+        operations.raffles().raffleParticipantsFor(c);
     size_t participants = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -94,7 +94,7 @@ static void BM_RafflePaneParticipantsAfterCustomersReload(benchmark::State& stat
         state.ResumeTiming();
         participants = 0;
         for (const RaffleCampaignModel& c : campaigns)
-            participants += operations.raffleParticipantsFor(c).size();
+            participants += operations.raffles().raffleParticipantsFor(c).size();
         benchmark::DoNotOptimize(participants);
     }
     state.counters["participants"] = double(participants);
@@ -113,7 +113,7 @@ static void BM_RafflePaneParticipantsFirstBuild(benchmark::State& state)
         state.ResumeTiming();
         participants = 0;
         for (const RaffleCampaignModel& c : campaigns)
-            participants += operations->raffleParticipantsFor(c).size();
+            participants += operations->raffles().raffleParticipantsFor(c).size();
         benchmark::DoNotOptimize(participants);
         state.PauseTiming();
         operations.reset();
@@ -131,7 +131,7 @@ static void BM_RafflePaneParticipantsIndexBuilt(benchmark::State& state)
     PromotionOperations operations(*large.workshop);
     std::vector<RaffleCampaignModel> campaigns = thirtyCampaigns(*large.workshop);
     for (const RaffleCampaignModel& c : campaigns)
-        operations.raffleParticipantsFor(c);
+        operations.raffles().raffleParticipantsFor(c);
     for (auto _ : state) {
         state.PauseTiming();
         for (RaffleCampaignModel& c : campaigns)
@@ -139,7 +139,7 @@ static void BM_RafflePaneParticipantsIndexBuilt(benchmark::State& state)
         state.ResumeTiming();
         size_t participants = 0;
         for (const RaffleCampaignModel& c : campaigns)
-            participants += operations.raffleParticipantsFor(c).size();
+            participants += operations.raffles().raffleParticipantsFor(c).size();
         benchmark::DoNotOptimize(participants);
     }
 }
@@ -152,7 +152,7 @@ static void BM_RafflePaneCardsCached(benchmark::State& state)
     PromotionOperations operations(*large.workshop);
     const std::vector<RaffleCampaignModel> campaigns = thirtyCampaigns(*large.workshop);
     for (const RaffleCampaignModel& c : campaigns)
-        operations.raffleParticipantsFor(c);
+        operations.raffles().raffleParticipantsFor(c);
     const qint64 now = 1'800'000'000'000;
     for (auto _ : state) {
         size_t length = 0;

@@ -9,7 +9,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtGui/QClipboard>
-#include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 
 namespace {
@@ -28,11 +27,6 @@ std::shared_ptr<AdbInspectionService> makeService()
                                                   ProcessEnvironment::system());
 }
 
-QString colorName(QRgb rgb)
-{
-    return QColor::fromRgba(rgb).name(QColor::HexRgb);
-}
-
 } // namespace
 
 DeviceInspectionState::DeviceInspectionState(QObject* parent)
@@ -48,6 +42,7 @@ DeviceInspectionState::DeviceInspectionState(QObject* parent)
             Q_EMIT reportChanged();
         });
     }
+    connect(this, &DeviceInspectionState::reportChanged, &m_findings, &DeviceInspectionFindings::changed);
 }
 
 DeviceInspectionState::~DeviceInspectionState() = default;
@@ -86,7 +81,7 @@ QVariantList DeviceInspectionState::devices() const
             {QStringLiteral("state"), device.state},
             {QStringLiteral("title"), device.title()},
             {QStringLiteral("isSelected"), m_selectedSerial && *m_selectedSerial == device.serial},
-            {QStringLiteral("stateColor"), colorName(InspectionViewRules::deviceStateColor(device.state))},
+            {QStringLiteral("stateColor"), inspectionColorName(InspectionViewRules::deviceStateColor(device.state))},
         });
     }
     return list;
@@ -132,63 +127,6 @@ QString DeviceInspectionState::adbName() const
     if (m_adbPath.isEmpty())
         return translate(QStringLiteral("غير مؤكد"), QStringLiteral("Unknown"));
     return QFileInfo(m_adbPath).fileName();
-}
-
-QVariantList DeviceInspectionState::sections() const
-{
-    QVariantList list;
-    if (!m_report)
-        return list;
-    const InspectionTranslate tr = translator();
-    const bool rtl = isRightToLeft();
-    for (const InspectionSection& section : m_report->sections) {
-        QVariantList items;
-        for (const InspectionItem& item : section.items) {
-            items.append(QVariantMap{
-                {QStringLiteral("label"), item.label},
-                {QStringLiteral("value"), item.value},
-                {QStringLiteral("shownValue"), InspectionViewRules::displayedValue(item.value, rtl)},
-                {QStringLiteral("severity"), int(item.severity)},
-                {QStringLiteral("severityLabel"), InspectionViewRules::severityLabel(item.severity, tr)},
-                {QStringLiteral("severityColor"), colorName(InspectionViewRules::severityColor(item.severity))},
-                {QStringLiteral("icon"), item.icon},
-                {QStringLiteral("note"), item.note.trimmed()},
-                {QStringLiteral("looksLtr"), InspectionViewRules::looksLtr(item.value)},
-                {QStringLiteral("canCopyImei"), InspectionViewRules::canCopyImei(item.label, item.value)},
-            });
-        }
-        // The summary shows the worst grade present and how many items have it.
-        InspectionSeverity worst = InspectionSeverity::Ok;
-        if (section.issueCount() > 0)
-            worst = InspectionSeverity::Issue;
-        else if (section.warningCount() > 0)
-            worst = InspectionSeverity::Warning;
-        list.append(QVariantMap{
-            {QStringLiteral("title"), section.title},
-            {QStringLiteral("noData"), section.noData},
-            {QStringLiteral("icon"), section.icon},
-            {QStringLiteral("color"), colorName(section.color)},
-            {QStringLiteral("summaryCount"), section.count(worst)},
-            {QStringLiteral("summaryColor"), colorName(InspectionViewRules::severityColor(worst))},
-            {QStringLiteral("okCount"), section.okCount()},
-            {QStringLiteral("warningCount"), section.warningCount()},
-            {QStringLiteral("issueCount"), section.issueCount()},
-            {QStringLiteral("items"), items},
-        });
-    }
-    return list;
-}
-
-// The notice names the cap the page's runner keeps of an output.
-static_assert(QtChildProcessRunner::kDefaultStreamCap == qsizetype(32) * 1024 * 1024);
-
-QString DeviceInspectionState::cutNotice() const
-{
-    if (!reportCut())
-        return {};
-    return translate(QStringLiteral("تجاوزت مخرجات الهاتف 32 ميغابايت فقُطعت عندها: الأقسام التي لم تصل بياناتها كاملة تظهر «لا توجد بيانات»."),
-                     QStringLiteral("The phone's output passed 32 MiB and was cut there: sections whose data did not all "
-                                    "arrive show \u201cNo data\u201d."));
 }
 
 void DeviceInspectionState::setTechnicianName(const QString& name)
@@ -347,17 +285,3 @@ void DeviceInspectionState::copyImei(const QString& value)
                               translate(QStringLiteral("تم نسخ IMEI."), QStringLiteral("IMEI copied.")), false);
 }
 
-bool DeviceInspectionState::headerSideBySide(qreal innerWidth) const
-{
-    return InspectionViewRules::headerSideBySide(innerWidth);
-}
-
-int DeviceInspectionState::dashboardColumns(qreal width) const
-{
-    return InspectionViewRules::dashboardColumns(width);
-}
-
-qreal DeviceInspectionState::dashboardCardWidth(qreal width) const
-{
-    return InspectionViewRules::dashboardCardWidth(width);
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inspection/device_inspection_sections.h"
 #include "inspection/rules/adb_devices.h"
 #include "inspection/rules/inspection_report.h"
 
@@ -39,12 +40,9 @@ class DeviceInspectionState : public QObject
     Q_PROPERTY(bool canStart READ canStart NOTIFY busyChanged)
     Q_PROPERTY(bool canRefresh READ canRefresh NOTIFY busyChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY reportChanged)
-    // The phone's output passed the cap on what is kept of it: the report's header says so.
-    Q_PROPERTY(bool reportCut READ reportCut NOTIFY reportChanged)
-    Q_PROPERTY(QString cutNotice READ cutNotice NOTIFY reportChanged)
     Q_PROPERTY(QString technicianName READ technicianName WRITE setTechnicianName NOTIFY technicianNameChanged)
+    Q_PROPERTY(DeviceInspectionFindings* findings READ findings CONSTANT)
+    Q_PROPERTY(InspectionLayoutSteps* layout READ layout CONSTANT)
 
 public:
     using ServiceFactory = std::function<std::shared_ptr<AdbInspectionService>()>;
@@ -70,11 +68,9 @@ public:
     bool canStart() const { return !m_inspecting && readyCount() > 0; }
     bool canRefresh() const { return !m_inspecting && !m_refreshing; }
     QString errorMessage() const { return m_errorMessage; }
-    bool hasReport() const { return m_report.has_value(); }
-    QVariantList sections() const;
-    bool reportCut() const { return m_report && m_report->outputCut; }
-    QString cutNotice() const;
     const std::optional<DeviceInspectionReport>& report() const { return m_report; }
+    DeviceInspectionFindings* findings() { return &m_findings; }
+    InspectionLayoutSteps* layout() { return &m_layout; }
     const std::vector<AdbDeviceInfo>& deviceList() const { return m_devices; }
     AdbInspectionService& service() const { return *m_service; }
     QString technicianName() const { return m_technicianName; }
@@ -87,11 +83,6 @@ public:
     Q_INVOKABLE void chooseDevice(const QString& serial);
     // Puts every 15-digit run of the value on the clipboard and says so.
     Q_INVOKABLE void copyImei(const QString& value);
-
-    // The layout steps, for the cards.
-    Q_INVOKABLE bool headerSideBySide(qreal innerWidth) const;
-    Q_INVOKABLE int dashboardColumns(qreal width) const;
-    Q_INVOKABLE qreal dashboardCardWidth(qreal width) const;
 
     // The device the page preselects among the ready ones.
     static std::optional<AdbDeviceInfo> preferredUiDevice(const std::vector<AdbDeviceInfo>& readyDevices);
@@ -109,6 +100,8 @@ Q_SIGNALS:
     void inspectionFinished();
 
 private:
+    friend class DeviceInspectionFindings;
+
     QCoro::Task<void> runRefresh();
     QCoro::Task<void> runInspection();
     QString translate(const QString& ar, const QString& en) const;
@@ -128,4 +121,6 @@ private:
     bool m_inspecting = false;
     QString m_errorMessage;
     QString m_technicianName;
+    DeviceInspectionFindings m_findings{*this};
+    InspectionLayoutSteps m_layout;
 };

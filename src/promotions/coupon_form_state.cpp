@@ -6,7 +6,10 @@
 #include "platform/clock.h"
 #include "promotions/coupon_date_tiles.h"
 
-CouponFormState::CouponFormState(QObject* parent) : QObject(parent) {}
+CouponFormState::CouponFormState(QObject* parent) : QObject(parent)
+{
+    connect(&m_customer, &CouponFormCustomer::changed, this, &CouponFormState::fieldsChanged);
+}
 
 void CouponFormState::setOperations(PromotionOperations* operations)
 {
@@ -15,6 +18,7 @@ void CouponFormState::setOperations(PromotionOperations* operations)
     if (m_operations)
         disconnect(&m_operations->workshop(), nullptr, this, nullptr);
     m_operations = operations;
+    m_customer.setOperations(operations);
     if (m_operations)
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &CouponFormState::tilesChanged);
     Q_EMIT operationsChanged();
@@ -34,8 +38,7 @@ void CouponFormState::load(double couponId)
     const DiscountCouponModel& c = m_editing;
     m_code = c.code;
     m_title = c.title;
-    m_customerName = c.customerName;
-    m_customerPhone = c.customerPhone;
+    m_customer.pick(c.customerName, c.customerPhone);
     m_valueText = stored ? couponNumberFieldText(c.discountValue) : QString();
     // The stored minimum as the value shows it: a rounded 12 for 12.4 would store 12 when the
     // form is saved untouched.
@@ -62,8 +65,6 @@ void CouponFormState::setText(QString& field, const QString& value)
 
 void CouponFormState::setCode(const QString& v) { setText(m_code, v.toUpper()); }
 void CouponFormState::setTitle(const QString& v) { setText(m_title, v); }
-void CouponFormState::setCustomerName(const QString& v) { setText(m_customerName, v); }
-void CouponFormState::setCustomerPhone(const QString& v) { setText(m_customerPhone, v); }
 void CouponFormState::setValueText(const QString& v) { setText(m_valueText, v); }
 void CouponFormState::setMinimumText(const QString& v) { setText(m_minimumText, v); }
 void CouponFormState::setUsageLimitText(const QString& v) { setText(m_usageLimitText, v); }
@@ -101,18 +102,6 @@ void CouponFormState::generateCode()
         setText(m_code, m_operations->generateDiscountCouponCode());
 }
 
-void CouponFormState::pickCustomer(const QString& name, const QString& phone)
-{
-    m_customerName = name;
-    m_customerPhone = phone;
-    Q_EMIT fieldsChanged();
-}
-
-bool CouponFormState::hasCustomers() const
-{
-    return m_operations && !m_operations->workshop().customers().empty();
-}
-
 void CouponFormState::pickDateTime(const QString& tile, int year, int month, int day, int hour, int minute)
 {
     const qint64 picked = pickedDateTimeMs(year, month, day, hour, minute);
@@ -144,8 +133,8 @@ DiscountCouponModel CouponFormState::record() const
     c.createdAt = m_editing.createdAt;
     c.code = m_code.trimmed().toUpper();
     c.title = m_title.trimmed();
-    c.customerName = m_customerName.trimmed();
-    c.customerPhone = m_customerPhone.trimmed();
+    c.customerName = m_customer.name().trimmed();
+    c.customerPhone = m_customer.phone().trimmed();
     c.note = m_note.trimmed();
     c.discountType = m_discountType;
     c.target = m_target;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "promotions/coupon_form_customer.h"
 #include "promotions/promotion_operations.h"
 
 #include <QtCore/QObject>
@@ -17,8 +18,7 @@ class CouponFormState : public QObject
     Q_PROPERTY(PromotionOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY fieldsChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY fieldsChanged)
-    Q_PROPERTY(QString customerName READ customerName WRITE setCustomerName NOTIFY fieldsChanged)
-    Q_PROPERTY(QString customerPhone READ customerPhone WRITE setCustomerPhone NOTIFY fieldsChanged)
+    Q_PROPERTY(CouponFormCustomer* customer READ customer CONSTANT)
     Q_PROPERTY(QString valueText READ valueText WRITE setValueText NOTIFY fieldsChanged)
     Q_PROPERTY(QString minimumText READ minimumText WRITE setMinimumText NOTIFY fieldsChanged)
     Q_PROPERTY(QString usageLimitText READ usageLimitText WRITE setUsageLimitText NOTIFY fieldsChanged)
@@ -39,24 +39,17 @@ public:
 
     Q_INVOKABLE void load(double couponId);
     Q_INVOKABLE void generateCode();
-    // A customer picked in the sheet.
-    Q_INVOKABLE void pickCustomer(const QString& name, const QString& phone);
     // "starts" or "expires": the picked day at the picked time. A start not before the
     // expiry moves the expiry to 30 days after it.
     Q_INVOKABLE void pickDateTime(const QString& tile, int year, int month, int day, int hour, int minute);
     // False: nothing written (a message said why), or a save already running.
     Q_INVOKABLE bool save();
-    // Whether the workshop has saved customers to pick from.
-    Q_INVOKABLE bool hasCustomers() const;
 
     QString code() const { return m_code; }
     void setCode(const QString& v);
     QString title() const { return m_title; }
     void setTitle(const QString& v);
-    QString customerName() const { return m_customerName; }
-    void setCustomerName(const QString& v);
-    QString customerPhone() const { return m_customerPhone; }
-    void setCustomerPhone(const QString& v);
+    CouponFormCustomer* customer() { return &m_customer; }
     QString valueText() const { return m_valueText; }
     void setValueText(const QString& v);
     QString minimumText() const { return m_minimumText; }
@@ -95,8 +88,6 @@ private:
     DiscountCouponModel m_editing;
     QString m_code;
     QString m_title;
-    QString m_customerName;
-    QString m_customerPhone;
     QString m_valueText;
     QString m_minimumText;
     QString m_usageLimitText = QStringLiteral("1");
@@ -107,4 +98,5 @@ private:
     qint64 m_startsAt = 0;
     qint64 m_expiresAt = 0;
     bool m_isSaving = false;
+    CouponFormCustomer m_customer;
 };

@@ -16,14 +16,15 @@ qint64 firstOfMonthMs(qint64 ms)
     return QDateTime(QDate(day.year(), day.month(), 1), QTime(0, 0)).toMSecsSinceEpoch();
 }
 
-QString criterionOf(const QString& v)
-{
-    return normalizeRaffleCriterion(v);
-}
-
 } // namespace
 
-DistributionSheetState::DistributionSheetState(QObject* parent) : QObject(parent) {}
+DistributionSheetState::DistributionSheetState(QObject* parent) : QObject(parent)
+{
+    connect(this, &DistributionSheetState::previewChanged, &m_preview, &DistributionSheetPreview::changed);
+    // A switch or a criterion refreshes the preview; typing does not.
+    for (EligibilitySourceInputs* source : {&m_repairs, &m_purchases})
+        connect(source, &EligibilitySourceInputs::choicesChanged, this, &DistributionSheetState::refreshPreview);
+}
 
 void DistributionSheetState::setOperations(PromotionOperations* operations)
 {
@@ -69,14 +70,8 @@ void DistributionSheetState::reset()
     m_preset = QStringLiteral("all");
     m_eligibilityStartAt = earliestEligibleStart();
     m_eligibilityEndAt = now;
-    m_repairsOn = true;
-    m_repairsCriterion = QStringLiteral("visits");
-    m_repairsVisitsText = QStringLiteral("1");
-    m_repairsAmountText.clear();
-    m_purchasesOn = true;
-    m_purchasesCriterion = QStringLiteral("visits");
-    m_purchasesVisitsText = QStringLiteral("1");
-    m_purchasesAmountText.clear();
+    m_repairs.assign(true, QStringLiteral("visits"), QStringLiteral("1"), QString());
+    m_purchases.assign(true, QStringLiteral("visits"), QStringLiteral("1"), QString());
     m_couponStartsAt = startOfDayMs(now);
     m_couponExpiresAt = m_couponStartsAt + 30 * kDayMs;
     m_note.clear();
@@ -144,10 +139,6 @@ void DistributionSheetState::pickDateTime(const QString& tile, int year, int mon
     }
 KORVANTA_SHEET_CHOICE(const QString&, discountType, DiscountType, normalizeDiscountType)
 KORVANTA_SHEET_CHOICE(const QString&, target, Target, normalizeDiscountTarget)
-KORVANTA_SHEET_CHOICE(bool, repairsOn, RepairsOn, bool)
-KORVANTA_SHEET_CHOICE(const QString&, repairsCriterion, RepairsCriterion, criterionOf)
-KORVANTA_SHEET_CHOICE(bool, purchasesOn, PurchasesOn, bool)
-KORVANTA_SHEET_CHOICE(const QString&, purchasesCriterion, PurchasesCriterion, criterionOf)
 KORVANTA_SHEET_CHOICE(bool, sendWhatsapp, SendWhatsapp, bool)
 #undef KORVANTA_SHEET_CHOICE
 
@@ -167,9 +158,8 @@ EligibilityRule DistributionSheetState::previewRule() const
     EligibilityRule rule;
     rule.startMs = m_eligibilityStartAt;
     rule.endMs = m_eligibilityEndAt;
-    rule.maintenance = {m_repairsOn, m_repairsCriterion, parsePositiveWholeNumber(m_repairsVisitsText), parseMoneyText(m_repairsAmountText)};
-    rule.purchases = {m_purchasesOn, m_purchasesCriterion, parsePositiveWholeNumber(m_purchasesVisitsText),
-                      parseMoneyText(m_purchasesAmountText)};
+    rule.maintenance = m_repairs.condition();
+    rule.purchases = m_purchases.condition();
     return rule;
 }
 
@@ -193,7 +183,7 @@ CouponDistribution DistributionSheetState::request() const
 void DistributionSheetState::refreshPreview()
 {
     m_eligible.clear();
-    if (m_operations && (m_repairsOn || m_purchasesOn)) {
+    if (m_operations && (m_repairs.on() || m_purchases.on())) {
         const EligibilityRule rule = previewRule();
         m_eligible = m_operations->discountEligibleCustomersFor(rule);
         if (m_eligible.empty())
@@ -203,58 +193,6 @@ void DistributionSheetState::refreshPreview()
     }
     Q_EMIT previewChanged();
     Q_EMIT isRunningChanged();
-}
-
-QString DistributionSheetState::eligibleHeadline() const
-{
-    return m_eligible.empty() ? tr(QStringLiteral("لا يوجد عملاء مؤهلون الآن"), QStringLiteral("No eligible customers now"))
-                              : tr(QStringLiteral("العملاء المؤهلون حسب الشروط الحالية"), QStringLiteral("Eligible customers with current rules"));
-}
-
-QString DistributionSheetState::eligibleNames() const
-{
-    QStringList names;
-    for (size_t i = 0; i < m_eligible.size() && i < 3; ++i)
-        if (!m_eligible[i].customerName.trimmed().isEmpty())
-            names.append(m_eligible[i].customerName.trimmed());
-    return names.join(QStringLiteral("، "));
-}
-
-QString DistributionSheetState::zeroReason() const
-{
-    if (!m_eligible.empty())
-        return {};
-    switch (m_reason) {
-    case ZeroEligibleReason::NoSourceIncluded:
-        return tr(QStringLiteral("فعّل الصيانة أو المشتريات لتأهيل العملاء."), QStringLiteral("Enable repairs or purchases to qualify customers."));
-    case ZeroEligibleReason::NoTransactionInPeriod:
-        return tr(QStringLiteral("لا توجد معاملات في الفترة المحددة. جرّب \"كل البيانات\" أو وسّع الفترة."),
-                  QStringLiteral("No transactions in the selected period. Try \"All data\" or expand the period."));
-    case ZeroEligibleReason::NoPhoneInPeriod:
-        return tr(QStringLiteral("توجد معاملات، لكن بدون أرقام هواتف للعملاء؛ الكوبونات تحتاج رقم هاتف العميل."),
-                  QStringLiteral("Transactions exist, but without customer phone numbers; coupons need a customer phone."));
-    case ZeroEligibleReason::NoRuleMet:
-        break;
-    }
-    return tr(QStringLiteral("توجد معاملات، لكن لا يوجد عميل يحقق شرط العدد أو المبلغ الحالي."),
-              QStringLiteral("Transactions exist, but no customer meets the current count or amount rule."));
-}
-
-QString DistributionSheetState::buttonText() const
-{
-    if (m_eligible.empty())
-        return tr(QStringLiteral("لا يوجد عملاء مؤهلون"), QStringLiteral("No eligible customers"));
-    const QString n = QString::number(m_eligible.size());
-    if (m_sendWhatsapp)
-        return tr(QStringLiteral("توزيع وإرسال %1 كوبون"), QStringLiteral("Distribute and send %1 coupons")).arg(n);
-    return tr(QStringLiteral("توزيع %1 كوبون"), QStringLiteral("Distribute %1 coupons")).arg(n);
-}
-
-QString DistributionSheetState::messagesChipText() const
-{
-    if (!m_sendWhatsapp)
-        return tr(QStringLiteral("تسليم يدوي فقط"), QStringLiteral("Manual delivery only"));
-    return tr(QStringLiteral("%1 رسالة واتساب"), QStringLiteral("%1 WhatsApp messages")).arg(m_eligible.size());
 }
 
 bool DistributionSheetState::isRunning() const

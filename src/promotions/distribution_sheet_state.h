@@ -1,5 +1,7 @@
 #pragma once
 
+#include "promotions/distribution_sheet_preview.h"
+#include "promotions/eligibility_source_inputs.h"
 #include "promotions/promotion_operations.h"
 
 #include <QtCore/QObject>
@@ -8,7 +10,8 @@
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-// Behind DiscountDistributionSheet: the coupon, the eligibility rule and the delivery switch,
+// Behind DiscountDistributionSheet: the coupon, the eligibility rule (the period here, each
+// source a section) and the delivery switch,
 // with the preview of who qualifies worked out again after every switch, chip or date change
 // (typing into a field does not refresh it; the distribution reads every field again).
 class DistributionSheetState : public QObject
@@ -20,31 +23,20 @@ class DistributionSheetState : public QObject
     Q_PROPERTY(QString valueText MEMBER m_valueText NOTIFY fieldsChanged)
     Q_PROPERTY(QString minimumText MEMBER m_minimumText NOTIFY fieldsChanged)
     Q_PROPERTY(QString usesText MEMBER m_usesText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString repairsVisitsText MEMBER m_repairsVisitsText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString repairsAmountText MEMBER m_repairsAmountText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString purchasesVisitsText MEMBER m_purchasesVisitsText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString purchasesAmountText MEMBER m_purchasesAmountText NOTIFY fieldsChanged)
     Q_PROPERTY(QString note MEMBER m_note NOTIFY fieldsChanged)
     Q_PROPERTY(QString discountType READ discountType WRITE setDiscountType NOTIFY choicesChanged)
     Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY choicesChanged)
-    Q_PROPERTY(bool repairsOn READ repairsOn WRITE setRepairsOn NOTIFY choicesChanged)
-    Q_PROPERTY(QString repairsCriterion READ repairsCriterion WRITE setRepairsCriterion NOTIFY choicesChanged)
-    Q_PROPERTY(bool purchasesOn READ purchasesOn WRITE setPurchasesOn NOTIFY choicesChanged)
-    Q_PROPERTY(QString purchasesCriterion READ purchasesCriterion WRITE setPurchasesCriterion NOTIFY choicesChanged)
     Q_PROPERTY(bool sendWhatsapp READ sendWhatsapp WRITE setSendWhatsapp NOTIFY choicesChanged)
     // "all", "90", "30", "month" or "custom".
     Q_PROPERTY(QString preset READ preset NOTIFY choicesChanged)
     // "start", "end", "starts", "expires": {text, iso, hour, minute}.
     Q_PROPERTY(QVariant tiles READ tilesValue NOTIFY tilesChanged)
-    Q_PROPERTY(int eligibleCount READ eligibleCount NOTIFY previewChanged)
-    Q_PROPERTY(QString eligibleHeadline READ eligibleHeadline NOTIFY previewChanged)
-    Q_PROPERTY(QString eligibleNames READ eligibleNames NOTIFY previewChanged)
-    Q_PROPERTY(QString zeroReason READ zeroReason NOTIFY previewChanged)
-    Q_PROPERTY(QString buttonText READ buttonText NOTIFY previewChanged)
-    Q_PROPERTY(QString messagesChipText READ messagesChipText NOTIFY previewChanged)
     // The distribution runs (its writes or its sending): the button waits.
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(bool canDistribute READ canDistribute NOTIFY isRunningChanged)
+    Q_PROPERTY(EligibilitySourceInputs* repairs READ repairs CONSTANT)
+    Q_PROPERTY(EligibilitySourceInputs* purchases READ purchases CONSTANT)
+    Q_PROPERTY(DistributionSheetPreview* preview READ preview CONSTANT)
 
 public:
     explicit DistributionSheetState(QObject* parent = nullptr);
@@ -64,27 +56,16 @@ public:
     void setDiscountType(const QString& v);
     QString target() const { return m_target; }
     void setTarget(const QString& v);
-    bool repairsOn() const { return m_repairsOn; }
-    void setRepairsOn(bool v);
-    QString repairsCriterion() const { return m_repairsCriterion; }
-    void setRepairsCriterion(const QString& v);
-    bool purchasesOn() const { return m_purchasesOn; }
-    void setPurchasesOn(bool v);
-    QString purchasesCriterion() const { return m_purchasesCriterion; }
-    void setPurchasesCriterion(const QString& v);
     bool sendWhatsapp() const { return m_sendWhatsapp; }
     void setSendWhatsapp(bool v);
     QString preset() const { return m_preset; }
     QVariantMap tiles() const;
     QVariant tilesValue() const { return tiles(); }
-    int eligibleCount() const { return int(m_eligible.size()); }
-    QString eligibleHeadline() const;
-    QString eligibleNames() const;
-    QString zeroReason() const;
-    QString buttonText() const;
-    QString messagesChipText() const;
     bool isRunning() const;
     bool canDistribute() const { return !isRunning() && !m_eligible.empty(); }
+    EligibilitySourceInputs* repairs() { return &m_repairs; }
+    EligibilitySourceInputs* purchases() { return &m_purchases; }
+    DistributionSheetPreview* preview() { return &m_preview; }
 
     qint64 eligibilityStartAt() const { return m_eligibilityStartAt; }
     qint64 eligibilityEndAt() const { return m_eligibilityEndAt; }
@@ -105,6 +86,8 @@ Q_SIGNALS:
     void distributed(int created);
 
 private:
+    friend class DistributionSheetPreview;
+
     QCoro::Task<void> run(CouponDistribution request);
     void refreshPreview();
     qint64 earliestEligibleStart() const;
@@ -120,14 +103,6 @@ private:
     QString m_preset = QStringLiteral("all");
     qint64 m_eligibilityStartAt = 0;
     qint64 m_eligibilityEndAt = 0;
-    bool m_repairsOn = true;
-    QString m_repairsCriterion = QStringLiteral("visits");
-    QString m_repairsVisitsText = QStringLiteral("1");
-    QString m_repairsAmountText;
-    bool m_purchasesOn = true;
-    QString m_purchasesCriterion = QStringLiteral("visits");
-    QString m_purchasesVisitsText = QStringLiteral("1");
-    QString m_purchasesAmountText;
     qint64 m_couponStartsAt = 0;
     qint64 m_couponExpiresAt = 0;
     QString m_note;
@@ -135,4 +110,7 @@ private:
     bool m_running = false;
     std::vector<RaffleParticipant> m_eligible;
     ZeroEligibleReason m_reason = ZeroEligibleReason::NoSourceIncluded;
+    EligibilitySourceInputs m_repairs{true};
+    EligibilitySourceInputs m_purchases{true};
+    DistributionSheetPreview m_preview{*this};
 };

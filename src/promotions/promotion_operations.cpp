@@ -49,20 +49,6 @@ PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* 
         connect(list, &RecordListModel::contentChanged, this, [this, parts = parts] { markEligibilityStale(parts); });
     connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this,
             [this] { markEligibilityStale(EligibilityIndex::Everything); });
-    // The Prizes pane and the wheel read the campaigns and their participants: once per
-    // reload, after every list holds its new content.
-    connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
-        static const QStringList kRead{QStringLiteral("raffle_campaigns"), QStringLiteral("devices"),
-                                       QStringLiteral("device_payments"),  QStringLiteral("retail_sales"),
-                                       QStringLiteral("inventory_sales"),  QStringLiteral("customers")};
-        for (const QString& table : tables)
-            if (kRead.contains(table)) {
-                Q_EMIT rafflesChanged();
-                return;
-            }
-    });
-    connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this, &PromotionOperations::rafflesChanged);
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &PromotionOperations::rafflesChanged);
 }
 
 PromotionOperations::~PromotionOperations() = default;
@@ -273,13 +259,7 @@ const EligibilityIndex& PromotionOperations::eligibilityIndex() const
 void PromotionOperations::markEligibilityStale(unsigned parts)
 {
     m_staleParts |= parts;
-    // A campaign's participants stay while nothing they are counted from changed.
-    for (auto it = m_participants.begin(); it != m_participants.end();) {
-        if (parts == EligibilityIndex::Everything || (EligibilityIndex::partsReadBy(it->rule) & parts) != 0)
-            it = m_participants.erase(it);
-        else
-            ++it;
-    }
+    m_raffles.forgetParticipants(parts);
     Q_EMIT eligibilitySourcesChanged();
 }
 

@@ -3,25 +3,21 @@
 #include "data/promotion_records.h"
 #include "promotions/rules/coupon_eligibility.h"
 #include "promotions/coupon_rules.h"
+#include "promotions/raffle_operations.h"
 #include "promotions/raffle_rules.h"
 
 #include <QCoro/QCoroTask>
 #include <nlohmann/json_fwd.hpp>
 
-#include <QtCore/QHash>
 #include <QtCore/QObject>
-#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
 class QJSEngine;
-class Timer;
 class QQmlEngine;
 class WorkshopController;
 struct WhatsappService;
@@ -38,7 +34,7 @@ struct CouponDistribution
 
 // The discount coupons: the single coupon's save, delete, pause and use, the counters over
 // every coupon, who is eligible for a distribution, the distribution itself in one transaction
-// and the delivery of its coupons on WhatsApp. Writes follow the one road (checks, isBusy, one
+// and the delivery of its coupons on WhatsApp. The prize draws are its part `raffles`. Writes follow the one road (checks, isBusy, one
 // store call, reload, data-version bump, message).
 class PromotionOperations : public QObject
 {
@@ -51,10 +47,7 @@ class PromotionOperations : public QObject
     Q_PROPERTY(int expiredDiscountCouponCount READ expiredDiscountCouponCount NOTIFY couponsChanged)
     // Set while a distribution's coupons are being sent; the writes are done by then.
     Q_PROPERTY(bool isSendingCoupons READ isSendingCoupons NOTIFY isSendingCouponsChanged)
-    Q_PROPERTY(int allRaffleCampaignCount READ allRaffleCampaignCount NOTIFY rafflesChanged)
-    Q_PROPERTY(int activeRaffleCampaignCount READ activeRaffleCampaignCount NOTIFY rafflesChanged)
-    Q_PROPERTY(int endedRaffleCampaignCount READ endedRaffleCampaignCount NOTIFY rafflesChanged)
-    Q_PROPERTY(int completedRaffleCampaignCount READ completedRaffleCampaignCount NOTIFY rafflesChanged)
+    Q_PROPERTY(RaffleOperations* raffles READ rafflesObject CONSTANT)
 
 public:
     explicit PromotionOperations(WorkshopController& workshop, QObject* parent = nullptr);
@@ -116,37 +109,10 @@ public:
                                                           qint64 sendMs) const;
 
     // --- prize draws ---------------------------------------------------------------------
-    // Inserts (no id) or updates the campaign; refused with its message and nothing written.
-    // An update keeps the draw stored for the campaign (winners and time), whatever the
-    // record carries: a form opened before a draw never undoes it.
-    bool saveRaffleCampaign(const RaffleCampaignModel& campaign);
-    bool deleteRaffleCampaign(const RaffleCampaignModel& campaign);
-    Q_INVOKABLE bool deleteRaffle(double campaignId);
-    const RaffleCampaignModel* raffleCampaignById(std::optional<qint64> id) const;
-    // Who takes part, best first; worked out once per campaign and reload (the cards and
-    // the wheel ask on every rebuild). The reference lives until the next reload.
-    const std::vector<RaffleParticipant>& raffleParticipantsFor(const RaffleCampaignModel& campaign) const;
-    // Draws once: a drawn campaign answers its stored winners without a write. isBusy covers
-    // the write; the messages go out after it, before the task ends. Empty when nothing was
-    // drawn (a message said why).
-    QCoro::Task<std::vector<RaffleWinnerModel>> drawRaffleWinners(RaffleCampaignModel campaign);
-    // The wheel's "Pick winner": the wheel turns for kRaffleSpinMs, then the draw runs here,
-    // whether or not the page is still open. False (nothing started) while the campaign's
-    // draw runs, or when it cannot be drawn.
-    Q_INVOKABLE bool spinRaffleWheel(double campaignId);
-    bool isDrawingRaffle(std::optional<qint64> campaignId) const;
-    static constexpr int kRaffleSpinMs = 4200;
-
-    int allRaffleCampaignCount() const;
-    int activeRaffleCampaignCount() const;
-    int endedRaffleCampaignCount() const;
-    int completedRaffleCampaignCount() const;
-
-    QCoro::Task<void> sendRaffleWinnerWhatsappNotifications(RaffleCampaignModel campaign,
-                                                            std::vector<RaffleWinnerModel> winners);
-    QString buildRaffleWinnerWhatsAppMessage(const RaffleCampaignModel& campaign, const RaffleWinnerModel& winner) const;
-    nlohmann::ordered_json raffleWinnerNotificationBody(const RaffleCampaignModel& campaign, const RaffleWinnerModel& winner,
-                                                        const QString& phoneDigits, qint64 sendMs) const;
+    RaffleOperations& raffles() { return m_raffles; }
+    const RaffleOperations& raffles() const { return m_raffles; }
+    // The Prizes badge's figure.
+    int endedRaffleCampaignCount() const { return m_raffles.endedRaffleCampaignCount(); }
 
     // The distribution sheet's "Link first": the shell's WhatsApp center, through the shell's
     // registry; an action nobody registered says the feature is not there yet.
@@ -161,13 +127,11 @@ Q_SIGNALS:
     void isSendingCouponsChanged();
     // The lists eligibility reads changed (or the dial code): previews are worth reading again.
     void eligibilitySourcesChanged();
-    // The campaigns or a list their participants come from were read again (or the
-    // language): the pane and the wheel are worth building again.
-    void rafflesChanged();
-    void raffleDrawingChanged();
-    void raffleDrawFinished(double campaignId);
 
 private:
+    friend class RaffleOperations;
+
+    RaffleOperations* rafflesObject() { return &m_raffles; }
     const EligibilityIndex& eligibilityIndex() const;
     // A list the index reads changed: its part of the index and the participants that read
     // it are worked out again when next asked.
@@ -183,24 +147,13 @@ private:
     QCoro::Task<nlohmann::ordered_json> postWhatsapp(nlohmann::ordered_json body);
     QCoro::Task<void> refreshWhatsappStatus();
 
-    QCoro::Task<void> runRaffleDraw(qint64 campaignId);
-    void finishRaffleDraw(qint64 campaignId);
-
-    struct CachedParticipants
-    {
-        EligibilityRule rule;
-        std::vector<RaffleParticipant> participants;
-    };
-
     WorkshopController& m_workshop;
     const WhatsappService* m_whatsapp = nullptr;
     // Built when first asked; a reload marks the parts of it that its lists feed as stale,
     // and the next question reads only those again, in the memory the index already holds.
     mutable EligibilityIndex m_index;
     mutable unsigned m_staleParts = EligibilityIndex::Everything;
-    mutable QHash<qint64, CachedParticipants> m_participants;
-    mutable std::vector<RaffleParticipant> m_unsavedParticipants;
-    QSet<qint64> m_drawing;
-    std::map<qint64, std::unique_ptr<Timer>> m_spinTimers;
     bool m_isSendingCoupons = false;
+    // Last, so that it goes first: its draws use the index above.
+    RaffleOperations m_raffles{*this, m_workshop};
 };

@@ -79,6 +79,12 @@ void openSheet(QObject& root)
         QMetaObject::invokeMethod(page, "openDistribution");
 }
 
+// One source section (repairs or purchases) of the sheet's state.
+QObject* source(QObject& sheet, const char* name)
+{
+    return qvariant_cast<QObject*>(sheet.property(name));
+}
+
 // The sheet, then `change` on its state.
 std::function<void(QObject&)> sheetWith(std::function<void(QObject&)> change)
 {
@@ -300,18 +306,18 @@ std::vector<ShotPage> promotionsShots()
         // The sample's tickets have phones: customers qualify.
         {"DiscountSheet", kDiscountsPage, everyStatus, {1366}, 400, true, nullptr, 1000, openSheet},
         {"DiscountSheetNoSource", kDiscountsPage, everyStatus, {1366}, 400, true, nullptr, 1000, sheetWith([](QObject& s) {
-             s.setProperty("repairsOn", false);
-             s.setProperty("purchasesOn", false);
+             source(s, "repairs")->setProperty("on", false);
+             source(s, "purchases")->setProperty("on", false);
          })},
         {"DiscountSheetNoTransactions", kDiscountsPage, answered, {1366}, 400, false, nullptr, 1000, openSheet},
         {"DiscountSheetRuleNotMet", kDiscountsPage, everyStatus, {1366}, 400, true, nullptr, 1000, sheetWith([](QObject& s) {
-             s.setProperty("repairsVisitsText", QStringLiteral("500"));
-             s.setProperty("purchasesVisitsText", QStringLiteral("500"));
-             s.setProperty("repairsCriterion", QStringLiteral("amount"));
-             s.setProperty("repairsCriterion", QStringLiteral("visits"));
+             source(s, "repairs")->setProperty("visitsText", QStringLiteral("500"));
+             source(s, "purchases")->setProperty("visitsText", QStringLiteral("500"));
+             source(s, "repairs")->setProperty("criterion", QStringLiteral("amount"));
+             source(s, "repairs")->setProperty("criterion", QStringLiteral("visits"));
          })},
         {"DiscountSheetAmounts", kDiscountsPage, everyStatus, {1366}, 400, true, nullptr, 1000, sheetWith([](QObject& s) {
-             s.setProperty("repairsCriterion", QStringLiteral("amount"));
+             source(s, "repairs")->setProperty("criterion", QStringLiteral("amount"));
              s.setProperty("discountType", QStringLiteral("fixed"));
              s.setProperty("sendWhatsapp", true);
          })},

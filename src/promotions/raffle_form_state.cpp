@@ -6,7 +6,13 @@
 #include "platform/clock.h"
 #include "promotions/coupon_date_tiles.h"
 
-RaffleFormState::RaffleFormState(QObject* parent) : QObject(parent) {}
+RaffleFormState::RaffleFormState(QObject* parent) : QObject(parent)
+{
+    for (EligibilitySourceInputs* source : {&m_maintenance, &m_purchases}) {
+        connect(source, &EligibilitySourceInputs::choicesChanged, this, &RaffleFormState::fieldsChanged);
+        connect(source, &EligibilitySourceInputs::fieldsChanged, this, &RaffleFormState::fieldsChanged);
+    }
+}
 
 void RaffleFormState::setOperations(PromotionOperations* operations)
 {
@@ -27,7 +33,8 @@ void RaffleFormState::setOperations(PromotionOperations* operations)
 
 void RaffleFormState::load(double campaignId)
 {
-    const RaffleCampaignModel* stored = m_operations && campaignId > 0 ? m_operations->raffleCampaignById(qint64(campaignId)) : nullptr;
+    const RaffleCampaignModel* stored =
+        m_operations && campaignId > 0 ? m_operations->raffles().raffleCampaignById(qint64(campaignId)) : nullptr;
     if (stored) {
         m_editing = *stored;
     } else {
@@ -40,16 +47,12 @@ void RaffleFormState::load(double campaignId)
     m_title = c.title;
     m_prize = c.prizeName;
     m_note = c.conditionsNote;
-    m_includeMaintenance = c.includeMaintenance;
-    m_maintenanceCriterion = normalizeRaffleCriterion(c.maintenanceCriterion);
-    m_maintenanceVisits = QString::number(c.maintenanceVisitThreshold);
-    // The stored threshold as it is: a rounded 100 for 99.5 would store 100 when the form is
-    // saved untouched.
-    m_maintenanceAmount = stored ? raffleAmountFieldText(c.maintenanceAmountThreshold) : QString();
-    m_includePurchases = c.includePurchases;
-    m_purchaseCriterion = normalizeRaffleCriterion(c.purchaseCriterion);
-    m_purchaseVisits = QString::number(c.purchaseVisitThreshold);
-    m_purchaseAmount = stored ? raffleAmountFieldText(c.purchaseAmountThreshold) : QString();
+    // The stored thresholds as they are: a rounded 100 for 99.5 would store 100 when the form
+    // is saved untouched.
+    m_maintenance.assign(c.includeMaintenance, c.maintenanceCriterion, QString::number(c.maintenanceVisitThreshold),
+                         stored ? raffleAmountFieldText(c.maintenanceAmountThreshold) : QString());
+    m_purchases.assign(c.includePurchases, c.purchaseCriterion, QString::number(c.purchaseVisitThreshold),
+                       stored ? raffleAmountFieldText(c.purchaseAmountThreshold) : QString());
     m_winners = QString::number(c.winnersCount);
     m_sendWhatsapp = c.sendWhatsapp;
     m_startAt = c.startAt;
@@ -72,16 +75,6 @@ void RaffleFormState::setFlag(bool& field, bool value)
         return;
     field = value;
     Q_EMIT fieldsChanged();
-}
-
-void RaffleFormState::setMaintenanceCriterion(const QString& v)
-{
-    setText(m_maintenanceCriterion, normalizeRaffleCriterion(v));
-}
-
-void RaffleFormState::setPurchaseCriterion(const QString& v)
-{
-    setText(m_purchaseCriterion, normalizeRaffleCriterion(v));
 }
 
 void RaffleFormState::pickDateTime(const QString& tile, int year, int month, int day, int hour, int minute)
@@ -127,14 +120,16 @@ RaffleCampaignModel RaffleFormState::record() const
     c.conditionsNote = m_note.trimmed();
     c.startAt = m_startAt;
     c.endAt = m_endAt;
-    c.includeMaintenance = m_includeMaintenance;
-    c.maintenanceCriterion = m_maintenanceCriterion;
-    c.maintenanceVisitThreshold = parsePositiveWholeNumber(m_maintenanceVisits);
-    c.maintenanceAmountThreshold = parseMoneyText(m_maintenanceAmount);
-    c.includePurchases = m_includePurchases;
-    c.purchaseCriterion = m_purchaseCriterion;
-    c.purchaseVisitThreshold = parsePositiveWholeNumber(m_purchaseVisits);
-    c.purchaseAmountThreshold = parseMoneyText(m_purchaseAmount);
+    const EligibilityCondition maintenance = m_maintenance.condition();
+    c.includeMaintenance = maintenance.included;
+    c.maintenanceCriterion = maintenance.criterion;
+    c.maintenanceVisitThreshold = maintenance.minTransactions;
+    c.maintenanceAmountThreshold = maintenance.minAmount;
+    const EligibilityCondition purchases = m_purchases.condition();
+    c.includePurchases = purchases.included;
+    c.purchaseCriterion = purchases.criterion;
+    c.purchaseVisitThreshold = purchases.minTransactions;
+    c.purchaseAmountThreshold = purchases.minAmount;
     c.winnersCount = parsePositiveWholeNumber(m_winners);
     c.sendWhatsapp = m_sendWhatsapp;
     c.winnersJson = m_editing.id ? m_editing.winnersJson : QStringLiteral("[]");
@@ -152,7 +147,7 @@ bool RaffleFormState::save()
         return false;
     m_isSaving = true;
     Q_EMIT isSavingChanged();
-    const bool ok = m_operations->saveRaffleCampaign(record());
+    const bool ok = m_operations->raffles().saveRaffleCampaign(record());
     m_isSaving = false;
     Q_EMIT isSavingChanged();
     if (ok)

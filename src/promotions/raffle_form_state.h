@@ -1,5 +1,6 @@
 #pragma once
 
+#include "promotions/eligibility_source_inputs.h"
 #include "promotions/promotion_operations.h"
 
 #include <QtCore/QObject>
@@ -20,15 +21,9 @@ class RaffleFormState : public QObject
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY fieldsChanged)
     Q_PROPERTY(QString prize READ prize WRITE setPrize NOTIFY fieldsChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY fieldsChanged)
-    Q_PROPERTY(bool includeMaintenance READ includeMaintenance WRITE setIncludeMaintenance NOTIFY fieldsChanged)
-    // "visits" or "amount".
-    Q_PROPERTY(QString maintenanceCriterion READ maintenanceCriterion WRITE setMaintenanceCriterion NOTIFY fieldsChanged)
-    Q_PROPERTY(QString maintenanceVisitsText READ maintenanceVisitsText WRITE setMaintenanceVisitsText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString maintenanceAmountText READ maintenanceAmountText WRITE setMaintenanceAmountText NOTIFY fieldsChanged)
-    Q_PROPERTY(bool includePurchases READ includePurchases WRITE setIncludePurchases NOTIFY fieldsChanged)
-    Q_PROPERTY(QString purchaseCriterion READ purchaseCriterion WRITE setPurchaseCriterion NOTIFY fieldsChanged)
-    Q_PROPERTY(QString purchaseVisitsText READ purchaseVisitsText WRITE setPurchaseVisitsText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString purchaseAmountText READ purchaseAmountText WRITE setPurchaseAmountText NOTIFY fieldsChanged)
+    // Who takes part: from their repairs, their purchases, or both.
+    Q_PROPERTY(EligibilitySourceInputs* maintenance READ maintenance CONSTANT)
+    Q_PROPERTY(EligibilitySourceInputs* purchases READ purchases CONSTANT)
     Q_PROPERTY(QString winnersText READ winnersText WRITE setWinnersText NOTIFY fieldsChanged)
     Q_PROPERTY(bool sendWhatsapp READ sendWhatsapp WRITE setSendWhatsapp NOTIFY fieldsChanged)
     // "starts" and "ends": {text, iso, hour, minute}.
@@ -57,22 +52,8 @@ public:
     void setPrize(const QString& v) { setText(m_prize, v); }
     QString note() const { return m_note; }
     void setNote(const QString& v) { setText(m_note, v); }
-    bool includeMaintenance() const { return m_includeMaintenance; }
-    void setIncludeMaintenance(bool v) { setFlag(m_includeMaintenance, v); }
-    QString maintenanceCriterion() const { return m_maintenanceCriterion; }
-    void setMaintenanceCriterion(const QString& v);
-    QString maintenanceVisitsText() const { return m_maintenanceVisits; }
-    void setMaintenanceVisitsText(const QString& v) { setText(m_maintenanceVisits, v); }
-    QString maintenanceAmountText() const { return m_maintenanceAmount; }
-    void setMaintenanceAmountText(const QString& v) { setText(m_maintenanceAmount, v); }
-    bool includePurchases() const { return m_includePurchases; }
-    void setIncludePurchases(bool v) { setFlag(m_includePurchases, v); }
-    QString purchaseCriterion() const { return m_purchaseCriterion; }
-    void setPurchaseCriterion(const QString& v);
-    QString purchaseVisitsText() const { return m_purchaseVisits; }
-    void setPurchaseVisitsText(const QString& v) { setText(m_purchaseVisits, v); }
-    QString purchaseAmountText() const { return m_purchaseAmount; }
-    void setPurchaseAmountText(const QString& v) { setText(m_purchaseAmount, v); }
+    EligibilitySourceInputs* maintenance() { return &m_maintenance; }
+    EligibilitySourceInputs* purchases() { return &m_purchases; }
     QString winnersText() const { return m_winners; }
     void setWinnersText(const QString& v) { setText(m_winners, v); }
     bool sendWhatsapp() const { return m_sendWhatsapp; }
@@ -104,14 +85,8 @@ private:
     QString m_title;
     QString m_prize;
     QString m_note;
-    bool m_includeMaintenance = true;
-    QString m_maintenanceCriterion = QStringLiteral("visits");
-    QString m_maintenanceVisits = QStringLiteral("1");
-    QString m_maintenanceAmount;
-    bool m_includePurchases = false;
-    QString m_purchaseCriterion = QStringLiteral("visits");
-    QString m_purchaseVisits = QStringLiteral("1");
-    QString m_purchaseAmount;
+    EligibilitySourceInputs m_maintenance{true};
+    EligibilitySourceInputs m_purchases{false};
     QString m_winners = QStringLiteral("1");
     bool m_sendWhatsapp = false;
     qint64 m_startAt = 0;

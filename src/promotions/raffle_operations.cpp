@@ -1,7 +1,4 @@
-// The prize draws of PromotionOperations: the campaign's save and delete, its participants,
-// the draw after the wheel's spin and the winners' congratulations on WhatsApp.
-
-#include "promotions/promotion_operations.h"
+#include "promotions/raffle_operations.h"
 
 #include "core/fire_and_log.h"
 #include "core/operation_support.h"
@@ -11,6 +8,7 @@
 #include "promotions/rules/promotion_figures.h"
 #include "platform/secure_random.h"
 #include "platform/timer.h"
+#include "promotions/promotion_operations.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/whatsapp_templates.h"
@@ -41,7 +39,44 @@ bool sameRule(const EligibilityRule& a, const EligibilityRule& b)
 
 } // namespace
 
-bool PromotionOperations::saveRaffleCampaign(const RaffleCampaignModel& campaign)
+RaffleOperations::RaffleOperations(PromotionOperations& promotions, WorkshopController& workshop)
+    : m_promotions(promotions), m_workshop(workshop)
+{
+    // The Prizes pane and the wheel read the campaigns and their participants: once per
+    // reload, after every list holds its new content.
+    connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+        static const QStringList kRead{QStringLiteral("raffle_campaigns"), QStringLiteral("devices"),
+                                       QStringLiteral("device_payments"),  QStringLiteral("retail_sales"),
+                                       QStringLiteral("inventory_sales"),  QStringLiteral("customers")};
+        for (const QString& table : tables)
+            if (kRead.contains(table)) {
+                Q_EMIT rafflesChanged();
+                return;
+            }
+    });
+    connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this, &RaffleOperations::rafflesChanged);
+    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &RaffleOperations::rafflesChanged);
+}
+
+RaffleOperations::~RaffleOperations() = default;
+
+QString RaffleOperations::tr(const QString& ar, const QString& en) const
+{
+    return m_workshop.tr(ar, en);
+}
+
+void RaffleOperations::forgetParticipants(unsigned parts)
+{
+    // A campaign's participants stay while nothing they are counted from changed.
+    for (auto it = m_participants.begin(); it != m_participants.end();) {
+        if (parts == EligibilityIndex::Everything || (EligibilityIndex::partsReadBy(it->rule) & parts) != 0)
+            it = m_participants.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool RaffleOperations::saveRaffleCampaign(const RaffleCampaignModel& campaign)
 {
     const QString error = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     if (const std::optional<PromotionText> refusal = raffleCampaignSaveRefusal(campaign)) {
@@ -58,7 +93,7 @@ bool PromotionOperations::saveRaffleCampaign(const RaffleCampaignModel& campaign
         stored.winnersJson = current->winnersJson;
         stored.drawnAt = current->drawnAt;
     }
-    return writeAndReport(now, "a prize draw save", "Saving a prize draw",
+    return m_promotions.writeAndReport(now, "a prize draw save", "Saving a prize draw",
                           tr(QStringLiteral("تعذر حفظ السحب"), QStringLiteral("Could not save prize draw")),
                           tr(QStringLiteral("تم حفظ السحب بنجاح"), QStringLiteral("Prize draw saved successfully")), [&] {
                               if (!stored.id)
@@ -69,17 +104,17 @@ bool PromotionOperations::saveRaffleCampaign(const RaffleCampaignModel& campaign
                           });
 }
 
-bool PromotionOperations::deleteRaffleCampaign(const RaffleCampaignModel& campaign)
+bool RaffleOperations::deleteRaffleCampaign(const RaffleCampaignModel& campaign)
 {
     if (!campaign.id)
         return false;
-    return writeAndReport(Clock::instance().nowMs(), "a prize draw deletion", "Deleting a prize draw",
+    return m_promotions.writeAndReport(Clock::instance().nowMs(), "a prize draw deletion", "Deleting a prize draw",
                           tr(QStringLiteral("تعذر حذف السحب"), QStringLiteral("Could not delete prize draw")),
                           tr(QStringLiteral("تم حذف السحب"), QStringLiteral("Prize draw deleted")),
                           [&] { m_workshop.db().deleteRaffleCampaignById(*campaign.id); });
 }
 
-bool PromotionOperations::deleteRaffle(double campaignId)
+bool RaffleOperations::deleteRaffle(double campaignId)
 {
     const RaffleCampaignModel* campaign = raffleCampaignById(qint64(campaignId));
     if (!campaign)
@@ -88,7 +123,7 @@ bool PromotionOperations::deleteRaffle(double campaignId)
     return deleteRaffleCampaign(copy);
 }
 
-const RaffleCampaignModel* PromotionOperations::raffleCampaignById(std::optional<qint64> id) const
+const RaffleCampaignModel* RaffleOperations::raffleCampaignById(std::optional<qint64> id) const
 {
     if (!id)
         return nullptr;
@@ -98,45 +133,46 @@ const RaffleCampaignModel* PromotionOperations::raffleCampaignById(std::optional
     return nullptr;
 }
 
-const std::vector<RaffleParticipant>& PromotionOperations::raffleParticipantsFor(const RaffleCampaignModel& campaign) const
+const std::vector<RaffleParticipant>& RaffleOperations::raffleParticipantsFor(const RaffleCampaignModel& campaign) const
 {
     const EligibilityRule rule = raffleEligibilityRule(campaign);
     if (!campaign.id) {
-        m_unsavedParticipants = eligibilityIndex().eligibleCustomers(rule);
+        m_unsavedParticipants = m_promotions.eligibilityIndex().eligibleCustomers(rule);
         return m_unsavedParticipants;
     }
     auto it = m_participants.find(*campaign.id);
     if (it == m_participants.end() || !sameRule(it->rule, rule))
-        it = m_participants.emplace(*campaign.id, CachedParticipants{rule, eligibilityIndex().eligibleCustomers(rule)});
+        it = m_participants.emplace(*campaign.id,
+                                    CachedParticipants{rule, m_promotions.eligibilityIndex().eligibleCustomers(rule)});
     return it->participants;
 }
 
-bool PromotionOperations::isDrawingRaffle(std::optional<qint64> campaignId) const
+bool RaffleOperations::isDrawingRaffle(std::optional<qint64> campaignId) const
 {
     return campaignId && m_drawing.contains(*campaignId);
 }
 
-int PromotionOperations::allRaffleCampaignCount() const
+int RaffleOperations::allRaffleCampaignCount() const
 {
     return int(m_workshop.raffleCampaigns().size());
 }
 
-int PromotionOperations::activeRaffleCampaignCount() const
+int RaffleOperations::activeRaffleCampaignCount() const
 {
     return ::activeRaffleCampaignCount(m_workshop.raffleCampaigns(), Clock::instance().nowMs());
 }
 
-int PromotionOperations::endedRaffleCampaignCount() const
+int RaffleOperations::endedRaffleCampaignCount() const
 {
     return ::endedRaffleCampaignCount(m_workshop.raffleCampaigns(), Clock::instance().nowMs());
 }
 
-int PromotionOperations::completedRaffleCampaignCount() const
+int RaffleOperations::completedRaffleCampaignCount() const
 {
     return ::completedRaffleCampaignCount(m_workshop.raffleCampaigns());
 }
 
-QCoro::Task<std::vector<RaffleWinnerModel>> PromotionOperations::drawRaffleWinners(RaffleCampaignModel given)
+QCoro::Task<std::vector<RaffleWinnerModel>> RaffleOperations::drawRaffleWinners(RaffleCampaignModel given)
 {
     const RaffleCampaignModel* current = raffleCampaignById(given.id);
     const RaffleCampaignModel campaign = current ? *current : given;
@@ -176,7 +212,7 @@ QCoro::Task<std::vector<RaffleWinnerModel>> PromotionOperations::drawRaffleWinne
                                      + QStringLiteral(": ") + describe(e));
             co_return {};
         }
-        reloadAfterWrite();
+        m_promotions.reloadAfterWrite();
     }
     m_workshop.showSnack(tr(QStringLiteral("تم اختيار الفائزين"), QStringLiteral("Winners picked")),
                          tr(QStringLiteral("تم اختيار %1 فائز/فائزين للسحب."), QStringLiteral("%1 winner(s) were picked."))
@@ -185,7 +221,7 @@ QCoro::Task<std::vector<RaffleWinnerModel>> PromotionOperations::drawRaffleWinne
     if (written.sendWhatsapp) {
         // The winners are stored: a failed message is reported by the send, never as a
         // failed draw.
-        QPointer<PromotionOperations> self(this);
+        QPointer<RaffleOperations> self(this);
         try {
             auto send = sendRaffleWinnerWhatsappNotifications(written, winners);
             co_await send;
@@ -198,7 +234,7 @@ QCoro::Task<std::vector<RaffleWinnerModel>> PromotionOperations::drawRaffleWinne
     co_return winners;
 }
 
-bool PromotionOperations::spinRaffleWheel(double campaignId)
+bool RaffleOperations::spinRaffleWheel(double campaignId)
 {
     const qint64 id = qint64(campaignId);
     const RaffleCampaignModel* campaign = raffleCampaignById(id);
@@ -214,9 +250,9 @@ bool PromotionOperations::spinRaffleWheel(double campaignId)
     return true;
 }
 
-QCoro::Task<void> PromotionOperations::runRaffleDraw(qint64 campaignId)
+QCoro::Task<void> RaffleOperations::runRaffleDraw(qint64 campaignId)
 {
-    QPointer<PromotionOperations> self(this);
+    QPointer<RaffleOperations> self(this);
     const RaffleCampaignModel* campaign = raffleCampaignById(campaignId);
     if (campaign) {
         const RaffleCampaignModel copy = *campaign;
@@ -232,7 +268,7 @@ QCoro::Task<void> PromotionOperations::runRaffleDraw(qint64 campaignId)
     finishRaffleDraw(campaignId);
 }
 
-void PromotionOperations::finishRaffleDraw(qint64 campaignId)
+void RaffleOperations::finishRaffleDraw(qint64 campaignId)
 {
     m_drawing.remove(campaignId);
     Q_EMIT raffleDrawingChanged();
@@ -241,7 +277,7 @@ void PromotionOperations::finishRaffleDraw(qint64 campaignId)
 
 // --- winner messages ---------------------------------------------------------------------------
 
-QString PromotionOperations::buildRaffleWinnerWhatsAppMessage(const RaffleCampaignModel& campaign,
+QString RaffleOperations::buildRaffleWinnerWhatsAppMessage(const RaffleCampaignModel& campaign,
                                                               const RaffleWinnerModel& winner) const
 {
     const WorkshopController& w = m_workshop;
@@ -258,7 +294,7 @@ QString PromotionOperations::buildRaffleWinnerWhatsAppMessage(const RaffleCampai
          {QStringLiteral("supportLine"), whatsappSupportLine(w)}});
 }
 
-nlohmann::ordered_json PromotionOperations::raffleWinnerNotificationBody(const RaffleCampaignModel& campaign,
+nlohmann::ordered_json RaffleOperations::raffleWinnerNotificationBody(const RaffleCampaignModel& campaign,
                                                                          const RaffleWinnerModel& winner,
                                                                          const QString& phoneDigits, qint64 sendMs) const
 {
@@ -274,14 +310,14 @@ nlohmann::ordered_json PromotionOperations::raffleWinnerNotificationBody(const R
     return statusNotificationBody(m_workshop, n);
 }
 
-QCoro::Task<void> PromotionOperations::sendRaffleWinnerWhatsappNotifications(RaffleCampaignModel campaign,
+QCoro::Task<void> RaffleOperations::sendRaffleWinnerWhatsappNotifications(RaffleCampaignModel campaign,
                                                                              std::vector<RaffleWinnerModel> winners)
 {
     if (winners.empty())
         co_return;
-    QPointer<PromotionOperations> self(this);
+    QPointer<RaffleOperations> self(this);
     if (!m_workshop.isWhatsappConnected()) {
-        co_await refreshWhatsappStatus();
+        co_await m_promotions.refreshWhatsappStatus();
         if (!self)
             co_return;
         if (!m_workshop.isWhatsappConnected()) {
@@ -301,7 +337,7 @@ QCoro::Task<void> PromotionOperations::sendRaffleWinnerWhatsappNotifications(Raf
             continue;
         }
         try {
-            auto post = postWhatsapp(raffleWinnerNotificationBody(campaign, winner, phone, sendMs));
+            auto post = m_promotions.postWhatsapp(raffleWinnerNotificationBody(campaign, winner, phone, sendMs));
             co_await post;
             if (!self)
                 co_return;

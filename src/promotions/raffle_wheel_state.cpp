@@ -18,12 +18,13 @@ void RaffleWheelState::setOperations(PromotionOperations* operations)
         return;
     if (m_operations) {
         disconnect(m_operations, nullptr, this, nullptr);
+        disconnect(&m_operations->raffles(), nullptr, this, nullptr);
         disconnect(&m_operations->workshop(), nullptr, this, nullptr);
     }
     m_operations = operations;
     if (m_operations) {
-        connect(m_operations, &PromotionOperations::rafflesChanged, this, &RaffleWheelState::rebuild);
-        connect(m_operations, &PromotionOperations::raffleDrawingChanged, this, &RaffleWheelState::rebuild);
+        connect(&m_operations->raffles(), &RaffleOperations::rafflesChanged, this, &RaffleWheelState::rebuild);
+        connect(&m_operations->raffles(), &RaffleOperations::raffleDrawingChanged, this, &RaffleWheelState::rebuild);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RaffleWheelState::rebuild);
         // The hub shows the workshop's logo, or its name's initial without one.
         for (auto signal : {&WorkshopController::workshopLogoPathChanged, &WorkshopController::workshopNameChanged})
@@ -43,9 +44,9 @@ void RaffleWheelState::setCampaignId(double id)
 
 bool RaffleWheelState::pickWinners()
 {
-    if (!m_operations || !m_canDraw || !m_operations->spinRaffleWheel(m_campaignId))
+    if (!m_operations || !m_canDraw || !m_operations->raffles().spinRaffleWheel(m_campaignId))
         return false;
-    Q_EMIT spinStarted(PromotionOperations::kRaffleSpinMs);
+    Q_EMIT spinStarted(RaffleOperations::kRaffleSpinMs);
     return true;
 }
 
@@ -82,12 +83,12 @@ double RaffleWheelState::restTurnsPointingAt(int index, int count)
 void RaffleWheelState::rebuild()
 {
     const PromotionOperations* ops = m_operations;
-    const RaffleCampaignModel* campaign = ops && m_campaignId > 0 ? ops->raffleCampaignById(qint64(m_campaignId)) : nullptr;
+    const RaffleCampaignModel* campaign = ops && m_campaignId > 0 ? ops->raffles().raffleCampaignById(qint64(m_campaignId)) : nullptr;
     m_found = campaign != nullptr;
     m_labels.clear();
     m_winners.clear();
     m_canDraw = false;
-    m_isDrawing = ops && ops->isDrawingRaffle(qint64(m_campaignId));
+    m_isDrawing = ops && ops->raffles().isDrawingRaffle(qint64(m_campaignId));
     if (!ops) {
         Q_EMIT changed();
         return;
@@ -103,7 +104,7 @@ void RaffleWheelState::rebuild()
         Q_EMIT changed();
         return;
     }
-    const std::vector<RaffleParticipant>& participants = ops->raffleParticipantsFor(*campaign);
+    const std::vector<RaffleParticipant>& participants = ops->raffles().raffleParticipantsFor(*campaign);
     QStringList labelPhones;
     for (const RaffleParticipant& p : participants) {
         const QString label = p.customerName.trimmed();

@@ -66,11 +66,12 @@ void RafflesPageState::setOperations(PromotionOperations* operations)
         return;
     if (m_operations) {
         disconnect(m_operations, nullptr, this, nullptr);
+        disconnect(&m_operations->raffles(), nullptr, this, nullptr);
         disconnect(&m_operations->workshop(), nullptr, this, nullptr);
     }
     m_operations = operations;
     if (m_operations) {
-        connect(m_operations, &PromotionOperations::rafflesChanged, this, &RafflesPageState::rebuild);
+        connect(&m_operations->raffles(), &RaffleOperations::rafflesChanged, this, &RafflesPageState::rebuild);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RafflesPageState::rebuild);
     }
     Q_EMIT operationsChanged();
@@ -91,7 +92,7 @@ RaffleCardsModel::Card RafflesPageState::cardFor(const PromotionOperations& oper
     card.statusColor = raffleStatusColor(status);
     card.periodText = w.formatDateTimeFromMillis(campaign.startAt) + QStringLiteral(" - ") + w.formatDateTimeFromMillis(campaign.endAt);
     card.eligibleText = operations.tr(QStringLiteral("%1 مؤهل"), QStringLiteral("%1 eligible"))
-                            .arg(operations.raffleParticipantsFor(campaign).size());
+                            .arg(operations.raffles().raffleParticipantsFor(campaign).size());
     card.winnersCountText = operations.tr(QStringLiteral("%1 فائز"), QStringLiteral("%1 winners")).arg(campaign.winnersCount);
     card.sendWhatsapp = campaign.sendWhatsapp;
     auto tr = [&operations](const PromotionText& text) { return operations.tr(text); };

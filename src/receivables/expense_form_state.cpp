@@ -11,12 +11,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QVariantMap>
 
-#include <array>
-
 namespace {
-
-constexpr std::array kUnits{ExpenseRecurrenceUnit::None, ExpenseRecurrenceUnit::Day, ExpenseRecurrenceUnit::Week,
-                            ExpenseRecurrenceUnit::Month, ExpenseRecurrenceUnit::Year};
 
 QDate localDay(qint64 ms)
 {
@@ -28,6 +23,8 @@ QDate localDay(qint64 ms)
 ExpenseFormState::ExpenseFormState(QObject* parent) : PageState(parent)
 {
     m_dueDate = localDay(Clock::instance().nowMs());
+    connect(this, &ExpenseFormState::choiceChanged, &m_schedule, &ExpenseFormSchedule::choiceChanged);
+    connect(this, &ExpenseFormState::errorsChanged, &m_schedule, &ExpenseFormSchedule::errorsChanged);
 }
 
 void ExpenseFormState::setOperations(ExpenseOperations* operations)
@@ -43,7 +40,7 @@ void ExpenseFormState::retranslate()
 {
     Q_EMIT textsChanged();
     Q_EMIT choiceChanged();
-    Q_EMIT dueDateChanged();
+    Q_EMIT m_schedule.dueDateChanged();
 }
 
 bool ExpenseFormState::load(double expenseId)
@@ -92,10 +89,10 @@ bool ExpenseFormState::load(double expenseId)
     Q_EMIT errorsChanged();
     Q_EMIT titleChanged();
     Q_EMIT noteChanged();
-    Q_EMIT timesTextChanged();
+    Q_EMIT m_schedule.timesTextChanged();
     Q_EMIT isActiveChanged();
     Q_EMIT choiceChanged();
-    Q_EMIT dueDateChanged();
+    Q_EMIT m_schedule.dueDateChanged();
     return !m_categories.empty();
 }
 
@@ -132,17 +129,6 @@ void ExpenseFormState::setNote(const QString& text)
         return;
     m_note = text;
     Q_EMIT noteChanged();
-}
-
-void ExpenseFormState::setTimesText(const QString& text)
-{
-    // Kept as typed: a count with a letter or a point in it is refused, never read as the
-    // digits around them.
-    if (text == m_timesText)
-        return;
-    m_timesText = text;
-    Q_EMIT timesTextChanged();
-    recheck();
 }
 
 QString ExpenseFormState::amountCheck() const
@@ -214,75 +200,6 @@ void ExpenseFormState::chooseCategory(double categoryId)
     Q_EMIT choiceChanged();
 }
 
-void ExpenseFormState::chooseUnit(int unit)
-{
-    if (unit < 0 || unit >= int(kUnits.size()) || kUnits[std::size_t(unit)] == m_unit)
-        return;
-    m_unit = kUnits[std::size_t(unit)];
-    Q_EMIT choiceChanged();
-}
-
-QVariantList ExpenseFormState::unitChoices() const
-{
-    QVariantList out;
-    for (std::size_t i = 0; i < kUnits.size(); ++i) {
-        const ExpenseRecurrenceUnit unit = kUnits[i];
-        out.append(QVariantMap{
-            {QStringLiteral("unit"), int(i)},
-            {QStringLiteral("label"), m_operations ? m_operations->expenseRecurrenceLabel(unit, 1) : QString()},
-            {QStringLiteral("icon"), expenseUnitIcon(unit)},
-            {QStringLiteral("selected"), unit == m_unit}});
-    }
-    return out;
-}
-
-QString ExpenseFormState::timesLabel() const
-{
-    switch (m_unit) {
-    case ExpenseRecurrenceUnit::Day: return tr(u"عدد المرات في اليوم", u"Times per day");
-    case ExpenseRecurrenceUnit::Week: return tr(u"عدد المرات في الأسبوع", u"Times per week");
-    case ExpenseRecurrenceUnit::Month: return tr(u"عدد المرات في الشهر", u"Times per month");
-    case ExpenseRecurrenceUnit::Year: return tr(u"عدد المرات في السنة", u"Times per year");
-    case ExpenseRecurrenceUnit::None: break;
-    }
-    return {};
-}
-
-QString ExpenseFormState::timesHint() const
-{
-    switch (m_unit) {
-    case ExpenseRecurrenceUnit::Day:
-        return tr(u"مثال: 3 يعني احتساب المصروف 3 مرات في كل يوم. يستمر يومياً إلى أن توقفه.",
-                  u"Example: 3 means counted 3 times each day. It continues daily until paused.");
-    case ExpenseRecurrenceUnit::Week:
-        return tr(u"مثال: 2 يعني احتساب المصروف مرتين في كل أسبوع. يستمر أسبوعياً إلى أن توقفه.",
-                  u"Example: 2 means counted twice each week. It continues weekly until paused.");
-    case ExpenseRecurrenceUnit::Month:
-        return tr(u"مثال: 1 يعني مرة في الشهر، 3 يعني 3 مرات في الشهر. يستمر إلى أن توقفه.",
-                  u"Example: 1 means once/month, 3 means 3 times/month. It continues until paused.");
-    case ExpenseRecurrenceUnit::Year:
-        return tr(u"مثال: 2 يعني احتساب المصروف مرتين في كل سنة. يستمر سنوياً إلى أن توقفه.",
-                  u"Example: 2 means counted twice each year. It continues yearly until paused.");
-    case ExpenseRecurrenceUnit::None: break;
-    }
-    return {};
-}
-
-void ExpenseFormState::setDueDate(int year, int month, int day)
-{
-    const QDate date(year, month, day);
-    if (!date.isValid() || date == m_dueDate)
-        return;
-    m_dueDate = date;
-    Q_EMIT dueDateChanged();
-}
-
-QString ExpenseFormState::dueDateText() const
-{
-    const QString date = m_operations ? m_operations->dateText(m_dueDate) : m_dueDate.toString(QStringLiteral("yyyy/MM/dd"));
-    return tr(u"تاريخ الاستحقاق", u"Due date") + QStringLiteral(": ") + date;
-}
-
 ExpenseModel ExpenseFormState::record() const
 {
     const qint64 now = Clock::instance().nowMs();
@@ -310,7 +227,7 @@ bool ExpenseFormState::save()
     if (!m_operations || m_isSaving)
         return false;
     m_amountError = amountCheck();
-    m_timesError = showsTimes() ? timesCheck() : QString();
+    m_timesError = m_schedule.showsTimes() ? timesCheck() : QString();
     Q_EMIT errorsChanged();
     if (!m_amountError.isEmpty() || !m_timesError.isEmpty()) {
         // The snackbar as the save's own check words it, and the field that caused it.

@@ -2,6 +2,7 @@
 
 #include "core/page_state.h"
 #include "data/receivables_records.h"
+#include "receivables/expense_form_schedule.h"
 #include "receivables/expense_operations.h"
 
 #include <QtCore/QDate>
@@ -27,25 +28,15 @@ class ExpenseFormState : public PageState
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountTextChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
-    Q_PROPERTY(QString timesText READ timesText WRITE setTimesText NOTIFY timesTextChanged)
     Q_PROPERTY(bool isActive READ isActive WRITE setIsActive NOTIFY isActiveChanged)
     // categoryId, name, selected; the categories taken when the form opened.
     Q_PROPERTY(QVariantList categories READ categories NOTIFY choiceChanged)
     // The name of the chosen category: the title field's hint.
     Q_PROPERTY(QString titleHint READ titleHint NOTIFY choiceChanged)
-    // unit, label, icon, selected, in the order one-time, daily, weekly, monthly, yearly.
-    Q_PROPERTY(QVariantList unitChoices READ unitChoices NOTIFY choiceChanged)
-    Q_PROPERTY(bool showsTimes READ showsTimes NOTIFY choiceChanged)
-    Q_PROPERTY(QString timesLabel READ timesLabel NOTIFY choiceChanged)
-    Q_PROPERTY(QString timesHint READ timesHint NOTIFY choiceChanged)
-    Q_PROPERTY(QString dueDateText READ dueDateText NOTIFY dueDateChanged)
-    // "yyyy-MM-dd", for the date picker to open on.
-    Q_PROPERTY(QString dueDateIso READ dueDateIso NOTIFY dueDateChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(ExpenseFormSchedule* schedule READ schedule CONSTANT)
     // The amount's message from the last refused save, cleared once the amount passes.
     Q_PROPERTY(QString amountError READ amountError NOTIFY errorsChanged)
-    // Shown while the times field holds anything but a whole number, and refused on save.
-    Q_PROPERTY(QString timesError READ timesError NOTIFY errorsChanged)
 
 public:
     explicit ExpenseFormState(QObject* parent = nullptr);
@@ -56,9 +47,6 @@ public:
     // 0 for a new expense. False when there is no category to file an expense under.
     Q_INVOKABLE bool load(double expenseId);
     Q_INVOKABLE void chooseCategory(double categoryId);
-    Q_INVOKABLE void chooseUnit(int unit);
-    // A day picked in the calendar (month 1 to 12); the expense falls due at its 00:00.
-    Q_INVOKABLE void setDueDate(int year, int month, int day);
     // False: nothing written, a message says why.
     Q_INVOKABLE bool save();
 
@@ -70,21 +58,13 @@ public:
     void setTitle(const QString& text);
     QString note() const { return m_note; }
     void setNote(const QString& text);
-    QString timesText() const { return m_timesText; }
-    void setTimesText(const QString& text);
     bool isActive() const { return m_isActive; }
     void setIsActive(bool active);
     QVariantList categories() const;
     QString titleHint() const;
-    QVariantList unitChoices() const;
-    bool showsTimes() const { return m_unit != ExpenseRecurrenceUnit::None; }
-    QString timesLabel() const;
-    QString timesHint() const;
-    QString dueDateText() const;
-    QString dueDateIso() const { return m_dueDate.toString(Qt::ISODate); }
     bool isSaving() const { return m_isSaving; }
     QString amountError() const { return m_amountError; }
-    QString timesError() const { return m_timesError; }
+    ExpenseFormSchedule* schedule() { return &m_schedule; }
 
     // What the form holds, as the record it would hand to saveExpense.
     ExpenseModel record() const;
@@ -96,10 +76,8 @@ Q_SIGNALS:
     void amountTextChanged();
     void titleChanged();
     void noteChanged();
-    void timesTextChanged();
     void isActiveChanged();
     void choiceChanged();
-    void dueDateChanged();
     void isSavingChanged();
     void errorsChanged();
     // A save was refused by the field checks; the page shows the first field in error.
@@ -107,6 +85,8 @@ Q_SIGNALS:
     void saved();
 
 private:
+    friend class ExpenseFormSchedule;
+
     // The amount field's message as it holds now: none, a refusal, or the bound's.
     QString amountCheck() const;
     QString timesCheck() const;
@@ -129,6 +109,7 @@ private:
     bool m_isSaving = false;
     QString m_amountError;
     QString m_timesError;
+    ExpenseFormSchedule m_schedule{*this};
 };
 
 // Behind ExpenseCategoryFormPage: adds a category (load(0)) or edits one; a refused save keeps

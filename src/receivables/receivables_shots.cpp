@@ -154,22 +154,26 @@ void openInstallmentDialog(QObject& root, int picker)
     auto* form = dialog->findChild<QObject*>(QStringLiteral("dialogState"));
     if (!form)
         return;
+    QObject* customer = qvariant_cast<QObject*>(form->property("customer"));
+    QObject* selection = qvariant_cast<QObject*>(form->property("selection"));
+    if (!customer || !selection)
+        return;
     const auto& products = WorkshopController::qmlInstance()->retailProducts();
     QVariantMap chosen;
     if (picker == 2) {
         QMetaObject::invokeMethod(form, "chooseRepairSource", Q_ARG(bool, true));
     } else {
-        form->setProperty("customerName", QStringLiteral("Ahmed Kareem"));
-        form->setProperty("customerPhone", QStringLiteral("0750 987 6543"));
+        customer->setProperty("name", QStringLiteral("Ahmed Kareem"));
+        customer->setProperty("phone", QStringLiteral("0750 987 6543"));
         form->setProperty("termText", QStringLiteral("6"));
         QMetaObject::invokeMethod(form, "chooseMode", Q_ARG(int, 1));
         form->setProperty("percentText", QStringLiteral("10"));
     }
     if (picker == 1) {
         bool opened = false;
-        QMetaObject::invokeMethod(form, "openProductsPicker", Q_RETURN_ARG(bool, opened));
+        QMetaObject::invokeMethod(selection, "openProductsPicker", Q_RETURN_ARG(bool, opened));
         if (QObject* p = root.findChild<QObject*>(QStringLiteral("productsPicker")); p && opened) {
-            QObject* state = qvariant_cast<QObject*>(form->property("productsPicker"));
+            QObject* state = qvariant_cast<QObject*>(selection->property("productsPicker"));
             for (std::size_t i = 0; state && i < products.size() && i < 4; i += 2)
                 if (products[i].id && products[i].sellPrice > 0 && products[i].quantity > 0)
                     QMetaObject::invokeMethod(state, "toggle", Q_ARG(double, double(*products[i].id)));
@@ -177,13 +181,13 @@ void openInstallmentDialog(QObject& root, int picker)
         }
     } else if (picker == 2) {
         bool opened = false;
-        QMetaObject::invokeMethod(form, "openRepairsPicker", Q_RETURN_ARG(bool, opened));
+        QMetaObject::invokeMethod(selection, "openRepairsPicker", Q_RETURN_ARG(bool, opened));
         if (QObject* p = root.findChild<QObject*>(QStringLiteral("repairsPicker")); p && opened)
             QMetaObject::invokeMethod(p, "openPicker");
     } else {
-        QObject* state = qvariant_cast<QObject*>(form->property("productsPicker"));
+        QObject* state = qvariant_cast<QObject*>(selection->property("productsPicker"));
         bool opened = false;
-        QMetaObject::invokeMethod(form, "openProductsPicker", Q_RETURN_ARG(bool, opened));
+        QMetaObject::invokeMethod(selection, "openProductsPicker", Q_RETURN_ARG(bool, opened));
         int taken = 0;
         for (const RetailProductModel& product : products) {
             if (!state || !product.id || product.sellPrice <= 0 || product.quantity <= 0 || taken == 2)
@@ -191,7 +195,7 @@ void openInstallmentDialog(QObject& root, int picker)
             QMetaObject::invokeMethod(state, "setQuantity", Q_ARG(double, double(*product.id)), Q_ARG(double, double(taken + 1)));
             ++taken;
         }
-        QMetaObject::invokeMethod(form, "applyProductsPicker");
+        QMetaObject::invokeMethod(selection, "applyProductsPicker");
     }
 }
 // The sample workshop's first customer, who has a collection receipt, a sale and open tickets.

@@ -190,18 +190,18 @@ TEST_F(CutOutputPage, TheReportHeaderSaysTheOutputWasCut)
             ASSERT_TRUE(done.wait(10'000));
         }
     }
-    EXPECT_FALSE(page.reportCut());
-    EXPECT_TRUE(page.cutNotice().isEmpty());
+    EXPECT_FALSE(page.findings()->cut());
+    EXPECT_TRUE(page.findings()->cutNotice().isEmpty());
     QSignalSpy done(&page, &DeviceInspectionState::inspectionFinished);
     page.start();
     if (done.isEmpty()) {
         ASSERT_TRUE(done.wait(20'000));
     }
-    EXPECT_TRUE(page.reportCut());
-    EXPECT_EQ(page.cutNotice(), QStringLiteral("The phone's output passed 32 MiB and was cut there: sections whose data did "
+    EXPECT_TRUE(page.findings()->cut());
+    EXPECT_EQ(page.findings()->cutNotice(), QStringLiteral("The phone's output passed 32 MiB and was cut there: sections whose data did "
                                                "not all arrive show \u201cNo data\u201d."));
     int noData = 0;
-    for (const QVariant& section : page.sections()) {
+    for (const QVariant& section : page.findings()->sections()) {
         const QVariantMap map = section.toMap();
         if (!map.value("noData").toBool())
             continue;
@@ -213,7 +213,7 @@ TEST_F(CutOutputPage, TheReportHeaderSaysTheOutputWasCut)
     }
     EXPECT_EQ(noData, 1);  // security, the one section that reads the last block
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("ckb"));
-    EXPECT_EQ(page.cutNotice(), QString::fromUtf8("زانیارییەکانی مۆبایلەکە لە 32 مێگابایت تێپەڕین و لەوێدا بڕدران: ئەو بەشانەی "
+    EXPECT_EQ(page.findings()->cutNotice(), QString::fromUtf8("زانیارییەکانی مۆبایلەکە لە 32 مێگابایت تێپەڕین و لەوێدا بڕدران: ئەو بەشانەی "
                                                   "هەموو داتاکەیان نەگەیشت «هیچ داتایەک نییە» پیشان دەدەن."));
 }
 

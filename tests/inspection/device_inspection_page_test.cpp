@@ -166,7 +166,7 @@ TEST_F(InspectionPageFixture, ASecondStartWhileScanningIsIgnored)
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(scriptRuns(), 1);
     EXPECT_EQ(page.selectedSerial(), QStringLiteral("P1"));
-    EXPECT_TRUE(page.hasReport());
+    EXPECT_TRUE(page.findings()->hasReport());
     EXPECT_FALSE(page.inspecting());
 }
 
@@ -177,13 +177,13 @@ TEST_F(InspectionPageFixture, FailuresKeepTheDevicesThePathAndTheReport)
     DeviceInspectionState page;
     refresh(page);
     inspect(page);
-    ASSERT_TRUE(page.hasReport());
-    const QVariantList sections = page.sections();
+    ASSERT_TRUE(page.findings()->hasReport());
+    const QVariantList sections = page.findings()->sections();
 
     fake.setShell({}, 1, {});
     inspect(page);
     EXPECT_EQ(page.errorMessage(), QStringLiteral("adb_scan_failed"));
-    EXPECT_EQ(page.sections(), sections);
+    EXPECT_EQ(page.findings()->sections(), sections);
 
     fake.setDevices({}, 1, "error: protocol fault\n");
     refresh(page);
@@ -191,7 +191,7 @@ TEST_F(InspectionPageFixture, FailuresKeepTheDevicesThePathAndTheReport)
     EXPECT_EQ(page.devicesFigure(), QStringLiteral("1/1"));
     EXPECT_EQ(page.adbPath(), fake.adbPath());
     EXPECT_EQ(page.selectedSerial(), QStringLiteral("P1"));
-    EXPECT_TRUE(page.hasReport());
+    EXPECT_TRUE(page.findings()->hasReport());
     // A new refresh clears the old notice as it starts.
     fake.setDevices("P1 device\n");
     refresh(page);
@@ -313,7 +313,7 @@ TEST_P(InspectionPage, ListsEveryDeviceOffersTheReadyOneAndShowsTheReport)
     loader->settle();
     EXPECT_TRUE(find(QStringLiteral("dashboard"))->isVisible());
     EXPECT_FALSE(find(QStringLiteral("emptyState"))->isVisible());
-    EXPECT_EQ(loader->findAll(QStringLiteral("sectionTitle")).size(), qsizetype(state->sections().size()));
+    EXPECT_EQ(loader->findAll(QStringLiteral("sectionTitle")).size(), qsizetype(state->findings()->sections().size()));
     EXPECT_EQ(state->technicianName(), QStringLiteral("Karim"));
     loader->expectNoWarnings();
 }

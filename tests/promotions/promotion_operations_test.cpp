@@ -252,7 +252,7 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
     };
     DistributionSheetState sheet;
     sheet.setOperations(&ops());
-    ASSERT_EQ(sheet.eligibleCount(), 2);
+    ASSERT_EQ(sheet.preview()->count(), 2);
     EXPECT_TRUE(sheet.sendWhatsapp());  // linked when the sheet opened
     QSignalSpy done(&sheet, &DistributionSheetState::distributed);
     sheet.distribute();
@@ -296,8 +296,8 @@ TEST_F(Distributions, SheetPresetsFollowTheClock)
     EXPECT_EQ(sheet.eligibilityEndAt(), clock.nowMs());
     EXPECT_EQ(sheet.couponStartsAt(), QDateTime(QDate(2026, 3, 31), QTime(0, 0)).toMSecsSinceEpoch());
     EXPECT_EQ(sheet.couponExpiresAt(), sheet.couponStartsAt() + 30 * kDay);
-    EXPECT_EQ(sheet.zeroReason(), QStringLiteral("No transactions in the selected period. Try \"All data\" or expand the period."));
-    EXPECT_EQ(sheet.buttonText(), QStringLiteral("No eligible customers"));
+    EXPECT_EQ(sheet.preview()->zeroReason(), QStringLiteral("No transactions in the selected period. Try \"All data\" or expand the period."));
+    EXPECT_EQ(sheet.preview()->buttonText(), QStringLiteral("No eligible customers"));
     EXPECT_FALSE(sheet.canDistribute());
 
     clock.advance(60'000);
@@ -315,9 +315,9 @@ TEST_F(Distributions, SheetPresetsFollowTheClock)
     sheet.pickDateTime(QStringLiteral("starts"), 2026, 5, 1, 0, 0);
     EXPECT_EQ(sheet.couponExpiresAt(), sheet.couponStartsAt() + 30 * kDay);
 
-    sheet.setRepairsOn(false);
-    sheet.setPurchasesOn(false);
-    EXPECT_EQ(sheet.zeroReason(), QStringLiteral("Enable repairs or purchases to qualify customers."));
+    sheet.repairs()->setOn(false);
+    sheet.purchases()->setOn(false);
+    EXPECT_EQ(sheet.preview()->zeroReason(), QStringLiteral("Enable repairs or purchases to qualify customers."));
 }
 
 TEST_F(Distributions, SheetPreviewFollowsSwitchesNotTyping)
@@ -328,19 +328,19 @@ TEST_F(Distributions, SheetPreviewFollowsSwitchesNotTyping)
     workshop().loadData();
     DistributionSheetState sheet;
     sheet.setOperations(&ops());
-    EXPECT_EQ(sheet.eligibleCount(), 2);
-    EXPECT_EQ(sheet.eligibleNames(), QStringLiteral("07702222222، Ali"));
-    EXPECT_EQ(sheet.buttonText(), QStringLiteral("Distribute 2 coupons"));
-    sheet.setProperty("repairsVisitsText", QStringLiteral("2"));
-    EXPECT_EQ(sheet.eligibleCount(), 2);  // typing alone does not refresh
-    sheet.setRepairsCriterion(QStringLiteral("amount"));
-    sheet.setRepairsCriterion(QStringLiteral("visits"));
-    EXPECT_EQ(sheet.eligibleCount(), 1);
-    sheet.setProperty("repairsVisitsText", QStringLiteral("9"));
+    EXPECT_EQ(sheet.preview()->count(), 2);
+    EXPECT_EQ(sheet.preview()->names(), QStringLiteral("07702222222، Ali"));
+    EXPECT_EQ(sheet.preview()->buttonText(), QStringLiteral("Distribute 2 coupons"));
+    sheet.repairs()->setProperty("visitsText", QStringLiteral("2"));
+    EXPECT_EQ(sheet.preview()->count(), 2);  // typing alone does not refresh
+    sheet.repairs()->setCriterion(QStringLiteral("amount"));
+    sheet.repairs()->setCriterion(QStringLiteral("visits"));
+    EXPECT_EQ(sheet.preview()->count(), 1);
+    sheet.repairs()->setProperty("visitsText", QStringLiteral("9"));
     sheet.applyPreset(QStringLiteral("all"));
-    EXPECT_EQ(sheet.zeroReason(), QStringLiteral("Transactions exist, but no customer meets the current count or amount rule."));
+    EXPECT_EQ(sheet.preview()->zeroReason(), QStringLiteral("Transactions exist, but no customer meets the current count or amount rule."));
     // A second coupon run on the same data is a new run; the "0" typed counts as 1.
-    sheet.setProperty("repairsVisitsText", QStringLiteral("0"));
+    sheet.repairs()->setProperty("visitsText", QStringLiteral("0"));
     EXPECT_EQ(sheet.request().rule.maintenance.minTransactions, 1);
 }
 
@@ -452,9 +452,9 @@ INSTANTIATE_TEST_SUITE_P(Writes, PromotionRoads, ::testing::Values(
     PromotionRoadCase{"CouponDeletion", "DELETE", "discount_coupons",
                       [](PromotionRoads& f) { return f.promotions().deleteDiscountCoupon(f.loadedCoupon()); }},
     PromotionRoadCase{"NewPrizeDraw", "INSERT", "raffle_campaigns",
-                      [](PromotionRoads& f) { return f.promotions().saveRaffleCampaign(f.campaign()); }},
+                      [](PromotionRoads& f) { return f.promotions().raffles().saveRaffleCampaign(f.campaign()); }},
     PromotionRoadCase{"PrizeDrawDeletion", "DELETE", "raffle_campaigns",
-                      [](PromotionRoads& f) { return f.promotions().deleteRaffleCampaign(f.loadedCampaign()); }}),
+                      [](PromotionRoads& f) { return f.promotions().raffles().deleteRaffleCampaign(f.loadedCampaign()); }}),
     CaseName());
 
 } // namespace

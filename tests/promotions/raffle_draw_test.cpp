@@ -122,8 +122,8 @@ protected:
         snacks->clear();
         return id;
     }
-    const RaffleCampaignModel& stored(qint64 id) { return *ops().raffleCampaignById(id); }
-    std::vector<RaffleWinnerModel> draw(const RaffleCampaignModel& c) { return QCoro::waitFor(ops().drawRaffleWinners(c)); }
+    const RaffleCampaignModel& stored(qint64 id) { return *ops().raffles().raffleCampaignById(id); }
+    std::vector<RaffleWinnerModel> draw(const RaffleCampaignModel& c) { return QCoro::waitFor(ops().raffles().drawRaffleWinners(c)); }
     static std::vector<QString> namesOf(const std::vector<RaffleWinnerModel>& winners)
     {
         std::vector<QString> names;
@@ -154,7 +154,7 @@ TEST_P(RaffleParticipants, MergesEveryTransactionOfAPhoneInsideTheWindow)
     RaffleCampaignModel c = campaign();
     GetParam().rule(c);
     const qint64 id = addCampaign(c);
-    const std::vector<RaffleParticipant>& got = ops().raffleParticipantsFor(stored(id));
+    const std::vector<RaffleParticipant>& got = ops().raffles().raffleParticipantsFor(stored(id));
     ASSERT_EQ(got.size(), GetParam().expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         const Expected& e = GetParam().expected[i];
@@ -204,20 +204,20 @@ INSTANTIATE_TEST_SUITE_P(Rules, RaffleParticipants, ::testing::Values(
 TEST_F(RaffleFixture, ParticipantsAreWorkedOutOncePerReloadAndFollowAnEdit)
 {
     const qint64 id = addCampaign(campaign());
-    const std::vector<RaffleParticipant>* first = &ops().raffleParticipantsFor(stored(id));
-    EXPECT_EQ(first, &ops().raffleParticipantsFor(stored(id)));
+    const std::vector<RaffleParticipant>* first = &ops().raffles().raffleParticipantsFor(stored(id));
+    EXPECT_EQ(first, &ops().raffles().raffleParticipantsFor(stored(id)));
     ASSERT_EQ(first->size(), 2u);
 
     // A new ticket reaches the participants after the reload that reads it.
     ticket(QStringLiteral("07706666666"), QStringLiteral("Fay"), start + kDay, 5000, 0, 1);
     workshop().loadData();
-    EXPECT_EQ(ops().raffleParticipantsFor(stored(id)).size(), 3u);
-    EXPECT_EQ(ops().raffleParticipantsFor(stored(id)).front().customerName, QStringLiteral("Fay"));
+    EXPECT_EQ(ops().raffles().raffleParticipantsFor(stored(id)).size(), 3u);
+    EXPECT_EQ(ops().raffles().raffleParticipantsFor(stored(id)).front().customerName, QStringLiteral("Fay"));
 
     // A changed rule is never answered from the cache of the old one.
     RaffleCampaignModel stricter = stored(id);
     stricter.maintenanceVisitThreshold = 2;
-    EXPECT_EQ(ops().raffleParticipantsFor(stricter).size(), 1u);
+    EXPECT_EQ(ops().raffles().raffleParticipantsFor(stricter).size(), 1u);
 }
 
 // --- draw ----------------------------------------------------------------------------------------
@@ -302,7 +302,7 @@ TEST_F(RaffleFixture, ADrawnCampaignAnswersItsWinnersWithoutAWrite)
     EXPECT_TRUE(snacks->isEmpty());
     EXPECT_EQ(workshop().localDataVersionMs(), version);
     // The participants follow the lists; the winners stay.
-    EXPECT_EQ(ops().raffleParticipantsFor(stored(id)).size(), 3u);
+    EXPECT_EQ(ops().raffles().raffleParticipantsFor(stored(id)).size(), 3u);
 }
 
 TEST_F(RaffleFixture, TooEarlyOrNobodyEligibleWritesNothing)
@@ -341,14 +341,14 @@ TEST_F(RaffleFixture, TheSpinDrawsAfterItsTimeEvenWhenTheWheelWasClosed)
     EXPECT_FALSE(wheel->canDraw());
     // A second press while the wheel turns starts nothing.
     EXPECT_FALSE(wheel->pickWinners());
-    EXPECT_FALSE(ops().spinRaffleWheel(double(id)));
+    EXPECT_FALSE(ops().raffles().spinRaffleWheel(double(id)));
 
     wheel.reset();
-    timers.advance(PromotionOperations::kRaffleSpinMs - 1);
+    timers.advance(RaffleOperations::kRaffleSpinMs - 1);
     EXPECT_FALSE(stored(id).isDrawn());
     timers.advance(1);
     EXPECT_TRUE(stored(id).isDrawn());
-    EXPECT_FALSE(ops().isDrawingRaffle(id));
+    EXPECT_FALSE(ops().raffles().isDrawingRaffle(id));
     EXPECT_EQ(stored(id).winners().size(), 1u);
 
     RaffleWheelState reopened;
@@ -417,7 +417,7 @@ TEST_F(RaffleFixture, TheWheelOfAMissingOrRunningCampaign)
     EXPECT_EQ(wheel.emptyText(), QStringLiteral("Tap pick winner to start the wheel."));
 
     // Deleted while its wheel is open.
-    ASSERT_TRUE(ops().deleteRaffle(double(id)));
+    ASSERT_TRUE(ops().raffles().deleteRaffle(double(id)));
     EXPECT_FALSE(wheel.found());
 }
 
@@ -490,7 +490,7 @@ TEST_P(RaffleSaveRefusals, ShowTheirMessageAndWriteNothing)
 {
     RaffleCampaignModel c = campaign();
     GetParam().change(c);
-    EXPECT_FALSE(ops().saveRaffleCampaign(c));
+    EXPECT_FALSE(ops().raffles().saveRaffleCampaign(c));
     EXPECT_EQ(lastSnack(), QString::fromUtf8(GetParam().message));
     EXPECT_EQ(count("SELECT COUNT(*) FROM raffle_campaigns"), 0);
     EXPECT_FALSE(workshop().isBusy());
@@ -524,10 +524,10 @@ TEST_P(RaffleFormReadings, StoreWhatTheFieldsMean)
     form.setOperations(&ops());
     form.load(0);
     form.setPrize(QStringLiteral(" Headphones "));
-    form.setMaintenanceVisitsText(QString::fromUtf8(GetParam().visits));
-    form.setIncludePurchases(true);
-    form.setPurchaseCriterion(QStringLiteral("amount"));
-    form.setPurchaseAmountText(QString::fromUtf8(GetParam().amount));
+    form.maintenance()->setVisitsText(QString::fromUtf8(GetParam().visits));
+    form.purchases()->setOn(true);
+    form.purchases()->setCriterion(QStringLiteral("amount"));
+    form.purchases()->setAmountText(QString::fromUtf8(GetParam().amount));
     form.setWinnersText(QString::fromUtf8(GetParam().winners));
     ASSERT_TRUE(form.save());
     const RaffleCampaignModel& saved = workshop().raffleCampaigns().front();
@@ -554,7 +554,7 @@ TEST_F(RaffleFixture, ANewFormRunsFromTodayForSevenDaysAndMovesTheEndPastANewSta
     EXPECT_EQ(form.startAt(), today);
     EXPECT_EQ(form.endAt(), today + 7 * kDay);
     EXPECT_FALSE(form.isEditing());
-    EXPECT_TRUE(form.includeMaintenance());
+    EXPECT_TRUE(form.maintenance()->on());
 
     const QDate later = QDate::fromJulianDay(QDateTime::fromMSecsSinceEpoch(today).date().toJulianDay() + 9);
     form.pickDateTime(QStringLiteral("starts"), later.year(), later.month(), later.day(), 14, 30);
@@ -582,8 +582,8 @@ TEST_F(RaffleFixture, AnEditShowsTheStoredAmountAndKeepsCreationAndTheDraw)
     form.setOperations(&ops());
     form.load(double(id));
     EXPECT_TRUE(form.isEditing());
-    EXPECT_EQ(form.maintenanceAmountText(), QStringLiteral("99.50"));
-    EXPECT_EQ(form.purchaseAmountText(), QStringLiteral("250"));
+    EXPECT_EQ(form.maintenance()->amountText(), QStringLiteral("99.50"));
+    EXPECT_EQ(form.purchases()->amountText(), QStringLiteral("250"));
 
     // The campaign is drawn while the form is open (a second window, a sync).
     draw(stored(id));
@@ -603,9 +603,9 @@ TEST_F(RaffleFixture, AnEditOfACampaignDeletedMeanwhileWritesNothing)
 {
     const qint64 id = addCampaign(campaign());
     const RaffleCampaignModel stale = stored(id);
-    ASSERT_TRUE(ops().deleteRaffleCampaign(stale));
+    ASSERT_TRUE(ops().raffles().deleteRaffleCampaign(stale));
     EXPECT_EQ(lastSnack(), QStringLiteral("Prize draw deleted"));
-    EXPECT_FALSE(ops().saveRaffleCampaign(stale));
+    EXPECT_FALSE(ops().raffles().saveRaffleCampaign(stale));
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not save prize draw: "))) << lastSnack().toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM raffle_campaigns"), 0);
 }

@@ -53,7 +53,7 @@ TEST_F(RaffleMessages, APhoneWithoutDigitsAndARefusedOneAreCountedAsFailed)
 {
     link();
     control(QStringLiteral("fail_phone"), {{"phone", "9647703333333"}});
-    awaitVoid(promotions->sendRaffleWinnerWhatsappNotifications(
+    awaitVoid(promotions->raffles().sendRaffleWinnerWhatsappNotifications(
         campaign(), {winner(QStringLiteral(" Ali "), QStringLiteral("0770 111 1111")), winner(QStringLiteral("Nobody"), QStringLiteral("---")),
                      winner(QStringLiteral("Caro"), QStringLiteral("07703333333"))}));
     EXPECT_EQ(sentActions("send_status_notification").size(), 2u);
@@ -91,7 +91,7 @@ TEST_F(RaffleMessages, AllSentReadsAsDoneAndABlankCampaignFallsBackToItsDefaults
     untitled.drawnAt.reset();
     untitled.title = QStringLiteral(" ");
     untitled.prizeName = QString();
-    awaitVoid(promotions->sendRaffleWinnerWhatsappNotifications(
+    awaitVoid(promotions->raffles().sendRaffleWinnerWhatsappNotifications(
         untitled, {winner(QString(), QStringLiteral("07701111111")), winner(QStringLiteral("Bana"), QStringLiteral("07702222222")),
                    winner(QStringLiteral("Caro"), QStringLiteral("07703333333"))}));
     EXPECT_EQ(outbox().size(), 3u);
@@ -108,7 +108,7 @@ TEST_F(RaffleMessages, AllSentReadsAsDoneAndABlankCampaignFallsBackToItsDefaults
 
 TEST_F(RaffleMessages, AnUnlinkedServiceIsAskedOnceAndNothingIsSent)
 {
-    awaitVoid(promotions->sendRaffleWinnerWhatsappNotifications(campaign(), {winner(QStringLiteral("Ali"), QStringLiteral("07701111111"))}));
+    awaitVoid(promotions->raffles().sendRaffleWinnerWhatsappNotifications(campaign(), {winner(QStringLiteral("Ali"), QStringLiteral("07701111111"))}));
     EXPECT_EQ(sentActions("status").size(), 1u);
     EXPECT_TRUE(sentActions("send_status_notification").empty());
     EXPECT_EQ(lastSnack(), QStringLiteral("Link WhatsApp first to send winner congratulations automatically."));
@@ -139,18 +139,18 @@ TEST_F(RaffleMessages, TheDrawHoldsBusyForItsWriteAndTheWheelForItsMessages)
     std::vector<std::pair<bool, bool>> busyAndDrawing;
     const auto post = whatsapp.postWhatsappApi;
     whatsapp.postWhatsappApi = [&, post](const Json& body, int timeoutMs) {
-        busyAndDrawing.emplace_back(workshop().isBusy(), promotions->isDrawingRaffle(id));
+        busyAndDrawing.emplace_back(workshop().isBusy(), promotions->raffles().isDrawingRaffle(id));
         return post(body, timeoutMs);
     };
-    QSignalSpy finished(promotions.get(), &PromotionOperations::raffleDrawFinished);
-    ASSERT_TRUE(promotions->spinRaffleWheel(double(id)));
-    timers.advance(PromotionOperations::kRaffleSpinMs);
+    QSignalSpy finished(&promotions->raffles(), &RaffleOperations::raffleDrawFinished);
+    ASSERT_TRUE(promotions->raffles().spinRaffleWheel(double(id)));
+    timers.advance(RaffleOperations::kRaffleSpinMs);
     ASSERT_TRUE(finished.wait(20'000));
     EXPECT_EQ(busyAndDrawing, (std::vector<std::pair<bool, bool>>{{false, true}, {false, true}}));
-    EXPECT_FALSE(promotions->isDrawingRaffle(id));
+    EXPECT_FALSE(promotions->raffles().isDrawingRaffle(id));
     EXPECT_EQ(outbox().size(), 2u);
     EXPECT_EQ(lastSnack(), QStringLiteral("Winner congratulations were sent to 2 winner(s)."));
-    EXPECT_EQ(promotions->raffleCampaignById(id)->winners().size(), 2u);
+    EXPECT_EQ(promotions->raffles().raffleCampaignById(id)->winners().size(), 2u);
 }
 
 } // namespace raffle_messages_test

@@ -136,10 +136,10 @@ TEST_P(RafflePages, PickWinnerByKeyboardSpinsThenDrawsOnce)
     key(Qt::Key_Return);
     EXPECT_FALSE(pick->isEnabled());
     key(Qt::Key_Return);
-    timers.advance(PromotionOperations::kRaffleSpinMs);
+    timers.advance(RaffleOperations::kRaffleSpinMs);
     settle();
-    ASSERT_TRUE(ops().raffleCampaignById(id)->isDrawn());
-    EXPECT_EQ(ops().raffleCampaignById(id)->winners().size(), 1u);
+    ASSERT_TRUE(ops().raffles().raffleCampaignById(id)->isDrawn());
+    EXPECT_EQ(ops().raffles().raffleCampaignById(id)->winners().size(), 1u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM raffle_campaigns WHERE drawnAt > 0"), 1);
     EXPECT_FALSE(pick->isEnabled());
     EXPECT_EQ(loader->findAll(QStringLiteral("winnerName")).size(), 1);
@@ -154,7 +154,7 @@ TEST_P(RafflePages, PickWinnerByKeyboardSpinsThenDrawsOnce)
     QQuickItem* wheel = find("wheel");
     ASSERT_TRUE(wheelState && wheel);
     const QStringList labels = wheelState->property("labels").toStringList();
-    const qsizetype winner = labels.indexOf(ops().raffleCampaignById(id)->winners().front().customerName.trimmed());
+    const qsizetype winner = labels.indexOf(ops().raffles().raffleCampaignById(id)->winners().front().customerName.trimmed());
     ASSERT_GE(winner, 0);
     double underPointer = 1.0 - wheel->property("angle").toDouble() / 360.0;
     underPointer -= std::floor(underPointer);

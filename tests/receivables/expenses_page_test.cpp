@@ -183,13 +183,15 @@ TEST_P(ExpensePages, NoCategoryLeadsToTheCategoryFormThenTheExpenseForm)
     ASSERT_EQ(top()->objectName(), QStringLiteral("expenseFormPage"));
     QObject* form = top()->findChild<QObject*>(QStringLiteral("expenseForm"));
     ASSERT_TRUE(form);
+    QObject* schedule = qvariant_cast<QObject*>(form->property("schedule"));
+    ASSERT_TRUE(schedule);
     // A new expense: empty amount, the first category, one-time, "1", today, active.
     EXPECT_EQ(form->property("amountText").toString(), QString());
     EXPECT_EQ(form->property("titleHint").toString(), QStringLiteral("Rent"));
-    EXPECT_FALSE(form->property("showsTimes").toBool());
-    EXPECT_EQ(form->property("timesText").toString(), QStringLiteral("1"));
+    EXPECT_FALSE(schedule->property("showsTimes").toBool());
+    EXPECT_EQ(schedule->property("timesText").toString(), QStringLiteral("1"));
     EXPECT_TRUE(form->property("isActive").toBool());
-    EXPECT_EQ(form->property("dueDateIso").toString(), QStringLiteral("2026-03-14"));
+    EXPECT_EQ(schedule->property("dueDateIso").toString(), QStringLiteral("2026-03-14"));
     EXPECT_FALSE(find("timesField")->isVisible());
 
     // A refused save keeps the form open.
@@ -229,15 +231,17 @@ TEST_P(ExpensePages, TheDatePickerOpensInsideItsRangeAndKeepsTheStoredDateUntilA
     ASSERT_EQ(top()->objectName(), QStringLiteral("expenseFormPage"));
     QObject* form = top()->findChild<QObject*>(QStringLiteral("expenseForm"));
     EXPECT_EQ(form->property("amountText").toString(), QStringLiteral("100.00"));
+    QObject* schedule = qvariant_cast<QObject*>(form->property("schedule"));
+    ASSERT_TRUE(schedule);
     click(find("dueDateButton"));
     QObject* picker = top()->findChild<QObject*>(QStringLiteral("datePicker"));
     ASSERT_TRUE(picker && picker->property("visible").toBool());
     EXPECT_EQ(picker->property("chosenYear").toInt(), 2020);
     EXPECT_EQ(picker->property("chosenMonth").toInt(), 1);
-    EXPECT_EQ(form->property("dueDateIso").toString(), QStringLiteral("2015-06-01"));
+    EXPECT_EQ(schedule->property("dueDateIso").toString(), QStringLiteral("2015-06-01"));
     QMetaObject::invokeMethod(picker, "close");
     settle();
-    EXPECT_EQ(form->property("dueDateIso").toString(), QStringLiteral("2015-06-01"));
+    EXPECT_EQ(schedule->property("dueDateIso").toString(), QStringLiteral("2015-06-01"));
 }
 
 TEST_P(ExpensePages, PauseAndDeleteFromTheCard)

@@ -196,17 +196,17 @@ TEST_F(InstallmentDialog, RepairsTitlesReferencesAndTheFinancedTicketLeftOut)
     EXPECT_FALSE(dialog.hasProducts());
     ASSERT_EQ(dialog.availableRepairs().size(), 3u);
     EXPECT_EQ(*dialog.availableRepairs().front().id, a);
-    dialog.setSelectedRepairIds({a});
+    dialog.selection()->setSelectedRepairIds({a});
     EXPECT_EQ(dialog.sourceTitle(), QStringLiteral("T-1"));  // blank model: the ticket id
-    EXPECT_EQ(dialog.customerName(), QStringLiteral("Omar"));
-    dialog.setSelectedRepairIds({c, b, a});
+    EXPECT_EQ(dialog.customer()->name(), QStringLiteral("Omar"));
+    dialog.selection()->setSelectedRepairIds({c, b, a});
     EXPECT_EQ(dialog.sourceTitle(), QStringLiteral("3 repair devices"));
     EXPECT_EQ(dialog.sourceReferenceNo(), QStringLiteral("T-1, T-2, T-3"));
     EXPECT_EQ(dialog.sourceIdForPlan(), a);
     EXPECT_DOUBLE_EQ(dialog.sourceAmount(), 310);
     EXPECT_TRUE(dialog.canSave());
-    dialog.clearSelection();
-    EXPECT_TRUE(dialog.customerName().isEmpty());
+    dialog.selection()->clear();
+    EXPECT_TRUE(dialog.customer()->name().isEmpty());
     EXPECT_FALSE(dialog.canSave());
 }
 
@@ -217,19 +217,19 @@ TEST_F(InstallmentDialog, ProductTitlesReferencesAndThePreview)
     addTicket(QStringLiteral("T-1"), QStringLiteral("Omar"), QStringLiteral("0770"), 100);
     ASSERT_TRUE(dialog.open());
     EXPECT_FALSE(dialog.repairSource());
-    dialog.setProductQuantities({{cable, 1}});
+    dialog.selection()->setProductQuantities({{cable, 1}});
     EXPECT_EQ(dialog.sourceTitle(), QStringLiteral("Cable"));
     EXPECT_EQ(dialog.sourceReferenceNo(), QStringLiteral("C-1"));
-    dialog.setProductQuantities({{glass, 1}});
+    dialog.selection()->setProductQuantities({{glass, 1}});
     EXPECT_EQ(dialog.sourceReferenceNo(), QStringLiteral("PRD-") + QString::number(glass));
-    dialog.setProductQuantities({{cable, 2}, {glass, 1}});
+    dialog.selection()->setProductQuantities({{cable, 2}, {glass, 1}});
     EXPECT_EQ(dialog.sourceTitle(), QStringLiteral("Cable x2 + Glass"));
     EXPECT_EQ(dialog.sourceIdForPlan(), cable);
     // "Save plan" waits for a name; a blank term counts as one month.
     EXPECT_FALSE(dialog.canSave());
-    dialog.setCustomerName(QStringLiteral("  "));
+    dialog.customer()->setName(QStringLiteral("  "));
     EXPECT_FALSE(dialog.canSave());
-    dialog.setCustomerName(QStringLiteral("Sara"));
+    dialog.customer()->setName(QStringLiteral("Sara"));
     EXPECT_TRUE(dialog.canSave());
     dialog.setTermText(QString());
     EXPECT_EQ(dialog.buildDraft()->months, 1);
@@ -247,18 +247,18 @@ TEST_F(InstallmentDialog, ProductTitlesReferencesAndThePreview)
     ASSERT_TRUE(draft);
     EXPECT_DOUBLE_EQ(draft->increaseAmount, 5);
     EXPECT_DOUBLE_EQ(draft->ratePercent, 10);
-    EXPECT_EQ(dialog.previewMonthly(), QStringLiteral("Monthly payment: ") + workshop().formatMoney(draft->monthlyAmount) + QStringLiteral(" × 3"));
+    EXPECT_EQ(dialog.preview()->monthly(), QStringLiteral("Monthly payment: ") + workshop().formatMoney(draft->monthlyAmount) + QStringLiteral(" × 3"));
     // A saved customer edited by hand becomes a manual entry.
-    dialog.takeSavedCustomer(QStringLiteral("Omar"), QStringLiteral("0770"));
-    EXPECT_TRUE(dialog.savedCustomer());
-    dialog.setCustomerPhone(QStringLiteral("07701"));
-    EXPECT_FALSE(dialog.savedCustomer());
+    dialog.customer()->takeSaved(QStringLiteral("Omar"), QStringLiteral("0770"));
+    EXPECT_TRUE(dialog.customer()->saved());
+    dialog.customer()->setPhone(QStringLiteral("07701"));
+    EXPECT_FALSE(dialog.customer()->saved());
     // To "Repair" and back: the fields and both selections are emptied.
     dialog.chooseRepairSource(true);
-    EXPECT_TRUE(dialog.customerName().isEmpty());
+    EXPECT_TRUE(dialog.customer()->name().isEmpty());
     dialog.chooseRepairSource(false);
-    EXPECT_TRUE(dialog.selectedProducts().empty());
-    EXPECT_TRUE(dialog.customerName().isEmpty());
+    EXPECT_TRUE(dialog.selection()->selectedProducts().empty());
+    EXPECT_TRUE(dialog.customer()->name().isEmpty());
     // Only the first close request counts.
     EXPECT_TRUE(dialog.requestClose());
     EXPECT_FALSE(dialog.requestClose());
@@ -277,8 +277,8 @@ TEST_P(InstallmentTerm, IsReadAsTypedOrRefusedWithTheNote)
 {
     const qint64 cable = addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 5, 10);
     ASSERT_TRUE(dialog.open());
-    dialog.setProductQuantities({{cable, 1}});
-    dialog.setCustomerName(QStringLiteral("Sara"));
+    dialog.selection()->setProductQuantities({{cable, 1}});
+    dialog.customer()->setName(QStringLiteral("Sara"));
     const QString typed = QString::fromUtf8(GetParam().typed);
     dialog.setTermText(typed);
     EXPECT_EQ(dialog.termText(), typed);

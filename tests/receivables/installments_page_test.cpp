@@ -137,10 +137,10 @@ TEST_P(InstallmentPages, SavePlanWaitsForAValidPlanAndADoubleClickMakesOnePlan)
     QQuickItem* save = find(QStringLiteral("savePlanButton"));
     ASSERT_TRUE(save && save->isVisible());
     EXPECT_FALSE(save->isEnabled());
-    dialog->setProductQuantities({{cable, 2}});
+    dialog->selection()->setProductQuantities({{cable, 2}});
     settle();
     EXPECT_FALSE(save->isEnabled());  // no customer name yet
-    dialog->setCustomerName(QStringLiteral("Sara"));
+    dialog->customer()->setName(QStringLiteral("Sara"));
     settle();
     ASSERT_TRUE(save->isEnabled());
     const QPointF centre = save->mapToScene(QPointF(save->width() / 2, save->height() / 2));
@@ -165,8 +165,8 @@ TEST_P(InstallmentPages, TermThatIsNotAWholeNumberShowsTheNoteAndMakesNoPlan)
     if (!dialog)
         dialog = root->findChild<InstallmentDialogState*>(QStringLiteral("dialogState"));
     ASSERT_TRUE(dialog);
-    dialog->setProductQuantities({{cable, 1}});
-    dialog->setCustomerName(QStringLiteral("Sara"));
+    dialog->selection()->setProductQuantities({{cable, 1}});
+    dialog->customer()->setName(QStringLiteral("Sara"));
     settle();
     QQuickItem* save = find(QStringLiteral("savePlanButton"));
     ASSERT_TRUE(save && save->isEnabled());

@@ -57,14 +57,14 @@ AppPage {
             InspectionEmptyState {
                 objectName: "emptyState"
                 width: column.width
-                visible: !inspection.inspecting && !inspection.hasReport
+                visible: !inspection.inspecting && !inspection.findings.hasReport
             }
             InspectionSectionsDashboard {
                 objectName: "dashboard"
                 width: column.width
-                visible: !inspection.inspecting && inspection.hasReport
+                visible: !inspection.inspecting && inspection.findings.hasReport
                 inspection: inspection
-                sections: inspection.sections
+                sections: inspection.findings.sections
                 onCopyImeiRequested: (value) => inspection.copyImei(value)
             }
         }

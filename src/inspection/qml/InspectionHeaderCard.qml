@@ -14,7 +14,7 @@ SoftCard {
     required property DeviceInspectionState inspection
     padding: 18
 
-    readonly property bool sideBySide: root.inspection.headerSideBySide(root.availableWidth)
+    readonly property bool sideBySide: root.inspection.layout.headerSideBySide(root.availableWidth)
 
     GridLayout {
         width: root.availableWidth

@@ -11,8 +11,8 @@ Item {
     property var sections: []
     signal copyImeiRequested(string value)
 
-    readonly property int columns: root.inspection.dashboardColumns(width)
-    readonly property real cardWidth: root.inspection.dashboardCardWidth(width)
+    readonly property int columns: root.inspection.layout.dashboardColumns(width)
+    readonly property real cardWidth: root.inspection.layout.dashboardCardWidth(width)
     implicitHeight: cutNotice.visible ? cutNotice.height + 12 + grid.implicitHeight : grid.implicitHeight
 
     // The report's header: an output cut at the cap is never read as a whole one.
@@ -20,9 +20,9 @@ Item {
         id: cutNotice
         objectName: "cutNotice"
         width: root.width
-        visible: root.inspection.reportCut
+        visible: root.inspection.findings.cut
         caution: true
-        message: root.inspection.cutNotice
+        message: root.inspection.findings.cutNotice
     }
 
     // Cards of one row share its top; each column is not packed, so the order reads across.

@@ -36,7 +36,7 @@ AppPage {
         datePicker.openOn(form.tiles[tile].iso);
     }
     function pickCustomer() {
-        if (!form.hasCustomers()) {
+        if (!form.customer.hasSaved()) {
             Navigator.showSnack(Tr.t("تنبيه", "Notice"), Tr.t("لا يوجد عملاء محفوظون بعد", "No saved customers yet"), false);
             return;
         }
@@ -192,8 +192,8 @@ AppPage {
                                 Layout.fillWidth: true
                                 label: Tr.t("اسم العميل", "Customer name")
                                 iconName: "user"
-                                text: form.customerName
-                                onEdited: (text) => form.customerName = text
+                                text: form.customer.name
+                                onEdited: (text) => form.customer.name = text
                             }
                             AppButton {
                                 objectName: "pickCustomerButton"
@@ -212,8 +212,8 @@ AppPage {
                             label: Tr.t("هاتف العميل", "Customer phone")
                             iconName: "smartphone"
                             inputHints: Qt.ImhDialableCharactersOnly
-                            text: form.customerPhone
-                            onEdited: (text) => form.customerPhone = text
+                            text: form.customer.phone
+                            onEdited: (text) => form.customer.phone = text
                         }
                     }
                 }
@@ -376,7 +376,7 @@ AppPage {
 
     CustomerPickerSheet {
         id: customerPicker
-        onPicked: (name, phone) => form.pickCustomer(name, phone)
+        onPicked: (name, phone) => form.customer.pick(name, phone)
     }
     DatePickerDialog {
         id: datePicker

@@ -244,14 +244,14 @@ Popup {
                         title: Tr.t("الصيانة", "Repairs")
                         hint: Tr.t("تأهيل من معاملات الصيانة.", "Qualify from repair transactions.")
                         iconName: "wrench"
-                        on: sheet.repairsOn
-                        criterion: sheet.repairsCriterion
-                        visitsText: sheet.repairsVisitsText
-                        amountText: sheet.repairsAmountText
-                        onSwitched: (on) => sheet.repairsOn = on
-                        onCriterionChosen: (criterion) => sheet.repairsCriterion = criterion
-                        onVisitsEdited: (text) => sheet.repairsVisitsText = text
-                        onAmountEdited: (text) => sheet.repairsAmountText = text
+                        on: sheet.repairs.on
+                        criterion: sheet.repairs.criterion
+                        visitsText: sheet.repairs.visitsText
+                        amountText: sheet.repairs.amountText
+                        onSwitched: (on) => sheet.repairs.on = on
+                        onCriterionChosen: (criterion) => sheet.repairs.criterion = criterion
+                        onVisitsEdited: (text) => sheet.repairs.visitsText = text
+                        onAmountEdited: (text) => sheet.repairs.amountText = text
                     }
                     DiscountConditionBlock {
                         objectName: "purchasesBlock"
@@ -259,14 +259,14 @@ Popup {
                         title: Tr.t("المشتريات", "Purchases")
                         hint: Tr.t("تأهيل من مشتريات المنتجات أو القطع.", "Qualify from product or parts purchases.")
                         iconName: "cart-plus"
-                        on: sheet.purchasesOn
-                        criterion: sheet.purchasesCriterion
-                        visitsText: sheet.purchasesVisitsText
-                        amountText: sheet.purchasesAmountText
-                        onSwitched: (on) => sheet.purchasesOn = on
-                        onCriterionChosen: (criterion) => sheet.purchasesCriterion = criterion
-                        onVisitsEdited: (text) => sheet.purchasesVisitsText = text
-                        onAmountEdited: (text) => sheet.purchasesAmountText = text
+                        on: sheet.purchases.on
+                        criterion: sheet.purchases.criterion
+                        visitsText: sheet.purchases.visitsText
+                        amountText: sheet.purchases.amountText
+                        onSwitched: (on) => sheet.purchases.on = on
+                        onCriterionChosen: (criterion) => sheet.purchases.criterion = criterion
+                        onVisitsEdited: (text) => sheet.purchases.visitsText = text
+                        onAmountEdited: (text) => sheet.purchases.amountText = text
                     }
                 }
 
@@ -336,7 +336,7 @@ Popup {
             Layout.margins: 18
             tint: Theme.discountPurple
             iconName: sheet.isRunning ? "" : "ticket-percent"
-            text: sheet.buttonText
+            text: sheet.preview.buttonText
             enabled: sheet.canDistribute
             focusPolicy: Qt.StrongFocus
             onClicked: sheet.distribute()

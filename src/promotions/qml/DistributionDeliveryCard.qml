@@ -68,7 +68,7 @@ Rectangle {
             DiscountChip {
                 objectName: "messagesChip"
                 iconName: "message-circle"
-                text: card.sheet.messagesChipText
+                text: card.sheet.preview.messagesChipText
                 tint: card.sheet.sendWhatsapp ? Theme.success : Theme.standardGrey
             }
             AbstractButton {

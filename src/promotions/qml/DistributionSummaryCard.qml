@@ -13,9 +13,9 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: summary.implicitHeight + 28
     radius: Theme.radiusTile
-    color: Theme.alpha(card.sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution, Theme.isDark ? 0.14 : 0.07)
+    color: Theme.alpha(card.sheet.preview.count > 0 ? Theme.discountPurple : Theme.caution, Theme.isDark ? 0.14 : 0.07)
     border.width: 1
-    border.color: Theme.alpha(card.sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution, 0.35)
+    border.color: Theme.alpha(card.sheet.preview.count > 0 ? Theme.discountPurple : Theme.caution, 0.35)
     ColumnLayout {
         id: summary
         anchors.fill: parent
@@ -28,12 +28,12 @@ Rectangle {
                 Layout.preferredWidth: 52
                 Layout.preferredHeight: 52
                 radius: 26
-                color: card.sheet.eligibleCount > 0 ? Theme.discountPurple : Theme.caution
+                color: card.sheet.preview.count > 0 ? Theme.discountPurple : Theme.caution
                 Label {
                     textFormat: Text.PlainText
                     objectName: "eligibleCount"
                     anchors.centerIn: parent
-                    text: card.sheet.eligibleCount
+                    text: card.sheet.preview.count
                     color: Theme.onColour
                     font.pixelSize: Theme.titleLarge
                     font.weight: Font.Black
@@ -47,7 +47,7 @@ Rectangle {
                     objectName: "eligibleHeadline"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
-                    text: card.sheet.eligibleHeadline
+                    text: card.sheet.preview.headline
                     color: Theme.titleText
                     font.pixelSize: Theme.titleMedium
                     font.weight: Font.Bold
@@ -59,7 +59,7 @@ Rectangle {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     horizontalAlignment: Text.AlignLeft
-                    text: card.sheet.eligibleNames
+                    text: card.sheet.preview.names
                     color: Theme.textSecondary
                     font.pixelSize: Theme.bodySmall
                     maximumLineCount: 1
@@ -69,7 +69,7 @@ Rectangle {
         }
         Rectangle {
             Layout.fillWidth: true
-            visible: card.sheet.eligibleCount === 0
+            visible: card.sheet.preview.count === 0
             implicitHeight: reasonRow.implicitHeight + 20
             radius: Theme.radiusL
             color: Theme.alpha(Theme.caution, Theme.isDark ? 0.18 : 0.10)
@@ -87,7 +87,7 @@ Rectangle {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
-                    text: card.sheet.zeroReason
+                    text: card.sheet.preview.zeroReason
                     color: Theme.text
                     font.pixelSize: Theme.bodySmall
                 }

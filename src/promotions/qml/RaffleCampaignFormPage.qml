@@ -302,27 +302,27 @@ AppPage {
                     objectName: "repairs"
                     title: Tr.t("تفعيل الصيانة", "Enable repairs")
                     iconName: "wrench"
-                    included: form.includeMaintenance
-                    criterion: form.maintenanceCriterion
-                    visitsText: form.maintenanceVisitsText
-                    amountText: form.maintenanceAmountText
-                    onIncludedToggled: (on) => form.includeMaintenance = on
-                    onCriterionChosen: (value) => form.maintenanceCriterion = value
-                    onVisitsEdited: (text) => form.maintenanceVisitsText = text
-                    onAmountEdited: (text) => form.maintenanceAmountText = text
+                    included: form.maintenance.on
+                    criterion: form.maintenance.criterion
+                    visitsText: form.maintenance.visitsText
+                    amountText: form.maintenance.amountText
+                    onIncludedToggled: (on) => form.maintenance.on = on
+                    onCriterionChosen: (value) => form.maintenance.criterion = value
+                    onVisitsEdited: (text) => form.maintenance.visitsText = text
+                    onAmountEdited: (text) => form.maintenance.amountText = text
                 }
                 CriteriaCard {
                     objectName: "purchases"
                     title: Tr.t("تفعيل المشتريات", "Enable purchases")
                     iconName: "cart-plus"
-                    included: form.includePurchases
-                    criterion: form.purchaseCriterion
-                    visitsText: form.purchaseVisitsText
-                    amountText: form.purchaseAmountText
-                    onIncludedToggled: (on) => form.includePurchases = on
-                    onCriterionChosen: (value) => form.purchaseCriterion = value
-                    onVisitsEdited: (text) => form.purchaseVisitsText = text
-                    onAmountEdited: (text) => form.purchaseAmountText = text
+                    included: form.purchases.on
+                    criterion: form.purchases.criterion
+                    visitsText: form.purchases.visitsText
+                    amountText: form.purchases.amountText
+                    onIncludedToggled: (on) => form.purchases.on = on
+                    onCriterionChosen: (value) => form.purchases.criterion = value
+                    onVisitsEdited: (text) => form.purchases.visitsText = text
+                    onAmountEdited: (text) => form.purchases.amountText = text
                 }
 
                 SoftCard {

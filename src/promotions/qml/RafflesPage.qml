@@ -198,7 +198,7 @@ AppPage {
                     onClicked: {
                         const id = confirm.campaignId;
                         confirm.accept();
-                        PromotionOps.deleteRaffle(id);
+                        PromotionOps.raffles.deleteRaffle(id);
                     }
                 }
             }

@@ -11,12 +11,12 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kSummaryRows = 5;
-}
-
 InstallmentDialogState::InstallmentDialogState(QObject* parent) : PageState(parent)
 {
+    // Every input of the dialog may change any section's texts.
+    connect(this, &InstallmentDialogState::changed, &m_selection, &InstallmentDialogSelection::changed);
+    connect(this, &InstallmentDialogState::changed, &m_customer, &InstallmentDialogCustomer::changed);
+    connect(this, &InstallmentDialogState::changed, &m_preview, &InstallmentDialogPreview::changed);
 }
 
 void InstallmentDialogState::setOperations(InstallmentOperations* operations)
@@ -92,26 +92,6 @@ bool InstallmentDialogState::open()
     return true;
 }
 
-void InstallmentDialogState::setCustomerName(const QString& text)
-{
-    if (m_name == text)
-        return;
-    m_name = text;
-    if (!repairSource())
-        m_saved = false;
-    Q_EMIT changed();
-}
-
-void InstallmentDialogState::setCustomerPhone(const QString& text)
-{
-    if (m_phone == text)
-        return;
-    m_phone = text;
-    if (!repairSource())
-        m_saved = false;
-    Q_EMIT changed();
-}
-
 void InstallmentDialogState::setTermText(const QString& text)
 {
     if (m_term == text)
@@ -144,7 +124,7 @@ void InstallmentDialogState::setInterestText(const QString& text)
 
 void InstallmentDialogState::syncRepairCustomerFields()
 {
-    const std::vector<DeviceModel> chosen = selectedRepairs();
+    const std::vector<DeviceModel> chosen = m_selection.selectedRepairs();
     if (chosen.empty()) {
         m_name.clear();
         m_phone.clear();
@@ -184,126 +164,17 @@ void InstallmentDialogState::chooseMode(int mode)
     Q_EMIT changed();
 }
 
-void InstallmentDialogState::chooseManualEntry()
-{
-    if (!m_saved)
-        return;
-    m_saved = false;
-    Q_EMIT changed();
-}
-
-bool InstallmentDialogState::canPickSavedCustomer() const
-{
-    WorkshopController* w = workshop();
-    if (!w)
-        return false;
-    if (!w->customers().empty())
-        return true;
-    w->requestSnack(w->tr(QStringLiteral("لا يوجد عملاء"), QStringLiteral("No customers")),
-                    w->tr(QStringLiteral("لا يوجد عملاء مسجلون بعد. يمكنك إدخال بيانات العميل يدوياً."),
-                          QStringLiteral("No saved customers yet. You can enter the customer manually.")),
-                    false);
-    return false;
-}
-
-void InstallmentDialogState::takeSavedCustomer(const QString& name, const QString& phone)
-{
-    m_name = name;
-    m_phone = phone;
-    m_saved = true;
-    Q_EMIT changed();
-}
-
-bool InstallmentDialogState::openProductsPicker()
-{
-    return m_productsPicker.open(
-        m_products, m_quantities, [this](double amount) { return money(amount); },
-        [this](const QString& ar, const QString& en) { return tr(ar, en); });
-}
-
-bool InstallmentDialogState::openRepairsPicker()
-{
-    return m_repairsPicker.open(
-        m_repairs, std::vector<qint64>(m_repairIds.cbegin(), m_repairIds.cend()), m_remaining,
-        [this](double amount) { return money(amount); }, [this](const QString& ar, const QString& en) { return tr(ar, en); });
-}
-
-void InstallmentDialogState::applyProductsPicker()
-{
-    if (!m_productsPicker.canConfirm())
-        return;
-    m_quantities = m_productsPicker.quantities();
-    Q_EMIT changed();
-}
-
-void InstallmentDialogState::applyRepairsPicker()
-{
-    if (!m_repairsPicker.canConfirm())
-        return;
-    std::vector<qint64> ids;
-    for (const DeviceModel& t : m_repairsPicker.selectedRepairs())
-        ids.push_back(*t.id);
-    setSelectedRepairIds(ids);
-}
-
-void InstallmentDialogState::setProductQuantities(const QHash<qint64, qint64>& quantities)
-{
-    m_quantities = quantities;
-    Q_EMIT changed();
-}
-
-void InstallmentDialogState::setSelectedRepairIds(const std::vector<qint64>& ids)
-{
-    m_repairIds = QSet<qint64>(ids.begin(), ids.end());
-    syncRepairCustomerFields();
-    Q_EMIT changed();
-}
-
-void InstallmentDialogState::clearSelection()
-{
-    if (repairSource()) {
-        m_repairIds.clear();
-        syncRepairCustomerFields();
-    } else {
-        m_quantities.clear();
-    }
-    Q_EMIT changed();
-}
-
 // --- derived values ------------------------------------------------------------------------------
-
-std::vector<RetailProductModel> InstallmentDialogState::selectedProducts() const
-{
-    std::vector<RetailProductModel> out;
-    for (const RetailProductModel& p : m_products)
-        if (m_quantities.contains(*p.id))
-            out.push_back(p);
-    return out;
-}
-
-std::vector<DeviceModel> InstallmentDialogState::selectedRepairs() const
-{
-    std::vector<DeviceModel> out;
-    for (const DeviceModel& d : m_repairs)
-        if (m_repairIds.contains(*d.id))
-            out.push_back(d);
-    return out;
-}
-
-qint64 InstallmentDialogState::productQuantity(const RetailProductModel& product) const
-{
-    return product.id ? m_quantities.value(*product.id, 0) : 0;
-}
 
 double InstallmentDialogState::sourceAmount() const
 {
     double total = 0.0;
     if (repairSource()) {
-        for (const DeviceModel& d : selectedRepairs())
+        for (const DeviceModel& d : m_selection.selectedRepairs())
             total += m_remaining.value(*d.id, 0.0);
     } else {
-        for (const RetailProductModel& p : selectedProducts())
-            total += p.sellPrice * double(productQuantity(p));
+        for (const RetailProductModel& p : m_selection.selectedProducts())
+            total += p.sellPrice * double(m_selection.productQuantity(p));
     }
     return total;
 }
@@ -311,7 +182,7 @@ double InstallmentDialogState::sourceAmount() const
 QString InstallmentDialogState::sourceTitle() const
 {
     if (repairSource()) {
-        const std::vector<DeviceModel> chosen = selectedRepairs();
+        const std::vector<DeviceModel> chosen = m_selection.selectedRepairs();
         if (chosen.empty())
             return {};
         if (chosen.size() == 1) {
@@ -321,8 +192,8 @@ QString InstallmentDialogState::sourceTitle() const
         return QString::number(chosen.size()) + tr(QStringLiteral(" أجهزة صيانة"), QStringLiteral(" repair devices"));
     }
     QStringList parts;
-    for (const RetailProductModel& p : selectedProducts()) {
-        const qint64 quantity = productQuantity(p);
+    for (const RetailProductModel& p : m_selection.selectedProducts()) {
+        const qint64 quantity = m_selection.productQuantity(p);
         parts << (quantity >= 2 ? p.name + QStringLiteral(" x") + QString::number(quantity) : p.name);
     }
     return parts.join(QStringLiteral(" + "));
@@ -332,10 +203,10 @@ QString InstallmentDialogState::sourceReferenceNo() const
 {
     QStringList parts;
     if (repairSource()) {
-        for (const DeviceModel& d : selectedRepairs())
+        for (const DeviceModel& d : m_selection.selectedRepairs())
             parts << d.ticketId;
     } else {
-        for (const RetailProductModel& p : selectedProducts()) {
+        for (const RetailProductModel& p : m_selection.selectedProducts()) {
             const QString sku = p.sku.trimmed();
             parts << (sku.isEmpty() ? QStringLiteral("PRD-") + QString::number(*p.id) : sku);
         }
@@ -346,10 +217,10 @@ QString InstallmentDialogState::sourceReferenceNo() const
 qint64 InstallmentDialogState::sourceIdForPlan() const
 {
     if (repairSource()) {
-        const std::vector<DeviceModel> chosen = selectedRepairs();
+        const std::vector<DeviceModel> chosen = m_selection.selectedRepairs();
         return chosen.empty() ? 0 : *chosen.front().id;
     }
-    const std::vector<RetailProductModel> chosen = selectedProducts();
+    const std::vector<RetailProductModel> chosen = m_selection.selectedProducts();
     return chosen.empty() ? 0 : *chosen.front().id;
 }
 
@@ -361,122 +232,6 @@ std::optional<InstallmentPlanDraft> InstallmentDialogState::buildDraft() const
         return std::nullopt;
     const qint64 months = tryParseWholeNumberText(m_term).value_or(1);
     return buildInstallmentPlanDraft(m_mode, months, ::parseMoneyText(m_interest), sourceAmount(), ::parseMoneyText(m_percent));
-}
-
-QString InstallmentDialogState::pickerButtonText() const
-{
-    if (repairSource())
-        return hasSelection() ? tr(QStringLiteral("تغيير أجهزة الصيانة المختارة"), QStringLiteral("Change selected repair devices"))
-                              : tr(QStringLiteral("بحث واختيار أجهزة صيانة"), QStringLiteral("Search and choose repair devices"));
-    return hasSelection() ? tr(QStringLiteral("تغيير المنتجات المختارة"), QStringLiteral("Change selected products"))
-                          : tr(QStringLiteral("بحث واختيار منتجات"), QStringLiteral("Search and choose products"));
-}
-
-bool InstallmentDialogState::hasSelection() const
-{
-    return repairSource() ? !selectedRepairs().empty() : !selectedProducts().empty();
-}
-
-QString InstallmentDialogState::selectionEmptyText() const
-{
-    return repairSource()
-               ? tr(QStringLiteral("اختر جهاز صيانة أو أكثر لنفس العميل من نافذة البحث."),
-                    QStringLiteral("Choose one or more repair devices for the same customer from search."))
-               : tr(QStringLiteral("اختر منتجاً أو أكثر من نافذة البحث. لن يتم عرض كل المنتجات هنا."),
-                    QStringLiteral("Choose one or more products from search. Products are not listed here."));
-}
-
-QString InstallmentDialogState::selectionHeading() const
-{
-    if (repairSource())
-        return QString::number(selectedRepairs().size())
-               + tr(QStringLiteral(" أجهزة صيانة مختارة"), QStringLiteral(" selected repair devices"));
-    return QString::number(selectedProducts().size()) + tr(QStringLiteral(" منتجات مختارة"), QStringLiteral(" selected products"));
-}
-
-QString InstallmentDialogState::selectionLine() const
-{
-    if (repairSource()) {
-        const std::vector<DeviceModel> chosen = selectedRepairs();
-        return (chosen.empty() ? QString() : chosen.front().customerName.toString()) + QStringLiteral(" • ") + money(sourceAmount());
-    }
-    qint64 quantity = 0;
-    for (const RetailProductModel& p : selectedProducts())
-        quantity += productQuantity(p);
-    return tr(QStringLiteral("الكمية: "), QStringLiteral("Qty: ")) + QString::number(quantity) + QStringLiteral(" • ")
-           + money(sourceAmount());
-}
-
-QVariantList InstallmentDialogState::selectionRows() const
-{
-    QVariantList rows;
-    auto add = [&rows](const QString& name, const QString& amount) {
-        QVariantMap row;
-        row.insert(QStringLiteral("name"), name);
-        row.insert(QStringLiteral("amountText"), amount);
-        rows.append(row);
-    };
-    if (repairSource()) {
-        for (const DeviceModel& d : selectedRepairs()) {
-            if (rows.size() == kSummaryRows)
-                break;
-            add(d.ticketId + QStringLiteral(" • ") + d.deviceModel, money(m_remaining.value(*d.id, 0.0)));
-        }
-    } else {
-        for (const RetailProductModel& p : selectedProducts()) {
-            if (rows.size() == kSummaryRows)
-                break;
-            const qint64 quantity = productQuantity(p);
-            add(p.name + QStringLiteral(" x") + QString::number(quantity), money(p.sellPrice * double(quantity)));
-        }
-    }
-    return rows;
-}
-
-QString InstallmentDialogState::selectionMoreText() const
-{
-    const int count = int(repairSource() ? selectedRepairs().size() : selectedProducts().size());
-    if (count <= kSummaryRows)
-        return {};
-    return QStringLiteral("+ ") + QString::number(count - kSummaryRows)
-           + (repairSource() ? tr(QStringLiteral(" أجهزة أخرى"), QStringLiteral(" more devices"))
-                             : tr(QStringLiteral(" منتجات أخرى"), QStringLiteral(" more products")));
-}
-
-QString InstallmentDialogState::customerHint() const
-{
-    return m_saved ? tr(QStringLiteral("تم اختيار عميل مسجل. لن يتم إنشاء سجل عميل مكرر."),
-                        QStringLiteral("A saved customer is selected. No duplicate customer will be created."))
-                   : tr(QStringLiteral("اكتب اسم العميل ورقم هاتفه يدوياً."),
-                        QStringLiteral("Enter the customer name and phone number manually."));
-}
-
-QString InstallmentDialogState::previewAmount() const
-{
-    const auto draft = buildDraft();
-    return draft ? tr(QStringLiteral("المبلغ"), QStringLiteral("Amount")) + QStringLiteral(": ") + money(draft->baseAmount) : QString();
-}
-
-QString InstallmentDialogState::previewInterest() const
-{
-    const auto draft = buildDraft();
-    return draft ? tr(QStringLiteral("الفائدة"), QStringLiteral("Interest")) + QStringLiteral(": ")
-                       + money(draft->totalAmount - draft->baseAmount)
-                 : QString();
-}
-
-QString InstallmentDialogState::previewTotal() const
-{
-    const auto draft = buildDraft();
-    return draft ? tr(QStringLiteral("الإجمالي"), QStringLiteral("Total")) + QStringLiteral(": ") + money(draft->totalAmount) : QString();
-}
-
-QString InstallmentDialogState::previewMonthly() const
-{
-    const auto draft = buildDraft();
-    return draft ? tr(QStringLiteral("القسط الشهري"), QStringLiteral("Monthly payment")) + QStringLiteral(": ")
-                       + money(draft->monthlyAmount) + QStringLiteral(" × ") + QString::number(draft->months)
-                 : QString();
 }
 
 bool InstallmentDialogState::canSave() const

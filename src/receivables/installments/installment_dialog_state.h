@@ -2,7 +2,7 @@
 
 #include "core/page_state.h"
 #include "receivables/installments/installment_operations.h"
-#include "receivables/installments/installment_pickers.h"
+#include "receivables/installments/installment_dialog_sections.h"
 #include "receivables/plans/installment_plans.h"
 
 #include <QtCore/QHash>
@@ -31,32 +31,16 @@ class InstallmentDialogState : public PageState
     Q_PROPERTY(bool hasRepairs READ hasRepairs NOTIFY changed)
     // 0 no interest, 1 interest percent, 2 total interest.
     Q_PROPERTY(int mode READ mode NOTIFY changed)
-    Q_PROPERTY(bool savedCustomer READ savedCustomer NOTIFY changed)
-    Q_PROPERTY(QString customerName READ customerName WRITE setCustomerName NOTIFY changed)
-    Q_PROPERTY(QString customerPhone READ customerPhone WRITE setCustomerPhone NOTIFY changed)
     Q_PROPERTY(QString termText READ termText WRITE setTermText NOTIFY changed)
     // The note under the term while its text is not a whole number; no plan is drawn meanwhile.
     Q_PROPERTY(QString termError READ termError NOTIFY changed)
     Q_PROPERTY(QString percentText READ percentText WRITE setPercentText NOTIFY changed)
     Q_PROPERTY(QString interestText READ interestText WRITE setInterestText NOTIFY changed)
-    Q_PROPERTY(QString pickerButtonText READ pickerButtonText NOTIFY changed)
-    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
-    Q_PROPERTY(QString selectionEmptyText READ selectionEmptyText NOTIFY changed)
-    Q_PROPERTY(QString selectionHeading READ selectionHeading NOTIFY changed)
-    Q_PROPERTY(QString selectionLine READ selectionLine NOTIFY changed)
-    // name, amountText: the first five chosen.
-    Q_PROPERTY(QVariantList selectionRows READ selectionRows NOTIFY changed)
-    Q_PROPERTY(QString selectionMoreText READ selectionMoreText NOTIFY changed)
-    Q_PROPERTY(QString customerHint READ customerHint NOTIFY changed)
-    Q_PROPERTY(bool hasDraft READ hasDraft NOTIFY changed)
-    Q_PROPERTY(QString previewAmount READ previewAmount NOTIFY changed)
-    Q_PROPERTY(QString previewInterest READ previewInterest NOTIFY changed)
-    Q_PROPERTY(QString previewTotal READ previewTotal NOTIFY changed)
-    Q_PROPERTY(QString previewMonthly READ previewMonthly NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     Q_PROPERTY(bool closing READ closing NOTIFY changed)
-    Q_PROPERTY(InstallmentProductsPickerState* productsPicker READ productsPicker CONSTANT)
-    Q_PROPERTY(InstallmentRepairsPickerState* repairsPicker READ repairsPicker CONSTANT)
+    Q_PROPERTY(InstallmentDialogSelection* selection READ selection CONSTANT)
+    Q_PROPERTY(InstallmentDialogCustomer* customer READ customer CONSTANT)
+    Q_PROPERTY(InstallmentDialogPreview* preview READ preview CONSTANT)
 
 public:
     explicit InstallmentDialogState(QObject* parent = nullptr);
@@ -72,11 +56,6 @@ public:
     bool hasProducts() const { return !m_products.empty(); }
     bool hasRepairs() const { return !m_repairs.empty(); }
     int mode() const { return int(m_mode); }
-    bool savedCustomer() const { return m_saved; }
-    const QString& customerName() const { return m_name; }
-    void setCustomerName(const QString& text);
-    const QString& customerPhone() const { return m_phone; }
-    void setCustomerPhone(const QString& text);
     const QString& termText() const { return m_term; }
     // Kept as typed.
     void setTermText(const QString& text);
@@ -89,32 +68,11 @@ public:
     // Switching what is financed; the chosen one again does nothing.
     Q_INVOKABLE void chooseRepairSource(bool repair);
     Q_INVOKABLE void chooseMode(int mode);
-    Q_INVOKABLE void chooseManualEntry();
-    // False, with "No customers", when nobody is saved; else the picker may open.
-    Q_INVOKABLE bool canPickSavedCustomer() const;
-    Q_INVOKABLE void takeSavedCustomer(const QString& name, const QString& phone);
 
-    // The pickers over the lists on offer and the current choice; false when there is
-    // nothing to offer (no picker shows). Applying takes the picker's choice.
-    Q_INVOKABLE bool openProductsPicker();
-    Q_INVOKABLE bool openRepairsPicker();
-    Q_INVOKABLE void applyProductsPicker();
-    Q_INVOKABLE void applyRepairsPicker();
-    Q_INVOKABLE void clearSelection();
+    InstallmentDialogSelection* selection() { return &m_selection; }
+    InstallmentDialogCustomer* customer() { return &m_customer; }
+    InstallmentDialogPreview* preview() { return &m_preview; }
 
-    QString pickerButtonText() const;
-    bool hasSelection() const;
-    QString selectionEmptyText() const;
-    QString selectionHeading() const;
-    QString selectionLine() const;
-    QVariantList selectionRows() const;
-    QString selectionMoreText() const;
-    QString customerHint() const;
-    bool hasDraft() const { return buildDraft().has_value(); }
-    QString previewAmount() const;
-    QString previewInterest() const;
-    QString previewTotal() const;
-    QString previewMonthly() const;
     bool canSave() const;
     bool closing() const { return m_closing; }
 
@@ -127,13 +85,7 @@ public:
     // there was no draft or the creation was refused.
     Q_INVOKABLE bool save();
 
-    InstallmentProductsPickerState* productsPicker() { return &m_productsPicker; }
-    InstallmentRepairsPickerState* repairsPicker() { return &m_repairsPicker; }
-
     // The derived values, for the preview and the plan.
-    std::vector<RetailProductModel> selectedProducts() const;
-    std::vector<DeviceModel> selectedRepairs() const;
-    qint64 productQuantity(const RetailProductModel& product) const;
     double sourceAmount() const;
     QString sourceTitle() const;
     QString sourceReferenceNo() const;
@@ -142,14 +94,14 @@ public:
     const std::vector<RetailProductModel>& availableProducts() const { return m_products; }
     const std::vector<DeviceModel>& availableRepairs() const { return m_repairs; }
 
-    // The form of a product's row id and quantity that tests and QML pass.
-    void setProductQuantities(const QHash<qint64, qint64>& quantities);
-    void setSelectedRepairIds(const std::vector<qint64>& ids);
-
 Q_SIGNALS:
     void changed();
 
 private:
+    friend class InstallmentDialogSelection;
+    friend class InstallmentDialogCustomer;
+    friend class InstallmentDialogPreview;
+
     WorkshopController* workshop() const;
     using PageState::tr;
     void retranslate() override { Q_EMIT changed(); }
@@ -171,6 +123,7 @@ private:
     QHash<qint64, qint64> m_quantities;
     QSet<qint64> m_repairIds;
     bool m_closing = false;
-    InstallmentProductsPickerState m_productsPicker;
-    InstallmentRepairsPickerState m_repairsPicker;
+    InstallmentDialogSelection m_selection{*this};
+    InstallmentDialogCustomer m_customer{*this};
+    InstallmentDialogPreview m_preview{*this};
 };

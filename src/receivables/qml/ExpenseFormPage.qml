@@ -141,38 +141,38 @@ AppPage {
                     Layout.fillWidth: true
                     spacing: 8
                     Repeater {
-                        model: form.unitChoices
+                        model: form.schedule.unitChoices
                         delegate: ExpenseCategoryChip {
                             required property var modelData
                             objectName: "unitChoice" + modelData.unit
                             label: modelData.label
                             iconName: modelData.icon
                             selected: modelData.selected
-                            onClicked: form.chooseUnit(modelData.unit)
+                            onClicked: form.schedule.chooseUnit(modelData.unit)
                         }
                     }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    visible: form.showsTimes
+                    visible: form.schedule.showsTimes
                     spacing: 6
                     ExpenseField {
                         id: timesField
                         objectName: "timesField"
                         Layout.fillWidth: true
-                        label: form.timesLabel
+                        label: form.schedule.timesLabel
                         iconName: "repeat"
                         inputHints: Qt.ImhDigitsOnly
-                        text: form.timesText
-                        error: form.timesError
-                        onEdited: (text) => form.timesText = text
+                        text: form.schedule.timesText
+                        error: form.schedule.timesError
+                        onEdited: (text) => form.schedule.timesText = text
                     }
                     Label {
                         textFormat: Text.PlainText
                         objectName: "timesHint"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
-                        text: form.timesHint
+                        text: form.schedule.timesHint
                         color: Theme.figureLabel
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.labelMedium
@@ -185,8 +185,8 @@ AppPage {
                     outlined: true
                     tint: Theme.caution
                     iconName: "calendar"
-                    text: form.dueDateText
-                    onClicked: datePicker.openOn(form.dueDateIso)
+                    text: form.schedule.dueDateText
+                    onClicked: datePicker.openOn(form.schedule.dueDateIso)
                 }
                 SwitchRow {
                     objectName: "activeSwitch"
@@ -273,6 +273,6 @@ AppPage {
         objectName: "datePicker"
         language: Workshop.isArabicLanguage ? "ar" : "en"
         rightToLeft: Tr.isRightToLeft
-        onPicked: (year, month, day) => form.setDueDate(year, month, day)
+        onPicked: (year, month, day) => form.schedule.setDueDate(year, month, day)
     }
 }

@@ -48,17 +48,17 @@ AppDialog {
     }
     InstallmentProductsPicker {
         id: productsPicker
-        picker: form.productsPicker
-        onApplied: form.applyProductsPicker()
+        picker: form.selection.productsPicker
+        onApplied: form.selection.applyProductsPicker()
     }
     InstallmentRepairsPicker {
         id: repairsPicker
-        picker: form.repairsPicker
-        onApplied: form.applyRepairsPicker()
+        picker: form.selection.repairsPicker
+        onApplied: form.selection.applyRepairsPicker()
     }
     CustomerPickerSheet {
         id: customerPicker
-        onPicked: (name, phone) => form.takeSavedCustomer(name, phone)
+        onPicked: (name, phone) => form.customer.takeSaved(name, phone)
     }
 
     maxWidth: 620
@@ -138,12 +138,12 @@ AppDialog {
                     Layout.fillWidth: true
                     outlined: true
                     iconName: "search"
-                    text: form.pickerButtonText
+                    text: form.selection.pickerButtonText
                     onClicked: {
                         if (form.repairSource) {
-                            if (form.openRepairsPicker())
+                            if (form.selection.openRepairsPicker())
                                 repairsPicker.openPicker();
-                        } else if (form.openProductsPicker()) {
+                        } else if (form.selection.openProductsPicker()) {
                             productsPicker.openPicker();
                         }
                     }
@@ -163,17 +163,17 @@ AppDialog {
                         spacing: 6
                         Label {
                             textFormat: Text.PlainText
-                            visible: !form.hasSelection
+                            visible: !form.selection.hasAny
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
-                            text: form.selectionEmptyText
+                            text: form.selection.emptyText
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelLarge
                         }
                         RowLayout {
-                            visible: form.hasSelection
+                            visible: form.selection.hasAny
                             Layout.fillWidth: true
                             spacing: 8
                             AppIcon { name: form.repairSource ? "smartphone" : "box"; size: 18; color: Theme.accent }
@@ -182,7 +182,7 @@ AppDialog {
                                 objectName: "selectionHeading"
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
-                                text: form.selectionHeading
+                                text: form.selection.heading
                                 color: Theme.text
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.bodyMedium
@@ -195,22 +195,22 @@ AppDialog {
                                 iconName: "x"
                                 tint: Theme.textSecondary
                                 tooltip: Tr.t("مسح الاختيار", "Clear selection")
-                                onClicked: form.clearSelection()
+                                onClicked: form.selection.clear()
                             }
                         }
                         Label {
                             textFormat: Text.PlainText
-                            visible: form.hasSelection
+                            visible: form.selection.hasAny
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
-                            text: form.selectionLine
+                            text: form.selection.line
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelLarge
                             elide: Text.ElideRight
                         }
                         Repeater {
-                            model: form.hasSelection ? form.selectionRows : []
+                            model: form.selection.hasAny ? form.selection.rows : []
                             delegate: RowLayout {
                                 id: selectionRow
                                 required property var modelData
@@ -238,10 +238,10 @@ AppDialog {
                         }
                         Label {
                             textFormat: Text.PlainText
-                            visible: form.hasSelection && text.length > 0
+                            visible: form.selection.hasAny && text.length > 0
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
-                            text: form.selectionMoreText
+                            text: form.selection.moreText
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelMedium
@@ -272,9 +272,9 @@ AppDialog {
                             Layout.preferredWidth: 1
                             iconName: "users"
                             text: Tr.t("عميل مسجل", "Saved customer")
-                            selected: form.savedCustomer
+                            selected: form.customer.saved
                             onClicked: {
-                                if (form.canPickSavedCustomer())
+                                if (form.customer.canPickSaved())
                                     customerPicker.openOnWorkshopCustomers();
                             }
                         }
@@ -284,8 +284,8 @@ AppDialog {
                             Layout.preferredWidth: 1
                             iconName: "edit-pen"
                             text: Tr.t("إدخال يدوي", "Manual entry")
-                            selected: !form.savedCustomer
-                            onClicked: form.chooseManualEntry()
+                            selected: !form.customer.saved
+                            onClicked: form.customer.chooseManualEntry()
                         }
                     }
                     Label {
@@ -295,8 +295,8 @@ AppDialog {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
-                        text: form.customerHint
-                        color: form.savedCustomer ? Theme.success : Theme.textSecondary
+                        text: form.customer.hint
+                        color: form.customer.saved ? Theme.success : Theme.textSecondary
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.labelMedium
                         Behavior on text {
@@ -313,8 +313,8 @@ AppDialog {
                     Layout.fillWidth: true
                     label: Tr.t("اسم العميل", "Customer name")
                     iconName: "user"
-                    text: form.customerName
-                    onEdited: (text) => form.customerName = text
+                    text: form.customer.name
+                    onEdited: (text) => form.customer.name = text
                 }
                 ExpenseField {
                     objectName: "customerPhoneField"
@@ -322,8 +322,8 @@ AppDialog {
                     label: Tr.t("رقم الهاتف اختياري", "Phone optional")
                     iconName: "smartphone"
                     inputHints: Qt.ImhDialableCharactersOnly
-                    text: form.customerPhone
-                    onEdited: (text) => form.customerPhone = text
+                    text: form.customer.phone
+                    onEdited: (text) => form.customer.phone = text
                 }
                 ExpenseField {
                     objectName: "termField"
@@ -405,7 +405,7 @@ AppDialog {
                         spacing: 4
                         Label {
                             objectName: "previewHint"
-                            visible: !form.hasDraft
+                            visible: !form.preview.hasDraft
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
@@ -418,10 +418,10 @@ AppDialog {
                         Label {
                             textFormat: Text.PlainText
                             objectName: "previewAmount"
-                            visible: form.hasDraft
+                            visible: form.preview.hasDraft
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
-                            text: form.previewAmount
+                            text: form.preview.amount
                             color: Theme.text
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.bodyMedium
@@ -430,10 +430,10 @@ AppDialog {
                         Label {
                             textFormat: Text.PlainText
                             objectName: "previewInterest"
-                            visible: form.hasDraft
+                            visible: form.preview.hasDraft
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
-                            text: form.previewInterest
+                            text: form.preview.interest
                             color: Theme.text
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelLarge
@@ -441,10 +441,10 @@ AppDialog {
                         Label {
                             textFormat: Text.PlainText
                             objectName: "previewTotal"
-                            visible: form.hasDraft
+                            visible: form.preview.hasDraft
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
-                            text: form.previewTotal
+                            text: form.preview.total
                             color: Theme.text
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelLarge
@@ -452,10 +452,10 @@ AppDialog {
                         Label {
                             textFormat: Text.PlainText
                             objectName: "previewMonthly"
-                            visible: form.hasDraft
+                            visible: form.preview.hasDraft
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
-                            text: form.previewMonthly
+                            text: form.preview.monthly
                             color: Theme.success
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelLarge
