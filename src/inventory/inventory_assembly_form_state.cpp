@@ -77,9 +77,9 @@ void InventoryAssemblyFormState::load(double assemblyId)
     m_sellPriceText.clear();
     m_producedText = QStringLiteral("1");
     if (m_operations && assemblyId >= 1) {
-        if (const InventoryAssemblyModel* stored = m_operations->inventoryAssemblyById(qint64(assemblyId))) {
+        if (const InventoryAssemblyModel* stored = m_operations->assemblies().inventoryAssemblyById(qint64(assemblyId))) {
             m_stored = *stored;
-            if (const RetailProductModel* product = m_operations->retailProductById(stored->finalItemId))
+            if (const RetailProductModel* product = m_operations->assemblies().retailProductById(stored->finalItemId))
                 m_product = *product;
             m_finalName = stored->finalItemName;
             m_sku = stored->finalItemSku;
@@ -90,7 +90,7 @@ void InventoryAssemblyFormState::load(double assemblyId)
             m_note = stored->note;
             // A part deleted since is left out; the store then refuses the edit.
             for (const InventoryAssemblyComponentModel& c : stored->components()) {
-                if (const InventoryItemModel* item = m_operations->inventoryItemById(c.itemId))
+                if (const InventoryItemModel* item = m_operations->spareParts().inventoryItemById(c.itemId))
                     m_entries.push_back({*item, std::max<qint64>(1, c.quantityPerUnit)});
             }
         }
@@ -105,7 +105,7 @@ bool InventoryAssemblyFormState::canReverse() const
 {
     if (!m_stored)
         return true;
-    const RetailProductModel* old = m_operations ? m_operations->retailProductById(m_stored->finalItemId) : nullptr;
+    const RetailProductModel* old = m_operations ? m_operations->assemblies().retailProductById(m_stored->finalItemId) : nullptr;
     return old && old->quantity >= m_stored->quantityProduced;
 }
 
@@ -276,7 +276,7 @@ bool InventoryAssemblyFormState::canPickComponent() const
 
 void InventoryAssemblyFormState::addComponent(double itemId)
 {
-    const InventoryItemModel* item = m_operations ? m_operations->inventoryItemById(qint64(itemId)) : nullptr;
+    const InventoryItemModel* item = m_operations ? m_operations->spareParts().inventoryItemById(qint64(itemId)) : nullptr;
     if (!item)
         return;
     // Picking the same part again counts one more per unit; the stepper's limit is its own.
@@ -310,7 +310,7 @@ void InventoryAssemblyFormState::removeComponent(int index)
 
 void InventoryAssemblyFormState::pickFinalProduct(double productId)
 {
-    const RetailProductModel* product = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
+    const RetailProductModel* product = m_operations ? m_operations->assemblies().retailProductById(qint64(productId)) : nullptr;
     if (!product)
         return;
     m_product = *product;
@@ -354,7 +354,7 @@ bool InventoryAssemblyFormState::save()
         m_producedError = wholeNumberNote();
     else if (produced < 1)
         m_producedError = tr(QStringLiteral("اكتب كمية صحيحة"), QStringLiteral("Enter a valid quantity"));
-    else if (produced > InventoryOperations::kMaxProducedQuantity)
+    else if (produced > InventoryAssemblies::kMaxProducedQuantity)
         m_producedError = tr(QStringLiteral("كمية الإنتاج يجب أن تكون بين 1 و 9,999,999"), QStringLiteral("Produced quantity must be between 1 and 9,999,999"));
     else
         m_producedError.clear();
@@ -389,7 +389,7 @@ bool InventoryAssemblyFormState::save()
     input.note = m_note;
     setSaving(true);
     const InventoryAssemblyModel stored = m_stored.value_or(InventoryAssemblyModel{});
-    const bool ok = m_stored ? m_operations->updateInventoryAssembly(stored, input) : m_operations->createInventoryAssembly(input);
+    const bool ok = m_stored ? m_operations->assemblies().updateInventoryAssembly(stored, input) : m_operations->assemblies().createInventoryAssembly(input);
     if (ok)
         m_done = true;
     setSaving(false);

@@ -24,7 +24,7 @@ void InventoryItemFormState::rebuild()
 {
     if (!m_operations)
         return;
-    m_offered = SpareParts::offeredCategoryNames(m_operations->knownInventoryCategories());
+    m_offered = SpareParts::offeredCategoryNames(m_operations->spareParts().knownInventoryCategories());
     Q_EMIT categoriesChanged();
 }
 
@@ -202,7 +202,7 @@ QVariantList InventoryItemFormState::knownSuppliers() const
     QVariantList rows;
     if (!m_operations)
         return rows;
-    for (const InventorySupplierProfile& p : m_operations->knownInventorySuppliers()) {
+    for (const InventorySupplierProfile& p : m_operations->spareParts().knownInventorySuppliers()) {
         rows.append(QVariantMap{{QStringLiteral("name"), p.name},
                                 {QStringLiteral("phone"), p.phone},
                                 {QStringLiteral("phoneText"), p.phone.trimmed().isEmpty() ? tr(QStringLiteral("بدون رقم"), QStringLiteral("No phone")) : p.phone},
@@ -261,7 +261,7 @@ bool InventoryItemFormState::save()
 
     m_saving = true;
     Q_EMIT savingChanged();
-    const bool ok = m_operations->saveInventoryItem(record, opened);
+    const bool ok = m_operations->spareParts().saveInventoryItem(record, opened);
     m_saving = false;
     Q_EMIT savingChanged();
     if (ok)
