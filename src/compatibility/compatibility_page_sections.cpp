@@ -1,5 +1,6 @@
 #include "compatibility/compatibility_page_sections.h"
 
+#include "compatibility/compatibility_operations.h"
 #include "compatibility/compatibility_page_state.h"
 #include "compatibility/rules/compatibility_layout.h"
 #include "compatibility/rules/compatibility_vocabulary.h"
