@@ -315,7 +315,7 @@ TEST_P(DamageAssemblyPages, AssemblyWhoseOutputWasSoldCannotBeEdited)
     EXPECT_TRUE(find("cannotEditWarning")->isVisible());
     EXPECT_FALSE(find("saveButton")->isEnabled());
     // Edit mode counts what the revert gives back: 1 left plus 4 used.
-    EXPECT_TRUE(form()->property("componentRows").toList().front().toMap().value(QStringLiteral("costLine")).toString().endsWith(QStringLiteral(": 5")));
+    EXPECT_TRUE(form()->property("components").value<QObject*>()->property("componentRows").toList().front().toMap().value(QStringLiteral("costLine")).toString().endsWith(QStringLiteral(": 5")));
     click("closeButton");
     click("deleteButton0");
     click("confirmDeleteButton");
