@@ -5,6 +5,7 @@
 #include "core/whole_number_input.h"
 #include "core/workshop_controller.h"
 #include "inventory/inventory_assembly_form_state.h"
+#include "inventory/part_form_state.h"
 #include "inventory/rules/spare_parts_rules.h"
 
 #include <algorithm>
