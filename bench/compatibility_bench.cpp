@@ -107,7 +107,7 @@ void BM_CompatibilityReplyToResultList(benchmark::State& state)
         });
         loop.exec();
         watch.stop();
-        rows = page.records()->rowCount();
+        rows = page.results()->records()->rowCount();
     }
     state.counters["rows"] = rows;
     state.counters["bytes"] = double(setup.bytes.size());

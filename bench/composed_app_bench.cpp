@@ -555,7 +555,7 @@ const std::vector<Action>& actions()
              in.profitPerUnit = 500;
              in.addProfit = true;
              in.paidAmount = 2000;
-             return a.find<InventoryOperations>()->addInventorySale(in);
+             return a.find<InventoryOperations>()->partSales().addInventorySale(in);
          },
          nullptr},
         {"SupplierPurchase", kRuns, nullptr, nullptr,

@@ -122,7 +122,7 @@ void BM_PartSaleEndToEnd(benchmark::State& state)
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
-        if (!b.operations->addInventorySale(b.sale()))
+        if (!b.operations->partSales().addInventorySale(b.sale()))
             state.SkipWithError("the sale was refused");
     }
     report(state, timer.nsecsElapsed(), floor);
@@ -135,7 +135,7 @@ void BM_PartSaleReturnEndToEnd(benchmark::State& state)
     // Sales to give back, one per run: made first, outside the timing.
     std::vector<qint64> saleIds;
     for (int i = 0; i < 150; ++i) {
-        b.operations->addInventorySale(b.sale());
+        b.operations->partSales().addInventorySale(b.sale());
         saleIds.push_back(*b.workshop->inventorySales().front().id);
     }
     static int serial = 0;
@@ -145,8 +145,8 @@ void BM_PartSaleReturnEndToEnd(benchmark::State& state)
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
-        const InventorySaleModel* sale = b.operations->inventorySaleById(saleIds[next++ % saleIds.size()]);
-        if (!sale || !b.operations->returnInventorySale(*sale, 1, {}))
+        const InventorySaleModel* sale = b.operations->partSales().inventorySaleById(saleIds[next++ % saleIds.size()]);
+        if (!sale || !b.operations->partSales().returnInventorySale(*sale, 1, {}))
             state.SkipWithError("the return was refused");
     }
     report(state, timer.nsecsElapsed(), floor);

@@ -81,13 +81,13 @@ std::function<void(QObject&)> driveCompatibility(const char* category, const cha
         }
         pump(50);
         if (openFirst) {
-            const QVariant first = state->property("records");
-            QObject* model = first.value<QObject*>();
+            QObject* results = state->property("results").value<QObject*>();
+            QObject* model = results ? results->property("records").value<QObject*>() : nullptr;
             QString key;
             if (model)
                 QMetaObject::invokeMethod(model, "rowKeyAt", Q_RETURN_ARG(QString, key), Q_ARG(int, 0));
             if (!key.isEmpty())
-                QMetaObject::invokeMethod(state, "toggleRecord", Q_ARG(QString, key));
+                QMetaObject::invokeMethod(results, "toggleRecord", Q_ARG(QString, key));
         }
         pump(300);
     };

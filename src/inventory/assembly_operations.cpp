@@ -1,3 +1,5 @@
+#include "inventory/inventory_assemblies.h"
+
 #include "inventory/inventory_operations.h"
 #include "core/operation_support.h"
 
@@ -59,7 +61,7 @@ std::optional<QString> assemblyRefusal(const WorkshopController& workshop, const
 
 } // namespace
 
-const InventoryAssemblyModel* InventoryOperations::inventoryAssemblyById(qint64 id) const
+const InventoryAssemblyModel* InventoryAssemblies::inventoryAssemblyById(qint64 id) const
 {
     for (const InventoryAssemblyModel& a : m_workshop.inventoryAssemblies()) {
         if (a.id && *a.id == id)
@@ -68,7 +70,7 @@ const InventoryAssemblyModel* InventoryOperations::inventoryAssemblyById(qint64 
     return nullptr;
 }
 
-const RetailProductModel* InventoryOperations::retailProductById(qint64 id) const
+const RetailProductModel* InventoryAssemblies::retailProductById(qint64 id) const
 {
     for (const RetailProductModel& p : m_workshop.retailProducts()) {
         if (p.id && *p.id == id)
@@ -77,7 +79,7 @@ const RetailProductModel* InventoryOperations::retailProductById(qint64 id) cons
     return nullptr;
 }
 
-std::vector<InventoryAssemblyModel> InventoryOperations::recentInventoryAssemblies() const
+std::vector<InventoryAssemblyModel> InventoryAssemblies::recentInventoryAssemblies() const
 {
     return SpareParts::recentAssemblies(m_workshop.inventoryAssemblies());
 }
@@ -93,7 +95,7 @@ bool InventoryOperations::canOpenAssemblyForm() const
     return false;
 }
 
-const RetailProductModel* InventoryOperations::findAssemblyFinalRetailProduct(std::optional<qint64> finalProductId,
+const RetailProductModel* InventoryAssemblies::findAssemblyFinalRetailProduct(std::optional<qint64> finalProductId,
                                                                               const QString& name, const QString& sku) const
 {
     if (finalProductId)
@@ -116,7 +118,7 @@ const RetailProductModel* InventoryOperations::findAssemblyFinalRetailProduct(st
     return nullptr;
 }
 
-QString InventoryOperations::resolveRetailProductSkuForSave(const QString& sku, std::optional<qint64> productId,
+QString InventoryAssemblies::resolveRetailProductSkuForSave(const QString& sku, std::optional<qint64> productId,
                                                             const RetailProductModel* existingProduct)
 {
     const QString typed = sku.trimmed();
@@ -164,7 +166,7 @@ static bool buildAssemblyDraft(InventoryOperations& ops, WorkshopController& wor
         workshop.showSnack(errorTitle, tr(u"كمية الإنتاج يجب أن تكون أكبر من صفر", u"Produced quantity must be greater than 0"));
         return false;
     }
-    if (input.quantityProduced > InventoryOperations::kMaxProducedQuantity) {
+    if (input.quantityProduced > InventoryAssemblies::kMaxProducedQuantity) {
         workshop.showSnack(errorTitle, tr(u"كمية الإنتاج يجب أن تكون بين 1 و 9,999,999", u"Produced quantity must be between 1 and 9,999,999"));
         return false;
     }
@@ -173,7 +175,7 @@ static bool buildAssemblyDraft(InventoryOperations& ops, WorkshopController& wor
         workshop.showSnack(errorTitle, tr(u"أضف قطعة غيار واحدة على الأقل للتجميع", u"Add at least one spare part"));
         return false;
     }
-    const RetailProductModel* found = ops.findAssemblyFinalRetailProduct(input.finalProductId, name, input.sku);
+    const RetailProductModel* found = ops.assemblies().findAssemblyFinalRetailProduct(input.finalProductId, name, input.sku);
     if (input.finalProductId && !found) {
         workshop.showSnack(errorTitle, tr(u"تعذر العثور على المنتج النهائي في مخزون المنتجات", u"Final product was not found in products stock"));
         return false;
@@ -193,7 +195,7 @@ static bool buildAssemblyDraft(InventoryOperations& ops, WorkshopController& wor
     std::vector<InventoryAssemblyComponentModel> lines;
     double componentsUnitCost = 0.0;
     for (const auto& [itemId, perUnit] : merged) {
-        const InventoryItemModel* item = ops.inventoryItemById(itemId);
+        const InventoryItemModel* item = ops.spareParts().inventoryItemById(itemId);
         if (!item) {
             workshop.showSnack(errorTitle, tr(u"تعذر العثور على إحدى قطع الغيار المستخدمة في التجميع", u"A spare part used in assembly was not found"));
             return false;
@@ -241,7 +243,7 @@ static bool buildAssemblyDraft(InventoryOperations& ops, WorkshopController& wor
 
     QString sku;
     try {
-        sku = ops.resolveRetailProductSkuForSave(input.sku, input.finalProductId, found);
+        sku = ops.assemblies().resolveRetailProductSkuForSave(input.sku, input.finalProductId, found);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Drawing a retail product code failed:" << e.what();
         workshop.showSnack(errorTitle, (restoredFrom ? tr(u"تعذر تحديث التجميع", u"Could not update assembly")
@@ -286,10 +288,10 @@ static bool buildAssemblyDraft(InventoryOperations& ops, WorkshopController& wor
     return true;
 }
 
-bool InventoryOperations::createInventoryAssembly(const InventoryAssemblyInput& input)
+bool InventoryAssemblies::createInventoryAssembly(const InventoryAssemblyInput& input)
 {
     AssemblyDraft draft;
-    if (!buildAssemblyDraft(*this, m_workshop, input, nullptr, draft))
+    if (!buildAssemblyDraft(m_operations, m_workshop, input, nullptr, draft))
         return false;
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     const qint64 now = draft.record.createdAt;
@@ -327,7 +329,7 @@ bool InventoryOperations::createInventoryAssembly(const InventoryAssemblyInput& 
     return true;
 }
 
-bool InventoryOperations::updateInventoryAssembly(const InventoryAssemblyModel& stored, const InventoryAssemblyInput& input)
+bool InventoryAssemblies::updateInventoryAssembly(const InventoryAssemblyModel& stored, const InventoryAssemblyInput& input)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     const QString cannotEdit = tr(QStringLiteral("لا يمكن التعديل"), QStringLiteral("Cannot edit"));
@@ -347,7 +349,7 @@ bool InventoryOperations::updateInventoryAssembly(const InventoryAssemblyModel& 
         return false;
     }
     AssemblyDraft draft;
-    if (!buildAssemblyDraft(*this, m_workshop, input, &stored, draft))
+    if (!buildAssemblyDraft(m_operations, m_workshop, input, &stored, draft))
         return false;
     const qint64 now = Clock::instance().nowMs();
     {
@@ -382,7 +384,7 @@ bool InventoryOperations::updateInventoryAssembly(const InventoryAssemblyModel& 
     return true;
 }
 
-bool InventoryOperations::deleteInventoryAssembly(const InventoryAssemblyModel& stored)
+bool InventoryAssemblies::deleteInventoryAssembly(const InventoryAssemblyModel& stored)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     if (!stored.id) {
@@ -423,12 +425,12 @@ bool InventoryOperations::deleteInventoryAssembly(const InventoryAssemblyModel& 
 
 bool InventoryOperations::deleteInventoryAssemblyById(double assemblyId)
 {
-    const InventoryAssemblyModel* stored = inventoryAssemblyById(qint64(assemblyId));
+    const InventoryAssemblyModel* stored = m_assemblies.inventoryAssemblyById(qint64(assemblyId));
     if (!stored) {
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                              tr(QStringLiteral("تعذر تحديد عملية التجميع"), QStringLiteral("Could not identify assembly record")));
         return false;
     }
     const InventoryAssemblyModel copy = *stored;  // the reload replaces the list
-    return deleteInventoryAssembly(copy);
+    return m_assemblies.deleteInventoryAssembly(copy);
 }

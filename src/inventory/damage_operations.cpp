@@ -1,3 +1,5 @@
+#include "inventory/inventory_damages.h"
+
 #include "inventory/inventory_operations.h"
 #include "core/operation_support.h"
 
@@ -42,7 +44,7 @@ InventoryDamageModel damageRow(qint64 damagedAt, qint64 now, const QString& tick
 
 } // namespace
 
-const DeviceModel* InventoryOperations::deviceById(qint64 rowId) const
+const DeviceModel* InventoryDamages::deviceById(qint64 rowId) const
 {
     for (const DeviceModel& device : m_workshop.devices()) {
         if (device.id && *device.id == rowId)
@@ -51,12 +53,12 @@ const DeviceModel* InventoryOperations::deviceById(qint64 rowId) const
     return nullptr;
 }
 
-bool InventoryOperations::canUseManualDevicePart(const DeviceModel& device)
+bool InventoryDamages::canUseManualDevicePart(const DeviceModel& device)
 {
     return !device.partName.trimmed().isEmpty() || device.partCost.value_or(0.0) > 0;
 }
 
-const InventoryItemModel* InventoryOperations::matchDevicePart(const DeviceModel& device) const
+const InventoryItemModel* InventoryDamages::matchDevicePart(const DeviceModel& device) const
 {
     if (!device.partFromInventory)
         return nullptr;
@@ -65,7 +67,7 @@ const InventoryItemModel* InventoryOperations::matchDevicePart(const DeviceModel
     return at >= 0 ? &items[size_t(at)] : nullptr;
 }
 
-bool InventoryOperations::canOpenDamageForm(const DeviceModel* relatedDevice) const
+bool InventoryDamages::canOpenDamageForm(const DeviceModel* relatedDevice) const
 {
     const bool manual = relatedDevice && canUseManualDevicePart(*relatedDevice);
     const auto& items = m_workshop.inventoryItems();
@@ -88,19 +90,19 @@ bool InventoryOperations::canOpenDamageForm(const DeviceModel* relatedDevice) co
 
 bool InventoryOperations::canOpenDamageForm(double deviceRowId) const
 {
-    return canOpenDamageForm(deviceRowId >= 1 ? deviceById(qint64(deviceRowId)) : nullptr);
+    return m_damages.canOpenDamageForm(deviceRowId >= 1 ? m_damages.deviceById(qint64(deviceRowId)) : nullptr);
 }
 
-bool InventoryOperations::requestDeviceDamageForm(const DeviceModel& device)
+bool InventoryDamages::requestDeviceDamageForm(const DeviceModel& device)
 {
     if (!device.id || !canOpenDamageForm(&device))
         return false;
-    if (!isSignalConnected(QMetaMethod::fromSignal(&InventoryOperations::damageFormRequested))) {
+    if (!m_operations.isSignalConnected(QMetaMethod::fromSignal(&InventoryOperations::damageFormRequested))) {
         notAvailable();
         return false;
     }
     const InventoryItemModel* matched = matchDevicePart(device);
-    Q_EMIT damageFormRequested(matched ? double(*matched->id) : 0.0, double(*device.id));
+    Q_EMIT m_operations.damageFormRequested(matched ? double(*matched->id) : 0.0, double(*device.id));
     return true;
 }
 
@@ -109,7 +111,7 @@ void InventoryOperations::notifyDamageFormClosed()
     Q_EMIT damageFormClosed();
 }
 
-bool InventoryOperations::addInventoryDamage(qint64 damagedAt, std::optional<qint64> deviceId, const QString& ticketId,
+bool InventoryDamages::addInventoryDamage(qint64 damagedAt, std::optional<qint64> deviceId, const QString& ticketId,
                                              qint64 itemId, const QString& note, double unitCost, qint64 quantity,
                                              InventoryDamageResolution resolution)
 {
@@ -126,7 +128,7 @@ bool InventoryOperations::addInventoryDamage(qint64 damagedAt, std::optional<qin
     if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(quantity)}))
         return false;
     const QString notFound = tr(QStringLiteral("تعذر العثور على قطعة المخزون"), QStringLiteral("Inventory item was not found"));
-    const InventoryItemModel* item = inventoryItemById(itemId);
+    const InventoryItemModel* item = m_operations.spareParts().inventoryItemById(itemId);
     if (!item) {
         m_workshop.showSnack(errorTitle, notFound);
         return false;
@@ -186,7 +188,7 @@ bool InventoryOperations::addInventoryDamage(qint64 damagedAt, std::optional<qin
     return true;
 }
 
-bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<qint64> deviceId, const QString& ticketId,
+bool InventoryDamages::addManualDeviceDamage(qint64 damagedAt, std::optional<qint64> deviceId, const QString& ticketId,
                                                 const QString& partName, const QString& note, double unitCost,
                                                 qint64 quantity, InventoryDamageResolution resolution)
 {
@@ -246,4 +248,16 @@ bool InventoryOperations::addManualDeviceDamage(qint64 damagedAt, std::optional<
                                    .arg(quoted(damage.itemName), m_workshop.formatMoney(damage.totalCost));
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), text, false);
     return true;
+}
+
+QString InventoryDamages::inventoryDamageResolutionLabel(InventoryDamageResolution resolution) const
+{
+    return resolution == InventoryDamageResolution::ReturnToSupplier
+               ? tr(QStringLiteral("إرجاع للمورد"), QStringLiteral("Return to supplier"))
+               : tr(QStringLiteral("يتحملها المركز"), QStringLiteral("Workshop loss"));
+}
+
+double InventoryDamages::totalInventoryDamageLoss() const
+{
+    return SpareParts::damageLoss(m_workshop.inventoryDamages());
 }

@@ -55,7 +55,7 @@ void InventoryAssembliesPageState::rebuild()
         const WorkshopController& w = m_operations->workshop();
         const auto money = [&w](double v) { return w.formatMoney(v); };
         QSet<qint64> finals;
-        const std::vector<InventoryAssemblyModel> list = m_operations->recentInventoryAssemblies();
+        const std::vector<InventoryAssemblyModel> list = m_operations->assemblies().recentInventoryAssemblies();
         rows.reserve(list.size());
         for (const InventoryAssemblyModel& a : list) {
             ++m_recordCount;

@@ -25,12 +25,6 @@ bool isValidOptionalMoney(const QString& text)
     return v && *v >= 0;
 }
 
-double optionalMoney(const QString& text)
-{
-    const std::optional<double> v = tryParseMoneyText(text);
-    return v && *v >= 0 ? *v : 0.0;
-}
-
 } // namespace
 
 InventoryAssemblyFormState::InventoryAssemblyFormState(QObject* parent) : PageState(parent)
@@ -77,9 +71,9 @@ void InventoryAssemblyFormState::load(double assemblyId)
     m_sellPriceText.clear();
     m_producedText = QStringLiteral("1");
     if (m_operations && assemblyId >= 1) {
-        if (const InventoryAssemblyModel* stored = m_operations->inventoryAssemblyById(qint64(assemblyId))) {
+        if (const InventoryAssemblyModel* stored = m_operations->assemblies().inventoryAssemblyById(qint64(assemblyId))) {
             m_stored = *stored;
-            if (const RetailProductModel* product = m_operations->retailProductById(stored->finalItemId))
+            if (const RetailProductModel* product = m_operations->assemblies().retailProductById(stored->finalItemId))
                 m_product = *product;
             m_finalName = stored->finalItemName;
             m_sku = stored->finalItemSku;
@@ -90,7 +84,7 @@ void InventoryAssemblyFormState::load(double assemblyId)
             m_note = stored->note;
             // A part deleted since is left out; the store then refuses the edit.
             for (const InventoryAssemblyComponentModel& c : stored->components()) {
-                if (const InventoryItemModel* item = m_operations->inventoryItemById(c.itemId))
+                if (const InventoryItemModel* item = m_operations->spareParts().inventoryItemById(c.itemId))
                     m_entries.push_back({*item, std::max<qint64>(1, c.quantityPerUnit)});
             }
         }
@@ -105,22 +99,8 @@ bool InventoryAssemblyFormState::canReverse() const
 {
     if (!m_stored)
         return true;
-    const RetailProductModel* old = m_operations ? m_operations->retailProductById(m_stored->finalItemId) : nullptr;
+    const RetailProductModel* old = m_operations ? m_operations->assemblies().retailProductById(m_stored->finalItemId) : nullptr;
     return old && old->quantity >= m_stored->quantityProduced;
-}
-
-QString InventoryAssemblyFormState::productTitle() const
-{
-    return m_product ? m_product->name : tr(QStringLiteral("منتج جديد"), QStringLiteral("New product"));
-}
-
-QString InventoryAssemblyFormState::productDetail() const
-{
-    if (!m_product)
-        return tr(QStringLiteral("الناتج سيضاف كمنتج في مخزون المنتجات"), QStringLiteral("Output will be added as a product in products stock"));
-    return tr(QStringLiteral("سيزيد مخزون المنتجات عند الحفظ • المتوفر حالياً: "),
-              QStringLiteral("Products stock will increase on save • current stock: "))
-           + QString::number(m_product->quantity);
 }
 
 #define KORVANTA_TEXT_SETTER(Name, member)                                                                             \
@@ -170,169 +150,10 @@ void InventoryAssemblyFormState::setSellPriceText(const QString& v)
     Q_EMIT textsChanged();
 }
 
-qint64 InventoryAssemblyFormState::producedQuantity() const
-{
-    return std::max<qint64>(0, parseQuantityText(m_producedText).value_or(0));
-}
-
-double InventoryAssemblyFormState::componentsUnitCost() const
-{
-    double sum = 0.0;
-    for (const Entry& e : m_entries)
-        sum += e.item.unitCost * double(e.perUnit);
-    return sum;
-}
-
-double InventoryAssemblyFormState::extraUnitCost() const { return optionalMoney(m_extraCostText); }
-double InventoryAssemblyFormState::suggestedSellPrice() const { return optionalMoney(m_sellPriceText); }
-
-double InventoryAssemblyFormState::marginPercent() const
-{
-    const double price = suggestedSellPrice();
-    return price == 0 ? 0.0 : profitPerUnit() / price * 100.0;
-}
-
-QString InventoryAssemblyFormState::marginText() const
-{
-    return QString::number(marginPercent(), 'f', 1) + QLatin1Char('%');
-}
-
-qint64 InventoryAssemblyFormState::restoredQuantity(qint64 itemId) const
-{
-    return m_stored && itemId > 0 ? SpareParts::restoredQuantity(*m_stored, itemId) : 0;
-}
-
-qint64 InventoryAssemblyFormState::requiredQuantity(int index) const
-{
-    if (index < 0 || index >= int(m_entries.size()))
-        return 0;
-    const qint64 produced = producedQuantity();
-    return produced >= 1 ? m_entries[size_t(index)].perUnit * produced : 0;
-}
-
-bool InventoryAssemblyFormState::isShort(int index) const
-{
-    if (producedQuantity() < 1 || index < 0 || index >= int(m_entries.size()))
-        return false;
-    const Entry& e = m_entries[size_t(index)];
-    return e.item.quantity + restoredQuantity(e.item.id.value_or(0)) < requiredQuantity(index);
-}
-
-bool InventoryAssemblyFormState::hasStockIssue() const
-{
-    for (int i = 0; i < int(m_entries.size()); ++i) {
-        if (isShort(i))
-            return true;
-    }
-    return false;
-}
-
-std::vector<std::pair<qint64, qint64>> InventoryAssemblyFormState::componentQuantities() const
-{
-    std::vector<std::pair<qint64, qint64>> entries;
-    for (const Entry& e : m_entries)
-        entries.emplace_back(e.item.id.value_or(0), e.perUnit);
-    return SpareParts::mergeAssemblyComponents(entries);
-}
-
-QVariantList InventoryAssemblyFormState::componentRows() const
-{
-    QVariantList rows;
-    for (int i = 0; i < int(m_entries.size()); ++i) {
-        const Entry& e = m_entries[size_t(i)];
-        const qint64 available = e.item.quantity + restoredQuantity(e.item.id.value_or(0));
-        rows << QVariantMap{
-            {QStringLiteral("name"), e.item.name},
-            {QStringLiteral("costLine"), tr(QStringLiteral("تكلفة"), QStringLiteral("Cost")) + QStringLiteral(": ") + money(e.item.unitCost)
-                                             + QStringLiteral(" • ") + tr(QStringLiteral("متوفر من قطع الغيار"), QStringLiteral("Spare stock"))
-                                             + QStringLiteral(": ") + QString::number(available)},
-            {QStringLiteral("perUnit"), e.perUnit},
-            {QStringLiteral("requiredText"), tr(QStringLiteral("المطلوب: "), QStringLiteral("Required: ")) + QString::number(requiredQuantity(i))},
-            {QStringLiteral("isShort"), isShort(i)},
-            {QStringLiteral("lineCostText"), money(e.item.unitCost * double(e.perUnit))},
-        };
-    }
-    return rows;
-}
-
 bool InventoryAssemblyFormState::canSave() const
 {
-    return !m_saving && !m_done && !m_finalName.trimmed().isEmpty() && producedQuantity() > 0 && !m_entries.empty()
-           && !hasStockIssue() && canReverse();
-}
-
-bool InventoryAssemblyFormState::canPickComponent() const
-{
-    if (m_operations) {
-        const auto& items = m_operations->workshop().inventoryItems();
-        if (std::any_of(items.begin(), items.end(), [](const InventoryItemModel& i) { return i.id.has_value(); }))
-            return true;
-        m_operations->workshop().showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                                           tr(QStringLiteral("لا توجد قطع غيار متاحة للتجميع"), QStringLiteral("No spare parts are available for assembly")),
-                                           false);
-    }
-    return false;
-}
-
-void InventoryAssemblyFormState::addComponent(double itemId)
-{
-    const InventoryItemModel* item = m_operations ? m_operations->inventoryItemById(qint64(itemId)) : nullptr;
-    if (!item)
-        return;
-    // Picking the same part again counts one more per unit; the stepper's limit is its own.
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [item](const Entry& e) { return e.item.id == item->id; });
-    if (it != m_entries.end())
-        ++it->perUnit;
-    else
-        m_entries.push_back({*item, 1});
-    Q_EMIT figuresChanged();
-}
-
-void InventoryAssemblyFormState::changeComponentQuantity(int index, int step)
-{
-    if (index < 0 || index >= int(m_entries.size()))
-        return;
-    Entry& e = m_entries[size_t(index)];
-    const qint64 next = std::clamp<qint64>(e.perUnit + step, 1, kMaxPerUnit);
-    if (next == e.perUnit)
-        return;
-    e.perUnit = next;
-    Q_EMIT figuresChanged();
-}
-
-void InventoryAssemblyFormState::removeComponent(int index)
-{
-    if (index < 0 || index >= int(m_entries.size()))
-        return;
-    m_entries.erase(m_entries.begin() + index);
-    Q_EMIT figuresChanged();
-}
-
-void InventoryAssemblyFormState::pickFinalProduct(double productId)
-{
-    const RetailProductModel* product = m_operations ? m_operations->retailProductById(qint64(productId)) : nullptr;
-    if (!product)
-        return;
-    m_product = *product;
-    m_finalName = product->name;
-    m_sku = product->sku;
-    m_category = product->category;
-    if (product->sellPrice > 0)
-        m_sellPriceText = twoDecimals(product->sellPrice);
-    m_nameError.clear();
-    Q_EMIT productChanged();
-    Q_EMIT textsChanged();
-    Q_EMIT errorsChanged();
-}
-
-void InventoryAssemblyFormState::clearFinalProduct()
-{
-    m_product.reset();
-    m_finalName.clear();
-    m_sku.clear();
-    m_category.clear();
-    Q_EMIT productChanged();
-    Q_EMIT textsChanged();
+    return !m_saving && !m_done && !m_finalName.trimmed().isEmpty() && m_figuresSection.producedQuantity() > 0 && !m_entries.empty()
+           && !m_componentsSection.hasStockIssue() && canReverse();
 }
 
 void InventoryAssemblyFormState::setSaving(bool saving)
@@ -349,12 +170,12 @@ bool InventoryAssemblyFormState::save()
         return false;
     const QString invalidValue = tr(QStringLiteral("قيمة غير صحيحة"), QStringLiteral("Invalid value"));
     m_nameError = m_finalName.trimmed().isEmpty() ? tr(QStringLiteral("اكتب اسم المنتج"), QStringLiteral("Enter product name")) : QString();
-    const qint64 produced = producedQuantity();
+    const qint64 produced = m_figuresSection.producedQuantity();
     if (!parseQuantityText(m_producedText))
         m_producedError = wholeNumberNote();
     else if (produced < 1)
         m_producedError = tr(QStringLiteral("اكتب كمية صحيحة"), QStringLiteral("Enter a valid quantity"));
-    else if (produced > InventoryOperations::kMaxProducedQuantity)
+    else if (produced > InventoryAssemblies::kMaxProducedQuantity)
         m_producedError = tr(QStringLiteral("كمية الإنتاج يجب أن تكون بين 1 و 9,999,999"), QStringLiteral("Produced quantity must be between 1 and 9,999,999"));
     else
         m_producedError.clear();
@@ -369,7 +190,7 @@ bool InventoryAssemblyFormState::save()
                            tr(QStringLiteral("أضف مكوناً واحداً على الأقل"), QStringLiteral("Add at least one component")));
         return false;
     }
-    if (hasStockIssue()) {
+    if (m_componentsSection.hasStockIssue()) {
         workshop.showSnack(tr(QStringLiteral("نقص في المخزون"), QStringLiteral("Insufficient stock")),
                            tr(QStringLiteral("راجع الكميات المطلوبة قبل الحفظ"), QStringLiteral("Review required quantities before saving")));
         return false;
@@ -383,13 +204,13 @@ bool InventoryAssemblyFormState::save()
         input.locationId = m_product->locationId;
     }
     input.quantityProduced = produced;
-    input.components = componentQuantities();
-    input.extraUnitCost = extraUnitCost();
-    input.suggestedSellPrice = suggestedSellPrice();
+    input.components = m_componentsSection.componentQuantities();
+    input.extraUnitCost = m_figuresSection.extraUnitCost();
+    input.suggestedSellPrice = m_figuresSection.suggestedSellPrice();
     input.note = m_note;
     setSaving(true);
     const InventoryAssemblyModel stored = m_stored.value_or(InventoryAssemblyModel{});
-    const bool ok = m_stored ? m_operations->updateInventoryAssembly(stored, input) : m_operations->createInventoryAssembly(input);
+    const bool ok = m_stored ? m_operations->assemblies().updateInventoryAssembly(stored, input) : m_operations->assemblies().createInventoryAssembly(input);
     if (ok)
         m_done = true;
     setSaving(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/page_state.h"
+#include "inventory/inventory_assembly_form_sections.h"
 #include "inventory/inventory_operations.h"
 
 #include <QtCore/QObject>
@@ -23,10 +24,6 @@ class InventoryAssemblyFormState : public PageState
     Q_PROPERTY(InventoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(bool editMode READ editMode NOTIFY loaded)
     Q_PROPERTY(bool canReverse READ canReverse NOTIFY figuresChanged)
-    Q_PROPERTY(bool hasProduct READ hasProduct NOTIFY productChanged)
-    Q_PROPERTY(double productId READ productId NOTIFY productChanged)
-    Q_PROPERTY(QString productTitle READ productTitle NOTIFY productChanged)
-    Q_PROPERTY(QString productDetail READ productDetail NOTIFY productChanged)
     Q_PROPERTY(QString finalName READ finalName WRITE setFinalName NOTIFY textsChanged)
     Q_PROPERTY(QString sku READ sku WRITE setSku NOTIFY textsChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY textsChanged)
@@ -38,18 +35,12 @@ class InventoryAssemblyFormState : public PageState
     Q_PROPERTY(QString producedError READ producedError NOTIFY errorsChanged)
     Q_PROPERTY(QString extraCostError READ extraCostError NOTIFY errorsChanged)
     Q_PROPERTY(QString sellPriceError READ sellPriceError NOTIFY errorsChanged)
-    Q_PROPERTY(QVariantList componentRows READ componentRows NOTIFY figuresChanged)
-    Q_PROPERTY(int componentCount READ componentCount NOTIFY figuresChanged)
-    Q_PROPERTY(QString componentsCostText READ componentsCostText NOTIFY figuresChanged)
-    Q_PROPERTY(QString unitCostText READ unitCostText NOTIFY figuresChanged)
-    Q_PROPERTY(QString totalCostText READ totalCostText NOTIFY figuresChanged)
-    Q_PROPERTY(bool showsProfit READ showsProfit NOTIFY figuresChanged)
-    Q_PROPERTY(QString unitProfitText READ unitProfitText NOTIFY figuresChanged)
-    Q_PROPERTY(QString totalProfitText READ totalProfitText NOTIFY figuresChanged)
-    Q_PROPERTY(QString marginText READ marginText NOTIFY figuresChanged)
-    Q_PROPERTY(bool profitPositive READ profitPositive NOTIFY figuresChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY figuresChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY figuresChanged)
+    // The form's sections, each read by name (`form.figures.unitCostText`).
+    Q_PROPERTY(InventoryAssemblyProduct* product READ product CONSTANT)
+    Q_PROPERTY(InventoryAssemblyComponents* components READ components CONSTANT)
+    Q_PROPERTY(InventoryAssemblyFigures* figures READ figures CONSTANT)
 
 public:
     static constexpr qint64 kMaxPerUnit = 999;
@@ -63,10 +54,6 @@ public:
 
     bool editMode() const { return m_stored.has_value(); }
     bool canReverse() const;
-    bool hasProduct() const { return m_product.has_value(); }
-    double productId() const { return m_product && m_product->id ? double(*m_product->id) : 0.0; }
-    QString productTitle() const;
-    QString productDetail() const;
     QString finalName() const { return m_finalName; }
     void setFinalName(const QString& v);
     QString sku() const { return m_sku; }
@@ -86,44 +73,15 @@ public:
     QString extraCostError() const { return m_extraCostError; }
     QString sellPriceError() const { return m_sellPriceError; }
 
-    // The figures, unrounded; only their texts are formatted.
-    qint64 producedQuantity() const;
-    double componentsUnitCost() const;
-    double extraUnitCost() const;
-    double suggestedSellPrice() const;
-    double unitCost() const { return componentsUnitCost() + extraUnitCost(); }
-    double totalCost() const { return unitCost() * double(producedQuantity()); }
-    double profitPerUnit() const { return suggestedSellPrice() - unitCost(); }
-    double totalProfit() const { return profitPerUnit() * double(producedQuantity()); }
-    double marginPercent() const;
-    qint64 restoredQuantity(qint64 itemId) const;
-    qint64 requiredQuantity(int index) const;
-    bool isShort(int index) const;
-    bool hasStockIssue() const;
-    std::vector<std::pair<qint64, qint64>> componentQuantities() const;
+    InventoryAssemblyProduct* product() { return &m_productSection; }
+    InventoryAssemblyComponents* components() { return &m_componentsSection; }
+    const InventoryAssemblyComponents* components() const { return &m_componentsSection; }
+    InventoryAssemblyFigures* figures() { return &m_figuresSection; }
+    const InventoryAssemblyFigures* figures() const { return &m_figuresSection; }
 
-    QVariantList componentRows() const;
-    int componentCount() const { return int(m_entries.size()); }
-    QString componentsCostText() const { return money(componentsUnitCost()); }
-    QString unitCostText() const { return money(unitCost()); }
-    QString totalCostText() const { return money(totalCost()); }
-    bool showsProfit() const { return suggestedSellPrice() > 0; }
-    QString unitProfitText() const { return money(profitPerUnit()); }
-    QString totalProfitText() const { return money(totalProfit()); }
-    QString marginText() const;
-    bool profitPositive() const { return profitPerUnit() >= 0; }
     bool canSave() const;
     bool saving() const { return m_saving; }
 
-    // The picker's answer: the part joins the list, or its quantity per unit goes up by one.
-    Q_INVOKABLE void addComponent(double itemId);
-    Q_INVOKABLE void changeComponentQuantity(int index, int step);
-    Q_INVOKABLE void removeComponent(int index);
-    // True when the part picker may open; otherwise the notice says why.
-    Q_INVOKABLE bool canPickComponent() const;
-    // The retail picker's answer: the product and its texts fill the fields.
-    Q_INVOKABLE void pickFinalProduct(double productId);
-    Q_INVOKABLE void clearFinalProduct();
     // The checks, then the write; true when stored (the page closes).
     Q_INVOKABLE bool save();
 
@@ -137,6 +95,11 @@ Q_SIGNALS:
     void saved();
 
 private:
+    friend class InventoryAssemblyFormSection;
+    friend class InventoryAssemblyProduct;
+    friend class InventoryAssemblyComponents;
+    friend class InventoryAssemblyFigures;
+
     struct Entry
     {
         InventoryItemModel item;
@@ -158,4 +121,7 @@ private:
     bool m_saving = false;
     // Set once a save has written: a second press can never assemble again.
     bool m_done = false;
+    InventoryAssemblyProduct m_productSection{*this};
+    InventoryAssemblyComponents m_componentsSection{*this};
+    InventoryAssemblyFigures m_figuresSection{*this};
 };

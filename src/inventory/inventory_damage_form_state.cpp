@@ -53,13 +53,13 @@ void InventoryDamageFormState::loadFor(double initialItemId, double deviceRowId)
 
 const DeviceModel* InventoryDamageFormState::relatedDevice() const
 {
-    return m_operations && m_deviceRowId >= 1 ? m_operations->deviceById(m_deviceRowId) : nullptr;
+    return m_operations && m_deviceRowId >= 1 ? m_operations->damages().deviceById(m_deviceRowId) : nullptr;
 }
 
 bool InventoryDamageFormState::canUseManualPart() const
 {
     const DeviceModel* device = relatedDevice();
-    return device && InventoryOperations::canUseManualDevicePart(*device);
+    return device && InventoryDamages::canUseManualDevicePart(*device);
 }
 
 bool InventoryDamageFormState::canUseStock() const
@@ -135,11 +135,11 @@ const InventoryItemModel* InventoryDamageFormState::initialItem(double initialIt
     if (items.empty())
         return nullptr;
     if (initialItemId >= 1) {
-        if (const InventoryItemModel* item = m_operations->inventoryItemById(qint64(initialItemId)))
+        if (const InventoryItemModel* item = m_operations->spareParts().inventoryItemById(qint64(initialItemId)))
             return item;
     }
     if (const DeviceModel* device = relatedDevice()) {
-        if (const InventoryItemModel* matched = m_operations->matchDevicePart(*device))
+        if (const InventoryItemModel* matched = m_operations->damages().matchDevicePart(*device))
             return matched;
     }
     return canUseManualPart() ? nullptr : firstStockedOrAny();
@@ -277,9 +277,9 @@ bool InventoryDamageFormState::save()
     const QString ticketId = device ? device->ticketId.toString() : QString();
     const qint64 at = chosenTimeMs();
     setSaving(true);
-    const bool ok = manual ? m_operations->addManualDeviceDamage(at, deviceId, ticketId, manualPartName(), m_note,
+    const bool ok = manual ? m_operations->damages().addManualDeviceDamage(at, deviceId, ticketId, manualPartName(), m_note,
                                                                  effectiveUnitCost(), q, m_resolution)
-                           : m_operations->addInventoryDamage(at, deviceId, ticketId, *item->id, m_note, effectiveUnitCost(), q,
+                           : m_operations->damages().addInventoryDamage(at, deviceId, ticketId, *item->id, m_note, effectiveUnitCost(), q,
                                                               m_resolution);
     setSaving(false);
     if (ok) {

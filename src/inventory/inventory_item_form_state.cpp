@@ -24,7 +24,7 @@ void InventoryItemFormState::rebuild()
 {
     if (!m_operations)
         return;
-    m_offered = SpareParts::offeredCategoryNames(m_operations->knownInventoryCategories());
+    m_offered = SpareParts::offeredCategoryNames(m_operations->spareParts().knownInventoryCategories());
     Q_EMIT categoriesChanged();
 }
 
@@ -143,88 +143,6 @@ void InventoryItemFormState::recheck()
         Q_EMIT errorsChanged();
 }
 
-void InventoryItemFormState::setCategory(const QString& category)
-{
-    if (m_category == category)
-        return;
-    m_category = category;
-    Q_EMIT categoryChanged();
-}
-
-void InventoryItemFormState::setSupplierName(const QString& name)
-{
-    if (m_supplierName == name)
-        return;
-    m_supplierName = name;
-    Q_EMIT supplierChanged();
-    recheck();
-}
-
-void InventoryItemFormState::setSupplierPhone(const QString& phone)
-{
-    if (m_supplierPhone == phone)
-        return;
-    m_supplierPhone = phone;
-    Q_EMIT supplierChanged();
-}
-
-void InventoryItemFormState::setUseSavedCategory(bool useSaved)
-{
-    if (useSaved == m_useSaved)
-        return;
-    m_useSaved = useSaved;
-    if (useSaved) {
-        if (!m_offered.contains(m_selectedSaved))
-            m_selectedSaved.clear();
-        m_category = m_selectedSaved;
-    } else if (!m_selectedSaved.trimmed().isEmpty() && m_category.trimmed().isEmpty()) {
-        m_category = m_selectedSaved;
-    }
-    Q_EMIT categoryChanged();
-}
-
-int InventoryItemFormState::savedCategoryIndex() const
-{
-    const qsizetype i = m_offered.indexOf(m_selectedSaved);
-    return i < 0 ? 0 : int(i) + 1;
-}
-
-void InventoryItemFormState::setSavedCategoryIndex(int index)
-{
-    const QString chosen = index >= 1 && index <= m_offered.size() ? m_offered.at(index - 1).trimmed() : QString();
-    m_selectedSaved = chosen;
-    m_category = chosen;
-    Q_EMIT categoryChanged();
-}
-
-QVariantList InventoryItemFormState::knownSuppliers() const
-{
-    QVariantList rows;
-    if (!m_operations)
-        return rows;
-    for (const InventorySupplierProfile& p : m_operations->knownInventorySuppliers()) {
-        rows.append(QVariantMap{{QStringLiteral("name"), p.name},
-                                {QStringLiteral("phone"), p.phone},
-                                {QStringLiteral("phoneText"), p.phone.trimmed().isEmpty() ? tr(QStringLiteral("بدون رقم"), QStringLiteral("No phone")) : p.phone},
-                                {QStringLiteral("usageCount"), double(p.usageCount)}});
-    }
-    return rows;
-}
-
-void InventoryItemFormState::chooseSupplier(int index)
-{
-    const QVariantList rows = knownSuppliers();
-    if (index < 0 || index >= rows.size())
-        return;
-    const QVariantMap row = rows.at(index).toMap();
-    m_supplierName = row.value(QStringLiteral("name")).toString();
-    const QString phone = row.value(QStringLiteral("phone")).toString().trimmed();
-    if (!phone.isEmpty())
-        m_supplierPhone = phone;
-    Q_EMIT supplierChanged();
-    recheck();
-}
-
 bool InventoryItemFormState::save()
 {
     if (!m_operations || m_saving)
@@ -261,7 +179,7 @@ bool InventoryItemFormState::save()
 
     m_saving = true;
     Q_EMIT savingChanged();
-    const bool ok = m_operations->saveInventoryItem(record, opened);
+    const bool ok = m_operations->spareParts().saveInventoryItem(record, opened);
     m_saving = false;
     Q_EMIT savingChanged();
     if (ok)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/page_state.h"
+#include "inventory/inventory_item_form_sections.h"
 #include "inventory/inventory_operations.h"
 
 #include <QtCore/QObject>
@@ -21,25 +22,20 @@ class InventoryItemFormState : public PageState
     Q_PROPERTY(bool isEdit READ isEdit NOTIFY loaded)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString sku MEMBER m_sku NOTIFY loaded)
-    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
-    Q_PROPERTY(QString supplierName READ supplierName WRITE setSupplierName NOTIFY supplierChanged)
-    Q_PROPERTY(QString supplierPhone READ supplierPhone WRITE setSupplierPhone NOTIFY supplierChanged)
     Q_PROPERTY(QString quantityText READ quantityText WRITE setQuantityText NOTIFY fieldsChanged)
     Q_PROPERTY(QString minQuantityText READ minQuantityText WRITE setMinQuantityText NOTIFY fieldsChanged)
     Q_PROPERTY(QString unitCostText READ unitCostText WRITE setUnitCostText NOTIFY fieldsChanged)
     Q_PROPERTY(QString note MEMBER m_note NOTIFY loaded)
     Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
-    Q_PROPERTY(QString supplierError READ supplierError NOTIFY errorsChanged)
     // Shown while the field holds anything but a whole number (or an amount the store cannot
     // keep), and refused on save.
     Q_PROPERTY(QString quantityError READ quantityError NOTIFY errorsChanged)
     Q_PROPERTY(QString minQuantityError READ minQuantityError NOTIFY errorsChanged)
     Q_PROPERTY(QString unitCostError READ unitCostError NOTIFY errorsChanged)
-    Q_PROPERTY(QStringList offeredCategories READ offeredCategories NOTIFY categoriesChanged)
-    Q_PROPERTY(bool useSavedCategory READ useSavedCategory WRITE setUseSavedCategory NOTIFY categoryChanged)
-    Q_PROPERTY(int savedCategoryIndex READ savedCategoryIndex WRITE setSavedCategoryIndex NOTIFY categoryChanged)
-    Q_PROPERTY(QVariantList knownSuppliers READ knownSuppliers NOTIFY categoriesChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    // The form's sections, each read by name (`form.supplier.supplierName`).
+    Q_PROPERTY(InventoryItemCategoryField* categoryField READ categoryField CONSTANT)
+    Q_PROPERTY(InventoryItemSupplierField* supplier READ supplier CONSTANT)
 
 public:
     explicit InventoryItemFormState(QObject* parent = nullptr);
@@ -57,30 +53,14 @@ public:
     void setMinQuantityText(const QString& text);
     QString unitCostText() const { return m_unitCostText; }
     void setUnitCostText(const QString& text);
-    QString category() const { return m_category; }
-    void setCategory(const QString& category);
-    QString supplierName() const { return m_supplierName; }
-    void setSupplierName(const QString& name);
-    QString supplierPhone() const { return m_supplierPhone; }
-    void setSupplierPhone(const QString& phone);
     QString nameError() const { return m_nameError; }
-    QString supplierError() const { return m_supplierError; }
     QString quantityError() const { return m_quantityError; }
     QString minQuantityError() const { return m_minQuantityError; }
     QString unitCostError() const { return m_unitCostError; }
-    QStringList offeredCategories() const { return m_offered; }
-    bool useSavedCategory() const { return m_useSaved; }
-    // Segment 0 (saved) overwrites the text with the saved choice; segment 1 keeps the text,
-    // or starts it from the saved choice when it is blank.
-    void setUseSavedCategory(bool useSaved);
-    // 0: "No category"; i: the (i-1)th offered name.
-    int savedCategoryIndex() const;
-    void setSavedCategoryIndex(int index);
-    QVariantList knownSuppliers() const;
     bool saving() const { return m_saving; }
+    InventoryItemCategoryField* categoryField() { return &m_categoryField; }
+    InventoryItemSupplierField* supplier() { return &m_supplierField; }
 
-    // The supplier chosen from the known ones: its name, and its phone unless it has none.
-    Q_INVOKABLE void chooseSupplier(int index);
     // The field checks, then the save; true when the part was written (the page closes).
     Q_INVOKABLE bool save();
 
@@ -98,6 +78,9 @@ Q_SIGNALS:
     void saved();
 
 private:
+    friend class InventoryItemCategoryField;
+    friend class InventoryItemSupplierField;
+
     // The offered categories again, after a reload; they are the stored names, the same in
     // every language, so a language change leaves the list (and the field's choice) alone.
     void rebuild() override;
@@ -119,4 +102,6 @@ private:
     bool m_useSaved = false;
     QString m_selectedSaved;
     bool m_saving = false;
+    InventoryItemCategoryField m_categoryField{*this};
+    InventoryItemSupplierField m_supplierField{*this};
 };

@@ -27,7 +27,7 @@ public:
 QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceModel device)
 {
     QPointer<InventoryOperations> alive(&operations);
-    if (!operations.requestDeviceDamageForm(device))
+    if (!operations.damages().requestDeviceDamageForm(device))
         co_return;
     co_await qCoro(alive.data(), &InventoryOperations::damageFormClosed);
 }
@@ -46,8 +46,8 @@ void InventoryModule::provide(AppContext& context)
 
 void InventoryModule::providePartSalePayments(AppContext& context, InventoryOperations& operations)
 {
-    using Payments = OwnerPaymentRecorder<InventoryOperations, InventorySaleModel, &InventoryOperations::addInventorySalePayment>;
-    context.provide<PartSalePaymentRecorder>(context.make<Payments>(operations));
+    using Payments = OwnerPaymentRecorder<InventoryPartSales, InventorySaleModel, &InventoryPartSales::addInventorySalePayment>;
+    context.provide<PartSalePaymentRecorder>(context.make<Payments>(operations.partSales()));
 }
 
 void InventoryModule::connect(AppContext& context)
@@ -64,7 +64,7 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
 {
     // After every reload: codes for the parts and products without one.
     WorkshopController& workshop = operations.workshop();
-    operations.joinStockCodeCompletion();
+    operations.spareParts().joinStockCodeCompletion();
     context.atEnd([&workshop] { workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems")); });
     // The badges of the stock alerts, the storehouse, the assemblies and the product locations,
     // and the header's alerts chip, over the stock's lists.
@@ -73,7 +73,7 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
         f.lowRetailStockCount = qint64(lowRetailStockCount(workshop.retailProducts()));
         f.lowStockPartCount = qint64(SpareParts::lowStockItemCount(workshop.inventoryItems()));
         f.assemblyCount = qint64(workshop.inventoryAssemblies().size());
-        f.productsWithoutLocationCount = operations.productsWithoutLocationCount();
+        f.productsWithoutLocationCount = operations.locations().productsWithoutLocationCount();
     };
     const auto follow = [&workshop](QObject* receiver, const std::function<void()>& changed) {
         for (RecordListModel* list : {workshop.inventoryItemsModel(), workshop.retailProductsModel(),

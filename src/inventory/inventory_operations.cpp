@@ -3,16 +3,10 @@
 
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
-#include "data/app_database.h"
-#include "data/store_error.h"
-#include "inventory/rules/product_location_figures.h"
-#include "inventory/rules/product_location_rules.h"
-#include "platform/clock.h"
 
 #include <QtCore/QDebug>
 #include <QtQml/QJSEngine>
 
-using OperationSupport::BusyScope;
 using OperationSupport::describe;
 
 
@@ -24,16 +18,16 @@ InventoryOperations::InventoryOperations(WorkshopController& workshop, QObject* 
             || tables.contains(QStringLiteral("inventory_sale_returns")))
             invalidateCaches();
         if (tables.contains(QStringLiteral("inventory_sales")))
-            m_saleReceiptNos.reset();
-        noteRowsToCode(tables);
+            m_partSales.m_saleReceiptNos.reset();
+        m_spareParts.noteRowsToCode(tables);
     });
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &InventoryOperations::invalidateCaches);
 }
 
 void InventoryOperations::invalidateCaches()
 {
-    m_saleReturns.reset();
-    m_searchTexts.reset();
+    m_partSales.m_saleReturns.reset();
+    m_spareParts.m_searchTexts.reset();
     Q_EMIT sparePartsChanged();
 }
 
@@ -73,182 +67,60 @@ void InventoryOperations::reloadAfterWrite()
     }
 }
 
-bool InventoryOperations::saveProductLocation(const ProductLocationModel& given)
+void InventoryOperations::notAvailable() const
 {
-    const QString name = given.name.trimmed();
-    const QString code = normalizeLocationCode(given.code);
-    if (name.isEmpty()) {
-        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                             tr(QStringLiteral("اسم الموقع مطلوب"), QStringLiteral("Location name is required")));
-        return false;
-    }
-    // Against the loaded list only: stored files and synced peers may already hold equal
-    // codes, so the table carries no unique index that would refuse them.
-    if (isLocationCodeTaken(m_workshop.productLocations(), code, given.id)) {
-        m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                             tr(QStringLiteral("كود الموقع مستخدم مسبقاً"), QStringLiteral("Location code is already used")));
-        return false;
-    }
-    const qint64 now = Clock::instance().nowMs();
-    ProductLocationModel record;
-    record.id = given.id;
-    record.isActive = given.isActive;
-    record.name = name;
-    record.code = code;
-    record.description = given.description.trimmed();
-    record.createdAt = given.createdAt >= 1 ? given.createdAt : now;
-    record.updatedAt = now;
-
-    const QString failed = tr(QStringLiteral("تعذر حفظ موقع المنتج"), QStringLiteral("Failed to save product location"));
-    BusyScope busy(m_workshop);
-    try {
-        OperationSupport::VersionedWrite versioned(m_workshop, now, "saveProductLocation");
-        if (!record.id) {
-            m_workshop.db().insertProductLocation(record);
-        } else if (m_workshop.db().updateProductLocation(record) == 0) {
-            // Deleted meanwhile (on this computer or by a sync): nothing was written.
-            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                                 failed + QStringLiteral(": ")
-                                     + tr(QStringLiteral("لم يعد هذا الموقع موجوداً"),
-                                          QStringLiteral("This location no longer exists")));
-            return false;
-        }
-        versioned.commit();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Saving a product location failed:" << e.what();
-        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), failed + QStringLiteral(": ") + describe(e));
-        return false;
-    }
-    reloadAfterWrite();
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         given.id ? tr(QStringLiteral("تم تحديث موقع المنتج"), QStringLiteral("Product location updated"))
-                                  : tr(QStringLiteral("تمت إضافة موقع المنتج"), QStringLiteral("Product location added")),
+    m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                         tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                            QStringLiteral("This feature is not available in this version yet")),
                          false);
-    return true;
 }
 
-bool InventoryOperations::deleteProductLocation(const ProductLocationModel& location)
+void InventoryOperations::printSparePartsShortageReport()
 {
-    if (!location.id)
-        return false;
-    BusyScope busy(m_workshop);
-    try {
-        OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "deleteProductLocation");
-        m_workshop.db().deleteProductLocationById(*location.id);
-        versioned.commit();
-    } catch (const StoreError& e) {
-        if (e.code() == u"PRODUCT_LOCATION_IN_USE") {
-            m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                                 tr(QStringLiteral("لا يمكن حذف الموقع لأنه مرتبط بمنتجات. انقل المنتجات إلى موقع آخر أولاً."),
-                                    QStringLiteral("This location has linked products. Move products to another location first.")));
-        } else {
-            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                                 tr(QStringLiteral("تعذر حذف موقع المنتج"), QStringLiteral("Failed to delete product location"))
-                                     + QStringLiteral(": ") + e.code());
-        }
-        return false;
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Deleting a product location failed:" << e.what();
-        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                             tr(QStringLiteral("تعذر حذف موقع المنتج"), QStringLiteral("Failed to delete product location"))
-                                 + QStringLiteral(": ") + describe(e));
-        return false;
-    }
-    // A row already gone counts as deleted: the workshop wanted it gone.
-    reloadAfterWrite();
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         tr(QStringLiteral("تم حذف موقع المنتج"), QStringLiteral("Product location deleted")), false);
-    return true;
-}
-
-bool InventoryOperations::replaceProductLocationLinks(const std::vector<qint64>& itemIds,
-                                                      const ProductLocationModel& location,
-                                                      const std::vector<qint64>& productIds)
-{
-    if (!location.id)
-        return false;
-    const qint64 now = Clock::instance().nowMs();
-    BusyScope busy(m_workshop);
-    try {
-        OperationSupport::VersionedWrite versioned(m_workshop, now, "replaceProductLocationLinks");
-        m_workshop.db().replaceProductLocationLinks(itemIds, *location.id, productIds, now);
-        versioned.commit();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Linking products to a location failed:" << e.what();
-        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                             tr(QStringLiteral("تعذر ربط المنتجات بالموقع"), QStringLiteral("Failed to link products to location"))
-                                 + QStringLiteral(": ") + describe(e));
-        return false;
-    }
-    reloadAfterWrite();
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         tr(QStringLiteral("تم تحديث منتجات الموقع"), QStringLiteral("Location products updated")), false);
-    return true;
-}
-
-void InventoryOperations::printProductLocationLabel(const ProductLocationModel& location)
-{
-    if (!m_prints) {
-        m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
-                             tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
-                                QStringLiteral("This feature is not available in this version yet")),
-                             false);
+    if (!m_shortageReport) {
+        notAvailable();
         return;
     }
     try {
-        m_prints->printProductLocationLabel(location);
+        m_shortageReport->printSparePartsShortageReport();
     } catch (const std::exception& e) {
-        qWarning().noquote() << "Location label print could not start:" << e.what();
+        qWarning().noquote() << "Shortage report print could not start:" << e.what();
     }
 }
 
-const ProductLocationModel* InventoryOperations::productLocationById(std::optional<qint64> id) const
+void InventoryOperations::openInventoryCategories()
 {
-    return ::productLocationById(m_workshop.productLocations(), id);
+    if (!m_shellActions || !m_shellActions->run(QStringLiteral("openInventoryCategories")))
+        notAvailable();
 }
 
-QString InventoryOperations::noLocationText() const
+void InventoryOperations::openProducts()
 {
-    return tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
+    if (!m_shellActions || !m_shellActions->run(QStringLiteral("openStorehouse")))
+        notAvailable();
 }
 
-QString InventoryOperations::productLocationLabel(std::optional<qint64> id) const
+void InventoryOperations::openInventoryPage()
 {
-    return ::productLocationLabel(m_workshop.productLocations(), id, noLocationText());
+    Q_EMIT inventoryPageRequested();
 }
 
-int InventoryOperations::productLocationLinkedCount(std::optional<qint64> id) const
+InventorySection::InventorySection(InventoryOperations& operations)
+    : m_operations(operations), m_workshop(operations.workshop())
 {
-    return ::productLocationLinkedCount(m_workshop.inventoryItems(), m_workshop.retailProducts(), id);
 }
 
-std::vector<InventoryItemModel> InventoryOperations::inventoryItemsForLocation(std::optional<qint64> id) const
+QString InventorySection::tr(const QString& ar, const QString& en) const
 {
-    return ::inventoryItemsForLocation(m_workshop.inventoryItems(), id);
+    return m_operations.tr(ar, en);
 }
 
-std::vector<RetailProductModel> InventoryOperations::retailProductsForLocation(std::optional<qint64> id) const
+void InventorySection::reloadAfterWrite()
 {
-    return ::retailProductsForLocation(m_workshop.retailProducts(), id);
+    m_operations.reloadAfterWrite();
 }
 
-int InventoryOperations::activeProductLocationCount() const
+void InventorySection::notAvailable() const
 {
-    return ::activeProductLocationCount(m_workshop.productLocations());
-}
-
-int InventoryOperations::productsWithoutLocationCount() const
-{
-    return ::productsWithoutLocationCount(m_workshop.inventoryItems(), m_workshop.retailProducts(),
-                                          m_workshop.productLocations());
-}
-
-int InventoryOperations::linkedProductsCount() const
-{
-    return ::linkedProductsCount(m_workshop.inventoryItems(), m_workshop.retailProducts(), m_workshop.productLocations());
-}
-
-std::vector<ProductLocationModel> InventoryOperations::filteredProductLocations() const
-{
-    return ::filteredProductLocations(m_workshop.productLocations(), m_productLocationSearchQuery);
+    m_operations.notAvailable();
 }

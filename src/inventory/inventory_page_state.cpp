@@ -52,7 +52,7 @@ QVariant InventoryItemsModel::data(const QModelIndex& index, int role) const
                    : tr(u"المورد", u"Supplier") + QStringLiteral(": ") + item.supplierName.trimmed();
     case LocationTextRole:
         return item.locationId ? tr(u"موقع المنتج", u"Product location") + QStringLiteral(": ")
-                                     + m_operations->productLocationLabel(item.locationId)
+                                     + m_operations->locations().productLocationLabel(item.locationId)
                                : QString();
     case IsLowRole:
         return SpareParts::isLow(item);
@@ -151,7 +151,7 @@ void InventoryPageState::refreshParts()
 {
     if (!m_operations)
         return;
-    m_parts.setItems(m_operations, m_operations->filteredInventoryItems());
+    m_parts.setItems(m_operations, m_operations->spareParts().filteredInventoryItems());
 }
 
 void InventoryPageState::refresh()
@@ -166,7 +166,7 @@ void InventoryPageState::refresh()
     for (const InventoryItemModel& item : items)
         m_lowStockCount += SpareParts::isLow(item) ? 1 : 0;
     m_stockValueText = w.formatMoney(SpareParts::stockValue(items));
-    m_damageLossText = w.formatMoney(m_operations->totalInventoryDamageLoss());
+    m_damageLossText = w.formatMoney(m_operations->damages().totalInventoryDamageLoss());
     m_purchaseCount = int(w.inventoryPurchases().size());
     m_damageCount = int(w.inventoryDamages().size());
     m_saleCount = int(w.inventorySales().size());
@@ -189,7 +189,7 @@ void InventoryPageState::refresh()
     std::vector<QVariantMap> damages;
     for (const InventoryDamageModel& d : SpareParts::recentDamages(w.inventoryDamages(), kLogRows)) {
         const bool isReturn = d.resolution == InventoryDamageResolution::ReturnToSupplier;
-        QString resolution = m_operations->inventoryDamageResolutionLabel(d.resolution);
+        QString resolution = m_operations->damages().inventoryDamageResolutionLabel(d.resolution);
         if (!d.deviceTicketId.trimmed().isEmpty())
             resolution += sep + tr(QStringLiteral("جهاز"), QStringLiteral("Device")) + colon + d.deviceTicketId.trimmed();
         damages.push_back({{QStringLiteral("rowId"), double(d.id.value_or(0))},
@@ -207,7 +207,7 @@ void InventoryPageState::refresh()
     }
     m_damages.setRows(std::move(damages));
 
-    const SaleReturnsIndex& returns = m_operations->saleReturns();
+    const SaleReturnsIndex& returns = m_operations->partSales().saleReturns();
     std::vector<QVariantMap> sales;
     for (const InventorySaleModel& s : SpareParts::recentSales(w.inventorySales(), kLogRows)) {
         const qint64 returned = returns.returnedQuantity(s);
@@ -261,7 +261,7 @@ QString InventoryPageState::deleteQuestion(double itemId) const
     QString text = tr(QStringLiteral("سيتم حذف \"%1\" من المخزون نهائياً. هل تريد المتابعة؟"),
                       QStringLiteral("\"%1\" will be removed from inventory permanently. Continue?"))
                        .arg(item->name);
-    const double owed = m_operations->outstandingCreditForItem(qint64(itemId));
+    const double owed = m_operations->spareParts().outstandingCreditForItem(qint64(itemId));
     if (owed > 0.001) {
         text += QStringLiteral("\n")
                 + tr(QStringLiteral("مبيعات هذه القطعة عليها %1 غير مسدد وسيُحذف معها"),
@@ -277,7 +277,7 @@ bool InventoryPageState::deleteItem(double itemId)
     if (!item)
         return false;
     const InventoryItemModel copy = *item;
-    return m_operations->deleteInventoryItem(copy);
+    return m_operations->spareParts().deleteInventoryItem(copy);
 }
 
 void InventoryPageState::printSaleReceipt(double saleId)
@@ -287,7 +287,7 @@ void InventoryPageState::printSaleReceipt(double saleId)
     for (const InventorySaleModel& sale : m_operations->workshop().inventorySales()) {
         if (sale.id == qint64(saleId)) {
             const InventorySaleModel copy = sale;
-            m_operations->printInventorySaleReceipt(copy);
+            m_operations->partSales().printInventorySaleReceipt(copy);
             return;
         }
     }

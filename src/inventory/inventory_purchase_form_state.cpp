@@ -93,7 +93,7 @@ bool InventoryPurchaseFormState::save()
     const InventoryItemModel* item = selectedItem();
 
     setSaving(true);
-    const bool ok = m_operations->addInventoryPurchase(*item->id, quantity, parseMoneyText(m_unitCostText), m_supplierName,
+    const bool ok = m_operations->partSales().addInventoryPurchase(*item->id, quantity, parseMoneyText(m_unitCostText), m_supplierName,
                                                        m_supplierPhone, m_invoiceNo, m_note, chosenTimeMs());
     setSaving(false);
     if (ok) {

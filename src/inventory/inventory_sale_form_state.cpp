@@ -203,7 +203,7 @@ bool InventorySaleFormState::save()
     input.addProfit = m_addProfit;
 
     setSaving(true);
-    const bool ok = m_operations->addInventorySale(input);
+    const bool ok = m_operations->partSales().addInventorySale(input);
     setSaving(false);
     if (ok) {
         m_done = true;

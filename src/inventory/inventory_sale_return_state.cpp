@@ -28,7 +28,7 @@ void InventorySaleReturnState::load(double saleId)
 
 const InventorySaleModel* InventorySaleReturnState::sale() const
 {
-    return m_operations ? m_operations->inventorySaleById(m_saleId) : nullptr;
+    return m_operations ? m_operations->partSales().inventorySaleById(m_saleId) : nullptr;
 }
 
 QString InventorySaleReturnState::money(double amount) const
@@ -45,7 +45,7 @@ QString InventorySaleReturnState::subtitle() const
 int InventorySaleReturnState::maxQuantity() const
 {
     const InventorySaleModel* s = sale();
-    return s ? int(m_operations->saleReturns().returnableQuantity(*s)) : 0;
+    return s ? int(m_operations->partSales().saleReturns().returnableQuantity(*s)) : 0;
 }
 
 QString InventorySaleReturnState::returnableText() const
@@ -60,7 +60,7 @@ SaleReturnFigures InventorySaleReturnState::figures() const
     const InventorySaleModel* s = sale();
     if (!s)
         return {};
-    return saleReturnFigures(*s, m_quantity, m_operations->saleReturns().remaining(*s));
+    return saleReturnFigures(*s, m_quantity, m_operations->partSales().saleReturns().remaining(*s));
 }
 
 QString InventorySaleReturnState::refundText() const { return money(figures().refundAmount); }
@@ -86,7 +86,7 @@ bool InventorySaleReturnState::confirm()
     m_saving = true;
     Q_EMIT savingChanged();
     Q_EMIT changed();
-    const bool ok = m_operations->returnInventorySale(copy, m_quantity, m_note);
+    const bool ok = m_operations->partSales().returnInventorySale(copy, m_quantity, m_note);
     m_saving = false;
     Q_EMIT savingChanged();
     Q_EMIT changed();

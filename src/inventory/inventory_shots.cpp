@@ -106,7 +106,7 @@ void openSaleReturn(QObject& root)
     const auto& sales = WorkshopController::qmlInstance()->inventorySales();
     const InventoryOperations* ops = InventoryOperations::qmlInstance();
     for (const InventorySaleModel& sale : sales) {
-        if (sale.id && ops && ops->saleReturns().returnableQuantity(sale) > 1) {
+        if (sale.id && ops && ops->partSales().saleReturns().returnableQuantity(sale) > 1) {
             QMetaObject::invokeMethod(page, "openSaleReturn", Q_ARG(QVariant, double(*sale.id)));
             if (QObject* state = page->findChild<QObject*>(QStringLiteral("returnState")))
                 QMetaObject::invokeMethod(state, "increase");
@@ -146,12 +146,12 @@ void withAssemblies(WorkshopController& w)
         in.extraUnitCost = 1500;
         in.suggestedSellPrice = price;
         in.note = QStringLiteral("Bench 2");
-        ops->createInventoryAssembly(in);
+        ops->assemblies().createInventoryAssembly(in);
     };
     addAssembly("Repair kit", 1, {{*stocked[0].id, 1}, {*stocked[1].id, 1}},
                 (stocked[0].unitCost + stocked[1].unitCost + 1500) * 1.25);
     addAssembly("Desk charger kit", 2, {{*stocked[2].id, 1}}, 0);
-    const auto list = ops->recentInventoryAssemblies();
+    const auto list = ops->assemblies().recentInventoryAssemblies();
     if (!list.empty())
         AppDatabase::instance().database().execute(QStringLiteral("UPDATE retail_products SET quantity = 1 WHERE id = ?"),
                                                    {list.front().finalItemId});
@@ -162,7 +162,7 @@ void withAssemblies(WorkshopController& w)
 std::function<void(QObject&)> loadAssembly(bool sold)
 {
     return [sold](QObject& root) {
-        const auto list = InventoryOperations::qmlInstance()->recentInventoryAssemblies();
+        const auto list = InventoryOperations::qmlInstance()->assemblies().recentInventoryAssemblies();
         if (QObject* state = root.findChild<QObject*>(QStringLiteral("formState")); state && list.size() >= 2)
             QMetaObject::invokeMethod(state, "load", Q_ARG(double, double(list[sold ? 0 : 1].id.value_or(0))));
     };
@@ -205,7 +205,7 @@ std::function<void(QObject&)> loadDamage(bool forTicket)
             return;
         double deviceId = 0;
         for (const DeviceModel& d : w->devices()) {
-            if (forTicket && d.id && !d.partFromInventory && InventoryOperations::canUseManualDevicePart(d)) {
+            if (forTicket && d.id && !d.partFromInventory && InventoryDamages::canUseManualDevicePart(d)) {
                 deviceId = double(*d.id);
                 break;
             }

@@ -20,7 +20,7 @@ void InventorySuppliersPageState::rebuild()
     m_rows.clear();
     if (m_operations) {
         const WorkshopController& w = m_operations->workshop();
-        m_rows = supplierProfileRows(m_operations->knownInventorySuppliers(),
+        m_rows = supplierProfileRows(m_operations->spareParts().knownInventorySuppliers(),
                                      w.tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number")),
                                      w.tr(QStringLiteral("عدد مرات الاستخدام"), QStringLiteral("Usage count")));
     }
@@ -29,17 +29,17 @@ void InventorySuppliersPageState::rebuild()
 
 bool InventorySuppliersPageState::add(const QString& name, const QString& phone)
 {
-    return m_operations && m_operations->addInventorySupplierProfile(name, phone);
+    return m_operations && m_operations->spareParts().addInventorySupplierProfile(name, phone);
 }
 
 bool InventorySuppliersPageState::save(const QString& newName, const QString& newPhone, const QString& currentName)
 {
-    return m_operations && m_operations->saveInventorySupplierProfile(newName, newPhone, currentName);
+    return m_operations && m_operations->spareParts().saveInventorySupplierProfile(newName, newPhone, currentName);
 }
 
 bool InventorySuppliersPageState::remove(const QString& name)
 {
-    return m_operations && m_operations->deleteInventorySupplierProfile(name);
+    return m_operations && m_operations->spareParts().deleteInventorySupplierProfile(name);
 }
 
 QString InventorySuppliersPageState::deleteQuestion(const QString& name) const

@@ -63,7 +63,7 @@ void PartFormState::load(double initialItemId)
 const InventoryItemModel* PartFormState::initialItem(double initialItemId) const
 {
     const auto& items = m_operations->workshop().inventoryItems();
-    const InventoryItemModel* initial = initialItemId >= 1 ? m_operations->inventoryItemById(qint64(initialItemId)) : nullptr;
+    const InventoryItemModel* initial = initialItemId >= 1 ? m_operations->spareParts().inventoryItemById(qint64(initialItemId)) : nullptr;
     // The list is ordered by last update, newest first.
     for (size_t i = 0; !initial && i < items.size(); ++i) {
         if (items[i].id)
@@ -85,7 +85,7 @@ bool PartFormState::hasItems() const
 
 const InventoryItemModel* PartFormState::selectedItem() const
 {
-    return m_operations && m_selectedId ? m_operations->inventoryItemById(*m_selectedId) : nullptr;
+    return m_operations && m_selectedId ? m_operations->spareParts().inventoryItemById(*m_selectedId) : nullptr;
 }
 
 QString PartFormState::itemTitle() const
@@ -136,7 +136,7 @@ bool PartFormState::canPickItem() const
 
 void PartFormState::pickItem(double itemId)
 {
-    const InventoryItemModel* item = m_operations ? m_operations->inventoryItemById(qint64(itemId)) : nullptr;
+    const InventoryItemModel* item = m_operations ? m_operations->spareParts().inventoryItemById(qint64(itemId)) : nullptr;
     if (!item)
         return;
     m_selectedId = item->id;

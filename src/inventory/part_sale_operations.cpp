@@ -1,3 +1,5 @@
+#include "inventory/inventory_part_sales.h"
+
 #include "inventory/inventory_operations.h"
 #include "core/operation_support.h"
 
@@ -31,21 +33,13 @@ QString quoted(const QString& text)
 
 } // namespace
 
-QString InventoryOperations::saleGone() const
+QString InventoryPartSales::saleGone() const
 {
     return tr(QStringLiteral("لم تعد هذه الفاتورة موجودة"), QStringLiteral("This invoice no longer exists"));
 }
 
-const InventoryItemModel* InventoryOperations::inventoryItemById(qint64 id) const
-{
-    for (const InventoryItemModel& item : m_workshop.inventoryItems()) {
-        if (item.id && *item.id == id)
-            return &item;
-    }
-    return nullptr;
-}
 
-const InventorySaleModel* InventoryOperations::inventorySaleById(qint64 id) const
+const InventorySaleModel* InventoryPartSales::inventorySaleById(qint64 id) const
 {
     for (const InventorySaleModel& sale : m_workshop.inventorySales()) {
         if (sale.id && *sale.id == id)
@@ -78,8 +72,8 @@ bool InventoryOperations::canOpenSaleForm() const
 
 bool InventoryOperations::canOpenSaleReturn(double saleId) const
 {
-    const InventorySaleModel* sale = inventorySaleById(qint64(saleId));
-    if (sale && saleReturns().returnableQuantity(*sale) > 0)
+    const InventorySaleModel* sale = m_partSales.inventorySaleById(qint64(saleId));
+    if (sale && m_partSales.saleReturns().returnableQuantity(*sale) > 0)
         return true;
     m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
                          tr(QStringLiteral("كل كمية هذه الفاتورة مرتجعة مسبقاً"),
@@ -88,7 +82,7 @@ bool InventoryOperations::canOpenSaleReturn(double saleId) const
     return false;
 }
 
-bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, double unitCost, const QString& supplierName,
+bool InventoryPartSales::addInventoryPurchase(qint64 itemId, qint64 quantity, double unitCost, const QString& supplierName,
                                                const QString& supplierPhone, const QString& invoiceNo, const QString& note,
                                                qint64 purchasedAt)
 {
@@ -110,7 +104,7 @@ bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, d
     }
     if (OperationSupport::refuseUnstorableMoney(m_workshop, {unitCost, unitCost * double(quantity)}))
         return false;
-    const InventoryItemModel* item = inventoryItemById(itemId);
+    const InventoryItemModel* item = m_operations.spareParts().inventoryItemById(itemId);
     const QString notFound = tr(QStringLiteral("تعذر العثور على قطعة المخزون"), QStringLiteral("Inventory item was not found"));
     if (!item) {
         m_workshop.showSnack(errorTitle, notFound);
@@ -164,7 +158,7 @@ bool InventoryOperations::addInventoryPurchase(qint64 itemId, qint64 quantity, d
     return true;
 }
 
-QString InventoryOperations::generateInventorySaleReceiptNo()
+QString InventoryPartSales::generateInventorySaleReceiptNo()
 {
     std::optional<qint64> counter;
     const QString number = drawInventorySaleReceiptNo(counter);
@@ -173,7 +167,7 @@ QString InventoryOperations::generateInventorySaleReceiptNo()
     return number;
 }
 
-QString InventoryOperations::drawInventorySaleReceiptNo(std::optional<qint64>& counter)
+QString InventoryPartSales::drawInventorySaleReceiptNo(std::optional<qint64>& counter)
 {
     if (!m_saleReceiptNos) {
         QSet<QString> taken;
@@ -205,7 +199,7 @@ QString InventoryOperations::drawInventorySaleReceiptNo(std::optional<qint64>& c
     throw std::runtime_error("Unable to generate unique inventory sale receipt no");
 }
 
-bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
+bool InventoryPartSales::addInventorySale(const InventorySaleInput& input)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     const QString noticeTitle = tr(QStringLiteral("تنبيه"), QStringLiteral("Notice"));
@@ -237,7 +231,7 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
         return false;
     }
     const QString notFound = tr(QStringLiteral("تعذر العثور على قطعة المخزون"), QStringLiteral("Inventory item was not found"));
-    const InventoryItemModel* item = inventoryItemById(input.itemId);
+    const InventoryItemModel* item = m_operations.spareParts().inventoryItemById(input.itemId);
     if (!item) {
         m_workshop.showSnack(errorTitle, notFound);
         return false;
@@ -320,7 +314,7 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
     if (receipts)
         receipts->insert(sale.receiptNo);
     reloadAfterWrite();
-    if (receipts && workshop().inventorySales().size() == size_t(receipts->size()))
+    if (receipts && m_workshop.inventorySales().size() == size_t(receipts->size()))
         m_saleReceiptNos = std::move(receipts);
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تسجيل بيع %1 من %2 • رقم الوصل: %3"), QStringLiteral("Sold %1 of %2 • Receipt: %3"))
@@ -329,7 +323,7 @@ bool InventoryOperations::addInventorySale(const InventorySaleInput& input)
     return true;
 }
 
-bool InventoryOperations::addInventorySalePayment(const InventorySaleModel& sale, double amount)
+bool InventoryPartSales::addInventorySalePayment(const InventorySaleModel& sale, double amount)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     if (!sale.id) {
@@ -399,7 +393,7 @@ bool InventoryOperations::addInventorySalePayment(const InventorySaleModel& sale
     return true;
 }
 
-bool InventoryOperations::returnInventorySale(const InventorySaleModel& sale, qint64 quantity, const QString& note)
+bool InventoryPartSales::returnInventorySale(const InventorySaleModel& sale, qint64 quantity, const QString& note)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     if (!sale.id) {
@@ -452,4 +446,25 @@ bool InventoryOperations::returnInventorySale(const InventorySaleModel& sale, qi
                                    .arg(count, m_workshop.formatMoney(stored.debtReductionAmount)),
                          false);
     return true;
+}
+
+const SaleReturnsIndex& InventoryPartSales::saleReturns() const
+{
+    if (!m_saleReturns)
+        m_saleReturns.emplace(m_workshop.inventorySaleReturns());
+    return *m_saleReturns;
+}
+
+void InventoryPartSales::printInventorySaleReceipt(const InventorySaleModel& sale)
+{
+    SparePartPrints* prints = m_operations.prints();
+    if (!prints) {
+        notAvailable();
+        return;
+    }
+    try {
+        prints->printInventorySaleReceipt(sale);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Part sale receipt print could not start:" << e.what();
+    }
 }

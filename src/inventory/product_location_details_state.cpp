@@ -57,14 +57,14 @@ void ProductLocationDetailsState::rebuild()
 {
     if (!m_operations || !m_location.id)
         return;
-    if (const ProductLocationModel* stored = m_operations->productLocationById(m_location.id))
+    if (const ProductLocationModel* stored = m_operations->locations().productLocationById(m_location.id))
         m_location = *stored;
     const WorkshopController& w = m_operations->workshop();
     std::vector<QVariantMap> retail;
-    for (const RetailProductModel& p : m_operations->retailProductsForLocation(m_location.id))
+    for (const RetailProductModel& p : m_operations->locations().retailProductsForLocation(m_location.id))
         retail.push_back(linkedRow(w, p.name, p.sku, p.quantity, p.sellPrice, true));
     std::vector<QVariantMap> parts;
-    for (const InventoryItemModel& i : m_operations->inventoryItemsForLocation(m_location.id))
+    for (const InventoryItemModel& i : m_operations->locations().inventoryItemsForLocation(m_location.id))
         parts.push_back(linkedRow(w, i.name, i.sku, i.quantity, i.unitCost, false));
     m_retail.setRows(std::move(retail));
     m_parts.setRows(std::move(parts));
@@ -74,5 +74,5 @@ void ProductLocationDetailsState::rebuild()
 void ProductLocationDetailsState::printLabel()
 {
     if (m_operations && m_location.id)
-        m_operations->printProductLocationLabel(m_location);
+        m_operations->locations().printProductLocationLabel(m_location);
 }

@@ -59,7 +59,7 @@ void ProductLocationFormState::load(double locationId)
 {
     m_location = ProductLocationModel();
     const ProductLocationModel* stored =
-        m_operations && locationId > 0 ? m_operations->productLocationById(qint64(locationId)) : nullptr;
+        m_operations && locationId > 0 ? m_operations->locations().productLocationById(qint64(locationId)) : nullptr;
     if (stored)
         m_location = *stored;
     setName(m_location.name);
@@ -91,7 +91,7 @@ bool ProductLocationFormState::save()
     setSaving(true);
     bool ok = false;
     try {
-        ok = m_operations->saveProductLocation(record);
+        ok = m_operations->locations().saveProductLocation(record);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Location save failed:" << e.what();
     }

@@ -77,7 +77,7 @@ void ProductLocationLinkSheetState::load(double locationId)
     m_location = ProductLocationModel();
     m_choice = {};
     if (m_operations && locationId > 0) {
-        if (const ProductLocationModel* stored = m_operations->productLocationById(qint64(locationId)))
+        if (const ProductLocationModel* stored = m_operations->locations().productLocationById(qint64(locationId)))
             m_location = *stored;
     }
     if (m_operations && m_location.id) {
@@ -128,7 +128,7 @@ void ProductLocationLinkSheetState::rebuild()
         return;
     const WorkshopController& w = m_operations->workshop();
     // The lower-cased search keys are built here, once per reload; a keystroke only compares.
-    m_products = locatedProducts(w.inventoryItems(), w.retailProducts(), w.productLocations(), m_operations->noLocationText());
+    m_products = locatedProducts(w.inventoryItems(), w.retailProducts(), w.productLocations(), m_operations->locations().noLocationText());
     rebuildRows();
 }
 
@@ -206,7 +206,7 @@ bool ProductLocationLinkSheetState::save()
     Q_EMIT isSavingChanged();
     bool ok = false;
     try {
-        ok = m_operations->replaceProductLocationLinks(items, m_location, products);
+        ok = m_operations->locations().replaceProductLocationLinks(items, m_location, products);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Saving location links failed:" << e.what();
     }

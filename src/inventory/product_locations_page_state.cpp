@@ -60,12 +60,12 @@ void ProductLocationsPageState::rebuild()
         return;
     const WorkshopController& w = m_operations->workshop();
     m_allCount = int(w.productLocations().size());
-    m_activeCount = m_operations->activeProductLocationCount();
-    m_linkedCount = m_operations->linkedProductsCount();
-    m_withoutCount = m_operations->productsWithoutLocationCount();
+    m_activeCount = m_operations->locations().activeProductLocationCount();
+    m_linkedCount = m_operations->locations().linkedProductsCount();
+    m_withoutCount = m_operations->locations().productsWithoutLocationCount();
     Q_EMIT figuresChanged();
     // The lower-cased search texts are made here, once per reload, never per keystroke.
-    m_products = locatedProducts(w.inventoryItems(), w.retailProducts(), w.productLocations(), m_operations->noLocationText());
+    m_products = locatedProducts(w.inventoryItems(), w.retailProducts(), w.productLocations(), m_operations->locations().noLocationText());
     rebuildLocations();
     rebuildFinder();
 }
@@ -76,8 +76,8 @@ void ProductLocationsPageState::rebuildLocations()
         return;
     const WorkshopController& w = m_operations->workshop();
     std::vector<QVariantMap> rows;
-    for (const ProductLocationModel& l : m_operations->filteredProductLocations()) {
-        const int linked = m_operations->productLocationLinkedCount(l.id);
+    for (const ProductLocationModel& l : m_operations->locations().filteredProductLocations()) {
+        const int linked = m_operations->locations().productLocationLinkedCount(l.id);
         QVariantMap row;
         row.insert(QStringLiteral("locationId"), double(l.id.value_or(0)));
         row.insert(QStringLiteral("name"), l.name);
@@ -110,7 +110,7 @@ bool ProductLocationsPageState::confirmDeleteAllowed(double locationId)
 {
     if (!m_operations)
         return false;
-    if (m_operations->productLocationLinkedCount(qint64(locationId)) >= 1) {
+    if (m_operations->locations().productLocationLinkedCount(qint64(locationId)) >= 1) {
         m_operations->workshop().showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                                            tr(QStringLiteral("لا يمكن حذف الموقع قبل نقل المنتجات المرتبطة به."),
                                               QStringLiteral("Move linked products before deleting this location.")),
@@ -122,7 +122,7 @@ bool ProductLocationsPageState::confirmDeleteAllowed(double locationId)
 
 QString ProductLocationsPageState::deleteQuestion(double locationId) const
 {
-    const ProductLocationModel* l = m_operations ? m_operations->productLocationById(qint64(locationId)) : nullptr;
+    const ProductLocationModel* l = m_operations ? m_operations->locations().productLocationById(qint64(locationId)) : nullptr;
     const QString quoted = QLatin1Char('"') + (l ? l->name : QString()) + QLatin1Char('"');
     return tr(QStringLiteral("سيتم حذف %1 من مواقع المنتجات. متابعة؟"),
               QStringLiteral("%1 will be deleted from product locations. Continue?"))
@@ -133,19 +133,19 @@ bool ProductLocationsPageState::deleteLocation(double locationId)
 {
     if (!m_operations)
         return false;
-    const ProductLocationModel* l = m_operations->productLocationById(qint64(locationId));
+    const ProductLocationModel* l = m_operations->locations().productLocationById(qint64(locationId));
     if (!l)
         return false;
     const ProductLocationModel location = *l;
-    return m_operations->deleteProductLocation(location);
+    return m_operations->locations().deleteProductLocation(location);
 }
 
 void ProductLocationsPageState::printLabel(double locationId)
 {
     if (!m_operations)
         return;
-    if (const ProductLocationModel* l = m_operations->productLocationById(qint64(locationId))) {
+    if (const ProductLocationModel* l = m_operations->locations().productLocationById(qint64(locationId))) {
         const ProductLocationModel location = *l;
-        m_operations->printProductLocationLabel(location);
+        m_operations->locations().printProductLocationLabel(location);
     }
 }

@@ -1,3 +1,5 @@
+#include "inventory/inventory_spare_parts.h"
+
 #include "inventory/inventory_operations.h"
 
 #include "core/operation_support.h"
@@ -26,15 +28,7 @@ const QString kInventoryScope = QStringLiteral("inventory");
 
 } // namespace
 
-void InventoryOperations::notAvailable() const
-{
-    m_workshop.showSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
-                         tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
-                            QStringLiteral("This feature is not available in this version yet")),
-                         false);
-}
-
-bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std::optional<qint64> openedQuantity)
+bool InventorySpareParts::saveInventoryItem(const InventoryItemModel& given, std::optional<qint64> openedQuantity)
 {
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     const QString name = given.name.trimmed();
@@ -125,7 +119,7 @@ bool InventoryOperations::saveInventoryItem(const InventoryItemModel& given, std
     return true;
 }
 
-bool InventoryOperations::deleteInventoryItem(const InventoryItemModel& item)
+bool InventorySpareParts::deleteInventoryItem(const InventoryItemModel& item)
 {
     if (!item.id)
         return false;
@@ -147,9 +141,9 @@ bool InventoryOperations::deleteInventoryItem(const InventoryItemModel& item)
     return true;
 }
 
-double InventoryOperations::outstandingCreditForItem(qint64 itemId) const
+double InventorySpareParts::outstandingCreditForItem(qint64 itemId) const
 {
-    const SaleReturnsIndex& returns = saleReturns();
+    const SaleReturnsIndex& returns = m_operations.partSales().saleReturns();
     double owed = 0.0;
     for (const InventorySaleModel& sale : m_workshop.inventorySales()) {
         if (sale.itemId == itemId && returns.isCreditSale(sale))
@@ -158,7 +152,7 @@ double InventoryOperations::outstandingCreditForItem(qint64 itemId) const
     return owed;
 }
 
-void InventoryOperations::joinStockCodeCompletion()
+void InventorySpareParts::joinStockCodeCompletion()
 {
     m_workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems"));
     // The lists may have changed while no pass ran: the next one looks at every row.
@@ -178,7 +172,7 @@ void InventoryOperations::joinStockCodeCompletion()
     });
 }
 
-void InventoryOperations::noteRowsToCode(const QStringList& tables)
+void InventorySpareParts::noteRowsToCode(const QStringList& tables)
 {
     const auto note = [](RecordListModel* list, std::optional<std::vector<size_t>>& rows) {
         const std::optional<ListPatch>& patch = list->lastPatch();
@@ -204,12 +198,12 @@ void InventoryOperations::noteRowsToCode(const QStringList& tables)
         note(m_workshop.retailProductsModel(), m_productRowsToCode);
 }
 
-void InventoryOperations::ensureStockCodesForExistingItems()
+void InventorySpareParts::ensureStockCodesForExistingItems()
 {
     ensureStockCodes(std::nullopt, std::nullopt);
 }
 
-void InventoryOperations::ensureStockCodes(const std::optional<std::vector<size_t>>& itemRows,
+void InventorySpareParts::ensureStockCodes(const std::optional<std::vector<size_t>>& itemRows,
                                            const std::optional<std::vector<size_t>>& productRows)
 {
     const auto& items = m_workshop.inventoryItems();
@@ -275,18 +269,18 @@ void InventoryOperations::ensureStockCodes(const std::optional<std::vector<size_
     }
 }
 
-std::vector<InventorySupplierProfile> InventoryOperations::knownInventorySuppliers() const
+std::vector<InventorySupplierProfile> InventorySpareParts::knownInventorySuppliers() const
 {
     return SpareParts::knownSuppliers(m_workshop.inventorySupplierDirectory(), m_workshop.inventoryItems(),
                                       m_workshop.inventoryPurchases());
 }
 
-std::vector<CategoryUsageProfile> InventoryOperations::knownInventoryCategories() const
+std::vector<CategoryUsageProfile> InventorySpareParts::knownInventoryCategories() const
 {
     return SpareParts::knownCategories(m_workshop.inventoryCategoryDirectory(), m_workshop.inventoryItems());
 }
 
-bool InventoryOperations::addInventorySupplierProfile(const QString& name, const QString& phone)
+bool InventorySpareParts::addInventorySupplierProfile(const QString& name, const QString& phone)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
@@ -299,7 +293,7 @@ bool InventoryOperations::addInventorySupplierProfile(const QString& name, const
     });
 }
 
-bool InventoryOperations::saveInventorySupplierProfile(const QString& newName, const QString& newPhone,
+bool InventorySpareParts::saveInventorySupplierProfile(const QString& newName, const QString& newPhone,
                                                        const QString& currentName)
 {
     if (newName.trimmed().isEmpty() || currentName.trimmed().isEmpty()) {
@@ -315,7 +309,7 @@ bool InventoryOperations::saveInventorySupplierProfile(const QString& newName, c
 
 // A supplier's profile written in one go: busy while it runs, the error with its reason, or the
 // reload and the one success message that adding and renaming share.
-bool InventoryOperations::updateSupplier(const char* failureLog, const std::function<void()>& write)
+bool InventorySpareParts::updateSupplier(const char* failureLog, const std::function<void()>& write)
 {
     BusyScope busy(m_workshop);
     try {
@@ -336,7 +330,7 @@ bool InventoryOperations::updateSupplier(const char* failureLog, const std::func
     return true;
 }
 
-bool InventoryOperations::deleteInventorySupplierProfile(const QString& name)
+bool InventorySpareParts::deleteInventorySupplierProfile(const QString& name)
 {
     if (name.trimmed().isEmpty())
         return false;
@@ -362,27 +356,21 @@ bool InventoryOperations::deleteInventorySupplierProfile(const QString& name)
     return true;
 }
 
-const SaleReturnsIndex& InventoryOperations::saleReturns() const
-{
-    if (!m_saleReturns)
-        m_saleReturns.emplace(m_workshop.inventorySaleReturns());
-    return *m_saleReturns;
-}
 
-std::vector<size_t> InventoryOperations::filteredInventoryItemPositions() const
+std::vector<size_t> InventorySpareParts::filteredInventoryItemPositions() const
 {
     const auto& items = m_workshop.inventoryItems();
     if (!m_searchTexts || m_searchTexts->size() != items.size()) {
         std::vector<QString> texts;
         texts.reserve(items.size());
         for (const InventoryItemModel& item : items)
-            texts.push_back(SpareParts::searchText(item, productLocationLabel(item.locationId)));
+            texts.push_back(SpareParts::searchText(item, m_operations.locations().productLocationLabel(item.locationId)));
         m_searchTexts = std::move(texts);
     }
-    return SpareParts::filterAndOrder(items, *m_searchTexts, m_inventorySearchQuery, m_inventoryLowStockOnly);
+    return SpareParts::filterAndOrder(items, *m_searchTexts, m_operations.inventorySearchQuery(), m_operations.inventoryLowStockOnly());
 }
 
-std::vector<InventoryItemModel> InventoryOperations::filteredInventoryItems() const
+std::vector<InventoryItemModel> InventorySpareParts::filteredInventoryItems() const
 {
     std::vector<InventoryItemModel> result;
     for (size_t i : filteredInventoryItemPositions())
@@ -390,70 +378,26 @@ std::vector<InventoryItemModel> InventoryOperations::filteredInventoryItems() co
     return result;
 }
 
-QString InventoryOperations::inventoryDamageResolutionLabel(InventoryDamageResolution resolution) const
-{
-    return resolution == InventoryDamageResolution::ReturnToSupplier
-               ? tr(QStringLiteral("إرجاع للمورد"), QStringLiteral("Return to supplier"))
-               : tr(QStringLiteral("يتحملها المركز"), QStringLiteral("Workshop loss"));
-}
 
-double InventoryOperations::totalInventoryDamageLoss() const
+void InventorySpareParts::printInventoryItemBarcodeLabels(const InventoryItemModel& item, int count)
 {
-    return SpareParts::damageLoss(m_workshop.inventoryDamages());
-}
-
-void InventoryOperations::printInventoryItemBarcodeLabels(const InventoryItemModel& item, int count)
-{
-    if (!m_prints) {
+    SparePartPrints* prints = m_operations.prints();
+    if (!prints) {
         notAvailable();
         return;
     }
     try {
-        m_prints->printInventoryItemBarcodeLabels(item, std::max(1, count));
+        prints->printInventoryItemBarcodeLabels(item, std::max(1, count));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Barcode label print could not start:" << e.what();
     }
 }
 
-void InventoryOperations::printInventorySaleReceipt(const InventorySaleModel& sale)
+const InventoryItemModel* InventorySpareParts::inventoryItemById(qint64 id) const
 {
-    if (!m_prints) {
-        notAvailable();
-        return;
+    for (const InventoryItemModel& item : m_workshop.inventoryItems()) {
+        if (item.id && *item.id == id)
+            return &item;
     }
-    try {
-        m_prints->printInventorySaleReceipt(sale);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Part sale receipt print could not start:" << e.what();
-    }
-}
-
-void InventoryOperations::printSparePartsShortageReport()
-{
-    if (!m_shortageReport) {
-        notAvailable();
-        return;
-    }
-    try {
-        m_shortageReport->printSparePartsShortageReport();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Shortage report print could not start:" << e.what();
-    }
-}
-
-void InventoryOperations::openInventoryCategories()
-{
-    if (!m_shellActions || !m_shellActions->run(QStringLiteral("openInventoryCategories")))
-        notAvailable();
-}
-
-void InventoryOperations::openProducts()
-{
-    if (!m_shellActions || !m_shellActions->run(QStringLiteral("openStorehouse")))
-        notAvailable();
-}
-
-void InventoryOperations::openInventoryPage()
-{
-    Q_EMIT inventoryPageRequested();
+    return nullptr;
 }

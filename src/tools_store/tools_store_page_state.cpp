@@ -214,60 +214,29 @@ QCoro::Task<void> ToolsStorePageState::runLoad(bool forceRefresh)
     Q_EMIT stateChanged();
 }
 
-void ToolsStorePageState::chooseSetupCountry(const QString& code)
-{
-    const QString trimmed = code.trimmed().toUpper();
-    if (m_completingSetup || trimmed.isEmpty())
-        return;
-    m_setupCountry = trimmed;
-    m_setupError.clear();
-    Q_EMIT stateChanged();
-}
 
-QString ToolsStorePageState::setupCountryName() const
-{
-    if (!m_setupCountry)
-        return tr(QStringLiteral("اختر الدولة"), QStringLiteral("Choose country"));
-    const QString language = m_client ? m_client->workshop().appLanguage() : QStringLiteral("en");
-    return localizedCountryName(language, countryFromCode(*m_setupCountry));
-}
 
-QString ToolsStorePageState::setupCountryFlag() const
-{
-    return m_setupCountry ? countryFromCode(*m_setupCountry).flag : QString();
-}
 
-QString ToolsStorePageState::setupErrorMessage() const
-{
-    if (m_setupError.isEmpty())
-        return {};
-    const auto [ar, en] = toolsStoreErrorMessage(m_setupError);
-    return tr(ar, en);
-}
 
-void ToolsStorePageState::completeSetup()
-{
-    runCompleteSetup();
-}
 
-QCoro::Task<void> ToolsStorePageState::runCompleteSetup()
+QCoro::Task<void> ToolsStoreSetupSection::runCompleteSetup()
 {
-    if (m_completingSetup || !m_client)
+    if (m_page.m_completingSetup || !m_page.m_client)
         co_return;
-    if (!m_setupCountry) {
-        m_setupError = QStringLiteral("country_required");
-        Q_EMIT stateChanged();
+    if (!m_page.m_setupCountry) {
+        m_page.m_setupError = QStringLiteral("country_required");
+        Q_EMIT m_page.stateChanged();
         co_return;
     }
-    QPointer<ToolsStorePageState> self(this);
-    QPointer<ToolsStoreClient> client = m_client;
-    m_completingSetup = true;
-    m_setupError.clear();
-    Q_EMIT stateChanged();
+    QPointer<ToolsStorePageState> self(&m_page);
+    QPointer<ToolsStoreClient> client = m_page.m_client;
+    m_page.m_completingSetup = true;
+    m_page.m_setupError.clear();
+    Q_EMIT m_page.stateChanged();
 
     ordered_json body = ordered_json::object();
     body["action"] = "setup";
-    body["countryCode"] = m_setupCountry->toStdString();
+    body["countryCode"] = m_page.m_setupCountry->toStdString();
     std::optional<ordered_json> reply;
     std::exception_ptr failure;
     try {
@@ -278,12 +247,12 @@ QCoro::Task<void> ToolsStorePageState::runCompleteSetup()
     }
     if (!self)
         co_return;
-    m_completingSetup = false;
+    m_page.m_completingSetup = false;
     if (failure)
-        m_setupError = failureCode(failure, "Tools store setup error: ");
-    else if (isSignedIn())
-        applyStoreData(std::move(*reply));
-    Q_EMIT stateChanged();
+        m_page.m_setupError = failureCode(failure, "Tools store setup error: ");
+    else if (m_page.isSignedIn())
+        m_page.applyStoreData(std::move(*reply));
+    Q_EMIT m_page.stateChanged();
 }
 
 void ToolsStorePageState::applyStoreData(ordered_json reply)
@@ -328,18 +297,11 @@ void ToolsStorePageState::configureBannerAutoPlay()
     m_bannerTimer = TimerFactory::instance().create(TimerFactory::Kind::Periodic, [this] {
         const int banners = int(m_banners.size());
         if (banners > 0)
-            setBannerIndex((m_bannerIndex + 1) % banners);
+            m_bannerSection.setBannerIndex((m_bannerIndex + 1) % banners);
     });
     m_bannerTimer->start(kBannerIntervalMs);
 }
 
-void ToolsStorePageState::setBannerIndex(int index)
-{
-    if (index < 0 || index == m_bannerIndex)
-        return;
-    m_bannerIndex = index;
-    Q_EMIT bannerIndexChanged();
-}
 
 void ToolsStorePageState::checkPendingDeposit()
 {
@@ -392,92 +354,24 @@ void ToolsStorePageState::showAll()
     refilter();
 }
 
-bool ToolsStorePageState::applyFilters(int sort, const QString& minText, const QString& maxText)
-{
-    const std::optional<double> minimum = parseProductPrice(minText);
-    const std::optional<double> maximum = parseProductPrice(maxText);
-    const bool minimumReads = minText.trimmed().isEmpty() || minimum;
-    const bool maximumReads = maxText.trimmed().isEmpty() || maximum;
-    if (!minimumReads || !maximumReads || (minimum && *minimum < 0) || (maximum && *maximum < 0)
-        || (minimum && maximum && *minimum > *maximum))
-        return false;
-    m_filter.sort = sort == 1 ? ToolsStoreProductSort::PriceDescending
-                  : sort == 2 ? ToolsStoreProductSort::Name
-                              : ToolsStoreProductSort::PriceAscending;
-    m_filter.minPrice = minimum;
-    m_filter.maxPrice = maximum;
-    Q_EMIT filtersChanged();
-    refilter();
-    return true;
-}
 
-void ToolsStorePageState::resetFilters()
-{
-    m_filter.sort = ToolsStoreProductSort::PriceAscending;
-    m_filter.minPrice.reset();
-    m_filter.maxPrice.reset();
-    Q_EMIT filtersChanged();
-    refilter();
-}
 
-QString ToolsStorePageState::priceBoundText(bool maximum) const
-{
-    const std::optional<double>& bound = maximum ? m_filter.maxPrice : m_filter.minPrice;
-    if (!bound)
-        return {};
-    return toolsStoreFormatAmount(*bound, walletCurrency()).remove(u',');
-}
 
-int ToolsStorePageState::priceBoundCount() const
-{
-    return (m_filter.minPrice ? 1 : 0) + (m_filter.maxPrice ? 1 : 0);
-}
 
-QStringList ToolsStorePageState::sortLabels() const
-{
-    return {tr(QStringLiteral("الأقل سعراً"), QStringLiteral("Lowest price")),
-            tr(QStringLiteral("الأعلى سعراً"), QStringLiteral("Highest price")),
-            tr(QStringLiteral("حسب الاسم"), QStringLiteral("Name"))};
-}
 
-QString ToolsStorePageState::sortButtonLabel() const
-{
-    const QString label = sortLabels().value(productSort());
-    const int bounds = priceBoundCount();
-    return bounds > 0 ? label + QStringLiteral(" · ") + QString::number(bounds) : label;
-}
 
-bool ToolsStorePageState::hasActiveCategory() const
-{
-    if (m_filter.categoryId.isEmpty())
-        return false;
-    return std::any_of(m_categories.begin(), m_categories.end(),
-                       [this](const ToolsStoreCategory& c) { return c.id == m_filter.categoryId; });
-}
 
-QString ToolsStorePageState::activeCategoryName() const
-{
-    for (const ToolsStoreCategory& category : m_categories) {
-        if (!m_filter.categoryId.isEmpty() && category.id == m_filter.categoryId)
-            return category.name;
-    }
-    return {};
-}
 
-bool ToolsStorePageState::filtersActive() const
-{
-    return !m_filter.query.trimmed().isEmpty() || !m_filter.categoryId.isEmpty() || m_filter.minPrice || m_filter.maxPrice;
-}
 
 QString ToolsStorePageState::emptyTitle() const
 {
-    return filtersActive() ? tr(QStringLiteral("لا توجد نتائج"), QStringLiteral("No results"))
+    return m_filterSection.filtersActive() ? tr(QStringLiteral("لا توجد نتائج"), QStringLiteral("No results"))
                            : tr(QStringLiteral("الخدمات قيد التجهيز"), QStringLiteral("Services are being prepared"));
 }
 
 QString ToolsStorePageState::emptyMessage() const
 {
-    if (filtersActive())
+    if (m_filterSection.filtersActive())
         return tr(QStringLiteral("غيّر كلمة البحث أو اختر قسماً آخر."),
                   QStringLiteral("Change the search term or select another category."));
     const QString warning = m_storeData ? toolsStoreText(*m_storeData, "warning").trimmed() : QString();
@@ -498,110 +392,13 @@ QString ToolsStorePageState::walletCurrency() const
 
 // --- banners and categories --------------------------------------------------------------------
 
-QVariantList ToolsStorePageState::banners() const
-{
-    QVariantList list;
-    for (const ordered_json& banner : m_banners)
-        list.append(QVariantMap{{QStringLiteral("image"), toolsStoreBannerImage(banner, false)},
-                                {QStringLiteral("desktopImage"), toolsStoreBannerImage(banner, true)}});
-    return list;
-}
 
-double ToolsStorePageState::bannerRatio() const
-{
-    return toolsStoreBannerAspectRatio(m_banners.empty() ? ordered_json::object() : m_banners.front(), false);
-}
 
-double ToolsStorePageState::bannerDesktopRatio() const
-{
-    return toolsStoreBannerAspectRatio(m_banners.empty() ? ordered_json::object() : m_banners.front(), true);
-}
 
-int ToolsStorePageState::rootCategoryCount() const
-{
-    return int(rootCategories(m_categories).size());
-}
 
-QVariantList ToolsStorePageState::categoryTiles() const
-{
-    const QString selectedRoot = selectedRootCategoryId(m_categories, m_filter.categoryId);
-    QVariantList tiles;
-    tiles.append(QVariantMap{{QStringLiteral("id"), QString()},
-                             {QStringLiteral("name"), tr(QStringLiteral("الكل"), QStringLiteral("All"))},
-                             {QStringLiteral("imageUrl"), QString()},
-                             {QStringLiteral("icon"), QStringLiteral("all")},
-                             {QStringLiteral("accent"), toolsStoreAccentColor(0)},
-                             {QStringLiteral("selected"), m_filter.categoryId.isEmpty()}});
-    int position = 1;
-    for (const ToolsStoreCategory& root : rootCategories(m_categories)) {
-        tiles.append(QVariantMap{{QStringLiteral("id"), root.id},
-                                 {QStringLiteral("name"), root.name},
-                                 {QStringLiteral("imageUrl"), root.imageUrl},
-                                 {QStringLiteral("icon"), root.depth == 0 ? QStringLiteral("root") : QStringLiteral("sub")},
-                                 {QStringLiteral("accent"), toolsStoreAccentColor(position)},
-                                 {QStringLiteral("selected"), !root.id.isEmpty() && root.id == selectedRoot}});
-        ++position;
-    }
-    return tiles;
-}
 
-QVariantList ToolsStorePageState::subcategoryLevels() const
-{
-    const std::vector<ToolsStoreCategory> path = categoryPath(m_categories, m_filter.categoryId);
-    QVariantList levels;
-    for (int level = 0; level < int(path.size()); ++level) {
-        const ToolsStoreCategory& parent = path[std::size_t(level)];
-        const std::vector<ToolsStoreCategory> children = childCategories(m_categories, parent.id);
-        if (children.empty())
-            continue;
-        const QString onPath = level + 1 < int(path.size()) ? path[std::size_t(level + 1)].id : QString();
-        QVariantList chips;
-        int position = 0;
-        for (const ToolsStoreCategory& child : children) {
-            QString countLine;
-            if (child.serviceCount)
-                countLine = tr(QString::number(*child.serviceCount) + QStringLiteral(" منتج"),
-                               QString::number(*child.serviceCount) + QStringLiteral(" products"),
-                               QString::number(*child.serviceCount) + QStringLiteral(" بەرهەم"));
-            chips.append(QVariantMap{{QStringLiteral("id"), child.id},
-                                     {QStringLiteral("name"), child.name},
-                                     {QStringLiteral("imageUrl"), child.imageUrl},
-                                     {QStringLiteral("countLine"), countLine},
-                                     {QStringLiteral("hasChildren"), !childCategories(m_categories, child.id).empty()},
-                                     {QStringLiteral("selected"), !onPath.isEmpty() && child.id == onPath},
-                                     {QStringLiteral("accent"), toolsStoreAccentColor(position + level + 2)}});
-            ++position;
-        }
-        const QString title = level == 0 ? tr(QStringLiteral("الأقسام الفرعية"), QStringLiteral("Subcategories"))
-                                         : tr(QStringLiteral("ضمن ") + parent.name, QStringLiteral("Inside ") + parent.name,
-                                              QStringLiteral("لەناو ") + parent.name);
-        levels.append(QVariantMap{{QStringLiteral("title"), title},
-                                  {QStringLiteral("count"), int(children.size())},
-                                  {QStringLiteral("chips"), chips}});
-    }
-    return levels;
-}
 
 // --- layout ------------------------------------------------------------------------------------
 
-double ToolsStorePageState::sideMargin(bool embedded, double width)
-{
-    if (isDesktopLayout(embedded, width))
-        return 24;
-    return std::max(16.0, (width - 1120) / 2);
-}
 
-int ToolsStorePageState::gridColumns(double width, bool desktop, bool wide)
-{
-    const double maxCell = desktop ? 340 : wide ? 360 : 600;
-    // As many columns as keep every cell within its widest, gaps of 14 between them.
-    return std::max(1, int(std::ceil(width / (maxCell + 14))));
-}
 
-bool ToolsStorePageState::stripOverflows(int entries, double width, bool desktop)
-{
-    const double tile = desktop ? 106 : 78;
-    const double gap = desktop ? 12 : 10;
-    const double needed = entries * tile + std::max(0, entries - 1) * gap;
-    return needed - width > 1;
-}

@@ -2,6 +2,7 @@
 
 #include "tools_store/rules/tools_store_catalog.h"
 #include "tools_store/tools_store_client.h"
+#include "tools_store/tools_store_page_sections.h"
 #include "tools_store/tools_store_services_model.h"
 
 #include <QCoro/QCoroTask>
@@ -36,41 +37,20 @@ class ToolsStorePageState : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool canRefresh READ canRefresh NOTIFY stateChanged)
     Q_PROPERTY(QString loadErrorMessage READ loadErrorMessage NOTIFY stateChanged)
-    // --- the country setup --------------------------------------------------------------------
-    Q_PROPERTY(QString setupCountryCode READ setupCountryCode NOTIFY stateChanged)
-    Q_PROPERTY(QString setupCountryName READ setupCountryName NOTIFY stateChanged)
-    Q_PROPERTY(QString setupCountryFlag READ setupCountryFlag NOTIFY stateChanged)
-    Q_PROPERTY(QString setupErrorMessage READ setupErrorMessage NOTIFY stateChanged)
-    Q_PROPERTY(bool completingSetup READ completingSetup NOTIFY stateChanged)
-    Q_PROPERTY(bool canCompleteSetup READ canCompleteSetup NOTIFY stateChanged)
     // --- the catalog --------------------------------------------------------------------------
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(QString selectedCategoryId READ selectedCategoryId WRITE selectCategory NOTIFY filtersChanged)
-    Q_PROPERTY(int productSort READ productSort NOTIFY filtersChanged)
-    Q_PROPERTY(int priceBoundCount READ priceBoundCount NOTIFY filtersChanged)
-    Q_PROPERTY(QString sortButtonLabel READ sortButtonLabel NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList sortLabels READ sortLabels NOTIFY filtersChanged)
-    Q_PROPERTY(QString activeCategoryName READ activeCategoryName NOTIFY filtersChanged)
-    Q_PROPERTY(bool hasActiveCategory READ hasActiveCategory NOTIFY filtersChanged)
     Q_PROPERTY(ToolsStoreServicesModel* services READ services CONSTANT)
     Q_PROPERTY(int serviceCount READ serviceCount NOTIFY servicesChanged)
-    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY servicesChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY servicesChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY servicesChanged)
     Q_PROPERTY(QString walletCurrency READ walletCurrency NOTIFY dataChanged)
-    // --- banners and categories ---------------------------------------------------------------
-    // Per banner: image, desktopImage (the picture of each layout).
-    Q_PROPERTY(QVariantList banners READ banners NOTIFY dataChanged)
-    Q_PROPERTY(double bannerRatio READ bannerRatio NOTIFY dataChanged)
-    Q_PROPERTY(double bannerDesktopRatio READ bannerDesktopRatio NOTIFY dataChanged)
-    Q_PROPERTY(int bannerIndex READ bannerIndex WRITE setBannerIndex NOTIFY bannerIndexChanged)
-    // "All" and the root categories: id, name, imageUrl, icon ("all", "root", "sub"), accent,
-    // selected.
-    Q_PROPERTY(QVariantList categoryTiles READ categoryTiles NOTIFY categoriesChanged)
-    Q_PROPERTY(int rootCategoryCount READ rootCategoryCount NOTIFY categoriesChanged)
-    // Per level: title, count, chips (id, name, imageUrl, countLine, hasChildren, selected,
-    // accent).
-    Q_PROPERTY(QVariantList subcategoryLevels READ subcategoryLevels NOTIFY categoriesChanged)
+    // --- the sections, each read by name (`state.filters.sortLabels`) -------------------------
+    Q_PROPERTY(ToolsStoreSetupSection* setup READ setup CONSTANT)
+    Q_PROPERTY(ToolsStoreFilterSection* filters READ filters CONSTANT)
+    Q_PROPERTY(ToolsStoreCategorySection* categories READ categories CONSTANT)
+    Q_PROPERTY(ToolsStoreBannerSection* carousel READ carousel CONSTANT)
+    Q_PROPERTY(ToolsStoreLayoutSection* layout READ layout CONSTANT)
 
 public:
     enum Screen { SignInGate, FirstLoad, LoadFailed, CountrySetup, Store };
@@ -91,43 +71,24 @@ public:
     QString loadErrorMessage() const;
     QString loadError() const { return m_loadError; }
 
-    QString setupCountryCode() const { return m_setupCountry.value_or(QString()); }
-    QString setupCountryName() const;
-    QString setupCountryFlag() const;
-    QString setupErrorMessage() const;
-    QString setupError() const { return m_setupError; }
-    bool completingSetup() const { return m_completingSetup; }
     // How many `home` requests this state has sent.
     int homeRequests() const { return m_homeRequests; }
-    bool canCompleteSetup() const { return m_setupCountry && !m_completingSetup; }
 
     QString search() const { return m_filter.query; }
     void setSearch(const QString& text);
     QString selectedCategoryId() const { return m_filter.categoryId; }
     Q_INVOKABLE void selectCategory(const QString& id);
-    int productSort() const { return int(m_filter.sort); }
-    std::optional<double> minPrice() const { return m_filter.minPrice; }
-    std::optional<double> maxPrice() const { return m_filter.maxPrice; }
-    int priceBoundCount() const;
-    QString sortButtonLabel() const;
-    QStringList sortLabels() const;
-    QString activeCategoryName() const;
-    bool hasActiveCategory() const;
     ToolsStoreServicesModel* services() const { return m_model; }
     int serviceCount() const { return m_model->rowCount(); }
-    bool filtersActive() const;
     QString emptyTitle() const;
     QString emptyMessage() const;
     QString walletCurrency() const;
 
-    QVariantList banners() const;
-    double bannerRatio() const;
-    double bannerDesktopRatio() const;
-    int bannerIndex() const { return m_bannerIndex; }
-    void setBannerIndex(int index);
-    QVariantList categoryTiles() const;
-    int rootCategoryCount() const;
-    QVariantList subcategoryLevels() const;
+    ToolsStoreSetupSection* setup() { return &m_setupSection; }
+    ToolsStoreFilterSection* filters() { return &m_filterSection; }
+    ToolsStoreCategorySection* categories() { return &m_categorySection; }
+    ToolsStoreBannerSection* carousel() { return &m_bannerSection; }
+    ToolsStoreLayoutSection* layout() { return &m_layoutSection; }
 
     // The store data as the last reply gave it (null while none is held).
     const nlohmann::ordered_json* storeData() const { return m_storeData.get(); }
@@ -139,30 +100,14 @@ public:
     // The `home` action; ignored while one runs or while signed out.
     Q_INVOKABLE void load(bool forceRefresh = false);
     QCoro::Task<void> runLoad(bool forceRefresh);
-    // The country the picker gave (an ISO code); ignored while the setup request runs.
-    Q_INVOKABLE void chooseSetupCountry(const QString& code);
-    Q_INVOKABLE void completeSetup();
-    QCoro::Task<void> runCompleteSetup();
     Q_INVOKABLE void clearSearch() { setSearch(QString()); }
     Q_INVOKABLE void clearCategory() { selectCategory(QString()); }
     // Empties the search, the category and both price bounds; the order stays.
     Q_INVOKABLE void showAll();
-    // The filter sheet's Apply: false (nothing changed) when the range is not valid.
-    Q_INVOKABLE bool applyFilters(int sort, const QString& minText, const QString& maxText);
-    Q_INVOKABLE void resetFilters();
-    // A bound as the sheet's field starts: the amount in the wallet currency without commas.
-    Q_INVOKABLE QString priceBoundText(bool maximum) const;
     // The card's tap; the order dialog opens from here.
     Q_INVOKABLE void openService(int row);
     // On the application's return: the status of a deposit being awaited.
     void checkPendingDeposit();
-
-    // The layout of the catalog by the page's width.
-    Q_INVOKABLE static bool isDesktopLayout(bool embedded, double width) { return embedded && width >= 900; }
-    Q_INVOKABLE static bool isWideLayout(double width) { return width >= 620; }
-    Q_INVOKABLE static double sideMargin(bool embedded, double width);
-    Q_INVOKABLE static int gridColumns(double width, bool desktop, bool wide);
-    Q_INVOKABLE static bool stripOverflows(int entries, double width, bool desktop);
 
 Q_SIGNALS:
     void clientChanged();
@@ -175,6 +120,12 @@ Q_SIGNALS:
     void bannerIndexChanged();
 
 private:
+    friend class ToolsStorePageSection;
+    friend class ToolsStoreSetupSection;
+    friend class ToolsStoreFilterSection;
+    friend class ToolsStoreCategorySection;
+    friend class ToolsStoreBannerSection;
+
     bool isSignedIn() const;
     void onSessionChanged();
     void scheduleInitialLoad();
@@ -207,4 +158,9 @@ private:
     bool m_sessionSeen = false;
     int m_homeRequests = 0;
     bool m_completingSetup = false;
+    ToolsStoreSetupSection m_setupSection{*this};
+    ToolsStoreFilterSection m_filterSection{*this};
+    ToolsStoreCategorySection m_categorySection{*this};
+    ToolsStoreBannerSection m_bannerSection{*this};
+    ToolsStoreLayoutSection m_layoutSection{*this};
 };

@@ -292,8 +292,9 @@ void searchNothing(QObject& root)
 
 void openFilters(QObject& root)
 {
-    if (QObject* state = pageState(root))
-        QMetaObject::invokeMethod(state, "applyFilters", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("1000")),
+    QObject* state = pageState(root);
+    if (QObject* filters = state ? state->property("filters").value<QObject*>() : nullptr)
+        QMetaObject::invokeMethod(filters, "applyFilters", Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("1000")),
                                   Q_ARG(QString, QString()));
     if (QObject* page = findNamed(&root, u"toolsStorePage"))
         QMetaObject::invokeMethod(page, "openFilters");

@@ -53,16 +53,16 @@ TEST_F(CompatibilityPage, OpeningForcesTheOverviewAndShowsTheKnownCategoriesInTh
     state->open();
     ASSERT_EQ(client->calls.size(), 1u);
     EXPECT_TRUE(client->calls[0].force);
-    EXPECT_EQ(state->categoryBrowserState(), u"loading");
-    EXPECT_EQ(state->categorySectionSubtitle(), u"Loading data");
+    EXPECT_EQ(state->browse()->categoryBrowserState(), u"loading");
+    EXPECT_EQ(state->browse()->categorySectionSubtitle(), u"Loading data");
     client->answer(0, kOverview);
-    const QVariantList cards = state->categoryCards();
+    const QVariantList cards = state->browse()->categoryCards();
     ASSERT_EQ(cards.size(), 3);
     EXPECT_EQ(cards[0].toMap().value("key").toString(), u"screens");
     EXPECT_EQ(cards[1].toMap().value("subtitle").toString(), u"1,250 models");
     EXPECT_EQ(cards[2].toMap().value("subtitle").toString(), u"2 subcategories");
-    EXPECT_EQ(state->categorySectionSubtitle(), u"3 main categories");
-    EXPECT_EQ(state->totalRecordsText(), u"12,000");
+    EXPECT_EQ(state->browse()->categorySectionSubtitle(), u"3 main categories");
+    EXPECT_EQ(state->summary()->totalRecordsText(), u"12,000");
     EXPECT_FALSE(state->isLoading());
 }
 
@@ -71,13 +71,13 @@ TEST_F(CompatibilityPage, TypingNeverSearchesAndOnlyASubmitDoes)
     atScreensWith(QStringLiteral("a1"));
     state->setSearchText(QStringLiteral("a12"));
     EXPECT_EQ(client->calls.size(), 1u);
-    EXPECT_EQ(state->resultsState(), u"prompt");
+    EXPECT_EQ(state->results()->resultsState(), u"prompt");
     state->runSearch(false);
     ASSERT_EQ(client->calls.size(), 2u);
     EXPECT_EQ(client->calls[1].query, u"a12");
-    EXPECT_EQ(state->resultsState(), u"loading");
+    EXPECT_EQ(state->results()->resultsState(), u"loading");
     client->answer(1, kTwoRecords);
-    EXPECT_EQ(state->resultsState(), u"results");
+    EXPECT_EQ(state->results()->resultsState(), u"results");
 }
 
 TEST_F(CompatibilityPage, AnOverviewOvertakenByASearchIsDropped)
@@ -87,9 +87,9 @@ TEST_F(CompatibilityPage, AnOverviewOvertakenByASearchIsDropped)
     state->runSearch(false);
     client->answer(2, kTwoRecords);
     client->answer(1, R"({"ok": true, "summary": {"categories": [{"key": "battery"}], "total_records": 1}})");
-    EXPECT_EQ(state->records()->rowCount(), 2);
-    EXPECT_EQ(state->categoryCards().size(), 3);
-    EXPECT_EQ(state->totalRecords(), 12000);
+    EXPECT_EQ(state->results()->records()->rowCount(), 2);
+    EXPECT_EQ(state->browse()->categoryCards().size(), 3);
+    EXPECT_EQ(state->summary()->totalRecords(), 12000);
     EXPECT_FALSE(state->isLoading());
 }
 
@@ -98,11 +98,11 @@ TEST_F(CompatibilityPage, ClearingTheTextDuringASearchReturnsToThePromptForGood)
     atScreensWith(QStringLiteral("a12"));
     state->runSearch(false);
     state->setSearchText(QString());
-    EXPECT_EQ(state->resultsState(), u"prompt");
+    EXPECT_EQ(state->results()->resultsState(), u"prompt");
     EXPECT_FALSE(state->isLoading());
     client->answer(1, kTwoRecords);
-    EXPECT_EQ(state->resultsState(), u"prompt");
-    EXPECT_EQ(state->records()->rowCount(), 0);
+    EXPECT_EQ(state->results()->resultsState(), u"prompt");
+    EXPECT_EQ(state->results()->records()->rowCount(), 0);
 }
 
 TEST_F(CompatibilityPage, GoingBackDropsTheSearchInFlight)
@@ -110,10 +110,10 @@ TEST_F(CompatibilityPage, GoingBackDropsTheSearchInFlight)
     atScreensWith(QStringLiteral("a12"));
     state->runSearch(false);
     state->goBack();
-    EXPECT_EQ(state->stage(), u"categories");
+    EXPECT_EQ(state->browse()->stage(), u"categories");
     EXPECT_TRUE(state->searchText().isEmpty());
     client->answer(1, kTwoRecords);
-    EXPECT_EQ(state->records()->rowCount(), 0);
+    EXPECT_EQ(state->results()->records()->rowCount(), 0);
 }
 
 TEST_F(CompatibilityPage, TappingTheChosenCategoryAgainKeepsTheText)
@@ -133,14 +133,14 @@ TEST_F(CompatibilityPage, SignOutDuringASearchShowsTheGateAndSignInBringsTheStag
     EXPECT_TRUE(state->categories().empty());
     EXPECT_EQ(state->selectedCategoryKey(), u"screens");
     client->answer(1, kTwoRecords);
-    EXPECT_EQ(state->records()->rowCount(), 0);
+    EXPECT_EQ(state->results()->records()->rowCount(), 0);
 
     client->setCloudSignedIn(true);
     ASSERT_EQ(client->calls.size(), 3u);
     EXPECT_TRUE(client->calls[2].force);
     client->answer(2, kOverview);
-    EXPECT_EQ(state->stage(), u"search");
-    EXPECT_EQ(state->selectedLeafTitle(), u"Screens");
+    EXPECT_EQ(state->browse()->stage(), u"search");
+    EXPECT_EQ(state->browse()->selectedLeafTitle(), u"Screens");
 }
 
 TEST_F(CompatibilityPage, AKeptDividedCategoryWithoutTheOverviewLoadsItInsteadOfSearching)
@@ -148,11 +148,11 @@ TEST_F(CompatibilityPage, AKeptDividedCategoryWithoutTheOverviewLoadsItInsteadOf
     state->open();
     client->answer(0, kOverview);
     state->selectCategory(QStringLiteral("ic"));
-    EXPECT_EQ(state->stage(), u"sub");
+    EXPECT_EQ(state->browse()->stage(), u"sub");
     client->setCloudSignedIn(false);
     client->setCloudSignedIn(true);
-    EXPECT_EQ(state->stage(), u"search");
-    EXPECT_TRUE(state->selectedLeafTitle().isEmpty());
+    EXPECT_EQ(state->browse()->stage(), u"search");
+    EXPECT_TRUE(state->browse()->selectedLeafTitle().isEmpty());
     state->setSearchText(QStringLiteral("a12"));
     state->runSearch(false);
     ASSERT_EQ(client->calls.size(), 3u);
@@ -166,10 +166,10 @@ TEST_F(CompatibilityPage, AReplyWithoutCategoriesKeepsTheBrowserAndZeroesTheHead
     client->answer(0, kOverview);
     state->loadOverview(true);
     client->answer(1, R"({"ok": false, "error": "network_error"})");
-    EXPECT_EQ(state->categoryCards().size(), 3);
-    EXPECT_EQ(state->categoryBrowserState(), u"cards");
-    EXPECT_EQ(state->totalRecordsText(), u"0");
-    EXPECT_EQ(state->updatedLabel(), u"Unknown");
+    EXPECT_EQ(state->browse()->categoryCards().size(), 3);
+    EXPECT_EQ(state->browse()->categoryBrowserState(), u"cards");
+    EXPECT_EQ(state->summary()->totalRecordsText(), u"0");
+    EXPECT_EQ(state->summary()->updatedLabel(), u"Unknown");
 }
 
 TEST_F(CompatibilityPage, RowsOfRecordsThatShareAKeyStayApart)
@@ -177,17 +177,17 @@ TEST_F(CompatibilityPage, RowsOfRecordsThatShareAKeyStayApart)
     atScreensWith(QStringLiteral("a12"));
     state->runSearch(false);
     client->answer(1, kTwoRecords);
-    CompatibilityRecordsModel& rows = *state->records();
+    CompatibilityRecordsModel& rows = *state->results()->records();
     ASSERT_EQ(rows.rowCount(), 2);
     const QString first = rows.rows()[0].rowKey;
     const QString second = rows.rows()[1].rowKey;
     EXPECT_EQ(rows.rows()[0].recordKey, rows.rows()[1].recordKey);
     EXPECT_NE(first, second);
-    state->toggleRecord(second);
-    EXPECT_EQ(state->selectedRecord().value("visibleMatches").toStringList(), QStringList{"F12"});
-    EXPECT_EQ(state->selectedRecord().value("labelLine").toString(), u"Samsung • Screens");
-    state->toggleRecord(second);
-    EXPECT_TRUE(state->selectedRecord().isEmpty());
+    state->results()->toggleRecord(second);
+    EXPECT_EQ(state->results()->selectedRecord().value("visibleMatches").toStringList(), QStringList{"F12"});
+    EXPECT_EQ(state->results()->selectedRecord().value("labelLine").toString(), u"Samsung • Screens");
+    state->results()->toggleRecord(second);
+    EXPECT_TRUE(state->results()->selectedRecord().isEmpty());
 }
 
 TEST_F(CompatibilityPage, ResultsAreaStates)
@@ -195,12 +195,12 @@ TEST_F(CompatibilityPage, ResultsAreaStates)
     atScreensWith(QStringLiteral("zz"));
     state->runSearch(false);
     client->answer(1, R"({"ok": true, "items": [], "summary": {"total_records": 5}})");
-    EXPECT_EQ(state->resultsState(), u"empty");
-    EXPECT_TRUE(state->hasData());
+    EXPECT_EQ(state->results()->resultsState(), u"empty");
+    EXPECT_TRUE(state->summary()->hasData());
     state->runSearch(true);
     EXPECT_TRUE(client->calls[2].force);
     client->answer(2, R"({"ok": false, "error": "network_error"})");
-    EXPECT_EQ(state->resultsState(), u"error");
+    EXPECT_EQ(state->results()->resultsState(), u"error");
     state->setSearchText(QStringLiteral("   "));
     EXPECT_FALSE(state->canSubmit());
 }
@@ -212,15 +212,15 @@ TEST_F(CompatibilityPage, StageAccentsFollowTheSubcategoryTable)
         "sub_categories": [{"key": "lcd_flex"}, {"key": "flex_charging"}, {"key": "new_one", "label": "New"}]}]}})");
     state->selectCategory(QStringLiteral("connectors_flex"));
     state->selectSubCategory(QStringLiteral("lcd_flex"));
-    EXPECT_EQ(state->stageAccent(), QColor::fromRgba(0xFF8B5CF6));
-    EXPECT_EQ(state->stageParentLabel(), u"Connector");
+    EXPECT_EQ(state->browse()->stageAccent(), QColor::fromRgba(0xFF8B5CF6));
+    EXPECT_EQ(state->browse()->stageParentLabel(), u"Connector");
     state->goBack();
     state->selectSubCategory(QStringLiteral("flex_charging"));
-    EXPECT_EQ(state->stageAccent(), QColor::fromRgba(0xFFF97316));
+    EXPECT_EQ(state->browse()->stageAccent(), QColor::fromRgba(0xFFF97316));
     state->goBack();
     state->selectSubCategory(QStringLiteral("new_one"));
-    EXPECT_EQ(state->selectedLeafTitle(), u"New");
-    EXPECT_TRUE(state->stageAsset().endsWith(u"badge-question-mark.svg"));
+    EXPECT_EQ(state->browse()->selectedLeafTitle(), u"New");
+    EXPECT_TRUE(state->browse()->stageAsset().endsWith(u"badge-question-mark.svg"));
 }
 
 struct UpdatedCase : NamedCase
@@ -233,7 +233,7 @@ class UpdatedLabel : public ::testing::TestWithParam<UpdatedCase> {};
 
 TEST_P(UpdatedLabel, FormatsTheTimeOrSaysItIsUnknown)
 {
-    EXPECT_EQ(CompatibilityPageState::updatedLabelFor(GetParam().ms, QString::fromLatin1(GetParam().language)),
+    EXPECT_EQ(CompatibilitySummary::updatedLabelFor(GetParam().ms, QString::fromLatin1(GetParam().language)),
               QString::fromUtf8(GetParam().expected));
 }
 

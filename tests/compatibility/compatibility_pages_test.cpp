@@ -185,7 +185,7 @@ TEST_P(CompatibilityPages, FromTheCategoriesToAnOpenCardByKeyboard)
     headers[1]->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     loader->settle();
-    EXPECT_EQ(state()->selectedRecord().value("rowKey").toString(), state()->records()->rows()[1].rowKey);
+    EXPECT_EQ(state()->results()->selectedRecord().value("rowKey").toString(), state()->results()->records()->rows()[1].rowKey);
     const QList<QQuickItem*> expansions = loader->findAll(QStringLiteral("expansion"));
     ASSERT_EQ(expansions.size(), 2);
     EXPECT_FALSE(expansions[0]->isVisible()) << "rows that share a key stay apart";

@@ -74,7 +74,7 @@ const CountForm kCountForms[] = {
          form->setOperations(&ops);
          form->load(0);
          form->setFinalName(QStringLiteral("Kit"));
-         form->addComponent(double(part));
+         form->components()->addComponent(double(part));
          return form;
      }},
 };

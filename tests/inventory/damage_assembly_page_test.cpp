@@ -171,7 +171,7 @@ TEST_P(DamageAssemblyPages, StockDamageChecksOnSaveAndWritesOnce)
     EXPECT_EQ(depth(), 1);
     EXPECT_EQ(stock(glass), 0);
     ASSERT_EQ(rows("inventory_damages"), 1);
-    EXPECT_EQ(ops().totalInventoryDamageLoss(), 37.5);
+    EXPECT_EQ(ops().damages().totalInventoryDamageLoss(), 37.5);
 }
 
 TEST_P(DamageAssemblyPages, TicketDamageStartsOnTheTicketsOwnPart)
@@ -230,7 +230,7 @@ TEST_P(DamageAssemblyPages, TicketsStockedPartOpensInStockMode)
     const qint64 battery = addStock(QStringLiteral("battery "), 1, 6);
     const qint64 ticket = addTicket(QStringLiteral("Glass + Battery، Flex"), 30.0, true);
     workshop().loadData();
-    const DeviceModel* device = ops().deviceById(ticket);
+    const DeviceModel* device = ops().damages().deviceById(ticket);
     ASSERT_TRUE(device);
     // The ticket page's opener, as its hook runs it: with nobody showing pages it says so
     // and is done at once.
@@ -304,7 +304,7 @@ TEST_P(DamageAssemblyPages, AssemblyWhoseOutputWasSoldCannotBeEdited)
     in.finalName = QStringLiteral("Kit");
     in.quantityProduced = 4;
     in.components = {{board, 1}};
-    ASSERT_TRUE(ops().createInventoryAssembly(in));
+    ASSERT_TRUE(ops().assemblies().createInventoryAssembly(in));
     const qint64 kit = workshop().inventoryAssemblies().front().finalItemId;
     db().execute(QStringLiteral("UPDATE retail_products SET quantity = 3 WHERE id = ?"), {kit});
     workshop().loadData();
@@ -315,7 +315,7 @@ TEST_P(DamageAssemblyPages, AssemblyWhoseOutputWasSoldCannotBeEdited)
     EXPECT_TRUE(find("cannotEditWarning")->isVisible());
     EXPECT_FALSE(find("saveButton")->isEnabled());
     // Edit mode counts what the revert gives back: 1 left plus 4 used.
-    EXPECT_TRUE(form()->property("componentRows").toList().front().toMap().value(QStringLiteral("costLine")).toString().endsWith(QStringLiteral(": 5")));
+    EXPECT_TRUE(form()->property("components").value<QObject*>()->property("componentRows").toList().front().toMap().value(QStringLiteral("costLine")).toString().endsWith(QStringLiteral(": 5")));
     click("closeButton");
     click("deleteButton0");
     click("confirmDeleteButton");

@@ -84,7 +84,7 @@ TEST_F(DamageAssembly, StockedDamageDownToZeroThenOneMoreIsRefused)
 {
     const qint64 screen = part(QStringLiteral("Screen"), 3, 12.5);
     workshop().loadData();
-    ASSERT_TRUE(ops().addInventoryDamage(0, 0, QString(), screen, QStringLiteral(" cracked "), 12.5, 3,
+    ASSERT_TRUE(ops().damages().addInventoryDamage(0, 0, QString(), screen, QStringLiteral(" cracked "), 12.5, 3,
                                          InventoryDamageResolution::WorkshopLoss));
     EXPECT_EQ(stock(screen), 0);
     const InventoryDamageModel& d = workshop().inventoryDamages().front();
@@ -92,11 +92,11 @@ TEST_F(DamageAssembly, StockedDamageDownToZeroThenOneMoreIsRefused)
     EXPECT_FALSE(d.deviceId.has_value());
     EXPECT_EQ(d.note, QStringLiteral("cracked"));
     EXPECT_EQ(d.damagedAt, clock.nowMs());
-    EXPECT_EQ(ops().totalInventoryDamageLoss(), 37.5);
+    EXPECT_EQ(ops().damages().totalInventoryDamageLoss(), 37.5);
     EXPECT_TRUE(lastSnack().endsWith(workshop().formatMoney(37.5))) << lastSnack().toStdString();
 
     const QString before = snapshot();
-    EXPECT_FALSE(ops().addInventoryDamage(0, 0, QString(), screen, QString(), 12.5, 1, InventoryDamageResolution::WorkshopLoss));
+    EXPECT_FALSE(ops().damages().addInventoryDamage(0, 0, QString(), screen, QString(), 12.5, 1, InventoryDamageResolution::WorkshopLoss));
     EXPECT_EQ(lastSnack(), QStringLiteral("Damaged quantity is larger than available stock"));
     EXPECT_EQ(snapshot(), before);
 }
@@ -107,13 +107,13 @@ TEST_F(DamageAssembly, StaleListIsRefusedByTheStore)
     workshop().loadData();
     secondConnection()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 1 WHERE id = ?"), {screen});
     const QString before = snapshot();
-    EXPECT_FALSE(ops().addInventoryDamage(0, 0, QString(), screen, QString(), 10, 2, InventoryDamageResolution::ReturnToSupplier));
+    EXPECT_FALSE(ops().damages().addInventoryDamage(0, 0, QString(), screen, QString(), 10, 2, InventoryDamageResolution::ReturnToSupplier));
     EXPECT_EQ(lastSnack(), QStringLiteral("Not enough stock to record damage"));
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(workshop().isBusy());
 
     secondConnection()->execute(QStringLiteral("DELETE FROM inventory_items WHERE id = ?"), {screen});
-    EXPECT_FALSE(ops().addInventoryDamage(0, 0, QString(), screen, QString(), 10, 1, InventoryDamageResolution::ReturnToSupplier));
+    EXPECT_FALSE(ops().damages().addInventoryDamage(0, 0, QString(), screen, QString(), 10, 1, InventoryDamageResolution::ReturnToSupplier));
     EXPECT_EQ(lastSnack(), QStringLiteral("Inventory item was not found"));
     EXPECT_EQ(rows("inventory_damages"), 0);
 }
@@ -126,15 +126,15 @@ TEST_F(DamageAssembly, ManualTicketDamageTouchesNoStockAndRefusesACountPastTheLi
     ticket.ticketId = QStringLiteral("T-1");
     db().execute(QStringLiteral("UPDATE devices SET id = 42 WHERE id = ?"), {store().insertDevice(ticket)});
     workshop().loadData();
-    EXPECT_FALSE(ops().addManualDeviceDamage(0, std::nullopt, QString(), QStringLiteral("LCD"), QString(), 1, 1,
+    EXPECT_FALSE(ops().damages().addManualDeviceDamage(0, std::nullopt, QString(), QStringLiteral("LCD"), QString(), 1, 1,
                                              InventoryDamageResolution::WorkshopLoss));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not link damage to the device"));
     // Past the stock limit the count is refused, never held at it.
-    EXPECT_FALSE(ops().addManualDeviceDamage(0, 42, QStringLiteral(" T-1 "), QStringLiteral("  "), QString(), 1, 12'000'000,
+    EXPECT_FALSE(ops().damages().addManualDeviceDamage(0, 42, QStringLiteral(" T-1 "), QStringLiteral("  "), QString(), 1, 12'000'000,
                                              InventoryDamageResolution::WorkshopLoss));
     EXPECT_EQ(lastSnack(), QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
     EXPECT_EQ(rows("inventory_damages"), 0);
-    ASSERT_TRUE(ops().addManualDeviceDamage(0, 42, QStringLiteral(" T-1 "), QStringLiteral("  "), QString(), 1, 9'999'999,
+    ASSERT_TRUE(ops().damages().addManualDeviceDamage(0, 42, QStringLiteral(" T-1 "), QStringLiteral("  "), QString(), 1, 9'999'999,
                                             InventoryDamageResolution::WorkshopLoss));
     const InventoryDamageModel& d = workshop().inventoryDamages().front();
     EXPECT_EQ(d.quantity, 9'999'999);
@@ -156,18 +156,18 @@ TEST_F(DamageAssembly, DeviceDamageOpenerMatchesTheTicketsStockedPart)
     device.partFromInventory = true;
     device.partCost = 30.0;
     workshop().loadData();
-    const InventoryItemModel* matched = ops().matchDevicePart(device);
+    const InventoryItemModel* matched = ops().damages().matchDevicePart(device);
     ASSERT_TRUE(matched);
     EXPECT_EQ(*matched->id, battery);
     device.partFromInventory = false;
-    EXPECT_EQ(ops().matchDevicePart(device), nullptr);
+    EXPECT_EQ(ops().damages().matchDevicePart(device), nullptr);
 
     // Nobody shows pages: the opener says so rather than waiting for a form forever.
-    EXPECT_FALSE(ops().requestDeviceDamageForm(device));
+    EXPECT_FALSE(ops().damages().requestDeviceDamageForm(device));
     std::vector<std::pair<double, double>> asked;
     QObject::connect(&ops(), &InventoryOperations::damageFormRequested, [&asked](double item, double dev) { asked.emplace_back(item, dev); });
     device.partFromInventory = true;
-    EXPECT_TRUE(ops().requestDeviceDamageForm(device));
+    EXPECT_TRUE(ops().damages().requestDeviceDamageForm(device));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], std::make_pair(double(battery), 5.0));
 }
@@ -194,7 +194,7 @@ TEST_P(DamageFormOpening, RefusesOnlyWhenThereIsNothingToWriteOff)
     device.partName = c.ticketPart;
     if (c.ticketCost > 0)
         device.partCost = c.ticketCost;
-    EXPECT_EQ(ops().canOpenDamageForm(&device), QByteArray(c.notice).isEmpty());
+    EXPECT_EQ(ops().damages().canOpenDamageForm(&device), QByteArray(c.notice).isEmpty());
     EXPECT_EQ(lastSnack(), QString::fromLatin1(c.notice));
 }
 
@@ -239,7 +239,7 @@ TEST_F(DamageAssembly, NewAssemblyCreatesTheProductWithACodeAndTakesTheParts)
     workshop().loadData();
     InventoryAssemblyInput in = input(QStringLiteral(" Power bank "), 2, {{board, 3}, {shell, 1}, {0, 4}, {shell, 0}});
     in.extraUnitCost = 1.25;
-    ASSERT_TRUE(ops().createInventoryAssembly(in)) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().assemblies().createInventoryAssembly(in)) << lastSnack().toStdString();
     EXPECT_EQ(stock(board), 0);
     EXPECT_EQ(stock(shell), 3);
     const InventoryAssemblyModel& a = onlyAssembly();
@@ -264,9 +264,9 @@ TEST_F(DamageAssembly, TypedNameAddsToTheExistingProductAndReplacesItsCost)
     const qint64 charger = product(QStringLiteral("Charger"), 3, QStringLiteral("CH-1"));
     db().execute(QStringLiteral("UPDATE retail_products SET costPrice = 99 WHERE id = ?"), {charger});
     workshop().loadData();
-    ASSERT_TRUE(ops().createInventoryAssembly(input(QStringLiteral("  CHARGER "), 2, {{board, 1}})));
+    ASSERT_TRUE(ops().assemblies().createInventoryAssembly(input(QStringLiteral("  CHARGER "), 2, {{board, 1}})));
     EXPECT_EQ(onShelf(charger), 5);
-    const RetailProductModel* p = ops().retailProductById(charger);
+    const RetailProductModel* p = ops().assemblies().retailProductById(charger);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->name, QStringLiteral("CHARGER"));
     EXPECT_EQ(p->sku, QStringLiteral("CH-1"));
@@ -280,14 +280,14 @@ TEST_F(DamageAssembly, EditToMoreUnitsAndAnotherComponentSet)
     const qint64 shell = part(QStringLiteral("Shell"), 10, 1);
     const qint64 cable = part(QStringLiteral("Cable"), 20, 2);
     workshop().loadData();
-    ASSERT_TRUE(ops().createInventoryAssembly(input(QStringLiteral("Kit"), 5, {{board, 1}, {shell, 1}})));
+    ASSERT_TRUE(ops().assemblies().createInventoryAssembly(input(QStringLiteral("Kit"), 5, {{board, 1}, {shell, 1}})));
     const qint64 kit = onlyAssembly().finalItemId;
     EXPECT_EQ(onShelf(kit), 5);
     // 7 units: the board's total grows by 2, the shell leaves the assembly, the cable joins.
     InventoryAssemblyInput in = input(QStringLiteral("Kit"), 7, {{board, 1}, {cable, 2}});
     in.finalProductId = kit;
     const InventoryAssemblyModel stored = onlyAssembly();
-    ASSERT_TRUE(ops().updateInventoryAssembly(stored, in)) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().assemblies().updateInventoryAssembly(stored, in)) << lastSnack().toStdString();
     EXPECT_EQ(onShelf(kit), 7);
     EXPECT_EQ(stock(board), 3);
     EXPECT_EQ(stock(shell), 10);
@@ -302,16 +302,16 @@ TEST_F(DamageAssembly, RestoredStockCountsInAnEdit)
 {
     const qint64 board = part(QStringLiteral("Board"), 5, 4);
     workshop().loadData();
-    ASSERT_TRUE(ops().createInventoryAssembly(input(QStringLiteral("Kit"), 4, {{board, 1}})));
+    ASSERT_TRUE(ops().assemblies().createInventoryAssembly(input(QStringLiteral("Kit"), 4, {{board, 1}})));
     EXPECT_EQ(stock(board), 1);
     // The old assembly gives 4 back, so 5 units are there for the edit.
     InventoryAssemblyInput in = input(QStringLiteral("Kit"), 5, {{board, 1}});
     in.finalProductId = onlyAssembly().finalItemId;
-    ASSERT_TRUE(ops().updateInventoryAssembly(onlyAssembly(), in)) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().assemblies().updateInventoryAssembly(onlyAssembly(), in)) << lastSnack().toStdString();
     EXPECT_EQ(stock(board), 0);
     in.quantityProduced = 6;
     const QString before = snapshot();
-    EXPECT_FALSE(ops().updateInventoryAssembly(onlyAssembly(), in));
+    EXPECT_FALSE(ops().assemblies().updateInventoryAssembly(onlyAssembly(), in));
     EXPECT_EQ(lastSnack(), QStringLiteral("\"Board\" has 5 available after reverting the old assembly, but 6 are required."));
     EXPECT_EQ(snapshot(), before);
 }
@@ -323,7 +323,7 @@ TEST_F(DamageAssembly, ComponentLoweredBehindTheFormIsRefusedByTheStore)
     secondConnection()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 5 WHERE id = ?"), {board});
     const qint64 counterBefore = StockCodes::parseCounter(store().getSettings().value(QStringLiteral("retailProductCodeSequence")));
     const QString before = snapshot();
-    EXPECT_FALSE(ops().createInventoryAssembly(input(QStringLiteral("Kit"), 2, {{board, 3}})));
+    EXPECT_FALSE(ops().assemblies().createInventoryAssembly(input(QStringLiteral("Kit"), 2, {{board, 3}})));
     EXPECT_EQ(lastSnack(), QStringLiteral("Spare parts stock is not enough to complete assembly"));
     EXPECT_EQ(snapshot(), before);
     // The drawn code stays taken although nothing was written.
@@ -335,15 +335,15 @@ TEST_F(DamageAssembly, EditOrDeleteOfSoldOutputIsRefused)
 {
     const qint64 board = part(QStringLiteral("Board"), 6, 4);
     workshop().loadData();
-    ASSERT_TRUE(ops().createInventoryAssembly(input(QStringLiteral("Kit"), 3, {{board, 1}})));
+    ASSERT_TRUE(ops().assemblies().createInventoryAssembly(input(QStringLiteral("Kit"), 3, {{board, 1}})));
     const InventoryAssemblyModel stored = onlyAssembly();
     db().execute(QStringLiteral("UPDATE retail_products SET quantity = 2 WHERE id = ?"), {stored.finalItemId});
     workshop().loadData();
     const QString before = snapshot();
     InventoryAssemblyInput in = input(QStringLiteral("Kit"), 3, {{board, 1}});
-    EXPECT_FALSE(ops().updateInventoryAssembly(stored, in));
+    EXPECT_FALSE(ops().assemblies().updateInventoryAssembly(stored, in));
     EXPECT_EQ(lastSnack(), QStringLiteral("Current final item stock is lower than this assembly quantity. Some units appear to have been sold or used."));
-    EXPECT_FALSE(ops().deleteInventoryAssembly(stored));
+    EXPECT_FALSE(ops().assemblies().deleteInventoryAssembly(stored));
     EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Cannot delete"));
     EXPECT_EQ(snapshot(), before);
 }
@@ -352,10 +352,10 @@ TEST_F(DamageAssembly, DeleteGivesThePartsBack)
 {
     const qint64 board = part(QStringLiteral("Board"), 6, 4);
     workshop().loadData();
-    ASSERT_TRUE(ops().createInventoryAssembly(input(QStringLiteral("Kit"), 3, {{board, 2}})));
+    ASSERT_TRUE(ops().assemblies().createInventoryAssembly(input(QStringLiteral("Kit"), 3, {{board, 2}})));
     const InventoryAssemblyModel stored = onlyAssembly();
     EXPECT_EQ(stock(board), 0);
-    ASSERT_TRUE(ops().deleteInventoryAssembly(stored));
+    ASSERT_TRUE(ops().assemblies().deleteInventoryAssembly(stored));
     EXPECT_EQ(stock(board), 6);
     EXPECT_EQ(onShelf(stored.finalItemId), 0);
     EXPECT_EQ(rows("inventory_assemblies"), 0);
@@ -374,7 +374,7 @@ TEST_P(AssemblyRefusal, ProducedQuantityOutsideTheRangeIsRefused)
     const qint64 board = part(QStringLiteral("Board"), 9'999'999, 0);
     workshop().loadData();
     const QString before = snapshot();
-    EXPECT_FALSE(ops().createInventoryAssembly(input(QStringLiteral("Kit"), GetParam().produced, {{board, 1}})));
+    EXPECT_FALSE(ops().assemblies().createInventoryAssembly(input(QStringLiteral("Kit"), GetParam().produced, {{board, 1}})));
     EXPECT_EQ(lastSnack(), QString::fromLatin1(GetParam().message));
     EXPECT_EQ(snapshot(), before);
 }

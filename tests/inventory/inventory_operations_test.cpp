@@ -10,7 +10,7 @@ protected:
     ProductLocationModel stored(qint64 id)
     {
         workshop().loadData();
-        const ProductLocationModel* l = ops().productLocationById(id);
+        const ProductLocationModel* l = ops().locations().productLocationById(id);
         return l ? *l : ProductLocationModel();
     }
     qint64 dataVersion() { return workshop().localDataVersionMs(); }
@@ -22,7 +22,7 @@ TEST_F(LocationOperations, SaveStoresTrimmedUpperCaseCodeAndStampsTimes)
     l.name = QStringLiteral("  Shelf A ");
     l.code = QStringLiteral(" a1 ");
     l.description = QStringLiteral(" screens ");
-    ASSERT_TRUE(ops().saveProductLocation(l));
+    ASSERT_TRUE(ops().locations().saveProductLocation(l));
     ASSERT_EQ(workshop().productLocations().size(), 1u);
     const ProductLocationModel& saved = workshop().productLocations().front();
     EXPECT_EQ(saved.name, QStringLiteral("Shelf A"));
@@ -42,12 +42,12 @@ TEST_F(LocationOperations, RefusalsWriteNothing)
     const qint64 version = dataVersion();
     ProductLocationModel blank;
     blank.name = QStringLiteral("   ");
-    EXPECT_FALSE(ops().saveProductLocation(blank));
+    EXPECT_FALSE(ops().locations().saveProductLocation(blank));
     EXPECT_EQ(lastSnack(), QStringLiteral("Location name is required"));
     ProductLocationModel twin;
     twin.name = QStringLiteral("Other");
     twin.code = QStringLiteral(" a1");
-    EXPECT_FALSE(ops().saveProductLocation(twin));
+    EXPECT_FALSE(ops().locations().saveProductLocation(twin));
     EXPECT_EQ(lastSnack(), QStringLiteral("Location code is already used"));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 1);
     EXPECT_EQ(dataVersion(), version);
@@ -60,7 +60,7 @@ TEST_F(LocationOperations, EditKeepsIdCreatedAtAndOwnCode)
     clock.advance(60'000);
     edit.name = QStringLiteral("Shelf one");
     edit.isActive = false;
-    ASSERT_TRUE(ops().saveProductLocation(edit));
+    ASSERT_TRUE(ops().locations().saveProductLocation(edit));
     const ProductLocationModel after = stored(id);
     EXPECT_EQ(after.name, QStringLiteral("Shelf one"));
     EXPECT_EQ(after.code, QStringLiteral("A1"));
@@ -75,7 +75,7 @@ TEST_F(LocationOperations, ZeroCreatedAtTakesTheSaveTime)
     const qint64 id = addLocation(QStringLiteral("Shelf"));
     ProductLocationModel edit = stored(id);
     edit.createdAt = 0;
-    ASSERT_TRUE(ops().saveProductLocation(edit));
+    ASSERT_TRUE(ops().locations().saveProductLocation(edit));
     EXPECT_EQ(stored(id).createdAt, clock.nowMs());
 }
 
@@ -88,7 +88,7 @@ TEST_F(LocationOperations, EditOfADeletedLocationFailsAndSaysWhy)
     store().deleteProductLocationById(id);
     clock.advance(60'000);
     const qint64 version = dataVersion();
-    EXPECT_FALSE(ops().saveProductLocation(edit));
+    EXPECT_FALSE(ops().locations().saveProductLocation(edit));
     EXPECT_EQ(lastSnack(), QStringLiteral("Failed to save product location: This location no longer exists"));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 0);
     EXPECT_EQ(dataVersion(), version);
@@ -99,11 +99,11 @@ TEST_F(LocationOperations, DeleteInUseShowsTheMoveFirstNotice)
 {
     const qint64 id = addLocation(QStringLiteral("Shelf"));
     addProduct(QStringLiteral("Case"), id);
-    EXPECT_FALSE(ops().deleteProductLocation(stored(id)));
+    EXPECT_FALSE(ops().locations().deleteProductLocation(stored(id)));
     EXPECT_EQ(lastSnack(), QStringLiteral("This location has linked products. Move products to another location first."));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 1);
     EXPECT_FALSE(workshop().isBusy());
-    EXPECT_FALSE(ops().deleteProductLocation(ProductLocationModel()));
+    EXPECT_FALSE(ops().locations().deleteProductLocation(ProductLocationModel()));
 }
 
 TEST_F(LocationOperations, ReplaceLinksReloadsTheListsAndCounts)
@@ -112,12 +112,12 @@ TEST_F(LocationOperations, ReplaceLinksReloadsTheListsAndCounts)
     const qint64 partId = addPart(QStringLiteral("Battery"));
     const qint64 productId = addProduct(QStringLiteral("Case"), 77);
     const ProductLocationModel shelf = stored(id);
-    EXPECT_EQ(ops().productsWithoutLocationCount(), 2);
-    ASSERT_TRUE(ops().replaceProductLocationLinks({partId}, shelf, {productId}));
-    EXPECT_EQ(ops().productLocationLinkedCount(id), 2);
-    EXPECT_EQ(ops().linkedProductsCount(), 2);
-    EXPECT_EQ(ops().productsWithoutLocationCount(), 0);
-    EXPECT_EQ(ops().productLocationLabel(workshop().inventoryItems().front().locationId), QStringLiteral("Shelf"));
+    EXPECT_EQ(ops().locations().productsWithoutLocationCount(), 2);
+    ASSERT_TRUE(ops().locations().replaceProductLocationLinks({partId}, shelf, {productId}));
+    EXPECT_EQ(ops().locations().productLocationLinkedCount(id), 2);
+    EXPECT_EQ(ops().locations().linkedProductsCount(), 2);
+    EXPECT_EQ(ops().locations().productsWithoutLocationCount(), 0);
+    EXPECT_EQ(ops().locations().productLocationLabel(workshop().inventoryItems().front().locationId), QStringLiteral("Shelf"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Location products updated"));
     EXPECT_EQ(dataVersion(), clock.nowMs());
 }
@@ -125,7 +125,7 @@ TEST_F(LocationOperations, ReplaceLinksReloadsTheListsAndCounts)
 TEST_F(LocationOperations, LabelPrintSaysNotAvailableUntilAPrintPathIsInstalled)
 {
     const qint64 id = addLocation(QStringLiteral("Shelf"));
-    ops().printProductLocationLabel(stored(id));
+    ops().locations().printProductLocationLabel(stored(id));
     EXPECT_EQ(lastSnack(), QStringLiteral("This feature is not available in this version yet"));
 
     // Only the location label is the point here: the part prints are never asked for.
@@ -141,7 +141,7 @@ TEST_F(LocationOperations, LabelPrintSaysNotAvailableUntilAPrintPathIsInstalled)
     LabelPrints prints(printed);
     ops().setPrints(&prints);
     snacks->clear();
-    ops().printProductLocationLabel(stored(id));
+    ops().locations().printProductLocationLabel(stored(id));
     EXPECT_EQ(printed, id);
     EXPECT_TRUE(snacks->isEmpty());
 }

@@ -272,7 +272,7 @@ TEST_P(PartForms, ReturnSheetStepsTheQuantityAndClosesWhenStored)
     in.quantity = 5;
     in.unitCost = 20;
     in.paidAmount = 80;
-    ASSERT_TRUE(ops().addInventorySale(in));
+    ASSERT_TRUE(ops().partSales().addInventorySale(in));
     const qint64 saleId = *workshop().inventorySales().front().id;
     call("openPartsPage");
     QQuickItem* page = find("inventoryPage");
@@ -304,7 +304,7 @@ TEST_P(PartForms, ReturnSheetStepsTheQuantityAndClosesWhenStored)
     EXPECT_EQ(rows("inventory_sale_returns"), 1);
 
     // All given back: the opener says so and shows no sheet.
-    ASSERT_TRUE(ops().returnInventorySale(*ops().inventorySaleById(saleId), 3, {}));
+    ASSERT_TRUE(ops().partSales().returnInventorySale(*ops().partSales().inventorySaleById(saleId), 3, {}));
     QMetaObject::invokeMethod(page, "openSaleReturn", Q_ARG(QVariant, double(saleId)));
     loader->settle();
     EXPECT_EQ(lastSnack(), tr("كل كمية هذه الفاتورة مرتجعة مسبقاً", "All quantity in this invoice has already been returned"));

@@ -81,10 +81,10 @@ protected:
         in.quantity = quantity;
         in.unitCost = unitPrice;
         in.paidAmount = paid;
-        EXPECT_TRUE(ops().addInventorySale(in)) << lastSnack().toStdString();
+        EXPECT_TRUE(ops().partSales().addInventorySale(in)) << lastSnack().toStdString();
         return workshop().inventorySales().front();
     }
-    const InventorySaleModel& loadedSale(qint64 id) { return *ops().inventorySaleById(id); }
+    const InventorySaleModel& loadedSale(qint64 id) { return *ops().partSales().inventorySaleById(id); }
     // A message with the amount written as the workshop writes money.
     QString money(const char* message, double amount)
     {
@@ -94,7 +94,7 @@ protected:
     bool purchase(qint64 itemId, qint64 quantity, double cost, const QString& supplier = QStringLiteral("Rafidain"),
                   const QString& phone = {})
     {
-        return ops().addInventoryPurchase(itemId, quantity, cost, supplier, phone, {}, {}, 0);
+        return ops().partSales().addInventoryPurchase(itemId, quantity, cost, supplier, phone, {}, {}, 0);
     }
 
     ScriptedRandom random;
@@ -164,10 +164,10 @@ TEST_F(PartSales, PurchaseRestocksAndMovesSupplierAndLastCostOntoThePart)
     // Another window sold two meanwhile: the purchase adds to what is stored.
     other()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 2 WHERE id = ?"), {id});
 
-    ASSERT_TRUE(ops().addInventoryPurchase(id, 10, 9.999, QStringLiteral("  New Supplier "), QStringLiteral(" "),
+    ASSERT_TRUE(ops().partSales().addInventoryPurchase(id, 10, 9.999, QStringLiteral("  New Supplier "), QStringLiteral(" "),
                                            QStringLiteral(" INV-7 "), QStringLiteral(" fast "), 0));
     EXPECT_EQ(lastSnack(), QStringLiteral("Purchase of 10 for \"Battery\" recorded successfully"));
-    const InventoryItemModel& item = *ops().inventoryItemById(id);
+    const InventoryItemModel& item = *ops().spareParts().inventoryItemById(id);
     EXPECT_EQ(item.quantity, 12);
     EXPECT_EQ(item.supplierName, QStringLiteral("New Supplier"));
     EXPECT_EQ(item.supplierPhone, QStringLiteral("0770"));  // a blank phone keeps the old one
@@ -181,7 +181,7 @@ TEST_F(PartSales, PurchaseRestocksAndMovesSupplierAndLastCostOntoThePart)
 
     // A purchase at cost 0 leaves the cost of the last priced one; no averaging.
     ASSERT_TRUE(purchase(id, 1, 0));
-    EXPECT_DOUBLE_EQ(ops().inventoryItemById(id)->unitCost, 10.0);
+    EXPECT_DOUBLE_EQ(ops().spareParts().inventoryItemById(id)->unitCost, 10.0);
 }
 
 TEST_F(PartSales, PurchasePastTheStockLimitIsRefusedWithNothingWritten)
@@ -192,7 +192,7 @@ TEST_F(PartSales, PurchasePastTheStockLimitIsRefusedWithNothingWritten)
     EXPECT_EQ(lastSnack(), QStringLiteral("Stock after this purchase would exceed 9,999,999"));
     EXPECT_EQ(stock(id), 9'999'995);
     EXPECT_EQ(rows("inventory_purchases"), 0);
-    EXPECT_EQ(ops().inventoryItemById(id)->supplierName, QStringLiteral("Old"));
+    EXPECT_EQ(ops().spareParts().inventoryItemById(id)->supplierName, QStringLiteral("Old"));
     EXPECT_FALSE(workshop().isBusy());
 
     ASSERT_TRUE(purchase(id, 4, 2.0));
@@ -234,9 +234,9 @@ TEST_F(PartSales, FailureInTheMiddleOfEachTransactionLeavesEverythingAsItWas)
     const Case cases[] = {
         {"BEFORE INSERT ON inventory_purchases", [&] { return purchase(id, 3, 9.0, QStringLiteral("New")); }},
         {"BEFORE INSERT ON inventory_sales", [&] { InventorySaleInput in; in.buyerName = QStringLiteral("B"); in.itemId = id;
-                                                   in.quantity = 2; in.unitCost = 5; return ops().addInventorySale(in); }},
-        {"BEFORE INSERT ON inventory_sale_returns", [&] { return ops().returnInventorySale(loadedSale(*sale.id), 2, {}); }},
-        {"AFTER UPDATE ON inventory_sales", [&] { return ops().addInventorySalePayment(loadedSale(*sale.id), 10.0); }},
+                                                   in.quantity = 2; in.unitCost = 5; return ops().partSales().addInventorySale(in); }},
+        {"BEFORE INSERT ON inventory_sale_returns", [&] { return ops().partSales().returnInventorySale(loadedSale(*sale.id), 2, {}); }},
+        {"AFTER UPDATE ON inventory_sales", [&] { return ops().partSales().addInventorySalePayment(loadedSale(*sale.id), 10.0); }},
     };
     for (const Case& c : cases) {
         db().execute(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
@@ -299,7 +299,7 @@ TEST_F(PartSales, SaleTakesStockWritesItsReceiptAndOwesWhatIsNotPaid)
     in.addProfit = true;
     in.paidAmount = 20;
     in.soldAt = 5000;
-    ASSERT_TRUE(ops().addInventorySale(in));
+    ASSERT_TRUE(ops().partSales().addInventorySale(in));
     EXPECT_EQ(lastSnack(), QStringLiteral("Sold 5 of \"Charger\" • Receipt: 00004321"));
     EXPECT_EQ(stock(id), 0);
     const InventorySaleModel& sale = workshop().inventorySales().front();
@@ -308,7 +308,7 @@ TEST_F(PartSales, SaleTakesStockWritesItsReceiptAndOwesWhatIsNotPaid)
     EXPECT_EQ(sale.buyerPhone, workshop().normalizePhoneNumber(QStringLiteral("0750 123 4567")));
     EXPECT_EQ(sale.soldAt, 5000);
     EXPECT_DOUBLE_EQ(sale.totalAmount, 62.5);
-    EXPECT_DOUBLE_EQ(ops().saleReturns().remaining(sale), 42.5);
+    EXPECT_DOUBLE_EQ(ops().partSales().saleReturns().remaining(sale), 42.5);
 }
 
 TEST_F(PartSales, StaleStockOrATakenReceiptWritesNothing)
@@ -322,7 +322,7 @@ TEST_F(PartSales, StaleStockOrATakenReceiptWritesNothing)
     in.itemId = id;
     in.quantity = 2;
     in.unitCost = 4;
-    EXPECT_FALSE(ops().addInventorySale(in));
+    EXPECT_FALSE(ops().partSales().addInventorySale(in));
     EXPECT_EQ(lastSnack(), QStringLiteral("Not enough stock to complete sale"));
     EXPECT_EQ(stock(id), 1);
     EXPECT_EQ(rows("inventory_sales"), 0);
@@ -332,7 +332,7 @@ TEST_F(PartSales, StaleStockOrATakenReceiptWritesNothing)
                                     "VALUES ('00000077', ?, 'Speaker', 'Peer', 1, 1, 1)"), {id});
     random.script = {ScriptedRandom::drawFor(77)};
     in.quantity = 1;
-    EXPECT_FALSE(ops().addInventorySale(in));
+    EXPECT_FALSE(ops().partSales().addInventorySale(in));
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Failed to record sale: "))) << lastSnack().toStdString();
     EXPECT_EQ(stock(id), 1);
     EXPECT_EQ(rows("inventory_sales"), 1);
@@ -355,7 +355,7 @@ TEST_F(PartSales, ARefusedSaleLeavesTheSequenceAndTwoSalesTakeConsecutiveNumbers
     in.unitCost = 4;
 
     refuseRowChanges(db(), "INSERT", "inventory_sales");
-    EXPECT_FALSE(ops().addInventorySale(in));
+    EXPECT_FALSE(ops().partSales().addInventorySale(in));
     EXPECT_EQ(workshop().plain().inventorySaleReceiptSequence, 7);
     EXPECT_EQ(store().getSettings().value(sequenceKey), QStringLiteral("7"));
     EXPECT_EQ(rows("inventory_sales"), 1);
@@ -363,8 +363,8 @@ TEST_F(PartSales, ARefusedSaleLeavesTheSequenceAndTwoSalesTakeConsecutiveNumbers
 
     // The sequence's step and the sale go in together, one number after the other.
     db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_inventory_sales"));
-    ASSERT_TRUE(ops().addInventorySale(in));
-    ASSERT_TRUE(ops().addInventorySale(in));
+    ASSERT_TRUE(ops().partSales().addInventorySale(in));
+    ASSERT_TRUE(ops().partSales().addInventorySale(in));
     QStringList numbers;
     for (const InventorySaleModel& sale : workshop().inventorySales())
         numbers << sale.receiptNo.toString().trimmed();
@@ -385,7 +385,7 @@ TEST_F(PartSales, ReceiptDrawsSkipBiasAndTakenNumbersThenFallBackToTheSequence)
 
     // Low values would favour small numbers: drawn again. A taken number: drawn again.
     random.script = {0, ScriptedRandom::kRejectedBelow - 1, ScriptedRandom::drawFor(5), ScriptedRandom::drawFor(6)};
-    EXPECT_EQ(ops().generateInventorySaleReceiptNo(), QStringLiteral("00000006"));
+    EXPECT_EQ(ops().partSales().generateInventorySaleReceiptNo(), QStringLiteral("00000006"));
     EXPECT_EQ(random.draws, 4);
     EXPECT_FALSE(store().getSettings().contains(sequenceKey));
 
@@ -397,8 +397,8 @@ TEST_F(PartSales, ReceiptDrawsSkipBiasAndTakenNumbersThenFallBackToTheSequence)
         random.script.clear();
         random.last = ScriptedRandom::drawFor(5);
         random.draws = 0;
-        EXPECT_EQ(ops().generateInventorySaleReceiptNo(), QString::fromLatin1(c.expected));
-        EXPECT_EQ(random.draws, InventoryOperations::kReceiptRandomTries);
+        EXPECT_EQ(ops().partSales().generateInventorySaleReceiptNo(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(random.draws, InventoryPartSales::kReceiptRandomTries);
         EXPECT_EQ(store().getSettings().value(sequenceKey), QString::number(c.saved));
     }
 }
@@ -419,7 +419,7 @@ TEST_P(SalePayments, AreBoundByWhatIsStillOwed)
     const qint64 id = addStockedPart(QStringLiteral("Board"), 5);
     workshop().loadData();
     const InventorySaleModel sale = sell(id, 1, 100.0, c.paidAtSale);
-    EXPECT_EQ(ops().addInventorySalePayment(sale, c.amount), c.recorded);
+    EXPECT_EQ(ops().partSales().addInventorySalePayment(sale, c.amount), c.recorded);
     EXPECT_EQ(lastSnack(), money(c.message, 20.0));
     EXPECT_DOUBLE_EQ(storedPaid(*sale.id), c.storedPaid);
     EXPECT_FALSE(workshop().isBusy());
@@ -441,14 +441,14 @@ TEST_F(PartSales, PaymentIsJudgedByTheStoredSaleNotTheLoadedOne)
 
     // Another window took 50 meanwhile: 70 would now be more than is owed.
     other()->execute(QStringLiteral("UPDATE inventory_sales SET paidAmount = 80 WHERE id = ?"), {*sale.id});
-    EXPECT_FALSE(ops().addInventorySalePayment(sale, 70.0));
+    EXPECT_FALSE(ops().partSales().addInventorySalePayment(sale, 70.0));
     EXPECT_EQ(lastSnack(), money("Amount is greater than remaining (%1)", 20.0));
     EXPECT_DOUBLE_EQ(storedPaid(*sale.id), 80.0);
 
     // The paid amount grows from the stored value, never the copy the caller passed.
-    EXPECT_TRUE(ops().addInventorySalePayment(sale, 20.0));
+    EXPECT_TRUE(ops().partSales().addInventorySalePayment(sale, 20.0));
     EXPECT_DOUBLE_EQ(storedPaid(*sale.id), 100.0);
-    EXPECT_FALSE(ops().addInventorySalePayment(sale, 1.0));
+    EXPECT_FALSE(ops().partSales().addInventorySalePayment(sale, 1.0));
     EXPECT_EQ(lastSnack(), QStringLiteral("No remaining amount for this sale"));
 }
 
@@ -489,23 +489,23 @@ TEST_P(SaleReturns, SetTheValueAgainstTheDebtFirstThenRefundCash)
     in.profitPerUnit = c.unitPrice - c.unitCost;
     in.addProfit = true;
     in.paidAmount = c.paid;
-    ASSERT_TRUE(ops().addInventorySale(in));
+    ASSERT_TRUE(ops().partSales().addInventorySale(in));
     const qint64 saleId = *workshop().inventorySales().front().id;
     if (c.firstReturn > 0) {
-        ASSERT_TRUE(ops().returnInventorySale(loadedSale(saleId), c.firstReturn, {}));
+        ASSERT_TRUE(ops().partSales().returnInventorySale(loadedSale(saleId), c.firstReturn, {}));
     }
     const qint64 before = stock(id);
 
-    ASSERT_TRUE(ops().returnInventorySale(loadedSale(saleId), c.returned, QStringLiteral("  box damaged ")));
+    ASSERT_TRUE(ops().partSales().returnInventorySale(loadedSale(saleId), c.returned, QStringLiteral("  box damaged ")));
     EXPECT_EQ(lastSnack(), money(c.message, c.cashRefund > 0 ? c.cashRefund : c.debtReduction));
-    const InventorySaleReturnModel& r = ops().saleReturns().returnsFor(saleId).front();
+    const InventorySaleReturnModel& r = ops().partSales().saleReturns().returnsFor(saleId).front();
     EXPECT_DOUBLE_EQ(r.refundAmount, c.refund);
     EXPECT_DOUBLE_EQ(r.debtReductionAmount, c.debtReduction);
     EXPECT_DOUBLE_EQ(r.cashRefundAmount, c.cashRefund);
     EXPECT_DOUBLE_EQ(r.profitImpact, c.profitImpact);
     EXPECT_EQ(r.note, QStringLiteral("box damaged"));
     EXPECT_EQ(stock(id), before + c.returned);
-    EXPECT_DOUBLE_EQ(ops().saleReturns().remaining(loadedSale(saleId)), c.remainingAfter);
+    EXPECT_DOUBLE_EQ(ops().partSales().saleReturns().remaining(loadedSale(saleId)), c.remainingAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(PartSales, SaleReturns, ::testing::Values(
@@ -528,7 +528,7 @@ TEST_F(PartSales, ReturnCountsTheStoredReturnsAndTheStoredDebt)
                                     "refundAmount, debtReductionAmount, returnedAt, createdAt) "
                                     "VALUES (?, ?, ?, 'Lens', 3, 75, 75, 1, 1)"),
                      {*sale.id, sale.receiptNo, id});
-    EXPECT_FALSE(ops().returnInventorySale(loaded, 2, {}));
+    EXPECT_FALSE(ops().partSales().returnInventorySale(loaded, 2, {}));
     EXPECT_EQ(lastSnack(), QStringLiteral("Cannot return more than the remaining invoice quantity"));
     EXPECT_EQ(rows("inventory_sale_returns"), 1);
 
@@ -538,7 +538,7 @@ TEST_F(PartSales, ReturnCountsTheStoredReturnsAndTheStoredDebt)
     other()->execute(QStringLiteral("UPDATE inventory_sales SET paidAmount = 25 WHERE id = ?"), {*sale.id});
     // Returns restock past the purchase limit: what left the shelf comes back whole.
     other()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 9999999 WHERE id = ?"), {id});
-    ASSERT_TRUE(ops().returnInventorySale(loadedSale(*sale.id), 1, {}));
+    ASSERT_TRUE(ops().partSales().returnInventorySale(loadedSale(*sale.id), 1, {}));
     EXPECT_EQ(lastSnack(), money("Returned 1 • Cash refund %1", 25.0));
     EXPECT_EQ(stock(id), 10'000'000);
 }
@@ -555,12 +555,12 @@ TEST_F(PartSales, ReturnOfAGoneSaleOrPartIsRefusedByItsCode)
     };
     for (const Case& c : cases) {
         other()->execute(QString::fromLatin1(c.sql));
-        EXPECT_FALSE(ops().returnInventorySale(sale, 1, {}));
+        EXPECT_FALSE(ops().partSales().returnInventorySale(sale, 1, {}));
         EXPECT_EQ(lastSnack(), QString::fromLatin1(c.message));
         EXPECT_EQ(rows("inventory_sale_returns"), 0);
     }
     InventorySaleModel unsaved;
-    EXPECT_FALSE(ops().returnInventorySale(unsaved, 1, {}));
+    EXPECT_FALSE(ops().partSales().returnInventorySale(unsaved, 1, {}));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not identify the invoice"));
 }
 

@@ -64,7 +64,7 @@ public:
         ids.ticket = store().insertDevice(device);
         workshop().loadData();
         InventorySaleInput sale = saleOf(2, 2.5, 1.0, 0.0);
-        ASSERT_TRUE(ops().addInventorySale(sale));
+        ASSERT_TRUE(ops().partSales().addInventorySale(sale));
         ids.sale = *workshop().inventorySales().front().id;
         store().deleteDeviceById(ids.ticket);  // another window; the lists still hold it
         snacks->clear();
@@ -95,24 +95,24 @@ public:
     }
     bool purchase(qint64 quantity, double unitCost)
     {
-        return ops().addInventoryPurchase(ids.part, quantity, unitCost, QStringLiteral("Supplier"), {}, {}, {}, 0);
+        return ops().partSales().addInventoryPurchase(ids.part, quantity, unitCost, QStringLiteral("Supplier"), {}, {}, {}, 0);
     }
     bool damage(double unitCost, qint64 quantity = 1, std::optional<qint64> ticket = std::nullopt)
     {
-        return ops().addInventoryDamage(0, ticket, {}, ids.part, {}, unitCost, quantity, InventoryDamageResolution::WorkshopLoss);
+        return ops().damages().addInventoryDamage(0, ticket, {}, ids.part, {}, unitCost, quantity, InventoryDamageResolution::WorkshopLoss);
     }
     bool manualDamage(double unitCost, qint64 quantity, qint64 ticket)
     {
-        return ops().addManualDeviceDamage(0, ticket, QStringLiteral("10000001"), QStringLiteral("Glass"), {}, unitCost, quantity,
+        return ops().damages().addManualDeviceDamage(0, ticket, QStringLiteral("10000001"), QStringLiteral("Glass"), {}, unitCost, quantity,
                                            InventoryDamageResolution::WorkshopLoss);
     }
     bool saveCost(double unitCost)
     {
-        InventoryItemModel item = *ops().inventoryItemById(ids.part);
+        InventoryItemModel item = *ops().spareParts().inventoryItemById(ids.part);
         item.unitCost = unitCost;
-        return ops().saveInventoryItem(item, item.quantity);
+        return ops().spareParts().saveInventoryItem(item, item.quantity);
     }
-    const InventorySaleModel& loadedSale() { return *ops().inventorySaleById(ids.sale); }
+    const InventorySaleModel& loadedSale() { return *ops().partSales().inventorySaleById(ids.sale); }
 
     Ids ids;
 };
@@ -146,13 +146,13 @@ INSTANTIATE_TEST_SUITE_P(PartStoredValues, RefusedPartWriteTest, ::testing::Valu
                      QStringLiteral("Unit cost cannot be negative")},
     RefusedPartWrite{{"PurchaseQuantityPastLimit"}, [](auto& t) { return t.purchase(kLimit + 1, 1); },
                      QStringLiteral("Stock after this purchase would exceed 9,999,999")},
-    RefusedPartWrite{{"SaleCostNaN"}, [](auto& t) { return t.ops().addInventorySale(t.saleOf(1, kNaN, 0, 0)); }, kNotANumber},
-    RefusedPartWrite{{"SaleProfitInfinite"}, [](auto& t) { return t.ops().addInventorySale(t.saleOf(1, 1, kInf, 0)); }, kTooLarge},
-    RefusedPartWrite{{"SalePaidNaN"}, [](auto& t) { return t.ops().addInventorySale(t.saleOf(1, 1, 0, kNaN)); }, kNotANumber},
+    RefusedPartWrite{{"SaleCostNaN"}, [](auto& t) { return t.ops().partSales().addInventorySale(t.saleOf(1, kNaN, 0, 0)); }, kNotANumber},
+    RefusedPartWrite{{"SaleProfitInfinite"}, [](auto& t) { return t.ops().partSales().addInventorySale(t.saleOf(1, 1, kInf, 0)); }, kTooLarge},
+    RefusedPartWrite{{"SalePaidNaN"}, [](auto& t) { return t.ops().partSales().addInventorySale(t.saleOf(1, 1, 0, kNaN)); }, kNotANumber},
     RefusedPartWrite{{"SalePriceTimesUnitsPastBound"},
-                     [](auto& t) { return t.ops().addInventorySale(t.saleOf(50, 100'000'000'000.0, 0, 0)); }, kTooLarge},
-    RefusedPartWrite{{"SalePaymentNaN"}, [](auto& t) { return t.ops().addInventorySalePayment(t.loadedSale(), kNaN); }, kNotANumber},
-    RefusedPartWrite{{"SalePaymentInfinite"}, [](auto& t) { return t.ops().addInventorySalePayment(t.loadedSale(), kInf); }, kTooLarge},
+                     [](auto& t) { return t.ops().partSales().addInventorySale(t.saleOf(50, 100'000'000'000.0, 0, 0)); }, kTooLarge},
+    RefusedPartWrite{{"SalePaymentNaN"}, [](auto& t) { return t.ops().partSales().addInventorySalePayment(t.loadedSale(), kNaN); }, kNotANumber},
+    RefusedPartWrite{{"SalePaymentInfinite"}, [](auto& t) { return t.ops().partSales().addInventorySalePayment(t.loadedSale(), kInf); }, kTooLarge},
     RefusedPartWrite{{"PartCostInfinite"}, [](auto& t) { return t.saveCost(kInf); }, kTooLarge},
     RefusedPartWrite{{"PartCostNaN"}, [](auto& t) { return t.saveCost(kNaN); }, kNotANumber},
     RefusedPartWrite{{"DamageCostInfinite"}, [](auto& t) { return t.damage(kInf); }, kTooLarge},
@@ -162,25 +162,25 @@ INSTANTIATE_TEST_SUITE_P(PartStoredValues, RefusedPartWriteTest, ::testing::Valu
     RefusedPartWrite{{"ManualDamageOfADeletedTicket"}, [](auto& t) { return t.manualDamage(1, 1, t.ids.ticket); }, kTicketGone},
     RefusedPartWrite{{"ManualDamageCostInfinite"}, [](auto& t) { return t.manualDamage(kInf, 1, t.ids.ticket); }, kTooLarge},
     RefusedPartWrite{{"AssemblyExtraCostInfinite"},
-                     [](auto& t) { return t.ops().createInventoryAssembly(t.assemblyOf(1, 1, kInf)); }, kTooLarge},
+                     [](auto& t) { return t.ops().assemblies().createInventoryAssembly(t.assemblyOf(1, 1, kInf)); }, kTooLarge},
     RefusedPartWrite{{"AssemblyExtraCostNaN"},
-                     [](auto& t) { return t.ops().createInventoryAssembly(t.assemblyOf(1, 1, kNaN)); }, kNotANumber},
+                     [](auto& t) { return t.ops().assemblies().createInventoryAssembly(t.assemblyOf(1, 1, kNaN)); }, kNotANumber},
     RefusedPartWrite{{"AssemblySuggestedPriceFirstPastBound"},
-                     [](auto& t) { return t.ops().createInventoryAssembly(t.assemblyOf(1, 1, 0, kFirstPastBound)); }, kTooLarge},
+                     [](auto& t) { return t.ops().assemblies().createInventoryAssembly(t.assemblyOf(1, 1, 0, kFirstPastBound)); }, kTooLarge},
     RefusedPartWrite{{"AssemblySuggestedPriceTimesUnitsPastBound"},
-                     [](auto& t) { return t.ops().createInventoryAssembly(t.assemblyOf(5, 1, 0, 500'000'000'000.0)); }, kTooLarge},
+                     [](auto& t) { return t.ops().assemblies().createInventoryAssembly(t.assemblyOf(5, 1, 0, 500'000'000'000.0)); }, kTooLarge},
     RefusedPartWrite{{"AssemblyComponentUnits2To62"},
-                     [](auto& t) { return t.ops().createInventoryAssembly(t.assemblyOf(4, qint64(1) << 62)); },
+                     [](auto& t) { return t.ops().assemblies().createInventoryAssembly(t.assemblyOf(4, qint64(1) << 62)); },
                      QStringLiteral("Units of a part per product must be between 1 and 9,999,999")},
     RefusedPartWrite{{"AssemblyMergedComponentUnitsOverflow"},
                      [](auto& t) {
                          InventoryAssemblyInput in = t.assemblyOf(1, std::numeric_limits<qint64>::max());
                          in.components.emplace_back(t.ids.part, std::numeric_limits<qint64>::max());
-                         return t.ops().createInventoryAssembly(in);
+                         return t.ops().assemblies().createInventoryAssembly(in);
                      },
                      QStringLiteral("Units of a part per product must be between 1 and 9,999,999")},
     RefusedPartWrite{{"AssemblyIntoProductPastStockLimit"},
-                     [](auto& t) { return t.ops().createInventoryAssembly(t.assemblyOf(10, 1)); },
+                     [](auto& t) { return t.ops().assemblies().createInventoryAssembly(t.assemblyOf(10, 1)); },
                      QStringLiteral("The final product's stock after this assembly would exceed 9,999,999")}),
     CaseName());
 
@@ -189,7 +189,7 @@ TEST_F(PartStoredValues, AcceptedAmountsAreStoredInCentsAndTheBackupRestores)
     ASSERT_TRUE(purchase(3, 1.237)) << lastSnack().toStdString();
     ASSERT_TRUE(saveCost(4.444)) << lastSnack().toStdString();
     ASSERT_TRUE(damage(kMaxMoneyAmount)) << lastSnack().toStdString();
-    ASSERT_TRUE(ops().createInventoryAssembly(assemblyOf(9, 1, 0.333, 7.777))) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().assemblies().createInventoryAssembly(assemblyOf(9, 1, 0.333, 7.777))) << lastSnack().toStdString();
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT quantity FROM retail_products WHERE id = ?"), {ids.product}), kLimit);
 
     const auto cost = firstRow(db(), QStringLiteral("SELECT unitCost FROM inventory_items WHERE id = ?"), {ids.part});
@@ -206,9 +206,9 @@ TEST_F(PartStoredValues, EditLeavingAStockPastTheLimitUntouchedKeepsEveryUnit)
 {
     db().execute(QStringLiteral("UPDATE inventory_items SET quantity = ? WHERE id = ?"), {kLimit + 5, ids.part});
     workshop().loadData();
-    InventoryItemModel item = *ops().inventoryItemById(ids.part);
+    InventoryItemModel item = *ops().spareParts().inventoryItemById(ids.part);
     item.name = QStringLiteral("Screen 6.1");
-    ASSERT_TRUE(ops().saveInventoryItem(item, item.quantity)) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().spareParts().saveInventoryItem(item, item.quantity)) << lastSnack().toStdString();
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"), {ids.part}), kLimit + 5);
 }
 
@@ -217,7 +217,7 @@ TEST_F(PartStoredValues, SaleOfMoreUnitsThanTheLimitIsRefusedNotCut)
     db().execute(QStringLiteral("UPDATE inventory_items SET quantity = ? WHERE id = ?"), {kLimit + 5, ids.part});
     workshop().loadData();
     const QString before = storeContent(store());
-    EXPECT_FALSE(ops().addInventorySale(saleOf(kLimit + 2, 1, 0, 0)));
+    EXPECT_FALSE(ops().partSales().addInventorySale(saleOf(kLimit + 2, 1, 0, 0)));
     EXPECT_EQ(lastSnack(), QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
     EXPECT_EQ(storeContent(store()), before);
 }
@@ -227,10 +227,10 @@ TEST_F(PartStoredValues, PaymentOfASaleDeletedMeanwhileNamesTheInvoice)
     const InventorySaleModel sale = loadedSale();
     store().database().execute(QStringLiteral("DELETE FROM inventory_sales WHERE id = ?"), {ids.sale});
     const QString before = storeContent(store());
-    EXPECT_FALSE(ops().addInventorySalePayment(sale, 1));
+    EXPECT_FALSE(ops().partSales().addInventorySalePayment(sale, 1));
     EXPECT_EQ(lastSnack(), QStringLiteral("This invoice no longer exists"));
     EXPECT_EQ(storeContent(store()), before);
-    EXPECT_FALSE(ops().returnInventorySale(sale, 1, {}));
+    EXPECT_FALSE(ops().partSales().returnInventorySale(sale, 1, {}));
     EXPECT_EQ(lastSnack(), QStringLiteral("This invoice no longer exists"));
     EXPECT_EQ(storeContent(store()), before);
 }

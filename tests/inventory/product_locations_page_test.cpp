@@ -179,7 +179,7 @@ TEST_P(LocationPages, AddLinkRefuseDeleteUnlinkDeleteWalk)
     EXPECT_EQ(state("linkState")->property("selectedCount").toInt(), 2);
     click(find("saveLinksButton"));
     ASSERT_EQ(depth(), 1);
-    EXPECT_EQ(ops().productLocationLinkedCount(shelf), 2);
+    EXPECT_EQ(ops().locations().productLocationLinkedCount(shelf), 2);
     QQuickItem* details = find("detailsSheet");
     ASSERT_TRUE(details && details->isVisible());
     EXPECT_EQ(find("detailsLinkedChip")->findChild<QQuickItem*>(QStringLiteral("statValue"))->property("text").toString(),
@@ -200,7 +200,7 @@ TEST_P(LocationPages, AddLinkRefuseDeleteUnlinkDeleteWalk)
     toggleAll(false);
     click(find("saveLinksButton"));
     ASSERT_EQ(depth(), 1);
-    EXPECT_EQ(ops().productLocationLinkedCount(shelf), 0);
+    EXPECT_EQ(ops().locations().productLocationLinkedCount(shelf), 0);
     click(find("detailsCloseButton"));
     askDelete();
     ASSERT_TRUE(dialog->property("visible").toBool());

@@ -255,7 +255,7 @@ TEST_P(SparePartsPages, StandalonePageFormAndSuppliersShowEveryPart)
 // Delete removes it.
 TEST_P(SparePartsPages, SupplierDeleteDialogWritesWhatItsButtonsAnswer)
 {
-    ASSERT_TRUE(ops().addInventorySupplierProfile(QStringLiteral("Rafid Parts"), QStringLiteral("07705550000")));
+    ASSERT_TRUE(ops().spareParts().addInventorySupplierProfile(QStringLiteral("Rafid Parts"), QStringLiteral("07705550000")));
     ASSERT_TRUE(load("qrc:/Korvanta/Inventory/InventorySuppliersPage.qml")) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     const auto stored = [&] {
         return db().queryCount(QStringLiteral("SELECT COUNT(*) FROM supplier_directory WHERE name = 'Rafid Parts'"));

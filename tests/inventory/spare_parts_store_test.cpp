@@ -47,7 +47,7 @@ protected:
     QString setting(const QString& key) { return store().getSettings().value(key); }
     void installCompletion()
     {
-        ops().joinStockCodeCompletion();
+        ops().spareParts().joinStockCodeCompletion();
     }
 };
 
@@ -63,12 +63,12 @@ TEST_F(SpareParts, NewPartGetsTheNextCodeAndTheCounterInOneWrite)
     item.quantity = 12'345'678;
     item.unitCost = -3;
     // A quantity past the stock limit is refused and draws no code; the limit itself is kept.
-    EXPECT_FALSE(ops().saveInventoryItem(item));
+    EXPECT_FALSE(ops().spareParts().saveInventoryItem(item));
     EXPECT_EQ(lastSnack(), QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
     EXPECT_EQ(setting(StockCodes::kInventorySequenceKey), QStringLiteral("5"));
     EXPECT_EQ(workshop().inventoryItems().size(), 1u);
     item.quantity = 9'999'999;
-    ASSERT_TRUE(ops().saveInventoryItem(item));
+    ASSERT_TRUE(ops().spareParts().saveInventoryItem(item));
     const InventoryItemModel& saved = workshop().inventoryItems().front();
     EXPECT_EQ(saved.name, QStringLiteral("Screen"));
     EXPECT_EQ(saved.sku, QStringLiteral("100000000010"));
@@ -79,7 +79,7 @@ TEST_F(SpareParts, NewPartGetsTheNextCodeAndTheCounterInOneWrite)
 
     // A typed code is kept trimmed, even when another part has it.
     item.sku = QStringLiteral("  100000000010 ");
-    ASSERT_TRUE(ops().saveInventoryItem(item));
+    ASSERT_TRUE(ops().spareParts().saveInventoryItem(item));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE sku = '100000000010'")), 2);
     EXPECT_EQ(setting(StockCodes::kInventorySequenceKey), QStringLiteral("10"));
 }
@@ -105,7 +105,7 @@ TEST_P(SparePartRefusals, WriteNothingAndLeaveBusyAlone)
     item.supplierName = QString::fromLatin1(c.supplier);
     item.quantity = c.quantity;
     QSignalSpy busy(&workshop(), &WorkshopController::isBusyChanged);
-    EXPECT_FALSE(ops().saveInventoryItem(item));
+    EXPECT_FALSE(ops().spareParts().saveInventoryItem(item));
     EXPECT_EQ(lastSnack(), QString::fromLatin1(c.message));
     EXPECT_EQ(busy.count(), 0);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items")), 1);
@@ -127,7 +127,7 @@ TEST_F(SpareParts, EditKeepsASaleMadeMeanwhileWhenTheQuantityWasNotTouched)
     other()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 3 WHERE id = ?"), {id});
 
     opened.note = QStringLiteral("checked");
-    ASSERT_TRUE(ops().saveInventoryItem(opened, std::nullopt));
+    ASSERT_TRUE(ops().spareParts().saveInventoryItem(opened, std::nullopt));
     EXPECT_EQ(stored("quantity", id), 3);
     EXPECT_EQ(loaded(id).note, QStringLiteral("checked"));
 }
@@ -141,7 +141,7 @@ TEST_F(SpareParts, EditOfAChangedQuantityIsRefusedWhenTheStockMovedMeanwhile)
 
     edited.quantity = 8;
     edited.note = QStringLiteral("recount");
-    EXPECT_FALSE(ops().saveInventoryItem(edited, 5));
+    EXPECT_FALSE(ops().spareParts().saveInventoryItem(edited, 5));
     EXPECT_EQ(lastSnack(), QStringLiteral("This part's stock changed while you were editing; check it and save again"));
     EXPECT_EQ(stored("quantity", id), 3);
     EXPECT_EQ(db().query(QStringLiteral("SELECT note FROM inventory_items WHERE id = ?"), {id}).front().value(0).toText(),
@@ -151,7 +151,7 @@ TEST_F(SpareParts, EditOfAChangedQuantityIsRefusedWhenTheStockMovedMeanwhile)
     workshop().loadData();
     edited = loaded(id);
     edited.quantity = 8;
-    ASSERT_TRUE(ops().saveInventoryItem(edited, 3));
+    ASSERT_TRUE(ops().spareParts().saveInventoryItem(edited, 3));
     EXPECT_EQ(stored("quantity", id), 8);
 }
 
@@ -162,7 +162,7 @@ TEST_F(SpareParts, EditOfAPartDeletedMeanwhileFailsAndWritesNothing)
     InventoryItemModel edited = loaded(id);
     other()->execute(QStringLiteral("DELETE FROM inventory_items WHERE id = ?"), {id});
     edited.sku.clear();
-    EXPECT_FALSE(ops().saveInventoryItem(edited));
+    EXPECT_FALSE(ops().spareParts().saveInventoryItem(edited));
     EXPECT_EQ(lastSnack(), QStringLiteral("Inventory item was not found"));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items")), 0);
     // The code drawn for it was not kept either.
@@ -176,7 +176,7 @@ TEST_F(SpareParts, EditKeepsCreatedAtAndLocationAndGivesAMissingCreationTimeNow)
     const qint64 id = addStockedPart(QStringLiteral("Glass"), 1, QStringLiteral("G"));
     db().execute(QStringLiteral("UPDATE inventory_items SET locationId = ?, createdAt = 0 WHERE id = ?"), {shelf, id});
     workshop().loadData();
-    ASSERT_TRUE(ops().saveInventoryItem(loaded(id)));
+    ASSERT_TRUE(ops().spareParts().saveInventoryItem(loaded(id)));
     EXPECT_EQ(stored("createdAt", id), 50'000);
     EXPECT_EQ(stored("locationId", id), shelf);
     EXPECT_EQ(lastSnack(), QStringLiteral("Inventory item updated successfully"));
@@ -199,8 +199,8 @@ TEST_F(SpareParts, DeletingAPartTakesItsHistoryAndKeepsTheReturns)
     workshop().loadData();
 
     // The sale still owes 100 - 10 returned - 40 paid.
-    EXPECT_NEAR(ops().outstandingCreditForItem(id), 50.0, 1e-9);
-    ASSERT_TRUE(ops().deleteInventoryItem(loaded(id)));
+    EXPECT_NEAR(ops().spareParts().outstandingCreditForItem(id), 50.0, 1e-9);
+    ASSERT_TRUE(ops().spareParts().deleteInventoryItem(loaded(id)));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items")), 1);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_purchases")), 1);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_sales")), 0);
@@ -208,7 +208,7 @@ TEST_F(SpareParts, DeletingAPartTakesItsHistoryAndKeepsTheReturns)
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_sale_returns")), 1);
     EXPECT_EQ(workshop().inventorySales().size(), 0u);
     EXPECT_EQ(lastSnack(), QStringLiteral("Inventory item deleted"));
-    EXPECT_FALSE(ops().deleteInventoryItem(InventoryItemModel{}));
+    EXPECT_FALSE(ops().spareParts().deleteInventoryItem(InventoryItemModel{}));
 }
 
 TEST_F(SpareParts, DeletionThatFailsMidwayKeepsEveryRow)
@@ -218,7 +218,7 @@ TEST_F(SpareParts, DeletionThatFailsMidwayKeepsEveryRow)
     db().exec(QStringLiteral("CREATE TRIGGER refuse_part_delete BEFORE DELETE ON inventory_items "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     workshop().loadData();
-    EXPECT_FALSE(ops().deleteInventoryItem(loaded(id)));
+    EXPECT_FALSE(ops().spareParts().deleteInventoryItem(loaded(id)));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_purchases")), 1);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items")), 1);
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Failed to delete inventory item: ")));
@@ -301,7 +301,7 @@ TEST_F(SpareParts, CompletionLeavesACodeTypedMeanwhile)
     const qint64 a = addStockedPart(QStringLiteral("A"), 5);
     workshop().loadData();
     other()->execute(QStringLiteral("UPDATE inventory_items SET sku = 'TYPED' WHERE id = ?"), {a});
-    ops().ensureStockCodesForExistingItems();
+    ops().spareParts().ensureStockCodesForExistingItems();
     EXPECT_EQ(storedSku(a), QStringLiteral("TYPED"));
 }
 
@@ -312,41 +312,41 @@ TEST_F(SpareParts, SupplierRenameMergesCaselessNamesInOneTransaction)
     addStockedPart(QStringLiteral("C"), 1, {}, QStringLiteral("Other"));
     db().execute(QStringLiteral("INSERT INTO inventory_purchases (itemId, supplierName, supplierPhone, quantity, purchasedAt, createdAt) "
                                 "VALUES (1, 'éclair', '0770', 1, 1, 1)"));
-    ASSERT_TRUE(ops().addInventorySupplierProfile(QStringLiteral("éclair"), QStringLiteral("0750 111")));
-    ASSERT_TRUE(ops().addInventorySupplierProfile(QStringLiteral("Other"), {}));
+    ASSERT_TRUE(ops().spareParts().addInventorySupplierProfile(QStringLiteral("éclair"), QStringLiteral("0750 111")));
+    ASSERT_TRUE(ops().spareParts().addInventorySupplierProfile(QStringLiteral("Other"), {}));
     ASSERT_EQ(workshop().inventorySupplierDirectory().size(), 2u);
 
     // Renaming onto another known supplier merges them into one directory row.
-    ASSERT_TRUE(ops().saveInventorySupplierProfile(QStringLiteral("Other"), {}, QStringLiteral("ÉCLAIR")));
+    ASSERT_TRUE(ops().spareParts().saveInventorySupplierProfile(QStringLiteral("Other"), {}, QStringLiteral("ÉCLAIR")));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE supplierName = 'Other' AND supplierPhone = ''")), 3);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_purchases WHERE supplierName = 'Other'")), 1);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM supplier_directory WHERE scope = 'inventory'")), 1);
-    const auto known = ops().knownInventorySuppliers();
+    const auto known = ops().spareParts().knownInventorySuppliers();
     ASSERT_EQ(known.size(), 1u);
     EXPECT_EQ(known.front().usageCount, 4);
 
     // A rename in another letter case keeps the one row and takes the new spelling.
-    ASSERT_TRUE(ops().saveInventorySupplierProfile(QStringLiteral("OTHER"), QStringLiteral("0780"), QStringLiteral("other")));
+    ASSERT_TRUE(ops().spareParts().saveInventorySupplierProfile(QStringLiteral("OTHER"), QStringLiteral("0780"), QStringLiteral("other")));
     EXPECT_EQ(db().query(QStringLiteral("SELECT name FROM supplier_directory")).front().value(0).toText(), QStringLiteral("OTHER"));
 
     // Deleting blanks the supplier on parts and purchases and removes the directory row.
-    ASSERT_TRUE(ops().deleteInventorySupplierProfile(QStringLiteral("other")));
+    ASSERT_TRUE(ops().spareParts().deleteInventorySupplierProfile(QStringLiteral("other")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Supplier data removed from records"));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE supplierName = ''")), 3);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM supplier_directory")), 0);
-    ASSERT_TRUE(ops().deleteInventorySupplierProfile(QStringLiteral("nobody")));
+    ASSERT_TRUE(ops().spareParts().deleteInventorySupplierProfile(QStringLiteral("nobody")));
     EXPECT_EQ(lastSnack(), QStringLiteral("No records found for supplier"));
-    EXPECT_FALSE(ops().addInventorySupplierProfile(QStringLiteral("  "), {}));
+    EXPECT_FALSE(ops().spareParts().addInventorySupplierProfile(QStringLiteral("  "), {}));
     EXPECT_EQ(lastSnack(), QStringLiteral("Supplier name is required"));
 }
 
 TEST_F(SpareParts, SupplierRenameThatFailsMidwayChangesNothing)
 {
     addStockedPart(QStringLiteral("A"), 1, {}, QStringLiteral("Old"));
-    ASSERT_TRUE(ops().addInventorySupplierProfile(QStringLiteral("Old"), {}));
+    ASSERT_TRUE(ops().spareParts().addInventorySupplierProfile(QStringLiteral("Old"), {}));
     db().exec(QStringLiteral("CREATE TRIGGER refuse_directory BEFORE INSERT ON supplier_directory "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_FALSE(ops().saveInventorySupplierProfile(QStringLiteral("New"), {}, QStringLiteral("Old")));
+    EXPECT_FALSE(ops().spareParts().saveInventorySupplierProfile(QStringLiteral("New"), {}, QStringLiteral("Old")));
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Failed to update supplier: ")));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE supplierName = 'Old'")), 1);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM supplier_directory WHERE name = 'Old'")), 1);

@@ -95,16 +95,16 @@ TEST_P(ToolsStorePictures, ReachTheViewsOnlyOverHttpsOrLoopback)
         ordered_json::array({{{"id", 1}, {"name", "Root"}, {"imageUrl", address}, {"depth", 0}},
                              {{"id", 2}, {"parentId", 1}, {"name", "Child"}, {"imageUrl", address}, {"depth", 1}}})));
 
-    ASSERT_EQ(state->banners().size(), 1);
-    const QVariantMap banner = state->banners().at(0).toMap();
+    ASSERT_EQ(state->carousel()->banners().size(), 1);
+    const QVariantMap banner = state->carousel()->banners().at(0).toMap();
     EXPECT_EQ(banner.value("image").toString(), expected);
     EXPECT_EQ(banner.value("desktopImage").toString(), expected);
 
-    const QVariantList tiles = state->categoryTiles();
+    const QVariantList tiles = state->categories()->categoryTiles();
     ASSERT_EQ(tiles.size(), 2);  // "All" and the root
     EXPECT_EQ(tiles.at(1).toMap().value("imageUrl").toString(), expected);
     state->selectCategory(QStringLiteral("1"));
-    const QVariantList levels = state->subcategoryLevels();
+    const QVariantList levels = state->categories()->subcategoryLevels();
     ASSERT_EQ(levels.size(), 1);
     const QVariantList chips = levels.at(0).toMap().value("chips").toList();
     ASSERT_EQ(chips.size(), 1);

@@ -42,11 +42,11 @@ protected:
              ++turn)
             ASSERT_TRUE(changed.wait(20000));
     }
-    bool isBusy() const { return state->loading() || state->completingSetup(); }
+    bool isBusy() const { return state->loading() || state->setup()->completingSetup(); }
     void completeSetup(const char* country)
     {
-        state->chooseSetupCountry(QString::fromLatin1(country));
-        state->completeSetup();
+        state->setup()->chooseSetupCountry(QString::fromLatin1(country));
+        state->setup()->completeSetup();
         waitUntilIdle();
     }
 
@@ -124,16 +124,16 @@ TEST_F(ToolsStorePage, ThreeBannersAdvanceEverySixSecondsAndFollowASwipe)
     open();
     completeSetup("IQ");
     ASSERT_EQ(state->screen(), ToolsStorePageState::Store);
-    ASSERT_EQ(state->banners().size(), 3);
-    QList<int> seen{state->bannerIndex()};
+    ASSERT_EQ(state->carousel()->banners().size(), 3);
+    QList<int> seen{state->carousel()->bannerIndex()};
     for (int tick = 0; tick < 3; ++tick) {
         timers.advance(ToolsStorePageState::kBannerIntervalMs);
-        seen.append(state->bannerIndex());
+        seen.append(state->carousel()->bannerIndex());
     }
     EXPECT_EQ(seen, (QList<int>{0, 1, 2, 0}));
-    state->setBannerIndex(2);
+    state->carousel()->setBannerIndex(2);
     timers.advance(ToolsStorePageState::kBannerIntervalMs);
-    EXPECT_EQ(state->bannerIndex(), 0);
+    EXPECT_EQ(state->carousel()->bannerIndex(), 0);
 }
 
 TEST_F(ToolsStorePage, OneBannerStartsNoTimer)
@@ -141,7 +141,7 @@ TEST_F(ToolsStorePage, OneBannerStartsNoTimer)
     script({{"body", {{"ok", true}, {"banners", ordered_json::array({{{"imageUrl", "a"}}})}}}});
     const int before = timers.activeCount();
     open();
-    EXPECT_EQ(state->banners().size(), 1);
+    EXPECT_EQ(state->carousel()->banners().size(), 1);
     EXPECT_EQ(timers.activeCount(), before);
 }
 
@@ -174,13 +174,13 @@ TEST_F(ToolsStorePage, ATimedOutFirstLoadRestsOnItsErrorUntilRetry)
 TEST_F(ToolsStorePage, SigningOutDropsTheStoreAndTheChosenCountryAndSigningInLoadsAgain)
 {
     open();
-    state->chooseSetupCountry(QStringLiteral("de"));
-    EXPECT_EQ(state->setupCountryCode(), "DE");
+    state->setup()->chooseSetupCountry(QStringLiteral("de"));
+    EXPECT_EQ(state->setup()->setupCountryCode(), "DE");
     const QString token = ops->cloudSessionToken();
     ops->setDriveSession(false);
     EXPECT_EQ(state->screen(), ToolsStorePageState::SignInGate);
     EXPECT_EQ(state->storeData(), nullptr);
-    EXPECT_EQ(state->setupCountryName(), "Choose country");
+    EXPECT_EQ(state->setup()->setupCountryName(), "Choose country");
     ops->setDriveSession(true, QStringLiteral("owner@workshop.example"), {token, std::nullopt, std::nullopt});
     waitUntilIdle();
     EXPECT_EQ(toolsStoreRequests(), 2);
@@ -189,18 +189,18 @@ TEST_F(ToolsStorePage, SigningOutDropsTheStoreAndTheChosenCountryAndSigningInLoa
 TEST_F(ToolsStorePage, SetupNeedsACountryAndShowsTheRefusalUnderTheSelector)
 {
     open();
-    state->completeSetup();
-    EXPECT_EQ(state->setupError(), "country_required");
+    state->setup()->completeSetup();
+    EXPECT_EQ(state->setup()->setupError(), "country_required");
     EXPECT_EQ(toolsStoreRequests(), 1);
 
     script({{"action", "setup"}, {"status", 409}, {"body", {{"ok", false}, {"error", "country_already_selected"}}}});
-    state->chooseSetupCountry(QStringLiteral("IQ"));
-    EXPECT_TRUE(state->setupError().isEmpty());
-    state->completeSetup();
-    state->completeSetup();  // while the first runs: nothing
+    state->setup()->chooseSetupCountry(QStringLiteral("IQ"));
+    EXPECT_TRUE(state->setup()->setupError().isEmpty());
+    state->setup()->completeSetup();
+    state->setup()->completeSetup();  // while the first runs: nothing
     waitUntilIdle();
     EXPECT_EQ(toolsStoreRequests(), 2);
-    EXPECT_EQ(state->setupErrorMessage(), "This account country was already confirmed. Reopen the store.");
+    EXPECT_EQ(state->setup()->setupErrorMessage(), "This account country was already confirmed. Reopen the store.");
     EXPECT_EQ(state->screen(), ToolsStorePageState::CountrySetup);
 }
 
@@ -240,11 +240,11 @@ TEST_F(ToolsStorePage, ACategoryPathOpensOneLevelPerParentWithChildren)
     open();
     completeSetup("US");
     state->selectCategory(QStringLiteral("121"));
-    const QVariantList tiles = state->categoryTiles();
+    const QVariantList tiles = state->categories()->categoryTiles();
     ASSERT_EQ(tiles.size(), 5);  // All and four roots
     EXPECT_FALSE(tiles[0].toMap().value("selected").toBool());
     EXPECT_TRUE(tiles[1].toMap().value("selected").toBool());
-    const QVariantList levels = state->subcategoryLevels();
+    const QVariantList levels = state->categories()->subcategoryLevels();
     ASSERT_EQ(levels.size(), 2);
     EXPECT_EQ(levels[0].toMap().value("title").toString(), "Subcategories");
     EXPECT_EQ(levels[1].toMap().value("title").toString(), "Inside Network unlock");
@@ -252,8 +252,8 @@ TEST_F(ToolsStorePage, ACategoryPathOpensOneLevelPerParentWithChildren)
     EXPECT_TRUE(asia[0].toMap().value("selected").toBool());
     EXPECT_EQ(asia[0].toMap().value("countLine").toString(), "2 products");
     state->selectCategory(QString());
-    EXPECT_TRUE(state->subcategoryLevels().isEmpty());
-    EXPECT_TRUE(state->categoryTiles()[0].toMap().value("selected").toBool());
+    EXPECT_TRUE(state->categories()->subcategoryLevels().isEmpty());
+    EXPECT_TRUE(state->categories()->categoryTiles()[0].toMap().value("selected").toBool());
 }
 
 struct RangeCase : NamedCase
@@ -272,18 +272,18 @@ class FilterSheetRange : public ToolsStorePage, public ::testing::WithParamInter
 TEST_P(FilterSheetRange, AppliesOnlyAValidRange)
 {
     open();
-    ASSERT_TRUE(state->applyFilters(2, QStringLiteral("1"), QStringLiteral("2")));
+    ASSERT_TRUE(state->filters()->applyFilters(2, QStringLiteral("1"), QStringLiteral("2")));
     const bool applied =
-        state->applyFilters(1, QString::fromUtf16(GetParam().minimum), QString::fromUtf16(GetParam().maximum));
+        state->filters()->applyFilters(1, QString::fromUtf16(GetParam().minimum), QString::fromUtf16(GetParam().maximum));
     EXPECT_EQ(applied, GetParam().valid);
     if (GetParam().valid) {
-        EXPECT_EQ(state->productSort(), 1);
-        EXPECT_EQ(state->minPrice(), GetParam().min);
-        EXPECT_EQ(state->maxPrice(), GetParam().max);
+        EXPECT_EQ(state->filters()->productSort(), 1);
+        EXPECT_EQ(state->filters()->minPrice(), GetParam().min);
+        EXPECT_EQ(state->filters()->maxPrice(), GetParam().max);
     } else {
-        EXPECT_EQ(state->productSort(), 2);
-        EXPECT_EQ(state->minPrice(), 1.0);
-        EXPECT_EQ(state->maxPrice(), 2.0);
+        EXPECT_EQ(state->filters()->productSort(), 2);
+        EXPECT_EQ(state->filters()->minPrice(), 1.0);
+        EXPECT_EQ(state->filters()->maxPrice(), 2.0);
     }
 }
 
@@ -300,21 +300,21 @@ TEST_F(ToolsStorePage, TheSortButtonCountsBoundsAndShowAllKeepsTheOrder)
 {
     open();
     completeSetup("IQ");
-    EXPECT_EQ(state->sortButtonLabel(), "Lowest price");
-    ASSERT_TRUE(state->applyFilters(2, QString(), QString()));
-    EXPECT_EQ(state->sortButtonLabel(), "Name");
-    ASSERT_TRUE(state->applyFilters(0, QStringLiteral("1500"), QString()));
-    EXPECT_EQ(state->sortButtonLabel(), QStringLiteral("Lowest price · 1"));
-    EXPECT_EQ(state->priceBoundText(false), "1500");  // dinars: no decimals, no comma
+    EXPECT_EQ(state->filters()->sortButtonLabel(), "Lowest price");
+    ASSERT_TRUE(state->filters()->applyFilters(2, QString(), QString()));
+    EXPECT_EQ(state->filters()->sortButtonLabel(), "Name");
+    ASSERT_TRUE(state->filters()->applyFilters(0, QStringLiteral("1500"), QString()));
+    EXPECT_EQ(state->filters()->sortButtonLabel(), QStringLiteral("Lowest price · 1"));
+    EXPECT_EQ(state->filters()->priceBoundText(false), "1500");  // dinars: no decimals, no comma
 
     state->setSearch(QStringLiteral("no such service"));
     EXPECT_EQ(state->serviceCount(), 0);
-    EXPECT_TRUE(state->filtersActive());
+    EXPECT_TRUE(state->filters()->filtersActive());
     EXPECT_EQ(state->emptyTitle(), "No results");
-    ASSERT_TRUE(state->applyFilters(1, QString(), QString()));
+    ASSERT_TRUE(state->filters()->applyFilters(1, QString(), QString()));
     state->showAll();
-    EXPECT_EQ(state->productSort(), 1);
-    EXPECT_FALSE(state->filtersActive());
+    EXPECT_EQ(state->filters()->productSort(), 1);
+    EXPECT_FALSE(state->filters()->filtersActive());
     EXPECT_EQ(state->serviceCount(), 13);
 }
 
@@ -326,7 +326,7 @@ TEST_F(ToolsStorePage, AFailedCatalogRefreshExplainsItselfWithoutAnAction)
     state->load(true);
     waitUntilIdle();
     EXPECT_EQ(state->serviceCount(), 0);
-    EXPECT_FALSE(state->filtersActive());
+    EXPECT_FALSE(state->filters()->filtersActive());
     EXPECT_EQ(state->emptyTitle(), "Services are being prepared");
     EXPECT_EQ(state->emptyMessage(), "The service catalog could not be refreshed temporarily.");
 }

@@ -17,10 +17,10 @@ Flickable {
 
     readonly property real topPad: root.embedded ? 18 : (root.divided ? 10 : 8)
     readonly property real bottomPad: root.embedded ? 18 : 24
-    readonly property var cards: root.divided ? root.form.subCategoryCards : root.form.categoryCards
+    readonly property var cards: root.divided ? root.form.browse.subCategoryCards : root.form.browse.categoryCards
     readonly property string contentState: root.divided ? (root.cards.length > 0 ? "cards" : "empty")
-                                                        : root.form.categoryBrowserState
-    readonly property var grid: root.form.grid(column.width, !root.divided)
+                                                        : root.form.browse.categoryBrowserState
+    readonly property var grid: root.form.measures.grid(column.width, !root.divided)
 
     objectName: root.divided ? "subCategoryBrowser" : "categoryBrowser"
     contentWidth: width
@@ -37,7 +37,7 @@ Flickable {
         visible: !root.divided && root.contentY < -24
         size: 22
         strokeWidth: 2.5
-        color: root.form.blue
+        color: root.form.measures.blue
         anchors.horizontalCenter: parent.horizontalCenter
         y: -root.contentY / 2 - 11
     }
@@ -58,18 +58,18 @@ Flickable {
         CompatibilityPathBar {
             visible: root.divided
             width: parent.width
-            title: root.form.selectedCategoryTitle
+            title: root.form.browse.selectedCategoryTitle
             parentLabel: Tr.t("التوافقات", "Compatibility")
-            asset: root.form.categoryAsset
-            accent: root.form.categoryAccent
+            asset: root.form.browse.categoryAsset
+            accent: root.form.browse.categoryAccent
             onBack: root.form.goBack()
         }
         Item { width: 1; height: 22 }
         CompatibilitySectionHeader {
             width: parent.width
-            barColor: root.form.blue
+            barColor: root.form.measures.blue
             title: root.divided ? Tr.t("الأقسام الفرعية", "Subcategories") : Tr.t("نوع القطعة", "Part type")
-            subtitle: root.divided ? root.form.subCategorySectionSubtitle : root.form.categorySectionSubtitle
+            subtitle: root.divided ? root.form.browse.subCategorySectionSubtitle : root.form.browse.categorySectionSubtitle
         }
         Item { width: 1; height: 12 }
 
@@ -79,7 +79,7 @@ Flickable {
             height: root.contentState === "loading" ? implicitHeight : 280
             kind: root.contentState
             label: Tr.t("جاري تحميل الأقسام", "Loading categories")
-            hasData: root.divided || root.form.hasData
+            hasData: root.divided || root.form.summary.hasData
             actionLabel: root.divided ? Tr.t("تحديث البيانات", "Refresh data") : Tr.t("إعادة المحاولة", "Retry")
             onAction: root.form.loadOverview(true)
         }
@@ -96,7 +96,7 @@ Flickable {
                     readonly property bool isFeatured: !root.divided && root.grid.featuredScreens && modelData.key === "screens"
                     objectName: "card_" + modelData.key
                     width: isFeatured ? column.width : root.grid.cardWidth
-                    height: root.form.cardHeight(root.wide, isFeatured)
+                    height: root.form.measures.cardHeight(root.wide, isFeatured)
                     featured: isFeatured
                     compact: root.wide
                     accent: modelData.accent

@@ -197,7 +197,7 @@ Rectangle {
                             Rectangle {
                                 id: matchTile
                                 required property string modelData
-                                width: root.form.detailTileWidth(detailBody.width)
+                                width: root.form.measures.detailTileWidth(detailBody.width)
                                 height: Math.max(44, tileText.implicitHeight + 16)
                                 radius: 12
                                 color: Theme.isDark ? Theme.raised : Theme.fieldFill

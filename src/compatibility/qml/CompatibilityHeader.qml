@@ -10,7 +10,7 @@ Item {
     id: root
     required property CompatibilityPageState form
     property bool desktop: false
-    readonly property bool hasData: form.hasData
+    readonly property bool hasData: form.summary.hasData
     signal refresh()
 
     implicitHeight: desktop ? desktopCard.implicitHeight : banner.implicitHeight
@@ -81,7 +81,7 @@ Item {
         width: parent.width
         implicitHeight: bannerColumn.implicitHeight + 36
         radius: 22
-        color: root.form.blue
+        color: root.form.measures.blue
         clip: true
         Canvas {
             anchors.fill: parent
@@ -136,7 +136,7 @@ Item {
                     anchors.left: parent.left
                     width: 9; height: 9; radius: 4.5
                     anchors.verticalCenter: parent.verticalCenter
-                    color: Qt.lighter(root.hasData ? root.form.green : root.form.amber, 1.45)
+                    color: Qt.lighter(root.hasData ? root.form.measures.green : root.form.measures.amber, 1.45)
                 }
                 Label {
                     id: statusLine
@@ -151,7 +151,7 @@ Item {
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
-                    text: root.hasData ? Tr.t("كورفانتا rez • آخر تحديث ", "Korvanta Ruzo • Updated ") + root.form.updatedLabel
+                    text: root.hasData ? Tr.t("كورفانتا rez • آخر تحديث ", "Korvanta Ruzo • Updated ") + root.form.summary.updatedLabel
                                        : Tr.t("كورفانتا rez • بانتظار البيانات", "Korvanta Ruzo • Waiting for data")
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodySmall
@@ -192,7 +192,7 @@ Item {
                 Metric {
                     width: (parent.width - 1) / 2
                     label: Tr.t("موديل", "Models")
-                    value: root.form.totalRecordsText
+                    value: root.form.summary.totalRecordsText
                     icon: "smartphone"
                 }
                 Rectangle { width: 1; height: 36; color: Qt.rgba(1, 1, 1, 0.25); anchors.verticalCenter: parent.verticalCenter }
@@ -200,7 +200,7 @@ Item {
                     width: (parent.width - 1) / 2
                     leftPadding: 16
                     label: Tr.t("توافق", "Matches")
-                    value: root.form.totalMatchesText
+                    value: root.form.summary.totalMatchesText
                     icon: "link"
                 }
             }
@@ -222,7 +222,7 @@ Item {
             anchors.bottomMargin: 18
             width: 4
             radius: 2
-            color: root.form.blue
+            color: root.form.measures.blue
         }
         Row {
             width: parent.width
@@ -247,7 +247,7 @@ Item {
                     Rectangle {
                         width: 8; height: 8; radius: 4
                         anchors.verticalCenter: parent.verticalCenter
-                        color: root.hasData ? root.form.green : root.form.amber
+                        color: root.hasData ? root.form.measures.green : root.form.measures.amber
                     }
                     Label {
                         textFormat: Text.PlainText
@@ -255,7 +255,7 @@ Item {
                         width: parent.width - 16
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
-                        text: root.hasData ? Tr.t("بيانات الخادم محدثة • ", "Server data updated • ") + root.form.updatedLabel
+                        text: root.hasData ? Tr.t("بيانات الخادم محدثة • ", "Server data updated • ") + root.form.summary.updatedLabel
                                            : Tr.t("بانتظار بيانات الخادم", "Waiting for server data")
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodySmall
@@ -267,16 +267,16 @@ Item {
                 id: desktopMetrics
                 spacing: 18
                 anchors.verticalCenter: parent.verticalCenter
-                Metric { tiled: true; label: Tr.t("موديل", "Models"); value: root.form.totalRecordsText; icon: "smartphone"; color: root.form.blue }
+                Metric { tiled: true; label: Tr.t("موديل", "Models"); value: root.form.summary.totalRecordsText; icon: "smartphone"; color: root.form.measures.blue }
                 Rectangle { width: 1; height: 36; color: Theme.divider; anchors.verticalCenter: parent.verticalCenter }
-                Metric { tiled: true; label: Tr.t("توافق", "Matches"); value: root.form.totalMatchesText; icon: "link"; color: root.form.green }
+                Metric { tiled: true; label: Tr.t("توافق", "Matches"); value: root.form.summary.totalMatchesText; icon: "link"; color: root.form.measures.green }
             }
             RefreshButton {
                 anchors.verticalCenter: parent.verticalCenter
                 enabled: !root.form.isLoading
                 onClicked: root.refresh()
-                tint: root.form.blue
-                fill: Qt.rgba(root.form.blue.r, root.form.blue.g, root.form.blue.b, 0.12)
+                tint: root.form.measures.blue
+                fill: Qt.rgba(root.form.measures.blue.r, root.form.measures.blue.g, root.form.measures.blue.b, 0.12)
             }
         }
     }

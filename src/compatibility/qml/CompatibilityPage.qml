@@ -24,7 +24,7 @@ AppPage {
         interval: 0
         onTriggered: {
             const stage = stageLoader.item;
-            if (pageState.hasLeafSelection && stage && typeof stage["focusSearch"] === "function")
+            if (pageState.browse.hasLeafSelection && stage && typeof stage["focusSearch"] === "function")
                 stage["focusSearch"]();
         }
     }
@@ -98,8 +98,8 @@ AppPage {
             id: content
             anchors.fill: parent
             visible: pageState.signedIn
-            readonly property bool wide: pageState.isWide(width)
-            readonly property real margin: pageState.sideMargin(width, root.windowWidth)
+            readonly property bool wide: pageState.measures.isWide(width)
+            readonly property real margin: pageState.measures.sideMargin(width, root.windowWidth)
 
             Item {
                 id: stageBox
@@ -112,9 +112,9 @@ AppPage {
                     objectName: "stageLoader"
                     width: parent.width
                     height: parent.height
-                    sourceComponent: pageState.stage === "categories" ? categoriesStage
-                                   : pageState.stage === "sub" ? subStage : searchStage
-                    property string shownKey: pageState.stageKey
+                    sourceComponent: pageState.browse.stage === "categories" ? categoriesStage
+                                   : pageState.browse.stage === "sub" ? subStage : searchStage
+                    property string shownKey: pageState.browse.stageKey
                     // A new stage fades in while it slides into place from 2.5 % of its width.
                     onShownKeyChanged: enter.restart()
                     ParallelAnimation {

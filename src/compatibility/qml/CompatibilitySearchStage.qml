@@ -29,10 +29,10 @@ Item {
             width: root.wide ? (topBlock.width - 16) * 4 / 11 : topBlock.width
             anchors.left: parent.left
             anchors.bottom: root.wide ? parent.bottom : undefined
-            title: root.form.selectedLeafTitle
-            parentLabel: root.form.stageParentLabel
-            asset: root.form.stageAsset
-            accent: root.form.stageAccent
+            title: root.form.browse.selectedLeafTitle
+            parentLabel: root.form.browse.stageParentLabel
+            asset: root.form.browse.stageAsset
+            accent: root.form.browse.stageAccent
             onBack: {
                 field.releaseFocus();
                 root.form.goBack();
@@ -44,7 +44,7 @@ Item {
             anchors.right: parent.right
             y: root.wide ? topBlock.height - implicitHeight : pathBar.height + 12
             width: root.wide ? topBlock.width - pathBar.width - 16 : topBlock.width
-            leafTitle: root.form.selectedLeafTitle
+            leafTitle: root.form.browse.selectedLeafTitle
             searching: root.form.isLoading
             text: root.form.searchText
             onEdited: (value) => root.form.searchText = value
@@ -61,15 +61,15 @@ Item {
         anchors.bottom: parent.bottom
         x: root.margin
         width: root.width - 2 * root.margin
-        readonly property string shown: root.form.resultsState
+        readonly property string shown: root.form.results.resultsState
 
         CompatibilityStatusView {
             objectName: "resultsStatus"
             visible: results.shown !== "results"
             anchors.fill: parent
             kind: results.shown
-            label: results.shown === "prompt" ? root.form.selectedLeafTitle : Tr.t("جاري البحث عن التوافقات", "Finding matches")
-            hasData: root.form.hasData
+            label: results.shown === "prompt" ? root.form.browse.selectedLeafTitle : Tr.t("جاري البحث عن التوافقات", "Finding matches")
+            hasData: root.form.summary.hasData
             actionLabel: Tr.t("مسح البحث", "Clear search")
             onAction: results.shown === "error" ? root.form.runSearch(true) : root.form.clearSearch()
         }
@@ -86,11 +86,11 @@ Item {
                 extraInfo: model.extraInfo
                 device: model.device
                 width: ListView.view ? ListView.view.width : 0
-                accent: root.form.stageAccent
-                expanded: root.form.expandedRowKey === rowKey
+                accent: root.form.browse.stageAccent
+                expanded: root.form.results.expandedRowKey === rowKey
                 // The same cards mark the selection in the desktop list pane.
                 desktopList: ListView.view !== null && ListView.view.objectName === "paneList"
-                onToggled: root.form.toggleRecord(rowKey)
+                onToggled: root.form.results.toggleRecord(rowKey)
             }
         }
 
@@ -99,8 +99,8 @@ Item {
             id: listHeading
             visible: list.visible
             width: parent.width
-            countText: root.form.resultsCountText
-            queryText: root.form.resultsQueryText
+            countText: root.form.results.resultsCountText
+            queryText: root.form.results.resultsQueryText
             loading: root.form.isLoading
         }
         ListView {
@@ -114,7 +114,7 @@ Item {
             clip: true
             spacing: 10
             boundsBehavior: Flickable.DragOverBounds
-            model: visible ? root.form.records : null
+            model: visible ? root.form.results.records : null
             delegate: cardDelegate
             onDragEnded: {
                 if (contentY < originY - 72)
@@ -132,7 +132,7 @@ Item {
             Rectangle {
                 id: pane
                 objectName: "listPane"
-                width: root.form.listPaneWidth(results.width)
+                width: root.form.measures.listPaneWidth(results.width)
                 height: parent.height
                 radius: 18
                 color: Theme.isDark ? Theme.card : Theme.raised
@@ -143,8 +143,8 @@ Item {
                     x: 12
                     y: 12
                     width: pane.width - 24
-                    countText: root.form.resultsCountText
-                    queryText: root.form.resultsQueryText
+                    countText: root.form.results.resultsCountText
+                    queryText: root.form.results.resultsQueryText
                     loading: root.form.isLoading
                 }
                 Rectangle { id: paneLine; anchors.top: paneHeading.bottom; anchors.topMargin: 10; width: pane.width; height: 1; color: Theme.divider }
@@ -159,7 +159,7 @@ Item {
                     clip: true
                     spacing: 8
                     boundsBehavior: Flickable.DragOverBounds
-                    model: root.wide && results.shown === "results" ? root.form.records : null
+                    model: root.wide && results.shown === "results" ? root.form.results.records : null
                     delegate: cardDelegate
                     onDragEnded: {
                         if (contentY < originY - 72)
@@ -172,8 +172,8 @@ Item {
                 width: parent.width - pane.width - 16
                 height: parent.height
                 form: root.form
-                record: root.form.selectedRecord
-                accent: root.form.stageAccent
+                record: root.form.results.selectedRecord
+                accent: root.form.browse.stageAccent
             }
         }
     }

@@ -14,10 +14,10 @@ Rectangle {
     objectName: "finalProductSelector"
     implicitHeight: productRow.implicitHeight + 24
     radius: Theme.fieldRadius + 4
-    color: productBox.formState.hasProduct ? Theme.alpha(Theme.accent, Theme.isDark ? 0.16 : 0.08)
+    color: productBox.formState.product.hasProduct ? Theme.alpha(Theme.accent, Theme.isDark ? 0.16 : 0.08)
          : productArea.containsMouse ? Theme.hover : Theme.fieldFill
-    border.width: productBox.formState.hasProduct ? 1.6 : 1
-    border.color: productBox.formState.hasProduct ? Theme.accent : Theme.surfaceBorder
+    border.width: productBox.formState.product.hasProduct ? 1.6 : 1
+    border.color: productBox.formState.product.hasProduct ? Theme.accent : Theme.surfaceBorder
     activeFocusOnTab: true
     Keys.onReturnPressed: productBox.pickRequested()
     Keys.onSpacePressed: productBox.pickRequested()
@@ -42,7 +42,7 @@ Rectangle {
                 objectName: "finalProductTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
-                text: productBox.formState.productTitle
+                text: productBox.formState.product.productTitle
                 elide: Text.ElideRight
                 color: Theme.text
                 font.family: Theme.fontFamily
@@ -54,7 +54,7 @@ Rectangle {
                 objectName: "finalProductDetail"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
-                text: productBox.formState.productDetail
+                text: productBox.formState.product.productDetail
                 wrapMode: Text.Wrap
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
@@ -63,14 +63,14 @@ Rectangle {
         }
         PillIconButton {
             objectName: "clearProductButton"
-            visible: productBox.formState.hasProduct
+            visible: productBox.formState.product.hasProduct
             iconName: "x"
             tint: Theme.textSecondary
             tooltip: Tr.t("منتج جديد", "New product")
-            onClicked: productBox.formState.clearFinalProduct()
+            onClicked: productBox.formState.product.clearFinalProduct()
         }
         AppIcon {
-            visible: !productBox.formState.hasProduct
+            visible: !productBox.formState.product.hasProduct
             name: "chevron-left"
             rotation: -90
             size: 16

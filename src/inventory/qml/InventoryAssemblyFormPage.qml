@@ -29,11 +29,11 @@ AppPage {
         form.save();
     }
     function pickComponent() {
-        if (form.canPickComponent())
+        if (form.components.canPickComponent())
             partPicker.openWith(0);
     }
     function pickFinalProduct() {
-        productPicker.showRetailProductPicker(form.productId);
+        productPicker.showRetailProductPicker(form.product.productId);
     }
 
     component Caption: Label {
@@ -176,18 +176,18 @@ AppPage {
                 }
                 EmptyState {
                     objectName: "componentsEmpty"
-                    visible: form.componentCount === 0
+                    visible: form.components.componentCount === 0
                     Layout.fillWidth: true
                     icon: "box"
                     message: Tr.t("اختر قطع الغيار التي تدخل في التجميع", "Choose spare parts used in assembly")
                 }
                 Repeater {
-                    model: form.componentRows
+                    model: form.components.componentRows
                     delegate: AssemblyComponentTile {
                         id: tile
                         Layout.fillWidth: true
-                        onQuantityStepped: (delta) => form.changeComponentQuantity(tile.index, delta)
-                        onRemoveRequested: form.removeComponent(tile.index)
+                        onQuantityStepped: (delta) => form.components.changeComponentQuantity(tile.index, delta)
+                        onRemoveRequested: form.components.removeComponent(tile.index)
                     }
                 }
                 Caption { text: Tr.t("الأرقام", "Numbers") }
@@ -240,31 +240,31 @@ AppPage {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: Theme.spacingL
-                    AssemblyFigure { objectName: "componentsCostFigure"; label: Tr.t("تكلفة قطع الغيار", "Spare parts cost"); value: form.componentsCostText }
-                    AssemblyFigure { objectName: "unitCostFigure"; label: Tr.t("تكلفة القطعة", "Unit cost"); value: form.unitCostText }
-                    AssemblyFigure { objectName: "totalCostFigure"; label: Tr.t("إجمالي العملية", "Total cost"); value: form.totalCostText }
+                    AssemblyFigure { objectName: "componentsCostFigure"; label: Tr.t("تكلفة قطع الغيار", "Spare parts cost"); value: form.figures.componentsCostText }
+                    AssemblyFigure { objectName: "unitCostFigure"; label: Tr.t("تكلفة القطعة", "Unit cost"); value: form.figures.unitCostText }
+                    AssemblyFigure { objectName: "totalCostFigure"; label: Tr.t("إجمالي العملية", "Total cost"); value: form.figures.totalCostText }
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    visible: form.showsProfit
+                    visible: form.figures.showsProfit
                     spacing: Theme.spacingL
                     AssemblyFigure {
                         objectName: "unitProfitFigure"
                         label: Tr.t("ربح القطعة", "Unit profit")
-                        value: form.unitProfitText
-                        valueColor: form.profitPositive ? Theme.success : Theme.danger
+                        value: form.figures.unitProfitText
+                        valueColor: form.figures.profitPositive ? Theme.success : Theme.danger
                     }
                     AssemblyFigure {
                         objectName: "totalProfitFigure"
                         label: Tr.t("الربح الكلي", "Total profit")
-                        value: form.totalProfitText
-                        valueColor: form.profitPositive ? Theme.success : Theme.danger
+                        value: form.figures.totalProfitText
+                        valueColor: form.figures.profitPositive ? Theme.success : Theme.danger
                     }
                     AssemblyFigure {
                         objectName: "marginFigure"
                         label: Tr.t("هامش الربح", "Profit margin")
-                        value: form.marginText
-                        valueColor: form.profitPositive ? Theme.success : Theme.danger
+                        value: form.figures.marginText
+                        valueColor: form.figures.profitPositive ? Theme.success : Theme.danger
                     }
                 }
                 TextArea {
@@ -320,12 +320,12 @@ AppPage {
         id: partPicker
         objectName: "partPicker"
         parent: Overlay.overlay
-        onPicked: (id) => form.addComponent(id)
+        onPicked: (id) => form.components.addComponent(id)
     }
     RetailProductPicker {
         id: productPicker
         objectName: "productPicker"
         parent: Overlay.overlay
-        onPicked: (id) => form.pickFinalProduct(id)
+        onPicked: (id) => form.product.pickFinalProduct(id)
     }
 }

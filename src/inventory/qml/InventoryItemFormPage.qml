@@ -32,7 +32,7 @@ AppPage {
         form.save();
     }
     function pickSupplier() {
-        if (form.knownSuppliers.length === 0) {
+        if (form.supplier.knownSuppliers.length === 0) {
             Navigator.showSnack(Tr.t("تنبيه", "Notice"), Tr.t("لا يوجد موردون مسجلون بعد", "No saved suppliers yet"), false);
             return;
         }
@@ -118,7 +118,7 @@ AppPage {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    visible: form.offeredCategories.length > 0
+                    visible: form.categoryField.offeredCategories.length > 0
                     RowLayout {
                         spacing: 6
                         Repeater {
@@ -127,9 +127,9 @@ AppPage {
                                 required property string modelData
                                 required property int index
                                 objectName: "categoryMode" + index
-                                outlined: (index === 0) !== form.useSavedCategory
+                                outlined: (index === 0) !== form.categoryField.useSavedCategory
                                 text: modelData
-                                onClicked: form.useSavedCategory = index === 0
+                                onClicked: form.categoryField.useSavedCategory = index === 0
                             }
                         }
                     }
@@ -137,24 +137,24 @@ AppPage {
                         id: savedCategory
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true
-                        visible: form.useSavedCategory
+                        visible: form.categoryField.useSavedCategory
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodyMedium
                         model: {
                             const names = [Tr.t("بدون تصنيف", "No category")];
-                            for (let i = 0; i < form.offeredCategories.length; ++i)
-                                names.push(form.offeredCategories[i]);
+                            for (let i = 0; i < form.categoryField.offeredCategories.length; ++i)
+                                names.push(form.categoryField.offeredCategories[i]);
                             return names;
                         }
-                        currentIndex: form.savedCategoryIndex
-                        onActivated: (index) => form.savedCategoryIndex = index
+                        currentIndex: form.categoryField.savedCategoryIndex
+                        onActivated: (index) => form.categoryField.savedCategoryIndex = index
                         Accessible.name: Tr.t("اختيار تصنيف مسجل", "Choose saved category")
                     }
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
-                        text: Tr.t("عدد التصنيفات المسجلة: ", "Saved categories: ") + form.offeredCategories.length
+                        text: Tr.t("عدد التصنيفات المسجلة: ", "Saved categories: ") + form.categoryField.offeredCategories.length
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.labelSmall
                         color: Theme.muted
@@ -164,12 +164,12 @@ AppPage {
                     id: categoryField
                     objectName: "categoryField"
                     Layout.fillWidth: true
-                    visible: !form.useSavedCategory
+                    visible: !form.categoryField.useSavedCategory
                     iconName: "tag"
-                    placeholderText: form.offeredCategories.length > 0 ? Tr.t("تصنيف جديد (اختياري)", "New category (optional)")
+                    placeholderText: form.categoryField.offeredCategories.length > 0 ? Tr.t("تصنيف جديد (اختياري)", "New category (optional)")
                                                                        : Tr.t("التصنيف (اختياري)", "Category (optional)")
-                    text: form.category
-                    onEdited: (text) => form.category = text
+                    text: form.categoryField.category
+                    onEdited: (text) => form.categoryField.category = text
                     onAccepted: supplierField.input.forceActiveFocus()
                 }
                 AppButton {
@@ -186,9 +186,9 @@ AppPage {
                     Layout.fillWidth: true
                     iconName: "users"
                     label: Tr.t("اسم المورد", "Supplier name")
-                    text: form.supplierName
-                    error: form.supplierError
-                    onEdited: (text) => form.supplierName = text
+                    text: form.supplier.supplierName
+                    error: form.supplier.supplierError
+                    onEdited: (text) => form.supplier.supplierName = text
                     onAccepted: phoneField.input.forceActiveFocus()
                 }
                 LocationField {
@@ -198,8 +198,8 @@ AppPage {
                     iconName: "message-circle"
                     label: Tr.t("رقم المورد (اختياري)", "Supplier phone (optional)")
                     input.inputMethodHints: Qt.ImhDialableCharactersOnly
-                    text: form.supplierPhone
-                    onEdited: (text) => form.supplierPhone = text
+                    text: form.supplier.supplierPhone
+                    onEdited: (text) => form.supplier.supplierPhone = text
                     onAccepted: quantityField.input.forceActiveFocus()
                 }
                 RowLayout {
@@ -309,7 +309,7 @@ AppPage {
                 Layout.fillHeight: true
                 Layout.preferredHeight: Math.min(contentHeight, 420)
                 clip: true
-                model: form.knownSuppliers
+                model: form.supplier.knownSuppliers
                 delegate: ItemDelegate {
                     id: supplierRow
                     required property var modelData
@@ -317,7 +317,7 @@ AppPage {
                     width: suppliers.width
                     onClicked: {
                         supplierPicker.close();
-                        form.chooseSupplier(supplierRow.index);
+                        form.supplier.chooseSupplier(supplierRow.index);
                     }
                     contentItem: RowLayout {
                         spacing: 10

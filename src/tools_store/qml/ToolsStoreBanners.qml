@@ -19,7 +19,7 @@ Column {
         id: pages
         objectName: "bannerPages"
         width: root.carouselWidth
-        height: Math.round(width / (root.desktop ? root.store.bannerDesktopRatio : root.store.bannerRatio))
+        height: Math.round(width / (root.desktop ? root.store.carousel.bannerDesktopRatio : root.store.carousel.bannerRatio))
         anchors.horizontalCenter: parent.horizontalCenter
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
@@ -27,9 +27,9 @@ Column {
         highlightMoveDuration: 520
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: root.store.banners
-        currentIndex: root.store.bannerIndex
-        onCurrentIndexChanged: root.store.bannerIndex = currentIndex
+        model: root.store.carousel.banners
+        currentIndex: root.store.carousel.bannerIndex
+        onCurrentIndexChanged: root.store.carousel.bannerIndex = currentIndex
         delegate: Rectangle {
             id: page
             required property var modelData
@@ -57,7 +57,7 @@ Column {
             delegate: AbstractButton {
                 id: dot
                 required property int index
-                readonly property bool current: dot.index === root.store.bannerIndex
+                readonly property bool current: dot.index === root.store.carousel.bannerIndex
                 width: dot.current ? 22 : 7
                 height: 6
                 Accessible.role: Accessible.Button
@@ -65,7 +65,7 @@ Column {
                 Accessible.selected: dot.current
                 onClicked: {
                     pages.highlightMoveDuration = 360;
-                    root.store.bannerIndex = dot.index;
+                    root.store.carousel.bannerIndex = dot.index;
                     pages.highlightMoveDuration = 520;
                 }
                 Behavior on width { NumberAnimation { duration: 220 } }

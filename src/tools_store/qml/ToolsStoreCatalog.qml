@@ -18,11 +18,11 @@ Item {
     required property bool embedded
     signal openFilters()
 
-    readonly property bool desktop: root.store.isDesktopLayout(root.embedded, root.width)
-    readonly property bool wide: root.store.isWideLayout(root.width)
-    readonly property real margin: root.store.sideMargin(root.embedded, root.width)
+    readonly property bool desktop: root.store.layout.isDesktopLayout(root.embedded, root.width)
+    readonly property bool wide: root.store.layout.isWideLayout(root.width)
+    readonly property real margin: root.store.layout.sideMargin(root.embedded, root.width)
     readonly property real contentWidth: Math.max(0, root.width - 2 * root.margin)
-    readonly property int columns: root.store.gridColumns(root.contentWidth, root.desktop, root.wide)
+    readonly property int columns: root.store.layout.gridColumns(root.contentWidth, root.desktop, root.wide)
 
     GridView {
         id: grid
@@ -72,7 +72,7 @@ Item {
             // The overview: banners, then the categories.
             ToolsStoreBanners {
                 width: parent.width
-                visible: root.store.banners.length > 0
+                visible: root.store.carousel.banners.length > 0
                 store: root.store
                 desktop: root.desktop
             }
@@ -83,20 +83,20 @@ Item {
                 compact: root.desktop
             }
             ToolsStoreSectionTitle {
-                visible: root.store.rootCategoryCount > 0
+                visible: root.store.categories.rootCategoryCount > 0
                 title: Tr.t("الأقسام", "Categories")
                 icon: "layers"
-                count: root.store.rootCategoryCount
+                count: root.store.categories.rootCategoryCount
             }
             ToolsStoreCategoryStrip {
                 width: parent.width
-                visible: root.store.rootCategoryCount > 0
+                visible: root.store.categories.rootCategoryCount > 0
                 store: root.store
                 desktop: root.desktop
             }
             ToolsStoreSubcategoryLevels {
                 width: parent.width
-                visible: root.store.rootCategoryCount > 0 && root.store.subcategoryLevels.length > 0
+                visible: root.store.categories.rootCategoryCount > 0 && root.store.categories.subcategoryLevels.length > 0
                 store: root.store
                 desktop: root.desktop
             }
@@ -178,7 +178,7 @@ Item {
                 AbstractButton {
                     id: filterButton
                     objectName: "filterButton"
-                    readonly property bool highlighted: root.store.priceBoundCount > 0
+                    readonly property bool highlighted: root.store.filters.priceBoundCount > 0
                     Layout.preferredHeight: 48
                     Layout.maximumWidth: root.desktop ? 260 : Math.max(120, root.contentWidth * 0.42)
                     implicitWidth: filterRow.implicitWidth + 28
@@ -204,7 +204,7 @@ Item {
                             objectName: "filterLabel"
                             Layout.fillWidth: true
                             Layout.rightMargin: 14
-                            text: root.store.sortButtonLabel
+                            text: root.store.filters.sortButtonLabel
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             horizontalAlignment: Text.AlignLeft
@@ -218,7 +218,7 @@ Item {
                 Rectangle {
                     id: categoryChip
                     objectName: "activeCategoryChip"
-                    visible: root.store.hasActiveCategory
+                    visible: root.store.categories.hasActiveCategory
                     Layout.columnSpan: root.desktop ? 1 : 2
                     Layout.preferredHeight: 48
                     Layout.maximumWidth: 240
@@ -235,7 +235,7 @@ Item {
                             textFormat: Text.PlainText
                             Layout.leftMargin: 14
                             Layout.fillWidth: true
-                            text: root.store.activeCategoryName
+                            text: root.store.categories.activeCategoryName
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             horizontalAlignment: Text.AlignLeft
@@ -262,10 +262,10 @@ Item {
                 width: parent.width
                 visible: root.store.serviceCount === 0
                 framed: true
-                icon: root.store.filtersActive ? "search" : "inbox"
+                icon: root.store.filters.filtersActive ? "search" : "inbox"
                 title: root.store.emptyTitle
                 message: root.store.emptyMessage
-                actionLabel: root.store.filtersActive ? Tr.t("عرض الكل", "Show all") : ""
+                actionLabel: root.store.filters.filtersActive ? Tr.t("عرض الكل", "Show all") : ""
                 onAction: root.store.showAll()
             }
         }

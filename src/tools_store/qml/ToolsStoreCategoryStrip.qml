@@ -11,11 +11,11 @@ Item {
     required property ToolsStorePageState store
     property bool desktop: false
 
-    readonly property var tiles: root.store.categoryTiles
+    readonly property var tiles: root.store.categories.categoryTiles
     readonly property real circle: root.desktop ? 84 : 66
     readonly property real tileWidth: root.desktop ? 106 : 78
     readonly property real gap: root.desktop ? 12 : 10
-    readonly property bool overflows: root.store.stripOverflows(root.tiles.length, root.width, root.desktop)
+    readonly property bool overflows: root.store.layout.stripOverflows(root.tiles.length, root.width, root.desktop)
 
     implicitHeight: root.overflows ? (root.desktop ? 140 : 116) : (root.desktop ? 126 : 104)
 

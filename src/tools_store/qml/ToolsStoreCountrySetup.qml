@@ -65,7 +65,7 @@ Flickable {
             objectName: "countrySelector"
             Layout.fillWidth: true
             implicitHeight: 68
-            enabled: !root.store.completingSetup
+            enabled: !root.store.setup.completingSetup
             hoverEnabled: true
             onClicked: root.pickCountry()
             background: Rectangle {
@@ -84,13 +84,13 @@ Flickable {
                     Text {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
-                        visible: root.store.setupCountryFlag.length > 0
-                        text: root.store.setupCountryFlag
+                        visible: root.store.setup.setupCountryFlag.length > 0
+                        text: root.store.setup.setupCountryFlag
                         font.pixelSize: 28
                     }
                     AppIcon {
                         anchors.centerIn: parent
-                        visible: root.store.setupCountryFlag.length === 0
+                        visible: root.store.setup.setupCountryFlag.length === 0
                         name: "globe"
                         size: 24
                         color: Theme.muted
@@ -103,7 +103,7 @@ Flickable {
                         textFormat: Text.PlainText
                         objectName: "countryName"
                         Layout.fillWidth: true
-                        text: root.store.setupCountryName
+                        text: root.store.setup.setupCountryName
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily
@@ -114,7 +114,7 @@ Flickable {
                     Label {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        text: root.store.setupCountryCode.length > 0 ? root.store.setupCountryCode
+                        text: root.store.setup.setupCountryCode.length > 0 ? root.store.setup.setupCountryCode
                                                                       : Tr.t("اختر بلدك للمتابعة", "Choose your country to continue")
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
@@ -136,8 +136,8 @@ Flickable {
             textFormat: Text.PlainText
             objectName: "setupError"
             Layout.fillWidth: true
-            visible: root.store.setupErrorMessage.length > 0
-            text: root.store.setupErrorMessage
+            visible: root.store.setup.setupErrorMessage.length > 0
+            text: root.store.setup.setupErrorMessage
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
@@ -149,12 +149,12 @@ Flickable {
             Layout.fillWidth: true
             Layout.topMargin: 8
             tint: ToolsStorePalette.selection
-            enabled: root.store.canCompleteSetup
-            iconName: root.store.completingSetup ? "" : "check"
+            enabled: root.store.setup.canCompleteSetup
+            iconName: root.store.setup.completingSetup ? "" : "check"
             text: Tr.t("إكمال التسجيل", "Complete registration")
-            onClicked: root.store.completeSetup()
+            onClicked: root.store.setup.completeSetup()
             Spinner {
-                visible: root.store.completingSetup
+                visible: root.store.setup.completingSetup
                 size: 18
                 color: Theme.textOnAccent
                 anchors.verticalCenter: parent.verticalCenter

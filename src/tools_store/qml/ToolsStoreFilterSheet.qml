@@ -16,9 +16,9 @@ Popup {
     readonly property real windowHeight: parent ? parent.height : 768
 
     function openSheet() {
-        root.workingSort = root.store.productSort;
-        minField.text = root.store.priceBoundText(false);
-        maxField.text = root.store.priceBoundText(true);
+        root.workingSort = root.store.filters.productSort;
+        minField.text = root.store.filters.priceBoundText(false);
+        maxField.text = root.store.filters.priceBoundText(true);
         root.invalid = false;
         root.open();
     }
@@ -103,7 +103,7 @@ Popup {
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
-                model: root.store.sortLabels
+                model: root.store.filters.sortLabels
                 currentIndex: root.workingSort
                 onActivated: (index) => root.workingSort = index
             }
@@ -216,7 +216,7 @@ Popup {
                     tint: ToolsStorePalette.selection
                     text: Tr.t("إعادة ضبط", "Reset")
                     onClicked: {
-                        root.store.resetFilters();
+                        root.store.filters.resetFilters();
                         root.close();
                     }
                 }
@@ -227,7 +227,7 @@ Popup {
                     tint: ToolsStorePalette.selection
                     text: Tr.t("تطبيق", "Apply")
                     onClicked: {
-                        if (root.store.applyFilters(root.workingSort, minField.text, maxField.text))
+                        if (root.store.filters.applyFilters(root.workingSort, minField.text, maxField.text))
                             root.close();
                         else
                             root.invalid = true;

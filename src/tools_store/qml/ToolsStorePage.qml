@@ -20,8 +20,8 @@ AppPage {
         filterSheet.openSheet();
     }
     function pickCountry() {
-        if (!pageState.completingSetup)
-            countryPicker.openFor(pageState.setupCountryCode);
+        if (!pageState.setup.completingSetup)
+            countryPicker.openFor(pageState.setup.setupCountryCode);
     }
 
     Keys.onEscapePressed: (event) => {
@@ -126,7 +126,7 @@ AppPage {
     CountryPickerSheet {
         id: countryPicker
         parent: Overlay.overlay
-        onPicked: (code) => pageState.chooseSetupCountry(code)
+        onPicked: (code) => pageState.setup.chooseSetupCountry(code)
     }
     ToolsStoreFilterSheet {
         id: filterSheet

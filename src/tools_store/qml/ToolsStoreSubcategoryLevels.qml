@@ -20,7 +20,7 @@ Column {
     Behavior on height { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
     Repeater {
-        model: root.store.subcategoryLevels
+        model: root.store.categories.subcategoryLevels
         delegate: Column {
             id: level
             required property var modelData
