@@ -64,16 +64,6 @@ void AppContext::addShellEntry(ShellEntry entry)
     ShellRegistry::instance().add(std::move(entry));
 }
 
-void AppContext::setShellEntryPage(const QString& key, const QString& pageUrl)
-{
-    const ShellEntry* own = ShellRegistry::instance().find(key);
-    if (!own)
-        return;
-    ShellEntry entry = *own;
-    entry.page = pageUrl;
-    addShellEntry(std::move(entry));
-}
-
 void AppContext::addShellSection(const QString& name, const QString& pageUrl)
 {
     remember(ShellKey::section(name));

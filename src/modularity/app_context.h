@@ -119,8 +119,6 @@ public:
     // The shell's registry: a pane or quick action, the page a section shows, the page an
     // action pushes, the handler of an action. Each leaves the registry with the context.
     void addShellEntry(ShellEntry entry);
-    // Gives the entry of `key` (a built-in pane) its page, keeping its place, texts and badge.
-    void setShellEntryPage(const QString& key, const QString& pageUrl);
     void addShellSection(const QString& name, const QString& pageUrl);
     // A host over the main shell (see ShellRegistry::setHost); it leaves as a section does.
     void addShellHost(const QString& name, const QString& pageUrl);

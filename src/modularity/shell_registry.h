@@ -164,8 +164,8 @@ struct ShellKey
     friend bool operator==(const ShellKey&, const ShellKey&) = default;
 };
 
-// The one table every shell view reads: the shell's own entries first, then what the feature
-// modules add (panes and quick actions, the pages of sections and actions, action handlers).
+// The one table every shell view reads: what the feature modules add (panes and quick actions,
+// the pages of sections and actions, action handlers); the shell holds no entry of its own.
 // Add before the shell's views are built. An action with neither a page nor a handler says it
 // is not available in this version yet.
 class ShellRegistry
@@ -177,8 +177,7 @@ public:
 
     static ShellRegistry& instance();
 
-    // Adds an entry, or replaces the entry of the same key in its place (a feature that gives a
-    // built-in pane its page).
+    // Adds an entry, or replaces the entry of the same key in its place.
     void add(ShellEntry entry);
     void setSection(const QString& name, const QString& pageUrl);
     // A section page the main shell builds once over itself, after its first frame: the sheets
@@ -186,8 +185,7 @@ public:
     void setHost(const QString& name, const QString& pageUrl);
     void setPage(const QString& action, const QString& pageUrl);
     void setHandler(const QString& action, Handler handler);
-    // Takes what was added under the key out again; an entry of the shell's own goes back to
-    // its built-in form.
+    // Takes what was added under the key out again.
     void remove(const ShellKey& key);
     bool contains(const ShellKey& key) const;
 

@@ -15,6 +15,17 @@ const QString kTivranoPage = QStringLiteral("qrc:/Korvanta/Rates/TivranoBorsaPag
 
 } // namespace
 
+std::vector<ShellEntry> RatesModule::shellPanes()
+{
+    const ShellText subtitle{QStringLiteral("أسعار البورصة في العراق"), QStringLiteral("Iraq borsa prices")};
+    const BadgeRule live = ShellBadges::word(QStringLiteral("مباشر"), QStringLiteral("Live"));
+    ShellEntry tivrano = ShellEntries::pane(120, "tivrano", {QStringLiteral("تيفرانو"), QStringLiteral("Tivrano")},
+                                            "trending-up", "#0EA5E9", "communication", ShellEntries::place(subtitle, live),
+                                            ShellEntries::place(subtitle, live, 6));
+    tivrano.shown = [](const BadgeFigures& f) { return f.canShowTivranoSection; };
+    return {std::move(tivrano)};
+}
+
 void RatesModule::prepare(AppContext& context)
 {
     context.addSoraniDictionary(ratesSoraniEntries());
@@ -35,7 +46,10 @@ void RatesModule::connect(AppContext& context)
     }
     // The gated pane shows the page embedded; the shell's action pushes it on its own, and
     // does nothing at all while the section may not be shown.
-    context.setShellEntryPage(ShellPanes::kTivrano, kTivranoPage);
+    for (ShellEntry entry : shellPanes()) {
+        entry.page = kTivranoPage;
+        context.addShellEntry(std::move(entry));
+    }
     context.addShellHost(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
     context.addShellHandler(QStringLiteral("openTivranoBorsa"), [&rates](const QString&) {
         rates.openTivranoBorsa();

@@ -10,4 +10,8 @@ class RatesModule final : public AppModule
 public:
     void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The Tivrano pane of the Communication group and its home action, shown only while the
+    // section may be, without its page.
+    static std::vector<ShellEntry> shellPanes();
 };

@@ -186,6 +186,12 @@ std::vector<ShellEntry> ReceivablesModule::shellPanes()
                                capped(&BadgeFigures::activeExpenseCount)),
                          place({QStringLiteral("خصم الأرباح"), QStringLiteral("Profit deductions")},
                                uncapped(&BadgeFigures::activeExpenseCount), 9)));
+    // The customer form, the page of kAddCustomer.
+    panes.push_back(ShellEntries::action(220, "newCustomer", ShellActions::kAddCustomer,
+                                         {QStringLiteral("عميل جديد"), QStringLiteral("New Customer")}, "users", "#0891B2", "",
+                                         std::nullopt,
+                                         ShellEntries::place({QStringLiteral("إضافة بيانات عميل"), QStringLiteral("Add customer")},
+                                                             {}, 2)));
     return panes;
 }
 

@@ -18,7 +18,8 @@ public:
     // the pages on their own.
     static void addShellEntries(AppContext& context);
     // The debts, installments and expenses panes, first of the Operations group, with their
-    // badges but without their pages (the shell's own tests show them so).
+    // badges but without their pages (the shell's own tests show them so), and the home
+    // canvas's New Customer action.
     static std::vector<ShellEntry> shellPanes();
 };
 

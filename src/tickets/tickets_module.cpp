@@ -88,5 +88,11 @@ std::vector<ShellEntry> TicketsModule::shellPanes()
                                      ShellBadges::uncapped(&BadgeFigures::warrantyAttentionCount))),
             ShellEntries::action(210, "newDevice", ShellActions::kAddDevice,
                                  {QStringLiteral("جهاز جديد"), QStringLiteral("New Device")}, "smartphone", "#10B981", "",
-                                 std::nullopt, place({QStringLiteral("تسجيل صيانة"), QStringLiteral("Create repair")}, {}, 1))};
+                                 std::nullopt, place({QStringLiteral("تسجيل صيانة"), QStringLiteral("Create repair")}, {}, 1)),
+            // The customers' tracking link of every ticket, on the shell's own page.
+            ShellEntries::pane(110, "tracking", {QStringLiteral("صفحة التتبع"), QStringLiteral("Tracking Page")}, "link",
+                               "#0891B2", "communication",
+                               place({QStringLiteral("رابط متابعة حالة الجهاز"), QStringLiteral("Customer repair tracking link")},
+                                     ShellBadges::word(QStringLiteral("جديد"), QStringLiteral("New"))),
+                               std::nullopt, ShellEntries::shellPage("DesktopTrackingPane.qml"))};
 }

@@ -13,6 +13,6 @@ public:
     void connect(AppContext& context) override;
 
     // The warranties pane with its badge, without its page (the shell's own tests show it so),
-    // and the home canvas's New Device action.
+    // the home canvas's New Device action, and the tracking pane on the shell's own page.
     static std::vector<ShellEntry> shellPanes();
 };

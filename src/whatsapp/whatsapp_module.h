@@ -12,4 +12,7 @@ public:
     void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The WhatsApp pane of the Communication group, with its link badge but without its page.
+    static std::vector<ShellEntry> shellPanes();
 };

@@ -4,6 +4,9 @@
 #include "receivables/expense_operations.h"
 #include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
+#include "rates/rates_module.h"
+#include "settings/settings_module.h"
+#include "whatsapp/whatsapp_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
 #include "shell/desktop/pane_host.h"
@@ -136,6 +139,9 @@ protected:
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    RegisteredPanes whatsapp{WhatsappModule::shellPanes()};
+    RegisteredPanes rates{RatesModule::shellPanes()};
+    RegisteredPanes settings{SettingsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
 
@@ -324,6 +330,9 @@ protected:
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    RegisteredPanes whatsapp{WhatsappModule::shellPanes()};
+    RegisteredPanes rates{RatesModule::shellPanes()};
+    RegisteredPanes settings{SettingsModule::shellPanes()};
     DesktopShellLayout layout;
 };
 

@@ -5,6 +5,9 @@
 #include "shell/shell_entries.h"
 #include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
+#include "rates/rates_module.h"
+#include "settings/settings_module.h"
+#include "whatsapp/whatsapp_module.h"
 #include "receivables/receivables_module.h"
 #include "settings/roadmap_operations.h"
 #include "shell/registered_panes.h"
@@ -64,6 +67,9 @@ protected:
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    RegisteredPanes whatsapp{WhatsappModule::shellPanes()};
+    RegisteredPanes rates{RatesModule::shellPanes()};
+    RegisteredPanes settings{SettingsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
         QObject* shell = loader.load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, width, height);
