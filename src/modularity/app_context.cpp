@@ -94,10 +94,10 @@ void AppContext::setShellUpdateChip(ShellUpdateChip chip)
     atEnd([] { ShellRegistry::instance().setUpdateChip({}); });
 }
 
-void AppContext::addBadgeSource(const QString& name, BadgeSource source)
+void AppContext::setShellAlertCount(ShellAlertCount alerts)
 {
-    ShellRegistry::instance().setBadgeSource(name, std::move(source));
-    atEnd([name] { ShellRegistry::instance().removeBadgeSource(name); });
+    ShellRegistry::instance().setAlertCount(std::move(alerts));
+    atEnd([] { ShellRegistry::instance().setAlertCount({}); });
 }
 
 void AppContext::setShellMetrics(ShellMetrics metrics)

@@ -126,8 +126,8 @@ public:
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
     // The source of the header's update chip; the chip shows nothing again at the context's end.
     void setShellUpdateChip(ShellUpdateChip chip);
-    // A feature's figures for the shell's badges; they leave at the context's end.
-    void addBadgeSource(const QString& name, BadgeSource source);
+    // The count of the header's alerts chip; the chip counts nothing again at the context's end.
+    void setShellAlertCount(ShellAlertCount alerts);
     // The figures over the shell's sections; the strip is empty again at the context's end.
     void setShellMetrics(ShellMetrics metrics);
     // A section of the Settings pane.

@@ -141,30 +141,19 @@ bool ShellRegistry::run(const QString& actionWithArgument) const
     return (*it)(argument);
 }
 
-void ShellRegistry::setBadgeSource(const QString& name, BadgeSource source)
+BadgeRule ShellBadges::capped(ShellCount count)
 {
-    removeBadgeSource(name);
-    m_badgeSources.emplace_back(name, std::move(source));
+    return [count = std::move(count)](const ShellTranslate&) { return count ? countBadge(count()) : QString(); };
 }
 
-void ShellRegistry::removeBadgeSource(const QString& name)
+BadgeRule ShellBadges::uncapped(ShellCount count)
 {
-    std::erase_if(m_badgeSources, [&name](const auto& entry) { return entry.first == name; });
-}
-
-BadgeRule ShellBadges::capped(qint64 BadgeFigures::*figure)
-{
-    return [figure](const BadgeFigures& f, const ShellTranslate&) { return countBadge(f.*figure); };
-}
-
-BadgeRule ShellBadges::uncapped(qint64 BadgeFigures::*figure)
-{
-    return [figure](const BadgeFigures& f, const ShellTranslate&) { return uncappedCountBadge(f.*figure); };
+    return [count = std::move(count)](const ShellTranslate&) { return count ? uncappedCountBadge(count()) : QString(); };
 }
 
 BadgeRule ShellBadges::word(const QString& ar, const QString& en)
 {
-    return [ar, en](const BadgeFigures&, const ShellTranslate& tr) { return tr(ar, en); };
+    return [ar, en](const ShellTranslate& tr) { return tr(ar, en); };
 }
 
 ShellEntryPlace ShellEntries::place(ShellText subtitle, BadgeRule badge, int order, ShellText title)

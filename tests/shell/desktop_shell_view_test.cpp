@@ -29,6 +29,7 @@
 #include <QtTest/QTest>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -49,9 +50,13 @@ protected:
         // The roadmap pane shows the roadmap these hold (the built-in one here).
         roadmap = std::make_unique<RoadmapOperations>(workshop());
         RoadmapOperations::setQmlInstance(roadmap.get());
+        whatsapp.emplace(WhatsappModule::shellPanes(workshop()));
+        rates.emplace(RatesModule::shellPanes(workshop()));
     }
     void TearDown() override
     {
+        rates.reset();
+        whatsapp.reset();
         RoadmapOperations::setQmlInstance(nullptr);
         roadmap.reset();
         WorkshopFixture::TearDown();
@@ -67,8 +72,9 @@ protected:
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
-    RegisteredPanes whatsapp{WhatsappModule::shellPanes()};
-    RegisteredPanes rates{RatesModule::shellPanes()};
+    // Over the controller's WhatsApp state and Tivrano gate, set up with it.
+    std::optional<RegisteredPanes> whatsapp;
+    std::optional<RegisteredPanes> rates;
     RegisteredPanes settings{SettingsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
@@ -301,7 +307,7 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
     entry.page = QUrl::fromLocalFile(pagePath).toString();
     entry.group = QStringLiteral("growth");
     entry.inGroup = ShellEntryPlace{{}, {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")},
-                                    [](const BadgeFigures&, const ShellTranslate&) { return QStringLiteral("7"); }};
+                                    [](const ShellTranslate&) { return QStringLiteral("7"); }};
     entry.atHome = ShellEntryPlace{{}, {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")}, {}, 4};
     ShellRegistry::instance().add(entry);
     struct Restore
