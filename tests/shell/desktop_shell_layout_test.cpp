@@ -3,6 +3,7 @@
 #include "shell/desktop_shell_layout.h"
 #include "receivables/expense_operations.h"
 #include "inventory/inventory_module.h"
+#include "inventory/inventory_operations.h"
 #include "promotions/promotions_module.h"
 #include "rates/rates_module.h"
 #include "settings/settings_module.h"
@@ -535,6 +536,47 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
     workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" OPEN "));
     EXPECT_TRUE(workshop().isWhatsappConnected());
     EXPECT_EQ(badgeOf("whatsapp"), QStringLiteral("On"));
+}
+
+// The header's alerts chip counts the spare parts running low, as the inventory gives it, and
+// is read again after a change of the parts together with the stock alerts' badge; it counts
+// nothing once the inventory leaves.
+TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
+{
+    layout.setWorkshop(nullptr);
+    {
+        AppPlatform platform;
+        platform.bringsInOlderData = false;
+        platform.readsBackendConfig = false;
+        AppContext stock(workshop(), platform);
+        InventoryModule inventoryModule;
+        stock.beginPhase(AppContext::Phase::Providing);
+        inventoryModule.provide(stock);
+        stock.beginPhase(AppContext::Phase::Connecting);
+        inventoryModule.connect(stock);
+        stock.beginPhase(AppContext::Phase::Composed);
+        AppDatabase::instance().database().execute(QStringLiteral(
+            "INSERT INTO inventory_items (name, quantity, minQuantity, createdAt, updatedAt) VALUES "
+            "('Screen', 9, 3, 1, 1), ('Battery', 9, 2, 1, 1), ('Cable', 9, 2, 1, 1)"));
+        workshop().loadData();
+        layout.setWorkshop(&workshop());
+        EXPECT_EQ(layout.lowStockItemCount(), 0);
+        EXPECT_EQ(badgeOf("lowStock"), QString());
+
+        // Through the parts' own edits, which change their list alone.
+        InventoryOperations& parts = *stock.find<InventoryOperations>();
+        for (const char* name : {"Screen", "Battery"}) {
+            InventoryItemModel item = *std::find_if(workshop().inventoryItems().begin(), workshop().inventoryItems().end(),
+                                                    [name](const InventoryItemModel& i) { return i.name == QLatin1String(name); });
+            item.quantity = 1;
+            ASSERT_TRUE(parts.saveInventoryItem(item, 9)) << name;
+        }
+        EXPECT_EQ(layout.lowStockItemCount(), 2);
+        EXPECT_EQ(badgeOf("lowStock"), QStringLiteral("2"));
+        layout.setWorkshop(nullptr);
+    }
+    layout.setWorkshop(&workshop());
+    EXPECT_EQ(layout.lowStockItemCount(), 0);
 }
 
 TEST_F(ShellLayout, MetricsFollowTheSelectedSection)
